@@ -1,0 +1,160 @@
+// File and folder tests over POSIX. Paths are CP932 with "\" or "/" as
+// separators; they become UTF-8 only when handed to the OS.
+#include "qvutil.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The path less one trailing separator, as the OS sees it.
+std::string folder_path(const char *path)
+{
+    std::string p = qv::native_path(path);
+    if (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
+} // namespace
+
+extern "C" {
+
+int get_filename_size(const char *path)
+{
+    struct stat st;
+    if (!path || ::stat(qv::native_path(path).c_str(), &st) != 0)
+        return 0;
+    return st.st_size > INT32_MAX ? INT32_MAX : static_cast<int>(st.st_size);
+}
+
+int is_fileexist(const char *path)
+{
+    struct stat st;
+    return path && ::stat(qv::native_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int is_direxist(const char *path)
+{
+    struct stat st;
+    return path && ::stat(folder_path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int make_directory(const char *path)
+{
+    if (!path || !*path)
+        return -1;
+    return ::mkdir(folder_path(path).c_str(), 0777) == 0 ? 0 : -1;
+}
+
+long get_stream_length(FILE *stream)
+{
+    if (!stream)
+        return -1;
+    struct stat st;
+    if (::fstat(fileno(stream), &st) != 0)
+        return -1;
+    return static_cast<long>(st.st_size);
+}
+
+void dbgprintf(const char *, ...) {}
+
+} // extern "C"
+
+namespace qv {
+
+bool write_file_atomic(const std::string &native, std::string_view bytes)
+{
+    std::string tmp = native + ".tmpXXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return false;
+    const char *p = bytes.data();
+    std::size_t left = bytes.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    // Keep the permissions of the file being replaced (mkstemp makes 0600).
+    struct stat st;
+    if (ok && ::stat(native.c_str(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), native.c_str()) == 0;
+    if (!ok)
+        ::unlink(tmp.c_str());
+    return ok;
+}
+
+namespace {
+
+std::string env_cp932(const char *name)
+{
+    const char *v = std::getenv(name);
+    return v && *v ? utf8_to_cp932(v) : std::string();
+}
+
+std::string home()
+{
+    std::string h = env_cp932("HOME");
+    return h.empty() ? std::string("/tmp") : h;
+}
+
+} // namespace
+
+std::string config_dir()
+{
+    std::string base = env_cp932("XDG_CONFIG_HOME");
+    if (base.empty())
+        base = home() + "/.config";
+    return base + "/Sorahane";
+}
+
+std::string root()
+{
+    std::string r = env_cp932("QV_ROOT");
+    if (!r.empty())
+        return r;
+    char buf[1024];
+    std::string ini = config_dir() + "/Sorahane.ini";
+    if (get_profile_string("Paths", "Root", "", buf, sizeof buf, ini.c_str()) > 0)
+        return buf;
+    return home() + "/.local/share/Sorahane";
+}
+
+std::string program_dir() { return root() + "/program"; }
+std::string database_dir() { return root() + "/dbf"; }
+std::string data_dir() { return root() + "/data"; }
+
+std::string registry_file(std::string_view key_path)
+{
+    std::string rel;
+    const char *p = key_path.data();
+    const char *end = p + key_path.size();
+    while (p < end) {
+        std::size_t n = cp932_char_len(p, end);
+        rel += (n == 1 && (*p == '\\' || *p == '/')) ? std::string(1, '/') : std::string(p, n);
+        p += n;
+    }
+    while (!rel.empty() && rel.front() == '/')
+        rel.erase(0, 1);
+    static const std::string company = "Sorahane";
+    if (rel.size() >= company.size() && strncasecmp(rel.c_str(), company.c_str(), company.size()) == 0 &&
+        (rel.size() == company.size() || rel[company.size()] == '/'))
+        rel.erase(0, company.size() + (rel.size() > company.size() ? 1 : 0));
+    return config_dir() + "/" + (rel.empty() ? std::string("Sorahane") : rel) + ".ini";
+}
+
+} // namespace qv

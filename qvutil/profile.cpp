@@ -1,0 +1,305 @@
+// Private profiles: INI files with the semantics of the Windows profile
+// functions (case-insensitive sections and keys, defaults, result counts,
+// lists of sections or keys for a null name). Files are CP932; a write
+// replaces the file through a temporary file and a rename. A bare file name
+// (no folder) lives in qv::config_dir(), as a bare name once lived in the
+// system folder.
+#include "qvutil.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string resolve(const char *file)
+{
+    std::string f(file ? file : "");
+    bool has_folder = f.find('/') != std::string::npos || f.find('\\') != std::string::npos;
+    if (!has_folder)
+        f = qv::config_dir() + "/" + f;
+    return qv::native_path(f);
+}
+
+// ASCII letters fold; the bytes of a double-byte character never do.
+bool same_name(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size();) {
+        std::size_t n = qv::cp932_char_len(a.data() + i, a.data() + a.size());
+        if (n == 2) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1])
+                return false;
+        } else {
+            unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+            if (x >= 'a' && x <= 'z')
+                x -= 32;
+            if (y >= 'a' && y <= 'z')
+                y -= 32;
+            if (x != y)
+                return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+struct Line {
+    std::string raw;
+    bool is_section = false;
+    std::string name; // section name, or key of a key line (empty for others)
+    std::string value;
+};
+
+struct Profile {
+    std::vector<Line> lines;
+    bool existed = false;
+};
+
+Line parse_line(std::string raw)
+{
+    Line l;
+    std::string_view t = trim(raw);
+    if (!t.empty() && t.front() == '[') {
+        std::size_t close = t.find(']');
+        if (close != std::string_view::npos) {
+            l.is_section = true;
+            l.name = std::string(trim(t.substr(1, close - 1)));
+        }
+    } else if (!t.empty() && t.front() != ';') {
+        std::size_t eq = t.find('=');
+        if (eq != std::string_view::npos) {
+            l.name = std::string(trim(t.substr(0, eq)));
+            l.value = std::string(trim(t.substr(eq + 1)));
+        }
+    }
+    l.raw = std::move(raw);
+    return l;
+}
+
+Profile load(const std::string &path)
+{
+    Profile p;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return p;
+    p.existed = true;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        p.lines.push_back(parse_line(line));
+    }
+    return p;
+}
+
+bool mkdirs(const std::string &dir)
+{
+    if (dir.empty())
+        return true;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    std::size_t slash = dir.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !mkdirs(dir.substr(0, slash)))
+        return false;
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool save(const std::string &path, const Profile &p)
+{
+    std::string out;
+    for (const Line &l : p.lines) {
+        out += l.raw;
+        out += '\n';
+    }
+    std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && !mkdirs(path.substr(0, slash)))
+        return false;
+    return qv::write_file_atomic(path, out);
+}
+
+// Index range [begin, end) of the lines of a section (begin is the section
+// line), or begin == npos when it is missing.
+std::pair<std::size_t, std::size_t> find_section(const Profile &p, std::string_view section)
+{
+    for (std::size_t i = 0; i < p.lines.size(); ++i) {
+        if (p.lines[i].is_section && same_name(p.lines[i].name, section)) {
+            std::size_t j = i + 1;
+            while (j < p.lines.size() && !p.lines[j].is_section)
+                ++j;
+            return {i, j};
+        }
+    }
+    return {std::string::npos, 0};
+}
+
+// Copies a double-zero-terminated list; returns the count Windows returns.
+int copy_list(const std::vector<std::string> &names, char *buffer, int size)
+{
+    if (size <= 0)
+        return 0;
+    if (size == 1) {
+        buffer[0] = 0;
+        return 0;
+    }
+    int used = 0;
+    for (const std::string &n : names) {
+        int need = static_cast<int>(n.size()) + 1;
+        if (used + need > size - 1) {
+            // Truncated: as much as fits, then the two terminators.
+            int room = size - 2 - used;
+            if (room > 0) {
+                std::size_t cut = qv::cp932_prefix(n, static_cast<std::size_t>(room));
+                std::memcpy(buffer + used, n.data(), cut);
+                used += static_cast<int>(cut);
+            }
+            buffer[used] = 0;
+            buffer[size - 1] = 0;
+            if (used + 1 < size)
+                buffer[used + 1] = 0;
+            return size - 2;
+        }
+        std::memcpy(buffer + used, n.c_str(), static_cast<std::size_t>(need));
+        used += need;
+    }
+    buffer[used] = 0;
+    return used;
+}
+
+int copy_value(std::string_view v, char *buffer, int size)
+{
+    if (size <= 0)
+        return 0;
+    std::size_t n = qv::cp932_copy(buffer, static_cast<std::size_t>(size), v);
+    return static_cast<int>(n);
+}
+
+std::string unquote(std::string v)
+{
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+} // namespace
+
+extern "C" {
+
+int get_profile_string(const char *section, const char *key, const char *def, char *buffer, int size,
+                       const char *file)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    Profile p = load(resolve(file));
+    if (!section) {
+        std::vector<std::string> names;
+        for (const Line &l : p.lines)
+            if (l.is_section)
+                names.push_back(l.name);
+        return copy_list(names, buffer, size);
+    }
+    auto [begin, end] = find_section(p, section);
+    if (!key) {
+        std::vector<std::string> names;
+        if (begin != std::string::npos)
+            for (std::size_t i = begin + 1; i < end; ++i)
+                if (!p.lines[i].name.empty())
+                    names.push_back(p.lines[i].name);
+        return copy_list(names, buffer, size);
+    }
+    if (begin != std::string::npos)
+        for (std::size_t i = begin + 1; i < end; ++i)
+            if (!p.lines[i].name.empty() && same_name(p.lines[i].name, key))
+                return copy_value(unquote(p.lines[i].value), buffer, size);
+    std::string d = def ? def : "";
+    while (!d.empty() && d.back() == ' ')
+        d.pop_back();
+    return copy_value(d, buffer, size);
+}
+
+int get_profile_int(const char *section, const char *key, int def, const char *file)
+{
+    if (!section || !key)
+        return def;
+    char buf[256];
+    // A marker default tells a missing key from an empty value.
+    static const char kMissing[] = "\x01";
+    get_profile_string(section, key, kMissing, buf, sizeof buf, file);
+    if (std::strcmp(buf, kMissing) == 0)
+        return def;
+    return static_cast<int>(std::strtol(buf, nullptr, 10));
+}
+
+int write_profile_string(const char *section, const char *key, const char *value, const char *file)
+{
+    if (!section || !file || !*file)
+        return 0;
+    std::string path = resolve(file);
+    Profile p = load(path);
+    auto [begin, end] = find_section(p, section);
+    if (!key) {
+        if (begin == std::string::npos)
+            return 1;
+        p.lines.erase(p.lines.begin() + static_cast<long>(begin), p.lines.begin() + static_cast<long>(end));
+        return save(path, p);
+    }
+    std::string k(key);
+    if (!value) {
+        if (begin == std::string::npos)
+            return 1;
+        for (std::size_t i = begin + 1; i < end; ++i)
+            if (!p.lines[i].name.empty() && same_name(p.lines[i].name, k)) {
+                p.lines.erase(p.lines.begin() + static_cast<long>(i));
+                return save(path, p);
+            }
+        return 1;
+    }
+    Line entry = parse_line(k + "=" + value);
+    entry.name = k;
+    entry.value = value;
+    if (begin == std::string::npos) {
+        Line head = parse_line("[" + std::string(section) + "]");
+        p.lines.push_back(head);
+        p.lines.push_back(entry);
+        return save(path, p);
+    }
+    std::size_t last_key = begin;
+    for (std::size_t i = begin + 1; i < end; ++i) {
+        if (!p.lines[i].name.empty() && same_name(p.lines[i].name, k)) {
+            entry.name = p.lines[i].name;
+            entry.raw = entry.name + "=" + value;
+            p.lines[i] = entry;
+            return save(path, p);
+        }
+        if (!trim(p.lines[i].raw).empty())
+            last_key = i;
+    }
+    p.lines.insert(p.lines.begin() + static_cast<long>(last_key + 1), entry);
+    return save(path, p);
+}
+
+int write_profile_int(const char *section, const char *key, int value, const char *file)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", value);
+    return write_profile_string(section, key, buf, file);
+}
+
+} // extern "C"
