@@ -122,11 +122,11 @@ bool fill(const std::string &path)
         std::vector<int> days = race_days(year);
         for (std::size_t d = 0; d < days.size(); ++d) {
             int date = days[d];
-            char ymd[16], kaihi[8];
+            char ymd[16], kaihi[32];
             std::snprintf(ymd, sizeof ymd, "%08d", date);
             int kai = static_cast<int>(d / 16) + 1, nichi = static_cast<int>(d % 16) / 2 + 1;
             std::snprintf(kaihi, sizeof kaihi, "%02d%02d", kai, nichi);
-            char kai_text[4], nichi_text[4];
+            char kai_text[16], nichi_text[16];
             std::snprintf(kai_text, sizeof kai_text, "%02d", kai);
             std::snprintf(nichi_text, sizeof nichi_text, "%02d", nichi);
             day.num(1, date).text(3, kaihi);
@@ -137,7 +137,7 @@ bool fill(const std::string &path)
             for (const char *place : kPlaces) {
                 g_days.push_back(std::string(place) + ymd);
                 for (int r = 1; r <= kRacesPerMeeting; ++r) {
-                    char code[16], race[4];
+                    char code[32], race[16];
                     std::snprintf(race, sizeof race, "%02d", r);
                     std::snprintf(code, sizeof code, "%s%s%s", place, ymd, race);
                     g_races.push_back(code);
@@ -152,7 +152,7 @@ bool fill(const std::string &path)
                     if (!card.run(db) || !result.run(db) || !laps.run(db))
                         return false;
                     for (int u = 1; u <= runners; ++u) {
-                        char uma[8], jockey[8], stable[8], sire[8], place_text[4];
+                        char uma[16], jockey[16], stable[16], sire[16], place_text[16];
                         std::snprintf(uma, sizeof uma, "%07d", 1 + (horse++ % 60000));
                         std::snprintf(jockey, sizeof jockey, "%05d", 1 + static_cast<int>(next() % 300));
                         std::snprintf(stable, sizeof stable, "%05d", 1 + static_cast<int>(next() % 400));
@@ -189,7 +189,7 @@ void list_codes()
             for (const char *place : kPlaces) {
                 g_days.push_back(std::string(place) + ymd);
                 for (int r = 1; r <= kRacesPerMeeting; ++r) {
-                    char race[4];
+                    char race[16];
                     std::snprintf(race, sizeof race, "%02d", r);
                     g_races.push_back(std::string(place) + ymd + race);
                 }

@@ -51,12 +51,14 @@ void pack_date_num100(DateNumPair *destination, const char *text)
 
 void unpack_date_num100(char *destination, DateNumPair pair)
 {
-    std::snprintf(destination, 11, "%08d%02d", pair.date, (pair.number / 100) % 100);
+    std::snprintf(destination, 11, "%08u%02u", static_cast<unsigned>(pair.date) % 100000000u,
+                  static_cast<unsigned>(pair.number / 100) % 100u);
 }
 
 void unpack_date_time(char *destination, DateNumPair pair)
 {
-    std::snprintf(destination, 13, "%08d%04d", pair.date, pair.number % 10000);
+    std::snprintf(destination, 13, "%08u%04u", static_cast<unsigned>(pair.date) % 100000000u,
+                  static_cast<unsigned>(pair.number) % 10000u);
 }
 
 int cmp_date_time(const DateNumPair &a, const DateNumPair &b)
