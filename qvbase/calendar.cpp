@@ -118,12 +118,9 @@ void *meeting_days(DayKind kind, const char *progress, const std::string &where,
     }
     statement.reset();
     if (kept < count) {
-        void *cut = realloc_data(block, rl::kSize, kept);
-        if (!cut) {
-            release_data(block);
+        block = cut_block(block, rl::kSize, kept);
+        if (!block)
             return nullptr;
-        }
-        block = cut;
         days = static_cast<Day *>(block);
     }
     std::stable_sort(days, days + kept, [](const Day &a, const Day &b) {
@@ -176,12 +173,8 @@ bool plain_value(std::string_view text) { return text.find('&') == std::string_v
 
 void *fetch_calendar(std::string_view spec)
 {
-    FetchPlan plan;
+    FetchPlan plan = plan_of(244, qvrec::calendarrow::kSize, maps::kCalendarColumns);
     plan.progress = "成績";
-    plan.kind = 244;
-    plan.record_size = qvrec::calendarrow::kSize;
-    plan.columns = maps::kCalendarColumns;
-    plan.column_count = static_cast<int>(std::size(maps::kCalendarColumns));
     plan.sort = "&rdate+bo=a";
     plan.block_fill = '\0';
     return fetch_records(plan, spec);
@@ -189,24 +182,16 @@ void *fetch_calendar(std::string_view spec)
 
 void *fetch_graded_races(std::string_view spec)
 {
-    FetchPlan plan;
+    FetchPlan plan = plan_of(236, gr::kSize, maps::kGradedRaceColumns);
     plan.progress = "重賞名";
     plan.shown_count = 1;
-    plan.kind = 236;
-    plan.record_size = gr::kSize;
-    plan.columns = maps::kGradedRaceColumns;
-    plan.column_count = static_cast<int>(std::size(maps::kGradedRaceColumns));
     plan.sort = "&gcode+bo=a";
     return fetch_records(plan, spec);
 }
 
 void *fetch_years()
 {
-    FetchPlan plan;
-    plan.kind = 238;
-    plan.record_size = qvrec::yearrow::kSize;
-    plan.columns = maps::kResultYearColumns;
-    plan.column_count = static_cast<int>(std::size(maps::kResultYearColumns));
+    FetchPlan plan = plan_of(238, qvrec::yearrow::kSize, maps::kResultYearColumns);
     plan.counted = false;
     plan.max_rows = 1;
     return fetch_records(plan, "");
@@ -313,21 +298,9 @@ int racecalender_update()
     return 0;
 }
 
-int get_1st_year()
-{
-    void *row = fetch_years();
-    int year = row && get_rec_size(row) == 1 ? mui(static_cast<const char *>(row), 4) : -1;
-    release_data(row);
-    return year;
-}
+int get_1st_year() { return year_of(fetch_years(), qvrec::yearrow::FIRST.off); }
 
-int get_last_year()
-{
-    void *row = fetch_years();
-    int year = row && get_rec_size(row) == 1 ? mui(static_cast<const char *>(row) + 5, 4) : -1;
-    release_data(row);
-    return year;
-}
+int get_last_year() { return year_of(fetch_years(), qvrec::yearrow::LAST.off); }
 
 void *get_racename()
 {

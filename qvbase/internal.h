@@ -56,6 +56,18 @@ struct FetchPlan {
 // when the database or memory failed.
 void *fetch_records(const FetchPlan &plan, std::string_view spec);
 
+// A plan over a whole column map.
+template <std::size_t N>
+FetchPlan plan_of(int kind, int record_size, const ColumnMapRow (&columns)[N])
+{
+    FetchPlan plan;
+    plan.kind = kind;
+    plan.record_size = record_size;
+    plan.columns = columns;
+    plan.column_count = static_cast<int>(N);
+    return plan;
+}
+
 // The record fetch when exactly one row is wanted: 1 when exactly one record
 // matched (copied to record), 0 for none or several, -1 on failure.
 int fetch_exactly_one(const FetchPlan &plan, std::string_view spec, char *record);
@@ -76,6 +88,17 @@ int read_row(QVHSTMT statement, int columns, std::vector<std::string> &values);
 // Runs a direct SQL text under the caller's read snapshot: the statement on
 // its first row, or null with *failed telling a failure from no row.
 qv::StatementPtr run_sql(const std::string &sql, bool *failed);
+
+// Cuts a block down to its first count records; on failure releases it and
+// returns null.
+void *cut_block(void *block, int record_size, int count);
+
+// Copies a field of one record into a field of another (the narrower width).
+void copy_field(char *to_record, qvrec::Field to, const char *from_record, qvrec::Field from);
+
+// The year at offset of a fetched year row, -1 when there is none; releases
+// the row.
+int year_of(void *row, int offset);
 
 // ---- Codes -------------------------------------------------------------------------
 

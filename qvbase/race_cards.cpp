@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,33 @@ bool blank(const char *p, int n)
     return true;
 }
 
-void copy(char *record, qvrec::Field to, const char *entry, qvrec::Field from)
+// Copies the given columns of the one record of an entity (horse, jockey)
+// into a runner record: column index (from 0) of the kind's SELECT and the
+// runner field it fills. Nothing is copied unless exactly one record matched.
+struct EntityColumn {
+    int column;
+    qvrec::Field field;
+};
+void copy_entity_fields(char *runner, int kind, const std::string &spec,
+                        std::initializer_list<EntityColumn> wanted)
 {
-    std::memcpy(record + to.off, entry + from.off, static_cast<std::size_t>(to.width));
+    ColumnMapRow columns[32];
+    std::fill(std::begin(columns), std::end(columns), skip());
+    int used = 0;
+    for (const EntityColumn &c : wanted) {
+        columns[c.column] = col(c.field);
+        used = std::max(used, c.column + 1);
+    }
+    FetchPlan plan;
+    plan.kind = kind;
+    plan.record_size = rh::kSize;
+    plan.columns = columns;
+    plan.column_count = used;
+    std::vector<char> found(rh::kSize);
+    if (fetch_exactly_one(plan, spec, found.data()) != 1)
+        return;
+    for (const EntityColumn &c : wanted)
+        copy_field(runner, c.field, found.data(), c.field);
 }
 
 // Applies the user's manual change of a runner, when there is one.
@@ -43,15 +68,15 @@ void apply_manual_change(char *runner)
         return;
     const char *e = static_cast<const char *>(found);
     if (!blank(e + tn::NEW_KINRYO.off, tn::NEW_KINRYO.width))
-        copy(runner, rh::KINRYO, e, tn::NEW_KINRYO);
+        copy_field(runner, rh::KINRYO, e, tn::NEW_KINRYO);
     if (!blank(e + tn::NEW_BKISYCD.off, tn::NEW_BKISYCD.width)) {
-        copy(runner, rh::BKISYCD, e, tn::NEW_BKISYCD);
-        copy(runner, rh::KISYU, e, tn::NEW_KISYU);
-        copy(runner, rh::BKISYU, e, tn::NEW_BKISYU);
-        copy(runner, rh::TOUZAI, e, tn::NEW_TOUZAI);
-        copy(runner, rh::KISYOZOK, e, tn::NEW_KISYOZOK);
-        copy(runner, rh::BKKYUSCD, e, tn::NEW_BKKYUSCD);
-        copy(runner, rh::MINARAI, e, tn::NEW_MINARAI);
+        copy_field(runner, rh::BKISYCD, e, tn::NEW_BKISYCD);
+        copy_field(runner, rh::KISYU, e, tn::NEW_KISYU);
+        copy_field(runner, rh::BKISYU, e, tn::NEW_BKISYU);
+        copy_field(runner, rh::TOUZAI, e, tn::NEW_TOUZAI);
+        copy_field(runner, rh::KISYOZOK, e, tn::NEW_KISYOZOK);
+        copy_field(runner, rh::BKKYUSCD, e, tn::NEW_BKKYUSCD);
+        copy_field(runner, rh::MINARAI, e, tn::NEW_MINARAI);
         runner[rh::KAWARIF.off] = '1';
     }
     if (e[tn::NEW_MARK.off] == '9')
@@ -67,12 +92,8 @@ void *read_user_card(const char *code) { return get_spdenma(code + 2); }
 
 void *fetch_race_cards(std::string_view spec)
 {
-    FetchPlan plan;
+    FetchPlan plan = plan_of(5, rd::kSize, maps::kRaceCardColumns);
     plan.progress = "出馬表検索中";
-    plan.kind = 5;
-    plan.record_size = rd::kSize;
-    plan.columns = maps::kRaceCardColumns;
-    plan.column_count = static_cast<int>(std::size(maps::kRaceCardColumns));
     plan.sort = "&ne+bo=a&ga+bb=a&hi+bb=a&race+bb=a";
     plan.filler_offset = rd::MKDATE.off;
     return fetch_records(plan, spec);
@@ -80,12 +101,8 @@ void *fetch_race_cards(std::string_view spec)
 
 void *fetch_race_card_runners(std::string_view spec)
 {
-    FetchPlan plan;
+    FetchPlan plan = plan_of(12, rh::kSize, maps::kRaceCardRunnerColumns);
     plan.progress = "出走馬検索中";
-    plan.kind = 12;
-    plan.record_size = rh::kSize;
-    plan.columns = maps::kRaceCardRunnerColumns;
-    plan.column_count = static_cast<int>(std::size(maps::kRaceCardRunnerColumns));
     plan.sort = "&umaban+bo=a&";
     plan.filler_offset = rh::MKDATE.off;
     return fetch_records(plan, spec);
@@ -93,12 +110,8 @@ void *fetch_race_card_runners(std::string_view spec)
 
 void *fetch_card_years()
 {
-    FetchPlan plan;
+    FetchPlan plan = plan_of(238, qvrec::yearrow::kSize, maps::kCardYearColumns);
     plan.progress = "出馬表検索中";
-    plan.kind = 238;
-    plan.record_size = qvrec::yearrow::kSize;
-    plan.columns = maps::kCardYearColumns;
-    plan.column_count = static_cast<int>(std::size(maps::kCardYearColumns));
     plan.counted = false;
     plan.max_rows = 1;
     return fetch_records(plan, "");
@@ -124,47 +137,19 @@ void fill_owner(char *runner, const char *horse_code)
 {
     if (!valid_entity_code(horse_code, 7))
         return;
-    // BANUSI and BBANUSI are the 22nd and 23rd columns of the horse kind.
-    ColumnMapRow columns[23];
-    std::fill(std::begin(columns), std::end(columns), skip());
-    columns[21] = col(rh::BANUSI);
-    columns[22] = col(rh::BBANUSI);
-    FetchPlan plan;
-    plan.kind = 0;
-    plan.record_size = rh::kSize;
-    plan.columns = columns;
-    plan.column_count = 23;
-    std::vector<char> found(rh::kSize);
-    if (fetch_exactly_one(plan, "umacd=" + std::string(horse_code, 7), found.data()) != 1)
-        return;
-    copy(runner, rh::BANUSI, found.data(), rh::BANUSI);
-    copy(runner, rh::BBANUSI, found.data(), rh::BBANUSI);
+    // BANUSI and BBANUSI are columns 22 and 23 of the horse kind.
+    copy_entity_fields(runner, 0, "umacd=" + std::string(horse_code, 7),
+                       {{21, rh::BANUSI}, {22, rh::BBANUSI}});
 }
 
 void fill_jockey_details(char *runner, const char *jockey_code)
 {
     if (!valid_entity_code(jockey_code, 5))
         return;
-    // TOUZAI, KISYOZOK, MINARAI and BKKYUSCD are the 8th, 9th, 11th and 12th
-    // columns of the jockey kind.
-    ColumnMapRow columns[12];
-    std::fill(std::begin(columns), std::end(columns), skip());
-    columns[7] = col(rh::TOUZAI);
-    columns[8] = col(rh::KISYOZOK);
-    columns[10] = col(rh::MINARAI);
-    columns[11] = col(rh::BKKYUSCD);
-    FetchPlan plan;
-    plan.kind = 2;
-    plan.record_size = rh::kSize;
-    plan.columns = columns;
-    plan.column_count = 12;
-    std::vector<char> found(rh::kSize);
-    if (fetch_exactly_one(plan, "bkisycd=" + std::string(jockey_code, 5), found.data()) != 1)
-        return;
-    copy(runner, rh::TOUZAI, found.data(), rh::TOUZAI);
-    copy(runner, rh::KISYOZOK, found.data(), rh::KISYOZOK);
-    copy(runner, rh::BKKYUSCD, found.data(), rh::BKKYUSCD);
-    copy(runner, rh::MINARAI, found.data(), rh::MINARAI);
+    // TOUZAI, KISYOZOK, MINARAI and BKKYUSCD are columns 8, 9, 11 and 12 of
+    // the jockey kind.
+    copy_entity_fields(runner, 2, "bkisycd=" + std::string(jockey_code, 5),
+                       {{7, rh::TOUZAI}, {8, rh::KISYOZOK}, {10, rh::MINARAI}, {11, rh::BKKYUSCD}});
 }
 
 } // namespace qvbase
@@ -232,21 +217,9 @@ void *get_denmah2code(const char *race_code, const char * /*unused*/)
     return block;
 }
 
-int get_1st_year_den()
-{
-    void *row = fetch_card_years();
-    int year = row && get_rec_size(row) == 1 ? mui(static_cast<const char *>(row), 4) : -1;
-    release_data(row);
-    return year;
-}
+int get_1st_year_den() { return year_of(fetch_card_years(), qvrec::yearrow::FIRST.off); }
 
-int get_last_year_den()
-{
-    void *row = fetch_card_years();
-    int year = row && get_rec_size(row) == 1 ? mui(static_cast<const char *>(row) + 5, 4) : -1;
-    release_data(row);
-    return year;
-}
+int get_last_year_den() { return year_of(fetch_card_years(), qvrec::yearrow::LAST.off); }
 
 void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int kind)
 {

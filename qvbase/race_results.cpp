@@ -20,12 +20,8 @@ static_assert(sizeof(Runner) == rr::kSize);
 
 FetchPlan race_result_plan()
 {
-    FetchPlan plan;
+    FetchPlan plan = plan_of(4, rm::kSize, maps::kRaceResultColumns);
     plan.progress = "成績";
-    plan.kind = 4;
-    plan.record_size = rm::kSize;
-    plan.columns = maps::kRaceResultColumns;
-    plan.column_count = static_cast<int>(std::size(maps::kRaceResultColumns));
     // Date ascending, then place and race number descending.
     plan.sort = "&negahi+bo=a&basyocd+bbd=a&race+bbd=a";
     plan.filler_offset = rm::MKDATE.off;
@@ -38,11 +34,7 @@ bool read_laps(char *record)
 {
     if (!valid_race_code(record + rm::RACECD.off))
         return false;
-    FetchPlan plan;
-    plan.kind = 200;
-    plan.record_size = rm::kSize;
-    plan.columns = maps::kRunningDataColumns;
-    plan.column_count = static_cast<int>(std::size(maps::kRunningDataColumns));
+    FetchPlan plan = plan_of(200, rm::kSize, maps::kRunningDataColumns);
     return fetch_into(plan, "racecd=" + std::string(record + rm::RACECD.off, 12), record) == 1;
 }
 
@@ -131,17 +123,9 @@ void *fetch_race_codes(std::string_view spec)
 
 void *fetch_runner_results(std::string_view spec, int kind, int order)
 {
-    FetchPlan plan;
+    FetchPlan plan = kind == 237 ? plan_of(kind, rr::kSize, maps::kRunnerDamSireColumns)
+                                 : plan_of(kind, rr::kSize, maps::kRunnerResultColumns);
     plan.progress = "成績出走馬";
-    plan.kind = kind;
-    plan.record_size = rr::kSize;
-    if (kind == 237) {
-        plan.columns = maps::kRunnerDamSireColumns;
-        plan.column_count = static_cast<int>(std::size(maps::kRunnerDamSireColumns));
-    } else {
-        plan.columns = maps::kRunnerResultColumns;
-        plan.column_count = static_cast<int>(std::size(maps::kRunnerResultColumns));
-    }
     plan.sql_suffix = order == 0   ? " order by negahi, basyocd desc, race desc, umaban"
                       : order == 1 ? " order by negahi, basyocd desc, race desc, cyakfuk, cyakjun"
                                    : " order by negahi, basyocd desc, race desc, umaban desc";
@@ -294,15 +278,7 @@ void *get_uma_race5(const char *horse_code, const char *date, int n)
     std::stable_sort(runners, runners + count,
                      [](const Runner &a, const Runner &b) { return date_less(b, a); });
     int keep = std::max(n, 0);
-    if (keep < count) {
-        void *cut = realloc_data(block, rr::kSize, keep);
-        if (!cut) {
-            release_data(block);
-            return nullptr;
-        }
-        block = cut;
-    }
-    return block;
+    return keep < count ? cut_block(block, rr::kSize, keep) : block;
 }
 
 void sort_racehorse(void *block)

@@ -126,14 +126,30 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
             return nullptr;
     }
     statement.reset();
-    if (rows < count) {
-        void *cut = realloc_data(block.get(), plan.record_size, rows);
-        if (!cut)
-            return nullptr;
-        block.release();
-        block.reset(cut);
-    }
+    if (rows < count)
+        return cut_block(block.release(), plan.record_size, rows);
     return block.release();
+}
+
+void *cut_block(void *block, int record_size, int count)
+{
+    void *cut = realloc_data(block, record_size, count);
+    if (!cut)
+        release_data(block);
+    return cut;
+}
+
+void copy_field(char *to_record, qvrec::Field to, const char *from_record, qvrec::Field from)
+{
+    std::memcpy(to_record + to.off, from_record + from.off,
+                static_cast<std::size_t>(to.width < from.width ? to.width : from.width));
+}
+
+int year_of(void *row, int offset)
+{
+    int year = row && get_rec_size(row) == 1 ? mui(static_cast<const char *>(row) + offset, 4) : -1;
+    release_data(row);
+    return year;
 }
 
 int fetch_into(const FetchPlan &plan, std::string_view spec, char *record)

@@ -20,12 +20,6 @@ void put(char *record, qvrec::Field f, const char *bytes)
     std::memcpy(record + f.off, bytes, static_cast<std::size_t>(f.width));
 }
 
-void copy_field(char *record, qvrec::Field to, const char *source, qvrec::Field from)
-{
-    std::memcpy(record + to.off, source + from.off,
-                static_cast<std::size_t>(to.width < from.width ? to.width : from.width));
-}
-
 // The race code of a user-made card: place, card number, today's month and
 // day, two blanks. The year field holds the card number, which marks the code
 // as a user-made one.
@@ -55,6 +49,8 @@ bool blank(const char *p, int n)
 }
 
 } // namespace
+
+using qvbase::copy_field;
 
 namespace qvbase {
 
