@@ -528,6 +528,8 @@ private:
             upper_bound.back() = static_cast<char>(static_cast<unsigned char>(upper_bound.back()) + 1);
             for (std::size_t j = l.end; j < i; ++j)
                 t_[j].text.clear();
+            for (std::size_t j = i + 1; j < pat; ++j)
+                t_[j].text.clear();
             t_[i].text = "(" + column + " >= " + quote(prefix) + " AND " + column + " < " + quote(upper_bound) + ")";
             t_[pat].text.clear();
         }
