@@ -95,6 +95,11 @@ int db_column_is_null(QVHSTMT h, int n);
 int db_count_sql(const char *sql);
 // "Select COUNT(*) from <table> where <condition>" as db_count_sql.
 int db_count_where(const char *table, const char *condition);
+// "Select COUNT(*) from <table>" as db_count_sql.
+int db_count_table(const char *table);
+// Executes a prepared count (its markers bound) and reads column 1; the
+// count, or -1.
+int db_count_prepared(QVHSTMT h);
 // Drops the statement in the variable and sets it to null; null is ignored.
 void db_drop_statement(QVHSTMT *var);
 
@@ -111,6 +116,10 @@ int decide_overwrite(int incoming, int stored);
 int db_probe_pedigree_prepared(QVHSTMT h, int incoming, int type, const char *stored_first,
                                const int *stored_mkdate,
                                int (*decide)(int, int) = decide_overwrite);
+// The same decision over "Select SEDCD,MKDATE from QVPED where <condition>"
+// run as text; -1 also when no row is stored.
+int db_probe_pedigree_where(const char *condition, int incoming, int type,
+                            int (*decide)(int, int) = decide_overwrite);
 // The decision table alone: type, the stored first column k, and the
 // make-date result c (1 replace, 0 keep) computed only when needed.
 int pedigree_decision(int type, int k, int (*decide)(int, int), int incoming, int stored);

@@ -388,6 +388,25 @@ int db_count_where(const char *table, const char *condition)
     return db_count_sql(sql.c_str());
 }
 
+int db_count_table(const char *table)
+{
+    if (!table)
+        return -1;
+    return db_count_sql((std::string("Select COUNT(*) from ") + table).c_str());
+}
+
+int db_count_prepared(QVHSTMT h)
+{
+    if (execute(h) != 0 || fetch(h) != 1) {
+        close_cursor(h);
+        return -1;
+    }
+    int value = 0;
+    int r = db_get_int(h, 1, &value);
+    close_cursor(h);
+    return r == 0 ? value : -1;
+}
+
 void db_drop_statement(QVHSTMT *var)
 {
     if (!var || !*var)
@@ -430,6 +449,23 @@ int db_probe_pedigree_prepared(QVHSTMT h, int incoming, int type, const char *st
         return 2;
     int k = stored_first ? static_cast<int>(std::strtol(stored_first, nullptr, 10)) : 0;
     return pedigree_decision(type, k, decide, incoming, stored_mkdate ? *stored_mkdate : 0);
+}
+
+int db_probe_pedigree_where(const char *condition, int incoming, int type, int (*decide)(int, int))
+{
+    if (!condition || type < 1 || type > 3)
+        return -1;
+    std::string sql = std::string("Select SEDCD,MKDATE from QVPED where ") + condition;
+    QVHSTMT h = nullptr;
+    if (db_prepare(&h, sql.c_str()) != 0)
+        return -1;
+    char first[2] = "";
+    int mkdate = 0;
+    db_bind_text_column(h, 1, first, sizeof first, nullptr);
+    db_bind_int_column(h, 2, &mkdate, nullptr);
+    int r = db_probe_pedigree_prepared(h, incoming, type, first, &mkdate, decide);
+    db_drop_statement(&h);
+    return r == 2 ? -1 : r;
 }
 
 // ---- Exported statement functions --------------------------------------------------

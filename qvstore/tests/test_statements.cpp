@@ -412,6 +412,26 @@ TEST_F(Statements, PedigreeDecisionTable)
     EXPECT_EQ(db_probe_pedigree_prepared(probe, 20020102, 1, first, &mk, decide_by_date), 2);
     EXPECT_EQ(db_probe_pedigree_prepared(probe, 20020102, 7, first, &mk, decide_by_date), -1);
     db_drop_statement(&probe);
+    EXPECT_EQ(db_probe_pedigree_where("UMACD='0000001'", 20020102, 2, decide_by_date), 1);
+    EXPECT_EQ(db_probe_pedigree_where("UMACD='0000009'", 20020102, 2, decide_by_date), -1);
+}
+
+TEST_F(Statements, CountVariants)
+{
+    open_fresh();
+    exec("insert into QVBASYO (BASYOCD, NAIYO) values ('05', 'x'), ('06', 'y')");
+    EXPECT_EQ(db_count_table("QVBASYO"), 2);
+    EXPECT_EQ(db_count_table("NOTABLE"), -1);
+    QVHSTMT h = nullptr;
+    ASSERT_EQ(db_prepare(&h, "select count(*) from QVBASYO where BASYOCD > ?"), 0);
+    char code[3] = "05";
+    int ind = 0;
+    db_bind_text_param(h, 1, code, &ind);
+    EXPECT_EQ(db_count_prepared(h), 1);
+    code[1] = '4';
+    EXPECT_EQ(db_count_prepared(h), 2);
+    db_drop_statement(&h);
+    EXPECT_EQ(db_count_prepared(nullptr), -1);
 }
 
 } // namespace
