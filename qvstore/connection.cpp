@@ -187,16 +187,24 @@ void db_reset_state()
 
 extern "C" {
 
-int QVB_start(const char *path)
+// Opens a new connection (ending one still open); false after a failure,
+// with nothing left allocated.
+static bool open_connection(const char *path)
 {
     if (db_is_connected())
         QVB_end();
     db_alloc_handles();
-    if (db_connect(path) != 0) {
-        db_free_handles();
-        db_set_last_error(QVB_ERR_CONNECT);
+    if (db_connect(path) == 0)
+        return true;
+    db_free_handles();
+    db_set_last_error(QVB_ERR_CONNECT);
+    return false;
+}
+
+int QVB_start(const char *path)
+{
+    if (!open_connection(path))
         return 0;
-    }
     if (db_set_manual_commit(1) != 1) {
         db_disconnect();
         db_free_handles();
@@ -207,18 +215,7 @@ int QVB_start(const char *path)
     return 1;
 }
 
-int QVB_start_c(const char *path)
-{
-    if (db_is_connected())
-        QVB_end();
-    db_alloc_handles();
-    if (db_connect(path) != 0) {
-        db_free_handles();
-        db_set_last_error(QVB_ERR_CONNECT);
-        return 0;
-    }
-    return 1;
-}
+int QVB_start_c(const char *path) { return open_connection(path) ? 1 : 0; }
 
 void QVB_end(void)
 {

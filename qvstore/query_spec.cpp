@@ -3,6 +3,7 @@
 #include "query_spec.h"
 
 #include "db.h"
+#include "sql_functions.h"
 
 #include "qvutil/qvutil.h"
 
@@ -21,18 +22,6 @@ std::size_t find_char(std::string_view s, char c)
         i += qv::cp932_char_len(s.data() + i, s.data() + s.size());
     }
     return std::string_view::npos;
-}
-
-std::string upper_ascii(std::string_view s)
-{
-    std::string u(s);
-    for (std::size_t i = 0; i < u.size();) {
-        std::size_t n = qv::cp932_char_len(u.data() + i, u.data() + u.size());
-        if (n == 1 && u[i] >= 'a' && u[i] <= 'z')
-            u[i] = static_cast<char>(u[i] - 'a' + 'A');
-        i += n;
-    }
-    return u;
 }
 
 // A number written without quotes: blanks around, a sign, digits, a fraction.

@@ -3,6 +3,7 @@
 #include "schema.h"
 
 #include "db.h"
+#include "sql_functions.h"
 
 #include <cstdio>
 #include <cstring>
@@ -156,39 +157,30 @@ TypeIndex make_type_index()
     return index;
 }
 
-std::string upper(std::string_view s)
-{
-    std::string u(s);
-    for (char &c : u)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return u;
-}
-
-bool table_exists(const char *name)
+// Whether the schema holds a table or an index of that name.
+bool schema_has(const char *type, const char *name)
 {
     QVHSTMT h = nullptr;
-    if (db_prepare(&h, "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE") != 0)
+    if (db_prepare(&h, "SELECT COUNT(*) FROM sqlite_master WHERE type=? AND name=? COLLATE NOCASE") != 0)
         return false;
-    int ind = 0, count = 0;
-    db_bind_text_param(h, 1, name, &ind);
+    int type_ind = 0, name_ind = 0, count = 0;
+    db_bind_text_param(h, 1, type, &type_ind);
+    db_bind_text_param(h, 2, name, &name_ind);
     db_bind_int_column(h, 1, &count, nullptr);
     int r = db_execute_fetch(h);
     db_drop_statement(&h);
     return r == 1 && count > 0;
 }
 
-bool index_exists(const char *name)
+bool table_exists(const char *name) { return schema_has("table", name); }
+
+// Runs one creation text and commits it on its own; rolls back on failure.
+bool create_committed(const std::string &sql)
 {
-    QVHSTMT h = nullptr;
-    if (db_prepare(&h, "SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name=? COLLATE NOCASE") != 0)
-        return false;
-    int ind = 0, count = 0;
-    db_bind_text_param(h, 1, name, &ind);
-    db_bind_int_column(h, 1, &count, nullptr);
-    int r = db_execute_fetch(h);
-    db_drop_statement(&h);
-    return r == 1 && count > 0;
+    if (db_exec_once(sql.c_str()) == 0 && db_end_transaction(1) == 0)
+        return true;
+    db_end_transaction(0);
+    return false;
 }
 
 std::string index_creation_text(const LookupIndex &ix)
@@ -221,8 +213,17 @@ const std::vector<TableDef> &schema_tables()
     static const std::vector<TableDef> tables = [] {
         std::vector<TableDef> v;
         for (int i = 0; i < table_text_count; ++i) {
-            v.push_back(parse_definition(table_texts[i].text));
-            add_extra_columns(v.back());
+            if (table_texts[i].text) {
+                v.push_back(parse_definition(table_texts[i].text));
+                add_extra_columns(v.back());
+            } else {
+                // The races of the special registrations: the race-card table's
+                // columns and key under another name.
+                for (const TableDef &t : v)
+                    if (t.name == "QVDEN1")
+                        v.push_back(t);
+                v.back().name = table_texts[i].name;
+            }
         }
         return v;
     }();
@@ -231,7 +232,7 @@ const std::vector<TableDef> &schema_tables()
 
 const TableDef *find_table(std::string_view name)
 {
-    std::string u = upper(name);
+    std::string u = upper_ascii(name);
     for (const TableDef &t : schema_tables())
         if (t.name == u)
             return &t;
@@ -285,12 +286,12 @@ int creation_text(int index, char *buffer, int size)
 ColumnType column_type(std::string_view table, std::string_view column)
 {
     static const TypeIndex index = make_type_index();
-    std::string col = upper(column);
+    std::string col = upper_ascii(column);
     if (table.empty()) {
         auto it = index.bare.find(col);
         return it == index.bare.end() ? ColumnType::unknown : it->second;
     }
-    std::string tab = upper(table);
+    std::string tab = upper_ascii(table);
     auto it = index.qualified.find(tab + "." + col);
     if (it == index.qualified.end()) {
         // An alias of a table joined several times: QVPED_1 for QVPED.
@@ -304,7 +305,7 @@ ColumnType column_type(std::string_view table, std::string_view column)
 
 int kind_of_declared_type(const char *declared)
 {
-    std::string d = upper(declared ? declared : "");
+    std::string d = upper_ascii(declared ? declared : "");
     if (d.find("INT") != std::string::npos)
         return 1;
     for (const char *t : {"CHAR", "TEXT", "CLOB", "MEMO"})
@@ -336,14 +337,10 @@ int create_base_time_tables()
 {
     int ok = 1;
     for (const TableDef &t : base_time_tables()) {
-        if (table_exists(t.name.c_str()))
-            continue;
         // Each table on its own: one that cannot be made does not keep the
         // other from being made.
-        if (db_exec_once(engine_creation_text(t).c_str()) == 0 && db_end_transaction(1) == 0)
-            continue;
-        db_end_transaction(0);
-        ok = 0;
+        if (!table_exists(t.name.c_str()) && !create_committed(engine_creation_text(t)))
+            ok = 0;
     }
     return ok;
 }
@@ -385,12 +382,8 @@ int ensure_lookup_indexes()
     int ok = 1;
     for (int i = 0; i < lookup_index_count; ++i) {
         const LookupIndex &ix = lookup_indexes[i];
-        if (index_exists(ix.name) || !table_exists(ix.table))
-            continue;
-        if (db_exec_once(index_creation_text(ix).c_str()) == 0 && db_end_transaction(1) == 0)
-            continue;
-        db_end_transaction(0);
-        ok = 0;
+        if (!schema_has("index", ix.name) && table_exists(ix.table) && !create_committed(index_creation_text(ix)))
+            ok = 0;
     }
     return ok;
 }

@@ -10,7 +10,8 @@
 
 namespace qvstore {
 
-// A table's definition as the schema writes it ("create table ...").
+// A table's definition as the schema writes it ("create table ..."); a null
+// text takes the columns and key of the race-card table QVDEN1.
 struct TableText {
     const char *name;
     const char *text;

@@ -4,6 +4,7 @@
 #include "sql_adapt.h"
 
 #include "schema.h"
+#include "sql_functions.h"
 
 #include "qvutil/qvutil.h"
 
@@ -103,15 +104,6 @@ std::vector<Token> tokenize(std::string_view s)
     return out;
 }
 
-std::string upper(std::string_view s)
-{
-    std::string u(s);
-    for (char &c : u)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return u;
-}
-
 bool is_keyword(const Token &t)
 {
     static const char *const words[] = {
@@ -124,7 +116,7 @@ bool is_keyword(const Token &t)
     };
     if (t.kind != Tok::ident)
         return false;
-    std::string u = upper(t.text);
+    std::string u = upper_ascii(t.text);
     for (const char *w : words)
         if (u == w)
             return true;
@@ -166,7 +158,7 @@ private:
     }
     bool is_word(std::size_t i, const char *w) const
     {
-        return i != none && i < t_.size() && t_[i].kind == Tok::ident && upper(t_[i].text) == w;
+        return i != none && i < t_.size() && t_[i].kind == Tok::ident && upper_ascii(t_[i].text) == w;
     }
 
     std::size_t next(std::size_t i) const
@@ -213,7 +205,7 @@ private:
     }
     static Type of_function(const std::string &name)
     {
-        std::string u = upper(name);
+        std::string u = upper_ascii(name);
         if (u == "MID")
             return Type::text;
         if (u == "CLNG" || u == "COUNT")

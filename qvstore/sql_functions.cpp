@@ -81,6 +81,18 @@ bool cp932_like(std::string_view pattern, std::string_view text, std::string_vie
     return p == pattern.size();
 }
 
+std::string upper_ascii(std::string_view text)
+{
+    std::string u(text);
+    for (std::size_t i = 0; i < u.size();) {
+        std::size_t n = char_len(u, i);
+        if (n == 1 && u[i] >= 'a' && u[i] <= 'z')
+            u[i] = static_cast<char>(u[i] - 'a' + 'A');
+        i += n;
+    }
+    return u;
+}
+
 std::string access_mid(std::string_view text, long long start, long long length)
 {
     if (start < 1 || static_cast<unsigned long long>(start) > text.size())

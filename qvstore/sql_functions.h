@@ -27,6 +27,10 @@ bool access_clng_text(std::string_view text, int *out);
 // CLng of a number: rounded half to even. False on overflow.
 bool access_clng_number(double value, int *out);
 
+// The text with its single-byte ASCII letters upper-cased; double-byte
+// characters stay as they are (names, operator letters).
+std::string upper_ascii(std::string_view text);
+
 // Registers like (2 and 3 arguments), mid (2 and 3) and clng (1).
 int register_sql_functions(sqlite3 *db);
 
