@@ -66,11 +66,14 @@ int exec_raw(const char *sql)
     return sqlite3_exec(g_conn.db, sql, nullptr, nullptr, nullptr);
 }
 
-int begin_write_if_needed(sqlite3_stmt *st)
+int begin_write_if_needed(sqlite3_stmt *st, bool *began)
 {
+    *began = false;
     if (!g_conn.manual_commit || sqlite3_stmt_readonly(st) || !sqlite3_get_autocommit(g_conn.db))
         return SQLITE_OK;
-    return exec_raw("BEGIN IMMEDIATE");
+    int rc = exec_raw("BEGIN IMMEDIATE");
+    *began = rc == SQLITE_OK;
+    return rc;
 }
 
 } // namespace qvstore

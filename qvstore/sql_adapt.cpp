@@ -30,6 +30,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 std::vector<Token> tokenize(std::string_view s)
 {
     std::vector<Token> out;
+    out.reserve(s.size() / 3 + 4);
     std::size_t i = 0;
     auto push = [&](Tok k, std::size_t from) { out.push_back({k, std::string(s.substr(from, i - from)), {}, {}}); };
     while (i < s.size()) {
@@ -104,6 +105,21 @@ std::vector<Token> tokenize(std::string_view s)
     return out;
 }
 
+// Case-insensitive equality with an upper-case ASCII word.
+bool equals_word(std::string_view text, std::string_view word)
+{
+    if (text.size() != word.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != word[i])
+            return false;
+    }
+    return true;
+}
+
 bool is_keyword(const Token &t)
 {
     static const char *const words[] = {
@@ -116,9 +132,8 @@ bool is_keyword(const Token &t)
     };
     if (t.kind != Tok::ident)
         return false;
-    std::string u = upper_ascii(t.text);
     for (const char *w : words)
-        if (u == w)
+        if (equals_word(t.text, w))
             return true;
     return false;
 }
@@ -133,7 +148,21 @@ struct Span {
 
 class Rewriter {
 public:
-    explicit Rewriter(std::string_view sql) : t_(tokenize(sql)) {}
+    explicit Rewriter(std::string_view sql) : sql_size_(sql.size()), t_(tokenize(sql)), match_(t_.size(), none)
+    {
+        // Matching parentheses, found once: the statements of the condition
+        // searches run to many thousands of tokens.
+        std::vector<std::size_t> open;
+        for (std::size_t i = 0; i < t_.size(); ++i) {
+            if (t_[i].kind == Tok::lparen) {
+                open.push_back(i);
+            } else if (t_[i].kind == Tok::rparen && !open.empty()) {
+                match_[i] = open.back();
+                match_[open.back()] = i;
+                open.pop_back();
+            }
+        }
+    }
 
     std::string run()
     {
@@ -143,14 +172,20 @@ public:
         divide_in_floating_point();
         prefix_like_as_range();
         std::string out;
-        for (const Token &t : t_)
-            out += t.before + t.text + t.after;
+        out.reserve(sql_size_ + sql_size_ / 8 + 16);
+        for (const Token &t : t_) {
+            out += t.before;
+            out += t.text;
+            out += t.after;
+        }
         return out;
     }
 
 private:
-    std::vector<Token> t_;
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::size_t sql_size_;
+    std::vector<Token> t_;
+    std::vector<std::size_t> match_; // the partner of each parenthesis
 
     bool is_op(std::size_t i, const char *op) const
     {
@@ -158,7 +193,7 @@ private:
     }
     bool is_word(std::size_t i, const char *w) const
     {
-        return i != none && i < t_.size() && t_[i].kind == Tok::ident && upper_ascii(t_[i].text) == w;
+        return i != none && i < t_.size() && t_[i].kind == Tok::ident && equals_word(t_[i].text, w);
     }
 
     std::size_t next(std::size_t i) const
@@ -176,28 +211,8 @@ private:
         return none;
     }
 
-    std::size_t matching_close(std::size_t open) const
-    {
-        int depth = 0;
-        for (std::size_t j = open; j < t_.size(); ++j) {
-            if (t_[j].kind == Tok::lparen)
-                ++depth;
-            else if (t_[j].kind == Tok::rparen && --depth == 0)
-                return j;
-        }
-        return none;
-    }
-    std::size_t matching_open(std::size_t close) const
-    {
-        int depth = 0;
-        for (std::size_t j = close + 1; j-- > 0;) {
-            if (t_[j].kind == Tok::rparen)
-                ++depth;
-            else if (t_[j].kind == Tok::lparen && --depth == 0)
-                return j;
-        }
-        return none;
-    }
+    std::size_t matching_close(std::size_t open) const { return match_[open]; }
+    std::size_t matching_open(std::size_t close) const { return match_[close]; }
 
     static Type of_column(ColumnType c)
     {
@@ -205,10 +220,9 @@ private:
     }
     static Type of_function(const std::string &name)
     {
-        std::string u = upper_ascii(name);
-        if (u == "MID")
+        if (equals_word(name, "MID"))
             return Type::text;
-        if (u == "CLNG" || u == "COUNT")
+        if (equals_word(name, "CLNG") || equals_word(name, "COUNT"))
             return Type::number;
         return Type::unknown;
     }

@@ -98,7 +98,8 @@ int execute(QvbStatement *h)
     sqlite3_stmt *st = h->stmt.get();
     sqlite3_reset(st);
     h->row = Row::unexecuted;
-    if (bind_params(h) != 0 || qvstore::begin_write_if_needed(st) != SQLITE_OK)
+    bool began = false;
+    if (bind_params(h) != 0 || qvstore::begin_write_if_needed(st, &began) != SQLITE_OK)
         return -1;
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
@@ -107,7 +108,13 @@ int execute(QvbStatement *h)
     }
     sqlite3_reset(st);
     h->row = Row::done;
-    return rc == SQLITE_DONE ? 0 : -1;
+    if (rc == SQLITE_DONE)
+        return 0;
+    // A write that failed first in its transaction leaves nothing to keep:
+    // the write lock is given back at once rather than held until a commit.
+    if (began)
+        qvstore::exec_raw("ROLLBACK");
+    return -1;
 }
 
 // The next row: 1 a row, 0 no further row, -1 failure.

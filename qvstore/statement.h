@@ -60,8 +60,9 @@ void finalize_live_statements();
 int exec_raw(const char *sql);
 
 // Opens the write transaction when a write is about to run in manual
-// commit. SQLITE_OK or the error code.
-int begin_write_if_needed(sqlite3_stmt *st);
+// commit; *began tells whether this call opened it. SQLITE_OK or the error
+// code.
+int begin_write_if_needed(sqlite3_stmt *st, bool *began);
 
 } // namespace qvstore
 

@@ -306,6 +306,15 @@ TEST_F(Statements, ReadsOpenNoTransactionWritesOpenOne)
     QVB_freehstmt(h);
     EXPECT_TRUE(db_in_write_transaction());
     QVB_commit(1);
+    // A first write that fails does not keep the file locked for writing.
+    EXPECT_EQ(QVB_sqldirect_nofetch("insert into QVBASYO (BASYOCD, NAIYO) values ('04', 'again')"), nullptr);
+    EXPECT_FALSE(db_in_write_transaction());
+    // A later one keeps what came before it.
+    exec("insert into QVBASYO (BASYOCD, NAIYO) values ('05', '中山')");
+    EXPECT_EQ(QVB_sqldirect_nofetch("insert into QVBASYO (BASYOCD, NAIYO) values ('05', 'again')"), nullptr);
+    EXPECT_TRUE(db_in_write_transaction());
+    QVB_commit(1);
+    EXPECT_EQ(scalar("select NAIYO from QVBASYO where BASYOCD='05'"), "中山");
 }
 
 TEST_F(Statements, AutocommitConnectionCommitsEachStatement)
