@@ -100,8 +100,9 @@ int db_connect(const char *path)
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(native.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     auto fail = [&](int code) {
+        // The engine's message is ASCII; the path is given as the caller wrote it.
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-        report_connect_failure(message + ": " + native, code);
+        report_connect_failure(message + ": " + path, code);
         sqlite3_close_v2(db);
         return -1;
     };
