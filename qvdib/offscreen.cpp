@@ -110,8 +110,10 @@ OffScreenPixelMap *CreateOffScreenPixelMap(QPainter *dc, int w, int h, int monoc
     map->device_bit_count = device_bits(dc);
     if (map->device_bit_count == 8)
         map->palette = CreateDibToPalette24();
-    map->bit_count = monochrome == 1 ? 1 : map->device_bit_count;
-    if (monochrome == 1) {
+    // A map compatible with a monochrome device is monochrome as well.
+    bool mono = monochrome == 1 || map->device_bit_count == 1;
+    map->bit_count = mono ? 1 : map->device_bit_count;
+    if (mono) {
         map->bitmap = new (std::nothrow) QImage(w, h, QImage::Format_Mono);
         if (map->bitmap && !map->bitmap->isNull()) {
             map->bitmap->setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
