@@ -50,6 +50,16 @@ DibBlock *create_dib(int w, int h, int bc, int ncolors, std::size_t pixel_bytes)
     return dib;
 }
 
+DibBlock *create_dib_like(const DibBlock *dib, int w, int h)
+{
+    DibBlock *out = CreateEmptyDib(w, h, bit_count(dib), 0);
+    if (!out)
+        return nullptr;
+    std::uint32_t n = std::min(header(dib).biClrUsed, header(out).biClrUsed);
+    std::memcpy(colors(out), colors(dib), 4 * static_cast<std::size_t>(n));
+    return out;
+}
+
 std::uint32_t pixel_rgb(const DibBlock *dib, int x, int y)
 {
     const unsigned char *r = row(dib, y);
@@ -111,11 +121,9 @@ DibBlock *CopyDib(const DibBlock *dib, int x, int y, int w, int h)
     w = std::min(w, width(dib) - x);
     h = std::min(h, height(dib) - y);
     int bc = bit_count(dib);
-    DibBlock *out = CreateEmptyDib(w, h, bc, 0);
+    DibBlock *out = create_dib_like(dib, w, h);
     if (!out)
         return nullptr;
-    std::uint32_t n = std::min(header(dib).biClrUsed, header(out).biClrUsed);
-    std::memcpy(colors(out), colors(dib), 4 * static_cast<std::size_t>(n));
     for (int j = 0; j < h; ++j) {
         const unsigned char *s = row(dib, y + j);
         unsigned char *d = row(out, j);

@@ -86,6 +86,10 @@ inline void set_index(unsigned char *r, int x, int bc, int v)
 // index range of 1-, 4- and 8-bit images so that no index reads past it.
 DibBlock *create_dib(int width, int height, int bit_count, int colors, std::size_t pixel_bytes);
 
+// An empty DIB of w x h at dib's bit count, carrying as much of its colour
+// table as the new one holds.
+DibBlock *create_dib_like(const DibBlock *dib, int w, int h);
+
 // A pixel's colour as 0x00RRGGBB whatever the bit count; x and y top-down.
 std::uint32_t pixel_rgb(const DibBlock *dib, int x, int y);
 
@@ -121,6 +125,9 @@ inline std::uint8_t blend_byte(int src, int dst, int a)
 bool blend_changed(DibBlock *drawn, const DibBlock *saved, int d);
 
 // ---- Palette state --------------------------------------------------------
+
+// A logical palette of the first n colours of the DIB's table (n > 0).
+PalettePtr palette_from_table(const DibBlock *dib, int n);
 
 void release_def_palette();
 // Renumbers an 8-bit DIB to the system palette once the default palette has

@@ -199,12 +199,9 @@ DibBlock *ConvertDib24ToDib8(const DibBlock *dib, const DibBlock *palette_dib)
         return nullptr;
     if (n > 256)
         n = 256;
-    DibPalette palette;
-    palette.entries.resize(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        const RGBQUAD &c = colors(palette_dib)[k];
-        palette.entries[static_cast<std::size_t>(k)] = PALETTEENTRY{c.rgbRed, c.rgbGreen, c.rgbBlue, 0};
-    }
+    PalettePtr palette = palette_from_table(palette_dib, n);
+    if (!palette)
+        return nullptr;
     DibBlock *out = CreateEmptyDib(width(dib), height(dib), 8, 256);
     if (!out)
         return nullptr;
@@ -217,7 +214,7 @@ DibBlock *ConvertDib24ToDib8(const DibBlock *dib, const DibBlock *palette_dib)
             std::uint32_t c = colorref(s[2], s[1], s[0]);
             auto it = nearest.find(c);
             if (it == nearest.end())
-                it = nearest.emplace(c, static_cast<std::uint8_t>(GetNearestDibPaletteIndex(&palette, c))).first;
+                it = nearest.emplace(c, static_cast<std::uint8_t>(GetNearestDibPaletteIndex(palette.get(), c))).first;
             d[x] = it->second;
         }
     }

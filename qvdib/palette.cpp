@@ -46,6 +46,19 @@ bool palette_screen() { return state().screen.bits_per_pixel == 8; }
 
 } // namespace
 
+PalettePtr palette_from_table(const DibBlock *dib, int n)
+{
+    PalettePtr palette(new (std::nothrow) DibPalette);
+    if (!palette)
+        return nullptr;
+    palette->entries.resize(static_cast<std::size_t>(n));
+    const RGBQUAD *table = colors(dib);
+    for (int k = 0; k < n; ++k)
+        palette->entries[static_cast<std::size_t>(k)] =
+            PALETTEENTRY{table[k].rgbRed, table[k].rgbGreen, table[k].rgbBlue, 0};
+    return palette;
+}
+
 int realize_palette(const DibPalette *palette)
 {
     if (!palette || !palette_screen())
@@ -172,17 +185,7 @@ DibPalette *CreateDibToPalette(DibBlock *dib)
     BITMAPINFOHEADER &h = dib->info.bmiHeader;
     int n = CalcDibClrUsed(h.biBitCount, static_cast<int>(std::min<std::uint32_t>(h.biClrUsed, INT_MAX)));
     h.biClrUsed = static_cast<std::uint32_t>(n);
-    if (n <= 0)
-        return nullptr;
-    auto *palette = new (std::nothrow) DibPalette;
-    if (!palette)
-        return nullptr;
-    palette->entries.resize(static_cast<std::size_t>(n));
-    const RGBQUAD *table = colors(dib);
-    for (int k = 0; k < n; ++k)
-        palette->entries[static_cast<std::size_t>(k)] =
-            PALETTEENTRY{table[k].rgbRed, table[k].rgbGreen, table[k].rgbBlue, 0};
-    return palette;
+    return n > 0 ? palette_from_table(dib, n).release() : nullptr;
 }
 
 RGBQUAD *CreateDibPaletteToLogPalette(DibBlock *dib, const DibPalette *palette)

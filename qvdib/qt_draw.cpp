@@ -78,21 +78,6 @@ int draw_transparent(QPainter *dc, int x, int y, int w, int h, const DibBlock *d
     return h;
 }
 
-// A logical palette of the DIB's colours without touching the DIB.
-PalettePtr palette_of(const DibBlock *dib)
-{
-    int n = CalcDibClrUsed(bit_count(dib), static_cast<int>(header(dib).biClrUsed));
-    if (n <= 0)
-        return nullptr;
-    PalettePtr palette(new DibPalette);
-    palette->entries.resize(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        const RGBQUAD &c = colors(dib)[k];
-        palette->entries[static_cast<std::size_t>(k)] = PALETTEENTRY{c.rgbRed, c.rgbGreen, c.rgbBlue, 0};
-    }
-    return palette;
-}
-
 } // namespace
 
 } // namespace qvdib
@@ -221,7 +206,8 @@ DibBlock *CreateDibToDib(const DibBlock *dib)
 {
     if (!dib)
         return nullptr;
-    PalettePtr palette = palette_of(dib);
+    int n = CalcDibClrUsed(bit_count(dib), static_cast<int>(header(dib).biClrUsed));
+    PalettePtr palette = n > 0 ? palette_from_table(dib, n) : nullptr;
     QImage bitmap(width(dib), height(dib), QImage::Format_RGB32);
     if (bitmap.isNull())
         return nullptr;

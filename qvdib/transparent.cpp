@@ -27,11 +27,9 @@ DibBlock *stretch_dib(const DibBlock *dib, int sx, int sy, int sw, int sh, int w
         static_cast<long long>(sx) + sw > width(dib) || static_cast<long long>(sy) + sh > height(dib))
         return nullptr;
     int bc = bit_count(dib);
-    DibBlock *out = CreateEmptyDib(w, h, bc, 0);
+    DibBlock *out = create_dib_like(dib, w, h);
     if (!out)
         return nullptr;
-    std::uint32_t n = std::min(header(dib).biClrUsed, header(out).biClrUsed);
-    std::memcpy(colors(out), colors(dib), 4 * static_cast<std::size_t>(n));
     for (int j = 0; j < h; ++j) {
         int yy = sy + static_cast<int>(static_cast<long long>(j) * sh / h);
         const unsigned char *s = row(dib, yy);
