@@ -251,6 +251,8 @@ int SetPalette(QPainter *dc)
     return changed;
 }
 
+// No other program shares the described system palette, so a realization
+// needs no unrealizing first: it reports what it had to take back.
 int OnPaletteChanged(const void *window, unsigned message, std::uintptr_t wparam, std::intptr_t)
 {
     DibPalette *palette = GetDefPalette();
