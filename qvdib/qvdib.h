@@ -7,9 +7,11 @@
 //   colour table, in this order. Callers may read the header fields and write
 //   pixels through the bits pointer; rows are stored bottom-up, each padded to
 //   4 bytes. Coordinates given to the library count y from the top.
-// - Every DibBlock, DibPalette and QImage a function returns belongs to the
-//   caller: DIBs are freed with DestroyDib, palettes with DeleteDibPalette,
-//   images with delete. No function takes over an argument.
+// - Every new DibBlock, DibPalette and QImage a function returns belongs to
+//   the caller: DIBs are freed with DestroyDib, palettes with
+//   DeleteDibPalette, images with delete. The default palette and what the
+//   pixel-map accessors return stay the library's. No function takes over an
+//   argument.
 // - A new DIB is null when the arguments are rejected or memory runs out.
 //   Other results: 0 or a count for success, as each function says.
 // - A device context is a QPainter; a null painter stands for the screen.
