@@ -232,6 +232,15 @@ const char *get_search_join()
            "QVSEI1GCODE.RACECD) LEFT JOIN QVSEI1KEIKA ON QVSEI1.RACECD = QVSEI1KEIKA.RACECD";
 }
 
+const char *search_join_sql()
+{
+    return " QVSEI2 LEFT JOIN QVSEI1 ON QVSEI1.RACECD = QVSEI2.RACECD LEFT JOIN QVJOCKEY ON "
+           "QVJOCKEY.BKISYCD = QVSEI2.BKISYCD LEFT JOIN QVSTABLE ON QVSEI2.BKYUSCD = "
+           "QVSTABLE.BKYUSCD LEFT JOIN QVHORSE ON QVHORSE.UMACD = QVSEI2.UMACD LEFT JOIN QVSIRE ON "
+           "QVSIRE.SYUBOCD = QVSEI2.SYUBOCD LEFT JOIN QVSEI1GCODE ON QVSEI1.RACECD = "
+           "QVSEI1GCODE.RACECD LEFT JOIN QVSEI1KEIKA ON QVSEI1.RACECD = QVSEI1KEIKA.RACECD";
+}
+
 std::string make_year_clause(int own, int flags)
 {
     if ((flags & ~own) == 0 || (flags & qvrec::scmd::kRace))
@@ -530,7 +539,7 @@ void *run_condition_search(const EntityTable &entity, const _tagSCMD *block)
             const bool joined = (flags & ~entity.flag) != 0;
             if (joined && text.empty())
                 return alloc_data(entity.record_size, 0);
-            const std::string from = joined ? get_search_join() : entity.table;
+            const std::string from = joined ? search_join_sql() : entity.table;
             const std::string year = make_year_clause(entity.flag, flags);
             std::string where = text;
             if (!text.empty() && !year.empty())
