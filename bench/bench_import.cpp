@@ -115,22 +115,23 @@ void BM_BareInsert(benchmark::State &state)
 
     // Columns: RACECD, the record's columns (numbered blocks expanded), and
     // the sire code of a runner.
+    using qv::layout::Conv;
     struct Col {
         std::string name;
-        bool is_int;
+        Conv conv;
         int offset, width;
     };
-    std::vector<Col> cols{{"RACECD", false, -1, 12}};
+    std::vector<Col> cols{{"RACECD", Conv::Text, -1, 12}};
     for (const auto &f : l.fields)
         if (qv::layout::is_column(f.conv))
-            cols.push_back({std::string(f.name), f.conv == qv::layout::Conv::Int, f.offset, f.width});
+            cols.push_back({std::string(f.name), f.conv, f.offset, f.width});
     for (const auto &b : l.blocks)
         for (int n = 0; n < b.count; ++n)
             for (const auto &f : b.fields)
-                cols.push_back({std::string(f.name) + std::to_string(n + 1), f.conv == qv::layout::Conv::Int,
-                                b.offset + n * b.stride + f.offset, f.width});
+                cols.push_back({std::string(f.name) + std::to_string(n + 1), f.conv, b.offset + n * b.stride + f.offset,
+                                f.width});
     if (kind == 12)
-        cols.push_back({"SYUBOCD", false, 25, 7});
+        cols.push_back({"SYUBOCD", Conv::Text, 25, 7});
     std::string sql = std::string("insert into ") + table + " (", marks;
     for (std::size_t i = 0; i < cols.size(); ++i) {
         sql += (i ? ", " : "") + cols[i].name;
@@ -149,12 +150,14 @@ void BM_BareInsert(benchmark::State &state)
         for (const Col &c : cols) {
             if (c.offset < 0) {
                 t.push_back(std::string(rec.data(), 2) + std::string(rec.data() + 12, 8) + std::string(rec.data() + 10, 2));
-            } else if (c.is_int) {
+            } else if (c.conv == Conv::Int) {
                 v.push_back(std::atoi(std::string(rec.data() + c.offset, static_cast<std::size_t>(c.width)).c_str()));
             } else {
+                // The same bytes the importer stores: blanks kept or cut as the layout says.
                 std::string s(rec.data() + c.offset, static_cast<std::size_t>(c.width));
-                while (!s.empty() && s.back() == ' ')
-                    s.pop_back();
+                if (c.conv != Conv::Text)
+                    while (!s.empty() && s.back() == ' ')
+                        s.pop_back();
                 t.push_back(s);
             }
         }
@@ -170,7 +173,7 @@ void BM_BareInsert(benchmark::State &state)
         QVB_end();
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "pragma journal_mode=wal; pragma synchronous=normal", nullptr, nullptr, nullptr);
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
             state.SkipWithError(sqlite3_errmsg(db));
@@ -180,7 +183,7 @@ void BM_BareInsert(benchmark::State &state)
             std::size_t ti = 0, ii = 0;
             for (std::size_t c = 0; c < cols.size(); ++c) {
                 int n = static_cast<int>(c) + 1;
-                if (cols[c].is_int)
+                if (cols[c].conv == Conv::Int)
                     sqlite3_bind_int(st, n, ints[r][ii++]);
                 else {
                     const std::string &s = texts[r][ti++];

@@ -204,6 +204,11 @@ int import_odds_file(const char *path, int kind);   // kinds 7 and 10
 int odds_value(const char *entry);
 int import_special_race_file(const char *path);     // kind 14
 int import_special_runner_file(const char *path);   // kind 15
+// Runs the text and commits (1), or rolls back (0).
+int exec_commit(const char *sql);
+// Creates QVTOK1 or QVTOK2 when missing: 1 done, 0 failed.
+int create_tok1_table();
+int create_tok2_table();
 
 } // namespace qv::imp
 

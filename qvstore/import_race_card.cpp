@@ -5,6 +5,8 @@
 #include "qvstore/import_layout_race_card.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace qv::imp {
 
@@ -17,28 +19,40 @@ constexpr int kMkdate = layout::offset_of(layout::kRaceCard, "MKDATE");
 constexpr int kRunnerMkdate = layout::offset_of(layout::kRaceCardRunner, "MKDATE");
 
 // The race-card side of QVYEAR and QVCALENDER, kept for every race new to
-// QVDEN1. The statements are prepared once per file with markers; a failure
-// while running one ends that step silently and never fails the import.
+// QVDEN1. The stored rows are read once per file and date, counted in memory
+// and written back at the end of the file, in its transaction: the same rows
+// as one update per race, at a fraction of the statements. A statement that
+// fails ends its step silently and never fails the import.
 class CardSideTables {
 public:
     bool prepare();
     void widen_year_bounds(int year);
     void count_into_calendar(const char *record);
+    void write_back();
 
 private:
+    struct Day {
+        bool stored = false; // a row of the date exists
+        bool frozen = false; // a stored row with KCNT 0 or less: left as it is
+        int kcnt = 0;
+        char codes[3][12] = {};
+        char kaihi[3][5] = {};
+        int den[3] = {};
+    };
+    Day *day_of(int date);
+
+    // QVYEAR: the bounds as read, whether a row exists, whether they changed.
     Statement year_select_, year_update_, year_insert_;
     int bounds_[4] = {}, bound_ind_[4] = {};
-    int year_params_[4] = {};
+    bool year_read_ = false, year_stored_ = false, year_changed_ = false, year_failed_ = false;
 
+    // QVCALENDER: one Day per date touched by this file.
     Statement cal_select_, cal_insert_, cal_update_;
-    int rdate_ = 0;
-    int kcnt_ = 0, kcnt_ind_ = 0;
-    char codes_[3][12] = {}, kaihi_[3][5] = {};
-    int den_[3] = {}, code_ind_[3] = {}, kaihi_ind_[3] = {}, den_ind_[3] = {};
-    char new_code_[11] = {}, new_kaihi_[5] = {};
-    int new_code_ind_ = 0, new_kaihi_ind_ = 0;
-    int out_kcnt_ = 0;
-    int out_ind_[10] = {};
+    std::vector<std::pair<int, Day>> days_;
+    Day io_; // the row being read or written
+    int rdate_ = 0, kcnt_ind_ = 0;
+    int col_ind_[9] = {};
+    int par_ind_[6] = {};
 };
 
 bool CardSideTables::prepare()
@@ -51,8 +65,8 @@ bool CardSideTables::prepare()
         return false;
     for (int i = 0; i < 4; ++i) {
         if (db_bind_int_column(year_select_.get(), i + 1, &bounds_[i], &bound_ind_[i]) != 0 ||
-            db_bind_int_param(year_update_.get(), i + 1, &year_params_[i], nullptr) != 0 ||
-            db_bind_int_param(year_insert_.get(), i + 1, &year_params_[i], nullptr) != 0)
+            db_bind_int_param(year_update_.get(), i + 1, &bounds_[i], nullptr) != 0 ||
+            db_bind_int_param(year_insert_.get(), i + 1, &bounds_[i], nullptr) != 0)
             return FileImport::fail(QVB_ERR_SQL);
     }
 
@@ -61,26 +75,28 @@ bool CardSideTables::prepare()
          cal_insert_.prepare("insert into QVCALENDER (RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, DENRCNT1, "
                              "YOBI11, YOBI12, YOBI13, RACEKCODE2, KAIHI2, SEIRCNT2, DENRCNT2, YOBI21, YOBI22, "
                              "YOBI23, RACEKCODE3, KAIHI3, SEIRCNT3, DENRCNT3, YOBI31, YOBI32, YOBI33) values "
-                             "(?, 1, ?, ?, 0, 1, 0, 0, 0, '', '', 0, 0, 0, 0, 0, '', '', 0, 0, 0, 0, 0);") &&
+                             "(?, ?, ?, ?, 0, ?, 0, 0, 0, ?, ?, 0, ?, 0, 0, 0, ?, ?, 0, ?, 0, 0, 0);") &&
          cal_update_.prepare("update QVCALENDER set KCNT=?, RACEKCODE1=?, KAIHI1=?, DENRCNT1=?, RACEKCODE2=?, "
                              "KAIHI2=?, DENRCNT2=?, RACEKCODE3=?, KAIHI3=?, DENRCNT3=? where RDATE=?;");
     if (!ok)
         return false;
+    // The insert and the update take the same values in the same order
+    // (RDATE first in the insert, last in the update).
     QVHSTMT s = cal_select_.get(), ins = cal_insert_.get(), upd = cal_update_.get();
     bool bound = db_bind_int_param(s, 1, &rdate_, nullptr) == 0 &&
-                 db_bind_int_column(s, 1, &kcnt_, &kcnt_ind_) == 0 &&
-                 db_bind_int_param(ins, 1, &rdate_, nullptr) == 0 &&
-                 db_bind_text_param(ins, 2, new_code_, &new_code_ind_) == 0 &&
-                 db_bind_text_param(ins, 3, new_kaihi_, &new_kaihi_ind_) == 0 &&
-                 db_bind_int_param(upd, 1, &out_kcnt_, nullptr) == 0 &&
-                 db_bind_int_param(upd, 11, &rdate_, nullptr) == 0;
+                 db_bind_int_column(s, 1, &io_.kcnt, &kcnt_ind_) == 0 &&
+                 db_bind_int_param(ins, 1, &rdate_, nullptr) == 0 && db_bind_int_param(ins, 2, &io_.kcnt, nullptr) == 0 &&
+                 db_bind_int_param(upd, 1, &io_.kcnt, nullptr) == 0 && db_bind_int_param(upd, 11, &rdate_, nullptr) == 0;
     for (int m = 0; m < 3 && bound; ++m) {
-        bound = db_bind_text_column(s, 2 + 2 * m, codes_[m], sizeof codes_[m], &code_ind_[m]) == 0 &&
-                db_bind_int_column(s, 3 + 2 * m, &den_[m], &den_ind_[m]) == 0 &&
-                db_bind_text_column(s, 8 + m, kaihi_[m], sizeof kaihi_[m], &kaihi_ind_[m]) == 0 &&
-                db_bind_text_param(upd, 2 + 3 * m, codes_[m], &out_ind_[3 * m]) == 0 &&
-                db_bind_text_param(upd, 3 + 3 * m, kaihi_[m], &out_ind_[3 * m + 1]) == 0 &&
-                db_bind_int_param(upd, 4 + 3 * m, &den_[m], nullptr) == 0;
+        bound = db_bind_text_column(s, 2 + 2 * m, io_.codes[m], sizeof io_.codes[m], &col_ind_[3 * m]) == 0 &&
+                db_bind_int_column(s, 3 + 2 * m, &io_.den[m], &col_ind_[3 * m + 1]) == 0 &&
+                db_bind_text_column(s, 8 + m, io_.kaihi[m], sizeof io_.kaihi[m], &col_ind_[3 * m + 2]) == 0;
+        for (QVHSTMT w : {ins, upd}) {
+            int first = w == ins ? 3 + 3 * m : 2 + 3 * m;
+            bound = bound && db_bind_text_param(w, first, io_.codes[m], &par_ind_[2 * m]) == 0 &&
+                    db_bind_text_param(w, first + 1, io_.kaihi[m], &par_ind_[2 * m + 1]) == 0 &&
+                    db_bind_int_param(w, first + 2, &io_.den[m], nullptr) == 0;
+        }
     }
     return bound || FileImport::fail(QVB_ERR_SQL);
 }
@@ -89,73 +105,90 @@ bool CardSideTables::prepare()
 // The first row of an empty QVYEAR is 0, 0, year, year.
 void CardSideTables::widen_year_bounds(int year)
 {
-    for (int &b : bounds_)
-        b = 0;
-    int found = db_execute_fetch(year_select_.get());
-    if (found < 0)
+    if (year_failed_)
         return;
-    if (found == 1) {
-        year_params_[0] = bounds_[0];
-        year_params_[1] = bounds_[1];
-        year_params_[2] = bounds_[2] < year ? bounds_[2] : year;
-        year_params_[3] = bounds_[3] > year ? bounds_[3] : year;
-        db_execute(year_update_.get());
-    } else {
-        year_params_[0] = 0;
-        year_params_[1] = 0;
-        year_params_[2] = year;
-        year_params_[3] = year;
-        db_execute(year_insert_.get());
+    if (!year_read_) {
+        for (int &b : bounds_)
+            b = 0;
+        int found = db_execute_fetch(year_select_.get());
+        if (found < 0) {
+            year_failed_ = true;
+            return;
+        }
+        year_read_ = true;
+        year_stored_ = found == 1;
+        if (!year_stored_)
+            bounds_[2] = bounds_[3] = year;
     }
+    if (year < bounds_[2])
+        bounds_[2] = year;
+    if (year > bounds_[3])
+        bounds_[3] = year;
+    year_changed_ = true;
 }
 
-// One more race card for the record's meeting on its date: a new date row,
-// a further meeting (up to three) or one more race of a known meeting.
+CardSideTables::Day *CardSideTables::day_of(int date)
+{
+    for (auto &d : days_)
+        if (d.first == date)
+            return &d.second;
+    io_ = Day{};
+    rdate_ = date;
+    int found = db_execute_fetch(cal_select_.get());
+    if (found < 0)
+        return nullptr;
+    Day d = io_;
+    d.stored = found == 1;
+    // A stored row with KCNT 0 would make the insert meet its key: it stays.
+    d.frozen = d.stored && d.kcnt <= 0;
+    if (!d.stored)
+        d.kcnt = 0;
+    days_.emplace_back(date, d);
+    return &days_.back().second;
+}
+
+// One more race card for the record's meeting on its date: a new date, a
+// further meeting (up to three) or one more race of a known meeting.
 void CardSideTables::count_into_calendar(const char *record)
 {
     namespace rk = layout::race_key;
-    rdate_ = field_int(record, rk::kDate.offset, rk::kDate.width);
-    std::memcpy(new_code_, record + rk::kPlace.offset, 2);
-    std::memcpy(new_code_ + 2, record + rk::kDate.offset, 8);
-    new_code_[10] = 0;
-    std::memcpy(new_kaihi_, record + rk::kKai.offset, 2);
-    std::memcpy(new_kaihi_ + 2, record + rk::kKaisai.offset, 2);
-    new_kaihi_[4] = 0;
-
-    kcnt_ = 0;
-    std::memset(codes_, 0, sizeof codes_);
-    std::memset(kaihi_, 0, sizeof kaihi_);
-    for (int &d : den_)
-        d = 0;
-    int found = db_execute_fetch(cal_select_.get());
-    if (found < 0)
+    Day *d = day_of(field_int(record, rk::kDate.offset, rk::kDate.width));
+    if (!d || d->frozen)
         return;
-    if (found == 0)
-        kcnt_ = -1;
-    if (kcnt_ <= 0) {
-        // A stored row with KCNT 0 makes this insert meet its key and fail,
-        // which leaves the row as it was.
-        db_execute(cal_insert_.get());
-        return;
-    }
-    int used = kcnt_ < 3 ? kcnt_ : 3;
+    char code[11], kaihi[5];
+    std::memcpy(code, record + rk::kPlace.offset, 2);
+    std::memcpy(code + 2, record + rk::kDate.offset, 8);
+    code[10] = 0;
+    std::memcpy(kaihi, record + rk::kKai.offset, 2);
+    std::memcpy(kaihi + 2, record + rk::kKaisai.offset, 2);
+    kaihi[4] = 0;
+    int used = d->kcnt < 3 ? d->kcnt : 3;
     int m = 0;
-    while (m < used && std::strncmp(codes_[m], new_code_, 10) != 0)
+    while (m < used && std::strncmp(d->codes[m], code, 10) != 0)
         ++m;
-    out_kcnt_ = kcnt_;
     if (m < used) {
-        ++den_[m];
-    } else if (kcnt_ < 3) {
-        std::memcpy(codes_[kcnt_], new_code_, 11);
-        std::memcpy(kaihi_[kcnt_], new_kaihi_, 5);
-        den_[kcnt_] = 1;
-        out_kcnt_ = kcnt_ + 1;
-    } else {
-        return; // three meetings on the date already
+        ++d->den[m];
+    } else if (d->kcnt < 3) {
+        std::memcpy(d->codes[d->kcnt], code, 11);
+        std::memcpy(d->kaihi[d->kcnt], kaihi, 5);
+        d->den[d->kcnt] = 1;
+        ++d->kcnt;
+    } // three meetings on the date already: nothing changes
+}
+
+void CardSideTables::write_back()
+{
+    if (year_changed_)
+        db_execute(year_stored_ ? year_update_.get() : year_insert_.get());
+    for (auto &[date, d] : days_) {
+        if (d.frozen || d.kcnt <= 0)
+            continue;
+        io_ = d;
+        rdate_ = date;
+        for (int &ind : par_ind_)
+            ind = QVB_NTS;
+        db_execute(d.stored ? cal_update_.get() : cal_insert_.get());
     }
-    for (int &ind : out_ind_)
-        ind = QVB_NTS;
-    db_execute(cal_update_.get());
 }
 
 bool run_race_cards(FileImport &f)
@@ -192,6 +225,7 @@ bool run_race_cards(FileImport &f)
         }
         f.race_added(rec);
     }
+    side.write_back();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // the inserts are one transaction: a file that fails leaves the old rows.
 #include "qvstore/import_framework.h"
 #include "qvstore/import_layout_race_card.h"
+#include "qvstore/schema.h"
 
 #include <cstring>
 
@@ -90,6 +91,21 @@ bool run_special_runners(FileImport &f)
 }
 
 } // namespace
+
+int exec_commit(const char *sql)
+{
+    if (db_exec_once(sql) != 0) {
+        db_end_transaction(0);
+        return 0;
+    }
+    db_end_transaction(1);
+    return 1;
+}
+
+// The two tables belong to the database file as created; these make them in
+// a file that lacks them.
+int create_tok1_table() { return exec_commit(qvstore::engine_creation_text(*qvstore::find_table("QVTOK1")).c_str()); }
+int create_tok2_table() { return exec_commit(qvstore::engine_creation_text(*qvstore::find_table("QVTOK2")).c_str()); }
 
 int import_special_race_file(const char *path)
 {

@@ -107,8 +107,9 @@ protected:
     // sees only what was committed); nullopt for NULL or no row.
     std::optional<std::string> cell(const std::string &sql)
     {
-        if (!reader_)
+        if (!reader_) {
             EXPECT_EQ(sqlite3_open_v2(db_path_.c_str(), &reader_, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        }
         sqlite3_stmt *st = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(reader_, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
         std::optional<std::string> out;
