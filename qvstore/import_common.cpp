@@ -90,6 +90,13 @@ void race_code(const char *record, char *out)
     out[12] = 0;
 }
 
+void report_record(const FileImport &f, int i, const char *format, const char *desc)
+{
+    char text[kProgressText];
+    std::snprintf(text, sizeof text, format, desc);
+    report_progress(i + 1, f.count(), text);
+}
+
 // ---- Statements -------------------------------------------------------------------
 
 bool Statement::prepare(const std::string &sql)

@@ -195,6 +195,33 @@ private:
     std::vector<std::array<char, layout::race_key::kSize>> races_;
 };
 
+// Opens the data file, runs the importer's body over it and ends the file:
+// committed when the body returned true, rolled back otherwise.
+template <class Body> int import_file(const char *path, int record_size, Body body)
+{
+    FileImport f;
+    if (!f.open(path, record_size))
+        return 0;
+    bool ok = body(f);
+    return f.finish(ok);
+}
+
+// Calls fn(record, index) for every record of the file; false at the first
+// record that does not read whole (1007) or that fn refuses.
+template <class Fn> bool each_record(FileImport &f, Fn fn)
+{
+    for (int i = 0; i < f.count(); ++i) {
+        const char *rec = f.next();
+        if (!rec || !fn(rec, i))
+            return false;
+    }
+    return true;
+}
+
+// The progress text of record i (from 0) of the file: format with the
+// record's descriptor.
+void report_record(const FileImport &f, int i, const char *format, const char *desc);
+
 // ---- Importers, by kind (one source file each) ------------------------------------
 
 int import_race_card_file(const char *path);        // kind 5

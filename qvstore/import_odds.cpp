@@ -28,22 +28,17 @@ bool run_odds(FileImport &f, int kind)
         return false;
     const OutcomeTexts &texts = kind == 7 ? kForecastTexts : kFinalTexts;
 
-    char text[kProgressText], desc[kDescText];
-    const int n = f.count();
-    for (int i = 0; i < n; ++i) {
-        const char *rec = f.next();
-        if (!rec)
-            return false;
+    char desc[kDescText];
+    return each_record(f, [&](const char *rec, int i) {
         race_code(rec, p.text(racecd));
         p.fill(rec);
         Outcome o;
         if (!table.decide(field_int(rec, kMkdate, 8), o) || !table.write(o, QVB_ERR_SQL, QVB_ERR_SQL))
             return false;
-        std::snprintf(text, sizeof text, texts.of(o), race_desc(rec, desc));
-        report_progress(i + 1, n, text);
+        report_record(f, i, texts.of(o), race_desc(rec, desc));
         f.race_added(rec);
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace
@@ -66,11 +61,7 @@ int import_odds_file(const char *path, int kind)
     if (kind != 7 && kind != 10)
         return 0;
     reset_file_answer();
-    FileImport f;
-    if (!f.open(path, layout::kOdds.size))
-        return 0;
-    bool ok = run_odds(f, kind);
-    return f.finish(ok);
+    return import_file(path, layout::kOdds.size, [kind](FileImport &f) { return run_odds(f, kind); });
 }
 
 } // namespace qv::imp

@@ -202,12 +202,8 @@ bool run_race_cards(FileImport &f)
     if (!table.prepare(p, "QVDEN1", {"RACECD"}) || !side.prepare())
         return false;
 
-    char text[kProgressText], desc[kDescText];
-    const int n = f.count();
-    for (int i = 0; i < n; ++i) {
-        const char *rec = f.next();
-        if (!rec)
-            return false;
+    char desc[kDescText];
+    bool ok = each_record(f, [&](const char *rec, int i) {
         race_code(rec, p.text(racecd));
         Outcome o;
         if (!table.decide(field_int(rec, kMkdate, 8), o))
@@ -217,16 +213,17 @@ bool run_race_cards(FileImport &f)
             if (!table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
         }
-        std::snprintf(text, sizeof text, kCardTexts.of(o), race_desc(rec, desc));
-        report_progress(i + 1, n, text);
+        report_record(f, i, kCardTexts.of(o), race_desc(rec, desc));
         if (o == Outcome::Added) {
             side.widen_year_bounds(field_int(rec, layout::race_key::kYear.offset, layout::race_key::kYear.width));
             side.count_into_calendar(rec);
         }
         f.race_added(rec);
-    }
-    side.write_back();
-    return true;
+        return true;
+    });
+    if (ok)
+        side.write_back();
+    return ok;
 }
 
 bool run_race_card_runners(FileImport &f)
@@ -245,12 +242,8 @@ bool run_race_card_runners(FileImport &f)
         (db_bind_text_column(sire.get(), 1, p.text(syubocd), 8, &sire_ind) != 0 && !FileImport::fail(QVB_ERR_SQL)))
         return false;
 
-    char text[kProgressText], desc[kDescText];
-    const int n = f.count();
-    for (int i = 0; i < n; ++i) {
-        const char *rec = f.next();
-        if (!rec)
-            return false;
+    char desc[kDescText];
+    return each_record(f, [&](const char *rec, int i) {
         race_code(rec, p.text(racecd));
         p.fill_one(umacd, rec);
         Outcome o;
@@ -269,10 +262,9 @@ bool run_race_card_runners(FileImport &f)
             if (!table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
         }
-        std::snprintf(text, sizeof text, kRunnerTexts.of(o), race_horse_desc(rec, desc));
-        report_progress(i + 1, n, text);
-    }
-    return true;
+        report_record(f, i, kRunnerTexts.of(o), race_horse_desc(rec, desc));
+        return true;
+    });
 }
 
 } // namespace
@@ -280,21 +272,13 @@ bool run_race_card_runners(FileImport &f)
 int import_race_card_file(const char *path)
 {
     reset_file_answer();
-    FileImport f;
-    if (!f.open(path, layout::kRaceCard.size))
-        return 0;
-    bool ok = run_race_cards(f);
-    return f.finish(ok);
+    return import_file(path, layout::kRaceCard.size, run_race_cards);
 }
 
 int import_race_card_runner_file(const char *path)
 {
     reset_file_answer();
-    FileImport f;
-    if (!f.open(path, layout::kRaceCardRunner.size))
-        return 0;
-    bool ok = run_race_card_runners(f);
-    return f.finish(ok);
+    return import_file(path, layout::kRaceCardRunner.size, run_race_card_runners);
 }
 
 } // namespace qv::imp

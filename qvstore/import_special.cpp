@@ -28,22 +28,17 @@ bool run_special_races(FileImport &f)
         !empty_table("delete from QVTOK1;"))
         return false;
 
-    char text[kProgressText], desc[kDescText];
-    const int n = f.count();
-    for (int i = 0; i < n; ++i) {
-        const char *rec = f.next();
-        if (!rec)
-            return false;
+    char desc[kDescText];
+    return each_record(f, [&](const char *rec, int i) {
         p.clear();
         race_code(rec, p.text(racecd));
         p.fill(rec);
         // A second record of one race meets the key and fails the file.
         if (db_execute(insert.get()) != 0)
             return FileImport::fail(QVB_ERR_INSERT);
-        std::snprintf(text, sizeof text, "特別登録１追加(%s)", race_desc(rec, desc));
-        report_progress(i + 1, n, text);
-    }
-    return true;
+        report_record(f, i, "特別登録１追加(%s)", race_desc(rec, desc));
+        return true;
+    });
 }
 
 bool run_special_runners(FileImport &f)
@@ -64,12 +59,8 @@ bool run_special_runners(FileImport &f)
         return false;
     constexpr const layout::Field *b = layout::find_field(layout::kSpecialRunner, "waku_uma");
 
-    char text[kProgressText], desc[kDescText];
-    const int n = f.count();
-    for (int i = 0; i < n; ++i) {
-        const char *rec = f.next();
-        if (!rec)
-            return false;
+    char desc[kDescText];
+    return each_record(f, [&](const char *rec, int i) {
         p.clear();
         race_code(rec, p.text(racecd));
         p.fill(rec);
@@ -84,10 +75,9 @@ bool run_special_runners(FileImport &f)
         p.null_when_empty(syubocd);
         if (db_execute(insert.get()) != 0)
             return FileImport::fail(QVB_ERR_INSERT);
-        std::snprintf(text, sizeof text, "特別登録２追加(%s)", race_horse_desc(rec, desc));
-        report_progress(i + 1, n, text);
-    }
-    return true;
+        report_record(f, i, "特別登録２追加(%s)", race_horse_desc(rec, desc));
+        return true;
+    });
 }
 
 } // namespace
@@ -109,20 +99,12 @@ int create_tok2_table() { return exec_commit(qvstore::engine_creation_text(*qvst
 
 int import_special_race_file(const char *path)
 {
-    FileImport f;
-    if (!f.open(path, layout::kSpecialRace.size))
-        return 0;
-    bool ok = run_special_races(f);
-    return f.finish(ok);
+    return import_file(path, layout::kSpecialRace.size, run_special_races);
 }
 
 int import_special_runner_file(const char *path)
 {
-    FileImport f;
-    if (!f.open(path, layout::kSpecialRunner.size))
-        return 0;
-    bool ok = run_special_runners(f);
-    return f.finish(ok);
+    return import_file(path, layout::kSpecialRunner.size, run_special_runners);
 }
 
 } // namespace qv::imp

@@ -141,20 +141,22 @@ struct Sire {
     std::string coat; // KEIROCD
 };
 
-struct Jockey {
+// A jockey or a trainer.
+struct Person {
     std::string code, name, short_name, kana; // 5, 32, 8, 48 bytes
     std::string touzai;      // "1" west (Ritto), "2" east (Miho)
-    std::string affiliation; // KISYOZOK, 2 digits
+    std::string affiliation; // KISYOZOK / KYSYOZOK, 2 digits
+    int birth = 0;
+};
+
+struct Jockey : Person {
     std::string stable_code; // BKKYUSCD: the stable the jockey belongs to, or blanks
     std::string apprentice;  // MINARAI: " " or "1" to "3"
-    int birth = 0;
     double skill = 0;
 };
 
-struct Stable {
-    std::string code, name, short_name, kana; // trainer: 5, 32, 8, 48 bytes
-    std::string touzai, affiliation, centre;  // TOUZAI, KYSYOZOK (2), RTMKMM
-    int birth = 0;
+struct Stable : Person {
+    std::string centre; // RTMKMM
 };
 
 struct Horse {

@@ -150,6 +150,18 @@ double pow4(double x)
 
 // ---- Entities ---------------------------------------------------------------------
 
+void make_person(Person &x, Rng &rng, std::string code_text, bool west, int birth_year)
+{
+    PersonName p = person_name(rng);
+    x.code = std::move(code_text);
+    x.name = p.name;
+    x.short_name = p.short_name;
+    x.kana = p.kana;
+    x.touzai = west ? "1" : "2";
+    x.affiliation = west ? "04" : "03";
+    x.birth = birth_year * 10000 + rng.uniform(1, 12) * 100 + rng.uniform(1, 28);
+}
+
 void make_entities(Season &s, Rng &rng, std::unordered_set<std::string> &names)
 {
     const SeasonOptions &o = s.options;
@@ -168,31 +180,15 @@ void make_entities(Season &s, Rng &rng, std::unordered_set<std::string> &names)
     }
     for (int i = 0; i < o.stables; ++i) {
         Stable x;
-        PersonName p = person_name(rng);
-        x.code = code(0, 1001 + i, 5);
-        x.name = p.name;
-        x.short_name = p.short_name;
-        x.kana = p.kana;
-        bool west = i % 2 == 0;
-        x.touzai = west ? "1" : "2";
-        x.affiliation = west ? "04" : "03";
-        x.centre = west ? "1" : (rng.chance(0.5) ? "2" : "3");
-        x.birth = (o.year - rng.uniform(35, 69)) * 10000 + rng.uniform(1, 12) * 100 + rng.uniform(1, 28);
+        make_person(x, rng, code(0, 1001 + i, 5), i % 2 == 0, o.year - rng.uniform(35, 69));
+        x.centre = x.touzai == "1" ? "1" : (rng.chance(0.5) ? "2" : "3");
         s.stables.push_back(std::move(x));
     }
     for (int i = 0; i < o.jockeys; ++i) {
         Jockey x;
-        PersonName p = person_name(rng);
-        x.code = code(0, 1 + i, 5);
-        x.name = p.name;
-        x.short_name = p.short_name;
-        x.kana = p.kana;
-        bool west = i % 2 == 0;
-        x.touzai = west ? "1" : "2";
-        x.affiliation = west ? "04" : "03";
+        make_person(x, rng, code(0, 1 + i, 5), i % 2 == 0, o.year - rng.uniform(18, 50));
         x.stable_code = rng.chance(0.3) ? s.stables[rng.uniform(0, o.stables - 1)].code : "     ";
         x.apprentice = i % 9 == 8 ? std::to_string(rng.uniform(1, 3)) : " ";
-        x.birth = (o.year - rng.uniform(18, 50)) * 10000 + rng.uniform(1, 12) * 100 + rng.uniform(1, 28);
         x.skill = 1.0 + rng.unit() * (i < o.jockeys / 5 ? 0.6 : 0.3);
         s.jockeys.push_back(std::move(x));
     }
