@@ -127,6 +127,7 @@ TEST_F(ImportTest, OlderAndNewerMakeDatesDecideWithoutAQuestion)
     ASSERT_EQ(t.size(), 3u);
     EXPECT_NE(t[1].find("SKIP"), std::string::npos);
     EXPECT_NE(t[2].find("置換"), std::string::npos);
+    EXPECT_EQ(calls.races.size(), 3u); // a kept race is reported as well
 }
 
 // A failed file reported races that were rolled back: the registration

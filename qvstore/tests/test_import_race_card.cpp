@@ -143,3 +143,26 @@ TEST_F(ImportTest, RunnerTrainingBlocksFillTheirNumberedColumns)
     EXPECT_EQ(cell("select TKYAJIR1||TKYAJIR2||TKYAJIR3||TKAF||TKA||RATING from QVDEN2"), "123A動き軽快 85");
     EXPECT_EQ(cell("select TKBASYO3 from QVDEN2"), "美浦  ");
 }
+
+// The sire lookup fails under the import (its table is renamed away): the
+// runner is written without a sire and the file still succeeds, leaving 1010.
+TEST_F(ImportTest, FailedSireLookupWritesTheRunnerWithoutSire)
+{
+    static bool renamed;
+    renamed = false;
+    auto rename_family = [](int, int, const char *) {
+        if (!renamed) {
+            QVHSTMT h = QVB_sqldirect_nofetch("alter table QVHORSEFM rename to QVHORSEFM_GONE");
+            renamed = h != nullptr;
+            QVB_freehstmt(h);
+        }
+        return 1;
+    };
+    std::string p = file("den2.qv2", {runner(key("05", 20030412, 11), "1234567", 1, 20030410),
+                                      runner(key("05", 20030412, 11), "7654321", 2, 20030410)});
+    EXPECT_EQ(QVB_register(12, p.c_str(), rename_family, nullptr), 0);
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(QVB_GetLastError(), QVB_ERR_PROBE);
+    EXPECT_EQ(count("QVDEN2"), 2);
+    EXPECT_EQ(cell("select SYUBOCD from QVDEN2 where UMACD='7654321'"), std::nullopt);
+}
