@@ -226,6 +226,9 @@ void report_record(const FileImport &f, int i, const char *format, const char *d
 
 int import_race_card_file(const char *path);        // kind 5
 int import_race_card_runner_file(const char *path); // kind 12
+int import_race_result_file(const char *path);      // kind 4
+int import_runner_result_file(const char *path);    // kind 8
+int import_course_record_file(const char *path);    // kind 99
 int import_odds_file(const char *path, int kind);   // kinds 7 and 10
 // One odds entry as a number: "-" 0, "*" -1, "/" -2, else its value.
 int odds_value(const char *entry);

@@ -7,6 +7,7 @@
 #include "qvstore/import_layout.h"
 #include "qvstore/import_layout_odds.h"
 #include "qvstore/import_layout_race_card.h"
+#include "qvstore/import_layout_result.h"
 
 namespace qv::layout {
 
@@ -17,6 +18,7 @@ struct KindLayout {
 
 inline constexpr KindLayout kKindLayouts[] = {
     {5, &kRaceCard}, {12, &kRaceCardRunner}, {7, &kOdds}, {10, &kOdds},
+    {4, &kRaceResult}, {8, &kRunnerResult}, {99, &kCourseRecord},
     {14, &kSpecialRace}, {15, &kSpecialRunner},
 };
 

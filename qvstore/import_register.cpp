@@ -25,6 +25,9 @@ struct Importer {
 const Importer kImporters[] = {
     {5, [](const char *p, int) { return qv::imp::import_race_card_file(p); }},
     {12, [](const char *p, int) { return qv::imp::import_race_card_runner_file(p); }},
+    {4, [](const char *p, int) { return qv::imp::import_race_result_file(p); }},
+    {8, [](const char *p, int) { return qv::imp::import_runner_result_file(p); }},
+    {99, [](const char *p, int) { return qv::imp::import_course_record_file(p); }},
     {7, [](const char *p, int k) { return qv::imp::import_odds_file(p, k); }},
     {10, [](const char *p, int k) { return qv::imp::import_odds_file(p, k); }},
     {14, [](const char *p, int) { return qv::imp::import_special_race_file(p); }},

@@ -58,6 +58,9 @@ void write_special_runners(const SeasonSlice &slice, DataFileWriter &out)
 const KindWriter kWriters[] = {
     {5, "zol_den1.qv2", write_race_cards},
     {12, "zol_den2.qv2", write_race_card_runners},
+    {4, "zol_sei1.qv2", write_race_results},
+    {8, "zol_sei2.qv2", write_runner_results},
+    {99, "zol_rec.qv2", write_course_records},
     {7, "zol_ods.qv2", write_forecast_odds},
     {10, "zol_kod.qv2", write_final_odds},
     {14, "zol_tok1.qv2", write_special_races},
