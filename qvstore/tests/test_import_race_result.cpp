@@ -280,3 +280,29 @@ TEST_F(ImportTest, ResultStatementThatDoesNotPrepareFailsBeforeTheFirstRecord)
     EXPECT_EQ(count("QVSEI1"), 0);
     EXPECT_TRUE(calls.progress.empty());
 }
+
+// A small generated season end to end: cards, results, runners and course
+// records import, and every side table agrees with the races.
+TEST_F(ImportTest, GeneratedSeasonResultsImport)
+{
+    qv::datagen::SeasonOptions o;
+    o.race_days = 8;
+    const qv::datagen::Season s = qv::datagen::make_season(o);
+    const std::vector<std::string> paths = qv::datagen::write_season(s, path("season"), {false, {5, 12, 4, 8, 99}});
+    ASSERT_EQ(paths.size(), 5u);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        ASSERT_EQ(import(std::vector<int>{5, 12, 4, 8, 99}[i], paths[i]), 0) << paths[i] << " " << QVB_GetLastError();
+    EXPECT_EQ(count("QVSEI1"), static_cast<int>(s.races.size()));
+    EXPECT_EQ(count("QVSEI2"), static_cast<int>(s.runner_count()));
+    EXPECT_EQ(cell("select count(*) from QVSEI2 where KYORI = 0 or CYAKJUN = '  '"), "0");
+    EXPECT_EQ(cell("select sum(SEIRCNT1 + SEIRCNT2 + SEIRCNT3) - sum(DENRCNT1 + DENRCNT2 + DENRCNT3) from QVCALENDER"),
+              "0");
+    EXPECT_EQ(cell("select MINYEARSEI || MAXYEARSEI || MINYEARDEN || MAXYEARDEN from QVYEAR"), "2025202520252025");
+    int graded = 0;
+    for (const qv::datagen::Race &r : s.races)
+        graded += r.grade != " " && r.jump == "0";
+    EXPECT_EQ(cell("select count(*) from QVSEI1GCODE where RACECD <> '000000000000'"), std::to_string(graded));
+    EXPECT_EQ(cell("select count(*) from QVSEI1 s join QVSEI2 u on u.RACECD = s.RACECD and u.CYAKJUN = '01' and "
+                   "u.UMABAN = substr(s.THAI1, 1, 2) + 0"),
+              std::to_string(s.races.size()));
+}
