@@ -84,8 +84,9 @@ void EndDTLine(DTLine *row)
 
 void EndDTable(DTable *table)
 {
-  if (!table || !table->parent)
-    return;
+  if (!table || !table->parent || table->ended)
+    return; // a second call would copy and move the cells' links again
+  table->ended = true;
   PageObject &page = *table->parent;
   int sum_w = 0, sum_h = 0;
   for (int c = 0; c < table->columns; ++c)

@@ -142,6 +142,7 @@ struct DTLine {
 struct DTable : PageItem {
   DTable() : PageItem(ItemKind::dtable) {}
   PageObject *parent = nullptr;
+  bool ended = false; // laid out; its cells' links are in the parent
   int columns = 0;
   int rows = 0;
   std::array<int, dtable_max_columns> widths{};

@@ -132,6 +132,7 @@ TEST_F(PageTest, NestedLinksMoveIntoTheParentAndWalksArePerPage)
     EndDTLine(row);
   }
   EndDTable(t);
+  EndDTable(t); // a second close changes nothing
   NewLine(page);
   // The table stands at y 12; cell (1, 1) at x 10 + 14 = 24, y 12 + 2 + 14 = 28.
   EXPECT_EQ(walk(page), (std::vector<std::string>{"A", "C00", "C01", "C10", "C11"}));
