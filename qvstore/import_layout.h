@@ -126,11 +126,22 @@ constexpr const Block *find_block(const RecordLayout &l, std::string_view name)
     return nullptr;
 }
 
-// The offset of a named field, for static_asserts and constants; -1 if absent.
+// The offset and width of a named field, for static_asserts and constants;
+// -1 if absent. (No pointers: sanitizer builds cannot fold them.)
 constexpr int offset_of(const RecordLayout &l, std::string_view name)
 {
-    const Field *f = find_field(l, name);
-    return f ? f->offset : -1;
+    for (const Field &f : l.fields)
+        if (f.name == name)
+            return f.offset;
+    return -1;
+}
+
+constexpr int width_of(const RecordLayout &l, std::string_view name)
+{
+    for (const Field &f : l.fields)
+        if (f.name == name)
+            return f.width;
+    return -1;
 }
 
 namespace detail {

@@ -63,8 +63,7 @@ constexpr bool pair_rows_ok()
 
 static_assert(layout_ok(kOdds) && column_count(kOdds) == 23);
 static_assert(detail::pair_rows_ok());
-static_assert(find_field(kOdds, "TAN")->width == 18 * kWinOddsWidth &&
-              find_field(kOdds, "WAKU")->width == 36 * kWinOddsWidth);
+static_assert(width_of(kOdds, "TAN") == 18 * kWinOddsWidth && width_of(kOdds, "WAKU") == 36 * kWinOddsWidth);
 
 } // namespace qv::layout
 
