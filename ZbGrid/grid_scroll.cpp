@@ -142,7 +142,8 @@ void ZbGridModel::AdjustScroll(bool repaint)
     long v = client_h_ < header_height_ ? 0 : (client_h_ - header_height_) / row_height_ + 1;
     v_min_ = 1;
     if (v < rows_) {
-        v_max_ = static_cast<int>(rows_ - v + 1);
+        // Never past the last data row, even when not one row fits.
+        v_max_ = static_cast<int>(std::max(1L, std::min(rows_ - v + 1, rows_ - 1)));
         if (top_row_ > v_max_)
             top_row_ = v_max_;
         if (cur_row_ >= 1 && cur_row_ < top_row_)

@@ -17,9 +17,13 @@ public:
     int repaints = 0;
     int focus_taken = 0;
     std::vector<std::pair<int, int>> scrolled;
+    std::vector<ZbRect> invalidated;
+    using ZbGridModel::HideFrame;
+    using ZbGridModel::ShowFrame;
 
 protected:
     void Invalidate() override { ++repaints; }
+    void InvalidateRect(const ZbRect &r) override { invalidated.push_back(r); }
     void ScrollPixels(int dx, int dy) override { scrolled.emplace_back(dx, dy); }
     void TakeFocus() override { ++focus_taken; }
     int MeasureTextHeight() override { return 12; }
@@ -47,17 +51,17 @@ public:
     {
         ++requests;
         ++requests_by_id[q.row_id];
+        std::size_t c = static_cast<std::size_t>(q.column);
+        q.link = q.row_id != 0 && c == 0 ? 1 : 0;
+        q.bold = 0x100 | 1; // only the low byte counts
         auto it = rows.find(q.row_id);
         if (it == rows.end())
             return;
-        std::size_t c = static_cast<std::size_t>(q.column);
         if (c < it->second.text.size())
             q.text = it->second.text[c];
         if (c < it->second.text2.size())
             q.text2 = it->second.text2[c];
         q.kind = zbgrid::kind_of_code(q.text);
-        q.link = q.row_id != 0 && c == 0 ? 1 : 0;
-        q.bold = 0x100 | 1; // only the low byte counts
     }
     void OnGridClicked(ZbGridModel &, const ZbGridClickInfo &info) override
     {
