@@ -11,6 +11,24 @@ ZbRect shifted(ZbRect r, int dx, int dy)
     return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
+// Where a scroll action goes from pos: lines by count (1 when 0), a page,
+// the thumb's position, the first or last position; kept in [lo, hi].
+long scroll_target(ZbScroll action, long pos, int count, long page, long thumb, int lo, int hi)
+{
+    long n = count ? count : 1;
+    switch (action) {
+    case ZbScroll::LineBack: pos -= n; break;
+    case ZbScroll::LineForward: pos += n; break;
+    case ZbScroll::PageBack: pos -= page; break;
+    case ZbScroll::PageForward: pos += page; break;
+    case ZbScroll::Thumb: pos = thumb; break;
+    case ZbScroll::First: pos = lo; break;
+    case ZbScroll::Last: pos = hi; break;
+    case ZbScroll::End: break;
+    }
+    return std::clamp(pos, static_cast<long>(lo), static_cast<long>(std::max(lo, hi)));
+}
+
 } // namespace
 
 void ZbGridModel::SetClientSize(int width, int height)
@@ -190,19 +208,9 @@ void ZbGridModel::AdjustScroll(bool repaint)
 
 int ZbGridModel::VScroll(ZbScroll action, int count, int position)
 {
-    long n = count ? count : 1;
-    long p = top_row_;
-    switch (action) {
-    case ZbScroll::LineBack: p -= n; break;
-    case ZbScroll::LineForward: p += n; break;
-    case ZbScroll::PageBack: p -= PageRows(); break;
-    case ZbScroll::PageForward: p += PageRows(); break;
-    case ZbScroll::Thumb: p = position; break;
-    case ZbScroll::First: p = v_min_; break;
-    case ZbScroll::Last: p = v_max_; break;
-    case ZbScroll::End: return 0;
-    }
-    p = std::max(1L, std::clamp(p, static_cast<long>(v_min_), static_cast<long>(v_max_)));
+    if (action == ZbScroll::End)
+        return 0;
+    long p = std::max(1L, scroll_target(action, top_row_, count, PageRows(), position, v_min_, v_max_));
     if (p == top_row_)
         return 0;
     HideFrame();
@@ -225,20 +233,12 @@ int ZbGridModel::VScroll(ZbScroll action, int count, int position)
 
 int ZbGridModel::HScroll(ZbScroll action, int count, int position)
 {
-    long n = count ? count : 1;
-    long p = first_col_;
-    switch (action) {
-    case ZbScroll::LineBack: p -= n; break;
-    case ZbScroll::LineForward: p += n; break;
-    case ZbScroll::PageBack: p -= 5; break;
-    case ZbScroll::PageForward: p += 5; break;
-    case ZbScroll::Thumb: p = position; break;
-    case ZbScroll::First: p = h_min_; break;
-    case ZbScroll::Last: p = h_max_; break;
-    case ZbScroll::End: return 0;
-    }
-    p = std::clamp(p, static_cast<long>(h_min_), std::max(static_cast<long>(h_min_), std::min(static_cast<long>(h_max_), cols_ - 1)));
-    if (p == first_col_ || cols_ == 0)
+    if (action == ZbScroll::End || cols_ == 0)
+        return 0;
+    // A page is five columns.
+    long p = scroll_target(action, first_col_, count, 5, position, h_min_,
+                           std::max(h_min_, std::min(h_max_, static_cast<int>(cols_ - 1))));
+    if (p == first_col_)
         return 0;
     HideFrame();
     int dx = 0;
