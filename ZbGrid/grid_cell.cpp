@@ -4,7 +4,6 @@
 #include "qvutil/qvutil.h"
 
 #include <climits>
-#include <cstdio>
 
 namespace zbgrid {
 
@@ -22,11 +21,9 @@ std::string bar_text(int percent)
     return "#" + std::to_string(percent);
 }
 
-std::string picture_text(std::uint32_t image_id)
+std::string picture_text(int image_id)
 {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "##%08X", image_id);
-    return buf;
+    return "##" + qv::image_id_hex(image_id);
 }
 
 int bar_percent(const CZbCellData &cell)
@@ -37,22 +34,11 @@ int bar_percent(const CZbCellData &cell)
     return n < 0 ? 0 : n > 100 ? 100 : static_cast<int>(n);
 }
 
-std::uint32_t picture_id(const CZbCellData &cell)
+int picture_id(const CZbCellData &cell)
 {
     if (cell.kind != ZbCellKind::Picture || !cell.text.starts_with("##"))
         return 0;
-    std::uint32_t id = 0;
-    for (std::size_t i = 2; i < cell.text.size() && i < 10; ++i) {
-        char c = cell.text[i];
-        int d = c >= '0' && c <= '9' ? c - '0'
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                : -1;
-        if (d < 0)
-            break;
-        id = id * 16 + static_cast<std::uint32_t>(d);
-    }
-    return id;
+    return qv::parse_image_id_hex(std::string_view(cell.text).substr(2));
 }
 
 long text_number(std::string_view text)
@@ -126,35 +112,9 @@ std::string_view trend_word(std::string_view text2, bool for_print)
     return for_print ? "　　" : "    ";
 }
 
-std::uint32_t resolve_color(std::uint32_t color)
+qv::Font gothic_font(double points, int dpi, bool bold)
 {
-    if (!(color & kZbSysColor))
-        return color & 0xFFFFFF;
-    // The classic system colours, as COLORREF.
-    switch (color & 0xFF) {
-    case kColorWindow: return 0xFFFFFF;
-    case kColorWindowText: return 0x000000;
-    case kColorHighlight: return 0x6A240A;
-    case kColorHighlightText: return 0xFFFFFF;
-    case kColorBtnFace: return 0xC0C0C0;
-    case kColorBtnShadow: return 0x808080;
-    case kColorGrayText: return 0x808080;
-    case kColorBtnText: return 0x000000;
-    case 0: return 0xC0C0C0;  // scroll bar
-    case 1: return 0x808000;  // desktop
-    case 2: return 0x6A240A;  // active caption
-    case 3: return 0x808080;  // inactive caption
-    case 4: return 0xC0C0C0;  // menu
-    case 6: return 0x000000;  // window frame
-    case 7: return 0x000000;  // menu text
-    case 9: return 0xFFFFFF;  // caption text
-    case 20: return 0xFFFFFF; // button highlight
-    case 21: return 0x404040; // dark shadow
-    case 22: return 0xC0C0C0; // light
-    case 23: return 0x000000; // info text
-    case 24: return 0xE1FFFF; // info background
-    default: return 0x000000;
-    }
+    return qv::point_font("ＭＳ ゴシック", points, dpi, bold ? 700 : 0);
 }
 
 } // namespace zbgrid

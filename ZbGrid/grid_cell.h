@@ -3,6 +3,8 @@
 #ifndef ZBGRID_GRID_CELL_H
 #define ZBGRID_GRID_CELL_H
 
+#include "platform/canvas.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,9 +16,8 @@
 enum class ZbCellKind : std::uint8_t { Text = 0, Bar = 1, Picture = 2 };
 
 // Colours are COLORREF values (0x00BBGGRR); 0x80000000 plus an index names a
-// system colour.
+// system colour (qv::resolve_color). As a back colour, kZbNoFill is no fill.
 constexpr std::uint32_t kZbNoFill = 0xFFFFFF;
-constexpr std::uint32_t kZbSysColor = 0x80000000;
 
 // One cell.
 struct CZbCellData {
@@ -78,12 +79,12 @@ ZbCellKind kind_of_code(std::string_view text);
 // "#n" for a bar of n per cent; "##" and eight hexadecimal digits for a
 // picture.
 std::string bar_text(int percent);
-std::string picture_text(std::uint32_t image_id);
+std::string picture_text(int image_id);
 
 // The per-cent of a bar cell, clamped to 0..100 (0 when it has no number).
 int bar_percent(const CZbCellData &cell);
 // The image id of a picture cell, 0 when the text holds no number.
-std::uint32_t picture_id(const CZbCellData &cell);
+int picture_id(const CZbCellData &cell);
 
 // The leading decimal number of a text as atol reads it (blanks, a sign,
 // digits; 0 when none), clamped to the range of long.
@@ -101,20 +102,10 @@ std::string_view widest_line(std::string_view text, int lines_per_row);
 // trends give two double-byte blanks in print and four blanks in text output.
 std::string_view trend_word(std::string_view text2, bool for_print);
 
-// A system colour (0x80000000 + index) as a plain COLORREF; others unchanged.
-std::uint32_t resolve_color(std::uint32_t color);
-
-// System colour indexes the grid draws with.
-enum SysColor : std::uint32_t {
-    kColorWindow = 5,
-    kColorWindowText = 8,
-    kColorHighlight = 13,
-    kColorHighlightText = 14,
-    kColorBtnFace = 15,
-    kColorBtnShadow = 16,
-    kColorGrayText = 17,
-    kColorBtnText = 18,
-};
+// "ＭＳ ゴシック" of the given points on a device of dpi pixels per inch,
+// bold of weight 700: the grid's screen fonts are 9 points, the windows
+// print grids in 7.
+qv::Font gothic_font(double points, int dpi, bool bold = false);
 
 } // namespace zbgrid
 

@@ -58,11 +58,11 @@ void apply_colors(ZbPrintText &t, const CZbCellData &cell, int color)
         return;
     if (cell.back_color != kZbNoFill) {
         t.opaque = t.set_color = true;
-        t.back = zbgrid::resolve_color(cell.back_color);
-        t.color = zbgrid::resolve_color(cell.text_color);
+        t.back = qv::resolve_color(cell.back_color);
+        t.color = qv::resolve_color(cell.text_color);
     } else if (cell.text_color != 0) {
         t.set_color = true;
-        t.color = zbgrid::resolve_color(cell.text_color);
+        t.color = qv::resolve_color(cell.text_color);
     }
 }
 

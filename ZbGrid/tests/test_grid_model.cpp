@@ -151,7 +151,7 @@ TEST(GridModel, CellCodesAreTextUnlessMarked)
         std::string text;
         ZbCellKind kind;
         int percent;
-        std::uint32_t image;
+        int image;
     } cases[] = {
         {"bar", "#35", ZbCellKind::Bar, 35, 0},
         {"bar zero", "#0", ZbCellKind::Bar, 0, 0},
@@ -171,13 +171,6 @@ TEST(GridModel, CellCodesAreTextUnlessMarked)
     }
     EXPECT_EQ(zbgrid::bar_text(40), "#40");
     EXPECT_EQ(zbgrid::picture_text(0xAB), "##000000AB");
-}
-
-TEST(GridModel, SystemColoursResolve)
-{
-    EXPECT_EQ(zbgrid::resolve_color(0x00123456), 0x123456u);
-    EXPECT_EQ(zbgrid::resolve_color(kZbSysColor | zbgrid::kColorBtnShadow), 0x808080u);
-    EXPECT_EQ(zbgrid::resolve_color(kZbSysColor | zbgrid::kColorWindow), 0xFFFFFFu);
 }
 
 } // namespace
