@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kScreenDpi = 96;
-
 std::optional<ZbKey> grid_key(int key)
 {
     switch (key) {
@@ -39,11 +37,10 @@ std::optional<ZbKey> grid_key(int key)
 } // namespace
 
 CZbGrid::CZbGrid(QWidget *parent)
-    : QAbstractScrollArea(parent),
-      normal_font_(zbgrid::gothic_font(9, kScreenDpi)),
-      bold_font_(zbgrid::gothic_font(9, kScreenDpi, true)),
-      image_sizes_(&qv::ImageRegistry::global())
+    : QAbstractScrollArea(parent), screen_measurer_(std::make_unique<qv::QtTextMeasurer>(viewport()))
 {
+    SetTextMeasurer(screen_measurer_.get());
+    SetImageSizes(&qv::ImageRegistry::global());
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -158,18 +155,6 @@ void CZbGrid::CaptureMouse(bool on)
 void CZbGrid::TakeFocus()
 {
     setFocus(Qt::MouseFocusReason);
-}
-
-int CZbGrid::MeasureTextHeight()
-{
-    qv::QtTextMeasurer m(viewport());
-    return m.font_metrics(&bold_font_).height;
-}
-
-int CZbGrid::MeasureTextWidth(std::string_view text, bool bold)
-{
-    qv::QtTextMeasurer m(viewport());
-    return m.text_extent(bold ? &bold_font_ : &normal_font_, text).cx;
 }
 
 bool CZbGrid::event(QEvent *e)

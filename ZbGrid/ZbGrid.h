@@ -24,9 +24,9 @@
 
 #include "ZbGrid/grid_model.h"
 
-#include "platform/canvas.h"
-
 #include <QAbstractScrollArea>
+
+#include <memory>
 
 class QPainter;
 
@@ -43,25 +43,7 @@ public:
     // The grid deletes itself once its window is closed.
     void SetAutoDelete(bool on);
 
-    // Printing on a canvas whose selected font is the print font. PrintInit
-    // lays out the pages and returns their number; OnPrint draws one page,
-    // in the cells' colours when color is non-zero.
-    int PrintInit(qv::Canvas &printer, int offset, int left_margin);
-    void OnPrint(qv::Canvas &printer, int page, int color);
-    void RowPrint(qv::Canvas &printer, long x, long y, long display_row, int color);
-    void PrintCell(qv::Canvas &printer, long x, long y, long width, const CZbCellData &cell, int color);
-    using ZbGridModel::PrintCell;
-    using ZbGridModel::RowPrint;
-
-    // The screen fonts: 9-point "ＭＳ ゴシック", normal and bold.
-    const qv::Font &NormalFont() const { return normal_font_; }
-    const qv::Font &BoldFont() const { return bold_font_; }
-    // Where picture cells find their images' sizes (the global registry by
-    // default); the canvas draws them by id.
-    void SetImageSizes(const qv::ImageSizes *sizes) { image_sizes_ = sizes; }
-
     // Paints the part `update` of the client area, as a paint event does.
-    void Draw(qv::Canvas &canvas, const qv::Rect &update);
     void PaintTo(QPainter &painter, const QRect &update);
 
 protected:
@@ -85,16 +67,11 @@ protected:
     void ScrollPixels(int dx, int dy) override;
     void CaptureMouse(bool on) override;
     void TakeFocus() override;
-    int MeasureTextHeight() override;
-    int MeasureTextWidth(std::string_view text, bool bold) override;
 
 private:
-    void DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top, const CZbCellData &cell);
     void UpdateCursor();
 
-    qv::Font normal_font_;
-    qv::Font bold_font_;
-    const qv::ImageSizes *image_sizes_;
+    std::unique_ptr<qv::TextMeasurer> screen_measurer_;
     bool syncing_bars_ = false;
     int wheel_rest_ = 0;
 };

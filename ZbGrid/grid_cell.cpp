@@ -1,8 +1,6 @@
 // Reading a cell's codes, comparing keys and the trend words.
 #include "ZbGrid/grid_cell.h"
 
-#include "qvutil/qvutil.h"
-
 #include <climits>
 
 namespace zbgrid {
@@ -57,31 +55,6 @@ long text_number(std::string_view text)
         value = value * 10 + d;
     }
     return negative ? -value : value;
-}
-
-int cp932_compare(std::string_view a, std::string_view b)
-{
-    const char *p = a.data(), *pe = p + a.size();
-    const char *q = b.data(), *qe = q + b.size();
-    while (p < pe && q < qe) {
-        unsigned ca = static_cast<unsigned char>(*p), cb = static_cast<unsigned char>(*q);
-        if (ca == cb && ca < 0x80) {
-            ++p, ++q;
-            continue;
-        }
-        std::size_t na = qv::cp932_char_len(p, pe), nb = qv::cp932_char_len(q, qe);
-        if (na == 2)
-            ca = ca << 8 | static_cast<unsigned char>(p[1]);
-        if (nb == 2)
-            cb = cb << 8 | static_cast<unsigned char>(q[1]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-        p += na;
-        q += nb;
-    }
-    if (p < pe)
-        return 1;
-    return q < qe ? -1 : 0;
 }
 
 std::string_view widest_line(std::string_view text, int lines_per_row)

@@ -90,10 +90,6 @@ int picture_id(const CZbCellData &cell);
 // digits; 0 when none), clamped to the range of long.
 long text_number(std::string_view text);
 
-// CP932 texts compared character by character on their code values: a
-// single-byte character is below every double-byte one. <0, 0, >0.
-int cp932_compare(std::string_view a, std::string_view b);
-
 // The longest line of a text (the first of equal ones, "\r" before "\n" not
 // counted); the text itself with one line per row.
 std::string_view widest_line(std::string_view text, int lines_per_row);

@@ -1,8 +1,8 @@
-// The grid without a display: rows, cells and owner data, row ids and the
+// The grid without a window: rows, cells and owner data, row ids and the
 // display order, column widths, frozen columns, the sort, the scroll state,
-// the current cell, pointer and key handling, and the text and print layout.
-// CZbGrid (ZbGrid.h) puts it on the screen; everything here is plain data
-// used from the thread that owns the grid.
+// the current cell, pointer and key handling, the text and print layout, and
+// drawing and printing on a canvas. CZbGrid (ZbGrid.h) puts it in a window;
+// everything here is plain data used from the thread that owns the grid.
 #ifndef ZBGRID_GRID_MODEL_H
 #define ZBGRID_GRID_MODEL_H
 
@@ -208,9 +208,31 @@ public:
     const std::vector<long> &PrintRowStarts() const { return print_row_starts_; }
     const std::vector<long> &PrintColStarts() const { return print_col_starts_; }
     // The texts of one page laid out by the last PrintInit.
-    std::vector<ZbPrintText> PrintPage(int page, int color);
-    std::vector<ZbPrintText> RowPrint(long x, long y, long display_row, int color);
-    std::vector<ZbPrintText> PrintCell(long x, long y, long width, const CZbCellData &cell, int color);
+    std::vector<ZbPrintText> PrintPageTexts(int page, int color);
+    std::vector<ZbPrintText> RowPrintTexts(long x, long y, long display_row, int color);
+    std::vector<ZbPrintText> PrintCellTexts(long x, long y, long width, const CZbCellData &cell, int color);
+
+    // The same on a printer canvas whose selected font is the print font:
+    // PrintInit takes the page size and the font's metrics from it; OnPrint
+    // draws one page, in the cells' colours when color is non-zero.
+    int PrintInit(qv::Canvas &printer, int offset, int left_margin);
+    void OnPrint(qv::Canvas &printer, int page, int color);
+    void RowPrint(qv::Canvas &printer, long x, long y, long display_row, int color);
+    void PrintCell(qv::Canvas &printer, long x, long y, long width, const CZbCellData &cell, int color);
+
+    // ---- Drawing ------------------------------------------------------------
+
+    // The screen fonts: 9-point "ＭＳ ゴシック", normal and bold.
+    const qv::Font &NormalFont() const { return normal_font_; }
+    const qv::Font &BoldFont() const { return bold_font_; }
+    // How texts measure (for the heights and fitted widths); none: the
+    // heights stay at 17 and texts measure 0.
+    void SetTextMeasurer(const qv::TextMeasurer *measurer) { measurer_ = measurer; }
+    // Where picture cells find their images' sizes; none: pictures are not
+    // drawn.
+    void SetImageSizes(const qv::ImageSizes *sizes) { image_sizes_ = sizes; }
+    // Paints the part `update` of the client area.
+    void Draw(qv::Canvas &canvas, const qv::Rect &update);
 
 protected:
     // What the display does with a change; nothing without one.
@@ -223,9 +245,9 @@ protected:
     virtual void CaptureMouse(bool) {}
     virtual void TakeFocus() {}
     // The bold font's text height, and the width of a text in the normal or
-    // bold font; 0 when there is no display to measure on.
-    virtual int MeasureTextHeight() { return 0; }
-    virtual int MeasureTextWidth(std::string_view text, bool bold) { return 0; }
+    // bold font, by the text measurer.
+    virtual int MeasureTextHeight();
+    virtual int MeasureTextWidth(std::string_view text, bool bold);
 
     void AdjustScroll(bool repaint);
     void HideFrame();
@@ -234,7 +256,7 @@ protected:
 private:
     void FetchCell(int storage_row, int col, CZbCellData &out);
     const std::string &SortKeyText(int storage_row, int col, int mode);
-    void FillSortCache(int col, int mode);
+    void StartSortCache();
     int FrozenWidth() const;
     long LastRow() const { return rows_ - 1; }
     int PageRows() const;
@@ -242,6 +264,7 @@ private:
     void ScrollRightToShow(long col);
     std::vector<ZbPrintText> PrintField(long x, long y, long width, const CZbCellData &cell, int color,
                                         std::size_t cap);
+    void DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top, const CZbCellData &cell);
 
     ZbGridOwner *owner_ = nullptr;
     bool owner_data_ = false;
@@ -258,6 +281,10 @@ private:
     long total_width_ = 0;
     CZbCellData scratch_;
     CZbCellData empty_;
+    qv::Font normal_font_ = zbgrid::gothic_font(9, 96);
+    qv::Font bold_font_ = zbgrid::gothic_font(9, 96, true);
+    const qv::TextMeasurer *measurer_ = nullptr;
+    const qv::ImageSizes *image_sizes_ = nullptr;
 
     int row_height_ = 17;
     int header_height_ = 17;
@@ -283,7 +310,6 @@ private:
     bool reverse_ = false;
     // Owner-data sort cache: a row's key text, asked once per sort.
     std::vector<std::string> sort_text_;
-    std::vector<long> sort_number_;
     std::vector<char> sort_fetched_;
 
     std::vector<int> text_widths_;

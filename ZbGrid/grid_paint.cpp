@@ -1,6 +1,5 @@
-// Painting the grid and printing its pages on a canvas. Compiled with UTF-8
-// literals: it holds no Japanese text.
-#include "ZbGrid/ZbGrid.h"
+// Painting the grid on a canvas.
+#include "ZbGrid/grid_model.h"
 
 #include <algorithm>
 
@@ -17,7 +16,7 @@ qv::Rect to_rect(const ZbRect &r)
 
 } // namespace
 
-void CZbGrid::DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top, const CZbCellData &cell)
+void ZbGridModel::DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top, const CZbCellData &cell)
 {
     qv::Rect r{slot.x, top, slot.x + slot.width, top + RowHeight()};
     if (cell.back_color != kZbNoFill)
@@ -57,7 +56,17 @@ void CZbGrid::DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top, co
     }
 }
 
-void CZbGrid::Draw(qv::Canvas &canvas, const qv::Rect &update)
+int ZbGridModel::MeasureTextHeight()
+{
+    return measurer_ ? measurer_->font_metrics(&bold_font_).height : 0;
+}
+
+int ZbGridModel::MeasureTextWidth(std::string_view text, bool bold)
+{
+    return measurer_ ? measurer_->text_extent(bold ? &bold_font_ : &normal_font_, text).cx : 0;
+}
+
+void ZbGridModel::Draw(qv::Canvas &canvas, const qv::Rect &update)
 {
     qv::CanvasState saved = canvas.state();
     const qv::ColorRef shadow = qv::sys_color(qv::sys_btn_shadow);
@@ -129,7 +138,7 @@ void CZbGrid::Draw(qv::Canvas &canvas, const qv::Rect &update)
     // The current-cell frame and its line across the client.
     ZbRect band = FrameBand();
     if (FrameShown() && !band.empty()) {
-        qv::ColorRef c = HasFocus() ? kFrameFocused : kFrameIdle;
+        qv::ColorRef c = focus_ ? kFrameFocused : kFrameIdle;
         ZbRect frame = FrameRect();
         if (!frame.empty())
             canvas.frame_rect(to_rect(frame), c);
@@ -145,48 +154,4 @@ void CZbGrid::Draw(qv::Canvas &canvas, const qv::Rect &update)
     }
     canvas.pop_clip();
     canvas.restore(saved);
-}
-
-int CZbGrid::PrintInit(qv::Canvas &printer, int offset, int left_margin)
-{
-    qv::DeviceCaps caps = printer.device_caps();
-    qv::FontMetrics fm = printer.text_metrics();
-    return ZbGridModel::PrintInit({caps.width, caps.height, fm.height, fm.ave_char_width}, offset, left_margin);
-}
-
-namespace {
-
-void draw_print_texts(qv::Canvas &printer, const std::vector<ZbPrintText> &texts)
-{
-    qv::CanvasState saved = printer.state();
-    printer.set_text_align(qv::ta::left | qv::ta::top);
-    for (const ZbPrintText &t : texts) {
-        printer.set_text_color(t.set_color ? t.color : saved.text_color);
-        if (t.opaque) {
-            printer.set_bk_mode(qv::BkMode::opaque);
-            printer.set_bk_color(t.back);
-        } else {
-            printer.set_bk_mode(saved.bk_mode);
-            printer.set_bk_color(saved.bk_color);
-        }
-        printer.text_out(t.x, t.y, t.text);
-    }
-    printer.restore(saved);
-}
-
-} // namespace
-
-void CZbGrid::OnPrint(qv::Canvas &printer, int page, int color)
-{
-    draw_print_texts(printer, PrintPage(page, color));
-}
-
-void CZbGrid::RowPrint(qv::Canvas &printer, long x, long y, long display_row, int color)
-{
-    draw_print_texts(printer, ZbGridModel::RowPrint(x, y, display_row, color));
-}
-
-void CZbGrid::PrintCell(qv::Canvas &printer, long x, long y, long width, const CZbCellData &cell, int color)
-{
-    draw_print_texts(printer, ZbGridModel::PrintCell(x, y, width, cell, color));
 }

@@ -178,7 +178,7 @@ std::vector<ZbPrintText> ZbGridModel::PrintField(long x, long y, long width, con
     return {t};
 }
 
-std::vector<ZbPrintText> ZbGridModel::PrintCell(long x, long y, long width, const CZbCellData &cell, int color)
+std::vector<ZbPrintText> ZbGridModel::PrintCellTexts(long x, long y, long width, const CZbCellData &cell, int color)
 {
     if (lines_ <= 1 || cell.kind != ZbCellKind::Text || cell.text.find('\n') == std::string::npos)
         return PrintField(x, y, width, cell, color, kPrintCap);
@@ -203,7 +203,7 @@ std::vector<ZbPrintText> ZbGridModel::PrintCell(long x, long y, long width, cons
     return out;
 }
 
-std::vector<ZbPrintText> ZbGridModel::RowPrint(long x, long y, long display_row, int color)
+std::vector<ZbPrintText> ZbGridModel::RowPrintTexts(long x, long y, long display_row, int color)
 {
     std::vector<ZbPrintText> out;
     if (text_widths_.size() != static_cast<std::size_t>(cols_) || display_row < 0 || display_row >= rows_)
@@ -219,7 +219,7 @@ std::vector<ZbPrintText> ZbGridModel::RowPrint(long x, long y, long display_row,
     return out;
 }
 
-std::vector<ZbPrintText> ZbGridModel::PrintPage(int page, int color)
+std::vector<ZbPrintText> ZbGridModel::PrintPageTexts(int page, int color)
 {
     std::vector<ZbPrintText> out;
     if (page < 0 || page >= print_pages_ || text_widths_.size() != static_cast<std::size_t>(cols_))
@@ -243,7 +243,7 @@ std::vector<ZbPrintText> ZbGridModel::PrintPage(int page, int color)
             int w = text_widths_[static_cast<std::size_t>(c)];
             if (w <= 0)
                 continue;
-            std::vector<ZbPrintText> t = PrintCell(x, y, w, DisplayCell(display_row, static_cast<int>(c)), color);
+            std::vector<ZbPrintText> t = PrintCellTexts(x, y, w, DisplayCell(display_row, static_cast<int>(c)), color);
             out.insert(out.end(), t.begin(), t.end());
             x += static_cast<long>(w + 1) * print_metrics_.char_width;
         }
@@ -256,4 +256,48 @@ std::vector<ZbPrintText> ZbGridModel::PrintPage(int page, int color)
         y += lines_ * print_metrics_.text_height;
     }
     return out;
+}
+
+namespace {
+
+void draw_print_texts(qv::Canvas &printer, const std::vector<ZbPrintText> &texts)
+{
+    qv::CanvasState saved = printer.state();
+    printer.set_text_align(qv::ta::left | qv::ta::top);
+    for (const ZbPrintText &t : texts) {
+        printer.set_text_color(t.set_color ? t.color : saved.text_color);
+        if (t.opaque) {
+            printer.set_bk_mode(qv::BkMode::opaque);
+            printer.set_bk_color(t.back);
+        } else {
+            printer.set_bk_mode(saved.bk_mode);
+            printer.set_bk_color(saved.bk_color);
+        }
+        printer.text_out(t.x, t.y, t.text);
+    }
+    printer.restore(saved);
+}
+
+} // namespace
+
+int ZbGridModel::PrintInit(qv::Canvas &printer, int offset, int left_margin)
+{
+    qv::DeviceCaps caps = printer.device_caps();
+    qv::FontMetrics fm = printer.text_metrics();
+    return PrintInit(ZbPrintMetrics{caps.width, caps.height, fm.height, fm.ave_char_width}, offset, left_margin);
+}
+
+void ZbGridModel::OnPrint(qv::Canvas &printer, int page, int color)
+{
+    draw_print_texts(printer, PrintPageTexts(page, color));
+}
+
+void ZbGridModel::RowPrint(qv::Canvas &printer, long x, long y, long display_row, int color)
+{
+    draw_print_texts(printer, RowPrintTexts(x, y, display_row, color));
+}
+
+void ZbGridModel::PrintCell(qv::Canvas &printer, long x, long y, long width, const CZbCellData &cell, int color)
+{
+    draw_print_texts(printer, PrintCellTexts(x, y, width, cell, color));
 }

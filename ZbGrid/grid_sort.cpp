@@ -1,6 +1,8 @@
 // Sorting the display order by one column.
 #include "ZbGrid/grid_model.h"
 
+#include "qvutil/qvutil.h"
+
 #include <numeric>
 #include <utility>
 
@@ -39,16 +41,37 @@ void partition_sort(std::int32_t *a, long first, long last, const Before &before
     }
 }
 
+// Texts sort character by character on their CP932 codes, a single-byte
+// character below every double-byte one (so half-width katakana comes before
+// all kanji, though its byte is above their lead bytes). The key gives that
+// order to plain byte comparison: every character becomes two bytes, a
+// single-byte one behind a 0 byte.
+void character_order_key(std::string_view text, std::string &out)
+{
+    out.clear();
+    out.reserve(text.size() * 2);
+    const char *p = text.data(), *end = p + text.size();
+    while (p < end) {
+        if (p + 1 < end && qv::cp932_is_lead(static_cast<unsigned char>(p[0])) &&
+            qv::cp932_is_trail(static_cast<unsigned char>(p[1]))) {
+            out += p[0];
+            out += p[1];
+            p += 2;
+        } else {
+            out += '\0';
+            out += *p++;
+        }
+    }
+}
+
 } // namespace
 
-void ZbGridModel::FillSortCache(int col, int mode)
+void ZbGridModel::StartSortCache()
 {
-    // Owner data: each row's key is asked once for the whole sort.
-    std::size_t n = static_cast<std::size_t>(rows_);
+    // Owner data: each row's text is asked once for the whole sort.
+    std::size_t n = owner_data_ ? static_cast<std::size_t>(rows_) : 0;
     sort_text_.assign(n, std::string());
     sort_fetched_.assign(n, 0);
-    if (mode == 1 || mode == 3)
-        sort_number_.assign(n, 0);
 }
 
 const std::string &ZbGridModel::SortKeyText(int storage_row, int col, int mode)
@@ -72,15 +95,14 @@ int ZbGridModel::Sort(long col, int mode)
     if (rows_ - 1 < 2 || col < 0 || col >= cols_ || mode < 0 || mode > 3)
         return 0;
     int c = static_cast<int>(col);
-    FillSortCache(c, mode);
+    StartSortCache();
     bool reversed = col == sorted_col_ && reverse_;
     std::int32_t *a = order_.data();
     long last = rows_ - 1;
 
     if (mode == 1 || mode == 3) {
         // Numbers are read once per row; the order is then over integers.
-        std::vector<long> &key = sort_number_;
-        key.assign(static_cast<std::size_t>(rows_), 0);
+        std::vector<long> key(static_cast<std::size_t>(rows_), 0);
         for (long r = 1; r <= last; ++r) {
             int s = a[r];
             key[static_cast<std::size_t>(s)] = zbgrid::text_number(SortKeyText(s, c, mode));
@@ -90,24 +112,22 @@ int ZbGridModel::Sort(long col, int mode)
         else
             partition_sort(a, 1, last, [&](std::int32_t x, std::int32_t y) { return key[x] < key[y]; });
     } else {
-        std::vector<const std::string *> key(static_cast<std::size_t>(rows_), nullptr);
+        // Each row's text becomes a key of plain byte order once.
+        std::vector<std::string> key(static_cast<std::size_t>(rows_));
         for (long r = 1; r <= last; ++r) {
             int s = a[r];
-            key[static_cast<std::size_t>(s)] = &SortKeyText(s, c, mode);
+            character_order_key(SortKeyText(s, c, mode), key[static_cast<std::size_t>(s)]);
         }
-        auto cmp = [&](std::int32_t x, std::int32_t y) { return zbgrid::cp932_compare(*key[x], *key[y]); };
         if (reversed)
-            partition_sort(a, 1, last, [&](std::int32_t x, std::int32_t y) { return cmp(x, y) > 0; });
+            partition_sort(a, 1, last, [&](std::int32_t x, std::int32_t y) { return key[x] > key[y]; });
         else
-            partition_sort(a, 1, last, [&](std::int32_t x, std::int32_t y) { return cmp(x, y) < 0; });
+            partition_sort(a, 1, last, [&](std::int32_t x, std::int32_t y) { return key[x] < key[y]; });
     }
 
     sorted_col_ = col;
     reverse_ = !reversed;
-    sort_text_.clear();
-    sort_text_.shrink_to_fit();
-    sort_number_.clear();
-    sort_fetched_.clear();
+    sort_text_ = {};
+    sort_fetched_ = {};
     AdjustScroll(true);
     return 1;
 }

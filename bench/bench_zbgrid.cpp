@@ -1,11 +1,11 @@
 // The grid's two costs that users feel: a header click sorting a long
 // owner-data list (goal: under 100 ms for 100,000 rows) and the repaint of
 // one screen of such a grid (goal: under 16 ms).
-#include "ZbGrid/ZbGrid.h"
+#include "ZbGrid/grid_model.h"
 
 #include "platform/qt_canvas.h"
+#include "qt_test_app.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -85,18 +85,26 @@ void BM_SortOwnerData(benchmark::State &state)
 }
 BENCHMARK(BM_SortOwnerData)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One screen of 1024 x 768 at the middle of the list, painted as a paint
+// event paints it, on an image of the screen's format.
 void BM_PaintOneScreen(benchmark::State &state)
 {
-    CZbGrid grid;
-    grid.resize(1024, 768);
+    QImage image(1024, 768, QImage::Format_RGB32);
+    qv::QtTextMeasurer measurer(&image);
+    ZbGridModel grid;
+    grid.SetTextMeasurer(&measurer);
+    grid.SetImageSizes(&qv::ImageRegistry::global());
+    grid.SetClientSize(image.width(), image.height());
     grid.Init(&owner(), kRows + 1, 6, 1, 1, 1, 4);
     for (int c = 0; c < 6; ++c)
-        grid.SetColWidth(c, 160, 0);
+        grid.SetColWidth(c, 170, 0);
+    for (int r = 1; r <= kRows; ++r)
+        grid.SetRowID(r, r);
     grid.VScroll(ZbScroll::Thumb, 0, kRows / 2);
-    QImage image(grid.viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
-        grid.PaintTo(painter, QRect(QPoint(0, 0), image.size()));
+        qv::QtCanvas canvas(painter);
+        grid.Draw(canvas, {0, 0, image.width(), image.height()});
     }
     state.SetLabel(std::to_string(grid.RowsReached() - 1) + " rows shown");
 }
@@ -106,8 +114,9 @@ BENCHMARK(BM_PaintOneScreen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ensure_qt_app();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

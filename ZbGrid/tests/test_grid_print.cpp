@@ -198,7 +198,7 @@ TEST(GridPrint, EveryPagePrintsTheHeaderAndTheFrozenColumns)
     // makes 80, column 3 120 > 90.
     ASSERT_EQ(g.PrintInit({100, 30, 10, 10}, 0, 10), 2 * 2);
     EXPECT_EQ(g.PrintRowStarts(), (std::vector<long>{1, 3}));
-    std::vector<ZbPrintText> p1 = g.PrintPage(1, 0);
+    std::vector<ZbPrintText> p1 = g.PrintPageTexts(1, 0);
     EXPECT_EQ(texts_at(p1, 0), (std::vector<std::string>{"T ", "T", "T  "}));
     EXPECT_EQ(texts_at(p1, 10), (std::vector<std::string>{"xx", "x", "xxx"}));
     EXPECT_EQ(texts_at(p1, 20), (std::vector<std::string>{"ab", " ", "   "}));
@@ -207,10 +207,10 @@ TEST(GridPrint, EveryPagePrintsTheHeaderAndTheFrozenColumns)
         if (p.y == 0)
             xs.push_back(p.x);
     EXPECT_EQ(xs, (std::vector<int>{10, 40, 60}));
-    std::vector<ZbPrintText> p2 = g.PrintPage(2, 0);
+    std::vector<ZbPrintText> p2 = g.PrintPageTexts(2, 0);
     EXPECT_EQ(texts_at(p2, 0).size(), 3u) << "the header opens the second row page";
     EXPECT_EQ(texts_at(p2, 10), (std::vector<std::string>{"  ", " ", "   "}));
-    EXPECT_TRUE(g.PrintPage(4, 0).empty());
+    EXPECT_TRUE(g.PrintPageTexts(4, 0).empty());
 }
 
 TEST(GridPrint, TrendWordsBarsAndColours)
@@ -218,13 +218,13 @@ TEST(GridPrint, TrendWordsBarsAndColours)
     TestGrid g;
     make_card(g);
     ASSERT_EQ(g.PrintInit({2000, 800, 10, 10}, 0, 0), 1);
-    std::vector<ZbPrintText> mono = g.PrintPage(0, 0);
+    std::vector<ZbPrintText> mono = g.PrintPageTexts(0, 0);
     EXPECT_EQ(texts_at(mono, 10), (std::vector<std::string>{"アイネス", "12.5", "◎", "一変", "  ab"}));
     EXPECT_EQ(texts_at(mono, 20), (std::vector<std::string>{"ｱｲ      ", " 3.1", "  ", "　　", "逃げ"}));
     for (const ZbPrintText &p : mono)
         EXPECT_FALSE(p.set_color || p.opaque) << p.text;
 
-    std::vector<ZbPrintText> colour = g.PrintPage(0, 1);
+    std::vector<ZbPrintText> colour = g.PrintPageTexts(0, 1);
     ASSERT_EQ(colour.size(), mono.size());
     const ZbPrintText &mark = colour[5 + 2];
     EXPECT_EQ(mark.text, "◎");
@@ -248,7 +248,7 @@ TEST(GridPrint, TwoLinesPerRowPrintABrokenTextOnTwoLines)
     g.SetItem(1, 1, "one", "", 0, kZbNoFill, 0, 0, 2);
     g.SetItem(2, 0, "a\nb\nc", "", 0, kZbNoFill, 0, 0, 0);
     ASSERT_EQ(g.PrintInit({1000, 800, 10, 10}, 0, 0), 1);
-    std::vector<ZbPrintText> page = g.PrintPage(0, 0);
+    std::vector<ZbPrintText> page = g.PrintPageTexts(0, 0);
     EXPECT_EQ(texts_at(page, 10), (std::vector<std::string>{"上段", " one"}));
     EXPECT_EQ(texts_at(page, 20), (std::vector<std::string>{"下段"}));
     // Rows are two lines high: row 2 starts at 30 and shows two lines only.
@@ -262,7 +262,7 @@ TEST(GridPrint, RowPrintPlacesOneRow)
     TestGrid g;
     make_card(g);
     g.PrintInit({2000, 800, 10, 10}, 0, 0);
-    std::vector<ZbPrintText> row = g.RowPrint(5, 7, 1, 0);
+    std::vector<ZbPrintText> row = g.RowPrintTexts(5, 7, 1, 0);
     ASSERT_EQ(row.size(), 5u);
     EXPECT_EQ(row[0].x, 5);
     EXPECT_EQ(row[1].x, 5 + 90);

@@ -86,9 +86,8 @@ TEST(GridSort, TextOrderFollowsCharacterCodes)
     fill_stored(g, {{"阪神"}, {"ｱ"}, {"A"}, {"あ"}, {"阪"}, {""}});
     ASSERT_EQ(g.Sort(0, 0), 1);
     EXPECT_EQ(shown(g, 0), (Texts{"", "A", "ｱ", "あ", "阪", "阪神"}));
-    EXPECT_LT(zbgrid::cp932_compare("ｱ", "あ"), 0);
-    EXPECT_GT(zbgrid::cp932_compare("あ", "A"), 0);
-    EXPECT_EQ(zbgrid::cp932_compare("阪神", "阪神"), 0);
+    ASSERT_EQ(g.Sort(0, 0), 1);
+    EXPECT_EQ(shown(g, 0), (Texts{"阪神", "阪", "あ", "ｱ", "A", ""}));
 }
 
 TEST(GridSort, RefusesUnsuitableInput)

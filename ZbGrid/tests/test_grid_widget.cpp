@@ -1,9 +1,8 @@
 // The grid as a widget, headless: clicks, keys, the wheel and scroll bars
-// reach the model; painting goes through the canvas. Compiled with UTF-8
-// literals (Qt's object headers), so its texts are ASCII.
+// reach the model, and paints reach the screen. Compiled with UTF-8 literals
+// (Qt's object headers), so its texts are ASCII.
 #include "ZbGrid/ZbGrid.h"
 
-#include "platform/recording_canvas.h"
 
 #include "qt_test_app.h"
 
@@ -207,128 +206,6 @@ TEST(GridWidget, ResizeAColumnByDraggingItsBorder)
     QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(190, 5));
     EXPECT_EQ(s.grid.GetColWidth(0), 192);
     EXPECT_EQ(s.view.header_clicks, 0) << "a resize is no click";
-}
-
-// Painting, recorded: what is drawn where, and in which colour.
-struct Painted {
-    AppFirst app_first;
-    ResultView view;
-    CZbGrid grid;
-    qv::FixedPitchMeasurer measurer;
-
-    struct Sizes : qv::ImageSizes {
-        bool image_size(int id, qv::Size *out) const override
-        {
-            if (id != 7)
-                return false;
-            *out = {10, 6};
-            return true;
-        }
-    } sizes;
-
-    Painted()
-    {
-        grid.resize(420, 240);
-        grid.SetImageSizes(&sizes);
-    }
-};
-
-std::vector<qv::CanvasOp> fills_in(const qv::RecordingCanvas &c, qv::ColorRef colour)
-{
-    std::vector<qv::CanvasOp> out;
-    for (const qv::CanvasOp &op : c.ops_of(qv::OpKind::fill))
-        if (op.color == colour)
-            out.push_back(op);
-    return out;
-}
-
-TEST(GridPaint, CellsBarsPicturesAndFills)
-{
-    Painted p;
-    CZbGrid &g = p.grid;
-    g.Init(nullptr, 3, 4, 1, 0, 1, 4);
-    for (int c = 0; c < 4; ++c)
-        g.SetColWidth(c, 60, 0);
-    g.SetItem(0, 0, "Name", "", 0, kZbNoFill, 0, 1, 1);
-    g.SetItem(1, 0, "Ines", "", 0x0000FF, 0x00FFFF, 1, 0, 0);
-    g.SetItem(1, 1, "#50", "", 0xFF0000, kZbNoFill, 0, 0, 0, ZbCellKind::Bar);
-    g.SetItem(1, 2, zbgrid::picture_text(7).c_str(), "1", 0, kZbNoFill, 0, 0, 0, ZbCellKind::Picture);
-    g.SetItem(1, 3, "#1 text", "", 0, kZbNoFill, 0, 0, 2);
-    qv::RecordingCanvas canvas(&p.measurer, {});
-    qv::Rect all{0, 0, g.ClientWidth(), g.ClientHeight()};
-    g.Draw(canvas, all);
-
-    std::vector<std::string> texts = canvas.texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Name"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Ines"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "#1 text"), texts.end()) << "a text is never a bar";
-    EXPECT_EQ(std::find(texts.begin(), texts.end(), "#50"), texts.end());
-
-    int h = g.HeaderHeight(), rh = g.RowHeight();
-    std::vector<qv::CanvasOp> back = fills_in(canvas, 0x00FFFF);
-    ASSERT_EQ(back.size(), 1u);
-    EXPECT_EQ(back[0].rect, (qv::Rect{1, h + 1, 59, h + rh - 1}));
-
-    std::vector<qv::CanvasOp> bar = fills_in(canvas, 0xFF0000);
-    ASSERT_EQ(bar.size(), 1u);
-    int gap = rh / 2 - h / 4;
-    EXPECT_EQ(bar[0].rect, (qv::Rect{61, h + gap, 61 + 58 * 50 / 100, h + rh - gap}));
-
-    std::vector<qv::CanvasOp> images = canvas.ops_of(qv::OpKind::image);
-    ASSERT_EQ(images.size(), 1u);
-    EXPECT_EQ(images[0].image_id, 7);
-    EXPECT_EQ(images[0].rect.left, 120 + (60 - 10) / 2);
-    EXPECT_EQ(images[0].rect.top, h + (rh - 6) / 2);
-
-    bool white_data = false;
-    for (const qv::CanvasOp &op : fills_in(canvas, 0xFFFFFF))
-        white_data |= op.rect.top == h && op.rect.left == 0;
-    EXPECT_TRUE(white_data) << "the data area is white";
-    EXPECT_FALSE(fills_in(canvas, qv::sys_color(qv::sys_btn_face)).empty()) << "header faces";
-    // The frozen column's separator.
-    bool separator = false;
-    for (const qv::CanvasOp &op : canvas.ops_of(qv::OpKind::line))
-        separator |= op.at.x == 59 && op.to.x == 59 && op.color == qv::sys_color(qv::sys_btn_shadow);
-    EXPECT_TRUE(separator);
-}
-
-TEST(GridPaint, OnlyWhatMeetsTheUpdateIsDrawn)
-{
-    Painted p;
-    CZbGrid &g = p.grid;
-    g.Init(&p.view, 6, 3, 0, 1, 1, 4);
-    for (int r = 1; r <= 5; ++r)
-        g.SetRowID(r, 10 + r);
-    qv::RecordingCanvas canvas(&p.measurer, {});
-    int top = g.RowTop(3);
-    g.Draw(canvas, {0, top, g.ClientWidth(), top + g.RowHeight()});
-    std::vector<std::string> texts = canvas.texts();
-    EXPECT_EQ(texts, (std::vector<std::string>{"Sakura Chiyono O", "4000", "1000013"}));
-}
-
-TEST(GridPaint, AHeaderOnlyGridPaintsNoWhiteDataArea)
-{
-    Painted p;
-    CZbGrid &g = p.grid;
-    g.Init(&p.view, 1, 3, 0, 1, 1, 4);
-    qv::RecordingCanvas canvas(&p.measurer, {});
-    g.Draw(canvas, {0, 0, g.ClientWidth(), g.ClientHeight()});
-    for (const qv::CanvasOp &op : fills_in(canvas, 0xFFFFFF))
-        EXPECT_LT(op.rect.top, g.HeaderHeight()) << "only the header's edges are white";
-    std::vector<qv::CanvasOp> shadow = fills_in(canvas, qv::sys_color(qv::sys_btn_shadow));
-    ASSERT_FALSE(shadow.empty());
-    bool below_header = false;
-    for (const qv::CanvasOp &op : shadow)
-        below_header |= op.rect.top == g.HeaderHeight() && op.rect.bottom == g.ClientHeight();
-    EXPECT_TRUE(below_header);
-
-    g.SetColCount(0);
-    canvas.clear();
-    g.Draw(canvas, {0, 0, 50, 50});
-    std::vector<qv::CanvasOp> fills = canvas.ops_of(qv::OpKind::fill);
-    ASSERT_EQ(fills.size(), 1u) << "no columns: only the shadow";
-    EXPECT_EQ(fills[0].rect, (qv::Rect{0, 0, 50, 50}));
-    EXPECT_TRUE(canvas.texts().empty());
 }
 
 } // namespace
