@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +209,65 @@ TEST(GridWidget, ResizeAColumnByDraggingItsBorder)
     QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(190, 5));
     EXPECT_EQ(s.grid.GetColWidth(0), 192);
     EXPECT_EQ(s.view.header_clicks, 0) << "a resize is no click";
+}
+
+} // namespace
+
+namespace {
+
+// What is on the screen (the window's backing store) against a fresh paint
+// of the whole grid: scrolled pixels and the partial repaints must add up to
+// the same picture.
+QImage on_screen(CZbGrid &grid)
+{
+    QApplication::processEvents();
+    QPixmap shot = grid.screen()->grabWindow(grid.winId());
+    QPoint at = grid.viewport()->mapTo(&grid, QPoint(0, 0));
+    return shot.copy(QRect(at, grid.viewport()->size())).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage fresh(CZbGrid &grid)
+{
+    return grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(GridWidget, ScrolledPixelsMatchAFullRepaint)
+{
+    ShownGrid s(60);
+    s.grid.resize(300, 240);
+    QApplication::processEvents();
+    QPoint at = s.cell(2, 0);
+    QWheelEvent down(at, s.grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    struct Step {
+        const char *name;
+        std::function<void()> act;
+    } steps[] = {
+        {"wheel down", [&] { QApplication::sendEvent(s.grid.viewport(), &down); }},
+        {"key down", [&] { QTest::keyClick(&s.grid, Qt::Key_Down); }},
+        {"page down", [&] { QTest::keyClick(&s.grid, Qt::Key_PageDown); }},
+        {"mouse over a cell", [&] { QTest::mouseMove(s.grid.viewport(), s.cell(5, 1)); }},
+        {"key up", [&] { QTest::keyClick(&s.grid, Qt::Key_Up); }},
+        {"right", [&] { QTest::keyClick(&s.grid, Qt::Key_Right); }},
+        {"right past the edge", [&] { QTest::keyClick(&s.grid, Qt::Key_Right); }},
+        {"wheel with shift", [&] {
+             QWheelEvent left(at, s.grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::ShiftModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(s.grid.viewport(), &left);
+         }},
+        {"end", [&] { QTest::keyClick(&s.grid, Qt::Key_End); }},
+        {"home", [&] { QTest::keyClick(&s.grid, Qt::Key_Home); }},
+    };
+    s.grid.setFocus();
+    long widest_scroll = 0;
+    for (const Step &step : steps) {
+        step.act();
+        QImage screen = on_screen(s.grid), repaint = fresh(s.grid);
+        ASSERT_EQ(screen.size(), repaint.size()) << step.name;
+        EXPECT_TRUE(screen == repaint) << step.name;
+        widest_scroll = std::max(widest_scroll, s.grid.FirstScrolledCol());
+    }
+    EXPECT_EQ(widest_scroll, 2) << "the columns scrolled too";
 }
 
 } // namespace
