@@ -34,3 +34,45 @@ function(qv_add_test src)
     PROPERTIES LABELS "${folder};${A_LABELS}"
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${workdir}/config")
 endfunction()
+
+# Translation units that include Qt headers are compiled with UTF-8 string
+# literals: the C++20 <chrono> that Qt's headers pull in holds a literal that
+# CP932 cannot encode. Such files hold no non-ASCII text at all (their texts
+# come from plain classes as CP932 and cross through qv::to_qstring); the
+# test qt_sources_are_ascii checks it.
+#   qv_exec_charset_utf8(source ...)          sources of the calling folder
+#   qv_exec_charset_utf8(TARGETS target ...)  every source of these targets
+function(qv_exec_charset_utf8)
+  cmake_parse_arguments(A "" "" "TARGETS" ${ARGN})
+  set(files)
+  foreach(src ${A_UNPARSED_ARGUMENTS})
+    set_source_files_properties(${src} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      PROPERTIES COMPILE_OPTIONS "-fexec-charset=UTF-8")
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND files ${abs})
+  endforeach()
+  foreach(t ${A_TARGETS})
+    target_compile_options(${t} PRIVATE -fexec-charset=UTF-8)
+    get_target_property(srcs ${t} SOURCES)
+    get_target_property(dir ${t} SOURCE_DIR)
+    foreach(src ${srcs})
+      if(src MATCHES "\\.(cpp|h)$")
+        get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${dir})
+        list(APPEND files ${abs})
+      endif()
+    endforeach()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY QV_UTF8_LITERAL_SOURCES ${files})
+endfunction()
+
+# Called once at the end of the top-level list: the check of the sources
+# registered above.
+function(qv_add_ascii_check)
+  get_property(files GLOBAL PROPERTY QV_UTF8_LITERAL_SOURCES)
+  if(files)
+    list(REMOVE_DUPLICATES files)
+    add_test(NAME qt_sources_are_ascii
+      COMMAND sh -c "! LC_ALL=C grep -nP '[^\\x00-\\x7F]' \"$@\"" check ${files})
+    set_tests_properties(qt_sources_are_ascii PROPERTIES LABELS "build")
+  endif()
+endfunction()

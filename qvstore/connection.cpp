@@ -1,0 +1,275 @@
+// The one connection of the process, its transactions, the last error and
+// the connect-failure hook: all of the library's process-wide state lives
+// here (db_reset_state restores it for tests).
+#include "schema.h"
+#include "sql_functions.h"
+#include "statement.h"
+
+#include "qvutil/qvutil.h"
+
+#include <cstdio>
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+constexpr int busy_timeout_ms = 15000;
+
+void default_error_hook(const char *message, int code)
+{
+    std::fprintf(stderr, "qvstore: %s (%d)\n", message, code);
+}
+
+struct Connection {
+    bool allocated = false;
+    sqlite3 *db = nullptr;
+    bool manual_commit = false;
+    int read_depth = 0;       // nesting of QVB_begin_read
+    bool read_began = false;  // the outermost QVB_begin_read opened a transaction
+    std::unordered_set<QvbStatement *> live;
+};
+
+Connection g_conn;
+int g_last_error = 0;
+QVB_ERRORHOOK g_error_hook = default_error_hook;
+
+void report_connect_failure(const std::string &message, int code)
+{
+    (g_error_hook ? g_error_hook : default_error_hook)(message.c_str(), code);
+}
+
+} // namespace
+
+namespace qvstore {
+
+QVHSTMT adopt_statement(std::unique_ptr<QvbStatement> st)
+{
+    QvbStatement *h = st.release();
+    g_conn.live.insert(h);
+    return h;
+}
+
+void forget_statement(QvbStatement *h) { g_conn.live.erase(h); }
+
+void finalize_live_statements()
+{
+    for (QvbStatement *h : g_conn.live) {
+        h->stmt.reset();
+        h->row = QvbStatement::Row::done;
+    }
+}
+
+int exec_raw(const char *sql)
+{
+    if (!g_conn.db)
+        return SQLITE_MISUSE;
+    return sqlite3_exec(g_conn.db, sql, nullptr, nullptr, nullptr);
+}
+
+int begin_write_if_needed(sqlite3_stmt *st, bool *began)
+{
+    *began = false;
+    if (!g_conn.manual_commit || sqlite3_stmt_readonly(st) || !sqlite3_get_autocommit(g_conn.db))
+        return SQLITE_OK;
+    int rc = exec_raw("BEGIN IMMEDIATE");
+    *began = rc == SQLITE_OK;
+    return rc;
+}
+
+} // namespace qvstore
+
+// ---- Internal connection operations ----------------------------------------------
+
+int db_alloc_handles()
+{
+    g_conn.allocated = true;
+    return 0;
+}
+
+int db_connect(const char *path)
+{
+    if (!path || !*path) {
+        report_connect_failure("no database file given", SQLITE_CANTOPEN);
+        return -1;
+    }
+    std::string native = qv::native_path(path);
+    // Never a URI, whatever the engine was built with.
+    if (native.compare(0, 5, "file:") == 0)
+        native = "./" + native;
+
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(native.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    auto fail = [&](int code) {
+        // The engine's message is ASCII; the path is given as the caller wrote it.
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        report_connect_failure(message + ": " + path, code);
+        sqlite3_close_v2(db);
+        return -1;
+    };
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busy_timeout_ms);
+    if ((rc = qvstore::register_sql_functions(db)) != SQLITE_OK)
+        return fail(rc);
+    // The first statement also proves that the file is a database.
+    if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    g_conn.db = db;
+    g_conn.manual_commit = false;
+    g_conn.read_depth = 0;
+    g_conn.read_began = false;
+    return 0;
+}
+
+int db_set_manual_commit(int flag)
+{
+    if (!g_conn.db || (flag != 0 && flag != 1))
+        return 0;
+    if (flag == 0 && !sqlite3_get_autocommit(g_conn.db)) {
+        // Switching to autocommit commits what is open.
+        if (qvstore::exec_raw("COMMIT") != SQLITE_OK)
+            return 0;
+        g_conn.read_began = false;
+    }
+    g_conn.manual_commit = flag == 1;
+    return 1;
+}
+
+int db_end_transaction(int flag)
+{
+    if (!g_conn.db)
+        return -1;
+    if (sqlite3_get_autocommit(g_conn.db))
+        return 0;
+    int rc = qvstore::exec_raw(flag == 1 ? "COMMIT" : "ROLLBACK");
+    if (rc != SQLITE_OK)
+        return -1;
+    g_conn.read_began = false;
+    return 0;
+}
+
+void db_disconnect()
+{
+    if (!g_conn.db)
+        return;
+    if (!sqlite3_get_autocommit(g_conn.db) && qvstore::exec_raw("COMMIT") != SQLITE_OK)
+        qvstore::exec_raw("ROLLBACK");
+    qvstore::finalize_live_statements();
+    sqlite3_close_v2(g_conn.db);
+    g_conn.db = nullptr;
+    g_conn.manual_commit = false;
+    g_conn.read_depth = 0;
+    g_conn.read_began = false;
+}
+
+void db_free_handles() { g_conn.allocated = false; }
+
+bool db_is_connected() { return g_conn.db != nullptr; }
+bool db_in_manual_commit() { return g_conn.db && g_conn.manual_commit; }
+bool db_in_write_transaction()
+{
+    return g_conn.db && sqlite3_txn_state(g_conn.db, nullptr) == SQLITE_TXN_WRITE;
+}
+sqlite3 *db_handle() { return g_conn.db; }
+int db_changes() { return g_conn.db ? sqlite3_changes(g_conn.db) : 0; }
+
+void db_set_last_error(int code) { g_last_error = code; }
+int db_last_error() { return g_last_error; }
+
+void db_reset_state()
+{
+    db_disconnect();
+    db_free_handles();
+    g_last_error = 0;
+    g_error_hook = default_error_hook;
+}
+
+// ---- Exported connection functions ----------------------------------------------
+
+extern "C" {
+
+// Opens a new connection (ending one still open); false after a failure,
+// with nothing left allocated.
+static bool open_connection(const char *path)
+{
+    if (db_is_connected())
+        QVB_end();
+    db_alloc_handles();
+    if (db_connect(path) == 0)
+        return true;
+    db_free_handles();
+    db_set_last_error(QVB_ERR_CONNECT);
+    return false;
+}
+
+int QVB_start(const char *path)
+{
+    if (!open_connection(path))
+        return 0;
+    if (db_set_manual_commit(1) != 1) {
+        db_disconnect();
+        db_free_handles();
+        db_set_last_error(QVB_ERR_MANUAL_COMMIT);
+        return 0;
+    }
+    qvstore::run_startup_setup();
+    return 1;
+}
+
+int QVB_start_c(const char *path) { return open_connection(path) ? 1 : 0; }
+
+void QVB_end(void)
+{
+    if (!g_conn.allocated && !g_conn.db)
+        return;
+    db_disconnect();
+    db_free_handles();
+}
+
+int QVB_commit(int flag) { return db_end_transaction(flag); }
+
+QVB_ERRORHOOK QVB_SetErrorHook(QVB_ERRORHOOK hook)
+{
+    QVB_ERRORHOOK previous = g_error_hook;
+    g_error_hook = hook ? hook : default_error_hook;
+    return previous;
+}
+
+int QVB_begin_read(void)
+{
+    if (!g_conn.db)
+        return -1;
+    if (g_conn.read_depth++ > 0)
+        return 0;
+    g_conn.read_began = false;
+    if (!sqlite3_get_autocommit(g_conn.db))
+        return 0; // a write transaction already gives one view
+    if (qvstore::exec_raw("BEGIN DEFERRED") != SQLITE_OK) {
+        g_conn.read_depth = 0;
+        return -1;
+    }
+    g_conn.read_began = true;
+    return 0;
+}
+
+void QVB_end_read(void)
+{
+    if (!g_conn.db || g_conn.read_depth == 0 || --g_conn.read_depth > 0)
+        return;
+    if (!g_conn.read_began)
+        return;
+    g_conn.read_began = false;
+    if (sqlite3_get_autocommit(g_conn.db))
+        return; // committed meanwhile
+    // A write made inside the snapshot stays in the write transaction.
+    if (g_conn.manual_commit && sqlite3_txn_state(g_conn.db, nullptr) == SQLITE_TXN_WRITE)
+        return;
+    qvstore::exec_raw("COMMIT");
+}
+
+int QVB_GetLastError(void) { return g_last_error; }
+
+} // extern "C"

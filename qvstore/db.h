@@ -1,0 +1,127 @@
+// The internal statement layer of qvstore: every statement of the library
+// (schema, query language, importers) goes through these operations, on the
+// one connection of the process. Not part of the public interface.
+//
+// - A "handle variable" is the caller's QVHSTMT variable that receives a
+//   statement; on failure it is set to null and nothing stays allocated.
+// - SQL texts pass through the Access adaptation (sql_adapt.h) when they are
+//   prepared, so they may use &, Mid, CLng and Like as the generators do.
+// - Parameters are bound by address ("deferred binding"): the value at the
+//   address and its indicator are read again at every execution. A text
+//   indicator of QVB_NTS means a terminated text, QVB_NULL_DATA binds NULL,
+//   a value >= 0 is the byte length (a fixed field without terminator). An
+//   int indicator of QVB_NULL_DATA binds NULL; a null indicator pointer means
+//   "always the value".
+// - Bound result columns are written at every fetch: a text is terminated
+//   and cut to size - 1 bytes at a character boundary, its indicator gets
+//   the full byte length; a NULL leaves the field unchanged and sets the
+//   indicator to QVB_NULL_DATA.
+// - Writes open the write transaction lazily (BEGIN IMMEDIATE) when the
+//   connection is in manual commit; db_end_transaction ends it.
+#ifndef QVSTORE_DB_H
+#define QVSTORE_DB_H
+
+#include "qvstore.h"
+
+struct sqlite3;
+
+// ---- Connection state ---------------------------------------------------------
+
+int db_alloc_handles();
+// Opens the file; 0 connected, -1 failed (reported through the error hook).
+int db_connect(const char *path);
+// 1: manual commit (writes wait for db_end_transaction); 0: autocommit (an
+// open transaction is committed first). 1 done, 0 failed or another flag.
+int db_set_manual_commit(int flag);
+// Commits the open transaction, then disconnects.
+void db_disconnect();
+void db_free_handles();
+// 1 commits, any other value rolls back; 0 success (also with nothing open).
+int db_end_transaction(int flag);
+
+bool db_is_connected();
+bool db_in_manual_commit();
+// True while a write transaction is open.
+bool db_in_write_transaction();
+// The engine's handle, for the maintenance functions and tests.
+sqlite3 *db_handle();
+// Rows changed by the last insert, update or delete.
+int db_changes();
+
+// The last error (QVB_GetLastError).
+void db_set_last_error(int code);
+int db_last_error();
+
+// Ends the connection and restores every process-wide value (last error,
+// error hook) to its start; for tests.
+void db_reset_state();
+
+// ---- Statements -----------------------------------------------------------------
+
+// Executes the text once on a statement of its own; 0 success, -1 failure.
+int db_exec_once(const char *sql);
+// Prepares and executes; 1 success (the statement stays in the variable with
+// its result), 0 failure (variable set to null).
+int db_run(QVHSTMT *var, const char *sql);
+// Prepares a text with "?" markers; 0 success, -1 failure (variable null).
+int db_prepare(QVHSTMT *var, const char *sql);
+// Binds marker n (1-based) to a text at `text`; sets *indicator to QVB_NTS.
+int db_bind_text_param(QVHSTMT h, int n, const char *text, int *indicator);
+// Binds marker n to the 32-bit integer at `value` with the caller's indicator.
+int db_bind_int_param(QVHSTMT h, int n, const int *value, int *indicator);
+int db_bind_text_column(QVHSTMT h, int n, char *buf, int size, int *indicator);
+int db_bind_int_column(QVHSTMT h, int n, int *value, int *indicator);
+// Executes with the current values of the bound markers; 0 success, -1
+// failure. A result row, if any, is left for db_fetch.
+int db_execute(QVHSTMT h);
+// Executes, fetches one row into the bound columns, closes the cursor; 1 a
+// row came, 0 no row, -1 failure.
+int db_execute_fetch(QVHSTMT h);
+// The next row (into the bound columns); 1 a row came, 0 no further row or
+// an error (then last error 1011).
+int db_fetch(QVHSTMT h);
+// The number of result columns; -1 on error.
+int db_column_count(QVHSTMT h);
+// 0 text, 1 integer, -1 another type or no such column.
+int db_column_kind(QVHSTMT h, int n);
+// Column n of the current row as text (terminated, cut at a character
+// boundary); 0 success, -1 failure; a NULL leaves buf unchanged.
+int db_get_text(QVHSTMT h, int n, char *buf, int size);
+// Column n as a 32-bit integer; 0 success, -1 failure; a NULL leaves *value.
+int db_get_int(QVHSTMT h, int n, int *value);
+// 1 when column n of the current row is NULL, 0 when not, -1 on error.
+int db_column_is_null(QVHSTMT h, int n);
+// Executes a count text; column 1 of its first row, or -1.
+int db_count_sql(const char *sql);
+// "Select COUNT(*) from <table> where <condition>" as db_count_sql.
+int db_count_where(const char *table, const char *condition);
+// "Select COUNT(*) from <table>" as db_count_sql.
+int db_count_table(const char *table);
+// Executes a prepared count (its markers bound) and reads column 1; the
+// count, or -1.
+int db_count_prepared(QVHSTMT h);
+// Drops the statement in the variable and sets it to null; null is ignored.
+void db_drop_statement(QVHSTMT *var);
+
+// ---- Make-date decisions ----------------------------------------------------
+
+// The make-date rule of the import framework: 1 replace, 0 keep.
+int decide_overwrite(int incoming, int stored);
+
+// The keep-or-replace decision of a pedigree probe. `h` is a prepared probe
+// whose bound columns receive the stored row's first column (a small number
+// as text, at stored_first) and its make date (at stored_mkdate); both are
+// read after the probe's fetch. Returns 1 replace, 0 keep, 2 no stored row,
+// -1 failure or an unknown type.
+int db_probe_pedigree_prepared(QVHSTMT h, int incoming, int type, const char *stored_first,
+                               const int *stored_mkdate,
+                               int (*decide)(int, int) = decide_overwrite);
+// The same decision over "Select SEDCD,MKDATE from QVPED where <condition>"
+// run as text; -1 also when no row is stored.
+int db_probe_pedigree_where(const char *condition, int incoming, int type,
+                            int (*decide)(int, int) = decide_overwrite);
+// The decision table alone: type, the stored first column k, and the
+// make-date result c (1 replace, 0 keep) computed only when needed.
+int pedigree_decision(int type, int k, int (*decide)(int, int), int incoming, int stored);
+
+#endif

@@ -1,0 +1,151 @@
+// The database file itself: creating an empty one and compacting one.
+#include "db.h"
+
+#include "qvutil/qvutil.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string engine_path(const std::string &native)
+{
+    // Never a URI, whatever the engine was built with.
+    return native.compare(0, 5, "file:") == 0 ? "./" + native : native;
+}
+
+struct Closer {
+    sqlite3 *db = nullptr;
+    ~Closer() { sqlite3_close_v2(db); }
+};
+
+// The single text of a pragma's answer, or empty.
+std::string pragma_answer(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    std::string answer;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (const unsigned char *t = sqlite3_column_text(st, 0))
+            answer = reinterpret_cast<const char *>(t);
+    sqlite3_finalize(st);
+    return answer;
+}
+
+bool sync_path(const std::string &path, int flags)
+{
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string folder_of(const std::string &path)
+{
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Copies the database at `source` into the empty file `target` (a
+// consistent, compacted copy), holding the source exclusively meanwhile,
+// then renames the copy over the source.
+bool compact_into(const std::string &source, const std::string &target)
+{
+    Closer src;
+    if (sqlite3_open_v2(engine_path(source).c_str(), &src.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(src.db, 2000);
+    // Leaving WAL mode needs the only connection to the file: this refuses a
+    // file in use, and folds the write-ahead log into the file first.
+    if (pragma_answer(src.db, "PRAGMA journal_mode=DELETE") != "delete")
+        return false;
+    if (sqlite3_exec(src.db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(src.db, "VACUUM INTO ?", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(st, 1, target.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return false;
+    {
+        Closer out;
+        if (sqlite3_open_v2(engine_path(target).c_str(), &out.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            pragma_answer(out.db, "PRAGMA journal_mode=WAL") != "wal")
+            return false;
+    }
+    if (!sync_path(target, O_RDONLY) || ::rename(target.c_str(), source.c_str()) != 0)
+        return false;
+    sync_path(folder_of(source), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+int QVB_mk_DBfile(const char *path)
+{
+    if (!path || !*path) {
+        db_set_last_error(QVB_ERR_CREATE_FILE);
+        return 0;
+    }
+    std::string native = qv::native_path(path);
+    // A new file only, readable by its owner alone.
+    int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        db_set_last_error(QVB_ERR_CREATE_FILE);
+        return 0;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (ok) {
+        Closer c;
+        ok = sqlite3_open_v2(engine_path(native).c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+             pragma_answer(c.db, "PRAGMA journal_mode=WAL") == "wal";
+    }
+    if (!ok) {
+        ::unlink(native.c_str());
+        db_set_last_error(QVB_ERR_CREATE_FILE);
+        return 0;
+    }
+    return 1;
+}
+
+int QVB_compact(char *path)
+{
+    if (!path || !*path)
+        return 0;
+    std::string source = qv::native_path(path);
+    struct stat st;
+    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    std::size_t slash = source.rfind('/');
+    std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
+    std::string folder = slash == std::string::npos ? std::string() : source.substr(0, slash + 1);
+    std::string target = folder + "." + name + ".compact-XXXXXX";
+    int fd = ::mkstemp(target.data());
+    if (fd < 0)
+        return 0;
+    ::fchmod(fd, st.st_mode & 0777);
+    ::close(fd);
+    if (!compact_into(source, target)) {
+        ::unlink(target.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+} // extern "C"

@@ -1,0 +1,476 @@
+// The query kinds: for each, the SELECT text (its column order is the
+// contract with the lookups' column maps), whether it has a COUNT text, and
+// the names a query specification may use, some with their qualified form.
+#include "query_spec.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qvstore {
+
+namespace {
+
+struct KindDef {
+    int kind;
+    const char *select;     // null: the SELECT of like_kind with one table swapped
+    int like_kind;
+    const char *from_table; // swapped out of like_kind's text ...
+    const char *to_table;   // ... for this one
+    bool has_count;
+    const char *names;      // NAME or NAME=QUALIFIED, comma-separated; null: none
+};
+
+const KindDef kind_defs[] = {
+    {0,
+     "SELECT UMACD,KBAMEI,OLDBAMEI,SEINEN,KEIROCD,BKESYCD,SANTICD,UMAKICD,SEIBET,NENREI,SEISAN,"
+     "BSEISAN,SYUBOCD,FNAME,MCODE,MNAME,MFCODE,MFNAME,MMCODE,MMNAME,TKYO,BANUSI,BBANUSI,BKYUSCD,"
+     "KYUSYA,BKYUSYA,KYSYOZOK,RTMKMM,KKYUSYA,MASYOF,MNEGAHI,JIYUU,IKISAKI,OMOKOU,DAKOU,HOMOKOU,"
+     "HDKOU,SYOKIN,SSYOKIN,HSYOKIN,HSSYOKIN,HUKASYO,SYOKIN3,SSYOKIN3,HSYOKIN3,HSSYOKIN3,"
+     "HUKASYO3,STOTAL1,STOTAL2,STOTAL3,STOTAL4,TNIGE,TSENKO,TSASI,TOIKOM,SRTOTAL,SLTOTAL,"
+     "DRTOTAL,DLTOTAL,TTOTAL,HTOTAL,MARUTIT,KORYUT,SRYO,SYAYA,SOMO,SHURYO,DRYO,DYAYA,DOMO,"
+     "DHURYO,HRYO,HYAYA,HOMO,HHURYO,SK10,SK12,SK14,SK16,SK18,SK20,SK22,SK36,DK10,DK12,DK14,DK16,"
+     "DK18,DK20,DK22,DK36,MKDATE FROM QVHORSE ",
+     0, nullptr, nullptr, true,
+     "UMACD,KBAMEI,SEIBET,NENREI,SEINEN,KEIROCD,UMAKICD,SANTICD,RTMKMM,FNAME,MNAME,KYUSYA,"
+     "BANUSI,SEISAN,MCODE"},
+    {1,
+     "SELECT SYUBOCD,TBAMEI,SEINEN,KEIROCD,SANTICD,YUNYUF,TKYO,TOMO,TDAT,TDEATHY,TTUMACD,"
+     "TTBAMEI,THUMACD,THBAMEI,SNEN2,SNEN3,SNEN4,STNIGE,STSENKO,STSASI,STOIKOM,SSIBA,SDEAT,SSYOU,"
+     "SSRYO,SSYAYA,SSOMO,SSHURYO,SDRYO,SDYAYA,SDOMO,SDHURYO,SHRYO,SHYAYA,SHOMO,SHHURYO,SSK10,"
+     "SSK12,SSK14,SSK16,SSK18,SSK20,SSK22,SSK36,SDK10,SDK12,SDK14,SDK16,SDK18,SDK20,SDK22,SDK36,"
+     "MKDATE FROM QVSIRE ",
+     0, nullptr, nullptr, true,
+     "SYUBOCD,TBAMEI,SEINEN,KEIROCD,SANTICD,TKYO,TOMO,TDAT"},
+    {2,
+     "SELECT BKISYCD,KISYU,BKISYU,KANA,SENEGAHI,HATUMEN,DELFLG,TOUZAI,KISYOZOK,SHIKAKU,MINARAI,"
+     "BKKYUSCD,KYUSYA,BKYUSYA,KYSYOZOK,RTMKMM,HONSHOU,FUKASHO,HHONSHOU,HFUKASHO,TOTAL,HTOTAL,"
+     "RTOTAL,HRTOTAL,TNIGE,TSENKO,TSASI,TOIKOM,KORYU,SRTOTAL,SLTOTAL,DRTOTAL,DLTOTAL,TTOTAL,"
+     "SRYO,SYAYA,SOMO,SHURYO,DRYO,DYAYA,DOMO,DHURYO,HRYO,HYAYA,HOMO,HHURYO,SK10,SK12,SK14,SK16,"
+     "SK18, SK20,SK22,SK36,DK10,DK12,DK14,DK16,DK18,DK20,DK22,DK36,BSKYO,BSHAN,BSTYU,BSKOK,"
+     "BSTOU,BSNAK,BSHUK,BSNII,BSSAP,BSHAK,SKISYU,SKANA,STOTAL,MKDATE FROM QVJOCKEY ",
+     0, nullptr, nullptr, true,
+     "BKISYCD=QVJOCKEY.BKISYCD,KISYU,KANA,SKISYU,SKANA,STOTAL,SENEGAHI,SHIKAKU,MINARAI,KYUSYA,"
+     "TOUZAI"},
+    {3,
+     "SELECT BKYUSCD, BKYUSYA,KYUSYA,KANA,SENEGAHI,HATUMEN,TOUZAI,KYSYOZOK,RTMKMM,DELFLG,"
+     "HONSHOU,FUKASHO,HHONSHOU,HFUKASHO,TOTAL,HTOTAL,RTOTAL,HRTOTAL,KORYU,SK10,SK12,SK14,SK16,"
+     "SK18,SK20,SK22,SK36,DK10,DK12,DK14,DK16,DK18,DK20,DK22,DK36,BSKYO,BSHAN,BSTYU,BSKOK,BSTOU,"
+     "BSNAK,BSHUK,BSNII,BSSAP,BSHAK,SKYUSYA,SKANA,STOTAL,MKDATE FROM QVSTABLE ",
+     0, nullptr, nullptr, true,
+     "BKYUSCD,KYUSYA,KANA,SKYUSYA,SKANA,STOTAL,SENEGAHI,TOUZAI,RTMKMM"},
+    {4,
+     "SELECT RACECD,NE,GA,HI,KAI,BASYOCD,KAISAI,RACE,YOUBI,KOURYU,CYUTI,IPNTOK,HIRSYO,BEBAHNCD,"
+     "BEBAHN,JYOHUK1,JYOHUK2,NSEIGEN,JYONS,JYOKEN1,KUMI1,IJYOIKA,JYOKEN2,KUMI2,MAEURIF,HASOU,"
+     "STIMER,STIMEO,TENKI,BABA,SEED,JUKAIS,TOKU15,TOKU7,CRECFLG,CRNEGAHI,CRTIME,CRKBAMEI,"
+     "CRKINRYO,CRKISYU,KRNEGAHI,KRTIME,KRKBAMEI,KRKINRYO,KRKISYU,KRBASYOCD,RRNEGAHI,RRTIME,"
+     "RRKBAMEI,RRKINRYO,RRKISYU,RRBASYOCD,GRADE,SHIBADA,USA,UTISOTO,COURSE,KYORI,TOSU,TRITOS,"
+     "PACE,SHOKIN1,SHOKIN2,SHOKIN3,SHOKIN4,SHOKIN5,SHOKIN6,SHOKIN7,HUKASYO,THAI1,THAI2,THAI3,"
+     "HHAI1,HHAI2,HHAI3,HHAI4,HHAI5,WHAI1,WHAI2,WHAI3,UHAI1,UHAI2,UHAI3,WDUHAI1,WDUHAI2,WDUHAI3,"
+     "WDUHAI4,WDUHAI5,WDUHAI6,WDUHAI7,UTANHAI1,UTANHAI2,UTANHAI3,UTANHAI4,UTANHAI5,UTANHAI6,"
+     "TRENHAI1,TRENHAI2,TRENHAI3 FROM QVSEI1 ",
+     0, nullptr, nullptr, true,
+     "RACECD,NE,GA,HI,KAI,BASYOCD,KAISAI,RACE,HIRSYO,TOKU15,TOKU7,SHIBADA,USA,UTISOTO,COURSE,"
+     "KYORI,JYONS,GRADE,TENKI,TOSU,BABA,PACE,THAI1,THAI2,THAI3,HHAI1,HHAI2,HHAI3,HHAI4,HHAI5,"
+     "WHAI1,WHAI2,WHAI3,UHAI1,UHAI2,UHAI3,WDUHAI1,WDUHAI2,WDUHAI3,WDUHAI4,WDUHAI5,WDUHAI6,"
+     "WDUHAI7,NEGAHI"},
+    {5,
+     "SELECT RACECD,NE,GA,HI,KAI,BASYOCD,KAISAI,RACE,YOUBI,CYUTI,IPNTOK,HIRSYO,BEBAHNCD,BEBAHN,"
+     "JYOHUK1,JYOHUK2,NSEIGEN,JYONS,JYOKEN1,MAEURIF,HASOU,STIMER,STIMEO,JUKAIS,TOKU15,TOKU7,"
+     "CRECFLG,CRNEGAHI,CRTIME,CRKBAMEI,CRKINRYO,CRKISYU,KRNEGAHI,KRTIME,KRKBAMEI,KRKINRYO,"
+     "KRKISYU,KRBASYOCD,RRNEGAHI,RRTIME,RRKBAMEI,RRKINRYO,RRKISYU,RRBASYOCD,GRADE,SHIBADA,USA,"
+     "UTISOTO,COURSE,KYORI,TOSU,TRITOS,PACE,SHOKIN1,SHOKIN2,SHOKIN3,SHOKIN4,SHOKIN5,"
+     "HUKASYO FROM QVDEN1 ",
+     0, nullptr, nullptr, true,
+     "RACECD,NE,GA,HI,BASYOCD,RACE,TOKU15,TOKU7"},
+    {6,
+     "SELECT QVPHORSE.UMACD,QVHORSE.KBAMEI,QVPED_1.UMACD,QVPED_1.KBAMEI,QVPED_1.EBAMEI,"
+     "QVPED_1.YUNYUF,QVPED_1.SEINEN,QVPED_1.KEIROCD,QVPED_1.BKESYCD,QVPED_2.UMACD,"
+     "QVPED_2.KBAMEI,QVPED_2.EBAMEI,QVPED_2.YUNYUF,QVPED_2.SEINEN,QVPED_2.KEIROCD,"
+     "QVPED_2.BKESYCD,QVPED_3.UMACD,QVPED_3.KBAMEI,QVPED_3.YUNYUF,QVPED_4.UMACD,QVPED_4.KBAMEI,"
+     "QVPED_4.YUNYUF,QVPED_5.UMACD,QVPED_5.KBAMEI,QVPED_5.YUNYUF,QVPED_6.UMACD,QVPED_6.KBAMEI,"
+     "QVPED_6.YUNYUF,QVPED_7.UMACD,QVPED_7.KBAMEI,QVPED_7.YUNYUF,QVPED_8.UMACD,QVPED_8.KBAMEI,"
+     "QVPED_8.YUNYUF,QVPED_9.UMACD,QVPED_9.KBAMEI,QVPED_9.YUNYUF,QVPED_10.UMACD,QVPED_10.KBAMEI,"
+     "QVPED_10.YUNYUF,QVPED_11.UMACD,QVPED_11.KBAMEI,QVPED_11.YUNYUF,QVPED_12.UMACD,"
+     "QVPED_12.KBAMEI,QVPED_12.YUNYUF,QVPED_13.UMACD,QVPED_13.KBAMEI,QVPED_13.YUNYUF,"
+     "QVPED_14.UMACD,QVPED_14.KBAMEI,QVPED_14.YUNYUF "
+     "FROM ((((((((((((((QVPHORSE INNER JOIN QVPED AS QVPED_1 ON QVPHORSE.FCODE = QVPED_1.UMACD) "
+     "INNER JOIN QVPED AS QVPED_2 ON QVPHORSE.MCODE = QVPED_2.UMACD) "
+     "INNER JOIN QVPED AS QVPED_3 ON QVPED_1.FCODE = QVPED_3.UMACD) "
+     "INNER JOIN QVPED AS QVPED_4 ON QVPED_1.MCODE = QVPED_4.UMACD) "
+     "INNER JOIN QVPED AS QVPED_5 ON QVPED_2.FCODE = QVPED_5.UMACD) "
+     "INNER JOIN QVPED AS QVPED_6 ON QVPED_2.MCODE = QVPED_6.UMACD) "
+     "INNER JOIN QVPED AS QVPED_7 ON QVPED_3.FCODE = QVPED_7.UMACD) "
+     "INNER JOIN QVPED AS QVPED_8 ON QVPED_3.MCODE = QVPED_8.UMACD) "
+     "INNER JOIN QVPED AS QVPED_9 ON QVPED_4.FCODE = QVPED_9.UMACD) "
+     "INNER JOIN QVPED AS QVPED_10 ON QVPED_4.MCODE = QVPED_10.UMACD) "
+     "INNER JOIN QVPED AS QVPED_11 ON QVPED_5.FCODE = QVPED_11.UMACD) "
+     "INNER JOIN QVPED AS QVPED_12 ON QVPED_5.MCODE = QVPED_12.UMACD) "
+     "INNER JOIN QVPED AS QVPED_13 ON QVPED_6.FCODE = QVPED_13.UMACD) "
+     "INNER JOIN QVPED AS QVPED_14 ON QVPED_6.MCODE = QVPED_14.UMACD) "
+     "INNER JOIN QVHORSE ON QVPHORSE.UMACD = QVHORSE.UMACD ",
+     0, nullptr, nullptr, true,
+     "UMACD=QVPHORSE.UMACD"},
+    {7,
+     "SELECT RACECD,YMFLG,MTIME,TOSU,TAN,WAKU,UMA01,UMA02,UMA03,UMA04,UMA05,UMA06,UMA07,UMA08,"
+     "UMA09,UMA10,UMA11,UMA12,UMA13,UMA14,UMA15,UMA16,UMA17 FROM QVYODDS ",
+     0, nullptr, nullptr, true,
+     "RACECD"},
+    {8,
+     "SELECT DATAFLG,RACECD,UMACD,NE,GA,HI,KAI,BASYOCD,KAISAI,RACE,YOUBI,KOURYU,CYUTI,IPNTOK,"
+     "HIRSYO,BEBAHNCD,BEBAHN,JYOHUK1,JYOHUK2,NSEIGEN,JYONS,JYOKEN1,KUMI1,IJYOIKA,JYOKEN2,KUMI2,"
+     "TENKI,BABA,SEED,JUKAIS,TOKU15,TOKU7,GRADE,SHIBADA,USA,UTISOTO,COURSE,KYORI,TOSU,TRITOS,"
+     "PACE,WAKBAN,UMABAN,GATE,KBAMEI,UMAKICD,SEIBET,NENREI,BANUSI,BBANUSI,BLINK,KINRYO,BATAI,"
+     "ZOUGEN,BKISYCD,KISYU,BKISYU,TOUZAI,KISYOZOK,BKKYUSCD,MINARAI,KAWARIF,BKYUSCD,KYUSYA,"
+     "BKYUSYA,KYSYOZOK,RTMKMM,BYOSO,YOSO,TKKFLG,TKKSKYCD,TKNEGAHI,TKBASYO,TKCOURSE,TKBABA,TK8F,"
+     "TK7F,TK6F,TK5F,TK4F,TK3F,TK1F,TKNANBU,TKASIRO,TKYAJIR,TKZF,NINKI,ODDS,CYAKJUN,CYAKFUK,"
+     "NYUCYAK,TKESIF,SPSISU,RECNIN,KTIME,CYAKUS1,CYAKUS2,TIMESA,UZENH3,UKOUH3,TUKA1,TUKA2,TUKA3,"
+     "TUKA4,ITID4,KBASYO,BM1OR2,BM1OR2TIME,SYUBOCD FROM QVSEI2 ",
+     0, nullptr, nullptr, true,
+     "DATAFLG,RACECD,UMACD,NE,GA,HI,KAI,RACE,BASYOCD,KAISAI,HIRSYO,SHIBADA,USA,UTISOTO,COURSE,"
+     "KYORI,UMABAN,WAKBAN,GATE,CYAKJUN,CYAKFUK,SYUBOCD,BKISYCD,BKYUSCD,BABA,PACE,NEGAHI"},
+    {10, nullptr, 7, "QVYODDS", "QVKODDS", true,
+     "RACECD"},
+    {12,
+     "SELECT RACECD,UMACD,WAKBAN,UMABAN,KBAMEI,UMAKICD,SEIBET,NENREI,BANUSI,BBANUSI,BLINK,"
+     "KINRYO,BKISYCD,KISYU,BKISYU,TOUZAI,KISYOZOK,BKKYUSCD,MINARAI,KAWARIF,BKYUSCD,KYUSYA,"
+     "BKYUSYA,KYSYOZOK,RTMKMM,BYOSO,TKKFLG1,TKKSKYCD1,TKNEGAHI1,TKBASYO1,TKCOURSE1,TKBABA1,"
+     "TK8F1,TK7F1,TK6F1,TK5F1,TK4F1,TK3F1,TK1F1,TKNANBU1,TKASIRO1,TKYAJIR1,TKZF1,TKKFLG2,"
+     "TKKSKYCD2,TKNEGAHI2,TKBASYO2,TKCOURSE2,TKBABA2,TK8F2,TK7F2,TK6F2,TK5F2,TK4F2,TK3F2,TK1F2,"
+     "TKNANBU2,TKASIRO2,TKYAJIR2,TKZF2,TKKFLG3,TKKSKYCD3,TKNEGAHI3,TKBASYO3,TKCOURSE3,TKBABA3,"
+     "TK8F3,TK7F3,TK6F3,TK5F3,TK4F3,TK3F3,TK1F3,TKNANBU3,TKASIRO3,TKYAJIR3,TKZF3,TKAF,TKA,"
+     "SYUBOCD,RATING FROM QVDEN2 ",
+     0, nullptr, nullptr, true,
+     "RACECD,UMACD,KBAMEI,UMABAN,WAKBAN"},
+    {13,
+     "SELECT RACECD,UMACD,KKCOM FROM QVKKCOM ",
+     0, nullptr, nullptr, true,
+     "RACECD,UMACD"},
+    {14, nullptr, 5, "QVDEN1", "QVTOK1", false,
+     nullptr},
+    {15, nullptr, 12, "QVDEN2", "QVTOK2", false,
+     nullptr},
+    {16,
+     "SELECT BASYOCD,NAIYO FROM QVBASYO ",
+     0, nullptr, nullptr, true,
+"BASYOCD"},
+    {17,
+     "SELECT JYOKEN,NAIYO FROM QVJYOKEN ",
+     0, nullptr, nullptr, true,
+"JYOKEN"},
+    {18,
+     "SELECT JYOHUK,NAIYO FROM QVJYOHUKA ",
+     0, nullptr, nullptr, true,
+"JYOHUK"},
+    {19,
+     "SELECT UMAKICD,NAIYO FROM QVUMAKI ",
+     0, nullptr, nullptr, true,
+"UMAKICD"},
+    {20,
+     "SELECT KEIROCD,NAIYO FROM QVKEIRO ",
+     0, nullptr, nullptr, true,
+"KEIROCD"},
+    {21,
+     "SELECT BKESYCD,NAIYO FROM QVKESSYU ",
+     0, nullptr, nullptr, true,
+"BKESYCD"},
+    {22,
+     "SELECT SANTICD,NAIYO FROM QVSANTI ",
+     0, nullptr, nullptr, true,
+"SANTICD"},
+    {113, nullptr, 13, "", "", true,
+     "RACECD,UMACD"},
+    {114,
+     "SELECT RACECD,UMACD,JCOM FROM QVJCOM ",
+     0, nullptr, nullptr, true,
+     "RACECD,UMACD"},
+    {200,
+     "SELECT RACECD,AGA8,RTIME,KEIKA1,KEIKA2,KEIKA3,KEIKA4,KEIKA5,KEIKA6,KEIKA7,KEIKA8,KEIKA9,"
+     "HSOU1,HSOU2,HSOU3,HSOU4,HSOU5,HSOU6 FROM QVSEI1KEIKA ",
+     0, nullptr, nullptr, true,
+     "RACECD"},
+    {201,
+     "SELECT SEIBET,NAIYO FROM QVSEIBET ",
+     0, nullptr, nullptr, true,
+"SEIBET"},
+    {202,
+     "SELECT YOUBI1,NAIYO FROM QVYOUBI1 ",
+     0, nullptr, nullptr, true,
+"YOUBI1"},
+    {203,
+     "SELECT YOUBI2,NAIYO FROM QVYOUBI2 ",
+     0, nullptr, nullptr, true,
+"YOUBI2"},
+    {204,
+     "SELECT CYUTI,NAIYO FROM QVCYUTI ",
+     0, nullptr, nullptr, true,
+"CYUTI"},
+    {205,
+     "SELECT IPNTOK,NAIYO FROM QVIPNTOK ",
+     0, nullptr, nullptr, true,
+"IPNTOK"},
+    {206,
+     "SELECT HIRSYO,NAIYO FROM QVHIRSYO ",
+     0, nullptr, nullptr, true,
+"HIRSYO"},
+    {207,
+     "SELECT GRADE,NAIYO FROM QVGRADE ",
+     0, nullptr, nullptr, true,
+"GRADE"},
+    {208,
+     "SELECT BEBAHNCD,NAIYO FROM QVBEBAHN ",
+     0, nullptr, nullptr, true,
+"BEBAHNCD"},
+    {209,
+     "SELECT JYOHUK2,NAIYO FROM QVJYOHUKA2 ",
+     0, nullptr, nullptr, true,
+"JYOHUK2"},
+    {210,
+     "SELECT NSEIGEN,NAIYO FROM QVNSEIGEN ",
+     0, nullptr, nullptr, true,
+"NSEIGEN"},
+    {211,
+     "SELECT JYONS,NAIYO FROM QVJYONS ",
+     0, nullptr, nullptr, true,
+"JYONS"},
+    {212,
+     "SELECT IJYOIKA,NAIYO FROM QVIJYOIKA ",
+     0, nullptr, nullptr, true,
+"IJYOIKA"},
+    {213,
+     "SELECT DASHIBA,NAIYO FROM QVDASHIBA ",
+     0, nullptr, nullptr, true,
+"DASHIBA"},
+    {214,
+     "SELECT USA,NAIYO FROM QVUSA ",
+     0, nullptr, nullptr, true,
+"USA"},
+    {215,
+     "SELECT UTISOTO,NAIYO FROM QVUTISOTO ",
+     0, nullptr, nullptr, true,
+"UTISOTO"},
+    {216,
+     "SELECT COURSE,NAIYO FROM QVCOURSE ",
+     0, nullptr, nullptr, true,
+"COURSE"},
+    {217,
+     "SELECT PACE,NAIYO FROM QVPACE ",
+     0, nullptr, nullptr, true,
+"PACE"},
+    {218,
+     "SELECT TENKI,NAIYO FROM QVTENKI ",
+     0, nullptr, nullptr, true,
+"TENKI"},
+    {219,
+     "SELECT BABA,NAIYO FROM QVBABA ",
+     0, nullptr, nullptr, true,
+"BABA"},
+    {220,
+     "SELECT KMID1,NAIYO FROM QVKMID1 ",
+     0, nullptr, nullptr, true,
+"KMID1"},
+    {221,
+     "SELECT KMID2,NAIYO FROM QVKMID2 ",
+     0, nullptr, nullptr, true,
+"KMID2"},
+    {222,
+     "SELECT BYOSO,NAIYO FROM QVBYOSO ",
+     0, nullptr, nullptr, true,
+"BYOSO"},
+    {223,
+     "SELECT CYAKFUK,NAIYO FROM QVCYAKFUK ",
+     0, nullptr, nullptr, true,
+"CYAKFUK"},
+    {224,
+     "SELECT TKESIF,NAIYO FROM QVTKESIF ",
+     0, nullptr, nullptr, true,
+"TKESIF"},
+    {225,
+     "SELECT CYAKUS2,NAIYO FROM QVCYAKUS2 ",
+     0, nullptr, nullptr, true,
+"CYAKUS2"},
+    {226,
+     "SELECT ITID4,NAIYO FROM QVITID4 ",
+     0, nullptr, nullptr, true,
+"ITID4"},
+    {227,
+     "SELECT TKYAJIR,NAIYO FROM QVTKYAJIR ",
+     0, nullptr, nullptr, true,
+"TKYAJIR"},
+    {228,
+     "SELECT TOUZAI,NAIYO FROM QVTOUZAI ",
+     0, nullptr, nullptr, true,
+"TOUZAI"},
+    {229,
+     "SELECT RTMKMM,NAIYO FROM QVRTMKMM ",
+     0, nullptr, nullptr, true,
+"RTMKMM"},
+    {230,
+     "SELECT TKYO,NAIYO FROM QVTKYO ",
+     0, nullptr, nullptr, true,
+"TKYO"},
+    {231,
+     "SELECT KOUSETU,NAIYO FROM QVKOUSETU ",
+     0, nullptr, nullptr, true,
+"KOUSETU"},
+    {232,
+     "SELECT SHIKAKU,NAIYO FROM QVSHIKAKU ",
+     0, nullptr, nullptr, true,
+"SHIKAKU"},
+    {233,
+     "SELECT DELFLG,NAIYO FROM QVDELFLG ",
+     0, nullptr, nullptr, true,
+"DELFLG"},
+    {234,
+     "SELECT YUNYUF,NAIYO FROM QVYUNYUF ",
+     0, nullptr, nullptr, true,
+"YUNYUF"},
+    {235,
+     "SELECT UMACD,SYUBOCD,FNAME,MCODE,MNAME,MFCODE,MFNAME,MMCODE,MMNAME,TKYO FROM QVHORSEFM ",
+     0, nullptr, nullptr, true,
+     "UMACD,SYUBOCD,FNAME,MCODE,MNAME,MFCODE,MFNAME,MMCODE,MMNAME"},
+    {236,
+     "SELECT RACECD,GRADE,GCODE,TOKU15,TOUZAI,KAI,KAISAI FROM QVSEI1GCODE ",
+     0, nullptr, nullptr, true,
+     "RACECD,GRADE,GCODE,TOKU15,TOUZAI,KAI,KAISAI"},
+    {237,
+     "SELECT DATAFLG,RACECD,QVSEI2.UMACD,NE,GA,HI,KAI,BASYOCD,KAISAI,RACE,YOUBI,KOURYU,CYUTI,"
+     "IPNTOK,HIRSYO,BEBAHNCD,BEBAHN,JYOHUK1,JYOHUK2,NSEIGEN,JYONS,JYOKEN1,KUMI1,IJYOIKA,JYOKEN2,"
+     "KUMI2,MAEURIF,HASOU,STIMER,STIMEO,TENKI,BABA,SEED,JUKAIS,TOKU15,TOKU7,GRADE,SHIBADA,USA,"
+     "UTISOTO,COURSE,KYORI,TOSU,TRITOS,PACE,WAKBAN,UMABAN,GATE,KBAMEI,UMAKICD,SEIBET,NENREI,"
+     "BANUSI,BBANUSI,BLINK,KINRYO,BATAI,ZOUGEN,BKISYCD,KISYU,BKISYU,TOUZAI,KISYOZOK,BKKYUSCD,"
+     "MINARAI,KAWARIF,BKYUSCD,KYUSYA,BKYUSYA,KYSYOZOK,RTMKMM,BYOSO,YOSO,TKKFLG,TKKSKYCD,"
+     "TKNEGAHI,TKBASYO,TKCOURSE,TKBABA,TK8F,TK7F,TK6F,TK5F,TK4F,TK3F,TK1F,TKNANBU,TKASIRO,"
+     "TKYAJIR,TKZF,NINKI,ODDS,CYAKJUN,CYAKFUK,NYUCYAK,TKESIF,SPSISU,RECNIN,KTIME,CYAKUS1,"
+     "CYAKUS2,TIMESA,UZENH3,UKOUH3,TUKA1,TUKA2,TUKA3,TUKA4,ITID4,KBASYO,BM1OR2,BM1OR2TIME,"
+     "QVSEI2.SYUBOCD FROM QVSEI2 INNER JOIN QVHORSEFM ON QVSEI2.UMACD = QVHORSEFM.UMACD ",
+     0, nullptr, nullptr, true,
+     "DATAFLG,RACECD=QVSEI2.RACECD,UMACD=QVSEI2.UMACD,NE,GA,HI,UMABAN,WAKBAN,GATE,CYAKJUN,"
+     "CYAKFUK,SYUBOCD=QVSEI2.SYUBOCD,BKISYCD,BKYUSCD,MFCODE,NEGAHI"},
+    {238,
+     "SELECT MINYEARSEI,MAXYEARSEI,MINYEARDEN,MAXYEARDEN FROM QVYEAR ",
+     0, nullptr, nullptr, false,
+     nullptr},
+    {239,
+     "SELECT UMACD,BAMEI FROM QVHMLIST ",
+     0, nullptr, nullptr, true,
+     "UMACD,BAMEI"},
+    {240,
+     "SELECT BANUSI FROM QVBANUSILIST ",
+     0, nullptr, nullptr, true,
+     "BANUSI"},
+    {241,
+     "SELECT SEISAN FROM QVSEISANLIST ",
+     0, nullptr, nullptr, true,
+     "SEISAN"},
+    {242,
+     "SELECT UMACD,BAMEI FROM QVSFLIST ",
+     0, nullptr, nullptr, true,
+     "UMACD,BAMEI"},
+    {243,
+     "SELECT UMACD,BAMEI FROM QVSMLIST ",
+     0, nullptr, nullptr, true,
+     "UMACD,BAMEI"},
+    {244,
+     "SELECT RDATE,KCNT,RACEKCODE1,SEIRCNT1,DENRCNT1,RACEKCODE2,SEIRCNT2,DENRCNT2,RACEKCODE3,"
+     "SEIRCNT3,DENRCNT3 FROM QVCALENDER ",
+     0, nullptr, nullptr, true,
+     "RDATE,RACEKCODE1,RACEKCODE2,RACEKCODE3"},
+};
+
+struct Kind {
+    std::string select;
+    std::string count; // empty: none
+    std::map<std::string, std::string, std::less<>> names; // NAME -> what the fragment writes
+};
+
+std::map<int, Kind> make_kinds()
+{
+    std::map<int, Kind> kinds;
+    for (const KindDef &d : kind_defs) {
+        Kind k;
+        if (d.select) {
+            k.select = d.select;
+        } else {
+            k.select = kinds.at(d.like_kind).select;
+            std::string from = std::string(" FROM ") + d.from_table + " ";
+            std::size_t at = k.select.find(from);
+            if (*d.from_table && at != std::string::npos)
+                k.select.replace(at, from.size(), std::string(" FROM ") + d.to_table + " ");
+        }
+        if (d.has_count)
+            k.count = "SELECT COUNT(*) FROM " + k.select.substr(k.select.find(" FROM ") + 6);
+        std::string list = d.names ? d.names : "";
+        for (std::size_t start = 0; start < list.size();) {
+            std::size_t comma = list.find(',', start);
+            std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            std::size_t eq = item.find('=');
+            if (eq == std::string::npos)
+                k.names[item] = item;
+            else
+                k.names[item.substr(0, eq)] = item.substr(eq + 1);
+            start = comma == std::string::npos ? list.size() : comma + 1;
+        }
+        kinds[d.kind] = std::move(k);
+    }
+    return kinds;
+}
+
+const std::map<int, Kind> &kinds()
+{
+    static const std::map<int, Kind> all = make_kinds();
+    return all;
+}
+
+const Kind *find_kind(int kind)
+{
+    auto it = kinds().find(kind);
+    return it == kinds().end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+const char *select_text_of_kind(int kind)
+{
+    const Kind *k = find_kind(kind);
+    return k ? k->select.c_str() : nullptr;
+}
+
+const char *count_text_of_kind(int kind)
+{
+    const Kind *k = find_kind(kind);
+    return k && !k->count.empty() ? k->count.c_str() : nullptr;
+}
+
+int check_query_name(char *name, int kind)
+{
+    const Kind *k = find_kind(kind);
+    if (!k || !name)
+        return 1;
+    auto it = k->names.find(std::string_view(name));
+    if (it == k->names.end() || it->second.size() >= query_name_room)
+        return 1;
+    std::memset(name, 0, query_name_room);
+    std::memcpy(name, it->second.c_str(), it->second.size());
+    return 0;
+}
+
+std::vector<int> query_kinds()
+{
+    std::vector<int> v;
+    for (const auto &[kind, k] : kinds())
+        v.push_back(kind);
+    return v;
+}
+
+std::vector<std::string> query_kind_names(int kind)
+{
+    std::vector<std::string> v;
+    if (const Kind *k = find_kind(kind))
+        for (const auto &[name, qualified] : k->names)
+            v.push_back(name);
+    return v;
+}
+
+} // namespace qvstore

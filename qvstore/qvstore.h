@@ -1,0 +1,200 @@
+// qvstore: the database layer. The only component that talks to the race
+// database: one SQLite file opened by its path.
+//
+// Contract:
+// - One connection per process, used from the program's one logic thread;
+//   nothing here starts a thread or takes a lock. Several processes may have
+//   the file open at once (WAL mode, busy timeout).
+// - Results follow the system's rule: 0 or a count for success, -1 for
+//   failure, 1 and 0 for yes and no; the exceptions are listed per function.
+// - QVB_GetLastError holds 0 or one of 1001 to 1011 (qvstore_error below).
+//   QVB_sqldirect clears it first; right after QVB_sqldirect returned null, 0
+//   means "ran and gave no row" and 1011 "failed".
+// - Statement handles returned by QVB_sqldirect and QVB_sqldirect_nofetch
+//   belong to the caller until QVB_freehstmt. QVB_end invalidates handles
+//   still held (later calls on them fail) but they must still be freed.
+// - After QVB_start every change stays in one write transaction, opened at
+//   the first write, until QVB_commit or QVB_end; reads never hold a
+//   transaction open between statements. QVB_start_c connects in autocommit.
+// - Texts are CP932 bytes, stored and returned as they are. The SQL texts
+//   may use the Access forms the query generators emit (& joining texts,
+//   Mid, CLng, Like with % and _); the layer runs them on SQLite.
+// - Nothing here throws.
+#ifndef QVSTORE_QVSTORE_H
+#define QVSTORE_QVSTORE_H
+
+extern "C" {
+
+// Last-error codes.
+enum qvstore_error {
+    QVB_ERR_NOT_CONNECTED = 1001, // a data file was given for import before QVB_start
+    QVB_ERR_CONNECT = 1002,       // opening the database file failed
+    QVB_ERR_MANUAL_COMMIT = 1003, // setting manual commit failed
+    QVB_ERR_CREATE_FILE = 1004,   // creating the database file failed
+    QVB_ERR_CREATE_TABLES = 1005, // creating the tables failed
+    QVB_ERR_OPEN_DATA = 1006,     // opening a data file failed
+    QVB_ERR_READ_RECORD = 1007,   // reading a whole record of a data file failed
+    QVB_ERR_INSERT = 1008,        // inserting a record failed
+    QVB_ERR_UPDATE = 1009,        // updating a stored row failed
+    QVB_ERR_PROBE = 1010,         // the probe for a stored row failed
+    QVB_ERR_SQL = 1011,           // an SQL statement (or a fetch) failed
+};
+
+// A statement handle (opaque).
+typedef struct QvbStatement *QVHSTMT;
+
+// One entry of a column-binding table for QVB_bind; a table ends with an
+// entry of type 0. Type 1: a text field of `size` bytes at `offset` in the
+// caller's record (receives a terminated text); type 2: a 32-bit integer at
+// `offset` (size unused); any other type leaves that column unbound. Entry i
+// binds result column i + 1.
+typedef struct QVB_BIND {
+    int type;
+    int offset;
+    int size;
+} QVB_BIND;
+
+enum { QVB_BIND_END = 0, QVB_BIND_TEXT = 1, QVB_BIND_INT = 2 };
+
+// Length indicator values (bound columns and parameters).
+enum { QVB_NULL_DATA = -1, QVB_NTS = -3 };
+
+// The hook that reports a failed connect (in place of a message box): the
+// engine's message and its result code. The default writes one line on
+// standard error.
+typedef void (*QVB_ERRORHOOK)(const char *message, int code);
+
+// Import callbacks (the import entries further down).
+typedef int (*QVB_PROGRESS)(int current, int total, const char *text);
+typedef void (*QVB_RACEADDED)(const char *date, const char *place, const char *kai,
+                              const char *day, const char *race);
+typedef int (*QVB_UPDATEANSWER)(int cached);
+
+// ---- Connection ----------------------------------------------------------
+
+// Opens the database file (CP932 path, "\" or "/"; never created here),
+// switches to manual commit and runs the start-up set-up (base-time tables,
+// missing course rows, lookup indexes). 1 connected; 0 failed (last error
+// 1002 or 1003), and then nothing stays open.
+int QVB_start(const char *path);
+// Connects only: autocommit, no set-up. 1 connected; 0 failed (1002).
+int QVB_start_c(const char *path);
+// Commits what is open, disconnects; nothing when not connected.
+void QVB_end(void);
+// 1 commits the open transaction, any other value rolls it back. 0 success.
+int QVB_commit(int flag);
+// Installs the connect-failure hook (null restores the default); returns the
+// previous one.
+QVB_ERRORHOOK QVB_SetErrorHook(QVB_ERRORHOOK hook);
+
+// A read snapshot for a lookup that counts and then selects: both see the
+// same committed state. Nests; inside a write transaction it does nothing.
+// QVB_begin_read returns 0 (or -1 when not connected); QVB_end_read ends the
+// outermost snapshot (a write made inside it stays in the write transaction).
+int QVB_begin_read(void);
+void QVB_end_read(void);
+
+// ---- Statements and columns --------------------------------------------------
+
+// Runs the SQL text. Returns a handle positioned on the first row; null when
+// the statement failed (1011) or gave no row (last error 0).
+QVHSTMT QVB_sqldirect(const char *sql);
+// Runs the SQL text; returns a handle before its first row; null when it
+// failed (1011). Does not clear the last error.
+QVHSTMT QVB_sqldirect_nofetch(const char *sql);
+// The number of result COLUMNS of the statement; -1 on error.
+int QVB_rowcount(QVHSTMT h);
+// Reads column `col` (1-based) of the current row into buf (size bytes with
+// the terminator; an integer column is written in decimal; a NULL value
+// leaves buf unchanged; a long text is cut at a character boundary). After
+// the last column the next row is fetched. 0: read (and, after the last
+// column, a further row came); 1: the last column of the last row was read;
+// -1: bad column, a column neither text nor integer, a failed read, or a
+// failed fetch of the next row (last error 1011).
+int QVB_sqlgetdata(QVHSTMT h, int col, char *buf, int size);
+// The same with the number of columns given by the caller.
+int QVB_sqlgetdata2(QVHSTMT h, int ncols, int col, char *buf, int size);
+// The same with the column's kind given too (non-zero: integer).
+int QVB_sqlgetdata3(QVHSTMT h, int is_int, int ncols, int col, char *buf, int size);
+// Binds result columns to fields of a record (QVB_BIND); indicators (one
+// per entry) receive the byte length or QVB_NULL_DATA at each fetch.
+// Returns 0 (-1 for a null handle or table).
+int QVB_bind(QVHSTMT h, const QVB_BIND *table, void *record, int *indicators);
+// 1 a row came into the bound fields; 0 no further row, or a fetch error
+// (then last error 1011).
+int QVB_Fetch(QVHSTMT h);
+// Drops the statement; null is ignored.
+void QVB_freehstmt(QVHSTMT h);
+// The first column of the first row of a count text; -1 on failure.
+int QVB_reccnt_direct(const char *sql);
+int QVB_GetLastError(void);
+
+// ---- Query specifications ------------------------------------------------------
+
+// Writes the SELECT of query kind `kind` with the query specification into
+// buf. Returns the length + 1 (a null buf only measures); -1 for a kind
+// without a SELECT text, a name the kind does not allow, a value over the
+// limits or not a number where one is due, or a buffer too small (then buf
+// holds an empty text).
+int QVB_makesql(int kind, const char *spec, char *buf, int size);
+// Builds the COUNT of the kind with the specification and runs it: the
+// count, or -1 (no COUNT text, a refused specification, a failed statement).
+int QVB_reccnt(const char *spec, int kind);
+
+// ---- Database file ---------------------------------------------------------
+
+// Creates an empty database file (permissions 0600; an existing file is
+// never overwritten). 1 created; 0 failed (last error 1004).
+int QVB_mk_DBfile(const char *path);
+// Creates every table and lookup index that is missing, on the open
+// connection, and commits. 1 done; 0 failed (last error 1005).
+int QVB_mk_table(void);
+// Writes the built-in code-master rows (with the code-master import).
+int QVB_set_DBcode(void);
+// Compacts the closed database file in place: a copy in the same folder,
+// renamed over the original. The file must not be open elsewhere. Non-zero
+// when done; 0 when failed (the file then stays as it was).
+int QVB_compact(char *path);
+
+// ---- Import of data files (with the import framework) ----------------------
+
+// 0 imported; -1 not connected (1001), refused kind or the import failed.
+int QVB_register(int kind, const char *path, QVB_PROGRESS progress, QVB_RACEADDED race_added);
+// 1 imported; 0 refused kind or the import failed.
+int QVB_set_DBdata(const char *path, int kind);
+// Installs the update-answer callback (null allowed) and forgets any cached
+// answer; returns the callback.
+QVB_UPDATEANSWER QVB_SetUpdateAnswer(QVB_UPDATEANSWER answer);
+
+} // extern "C"
+
+// ---- C++ helpers ------------------------------------------------------------
+#include <memory>
+
+namespace qv {
+
+// Frees a statement handle.
+struct StatementFree {
+    void operator()(QvbStatement *h) const { QVB_freehstmt(h); }
+};
+using StatementPtr = std::unique_ptr<QvbStatement, StatementFree>;
+
+// A read snapshot for the scope (QVB_begin_read / QVB_end_read).
+class ReadScope {
+public:
+    ReadScope() : ok_(QVB_begin_read() == 0) {}
+    ~ReadScope()
+    {
+        if (ok_)
+            QVB_end_read();
+    }
+    ReadScope(const ReadScope &) = delete;
+    ReadScope &operator=(const ReadScope &) = delete;
+
+private:
+    bool ok_;
+};
+
+} // namespace qv
+
+#endif

@@ -1,0 +1,556 @@
+// Statements: preparation, deferred binding, execution, fetch and column
+// reads, and the exported statement functions over them.
+#include "schema.h"
+#include "sql_adapt.h"
+#include "statement.h"
+
+#include "qvutil/qvutil.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using Row = QvbStatement::Row;
+
+bool only_blanks_or_semicolons(const char *p)
+{
+    for (; p && *p; ++p)
+        if (*p != ';' && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+            return false;
+    return true;
+}
+
+bool valid_column(const QvbStatement *h, int n)
+{
+    return h && h->stmt && n >= 1 && n <= sqlite3_column_count(h->stmt.get());
+}
+
+bool on_row(const QvbStatement *h) { return h && h->stmt && h->row == Row::current; }
+
+int bind_params(QvbStatement *h)
+{
+    sqlite3_stmt *st = h->stmt.get();
+    for (std::size_t i = 0; i < h->params.size(); ++i) {
+        const QvbStatement::Param &p = h->params[i];
+        int n = static_cast<int>(i) + 1;
+        int rc = SQLITE_OK;
+        int ind = p.indicator ? *p.indicator : QVB_NTS;
+        if (p.kind == 1) {
+            const char *text = static_cast<const char *>(p.addr);
+            if (!text || ind == QVB_NULL_DATA)
+                rc = sqlite3_bind_null(st, n);
+            else
+                rc = sqlite3_bind_text(st, n, text, ind >= 0 ? ind : static_cast<int>(std::strlen(text)),
+                                       SQLITE_STATIC);
+        } else if (p.kind == 2) {
+            if (!p.addr || ind == QVB_NULL_DATA)
+                rc = sqlite3_bind_null(st, n);
+            else {
+                int value;
+                std::memcpy(&value, p.addr, sizeof value);
+                rc = sqlite3_bind_int(st, n, value);
+            }
+        }
+        if (rc != SQLITE_OK)
+            return -1;
+    }
+    return 0;
+}
+
+// Writes the current row into the bound columns.
+void copy_bound_columns(QvbStatement *h)
+{
+    sqlite3_stmt *st = h->stmt.get();
+    for (std::size_t i = 0; i < h->columns.size(); ++i) {
+        const QvbStatement::Column &c = h->columns[i];
+        int n = static_cast<int>(i);
+        if (c.kind == 0)
+            continue;
+        if (sqlite3_column_type(st, n) == SQLITE_NULL) {
+            if (c.indicator)
+                *c.indicator = QVB_NULL_DATA;
+            continue;
+        }
+        if (c.kind == 1) {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, n));
+            int len = sqlite3_column_bytes(st, n);
+            if (c.size > 0)
+                qv::cp932_copy(static_cast<char *>(c.addr), c.size, std::string_view(text, len));
+            if (c.indicator)
+                *c.indicator = len;
+        } else {
+            int value = sqlite3_column_int(st, n);
+            std::memcpy(c.addr, &value, sizeof value); // fields of records need not be aligned
+            if (c.indicator)
+                *c.indicator = static_cast<int>(sizeof(int));
+        }
+    }
+}
+
+// Runs the statement afresh with the current parameter values: 0 (a row may
+// wait), -1 failure.
+int execute(QvbStatement *h)
+{
+    if (!h || !h->stmt)
+        return -1;
+    sqlite3_stmt *st = h->stmt.get();
+    sqlite3_reset(st);
+    h->row = Row::unexecuted;
+    bool began = false;
+    if (bind_params(h) != 0 || qvstore::begin_write_if_needed(st, &began) != SQLITE_OK)
+        return -1;
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        h->row = Row::pending;
+        return 0;
+    }
+    sqlite3_reset(st);
+    h->row = Row::done;
+    if (rc == SQLITE_DONE)
+        return 0;
+    // A write that failed first in its transaction leaves nothing to keep:
+    // the write lock is given back at once rather than held until a commit.
+    if (began)
+        qvstore::exec_raw("ROLLBACK");
+    return -1;
+}
+
+// The next row: 1 a row, 0 no further row, -1 failure.
+int fetch(QvbStatement *h)
+{
+    if (!h || !h->stmt)
+        return -1;
+    switch (h->row) {
+    case Row::unexecuted:
+        return -1;
+    case Row::done:
+        return 0;
+    case Row::pending:
+        h->row = Row::current;
+        copy_bound_columns(h);
+        return 1;
+    case Row::current:
+        break;
+    }
+    int rc = sqlite3_step(h->stmt.get());
+    if (rc == SQLITE_ROW) {
+        copy_bound_columns(h);
+        return 1;
+    }
+    sqlite3_reset(h->stmt.get());
+    h->row = Row::done;
+    return rc == SQLITE_DONE ? 0 : -1;
+}
+
+void close_cursor(QvbStatement *h)
+{
+    if (h && h->stmt) {
+        sqlite3_reset(h->stmt.get());
+        h->row = Row::unexecuted;
+    }
+}
+
+// The shared part of the three column readers: kind -1 asks the statement.
+int get_data(QVHSTMT h, int kind, int ncols, int col, char *buf, int size)
+{
+    if (!on_row(h) || !buf || size < 1 || col < 1 || col > ncols || !valid_column(h, col))
+        return -1;
+    if (kind < 0)
+        kind = db_column_kind(h, col);
+    if (kind == 1) {
+        if (sqlite3_column_type(h->stmt.get(), col - 1) != SQLITE_NULL)
+            std::snprintf(buf, size, "%d", sqlite3_column_int(h->stmt.get(), col - 1));
+    } else if (kind == 0) {
+        if (db_get_text(h, col, buf, size) != 0)
+            return -1;
+    } else {
+        return -1;
+    }
+    if (col != ncols)
+        return 0;
+    int r = fetch(h);
+    if (r < 0) {
+        db_set_last_error(QVB_ERR_SQL);
+        return -1;
+    }
+    return r == 1 ? 0 : 1;
+}
+
+} // namespace
+
+namespace qvstore {
+
+std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *error)
+{
+    sqlite3 *db = db_handle();
+    if (!db || !sql) {
+        if (error)
+            *error = "not connected";
+        return nullptr;
+    }
+    std::string text = adapt_access_sql(sql);
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &raw, &tail);
+    SqliteStmtPtr st(raw);
+    if (rc != SQLITE_OK || !st) {
+        if (error)
+            *error = rc != SQLITE_OK ? sqlite3_errmsg(db) : "empty statement";
+        return nullptr;
+    }
+    // One statement per text: anything after it is refused, not ignored.
+    if (!only_blanks_or_semicolons(tail)) {
+        if (error)
+            *error = "more than one statement";
+        return nullptr;
+    }
+    auto h = std::make_unique<QvbStatement>();
+    h->stmt = std::move(st);
+    return h;
+}
+
+} // namespace qvstore
+
+// ---- Internal statement operations -------------------------------------------------
+
+int db_exec_once(const char *sql)
+{
+    std::unique_ptr<QvbStatement> st = qvstore::prepare_statement(sql);
+    if (!st)
+        return -1;
+    return execute(st.get());
+}
+
+int db_run(QVHSTMT *var, const char *sql)
+{
+    if (!var)
+        return 0;
+    *var = nullptr;
+    std::unique_ptr<QvbStatement> st = qvstore::prepare_statement(sql);
+    if (!st || execute(st.get()) != 0)
+        return 0;
+    *var = qvstore::adopt_statement(std::move(st));
+    return 1;
+}
+
+int db_prepare(QVHSTMT *var, const char *sql)
+{
+    if (!var)
+        return -1;
+    *var = nullptr;
+    std::unique_ptr<QvbStatement> st = qvstore::prepare_statement(sql);
+    if (!st)
+        return -1;
+    *var = qvstore::adopt_statement(std::move(st));
+    return 0;
+}
+
+namespace {
+
+int bind_param(QVHSTMT h, int n, int kind, const void *addr, int *indicator)
+{
+    if (!h || !h->stmt || n < 1 || n > sqlite3_bind_parameter_count(h->stmt.get()))
+        return -1;
+    if (h->params.size() < static_cast<std::size_t>(n))
+        h->params.resize(n);
+    h->params[n - 1] = {kind, addr, indicator};
+    return 0;
+}
+
+int bind_column(QVHSTMT h, int n, int kind, void *addr, int size, int *indicator)
+{
+    if (!valid_column(h, n) || !addr)
+        return -1;
+    if (h->columns.size() < static_cast<std::size_t>(n))
+        h->columns.resize(n);
+    h->columns[n - 1] = {kind, addr, size, indicator};
+    return 0;
+}
+
+} // namespace
+
+int db_bind_text_param(QVHSTMT h, int n, const char *text, int *indicator)
+{
+    if (indicator)
+        *indicator = QVB_NTS;
+    return bind_param(h, n, 1, text, indicator);
+}
+
+int db_bind_int_param(QVHSTMT h, int n, const int *value, int *indicator)
+{
+    return bind_param(h, n, 2, value, indicator);
+}
+
+int db_bind_text_column(QVHSTMT h, int n, char *buf, int size, int *indicator)
+{
+    return bind_column(h, n, 1, buf, size, indicator);
+}
+
+int db_bind_int_column(QVHSTMT h, int n, int *value, int *indicator)
+{
+    return bind_column(h, n, 2, value, 0, indicator);
+}
+
+int db_execute(QVHSTMT h) { return execute(h); }
+
+int db_execute_fetch(QVHSTMT h)
+{
+    if (execute(h) != 0) {
+        close_cursor(h);
+        return -1;
+    }
+    int r = fetch(h);
+    close_cursor(h);
+    return r;
+}
+
+int db_fetch(QVHSTMT h)
+{
+    int r = fetch(h);
+    if (r < 0) {
+        db_set_last_error(QVB_ERR_SQL);
+        return 0;
+    }
+    return r;
+}
+
+int db_column_count(QVHSTMT h)
+{
+    if (!h || !h->stmt)
+        return -1;
+    return sqlite3_column_count(h->stmt.get());
+}
+
+int db_column_kind(QVHSTMT h, int n)
+{
+    if (!valid_column(h, n))
+        return -1;
+    sqlite3_stmt *st = h->stmt.get();
+    if (const char *decl = sqlite3_column_decltype(st, n - 1))
+        return qvstore::kind_of_declared_type(decl);
+    if (h->row != Row::current)
+        return -1;
+    // An expression: by the value's type.
+    switch (sqlite3_column_type(st, n - 1)) {
+    case SQLITE_INTEGER:
+        return 1;
+    case SQLITE_TEXT:
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+int db_get_text(QVHSTMT h, int n, char *buf, int size)
+{
+    if (!on_row(h) || !valid_column(h, n) || !buf || size < 1)
+        return -1;
+    sqlite3_stmt *st = h->stmt.get();
+    if (sqlite3_column_type(st, n - 1) == SQLITE_NULL)
+        return 0;
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, n - 1));
+    if (!text)
+        return -1;
+    qv::cp932_copy(buf, size, std::string_view(text, sqlite3_column_bytes(st, n - 1)));
+    return 0;
+}
+
+int db_get_int(QVHSTMT h, int n, int *value)
+{
+    if (!on_row(h) || !valid_column(h, n) || !value)
+        return -1;
+    if (sqlite3_column_type(h->stmt.get(), n - 1) != SQLITE_NULL) {
+        int v = sqlite3_column_int(h->stmt.get(), n - 1);
+        std::memcpy(value, &v, sizeof v);
+    }
+    return 0;
+}
+
+int db_column_is_null(QVHSTMT h, int n)
+{
+    if (!on_row(h) || !valid_column(h, n))
+        return -1;
+    return sqlite3_column_type(h->stmt.get(), n - 1) == SQLITE_NULL ? 1 : 0;
+}
+
+int db_count_sql(const char *sql)
+{
+    std::unique_ptr<QvbStatement> st = qvstore::prepare_statement(sql);
+    if (!st || execute(st.get()) != 0 || fetch(st.get()) != 1)
+        return -1;
+    int value = 0;
+    if (db_get_int(st.get(), 1, &value) != 0)
+        return -1;
+    return value;
+}
+
+int db_count_where(const char *table, const char *condition)
+{
+    if (!table || !condition)
+        return -1;
+    std::string sql = std::string("Select COUNT(*) from ") + table + " where " + condition;
+    return db_count_sql(sql.c_str());
+}
+
+int db_count_table(const char *table)
+{
+    if (!table)
+        return -1;
+    return db_count_sql((std::string("Select COUNT(*) from ") + table).c_str());
+}
+
+int db_count_prepared(QVHSTMT h)
+{
+    if (execute(h) != 0 || fetch(h) != 1) {
+        close_cursor(h);
+        return -1;
+    }
+    int value = 0;
+    int r = db_get_int(h, 1, &value);
+    close_cursor(h);
+    return r == 0 ? value : -1;
+}
+
+void db_drop_statement(QVHSTMT *var)
+{
+    if (!var || !*var)
+        return;
+    QVB_freehstmt(*var);
+    *var = nullptr;
+}
+
+int pedigree_decision(int type, int k, int (*decide)(int, int), int incoming, int stored)
+{
+    auto by_date = [&] { return decide ? decide(incoming, stored) : -1; };
+    switch (type) {
+    case 1:
+        return k != 1 ? 1 : by_date();
+    case 2:
+        if (k == 1)
+            return 0;
+        return k == 2 ? by_date() : 1;
+    case 3:
+        return k < 3 ? 0 : by_date();
+    default:
+        return -1;
+    }
+}
+
+int db_probe_pedigree_prepared(QVHSTMT h, int incoming, int type, const char *stored_first,
+                               const int *stored_mkdate, int (*decide)(int, int))
+{
+    if (type < 1 || type > 3)
+        return -1;
+    if (execute(h) != 0) {
+        close_cursor(h);
+        return -1;
+    }
+    int r = fetch(h);
+    close_cursor(h);
+    if (r < 0)
+        return -1;
+    if (r == 0)
+        return 2;
+    int k = stored_first ? static_cast<int>(std::strtol(stored_first, nullptr, 10)) : 0;
+    return pedigree_decision(type, k, decide, incoming, stored_mkdate ? *stored_mkdate : 0);
+}
+
+int db_probe_pedigree_where(const char *condition, int incoming, int type, int (*decide)(int, int))
+{
+    if (!condition || type < 1 || type > 3)
+        return -1;
+    std::string sql = std::string("Select SEDCD,MKDATE from QVPED where ") + condition;
+    QVHSTMT h = nullptr;
+    if (db_prepare(&h, sql.c_str()) != 0)
+        return -1;
+    char first[2] = "";
+    int mkdate = 0;
+    db_bind_text_column(h, 1, first, sizeof first, nullptr);
+    db_bind_int_column(h, 2, &mkdate, nullptr);
+    int r = db_probe_pedigree_prepared(h, incoming, type, first, &mkdate, decide);
+    db_drop_statement(&h);
+    return r == 2 ? -1 : r;
+}
+
+// ---- Exported statement functions --------------------------------------------------
+
+extern "C" {
+
+QVHSTMT QVB_sqldirect(const char *sql)
+{
+    db_set_last_error(0);
+    QVHSTMT h = nullptr;
+    if (!db_run(&h, sql)) {
+        db_set_last_error(QVB_ERR_SQL);
+        return nullptr;
+    }
+    int r = fetch(h);
+    if (r == 1)
+        return h;
+    db_drop_statement(&h);
+    if (r < 0)
+        db_set_last_error(QVB_ERR_SQL);
+    return nullptr;
+}
+
+QVHSTMT QVB_sqldirect_nofetch(const char *sql)
+{
+    QVHSTMT h = nullptr;
+    if (!db_run(&h, sql)) {
+        db_set_last_error(QVB_ERR_SQL);
+        return nullptr;
+    }
+    return h;
+}
+
+int QVB_rowcount(QVHSTMT h) { return db_column_count(h); }
+
+int QVB_sqlgetdata(QVHSTMT h, int col, char *buf, int size)
+{
+    int ncols = db_column_count(h);
+    if (ncols < 0)
+        return -1;
+    return get_data(h, -1, ncols, col, buf, size);
+}
+
+int QVB_sqlgetdata2(QVHSTMT h, int ncols, int col, char *buf, int size)
+{
+    return get_data(h, -1, ncols, col, buf, size);
+}
+
+int QVB_sqlgetdata3(QVHSTMT h, int is_int, int ncols, int col, char *buf, int size)
+{
+    return get_data(h, is_int ? 1 : 0, ncols, col, buf, size);
+}
+
+int QVB_bind(QVHSTMT h, const QVB_BIND *table, void *record, int *indicators)
+{
+    if (!h || !table || !record)
+        return -1;
+    char *base = static_cast<char *>(record);
+    for (int i = 0; table[i].type != QVB_BIND_END; ++i) {
+        int *ind = indicators ? &indicators[i] : nullptr;
+        if (table[i].type == QVB_BIND_TEXT)
+            db_bind_text_column(h, i + 1, base + table[i].offset, table[i].size, ind);
+        else if (table[i].type == QVB_BIND_INT)
+            db_bind_int_column(h, i + 1, reinterpret_cast<int *>(base + table[i].offset), ind);
+    }
+    return 0;
+}
+
+int QVB_Fetch(QVHSTMT h) { return db_fetch(h); }
+
+void QVB_freehstmt(QVHSTMT h)
+{
+    if (!h)
+        return;
+    qvstore::forget_statement(h);
+    delete h;
+}
+
+int QVB_reccnt_direct(const char *sql) { return db_count_sql(sql); }
+
+} // extern "C"

@@ -1,0 +1,69 @@
+// The statement object behind QVHSTMT and the connection state it lives on.
+// Private to the library's own sources.
+#ifndef QVSTORE_STATEMENT_H
+#define QVSTORE_STATEMENT_H
+
+#include "db.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct StmtFinalize {
+    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+using SqliteStmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
+
+struct QvbStatement {
+    // Where the statement stands in its result.
+    enum class Row {
+        unexecuted, // prepared, not run since the last reset
+        pending,    // run; a first row waits to be fetched
+        current,    // positioned on a row
+        done,       // no (further) row
+    };
+    struct Param {
+        int kind = 0; // 0 unbound, 1 text, 2 int
+        const void *addr = nullptr;
+        int *indicator = nullptr;
+    };
+    struct Column {
+        int kind = 0; // 0 unbound, 1 text, 2 int
+        void *addr = nullptr;
+        int size = 0;
+        int *indicator = nullptr;
+    };
+
+    SqliteStmtPtr stmt; // null once the connection closed under it
+    Row row = Row::unexecuted;
+    std::vector<Param> params;   // index n - 1
+    std::vector<Column> columns; // index n - 1
+};
+
+namespace qvstore {
+
+// Prepares one statement (the text adapted first). Null on failure, with
+// the engine's message in *error when given.
+std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *error = nullptr);
+// Registers a statement as live on the connection (so that a disconnect can
+// finalize it) and hands it out as a handle.
+QVHSTMT adopt_statement(std::unique_ptr<QvbStatement> st);
+// Takes a handle off the live list (before it is deleted).
+void forget_statement(QvbStatement *h);
+// Finalizes every live statement (before the connection closes).
+void finalize_live_statements();
+
+// Runs an SQL text on the engine directly, without adaptation or the lazy
+// transaction (BEGIN, COMMIT, pragmas). SQLITE_OK or the error code.
+int exec_raw(const char *sql);
+
+// Opens the write transaction when a write is about to run in manual
+// commit; *began tells whether this call opened it. SQLITE_OK or the error
+// code.
+int begin_write_if_needed(sqlite3_stmt *st, bool *began);
+
+} // namespace qvstore
+
+#endif
