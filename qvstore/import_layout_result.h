@@ -285,8 +285,10 @@ namespace detail {
 constexpr bool race_columns_known()
 {
     for (std::string_view c : kRunnerRaceColumns) {
-        const Field *f = find_field(kRaceResultRace, c);
-        if (!f || !is_column(f->conv))
+        bool found = false;
+        for (const Field &f : kRaceResultFields)
+            found = found || (f.name == c && is_column(f.conv));
+        if (!found)
             return false;
     }
     return true;

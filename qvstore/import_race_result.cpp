@@ -24,7 +24,7 @@ constexpr const char *kCalendarFull = " ※4場目の開催はカレンダーに
 constexpr int kMkdate = layout::offset_of(layout::kRaceResult, "MKDATE");
 constexpr int kGrade = layout::offset_of(layout::kRaceResult, "GRADE");
 constexpr int kRaceName = layout::offset_of(layout::kRaceResult, "TOKU15");
-constexpr int kRaceNameWidth = layout::find_field(layout::kRaceResult, "TOKU15")->width;
+constexpr int kRaceNameWidth = layout::width_of(layout::kRaceResult, "TOKU15");
 constexpr const char *kNameRowCode = "000000000000";
 constexpr int kFirstGradeCode = 10; // also the step between two codes of a grade
 
