@@ -27,6 +27,7 @@ struct BoundColumn {
     qvrec::Field field;
 };
 
+// How the columns of the tables below are bound: text or integer.
 constexpr int T = QVB_BIND_TEXT;
 constexpr int I = QVB_BIND_INT;
 
