@@ -221,6 +221,9 @@ template <class Fn> bool each_record(FileImport &f, Fn fn)
 // The progress text of record i (from 0) of the file: format with the
 // record's descriptor.
 void report_record(const FileImport &f, int i, const char *format, const char *desc);
+// Appended to the progress text of a race whose day has three other
+// meetings in the calendar already: the calendar has three slots a day.
+inline constexpr const char *kCalendarFull = " ※4場目の開催はカレンダーに入りません";
 
 // ---- Importers, by kind (one source file each) ------------------------------------
 

@@ -17,9 +17,6 @@ namespace qv::imp {
 namespace {
 
 constexpr OutcomeTexts kTexts{"成績1情報処理..追加(%s)", "成績1情報処理..置換(%s)", "成績1情報処理..SKIP(%s)"};
-// Appended to the text of a race whose day has three other meetings in the
-// calendar already: the calendar has three slots a day.
-constexpr const char *kCalendarFull = " ※4場目の開催はカレンダーに入りません";
 
 constexpr int kMkdate = layout::offset_of(layout::kRaceResult, "MKDATE");
 constexpr int kGrade = layout::offset_of(layout::kRaceResult, "GRADE");
