@@ -10,6 +10,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace qv::imp {
 
@@ -123,6 +125,8 @@ bool run_past_runs(FileImport &f)
         const int incoming = field_int(rec, h::kMkdate, 8);
         p.integer(mkdate) = incoming;
 
+        // The runs of a record are reported once all of them are written.
+        std::vector<std::string> reports;
         for (int b = 0; b < layout::kPastRunCount; ++b) {
             const char *block = rec + layout::kHorseBlocks[0].offset + b * layout::kPastRunSize;
             if (!complete_race_key(block))
@@ -149,8 +153,12 @@ bool run_past_runs(FileImport &f)
                 if (db_execute((o == Outcome::Added ? insert : update).get()) != 0)
                     return FileImport::fail(QVB_ERR_SQL);
             }
-            report_record(f, i, kPastRunTexts.of(o), past_run_desc(block, rec, desc));
+            char text[kProgressText];
+            std::snprintf(text, sizeof text, kPastRunTexts.of(o), past_run_desc(block, rec, desc));
+            reports.emplace_back(text);
         }
+        for (const std::string &text : reports)
+            report_progress(i + 1, f.count(), text.c_str());
         return true;
     });
 }
