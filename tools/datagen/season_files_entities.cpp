@@ -1,0 +1,171 @@
+// The season's entity files: horses (kinds 0 and 9), sires, jockeys,
+// stables, pedigrees, comments and the code masters, by slice.
+#include "datagen.h"
+
+#include "qvutil/qvutil.h"
+
+#include <climits>
+#include <set>
+#include <unordered_set>
+
+namespace qv::datagen {
+
+namespace {
+
+int add_days(int yyyymmdd, int days) { return jd2ut(ut2jd(yyyymmdd) + days); }
+
+// The files of a race day are made two days before it, with its race cards;
+// the season's files on its last race day.
+int slice_mkdate(const SeasonSlice &slice)
+{
+    const Season &s = slice.season;
+    if (slice.day >= 0)
+        return add_days(s.days[static_cast<std::size_t>(slice.day)].date, -2);
+    return s.days.empty() ? s.options.year * 10000 + 1231 : s.days.back().date;
+}
+
+// What is known on the slice's make date: the runs before its race day, or
+// every run for the season.
+std::shared_ptr<const Totals> slice_totals(const SeasonSlice &slice)
+{
+    const Season &s = slice.season;
+    return totals_before(s, slice.day >= 0 ? s.days[static_cast<std::size_t>(slice.day)].date : 0);
+}
+
+// The horses running in the slice's races, in the order of their runs.
+std::vector<int> horses_of(const SeasonSlice &slice)
+{
+    std::vector<int> out;
+    std::unordered_set<int> seen;
+    for (int ri : slice.races)
+        for (const Runner &u : slice.season.races[static_cast<std::size_t>(ri)].runners)
+            if (seen.insert(u.horse).second)
+                out.push_back(u.horse);
+    return out;
+}
+
+// Every index of a vector, for the season slice.
+template <class T> std::vector<int> all_of(const std::vector<T> &v)
+{
+    std::vector<int> out(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+        out[i] = static_cast<int>(i);
+    return out;
+}
+
+} // namespace
+
+void write_horses(const SeasonSlice &slice, DataFileWriter &out)
+{
+    const Season &s = slice.season;
+    if (slice.day >= 0) {
+        auto t = slice_totals(slice);
+        for (int h : horses_of(slice))
+            out.add(horse_record(s, *t, h, slice_mkdate(slice)));
+        return;
+    }
+    // The season: a horse with an earlier career comes first as it stood
+    // before the season, so that its runs of the year before reach the past
+    // runs too; then every horse as it stands at the end.
+    if (!s.days.empty()) {
+        auto before = totals_before(s, s.days.front().date);
+        for (int h : all_of(s.horses))
+            if (!runs_of_horse(*before, h).empty())
+                out.add(horse_record(s, *before, h, add_days(s.days.front().date, -1)));
+    }
+    auto t = slice_totals(slice);
+    for (int h : all_of(s.horses))
+        out.add(horse_record(s, *t, h, slice_mkdate(slice)));
+}
+
+void write_sires(const SeasonSlice &slice, DataFileWriter &out)
+{
+    const Season &s = slice.season;
+    std::vector<int> sires;
+    if (slice.day < 0) {
+        sires = all_of(s.sires);
+    } else {
+        // The sires and dam sires of the day's runners.
+        std::set<int> wanted;
+        for (int h : horses_of(slice)) {
+            const Horse &x = s.horses[static_cast<std::size_t>(h)];
+            wanted.insert(x.sire);
+            for (std::size_t i = 0; i < s.sires.size(); ++i)
+                if (s.sires[i].code == x.dam_sire_code)
+                    wanted.insert(static_cast<int>(i));
+        }
+        sires.assign(wanted.begin(), wanted.end());
+    }
+    auto t = slice_totals(slice);
+    for (int i : sires)
+        out.add(sire_record(s, *t, i, slice_mkdate(slice)));
+}
+
+void write_jockeys(const SeasonSlice &slice, DataFileWriter &out)
+{
+    const Season &s = slice.season;
+    std::vector<int> jockeys;
+    if (slice.day < 0) {
+        jockeys = all_of(s.jockeys);
+    } else {
+        std::set<int> wanted;
+        for (int ri : slice.races)
+            for (const Runner &u : s.races[static_cast<std::size_t>(ri)].runners)
+                wanted.insert(u.jockey);
+        jockeys.assign(wanted.begin(), wanted.end());
+    }
+    auto t = slice_totals(slice);
+    for (int i : jockeys)
+        out.add(jockey_record(s, *t, i, slice_mkdate(slice)));
+}
+
+void write_stables(const SeasonSlice &slice, DataFileWriter &out)
+{
+    const Season &s = slice.season;
+    std::vector<int> stables;
+    if (slice.day < 0) {
+        stables = all_of(s.stables);
+    } else {
+        std::set<int> wanted;
+        for (int h : horses_of(slice))
+            wanted.insert(s.horses[static_cast<std::size_t>(h)].stable);
+        stables.assign(wanted.begin(), wanted.end());
+    }
+    auto t = slice_totals(slice);
+    for (int i : stables)
+        out.add(stable_record(s, *t, i, slice_mkdate(slice)));
+}
+
+void write_pedigrees(const SeasonSlice &slice, DataFileWriter &out)
+{
+    const Season &s = slice.season;
+    for (int h : slice.day < 0 ? all_of(s.horses) : horses_of(slice))
+        out.add(pedigree_record(s, h, slice_mkdate(slice)));
+}
+
+void write_comments(const SeasonSlice &slice, DataFileWriter &out)
+{
+    const std::unordered_set<int> races(slice.races.begin(), slice.races.end());
+    for (const Comment &c : slice.season.comments)
+        if (races.count(c.race))
+            out.add(comment_record(slice.season, c));
+}
+
+// The code masters go with the season, or with its first race day.
+template <int Kind> void write_code_master(const SeasonSlice &slice, DataFileWriter &out)
+{
+    if (slice.day > 0)
+        return;
+    for (const std::string &line : code_master_lines(Kind))
+        out.add_line(line);
+}
+
+template void write_code_master<16>(const SeasonSlice &, DataFileWriter &);
+template void write_code_master<17>(const SeasonSlice &, DataFileWriter &);
+template void write_code_master<18>(const SeasonSlice &, DataFileWriter &);
+template void write_code_master<19>(const SeasonSlice &, DataFileWriter &);
+template void write_code_master<20>(const SeasonSlice &, DataFileWriter &);
+template void write_code_master<21>(const SeasonSlice &, DataFileWriter &);
+template void write_code_master<22>(const SeasonSlice &, DataFileWriter &);
+
+} // namespace qv::datagen
