@@ -29,7 +29,7 @@ std::set<std::string> past_runs(const Season &s, const std::vector<std::pair<int
     for (const auto &[before, horses] : slices) {
         auto t = totals_before(s, before);
         for (int h : horses) {
-            const std::vector<Run> &runs = runs_of_horse(*t, h);
+            const std::vector<HorseRun> &runs = runs_of_horse(*t, h);
             for (std::size_t k = 0; k < runs.size() && k < 5; ++k)
                 out.insert(runs[k].race->key.race_code() + s.horses[static_cast<std::size_t>(h)].code);
         }

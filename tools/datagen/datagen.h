@@ -299,7 +299,7 @@ OddsTexts odds_texts(const Race &r, int kind);
 // and its history before that day. The horse file serves kinds 0 and 9.
 
 // One run: a race of the season or of its history, and a runner of it.
-struct Run {
+struct HorseRun {
     const Race *race = nullptr;
     const Runner *runner = nullptr;
 };
@@ -309,7 +309,7 @@ struct Totals;
 // The totals over the runs before `before` (yyyymmdd; 0: every run).
 std::shared_ptr<const Totals> totals_before(const Season &s, int before);
 // The horse's runs before that date, latest first.
-const std::vector<Run> &runs_of_horse(const Totals &t, int horse);
+const std::vector<HorseRun> &runs_of_horse(const Totals &t, int horse);
 
 Record horse_record(const Season &s, const Totals &t, int horse, int mkdate);   // kinds 0 and 9
 Record sire_record(const Season &s, const Totals &t, int sire, int mkdate);     // kind 1

@@ -43,7 +43,7 @@ struct Tally {
 struct Totals {
     int before = INT_MAX;
     std::vector<Tally> horses, sires, jockeys, stables;
-    std::vector<std::vector<Run>> runs; // by horse, latest first
+    std::vector<std::vector<HorseRun>> runs; // by horse, latest first
 };
 
 namespace {
@@ -337,12 +337,12 @@ std::shared_ptr<const Totals> totals_before(const Season &s, int before)
                 t->runs[static_cast<std::size_t>(u.horse)].push_back({&r, &u});
             }
         }
-    for (std::vector<Run> &v : t->runs)
+    for (std::vector<HorseRun> &v : t->runs)
         std::reverse(v.begin(), v.end());
     return t;
 }
 
-const std::vector<Run> &runs_of_horse(const Totals &t, int horse) { return t.runs.at(static_cast<std::size_t>(horse)); }
+const std::vector<HorseRun> &runs_of_horse(const Totals &t, int horse) { return t.runs.at(static_cast<std::size_t>(horse)); }
 
 // ---- Records -------------------------------------------------------------------------
 
@@ -400,7 +400,7 @@ Record horse_record(const Season &s, const Totals &t, int index, int mkdate)
     rec.text("HTOTAL", counts_text(x.jump, 2));
     put_breakdowns(rec, x, 2, "", true, false);
 
-    const std::vector<Run> &runs = t.runs[static_cast<std::size_t>(index)];
+    const std::vector<HorseRun> &runs = t.runs[static_cast<std::size_t>(index)];
     for (std::size_t b = 0; b < runs.size() && b < static_cast<std::size_t>(layout::kPastRunCount); ++b)
         put_past_run(rec.block("past_run", static_cast<int>(b)), s, *runs[b].race, *runs[b].runner);
     return rec;
