@@ -102,6 +102,14 @@ QVHSTMT QVB_sqldirect(const char *sql);
 // Runs the SQL text; returns a handle before its first row; null when it
 // failed (1011). Does not clear the last error.
 QVHSTMT QVB_sqldirect_nofetch(const char *sql);
+// The same two with "?" markers in the SQL text, bound in order to copies
+// of the n texts (never pasted into the SQL). Outside values reach direct
+// SQL this way.
+QVHSTMT QVB_sqldirect_params(const char *sql, int n, const char *const *texts);
+QVHSTMT QVB_sqldirect_nofetch_params(const char *sql, int n, const char *const *texts);
+// The first column of the first row of a count text with bound markers; -1
+// on failure.
+int QVB_reccnt_params(const char *sql, int n, const char *const *texts);
 // The number of result COLUMNS of the statement; -1 on error.
 int QVB_rowcount(QVHSTMT h);
 // Reads column `col` (1-based) of the current row into buf (size bytes with

@@ -341,6 +341,11 @@ void write_pedigrees(const SeasonSlice &slice, DataFileWriter &out);
 void write_comments(const SeasonSlice &slice, DataFileWriter &out);
 template <int Kind> void write_code_master(const SeasonSlice &slice, DataFileWriter &out);
 
+// Results: the race fields a result shares with its race card are the card's.
+Record race_result_record(const Season &s, const Race &r);                       // kind 4
+Record runner_result_record(const Season &s, const Race &r, const Runner &u);    // kind 8
+Record course_record_record(const Season &s, const Race &r);                     // kind 99
+
 // ---- Season files ---------------------------------------------------------------
 
 // What one data file of a slice of the season holds.
@@ -360,6 +365,11 @@ struct KindWriter {
 // The kinds this library writes; add a kind with one row and one function.
 std::span<const KindWriter> kind_writers();
 const KindWriter *kind_writer(int kind);
+
+// Writers of the result kinds (season_records_result.cpp).
+void write_race_results(const SeasonSlice &slice, DataFileWriter &out);   // kind 4
+void write_runner_results(const SeasonSlice &slice, DataFileWriter &out); // kind 8
+void write_course_records(const SeasonSlice &slice, DataFileWriter &out); // kind 99
 
 struct SeasonFileOptions {
     bool per_day = false;   // one folder per race day (yyyymmdd) instead of one set

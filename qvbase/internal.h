@@ -1,0 +1,169 @@
+// Internal interfaces of qvbase shared between its lookups: the record fetch,
+// the column maps, the code checks and the fetches that several lookups
+// build on. Not part of the public header; the tests use them too.
+#ifndef QVBASE_INTERNAL_H
+#define QVBASE_INTERNAL_H
+
+#include "qvbase/qvbase.h"
+#include "qvstore/qvstore.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvbase {
+
+// ---- The record fetch ------------------------------------------------------------
+
+// One row per column of a query kind's SELECT text, in column order: where
+// the value goes in the record. width 0: the column is read and not stored.
+struct ColumnMapRow {
+    int offset;
+    int width;
+    int fill;  // low byte: the pad character
+    int right; // non-zero: the value ends at the field's end
+};
+constexpr ColumnMapRow col(qvrec::Field f) { return {f.off, f.width, f.pad, f.right ? 1 : 0}; }
+constexpr ColumnMapRow skip() { return {0, 0, ' ', 0}; }
+
+struct FetchPlan {
+    const char *progress = nullptr; // progress text, none when null
+    int kind = -1;                  // query kind
+    int record_size = 0;
+    const ColumnMapRow *columns = nullptr; // column map; may be shorter than the SELECT
+    int column_count = 0;
+    const char *sort = nullptr;       // sort items appended to the query specification
+    const char *sql_suffix = nullptr; // text appended to the built SELECT
+    char block_fill = ' ';            // every record starts as this byte
+    int filler_offset = -1;           // where "00000000" goes after each row, or -1
+    // false: no count is taken (kinds without a COUNT text); at most max_rows rows.
+    bool counted = true;
+    int max_rows = 1;
+    int shown_count = -1; // the number shown with the progress text; -1: the count
+    // Stores a column instead of the map (1-based column, terminated value).
+    std::function<bool(char *record, int column, const char *value)> store;
+    // Runs after each row's columns and filler; false fails the whole fetch.
+    std::function<bool(char *record)> after_row;
+};
+
+// The one procedure by which the lookups fill record blocks: builds the
+// SELECT of the plan's kind from the query specification and the sort items,
+// opens it, counts the matching rows under the same read snapshot, allocates
+// the block once and copies every column into its field. Returns the block
+// (cut to the rows actually read), an empty block when nothing matched, null
+// when the database or memory failed.
+void *fetch_records(const FetchPlan &plan, std::string_view spec);
+
+// A plan over a whole column map.
+template <std::size_t N>
+FetchPlan plan_of(int kind, int record_size, const ColumnMapRow (&columns)[N])
+{
+    FetchPlan plan;
+    plan.kind = kind;
+    plan.record_size = record_size;
+    plan.columns = columns;
+    plan.column_count = static_cast<int>(N);
+    return plan;
+}
+
+// The record fetch when exactly one row is wanted: 1 when exactly one record
+// matched (copied to record), 0 for none or several, -1 on failure.
+int fetch_exactly_one(const FetchPlan &plan, std::string_view spec, char *record);
+
+// Reads the first row of the plan's SELECT into the given record, with one
+// statement and no count (the record keeps what the row does not fill).
+// 1 a row was read, 0 none matched, -1 failure.
+int fetch_into(const FetchPlan &plan, std::string_view spec, char *record);
+
+// Test probe: runs after the count and before the SELECT.
+void set_fetch_probe(std::function<void()> probe);
+
+// Reads the current row of a statement of n columns into values (each read
+// into a cleared buffer) and moves to the next row. 0: more rows follow;
+// 1: that was the last row; -1: a read failed.
+int read_row(QVHSTMT statement, int columns, std::vector<std::string> &values);
+
+// Runs a direct SQL text under the caller's read snapshot: the statement on
+// its first row, or null with *failed telling a failure from no row.
+qv::StatementPtr run_sql(const std::string &sql, bool *failed);
+
+// Cuts a block down to its first count records; on failure releases it and
+// returns null.
+void *cut_block(void *block, int record_size, int count);
+
+// Copies a field of one record into a field of another (the narrower width).
+void copy_field(char *to_record, qvrec::Field to, const char *from_record, qvrec::Field from);
+
+// The year at offset of a fetched year row, -1 when there is none; releases
+// the row.
+int year_of(void *row, int offset);
+
+// ---- Codes -------------------------------------------------------------------------
+
+bool all_digits(const char *text, int n);
+// A race code of the database: 12 digits.
+bool valid_race_code(const char *code);
+// An entity code: width digits reading as a positive number.
+bool valid_entity_code(const char *code, int width);
+// "racecd+F=" + the day code for race number "00", else "racecd=" + the code.
+std::string race_code_spec(const char *code);
+// A text quoted as an SQL literal, single quotes doubled.
+std::string sql_quote(std::string_view text);
+
+// ---- Fetches that several lookups share --------------------------------------------
+
+void *fetch_race_cards(std::string_view spec);
+void *fetch_race_card_runners(std::string_view spec);
+void *fetch_card_years();
+void *fetch_race_cards_of_year(int first_place, int last_place, int year);
+void *fetch_race_results(std::string_view spec);
+void *fetch_race_results_laps(std::string_view spec);
+void *add_race_laps(void *block);
+void *fetch_runner_results(std::string_view spec, int kind, int order);
+void *get_uma_race2dt(const char *horse_code, const char *from, const char *to);
+void *fetch_race_codes(std::string_view spec);
+void race_results_hook(void *block);
+void *fetch_calendar(std::string_view spec);
+void *fetch_graded_races(std::string_view spec);
+void *fetch_years();
+
+// Owner of a horse and details of a jockey, written into a race-card runner
+// record when the lookup gives exactly one record.
+void fill_owner(char *runner, const char *horse_code);
+void fill_jockey_details(char *runner, const char *jockey_code);
+
+// The bracket of the runner at index (from 0) among runners.
+int bracket_of(int index, int runners);
+
+// ---- Race title and key packing --------------------------------------------------
+
+struct DateNumPair {
+    std::int32_t date;
+    std::int16_t number;
+};
+char *make_race_title(char *destination, const char *key);
+void pack_date_time(DateNumPair *destination, const char *text);
+void pack_date_num100(DateNumPair *destination, const char *text);
+void unpack_date_num100(char *destination, DateNumPair pair);
+void unpack_date_time(char *destination, DateNumPair pair);
+int cmp_date_time(const DateNumPair &a, const DateNumPair &b);
+int cmp_date_num100(const DateNumPair &a, const DateNumPair &b);
+void fix_two_digits(char *field);
+int year2index(int year);
+int index2year(int index);
+
+// ---- Owned record blocks -----------------------------------------------------------
+
+// A record block released at the end of its owner's scope unless handed on
+// with release().
+struct ReleaseBlock {
+    void operator()(void *block) const { release_data(block); }
+};
+using OwnedBlock = std::unique_ptr<void, ReleaseBlock>;
+
+} // namespace qvbase
+
+#endif

@@ -1,0 +1,291 @@
+// qvbase: the query and lookup library, with the services of the user data
+// library that share its file.
+//
+// Contract:
+// - Lookups return record blocks of the fixed-width records of records.h.
+//   The caller owns every block and frees it with release_data. An empty
+//   block (0 records) means nothing matched; null means a database failure
+//   or exhausted memory. get_rec_size gives the number of records.
+// - Codes that reach the database are checked first: a race code is 12
+//   digits (race number "00" for a whole day), horse and sire codes 7
+//   digits, jockey and stable codes 5 digits. A code that is not what it must
+//   be matches nothing: the lookup returns an empty block without a query.
+// - Records are blank-filled fixed-width CP932 text, never terminated inside.
+// - Everything runs on the caller's thread; the hooks, the code tables, the
+//   lock flag and the data folder are process-wide plain data of the one
+//   logic thread. Nothing here shows a message or pumps events: progress
+//   goes to the hooks a program installs.
+// - Results follow the system's rule unless said: 0 or a count for
+//   success, -1 for failure.
+#ifndef QVBASE_QVBASE_H
+#define QVBASE_QVBASE_H
+
+#include "qvbase/records.h"
+#include "qvutil/qvutil.h"
+
+extern "C" {
+
+// ---- Progress, hooks and the user data folder ----------------------------------
+
+// The callback of long calculations: (current, total, text, generation, a, b);
+// its result is ignored here.
+typedef int (*QvScpCallback)(int current, int total, const char *text, int generation,
+                             double a, double b);
+// The processing window of a program: shows one progress text; with_total is
+// 1 when the text carries both a number and a total.
+typedef void (*QvScpWindowHook)(void *context, const char *text, int with_total);
+// The status line of the database open.
+typedef int (*QvInitCallback)(const char *text);
+// Called between the slices of wait_sleep (a program lets its windows repaint).
+typedef void (*QvWaitHook)(void *context);
+
+// Reports a progress text: the text, then " (n/total)" when both are above 0,
+// " (n)" when only n is. With a callback set, calls with a total other than 0
+// report nothing and calls with n above 0 go to the callback; the window hook
+// then receives the text. Always 0.
+int show_SCP_message(const char *text, int n, int total);
+void set_SCP_callback(QvScpCallback callback); // null removes it
+void set_SCP_window_hook(QvScpWindowHook hook, void *context); // null removes it
+
+// Non-zero while the process has released the user data to a registration run.
+int is_locked();
+void set_locked(int locked);
+
+// The user data folder given at the database open, ending with a separator
+// ("" before it is set). File names are appended to it directly.
+const char *get_data_path();
+void set_data_path(const char *path);
+
+void register_init_callback(QvInitCallback callback); // null removes it
+void call_init_callback(const char *text);
+
+void set_wait_hook(QvWaitHook hook, void *context);
+// Waits that long without spinning; returns the millisecond clock read last.
+unsigned int wait_sleep(int milliseconds);
+
+// ---- User-made race cards and manual changes --------------------------------------
+
+// A copy of the first card of "denmasp2.dat" whose number (first 4 bytes)
+// equals the given 4 characters; an empty block when none; null when the
+// number is null, the file cannot be read or is cut short, or memory runs out.
+void *get_spdenma(const char *number);
+// Fill a race-card header (360 bytes) or runner (688 bytes, runner index from
+// 0) from a user-made card. conv_tn2rdh looks up the owner of the horse and
+// the details of the jockey in the database. 0; -1 for an index outside the card.
+int conv_tn2rd(char *record, const char *card);
+int conv_tn2rdh(char *record, const char *card, int index);
+
+// Loads the manual changes of "dtrnr.dat" (no file: an empty list). -1 when
+// there is no data folder or the file cannot be read or is damaged (its size
+// is not a whole number of entries); the list then stays unloaded.
+int init_denmatn();
+void term_denmatn();
+// A copy of the manual change of that runner; null while locked, when no list
+// is loaded, for race number "00", when there is none, or out of memory.
+void *get_denmatn2code(const char *race_code, const char *unused, const char *horse_number);
+// Adds or replaces (remove 0) or deletes (remove 1) the entry of the entry's
+// race and horse; the list stays sorted. -1 while locked or out of memory.
+int set_denmatn_ex(const char *entry, int remove);
+// Writes the list to "dtrnr.dat" through a temporary file. -1 on failure.
+int write_denmatn2disk();
+
+// ---- Race cards --------------------------------------------------------------------
+
+// Race-card headers of a race code; race number "00" gives every race of that
+// place and day in race order. A code whose year reads below 1000 is a
+// user-made card (its number in the year's place).
+void *get_denma2code(const char *race_code);
+// The same, for database races only.
+void *get_denma2kcode(const char *race_code);
+// The runners of the race (of every race of the day for "00", by horse
+// number), with the manual changes applied.
+void *get_denmah2code(const char *race_code, const char *unused);
+// Meeting days of a year (first 4 characters) with race cards, by date.
+void *get_denmalist2date_ex(const char *year, int unused);
+// Meeting days with race cards from today on.
+void *get_denmalist2date_ov(int unused);
+// The race-card index of jockeys (kind 0) or trainers (kind 1) over up to
+// three days (day codes of 10 characters): 476-byte records of sjsrec. Null
+// on failure or when no race card matches.
+void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int kind);
+int get_1st_year_den();
+int get_last_year_den();
+
+// ---- Race results ------------------------------------------------------------------
+
+// Race results of a race code ("00": every race of the day, highest race
+// number first). flag 0 with the running data, non-zero without.
+void *get_race2code_1_ex(const char *race_code, int flag);
+// The payout summary of a race; null when the race has no result.
+void *get_exprize2code(const char *race_code);
+// Runner results of a race. order 0 by horse number, 1 by finishing order
+// (incidents after the finishers), other values by horse number descending.
+void *get_race2code_2(const char *race_code, int order);
+void *get_race2code_uno_2(const char *race_code, const char *horse_number);
+void *get_1h_race2code(const char *race_code);
+// Every run of a horse, oldest first.
+void *get_uma_race2code(const char *horse_code);
+// Runs of a sire's offspring, a jockey, a stable, the horses of a dam sire;
+// the dates (yyyymmdd) may be null.
+void *get_sire_race2code(const char *code, const char *from, const char *to);
+void *get_jockey_race2code(const char *code, const char *from, const char *to);
+void *get_stable_race2code(const char *code, const char *from, const char *to);
+void *get_dimsire_race2code(const char *code, const char *from, const char *to);
+// The last n runs of a horse before the date (may be null), newest first.
+void *get_uma_race5(const char *horse_code, const char *date, int n);
+// Sorts runner results by date, place, race number and finishing position.
+void sort_racehorse(void *block);
+
+// ---- Meeting days, graded races and the calendar -------------------------------------
+
+// Meeting days of a year with results; name_flag non-zero adds the name,
+// grade and condition of each meeting's reference race.
+void *get_racelist2date_ex(const char *year, int name_flag);
+// Rewrites the meeting numbers of the calendar from the results. 0 done;
+// -1 failed, with every change of the run rolled back.
+int racecalender_update();
+int get_1st_year();
+int get_last_year();
+// Graded-race names (33-byte racenamerec entries), by group code.
+void *get_racename();
+// The race codes of the runs of one graded race, by year.
+void *get_racename_list(const char *name, int grade, int east_west);
+// Former name to present name (direction non-zero) or back (0).
+void convert_racename(char *out_name, char *out_east_west, const char *name,
+                      const char *east_west, int direction);
+
+// ---- Code tables and work files -------------------------------------------------------
+
+int init_code_table(const char *data_path);
+int term_code_table();
+int vc_code_table();
+// The name of a code: 0 and the name without trailing blanks; -1 and an empty
+// name when the code is unknown or the name does not fit; -1 with the name
+// untouched for a table outside 0 to 6.
+int get_ncode2val(int table, int code, char *name, int size);
+// The same for a code field as stored in a record; a blank field gives an
+// empty name and 0.
+int get_ccode2val(int table, const char *field, char *name, int size);
+int get_bloodc(const char *field, char *name, int size);
+int get_bloodn(int code, char *name, int size);
+int get_common6c(const char *field, char *name, int size);
+int get_common6n(int code, char *name, int size);
+int get_hcolorc(const char *field, char *name, int size);
+int get_hcolorn(int code, char *name, int size);
+int get_uma_markc(const char *field, char *name, int size);
+int get_uma_markn(int code, char *name, int size);
+int get_race_condc(const char *field, char *name, int size);
+int get_race_condn(int code, char *name, int size);
+int get_placec(const char *field, char *name, int size);
+int get_placen(int code, char *name, int size);
+int get_breedc(const char *field, char *name, int size);
+int get_breedn(int code, char *name, int size);
+// The code of the first birthplace whose stored name equals the text, or -1.
+int find_birthplace_code(const char *name);
+
+// Deletes the regular files "wrk*" of the data folder. -1 when there is no
+// data folder or no work file, else 1.
+int del_work_files();
+
+
+// ---- Past runs ----------------------------------------------------------------------
+//
+// Compact rows of runs (104-byte _tagRACERHYREC) read from the runner results,
+// for many horses, sires, jockeys or stables at once. Without another order
+// the rows are sorted by date, place, race number and finishing position.
+// Dates as texts are yyyymmdd (the first 8 characters read as a number; null
+// or 0 and below: no bound); as integers yyyymmdd.
+
+// Every run of a horse.
+void *get_uma_racey2code(const char *horse_code);
+// The runs of a sire's offspring, a jockey or a stable's horses from the from
+// date to the to date inclusive.
+void *get_sire_racey2code(const char *code, const char *from, const char *to);
+void *get_jockey_racey2code(const char *code, const char *from, const char *to);
+void *get_stable_racey2code(const char *code, const char *from, const char *to);
+// The runs at one place (0 to 99) from race 01 on the from date to race 12 on
+// the to date, on that surface character (SHIBADA) and distance.
+void *get_raceh_racey2code(int from, int to, int place, int surface, int distance);
+// The runners of one race by horse number.
+void *get_raceh_racey2codec(const char *race_code);
+// The runs of every code of n consecutive 13-byte slots (a code at the start
+// of each; a first byte of zero: an empty slot), grouped by code in code
+// order; each code is queried once. index: 0 horses, 1 sires, 2 jockeys,
+// 3 stables (null for another). With from and to both above 0 only the runs
+// from the from date to before the to date.
+void *get_racey2codes(int index, int n, int from, int to, const char *slots);
+// The rows of one code in a block of get_racey2codes of the same index, as a
+// new block (empty when the code has none or the block is null or empty).
+void *get_uma_racey2codes(const void *rows, const char *code);
+void *get_sire_racey2codes(const void *rows, const char *code);
+void *get_jockey_racey2codes(const void *rows, const char *code);
+void *get_stable_racey2codes(const void *rows, const char *code);
+// Every run of a horse with the race's times and the base times of its course
+// (68-byte _tagRACEHISTREC), newest first.
+void *get_uma2racei(const char *horse_code);
+
+// ---- Odds -----------------------------------------------------------------------------
+
+// The odds of a race (one 1462-byte _tagODDSREC): flag 0 the predicted odds,
+// non-zero the final odds. An empty block when the race has none.
+void *get_odds2code_ex(const char *race_code, int flag);
+// An odds list (27-byte _tagODDSITEMREC) of the first record of an odds
+// block, from the favourite up: type 0 win, 1 bracket quinella, 2 quinella.
+// Scratched runners and missing odds are left out; a mark ("*") sorts after
+// every number; equal odds keep the order of their combinations. Null for a
+// null block or another type.
+void *make_sorted_odds(const void *odds, int type);
+// The predicted win odds of horse numbers 1 to 18 as 18 int32 in tenths: "*"
+// gives 500, no odds ("-", "/" or blank) 100000. An empty block for races
+// before 1999-10-09 and races without predicted odds.
+void *get_yodds_tan2code(const char *race_code);
+
+// ---- Comments and the comment search --------------------------------------------------
+
+// The search cursor of the comment window: zeroed by its owner, filled by
+// open_comment, emptied by close_comment. It holds no database statement
+// between calls: each batch of rows is read afresh after the key of the last
+// row read, so a long-open window never holds a read snapshot.
+typedef struct _tagCOMMENTCURSOR {
+    int kind;                 // 0 comments (QVKKCOM), 1 memos (QVJCOM)
+    void *search;             // the period, the last key read and the current batch
+    int keyword_count;
+    const char **keywords;    // into the cursor's own copy of the keyword text
+    char *keyword_text;
+    void *result;             // block of one _tagCOMMENTREC: the last text found
+} COMMENTCURSOR;
+
+// The text of one runner (zero or one 1049-byte _tagCOMMENTREC): kind 0 the
+// comment, 1 the memo; null for another kind.
+void *get_comment2code(const char *race_code, const char *horse_code, int kind);
+// Every text of that kind of a horse.
+void *get_comment2hcode(const char *horse_code, int kind);
+// Starts a search of the texts of one kind of the runs from the from date to
+// the to date (yyyymmdd texts) for keywords separated by blanks. 0 ready; -1
+// for a null argument, another kind, no keyword or a failure (then nothing
+// stays allocated).
+int open_comment(COMMENTCURSOR *cursor, const char *from, const char *to, int kind,
+                 const char *keywords);
+// The next text holding at least one keyword, into the cursor's result: 0
+// found; -1 no further text; -2 the database failed (the cursor stays usable
+// and a later call tries again from the same place).
+int find_comment(COMMENTCURSOR *cursor);
+// Frees what the cursor holds and zeroes it; null is ignored.
+void close_comment(COMMENTCURSOR *cursor);
+
+// ---- Pedigree chart and special registrations ------------------------------------------
+
+// The three-generation pedigree chart of a horse (one 717-byte _tagPEDREC);
+// an empty block when one of the fourteen ancestors is not stored or the
+// code is not a horse code.
+void *get_ped2code(const char *horse_code);
+// Special registrations as race-card records: the race of a code (zero or one
+// _tagRACEDREC), every race by race code, the nominated horses of a race (the
+// first 12 characters of the argument) by horse number (_tagRACEDHREC).
+void *get_tok2code(const char *race_code);
+void *get_tok2all();
+void *get_tokh2code(const char *race_code);
+
+} // extern "C"
+
+#endif

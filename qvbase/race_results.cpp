@@ -1,0 +1,299 @@
+// Race results, payouts and runner results.
+#include "column_maps.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace qvbase {
+
+namespace {
+
+namespace rm = qvrec::racermrec;
+namespace rr = qvrec::racerhrec;
+namespace po = qvrec::payoutrec;
+
+using Runner = std::array<char, rr::kSize>;
+static_assert(sizeof(Runner) == rr::kSize);
+
+FetchPlan race_result_plan()
+{
+    FetchPlan plan = plan_of(4, rm::kSize, maps::kRaceResultColumns);
+    plan.progress = "成績";
+    // Date ascending, then place and race number descending.
+    plan.sort = "&negahi+bo=a&basyocd+bbd=a&race+bbd=a";
+    plan.filler_offset = rm::MKDATE.off;
+    return plan;
+}
+
+// Reads the running data of the record's race into the record; false when
+// the race has none or the database fails.
+bool read_laps(char *record)
+{
+    if (!valid_race_code(record + rm::RACECD.off))
+        return false;
+    FetchPlan plan = plan_of(200, rm::kSize, maps::kRunningDataColumns);
+    return fetch_into(plan, "racecd=" + std::string(record + rm::RACECD.off, 12), record) == 1;
+}
+
+// The bound a date text gives: 0 when it is absent or does not read above 0
+// (no bound), the date when it is 8 digits, -1 when it reads as a number but
+// is not a date.
+int date_bound(const char *date)
+{
+    if (!date)
+        return 0;
+    int length = static_cast<int>(strnlen(date, 8));
+    int value = mui(date, length);
+    if (value <= 0)
+        return 0;
+    return length == 8 && all_digits(date, 8) ? value : -1;
+}
+
+// Appends the date range to a specification; false for a malformed date.
+bool append_date_bounds(std::string &spec, const char *from, const char *to)
+{
+    int f = date_bound(from), t = date_bound(to);
+    if (f < 0 || t < 0)
+        return false;
+    if (f > 0)
+        spec += "&negahi+>>I=" + std::string(from, 8);
+    if (t > 0)
+        spec += "&negahi+<<I=" + std::string(to, 8);
+    return true;
+}
+
+void *runs_of(const char *field, const char *code, int width, int kind, const char *from,
+              const char *to)
+{
+    if (!valid_entity_code(code, width))
+        return alloc_data(rr::kSize, 0);
+    std::string spec = std::string(field) + "=" + std::string(code, static_cast<std::size_t>(width));
+    if (!append_date_bounds(spec, from, to))
+        return nullptr;
+    return fetch_runner_results(spec, kind, 2);
+}
+
+bool date_less(const Runner &a, const Runner &b)
+{
+    return std::memcmp(a.data() + 3, b.data() + 3, 8) < 0;
+}
+
+} // namespace
+
+void race_results_hook(void * /*block*/) {}
+
+void *fetch_race_results(std::string_view spec) { return fetch_records(race_result_plan(), spec); }
+
+void *fetch_race_results_laps(std::string_view spec)
+{
+    FetchPlan plan = race_result_plan();
+    plan.after_row = read_laps;
+    return fetch_records(plan, spec);
+}
+
+void *add_race_laps(void *block)
+{
+    int n = get_rec_size(block);
+    show_SCP_message("成績", n, 0);
+    qv::ReadScope snapshot;
+    for (int i = 0; i < n; ++i) {
+        if (!read_laps(static_cast<char *>(block) + static_cast<std::size_t>(i) * rm::kSize)) {
+            release_data(block);
+            return nullptr;
+        }
+    }
+    return block;
+}
+
+void *fetch_race_codes(std::string_view spec)
+{
+    ColumnMapRow columns[1] = {col(qvrec::racecoderec::RACECD)};
+    FetchPlan plan;
+    plan.progress = "成績";
+    plan.kind = 4;
+    plan.record_size = qvrec::racecoderec::kSize;
+    plan.columns = columns;
+    plan.column_count = 1;
+    plan.sort = "&negahi+bo=a";
+    return fetch_records(plan, spec);
+}
+
+void *fetch_runner_results(std::string_view spec, int kind, int order)
+{
+    FetchPlan plan = kind == 237 ? plan_of(kind, rr::kSize, maps::kRunnerDamSireColumns)
+                                 : plan_of(kind, rr::kSize, maps::kRunnerResultColumns);
+    plan.progress = "成績出走馬";
+    plan.sql_suffix = order == 0   ? " order by negahi, basyocd desc, race desc, umaban"
+                      : order == 1 ? " order by negahi, basyocd desc, race desc, cyakfuk, cyakjun"
+                                   : " order by negahi, basyocd desc, race desc, umaban desc";
+    plan.filler_offset = rr::MKDATE.off;
+    plan.after_row = [](char *record) {
+        std::memcpy(record + rr::TOSU2.off, record + rr::TOSU.off, 2);
+        return true;
+    };
+    return fetch_records(plan, spec);
+}
+
+void *get_uma_race2dt(const char *horse_code, const char *from, const char *to)
+{
+    return runs_of("umacd", horse_code, 7, 8, from, to);
+}
+
+} // namespace qvbase
+
+using namespace qvbase;
+
+extern "C" {
+
+void *get_race2code_1_ex(const char *race_code, int flag)
+{
+    if (!race_code)
+        return nullptr;
+    if (!valid_race_code(race_code))
+        return alloc_data(rm::kSize, 0);
+    std::string spec = race_code_spec(race_code);
+    void *block = flag == 0 ? fetch_race_results_laps(spec) : fetch_race_results(spec);
+    if (block)
+        race_results_hook(block);
+    return block;
+}
+
+void *get_exprize2code(const char *race_code)
+{
+    if (!valid_race_code(race_code))
+        return nullptr;
+    void *races = fetch_race_results("racecd=" + std::string(race_code, 12));
+    if (!races)
+        return nullptr;
+    void *block = nullptr;
+    if (get_rec_size(races) > 0)
+        block = alloc_data(po::kSize, 1);
+    if (block) {
+        const char *race = static_cast<const char *>(races);
+        char *out = static_cast<char *>(block);
+        std::memcpy(out + po::RACECD.off, race + rm::RACECD.off, 12);
+        std::memcpy(out + po::NE.off, race + rm::NE.off, 4);
+        std::memcpy(out + po::KAI.off, race + rm::KAI.off, 2);
+        std::memcpy(out + po::KAISAI.off, race + rm::KAISAI.off, 2);
+        std::memcpy(out + po::PAYOUTS.off, race + rm::THAI1.off, po::PAYOUTS.width);
+        std::memcpy(out + po::MKDATE.off, qvrec::kMakeDateFiller, 8);
+        race_results_hook(block);
+    }
+    release_data(races);
+    return block;
+}
+
+void *get_race2code_2(const char *race_code, int order)
+{
+    if (!race_code)
+        return nullptr;
+    if (!valid_race_code(race_code))
+        return alloc_data(rr::kSize, 0);
+    void *block = fetch_runner_results("racecd=" + std::string(race_code, 12), 8, order);
+    if (block && order == 1) {
+        // Finishers first in finishing order; "36" and "37" count as finishers.
+        auto key = [](const Runner &r) {
+            std::array<unsigned char, 14> k;
+            std::memcpy(k.data(), r.data() + 3, 8);
+            const char *incident = r.data() + rr::CYAKFUK.off;
+            bool finisher = (incident[0] == '3' && (incident[1] == '6' || incident[1] == '7'));
+            std::memcpy(k.data() + 8, finisher ? "  " : incident, 2);
+            std::memcpy(k.data() + 10, r.data() + rr::CYAKJUN.off, 2);
+            std::memcpy(k.data() + 12, r.data() + rr::UMABAN.off, 2);
+            return k;
+        };
+        auto *runners = static_cast<Runner *>(block);
+        std::stable_sort(runners, runners + get_rec_size(block),
+                         [&](const Runner &a, const Runner &b) { return key(a) < key(b); });
+    }
+    return block;
+}
+
+void *get_race2code_uno_2(const char *race_code, const char *horse_number)
+{
+    if (!race_code || !horse_number)
+        return nullptr;
+    if (!valid_race_code(race_code) || !all_digits(horse_number, 2))
+        return alloc_data(rr::kSize, 0);
+    return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&umaban+I=" +
+                                    std::string(horse_number, 2),
+                                8, 2);
+}
+
+void *get_1h_race2code(const char *race_code)
+{
+    if (!race_code)
+        return nullptr;
+    if (!valid_race_code(race_code))
+        return alloc_data(rr::kSize, 0);
+    return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&cyakjun=01", 8, 2);
+}
+
+void *get_uma_race2code(const char *horse_code)
+{
+    return runs_of("umacd", horse_code, 7, 8, nullptr, nullptr);
+}
+
+void *get_sire_race2code(const char *code, const char *from, const char *to)
+{
+    return runs_of("syubocd", code, 7, 8, from, to);
+}
+
+void *get_jockey_race2code(const char *code, const char *from, const char *to)
+{
+    return runs_of("bkisycd", code, 5, 8, from, to);
+}
+
+void *get_stable_race2code(const char *code, const char *from, const char *to)
+{
+    return runs_of("bkyuscd", code, 5, 8, from, to);
+}
+
+void *get_dimsire_race2code(const char *code, const char *from, const char *to)
+{
+    return runs_of("mfcode", code, 7, 237, from, to);
+}
+
+void *get_uma_race5(const char *horse_code, const char *date, int n)
+{
+    if (!valid_entity_code(horse_code, 7))
+        return alloc_data(rr::kSize, 0);
+    std::string spec = "umacd=" + std::string(horse_code, 7);
+    if (date && *date) {
+        if (std::atoi(date) > 19930101) {
+            int length = static_cast<int>(std::strlen(date));
+            if (length > 8 || !all_digits(date, length))
+                return nullptr; // a date followed by something else
+            spec += "&negahi+<I=" + std::string(date);
+        }
+    }
+    void *block = fetch_runner_results(spec, 8, 2);
+    if (!block)
+        return nullptr;
+    auto *runners = static_cast<Runner *>(block);
+    int count = get_rec_size(block);
+    std::stable_sort(runners, runners + count,
+                     [](const Runner &a, const Runner &b) { return date_less(b, a); });
+    int keep = std::max(n, 0);
+    return keep < count ? cut_block(block, rr::kSize, keep) : block;
+}
+
+void sort_racehorse(void *block)
+{
+    auto *runners = static_cast<Runner *>(block);
+    auto key = [](const Runner &r) {
+        std::array<unsigned char, 14> k;
+        std::memcpy(k.data(), r.data() + 3, 8);
+        std::memcpy(k.data() + 8, r.data() + 1, 2);
+        std::memcpy(k.data() + 10, r.data() + 11, 2);
+        std::memcpy(k.data() + 12, r.data() + rr::CYAKJUN.off, 2);
+        return k;
+    };
+    std::stable_sort(runners, runners + get_rec_size(block),
+                     [&](const Runner &a, const Runner &b) { return key(a) < key(b); });
+}
+
+} // extern "C"

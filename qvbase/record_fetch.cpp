@@ -1,0 +1,241 @@
+// The record fetch: the one procedure by which the lookups read rows of a
+// query kind into a record block of fixed-width records.
+#include "internal.h"
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace qvbase {
+
+namespace {
+
+// Column values are read through this buffer; it holds every column of the
+// fixed-width layouts whole (the widest field is 113 bytes).
+constexpr int kValueBuffer = 1024;
+
+std::function<void()> g_fetch_probe;
+
+struct BlockFree {
+    void operator()(void *block) const { release_data(block); }
+};
+using BlockPtr = std::unique_ptr<void, BlockFree>;
+
+void write_column(char *record, const ColumnMapRow &row, const char *value)
+{
+    if (row.width <= 0)
+        return;
+    qv::cp932_put(record + row.offset, value, static_cast<std::size_t>(row.width),
+                  static_cast<char>(row.fill & 0xFF), row.right != 0);
+}
+
+// Reads up to `wanted` rows into the block's records. Returns the rows read,
+// or -1 on failure.
+int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wanted)
+{
+    int columns = QVB_rowcount(statement);
+    if (columns < 0)
+        return -1;
+    char value[kValueBuffer];
+    int rows = 0;
+    bool last = false;
+    while (rows < wanted && !last) {
+        char *record = records + static_cast<std::size_t>(rows) * plan.record_size;
+        for (int j = 1; j <= columns; ++j) {
+            std::memset(value, 0, sizeof value);
+            int r = QVB_sqlgetdata2(statement, columns, j, value, sizeof value);
+            if (r < 0)
+                return -1;
+            if (plan.store) {
+                if (!plan.store(record, j, value))
+                    return -1;
+            } else if (j <= plan.column_count) {
+                write_column(record, plan.columns[j - 1], value);
+            }
+            if (r == 1)
+                last = true;
+        }
+        if (plan.filler_offset >= 0)
+            std::memcpy(record + plan.filler_offset, qvrec::kMakeDateFiller, 8);
+        if (plan.after_row && !plan.after_row(record))
+            return -1;
+        ++rows;
+    }
+    return rows;
+}
+
+// The SELECT of the plan's kind for the specification and sort items; empty
+// when the database layer refuses it.
+std::string build_select(const FetchPlan &plan, std::string query)
+{
+    if (plan.sort)
+        query += plan.sort;
+    int length = QVB_makesql(plan.kind, query.c_str(), nullptr, 0);
+    if (length <= 0)
+        return {};
+    std::string sql(static_cast<std::size_t>(length), '\0');
+    if (QVB_makesql(plan.kind, query.c_str(), sql.data(), length) != length)
+        return {};
+    sql.resize(static_cast<std::size_t>(length - 1));
+    if (plan.sql_suffix)
+        sql += plan.sql_suffix;
+    return sql;
+}
+
+} // namespace
+
+void set_fetch_probe(std::function<void()> probe) { g_fetch_probe = std::move(probe); }
+
+void *fetch_records(const FetchPlan &plan, std::string_view spec)
+{
+    if (plan.progress)
+        show_SCP_message(plan.progress, 0, 0);
+    // Count and select see one snapshot, so the block matches the rows.
+    qv::ReadScope snapshot;
+    std::string query(spec);
+    int count = plan.max_rows;
+    if (plan.counted) {
+        count = QVB_reccnt(query.c_str(), plan.kind);
+        if (count < 0)
+            return nullptr;
+        if (count == 0)
+            return alloc_data(plan.record_size, 0);
+        if (plan.progress)
+            show_SCP_message(plan.progress, plan.shown_count >= 0 ? plan.shown_count : count, 0);
+    }
+    if (g_fetch_probe)
+        g_fetch_probe();
+    BlockPtr block(alloc_data(plan.record_size, count));
+    if (!block)
+        return nullptr;
+    std::memset(block.get(), plan.block_fill, static_cast<std::size_t>(plan.record_size) * count);
+
+    std::string sql = build_select(plan, std::move(query));
+    if (sql.empty())
+        return nullptr;
+    bool failed = false;
+    qv::StatementPtr statement = run_sql(sql, &failed);
+    int rows = 0;
+    if (!statement) {
+        if (failed)
+            return nullptr;
+    } else {
+        rows = read_records(plan, statement.get(), static_cast<char *>(block.get()), count);
+        if (rows < 0)
+            return nullptr;
+    }
+    statement.reset();
+    if (rows < count)
+        return cut_block(block.release(), plan.record_size, rows);
+    return block.release();
+}
+
+void *cut_block(void *block, int record_size, int count)
+{
+    void *cut = realloc_data(block, record_size, count);
+    if (!cut)
+        release_data(block);
+    return cut;
+}
+
+void copy_field(char *to_record, qvrec::Field to, const char *from_record, qvrec::Field from)
+{
+    std::memcpy(to_record + to.off, from_record + from.off,
+                static_cast<std::size_t>(to.width < from.width ? to.width : from.width));
+}
+
+int year_of(void *row, int offset)
+{
+    int year = row && get_rec_size(row) == 1 ? mui(static_cast<const char *>(row) + offset, 4) : -1;
+    release_data(row);
+    return year;
+}
+
+int fetch_into(const FetchPlan &plan, std::string_view spec, char *record)
+{
+    std::string sql = build_select(plan, std::string(spec));
+    if (sql.empty())
+        return -1;
+    bool failed = false;
+    qv::StatementPtr statement = run_sql(sql, &failed);
+    if (!statement)
+        return failed ? -1 : 0;
+    return read_records(plan, statement.get(), record, 1);
+}
+
+int fetch_exactly_one(const FetchPlan &plan, std::string_view spec, char *record)
+{
+    void *block = fetch_records(plan, spec);
+    if (!block)
+        return -1;
+    int n = get_rec_size(block);
+    if (n == 1)
+        std::memcpy(record, block, static_cast<std::size_t>(plan.record_size));
+    release_data(block);
+    return n == 1 ? 1 : 0;
+}
+
+int read_row(QVHSTMT statement, int columns, std::vector<std::string> &values)
+{
+    values.assign(static_cast<std::size_t>(columns), std::string());
+    char value[kValueBuffer];
+    int result = 0;
+    for (int j = 1; j <= columns; ++j) {
+        std::memset(value, 0, sizeof value);
+        int r = QVB_sqlgetdata2(statement, columns, j, value, sizeof value);
+        if (r < 0)
+            return -1;
+        values[static_cast<std::size_t>(j - 1)] = value;
+        if (r == 1)
+            result = 1;
+    }
+    return result;
+}
+
+qv::StatementPtr run_sql(const std::string &sql, bool *failed)
+{
+    QVHSTMT h = QVB_sqldirect(sql.c_str());
+    *failed = !h && QVB_GetLastError() != 0;
+    return qv::StatementPtr(h);
+}
+
+// ---- Codes ----------------------------------------------------------------------
+
+bool all_digits(const char *text, int n)
+{
+    if (!text)
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
+bool valid_race_code(const char *code) { return all_digits(code, 12); }
+
+bool valid_entity_code(const char *code, int width)
+{
+    return all_digits(code, width) && mui(code, width) > 0;
+}
+
+std::string race_code_spec(const char *code)
+{
+    if (code[10] == '0' && code[11] == '0')
+        return "racecd+F=" + std::string(code, 10);
+    return "racecd=" + std::string(code, 12);
+}
+
+std::string sql_quote(std::string_view text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'')
+            out += '\'';
+        out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+} // namespace qvbase

@@ -1,0 +1,128 @@
+// The small services the lookups rely on: progress reports, the user data
+// folder, the lock of the user data during a registration run, the status
+// line of the database open, and the short wait.
+//
+// The library never pumps a message queue: a program that shows a processing
+// window installs a hook that receives each progress text; everything else
+// the program's event loop handles as usual.
+#include "qvbase.h"
+
+#include <time.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+QvScpCallback g_scp_callback = nullptr;
+QvScpWindowHook g_scp_window = nullptr;
+void *g_scp_window_context = nullptr;
+QvWaitHook g_wait_hook = nullptr;
+void *g_wait_context = nullptr;
+QvInitCallback g_init_callback = nullptr;
+int g_locked = 0;
+std::string g_data_path;
+
+// The millisecond clock (wraps like a 32-bit tick count). <chrono> cannot be
+// compiled with the CP932 execution character set, hence the POSIX clock.
+unsigned int clock_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<unsigned int>(static_cast<unsigned long long>(now.tv_sec) * 1000u +
+                                     static_cast<unsigned long long>(now.tv_nsec) / 1000000u);
+}
+
+void sleep_ms(int ms)
+{
+    timespec request{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&request, &request) != 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+int show_SCP_message(const char *text, int n, int total)
+{
+    if (!text)
+        text = "";
+    std::string shown = text;
+    char numbers[32];
+    bool both = n > 0 && total > 0;
+    if (both)
+        std::snprintf(numbers, sizeof numbers, " (%d/%d)", n, total);
+    else if (n > 0)
+        std::snprintf(numbers, sizeof numbers, " (%d)", n);
+    else
+        numbers[0] = 0;
+    shown += numbers;
+
+    if (g_scp_callback) {
+        // A registered callback takes the plain counts only; per-row reports
+        // with a total would flood it.
+        if (total != 0)
+            return 0;
+        if (n > 0)
+            g_scp_callback(0, 0, shown.c_str(), 0, 0.0, 0.0);
+    }
+    if (g_scp_window)
+        g_scp_window(g_scp_window_context, shown.c_str(), both ? 1 : 0);
+    return 0;
+}
+
+void set_SCP_callback(QvScpCallback callback) { g_scp_callback = callback; }
+
+void set_SCP_window_hook(QvScpWindowHook hook, void *context)
+{
+    g_scp_window = hook;
+    g_scp_window_context = hook ? context : nullptr;
+}
+
+int is_locked() { return g_locked; }
+
+void set_locked(int locked) { g_locked = locked ? 1 : 0; }
+
+const char *get_data_path() { return g_data_path.c_str(); }
+
+void set_data_path(const char *path)
+{
+    g_data_path = path ? path : "";
+    // File names are appended directly, so the folder ends with a separator.
+    if (!g_data_path.empty() && g_data_path.back() != '/' && g_data_path.back() != '\\')
+        g_data_path += '/';
+}
+
+void register_init_callback(QvInitCallback callback) { g_init_callback = callback; }
+
+void call_init_callback(const char *text)
+{
+    if (g_init_callback)
+        g_init_callback(text ? text : "");
+}
+
+void set_wait_hook(QvWaitHook hook, void *context)
+{
+    g_wait_hook = hook;
+    g_wait_context = hook ? context : nullptr;
+}
+
+unsigned int wait_sleep(int milliseconds)
+{
+    // Sleeps in short slices so that a program's wait hook can let its
+    // windows repaint; nothing spins and no event is dropped.
+    unsigned int start = clock_ms();
+    unsigned int now = start;
+    while (milliseconds > 0 && static_cast<int>(now - start) < milliseconds) {
+        if (g_wait_hook)
+            g_wait_hook(g_wait_context);
+        int left = milliseconds - static_cast<int>(now - start);
+        sleep_ms(left < 20 ? left : 20);
+        now = clock_ms();
+    }
+    return now;
+}
+
+} // extern "C"

@@ -1,0 +1,214 @@
+// The user's files that the lookups read: user-made race cards, manual
+// changes of runners, and the work files of the data folder.
+#include "qvbase/qvbase.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sp = qvrec::spdenma;
+namespace tn = qvrec::denmatnrec;
+
+std::string read_all(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write_all(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class DataFolder : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        char tmpl[] = "dataXXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = (fs::current_path() / tmpl).string();
+        set_data_path(dir.c_str());
+    }
+    void TearDown() override
+    {
+        term_denmatn();
+        set_locked(0);
+        set_data_path(nullptr);
+        fs::remove_all(dir);
+    }
+    std::string file(const char *name) const { return dir + "/" + name; }
+};
+
+std::string card(const char *number, const char *name)
+{
+    std::string c(sp::kSize, ' ');
+    std::memcpy(c.data(), number, 4);
+    std::memcpy(c.data() + sp::TOKU15.off, name, std::strlen(name));
+    return c;
+}
+
+using UserCards = DataFolder;
+
+TEST_F(UserCards, FindsTheFirstCardWithTheNumber)
+{
+    write_all(file("denmasp2.dat"), card("0001", "A") + card("0002", "B") + card("0002", "C"));
+    void *b = get_spdenma("0002");
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(get_rec_size(b), 1);
+    EXPECT_EQ(static_cast<const char *>(b)[sp::TOKU15.off], 'B');
+    release_data(b);
+
+    b = get_spdenma("0007");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(get_rec_size(b), 0) << "no card of that number: an empty block";
+    release_data(b);
+    b = get_spdenma("7");
+    ASSERT_NE(b, nullptr) << "a number shorter than 4 characters matches nothing";
+    EXPECT_EQ(get_rec_size(b), 0);
+    release_data(b);
+}
+
+TEST_F(UserCards, FailsWithoutFileOnACutCardAndForNull)
+{
+    EXPECT_EQ(get_spdenma(nullptr), nullptr);
+    EXPECT_EQ(get_spdenma("0001"), nullptr) << "no file";
+    write_all(file("denmasp2.dat"), card("0001", "A") + std::string(100, ' '));
+    EXPECT_EQ(get_spdenma("0009"), nullptr) << "the last card is cut short";
+    set_data_path(nullptr);
+    write_all("denmasp2.dat", card("0001", "A"));
+    EXPECT_EQ(get_spdenma("0001"), nullptr) << "no data folder: never the current directory";
+    fs::remove("denmasp2.dat");
+}
+
+std::string entry(const char *race, const char *horse, char mark)
+{
+    std::string e(tn::kSize, ' ');
+    std::memcpy(e.data(), race, 12);
+    std::memcpy(e.data() + 12, horse, 2);
+    e[tn::NEW_MARK.off] = mark;
+    e[134] = '\r';
+    e[135] = '\n';
+    return e;
+}
+
+using ManualChanges = DataFolder;
+
+TEST_F(ManualChanges, LoadsSortsAndFindsByRaceAndHorse)
+{
+    write_all(file("dtrnr.dat"), entry("052002120811", "03", '1') + entry("012002120801", "10", '2') +
+                                     entry("052002120811", "01", '3') +
+                                     entry("052002120811", "03", '4'));
+    ASSERT_EQ(init_denmatn(), 0);
+    struct Case {
+        const char *race, *horse;
+        char mark; // 0: no entry
+    } cases[] = {
+        {"052002120811", "03", '4'}, // the later line of a runner wins
+        {"052002120811", "01", '3'},
+        {"012002120801", "10", '2'},
+        {"052002120811", "02", 0},
+        {"052002120800", "03", 0}, // race number 00 is a whole day, never a runner
+    };
+    for (const Case &c : cases) {
+        void *b = get_denmatn2code(c.race, "", c.horse);
+        if (!c.mark) {
+            EXPECT_EQ(b, nullptr) << c.race << c.horse;
+            continue;
+        }
+        ASSERT_NE(b, nullptr) << c.race << c.horse;
+        EXPECT_EQ(get_rec_size(b), 1);
+        EXPECT_EQ(static_cast<const char *>(b)[tn::NEW_MARK.off], c.mark) << c.race << c.horse;
+        release_data(b);
+    }
+    set_locked(1);
+    EXPECT_EQ(get_denmatn2code("052002120811", "", "03"), nullptr) << "locked during a registration";
+    EXPECT_EQ(set_denmatn_ex(entry("052002120811", "05", '9').data(), 0), -1);
+    EXPECT_EQ(write_denmatn2disk(), -1);
+}
+
+TEST_F(ManualChanges, MissingFileIsAnEmptyListAndChangesRoundTrip)
+{
+    ASSERT_EQ(init_denmatn(), 0);
+    EXPECT_EQ(get_denmatn2code("052002120811", "", "03"), nullptr);
+    EXPECT_EQ(set_denmatn_ex(entry("052002120811", "05", '9').data(), 0), 0);
+    EXPECT_EQ(set_denmatn_ex(entry("052002120811", "01", '1').data(), 0), 0);
+    EXPECT_EQ(set_denmatn_ex(entry("052002120811", "05", '2').data(), 0), 0) << "replaces";
+    EXPECT_EQ(set_denmatn_ex(entry("052002120811", "07", ' ').data(), 1), 0) << "nothing to delete";
+    ASSERT_EQ(write_denmatn2disk(), 0);
+    EXPECT_EQ(read_all(file("dtrnr.dat")),
+              entry("052002120811", "01", '1') + entry("052002120811", "05", '2'));
+
+    EXPECT_EQ(set_denmatn_ex(entry("052002120811", "01", ' ').data(), 1), 0);
+    ASSERT_EQ(write_denmatn2disk(), 0);
+    term_denmatn();
+    ASSERT_EQ(init_denmatn(), 0);
+    EXPECT_EQ(get_denmatn2code("052002120811", "", "01"), nullptr);
+    void *b = get_denmatn2code("052002120811", "", "05");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(static_cast<const char *>(b)[tn::NEW_MARK.off], '2');
+    release_data(b);
+}
+
+TEST_F(ManualChanges, DamagedFileIsRefusedAndKept)
+{
+    std::string damaged = entry("052002120811", "01", '1') + "cut";
+    write_all(file("dtrnr.dat"), damaged);
+    EXPECT_EQ(init_denmatn(), -1);
+    EXPECT_EQ(get_denmatn2code("052002120811", "", "01"), nullptr);
+    EXPECT_EQ(write_denmatn2disk(), -1) << "an unloaded list never overwrites the file";
+    EXPECT_EQ(read_all(file("dtrnr.dat")), damaged);
+    set_data_path(nullptr);
+    EXPECT_EQ(init_denmatn(), -1);
+}
+
+using WorkFiles = DataFolder;
+
+TEST_F(WorkFiles, DeletesRegularWorkFilesOnly)
+{
+    write_all(file("wrk001.tmp"), "x");
+    write_all(file("WRKlist"), "x");
+    write_all(file("work.txt"), "keep");
+    write_all(file("denmasp2.dat"), "keep");
+    fs::create_directory(file("wrkdir"));
+    write_all(file("target.txt"), "keep");
+    fs::create_symlink(file("target.txt"), file("wrklink"));
+    // The data folder given without a trailing separator is joined with one.
+    std::string bare = dir;
+    set_data_path(bare.c_str());
+    EXPECT_EQ(del_work_files(), 1);
+    EXPECT_FALSE(fs::exists(file("wrk001.tmp")));
+    EXPECT_FALSE(fs::exists(file("WRKlist")));
+    EXPECT_TRUE(fs::exists(file("work.txt")));
+    EXPECT_TRUE(fs::exists(file("denmasp2.dat")));
+    EXPECT_TRUE(fs::is_directory(file("wrkdir")));
+    EXPECT_TRUE(fs::is_symlink(file("wrklink")));
+    EXPECT_EQ(read_all(file("target.txt")), "keep");
+}
+
+TEST_F(WorkFiles, NoWorkFileOrNoDataFolderGivesMinusOne)
+{
+    write_all(file("other.txt"), "keep");
+    EXPECT_EQ(del_work_files(), -1);
+    EXPECT_TRUE(fs::exists(file("other.txt")));
+
+    // Without a data folder nothing is searched, least of all the current
+    // directory.
+    write_all("wrk_here.tmp", "keep");
+    set_data_path(nullptr);
+    EXPECT_EQ(del_work_files(), -1);
+    EXPECT_TRUE(fs::exists("wrk_here.tmp"));
+    fs::remove("wrk_here.tmp");
+}
+
+} // namespace
