@@ -6,6 +6,7 @@
 #define QVSTORE_IMPORT_LAYOUT_HORSE_H
 
 #include "qvstore/import_layout.h"
+#include "qvstore/import_layout_result.h"
 
 #include <array>
 #include <iterator>
@@ -119,42 +120,13 @@ inline constexpr std::array<Field, 92> kHorseFields{{
 }};
 
 // ---- A past run (kind 9), 590 bytes: one row of QVSEI2 ---------------------
-// Begins with the race key block: the race code is its place, date and race
-// number, NEGAHI its date (filled by the importer: it shares the bytes of NE,
-// GA and HI).
-inline constexpr std::array<Field, 104> kPastRunFields{{
-    {"BASYOCD", 0, 2, Conv::Text},
-    {"KAI", 6, 2, Conv::Text},
-    {"KAISAI", 8, 2, Conv::Text},
-    {"RACE", 10, 2, Conv::Text},
-    {"NE", 12, 4, Conv::Int},
-    {"GA", 16, 2, Conv::Int},
-    {"HI", 18, 2, Conv::Int},
-    {"YOUBI", 20, 2, Conv::Text},
-    {"KOURYU", 22, 1, Conv::Text},
-    {"CYUTI", 23, 1, Conv::Text},
-    {"IPNTOK", 24, 1, Conv::Text},
-    {"HIRSYO", 25, 1, Conv::Text},
-    {"JUKAIS", 26, 3, Conv::Int},
-    {"TOKU15", 29, 30, Conv::TrimNull},
-    {"TOKU7", 59, 14, Conv::TrimNull},
-    {"GRADE", 73, 1, Conv::Text},
-    {"BEBAHNCD", 74, 2, Conv::Text},
-    {"BEBAHN", 76, 18, Conv::TrimNull},
-    {"JYOHUK1", 94, 2, Conv::Text},
-    {"JYOHUK2", 96, 2, Conv::Text},
-    {"NSEIGEN", 98, 1, Conv::Text},
-    {"JYONS", 99, 1, Conv::Text},
-    {"JYOKEN1", 100, 5, Conv::Text},
-    {"KUMI1", 105, 2, Conv::Text},
-    {"IJYOIKA", 107, 1, Conv::Text},
-    {"JYOKEN2", 108, 5, Conv::Text},
-    {"KUMI2", 113, 2, Conv::Text},
-    {"SHIBADA", 115, 1, Conv::Text},
-    {"USA", 116, 1, Conv::Text},
-    {"UTISOTO", 117, 1, Conv::Text},
-    {"COURSE", 118, 1, Conv::Text},
-    {"KYORI", 119, 4, Conv::Int},
+// Begins as a race result (kind 4) does: the race key block and the race's
+// conditions up to its distance, at the same offsets. The race code is its
+// place, date and race number, NEGAHI its date (filled by the importer: it
+// shares the bytes of NE, GA and HI).
+inline constexpr int kRaceHeadFields = 32; // BASYOCD .. KYORI of kRaceResultFields
+
+inline constexpr std::array<Field, 72> kPastRunOwnFields{{
     {"TOSU", 123, 2, Conv::Int},
     {"TRITOS", 125, 2, Conv::Int},
     {"PACE", 127, 1, Conv::Text},
@@ -230,6 +202,16 @@ inline constexpr std::array<Field, 104> kPastRunFields{{
     {"BM1OR2TIME", 546, 4, Conv::TrimNull},
     // 550..589 not read
 }};
+
+inline constexpr auto kPastRunFields = [] {
+    std::array<Field, kRaceHeadFields + kPastRunOwnFields.size()> out{};
+    for (int i = 0; i < kRaceHeadFields; ++i)
+        out[static_cast<std::size_t>(i)] = kRaceResultFields[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < kPastRunOwnFields.size(); ++i)
+        out[kRaceHeadFields + i] = kPastRunOwnFields[i];
+    return out;
+}();
+static_assert(kPastRunFields[kRaceHeadFields - 1].name == "KYORI" && kPastRunFields[kRaceHeadFields - 1].offset == 119);
 
 inline constexpr int kPastRunSize = 590;
 inline constexpr int kPastRunCount = 5;
