@@ -191,80 +191,29 @@ const Runner *runner_placed(const Race &r, int place)
     return nullptr;
 }
 
-void put_past_run(BlockRef b, const Season &s, const Race &r, const Runner &u)
+// Past run b of the record: the race's fields as its result (kind 4) gives
+// them and the runner's as its runner result (kind 8) does, so that a past
+// run and a runner result of one race agree; then the past run's own.
+void put_past_run(Record &rec, int b, const Season &s, const Race &r, const Runner &u)
 {
-    const Horse &h = s.horses[static_cast<std::size_t>(u.horse)];
-    const Jockey &j = s.jockeys[static_cast<std::size_t>(u.jockey)];
-    const Stable &st = s.stables[static_cast<std::size_t>(h.stable)];
-    const int n = static_cast<int>(r.runners.size());
+    const int base = layout::kHorseBlocks[0].offset + b * layout::kPastRunSize;
+    const Record runner = runner_result_record(s, r, u), race = race_result_record(s, r);
+    for (const layout::Field &f : layout::kPastRunFields)
+        for (const Record *from : {&runner, &race}) {
+            const layout::Field *g = layout::find_field(from->layout(), f.name);
+            if (g && g->width == f.width && layout::is_column(g->conv)) {
+                rec.put(base + f.offset, from->field(f.name));
+                break;
+            }
+        }
     const Runner *winner = runner_placed(r, 1), *second = runner_placed(r, 2);
     const Runner *other = u.finish == 1 ? second : winner;
     int place = std::stoi(r.key.place);
-    std::string change = u.body_change == 0 ? "  0" : fmt(u.body_change > 0 ? "+%02lld" : "-%02lld",
-                                                           u.body_change > 0 ? u.body_change : -u.body_change);
-    b.key(r.key)
-        .text("YOUBI", r.weekday)
-        .text("CYUTI", "0")
-        .text("IPNTOK", r.standing)
-        .text("HIRSYO", r.jump)
-        .num("JUKAIS", r.edition)
-        .text("TOKU15", r.name)
-        .text("TOKU7", r.short_name)
-        .text("GRADE", r.grade)
-        .text("BEBAHNCD", r.weight_rule)
-        .text("BEBAHN", r.weight_rule_text)
-        .text("NSEIGEN", r.age_limit)
-        .text("JYONS", r.age_band)
-        .text("JYOKEN1", r.condition)
-        .text("SHIBADA", r.surface)
-        .text("USA", r.direction)
-        .text("UTISOTO", r.inner)
-        .text("COURSE", r.course_letter)
-        .num("KYORI", r.distance)
-        .num("TOSU", n)
-        .num("TRITOS", n)
-        .text("PACE", r.pace)
-        .text("TENKI", r.weather)
-        .text("BABA", r.going)
-        .text("KBASYO", place >= 0 && place < 10 ? kCourseNames[place] : "")
-        .num("WAKBAN", u.waku)
-        .num("UMABAN", u.umaban)
-        .num("GATE", u.umaban)
-        .text("UMAKICD", h.mark)
-        .text("SEIBET", h.sex)
-        .num("NENREI", u.age)
-        .text("BANUSI", h.owner)
-        .text("BBANUSI", h.owner_short)
-        .text("BLINK", u.blinkers ? "B" : " ")
-        .num("KINRYO", u.weight_carried)
-        .num("BATAI", u.body_weight)
-        .text("ZOUGEN", change)
-        .text("BKISYCD", j.code)
-        .text("KISYU", j.name)
-        .text("BKISYU", j.short_name)
-        .text("TOUZAI", j.touzai)
-        .text("KISYOZOK", j.affiliation)
-        .text("BKKYUSCD", j.stable_code)
-        .text("MINARAI", j.apprentice)
-        .text("BKYUSCD", st.code)
-        .text("KYUSYA", st.name)
-        .text("BKYUSYA", st.short_name)
-        .text("KYSYOZOK", st.affiliation)
-        .text("RTMKMM", st.centre)
-        .num("NINKI", u.popularity)
-        .text("ODDS", fmt("%05lld", cap(u.odds, 5)))
-        .text("CYAKJUN", fmt("%02lld", u.finish))
-        .text("NYUCYAK", fmt("%02lld", u.finish))
-        .text("KTIME", time4(u.time))
-        .text("CYAKUS1", u.margin.substr(0, 2))
-        .text("CYAKUS2", u.margin.substr(2, 1))
-        .text("TIMESA", fmt("%03lld", cap(winner ? u.time - winner->time : 0, 3)))
-        .text("UKOUH3", fmt("%03lld", cap(u.last3f, 3)));
-    const char *corners[4] = {"TUKA1", "TUKA2", "TUKA3", "TUKA4"};
-    for (int c = 0; c < 4; ++c)
-        b.num(corners[c], u.corners[c]);
+    BlockRef block = rec.block("past_run", b);
+    block.key(r.key).text("KBASYO", place >= 0 && place < 10 ? kCourseNames[place] : "");
     if (other)
-        b.text("BM1OR2", s.horses[static_cast<std::size_t>(other->horse)].name).text("BM1OR2TIME", time4(other->time));
+        block.text("BM1OR2", s.horses[static_cast<std::size_t>(other->horse)].name)
+            .text("BM1OR2TIME", time4(other->time));
 }
 
 const Stable *stable_by_code(const Season &s, const std::string &code)
@@ -402,7 +351,7 @@ Record horse_record(const Season &s, const Totals &t, int index, int mkdate)
 
     const std::vector<HorseRun> &runs = t.runs[static_cast<std::size_t>(index)];
     for (std::size_t b = 0; b < runs.size() && b < static_cast<std::size_t>(layout::kPastRunCount); ++b)
-        put_past_run(rec.block("past_run", static_cast<int>(b)), s, *runs[b].race, *runs[b].runner);
+        put_past_run(rec, static_cast<int>(b), s, *runs[b].race, *runs[b].runner);
     return rec;
 }
 

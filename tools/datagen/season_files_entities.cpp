@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <set>
+#include <span>
 #include <unordered_set>
 
 namespace qv::datagen {
@@ -78,62 +79,56 @@ void write_horses(const SeasonSlice &slice, DataFileWriter &out)
         out.add(horse_record(s, *t, h, slice_mkdate(slice)));
 }
 
-void write_sires(const SeasonSlice &slice, DataFileWriter &out)
+namespace {
+
+using EntityRecord = Record (*)(const Season &, const Totals &, int, int);
+
+// The records of `count` entities for the season, or of those the day's
+// runners name (`named` adds the indices a runner names) for a race day.
+void write_entities(const SeasonSlice &slice, DataFileWriter &out, std::size_t count,
+                    void (*named)(const Season &, const Runner &, std::set<int> &), EntityRecord make)
 {
     const Season &s = slice.season;
-    std::vector<int> sires;
-    if (slice.day < 0) {
-        sires = all_of(s.sires);
-    } else {
-        // The sires and dam sires of the day's runners.
-        std::set<int> wanted;
-        for (int h : horses_of(slice)) {
-            const Horse &x = s.horses[static_cast<std::size_t>(h)];
-            wanted.insert(x.sire);
-            for (std::size_t i = 0; i < s.sires.size(); ++i)
-                if (s.sires[i].code == x.dam_sire_code)
-                    wanted.insert(static_cast<int>(i));
-        }
-        sires.assign(wanted.begin(), wanted.end());
-    }
+    std::set<int> wanted;
+    for (std::size_t i = 0; slice.day < 0 && i < count; ++i)
+        wanted.insert(static_cast<int>(i));
+    for (int ri : slice.day < 0 ? std::span<const int>() : slice.races)
+        for (const Runner &u : s.races[static_cast<std::size_t>(ri)].runners)
+            named(s, u, wanted);
     auto t = slice_totals(slice);
-    for (int i : sires)
-        out.add(sire_record(s, *t, i, slice_mkdate(slice)));
+    for (int i : wanted)
+        out.add(make(s, *t, i, slice_mkdate(slice)));
+}
+
+const Horse &horse_of(const Season &s, const Runner &u) { return s.horses[static_cast<std::size_t>(u.horse)]; }
+
+} // namespace
+
+// The sires and dam sires of the day's runners.
+void write_sires(const SeasonSlice &slice, DataFileWriter &out)
+{
+    write_entities(slice, out, slice.season.sires.size(),
+                   [](const Season &s, const Runner &u, std::set<int> &to) {
+                       const Horse &h = horse_of(s, u);
+                       to.insert(h.sire);
+                       for (std::size_t i = 0; i < s.sires.size(); ++i)
+                           if (s.sires[i].code == h.dam_sire_code)
+                               to.insert(static_cast<int>(i));
+                   },
+                   sire_record);
 }
 
 void write_jockeys(const SeasonSlice &slice, DataFileWriter &out)
 {
-    const Season &s = slice.season;
-    std::vector<int> jockeys;
-    if (slice.day < 0) {
-        jockeys = all_of(s.jockeys);
-    } else {
-        std::set<int> wanted;
-        for (int ri : slice.races)
-            for (const Runner &u : s.races[static_cast<std::size_t>(ri)].runners)
-                wanted.insert(u.jockey);
-        jockeys.assign(wanted.begin(), wanted.end());
-    }
-    auto t = slice_totals(slice);
-    for (int i : jockeys)
-        out.add(jockey_record(s, *t, i, slice_mkdate(slice)));
+    write_entities(slice, out, slice.season.jockeys.size(),
+                   [](const Season &, const Runner &u, std::set<int> &to) { to.insert(u.jockey); }, jockey_record);
 }
 
 void write_stables(const SeasonSlice &slice, DataFileWriter &out)
 {
-    const Season &s = slice.season;
-    std::vector<int> stables;
-    if (slice.day < 0) {
-        stables = all_of(s.stables);
-    } else {
-        std::set<int> wanted;
-        for (int h : horses_of(slice))
-            wanted.insert(s.horses[static_cast<std::size_t>(h)].stable);
-        stables.assign(wanted.begin(), wanted.end());
-    }
-    auto t = slice_totals(slice);
-    for (int i : stables)
-        out.add(stable_record(s, *t, i, slice_mkdate(slice)));
+    write_entities(slice, out, slice.season.stables.size(),
+                   [](const Season &s, const Runner &u, std::set<int> &to) { to.insert(horse_of(s, u).stable); },
+                   stable_record);
 }
 
 void write_pedigrees(const SeasonSlice &slice, DataFileWriter &out)
