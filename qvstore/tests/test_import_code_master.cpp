@@ -60,6 +60,18 @@ TEST_F(ImportTest, CodeMasterReplacesTheTextOfAStoredCode)
     EXPECT_EQ(cell("select NAIYO from QVBASYO where BASYOCD='06'"), "福島");
 }
 
+// The code-master import left its rows to whatever commit came next, and
+// kept the lines before a failure.
+TEST_F(ImportTest, FailedCodeMasterFileRollsBackItsLines)
+{
+    exec("create trigger refuse before insert on QVKEIRO when (select count(*) from QVKEIRO) >= 1 "
+         "begin select raise(abort, 'refused'); end");
+    EXPECT_EQ(import(20, text_file(path("keiro.txt"), "01栗毛\r\n02栃栗\r\n")), -1);
+    EXPECT_EQ(QVB_GetLastError(), QVB_ERR_INSERT);
+    EXPECT_EQ(count("QVKEIRO"), 0);
+    EXPECT_FALSE(db_in_write_transaction());
+}
+
 TEST_F(ImportTest, EmptyOrMissingCodeMasterFileFailsWithItsError)
 {
     EXPECT_EQ(import(16, text_file(path("empty.txt"), "")), -1);
