@@ -6,7 +6,10 @@
 #include "qvstore/import_layout_pedigree.h"
 #include "qvstore/import_name_list.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace qv::imp {
 
@@ -99,16 +102,29 @@ public:
         }
         p_.integer(mkdate_) = mkdate;
 
-        stored_sedcd_[0] = 0; // a NULL leaves the bound field as it was
-        stored_mkdate_ = 0;
-        int r = db_probe_pedigree_prepared(probe_.get(), mkdate, gen, stored_sedcd_, &stored_mkdate_,
+        // A row this file has met already is decided from memory: the file
+        // alone writes the table until it ends.
+        std::string key(p_.text(code_));
+        int r;
+        auto seen = known_.find(key);
+        if (seen != known_.end()) {
+            r = pedigree_decision(gen, seen->second.rank, ancestor_make_date_rule, mkdate, seen->second.mkdate);
+        } else {
+            stored_sedcd_[0] = 0; // a NULL leaves the bound field as it was
+            stored_mkdate_ = 0;
+            r = db_probe_pedigree_prepared(probe_.get(), mkdate, gen, stored_sedcd_, &stored_mkdate_,
                                            ancestor_make_date_rule);
-        if (r < 0)
-            return FileImport::fail(QVB_ERR_PROBE);
+            if (r < 0)
+                return FileImport::fail(QVB_ERR_PROBE);
+            if (r == 0) // kept: remember the stored row as it is
+                known_[key] = {static_cast<int>(std::strtol(stored_sedcd_, nullptr, 10)), stored_mkdate_};
+        }
         if (r == 2 && db_execute(insert_.get()) != 0)
             return FileImport::fail(QVB_ERR_INSERT);
         if (r == 1 && db_execute(update_.get()) != 0)
             return FileImport::fail(QVB_ERR_UPDATE);
+        if (r != 0)
+            known_[key] = {gen, mkdate};
         return true;
     }
 
@@ -119,6 +135,10 @@ private:
     Statement insert_, update_, probe_;
     char stored_sedcd_[4] = {};
     int stored_mkdate_ = 0;
+    struct Stored {
+        int rank, mkdate; // SEDCD as a number, MKDATE
+    };
+    std::unordered_map<std::string, Stored> known_;
 };
 
 bool run_pedigrees(FileImport &f)
