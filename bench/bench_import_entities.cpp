@@ -1,8 +1,9 @@
 // Import speed of the horse file (kind 0, and kind 9 for its past runs) and
 // of the pedigree file (kind 6) of a generated full season, in records per
 // second, into a fresh database and into one that holds the rows already,
-// against bare prepared INSERTs of the same rows (converted beforehand, one
-// transaction) in the same run.
+// against bare prepared INSERTs of the rows each record stores in its own
+// tables (QVHORSE and QVHORSEFM; QVSEI2; QVPHORSE and QVPED; not the name
+// lists), converted beforehand, in one transaction, in the same run.
 //
 //   build/bench/bench_import_entities [--benchmark_filter=...]
 #include "datagen.h"
@@ -171,6 +172,10 @@ Baseline baseline_of(int kind)
         for (const layout::Field &f : layout::kHorseFields)
             columns.emplace_back(f.name);
         b.sql.push_back(insert_sql("QVHORSE", columns));
+        columns.clear();
+        for (const layout::Field &f : layout::kHorseFamilyFields)
+            columns.emplace_back(f.name);
+        b.sql.push_back(insert_sql("QVHORSEFM", columns));
     } else if (kind == 9) {
         columns = {"DATAFLG", "RACECD", "UMACD", "KBAMEI", "SYUBOCD", "MKDATE", "NEGAHI"};
         for (const layout::Field &f : layout::kPastRunFields)
@@ -186,10 +191,13 @@ Baseline baseline_of(int kind)
     while (in && std::fread(buf.data(), 1, buf.size(), in) == buf.size()) {
         const char *rec = buf.data();
         if (kind == 0) {
-            Row r;
+            Row horse, family{1, {}};
             for (const layout::Field &f : layout::kHorseFields)
-                r.values.push_back(field_value(rec, f));
-            b.rows.push_back(std::move(r));
+                horse.values.push_back(field_value(rec, f));
+            for (const layout::Field &f : layout::kHorseFamilyFields)
+                family.values.push_back(field_value(rec, f));
+            b.rows.push_back(std::move(horse));
+            b.rows.push_back(std::move(family));
         } else if (kind == 9) {
             for (int k = 0; k < layout::kPastRunCount; ++k) {
                 const char *block = rec + layout::kHorseBlocks[0].offset + k * layout::kPastRunSize;
