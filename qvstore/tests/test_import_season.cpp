@@ -45,6 +45,7 @@ TEST_F(ImportTest, GeneratedSeasonImportsWhole)
     SeasonFileOptions fo;
     fo.kinds = kEntityKinds;
     write_season(s, path("season"), fo);
+    QVB_SetUpdateAnswer(on_answer); // a generated season never asks
     for (int kind : kEntityKinds) {
         std::string file = path("season") + "/" + kind_writer(kind)->member;
         ASSERT_EQ(import(kind, file), 0) << kind << " error " << QVB_GetLastError();
@@ -86,7 +87,7 @@ TEST_F(ImportTest, GeneratedSeasonImportsWhole)
                 wins += u.jockey == 0 && u.finish == 1;
     EXPECT_EQ(cell("select STOTAL from QVJOCKEY where BKISYCD='" + s.jockeys[0].code + "'"), std::to_string(wins));
 
-    // Comments: one row per runner commented on (a runner may be twice in the file).
+    // Comments: one row per runner commented on.
     std::set<std::string> commented;
     for (const Comment &c : s.comments)
         commented.insert(std::to_string(c.race) + "/" + std::to_string(c.runner));
@@ -102,6 +103,7 @@ TEST_F(ImportTest, GeneratedSeasonImportsDayByDay)
     fo.per_day = true;
     fo.kinds = kEntityKinds;
     write_season(s, path("days"), fo);
+    QVB_SetUpdateAnswer(on_answer);
     std::vector<std::pair<int, std::vector<int>>> slices;
     std::set<int> ran;
     for (std::size_t d = 0; d < s.days.size(); ++d) {

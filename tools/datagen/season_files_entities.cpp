@@ -138,11 +138,14 @@ void write_pedigrees(const SeasonSlice &slice, DataFileWriter &out)
         out.add(pedigree_record(s, h, slice_mkdate(slice)));
 }
 
+// A runner commented on twice in the season keeps its first comment: a file
+// holds a runner once.
 void write_comments(const SeasonSlice &slice, DataFileWriter &out)
 {
     const std::unordered_set<int> races(slice.races.begin(), slice.races.end());
+    std::set<std::pair<int, int>> written;
     for (const Comment &c : slice.season.comments)
-        if (races.count(c.race))
+        if (races.count(c.race) && written.emplace(c.race, c.runner).second)
             out.add(comment_record(slice.season, c));
 }
 
