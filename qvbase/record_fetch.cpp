@@ -115,7 +115,7 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
     if (sql.empty())
         return nullptr;
     bool failed = false;
-    qv::StatementPtr statement = run_sql(sql, &failed);
+    qv::StatementPtr statement = run_sql(sql, plan.args, &failed);
     int rows = 0;
     if (!statement) {
         if (failed)
@@ -158,7 +158,7 @@ int fetch_into(const FetchPlan &plan, std::string_view spec, char *record)
     if (sql.empty())
         return -1;
     bool failed = false;
-    qv::StatementPtr statement = run_sql(sql, &failed);
+    qv::StatementPtr statement = run_sql(sql, plan.args, &failed);
     if (!statement)
         return failed ? -1 : 0;
     return read_records(plan, statement.get(), record, 1);
@@ -200,6 +200,33 @@ qv::StatementPtr run_sql(const std::string &sql, bool *failed)
     return qv::StatementPtr(h);
 }
 
+namespace {
+
+std::vector<const char *> pointers(const std::vector<std::string> &args)
+{
+    std::vector<const char *> p;
+    p.reserve(args.size());
+    for (const std::string &a : args)
+        p.push_back(a.c_str());
+    return p;
+}
+
+} // namespace
+
+qv::StatementPtr run_sql(const std::string &sql, const std::vector<std::string> &args, bool *failed)
+{
+    std::vector<const char *> p = pointers(args);
+    QVHSTMT h = QVB_sqldirect_params(sql.c_str(), static_cast<int>(p.size()), p.data());
+    *failed = !h && QVB_GetLastError() != 0;
+    return qv::StatementPtr(h);
+}
+
+int count_sql(const std::string &sql, const std::vector<std::string> &args)
+{
+    std::vector<const char *> p = pointers(args);
+    return QVB_reccnt_params(sql.c_str(), static_cast<int>(p.size()), p.data());
+}
+
 // ---- Codes ----------------------------------------------------------------------
 
 bool all_digits(const char *text, int n)
@@ -224,18 +251,6 @@ std::string race_code_spec(const char *code)
     if (code[10] == '0' && code[11] == '0')
         return "racecd+F=" + std::string(code, 10);
     return "racecd=" + std::string(code, 12);
-}
-
-std::string sql_quote(std::string_view text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += '\'';
-        out += c;
-    }
-    out += '\'';
-    return out;
 }
 
 } // namespace qvbase
