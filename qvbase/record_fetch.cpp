@@ -253,4 +253,16 @@ std::string race_code_spec(const char *code)
     return "racecd=" + std::string(code, 12);
 }
 
+std::string sql_quote(std::string_view text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'')
+            out += '\'';
+        out += c;
+    }
+    out += '\'';
+    return out;
+}
+
 } // namespace qvbase
