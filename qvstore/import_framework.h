@@ -227,6 +227,14 @@ inline constexpr const char *kCalendarFull = " ※4場目の開催はカレン�
 
 // ---- Importers, by kind (one source file each) ------------------------------------
 
+int import_horse_file(const char *path, int past_runs);  // kind 0 (0), kind 9 (1)
+int import_sire_file(const char *path);                  // kind 1
+int import_jockey_file(const char *path);                // kind 2
+int import_stable_file(const char *path);                // kind 3
+int import_pedigree_file(const char *path);              // kind 6
+int import_comment_file(const char *path);               // kind 13
+int import_code_master_file(const char *path, int kind); // kinds 16 to 22
+
 int import_race_card_file(const char *path);        // kind 5
 int import_race_card_runner_file(const char *path); // kind 12
 int import_race_result_file(const char *path);      // kind 4

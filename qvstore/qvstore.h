@@ -157,7 +157,11 @@ int QVB_mk_DBfile(const char *path);
 // Creates every table and lookup index that is missing, on the open
 // connection, and commits. 1 done; 0 failed (last error 1005).
 int QVB_mk_table(void);
-// Writes the built-in code-master rows (with the code-master import).
+// Writes the 34 built-in code masters (a stored code gets the built-in
+// text), each row committed as it is written; the connection's commit mode
+// is restored at the end. 1 done; 0 not connected (1001) or a row failed
+// (its last error; that master's later rows are left out, the other
+// masters are written).
 int QVB_set_DBcode(void);
 // Compacts the closed database file in place: a copy in the same folder,
 // renamed over the original. The file must not be open elsewhere. Non-zero

@@ -118,6 +118,7 @@ TEST(DataFileWriter, UnclosedWriterLeavesTheOldFile)
         w.add(Record(5));
     }
     EXPECT_EQ(slurp(path).size(), 779u);
+    // Only this writer's temporary file: other tests write beside it at once.
     for (const auto &e : std::filesystem::directory_iterator("."))
-        EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+        EXPECT_NE(e.path().filename().string().rfind(path + ".tmp", 0), 0u) << e.path();
 }
