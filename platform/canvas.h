@@ -351,6 +351,13 @@ class Canvas : public TextMeasurer {
 
   virtual DeviceCaps device_caps() const = 0;
 
+  // The pixels of r (clipped to the device) as 0x00RRGGBB values, rows from
+  // the top; false when the device cannot be read back (printers, windows).
+  virtual bool read_pixels(const Rect &r, std::vector<std::uint32_t> *rgb) const
+  {
+    return false;
+  }
+
  protected:
   // What an implementation provides, in the canvas's conventions. x, y is the
   // top-left of the text's cell; clip (may be null) narrows the current clip

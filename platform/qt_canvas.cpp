@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
 
 #include <algorithm>
@@ -236,6 +237,31 @@ DeviceCaps QtCanvas::device_caps() const
     c.physical_height = static_cast<int>(std::lround(paper.height()));
   }
   return c;
+}
+
+bool QtCanvas::read_pixels(const Rect &r, std::vector<std::uint32_t> *rgb) const
+{
+  QPaintDevice *d = p_.device();
+  if (!d || !rgb)
+    return false;
+  QImage img;
+  if (d->devType() == QInternal::Image)
+    img = *static_cast<QImage *>(d);
+  else if (d->devType() == QInternal::Pixmap)
+    img = static_cast<QPixmap *>(d)->toImage();
+  else
+    return false;
+  // The painter's transform places page pixels on the device.
+  QRect dev = p_.transform().mapRect(QRect(r.left, r.top, r.width(), r.height()));
+  dev = dev.intersected(img.rect());
+  rgb->clear();
+  if (dev.isEmpty())
+    return true;
+  rgb->reserve(std::size_t(dev.width()) * dev.height());
+  for (int y = dev.top(); y <= dev.bottom(); ++y)
+    for (int x = dev.left(); x <= dev.right(); ++x)
+      rgb->push_back(img.pixel(x, y) & 0xFFFFFFu);
+  return true;
 }
 
 void QtCanvas::use_rop2(Rop2 rop)

@@ -83,6 +83,8 @@ class QtCanvas : public Canvas {
   Size text_extent(const Font *font, std::string_view cp932) const override;
   FontMetrics font_metrics(const Font *font) const override;
   DeviceCaps device_caps() const override;
+  // Images and pixmaps read back; what is drawn so far is in them.
+  bool read_pixels(const Rect &r, std::vector<std::uint32_t> *rgb) const override;
 
  protected:
   void paint_text(int x, int y, const Font *font, ColorRef color, std::string_view text,

@@ -195,6 +195,17 @@ TEST_F(QtCanvasTest, ImagesByIdStretchAndPixels)
   EXPECT_EQ(img.pixel(31, 20), qRgb(0, 255, 0));
   EXPECT_EQ(img.pixel(30, 21), qRgb(255, 0, 0));
 
+  {
+    QPainter p(&img);
+    QtCanvas c(p, &reg);
+    std::vector<std::uint32_t> px;
+    ASSERT_TRUE(c.read_pixels({30, 20, 33, 22}, &px));
+    EXPECT_EQ(px, (std::vector<std::uint32_t>{0x0000FF, 0x00FF00, 0xFFFFFF, 0xFF0000, 0xFFFFFF,
+                                              0xFFFFFF}))
+        << "rows from the top, 0x00RRGGBB";
+    ASSERT_TRUE(c.read_pixels({38, 28, 50, 50}, &px));
+    EXPECT_EQ(px.size(), 4u) << "clipped to the image";
+  }
   EXPECT_TRUE(reg.remove(id));
   EXPECT_EQ(reg.find(id), nullptr);
   EXPECT_FALSE(reg.image_size(id, &sz));

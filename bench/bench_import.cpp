@@ -1,0 +1,264 @@
+// Import speed: records per second of race cards 1 and 2 and odds, into a
+// fresh database and into one that already holds the rows (probe and keep),
+// against a bare SQLite prepared INSERT of rows of the same width; and the
+// race cards and odds of a generated full season.
+//
+//   build/bench/bench_import [--benchmark_filter=...]
+#include "datagen.h"
+#include "qvstore/import_layouts.h"
+#include "qvstore/qvstore.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace qv::datagen;
+
+namespace {
+
+struct Files {
+    fs::path dir;
+    Season season;
+    std::map<int, std::string> path; // by kind
+    std::map<int, long> records;
+};
+
+Files &files()
+{
+    static Files f = [] {
+        Files f;
+        f.dir = fs::temp_directory_path() / ("qv_bench_import_" + std::to_string(::getpid()));
+        fs::remove_all(f.dir);
+        fs::create_directories(f.dir);
+        f.season = make_season(SeasonOptions{});
+        for (int kind : {5, 12, 7, 10}) {
+            std::vector<std::string> w = write_season(f.season, (f.dir / "season").string(), {false, {kind}});
+            f.path[kind] = w.at(0);
+            f.records[kind] = static_cast<long>(fs::file_size(w[0]) / qv::layout::record_size_of_kind(kind));
+        }
+        return f;
+    }();
+    return f;
+}
+
+// A new database file with every table, connected.
+std::string fresh_database(const char *name)
+{
+    fs::path p = files().dir / name;
+    fs::remove(p);
+    fs::remove(p.string() + "-wal");
+    fs::remove(p.string() + "-shm");
+    if (QVB_mk_DBfile(p.string().c_str()) != 1 || QVB_start(p.string().c_str()) != 1 || QVB_mk_table() != 1)
+        std::fprintf(stderr, "cannot make %s\n", p.c_str());
+    return p.string();
+}
+
+std::map<std::string, double> g_rates; // records per second by measure
+
+void record_rate(benchmark::State &state, long records)
+{
+    state.SetItemsProcessed(state.iterations() * records);
+    state.counters["rec/s"] = benchmark::Counter(static_cast<double>(state.iterations() * records),
+                                                 benchmark::Counter::kIsRate);
+}
+
+// Importer into a fresh database.
+void BM_ImportFresh(benchmark::State &state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const std::string &file = files().path[kind];
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh_database("fresh.db");
+        state.ResumeTiming();
+        if (QVB_register(kind, file.c_str(), nullptr, nullptr) != 0)
+            state.SkipWithError("import failed");
+        state.PauseTiming();
+        QVB_end();
+        state.ResumeTiming();
+    }
+    record_rate(state, files().records[kind]);
+}
+
+// Importer into a database that holds the rows already: equal make dates and
+// no update-answer callback keep every stored row.
+void BM_ImportExisting(benchmark::State &state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const std::string &file = files().path[kind];
+    fresh_database("existing.db");
+    QVB_SetUpdateAnswer(nullptr);
+    if (QVB_register(kind, file.c_str(), nullptr, nullptr) != 0)
+        state.SkipWithError("first import failed");
+    for (auto _ : state)
+        if (QVB_register(kind, file.c_str(), nullptr, nullptr) != 0)
+            state.SkipWithError("import failed");
+    QVB_end();
+    record_rate(state, files().records[kind]);
+}
+
+// The same rows through a bare prepared INSERT: every column of the importer's
+// table bound from values converted beforehand, one transaction.
+void BM_BareInsert(benchmark::State &state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const char *table = kind == 5 ? "QVDEN1" : kind == 12 ? "QVDEN2" : "QVYODDS";
+    const qv::layout::RecordLayout &l = *qv::layout::layout_of_kind(kind);
+    const std::string &file = files().path[kind];
+
+    // Columns: RACECD, the record's columns (numbered blocks expanded), and
+    // the sire code of a runner.
+    using qv::layout::Conv;
+    struct Col {
+        std::string name;
+        Conv conv;
+        int offset, width;
+    };
+    std::vector<Col> cols{{"RACECD", Conv::Text, -1, 12}};
+    for (const auto &f : l.fields)
+        if (qv::layout::is_column(f.conv))
+            cols.push_back({std::string(f.name), f.conv, f.offset, f.width});
+    for (const auto &b : l.blocks)
+        for (int n = 0; n < b.count; ++n)
+            for (const auto &f : b.fields)
+                cols.push_back({std::string(f.name) + std::to_string(n + 1), f.conv, b.offset + n * b.stride + f.offset,
+                                f.width});
+    if (kind == 12)
+        cols.push_back({"SYUBOCD", Conv::Text, 25, 7});
+    std::string sql = std::string("insert into ") + table + " (", marks;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        sql += (i ? ", " : "") + cols[i].name;
+        marks += i ? ", ?" : "?";
+    }
+    sql += ") values (" + marks + ")";
+
+    // The rows, converted before timing.
+    FILE *in = std::fopen(file.c_str(), "rb");
+    std::vector<char> rec(static_cast<std::size_t>(l.size));
+    std::vector<std::vector<std::string>> texts;
+    std::vector<std::vector<int>> ints;
+    while (in && std::fread(rec.data(), 1, rec.size(), in) == rec.size()) {
+        std::vector<std::string> t;
+        std::vector<int> v;
+        for (const Col &c : cols) {
+            if (c.offset < 0) {
+                t.push_back(std::string(rec.data(), 2) + std::string(rec.data() + 12, 8) + std::string(rec.data() + 10, 2));
+            } else if (c.conv == Conv::Int) {
+                v.push_back(std::atoi(std::string(rec.data() + c.offset, static_cast<std::size_t>(c.width)).c_str()));
+            } else {
+                // The same bytes the importer stores: blanks kept or cut as the layout says.
+                std::string s(rec.data() + c.offset, static_cast<std::size_t>(c.width));
+                if (c.conv != Conv::Text)
+                    while (!s.empty() && s.back() == ' ')
+                        s.pop_back();
+                t.push_back(s);
+            }
+        }
+        texts.push_back(std::move(t));
+        ints.push_back(std::move(v));
+    }
+    if (in)
+        std::fclose(in);
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string path = fresh_database("bare.db");
+        QVB_end();
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "pragma journal_mode=wal; pragma synchronous=normal", nullptr, nullptr, nullptr);
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            state.SkipWithError(sqlite3_errmsg(db));
+        state.ResumeTiming();
+        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+        for (std::size_t r = 0; r < texts.size() && st; ++r) {
+            std::size_t ti = 0, ii = 0;
+            for (std::size_t c = 0; c < cols.size(); ++c) {
+                int n = static_cast<int>(c) + 1;
+                if (cols[c].conv == Conv::Int)
+                    sqlite3_bind_int(st, n, ints[r][ii++]);
+                else {
+                    const std::string &s = texts[r][ti++];
+                    sqlite3_bind_text(st, n, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+                }
+            }
+            if (sqlite3_step(st) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(st);
+        }
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    record_rate(state, static_cast<long>(texts.size()));
+}
+
+// Race cards 1 and 2, forecast and final odds of a generated full season.
+void BM_FullSeason(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh_database("season.db");
+        state.ResumeTiming();
+        for (int kind : {5, 12, 7, 10})
+            if (QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) != 0)
+                state.SkipWithError("import failed");
+        state.PauseTiming();
+        QVB_end();
+        state.ResumeTiming();
+    }
+    state.counters["races"] = static_cast<double>(files().season.races.size());
+    state.counters["runners"] = static_cast<double>(files().season.runner_count());
+}
+
+BENCHMARK(BM_ImportFresh)->Arg(5)->Arg(12)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportExisting)->Arg(5)->Arg(12)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BareInsert)->Arg(5)->Arg(12)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FullSeason)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Collects the rates to print the ratios after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            auto it = r.counters.find("rec/s");
+            if (it != r.counters.end())
+                g_rates[r.benchmark_name()] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nkind  fresh rec/s  existing rec/s  bare insert rec/s  fresh/bare  existing/bare\n");
+    for (int kind : {5, 12, 7}) {
+        auto rate = [&](const char *bm) {
+            auto it = g_rates.find(std::string(bm) + "/" + std::to_string(kind) + "/iterations:3/real_time");
+            return it == g_rates.end() ? 0.0 : it->second;
+        };
+        double fresh = rate("BM_ImportFresh"), existing = rate("BM_ImportExisting"), bare = rate("BM_BareInsert");
+        if (bare > 0)
+            std::printf("%4d  %11.0f  %14.0f  %17.0f  %10.2f  %13.2f\n", kind, fresh, existing, bare, fresh / bare,
+                        existing / bare);
+    }
+    fs::remove_all(files().dir);
+    benchmark::Shutdown();
+    return 0;
+}

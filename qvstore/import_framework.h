@@ -1,0 +1,242 @@
+// The steps every importer of data files shares: callbacks, the make-date
+// rule, descriptors, the data file, the parameter record bound to prepared
+// statements, and the end of a file (commit, or roll back). Internal to
+// qvstore.
+//
+// An importer runs on the open connection, one file per call, and returns 1
+// imported or 0 failed; every failure leaves its own last error (1006 to
+// 1011) and rolls back everything the file wrote. Race-added reports are
+// collected and given to the callback only after the file was committed, so
+// a caller never hears of a race that was rolled back.
+#ifndef QVSTORE_IMPORT_FRAMEWORK_H
+#define QVSTORE_IMPORT_FRAMEWORK_H
+
+#include "qvstore/db.h"
+#include "qvstore/import_layout.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::imp {
+
+// ---- Callbacks and the update answer (import_register.cpp) ------------------
+
+// Calls the progress callback when one is set and returns its result (1
+// without one). The result never stops an import.
+int report_progress(int current, int total, const char *text);
+// Calls the race-added callback, when one is set, with the fields of a race
+// key block (date, place, KAI, KAISAI, race number; not terminated).
+void report_races_added(const char *key_block);
+// Sets the cached answer to "none" when it holds 0 or 2 (one file's answer).
+void reset_file_answer();
+// Restores the callbacks and the cached answer to their start; for tests.
+void reset_import_state();
+
+// ---- Descriptors and small conversions (import_common.cpp) ------------------
+
+inline constexpr int kProgressText = 256;
+inline constexpr int kDescText = 128;
+
+// The 4-byte short name of a course by the code in the field (mui); "????"
+// for a code outside 0 to 99 or without a course.
+const char *course_short_name(const char *field, int width);
+// "2003年３回中山６日11Ｒ" from the race key block of the record.
+char *race_desc(const char *record, char *buffer);
+// race_desc, " - " and the horse name at offset 32 (30 bytes), trailing
+// blanks cut.
+char *race_horse_desc(const char *record, char *buffer);
+// RACECD of a race-keyed record: place + date + race, 12 characters and a
+// terminator.
+void race_code(const char *record, char *out);
+// The integer value of a field (mui).
+int field_int(const char *record, int offset, int width);
+
+// ---- Statements -----------------------------------------------------------------
+
+// A prepared statement owned for the length of one file.
+class Statement {
+public:
+    Statement() = default;
+    ~Statement() { db_drop_statement(&h_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // Prepares the text; false (last error 1011) when it does not prepare.
+    bool prepare(const std::string &sql);
+    QVHSTMT get() const { return h_; }
+    void drop() { db_drop_statement(&h_); }
+
+private:
+    QVHSTMT h_ = nullptr;
+};
+
+// The parameter record: one slot per column, filled from a record by the
+// layout's conversions and bound by address to the markers of the prepared
+// statements. Slots keep their addresses once finish() has run.
+class Params {
+public:
+    // Every column field of the layout, numbered blocks expanded (TKZF1 ..).
+    void add_layout(const layout::RecordLayout &l);
+    // Columns the importer fills itself: a text of `width` bytes, an int.
+    int add_text(std::string column, int width, bool nullable = false);
+    int add_int(std::string column);
+    // Allocates the slots; call once, before binding.
+    void finish();
+
+    int find(std::string_view column) const; // -1 when absent
+    int size() const { return static_cast<int>(slots_.size()); }
+
+    // "insert into T (c1, ..) values (?, ..);" over every slot in order.
+    std::string insert_sql(std::string_view table) const;
+    // "update T set c=?, .. where k1=? and k2=?;" over every other slot.
+    std::string update_sql(std::string_view table, std::initializer_list<std::string_view> keys) const;
+    // Binds markers 1..n of the insert (every slot) or of the update (the
+    // other slots, then the keys). False when a binding failed.
+    bool bind_insert(QVHSTMT h);
+    bool bind_update(QVHSTMT h, std::initializer_list<std::string_view> keys);
+    // Binds markers 1.. to the named slots (a probe's key).
+    bool bind(QVHSTMT h, std::initializer_list<std::string_view> columns);
+
+    // Converts every field slot from the record (texts, cut texts, NULLs,
+    // integers); the importer's own slots are left as they are.
+    void fill(const char *record);
+    // Converts the field slot of that column alone.
+    void fill_one(int slot, const char *record);
+    // Blanks every slot (texts empty and not NULL, integers 0).
+    void clear();
+
+    char *text(int slot) { return &texts_[static_cast<std::size_t>(slots_[static_cast<std::size_t>(slot)].at)]; }
+    int &integer(int slot) { return ints_[static_cast<std::size_t>(slots_[static_cast<std::size_t>(slot)].at)]; }
+    // Marks a text slot NULL when it is empty, a value otherwise.
+    void null_when_empty(int slot);
+
+private:
+    struct Slot {
+        std::string column;
+        bool is_int = false;
+        bool from_record = false;
+        layout::Conv conv = layout::Conv::Text;
+        int offset = 0, width = 0; // the field in the record
+        int at = 0;                // index into texts_ or ints_
+    };
+    bool bind_slot(QVHSTMT h, int marker, int slot);
+
+    std::vector<Slot> slots_;
+    std::vector<char> texts_;
+    std::vector<int> ints_;
+    std::vector<int> indicators_; // one per slot
+    bool finished_ = false;
+};
+
+// ---- One keyed table: probe, make-date rule, insert or update ------------------
+
+enum class Outcome { Added, Replaced, Kept };
+
+// The progress texts of a kind, each with one %s for the descriptor.
+struct OutcomeTexts {
+    const char *added, *replaced, *kept;
+    const char *of(Outcome o) const { return o == Outcome::Added ? added : o == Outcome::Replaced ? replaced : kept; }
+};
+
+// The insert, the update and the make-date probe of one table, prepared once
+// per file over a parameter record.
+class KeyedTable {
+public:
+    // Prepares and binds the three statements; the probe reads MKDATE by the
+    // keys. False (1011) when any does not prepare or bind.
+    bool prepare(Params &p, std::string_view table, std::initializer_list<std::string_view> keys);
+    // Probes the stored row (the key slots must be filled) and applies the
+    // make-date rule to the incoming make date. False (1010) when the probe
+    // failed.
+    bool decide(int incoming, Outcome &out);
+    // Executes the insert (Added) or the update (Replaced); false with the
+    // given error when it failed. Kept writes nothing.
+    bool write(Outcome o, int insert_error, int update_error);
+
+private:
+    Statement insert_, update_, probe_;
+    int stored_ = 0, stored_ind_ = 0;
+};
+
+// ---- The data file and the end of a file ---------------------------------------
+
+// One data file being imported: its records, the transaction of the file and
+// the race-added reports waiting for the commit.
+class FileImport {
+public:
+    FileImport() = default;
+    ~FileImport();
+    FileImport(const FileImport &) = delete;
+    FileImport &operator=(const FileImport &) = delete;
+
+    // Opens the file as raw bytes and counts its whole records (a shorter
+    // tail is ignored); false with last error 1006 when it does not open.
+    bool open(const char *path, int record_size);
+    int count() const { return count_; }
+    // Reads the next record; null with last error 1007 when fewer bytes came.
+    const char *next();
+
+    // Keeps the race key block of the record for a race-added report.
+    void race_added(const char *record);
+
+    // Sets the last error of a failure and returns false.
+    static bool fail(int error);
+    // Ends the file: ok → commit, then the race-added reports; a commit that
+    // fails is a failure (1011). !ok → roll back. 1 imported, 0 failed.
+    int finish(bool ok);
+
+private:
+    std::FILE *file_ = nullptr;
+    int size_ = 0, count_ = 0;
+    std::vector<char> record_;
+    std::vector<std::array<char, layout::race_key::kSize>> races_;
+};
+
+// Opens the data file, runs the importer's body over it and ends the file:
+// committed when the body returned true, rolled back otherwise.
+template <class Body> int import_file(const char *path, int record_size, Body body)
+{
+    FileImport f;
+    if (!f.open(path, record_size))
+        return 0;
+    bool ok = body(f);
+    return f.finish(ok);
+}
+
+// Calls fn(record, index) for every record of the file; false at the first
+// record that does not read whole (1007) or that fn refuses.
+template <class Fn> bool each_record(FileImport &f, Fn fn)
+{
+    for (int i = 0; i < f.count(); ++i) {
+        const char *rec = f.next();
+        if (!rec || !fn(rec, i))
+            return false;
+    }
+    return true;
+}
+
+// The progress text of record i (from 0) of the file: format with the
+// record's descriptor.
+void report_record(const FileImport &f, int i, const char *format, const char *desc);
+
+// ---- Importers, by kind (one source file each) ------------------------------------
+
+int import_race_card_file(const char *path);        // kind 5
+int import_race_card_runner_file(const char *path); // kind 12
+int import_odds_file(const char *path, int kind);   // kinds 7 and 10
+// One odds entry as a number: "-" 0, "*" -1, "/" -2, else its value.
+int odds_value(const char *entry);
+int import_special_race_file(const char *path);     // kind 14
+int import_special_runner_file(const char *path);   // kind 15
+// Runs the text and commits (1), or rolls back (0).
+int exec_commit(const char *sql);
+// Creates QVTOK1 or QVTOK2 when missing: 1 done, 0 failed.
+int create_tok1_table();
+int create_tok2_table();
+
+} // namespace qv::imp
+
+#endif

@@ -1,0 +1,46 @@
+// Every data-file layout by import kind, for code that handles any kind (the
+// data-file writer, the layout docs, tests). Add a kind with one include and
+// one row.
+#ifndef QVSTORE_IMPORT_LAYOUTS_H
+#define QVSTORE_IMPORT_LAYOUTS_H
+
+#include "qvstore/import_layout.h"
+#include "qvstore/import_layout_odds.h"
+#include "qvstore/import_layout_race_card.h"
+
+namespace qv::layout {
+
+struct KindLayout {
+    int kind;
+    const RecordLayout *layout;
+};
+
+inline constexpr KindLayout kKindLayouts[] = {
+    {5, &kRaceCard}, {12, &kRaceCardRunner}, {7, &kOdds}, {10, &kOdds},
+    {14, &kSpecialRace}, {15, &kSpecialRunner},
+};
+
+// The layout of an import kind, or null when none is written down yet.
+constexpr const RecordLayout *layout_of_kind(int kind)
+{
+    for (const KindLayout &k : kKindLayouts)
+        if (k.kind == kind)
+            return k.layout;
+    return nullptr;
+}
+
+namespace detail {
+constexpr bool sizes_agree()
+{
+    for (const KindLayout &k : kKindLayouts)
+        if (record_size_of_kind(k.kind) != k.layout->size)
+            return false;
+    return true;
+}
+} // namespace detail
+
+static_assert(detail::sizes_agree(), "a layout's size differs from its kind's record size");
+
+} // namespace qv::layout
+
+#endif

@@ -1,0 +1,141 @@
+// The import entries: QVB_register, QVB_set_DBdata and QVB_SetUpdateAnswer,
+// the kinds and their importers, the callbacks and the make-date rule with
+// its cached answer. The process-wide import state lives here alone.
+#include "qvstore/import_framework.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+QVB_PROGRESS g_progress = nullptr;
+QVB_RACEADDED g_race_added = nullptr;
+QVB_UPDATEANSWER g_update_answer = nullptr;
+int g_cached_answer = -1; // -1 none; else the last answer 0 to 3
+
+// Answer -> 1 replace, 0 keep.
+constexpr int kOverwrite[4] = {1, 1, 0, 0};
+
+struct Importer {
+    int kind;
+    int (*run)(const char *path, int kind);
+};
+
+// One row per kind that has an importer; any other number is refused.
+const Importer kImporters[] = {
+    {5, [](const char *p, int) { return qv::imp::import_race_card_file(p); }},
+    {12, [](const char *p, int) { return qv::imp::import_race_card_runner_file(p); }},
+    {7, [](const char *p, int k) { return qv::imp::import_odds_file(p, k); }},
+    {10, [](const char *p, int k) { return qv::imp::import_odds_file(p, k); }},
+    {14, [](const char *p, int) { return qv::imp::import_special_race_file(p); }},
+    {15, [](const char *p, int) { return qv::imp::import_special_runner_file(p); }},
+};
+
+const Importer *importer_of(int kind)
+{
+    for (const Importer &i : kImporters)
+        if (i.kind == kind)
+            return &i;
+    return nullptr;
+}
+
+// A millisecond clock for the elapsed-time report.
+long long now_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+} // namespace
+
+namespace qv::imp {
+
+int report_progress(int current, int total, const char *text)
+{
+    return g_progress ? g_progress(current, total, text) : 1;
+}
+
+void report_races_added(const char *key_block)
+{
+    if (!g_race_added)
+        return;
+    namespace rk = layout::race_key;
+    g_race_added(key_block + rk::kDate.offset, key_block + rk::kPlace.offset, key_block + rk::kKai.offset,
+                 key_block + rk::kKaisai.offset, key_block + rk::kRace.offset);
+}
+
+void reset_file_answer()
+{
+    if (g_cached_answer == 0 || g_cached_answer == 2)
+        g_cached_answer = -1;
+}
+
+void reset_import_state()
+{
+    g_progress = nullptr;
+    g_race_added = nullptr;
+    g_update_answer = nullptr;
+    g_cached_answer = -1;
+}
+
+} // namespace qv::imp
+
+// The make-date rule: an older record keeps the stored row, a newer one
+// replaces it; equal dates follow the cached answer, else ask once.
+int decide_overwrite(int incoming, int stored)
+{
+    if (incoming < stored)
+        return 0;
+    if (incoming > stored)
+        return 1;
+    if (g_cached_answer >= 0)
+        return kOverwrite[g_cached_answer];
+    if (!g_update_answer)
+        return 0; // nobody to ask: keep, and ask nothing later either
+    int answer = g_update_answer(g_cached_answer);
+    if (answer < 0 || answer > 3)
+        answer = 2; // an answer outside 0 to 3 keeps the stored row for this file
+    g_cached_answer = answer;
+    return kOverwrite[answer];
+}
+
+extern "C" {
+
+int QVB_register(int kind, const char *path, QVB_PROGRESS progress, QVB_RACEADDED race_added)
+{
+    g_progress = progress;
+    g_race_added = race_added;
+    if (!db_is_connected()) {
+        db_set_last_error(QVB_ERR_NOT_CONNECTED);
+        return -1;
+    }
+    return QVB_set_DBdata(path, kind) == 1 ? 0 : -1;
+}
+
+int QVB_set_DBdata(const char *path, int kind)
+{
+    const Importer *imp = importer_of(kind);
+    if (!imp)
+        return 0;
+    if (!path) {
+        db_set_last_error(QVB_ERR_OPEN_DATA);
+        return 0;
+    }
+    long long start = now_ms();
+    if (imp->run(path, kind) != 1)
+        return 0;
+    char text[260];
+    std::snprintf(text, sizeof text, "所要時間%d[msec]", static_cast<int>(now_ms() - start));
+    qv::imp::report_progress(0, 0, text);
+    return 1;
+}
+
+QVB_UPDATEANSWER QVB_SetUpdateAnswer(QVB_UPDATEANSWER answer)
+{
+    g_update_answer = answer;
+    g_cached_answer = -1;
+    return answer;
+}
+
+} // extern "C"

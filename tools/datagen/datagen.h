@@ -1,0 +1,326 @@
+// datagen: writes valid fixed-record data files of the import kinds, for
+// tests, benchmarks and the demo (not part of the product).
+//
+// Contract:
+// - Record builds one record of a kind's layout (qvstore/import_layouts.h):
+//   blank-filled, fixed bytes in place, fields set by name. Misuse (an unknown
+//   name, a text wider than its field, a number that does not fit) throws
+//   std::invalid_argument: a fixture that cannot be written as asked must not
+//   be written differently.
+// - DataFileWriter writes records (or text lines) to a file through a
+//   temporary file and a rename at close().
+// - make_season builds a consistent synthetic season from a seed; equal
+//   options give equal bytes on every machine (the generator has its own
+//   random source and never uses the standard distributions).
+// - write_season writes a season's data files, one set for the season or one
+//   folder per race day, with the member names of the data service.
+// Texts are CP932 bytes.
+#ifndef TOOLS_DATAGEN_DATAGEN_H
+#define TOOLS_DATAGEN_DATAGEN_H
+
+#include "qvstore/import_layouts.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::datagen {
+
+// ---- Records -----------------------------------------------------------------
+
+// The race key block of a race-keyed record.
+struct RaceKey {
+    std::string place; // 2 digits, "00" to "99"
+    int year = 0;      // year of the meeting
+    int kai = 0;       // meeting number
+    int kaisai = 0;    // day of the meeting
+    int race = 0;      // race number
+    int date = 0;      // yyyymmdd
+
+    std::string race_code() const; // place + date + race, 12 characters
+};
+
+class Record;
+
+// A view of one block of a record (a training block, a past run).
+class BlockRef {
+public:
+    BlockRef &text(std::string_view name, std::string_view value);
+    BlockRef &num(std::string_view name, long long value, char pad = '0');
+    // The race key block at the start of the block (past runs carry one).
+    BlockRef &key(const RaceKey &k);
+
+private:
+    friend class Record;
+    BlockRef(Record &r, const layout::Block &b, int base) : rec_(r), block_(b), base_(base) {}
+    Record &rec_;
+    const layout::Block &block_;
+    int base_;
+};
+
+class Record {
+public:
+    explicit Record(const layout::RecordLayout &l);
+    explicit Record(int kind); // the layout of the kind; throws for a kind without one
+
+    // A text field: left-aligned, blank-padded, at most the field's width.
+    Record &text(std::string_view name, std::string_view value);
+    // A digit field: right-aligned, padded with pad ('0' or ' ').
+    Record &num(std::string_view name, long long value, char pad = '0');
+    // Blanks over a field.
+    Record &blank(std::string_view name);
+    Record &key(const RaceKey &k);
+    BlockRef block(std::string_view name, int index);
+    // Raw bytes at an offset, for fixtures of broken records.
+    Record &put(int offset, std::string_view bytes);
+
+    // A field's bytes as they stand.
+    std::string_view field(std::string_view name) const;
+    const std::string &bytes() const { return bytes_; }
+    const layout::RecordLayout &layout() const { return *layout_; }
+
+private:
+    friend class BlockRef;
+    void put_text(const layout::Field &f, int base, std::string_view value);
+    void put_num(const layout::Field &f, int base, long long value, char pad);
+    void put_key(int base, const RaceKey &k);
+    const layout::RecordLayout *layout_;
+    std::string bytes_;
+};
+
+// Writes one data file: records or lines, replaced through a temporary file.
+class DataFileWriter {
+public:
+    explicit DataFileWriter(std::string path);
+    ~DataFileWriter(); // an unclosed writer leaves no file behind
+    DataFileWriter(const DataFileWriter &) = delete;
+    DataFileWriter &operator=(const DataFileWriter &) = delete;
+
+    void add(const Record &r);
+    void add_bytes(std::string_view bytes);
+    // A text line of a code-master file, ended by CR LF.
+    void add_line(std::string_view line);
+    // Renames the temporary file into place; throws std::runtime_error when
+    // writing failed.
+    void close();
+    std::size_t records() const { return count_; }
+
+private:
+    std::string path_, temp_;
+    std::FILE *file_ = nullptr;
+    std::size_t count_ = 0;
+};
+
+// Writes the records to path in one go.
+void write_records(const std::string &path, std::span<const Record> records);
+
+// ---- The synthetic season ---------------------------------------------------
+
+// A small deterministic random source (splitmix64), the same everywhere.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next();
+    int uniform(int lo, int hi); // lo..hi inclusive
+    double unit();               // [0, 1)
+    bool chance(double p) { return unit() < p; }
+    template <class T> const T &pick(const std::vector<T> &v) { return v[uniform(0, int(v.size()) - 1)]; }
+
+private:
+    std::uint64_t state_;
+};
+
+struct Sire {
+    std::string code, name;   // 7, up to 34 bytes
+    std::string sire_code, sire_name; // the sire's sire
+    std::string dam_code, dam_name;   // the sire's dam
+    int birth_year = 0;
+    std::string coat; // KEIROCD
+};
+
+// A jockey or a trainer.
+struct Person {
+    std::string code, name, short_name, kana; // 5, 32, 8, 48 bytes
+    std::string touzai;      // "1" west (Ritto), "2" east (Miho)
+    std::string affiliation; // KISYOZOK / KYSYOZOK, 2 digits
+    int birth = 0;
+};
+
+struct Jockey : Person {
+    std::string stable_code; // BKKYUSCD: the stable the jockey belongs to, or blanks
+    std::string apprentice;  // MINARAI: " " or "1" to "3"
+    double skill = 0;
+};
+
+struct Stable : Person {
+    std::string centre; // RTMKMM
+};
+
+struct Horse {
+    std::string code, name; // 7, up to 30 bytes
+    std::string sex;        // SEIBET: "0" colt, "1" filly, "2" gelding
+    int birth = 0;          // yyyymmdd
+    std::string coat;       // KEIROCD
+    std::string mark;       // UMAKICD, 2 characters
+    std::string breeding_place; // SANTICD, 3 digits
+    int sire = 0;           // index into Season::sires
+    std::string dam_code, dam_name, dam_sire_code, dam_sire_name, dam_dam_code, dam_dam_name;
+    std::string owner, owner_short, breeder, breeder_short;
+    int stable = 0;         // index into Season::stables
+    double ability = 0;
+};
+
+struct Runner {
+    int horse = 0, jockey = 0;
+    int waku = 0, umaban = 0;
+    int age = 0;
+    int weight_carried = 0; // tenths of a kilogram (550 = 55.0 kg)
+    int body_weight = 0, body_change = 0;
+    bool blinkers = false;
+    int odds = 0;        // final win odds in tenths
+    int forecast_odds = 0;
+    int popularity = 0;  // 1 = favourite
+    int finish = 0;      // 1..n
+    int time = 0;        // tenths of a second
+    int last3f = 0;      // tenths of a second
+    int corners[4] = {};
+    std::string margin;  // lengths (2) and a fraction code (1); blanks for the winner
+    std::uint64_t detail_seed = 0; // training notes and other details
+};
+
+// Payouts of a race in yen per 100; horse numbers as in the runners.
+struct Payout {
+    std::vector<int> numbers; // 1 (win, place), 2 (pairs) or 3 (trio) numbers
+    int yen = 0;
+    int popularity = 0;
+};
+
+struct Payouts {
+    std::vector<Payout> win, place, bracket, quinella, wide, exacta, trio;
+};
+
+struct Race {
+    int day = 0; // index into Season::days
+    RaceKey key;
+    std::string weekday;  // YOUBI, 2 characters
+    std::string name, short_name; // TOKU15 (may be empty), TOKU7
+    std::string standing; // IPNTOK: "0" ordinary .. "3" graded
+    std::string grade;    // GRADE: " " none, "0" G1 .. "2" G3
+    std::string jump;     // HIRSYO: "0" flat, "1" jump
+    std::string surface;  // SHIBADA: "0" dirt, "1" turf
+    std::string direction, inner, course_letter; // USA, UTISOTO, COURSE
+    int distance = 0;
+    std::string age_limit, age_band, condition; // NSEIGEN, JYONS, JYOKEN1 (5)
+    std::string weight_rule, weight_rule_text;  // BEBAHNCD, BEBAHN
+    std::string post_time; // HASOU "hh:mm"
+    int prize[5] = {};     // 1st to 5th, in 10,000 yen
+    int added_prize = 0;   // in 10,000 yen
+    int edition = 0;       // JUKAIS for named races
+    std::string weather, going, pace; // TENKI, BABA, PACE
+    std::vector<Runner> runners;
+    Payouts payouts;
+    int card_mkdate = 0, forecast_mkdate = 0, final_mkdate = 0, result_mkdate = 0;
+};
+
+struct RaceDay {
+    int date = 0;
+    std::vector<int> races; // indices into Season::races, place by place
+};
+
+struct Comment {
+    int race = 0, runner = 0; // indices into Season::races and its runners
+    std::string comment, memo; // up to 960 bytes each
+    int mkdate = 0;
+};
+
+// Nominations for a graded race, announced two weeks before it.
+struct SpecialRegistration {
+    int race = 0;              // the race nominated for
+    int announced_day = 0;     // index into Season::days
+    std::vector<int> horses;   // nominated horses, the race's runners first
+};
+
+struct SeasonOptions {
+    std::uint64_t seed = 1;
+    int year = 2025;
+    int race_days = 96;      // Saturdays and Sundays from the first weekend
+    int meetings_per_day = 3; // 1 to 3 courses a day
+    int races_per_meeting = 12;
+    int min_runners = 8, max_runners = 18;
+    int jockeys = 140, stables = 200, sires = 60;
+    int horses = 0; // 0: enough for about six runs a horse
+};
+
+struct Season {
+    SeasonOptions options;
+    std::vector<Sire> sires;
+    std::vector<Jockey> jockeys;
+    std::vector<Stable> stables;
+    std::vector<Horse> horses;
+    std::vector<RaceDay> days;
+    std::vector<Race> races;
+    std::vector<Comment> comments;
+    std::vector<SpecialRegistration> specials;
+
+    std::size_t runner_count() const;
+};
+
+Season make_season(const SeasonOptions &options);
+
+// ---- Records of the season, by kind ------------------------------------------
+
+Record race_card_record(const Season &s, const Race &r);                       // kind 5
+Record race_card_runner_record(const Season &s, const Race &r, const Runner &u); // kind 12
+Record odds_record(const Season &s, const Race &r, int kind);                  // kind 7 or 10
+Record special_race_record(const Season &s, const SpecialRegistration &sp);    // kind 14
+Record special_runner_record(const Season &s, const SpecialRegistration &sp, int index); // kind 15
+
+// The odds texts of a race as the odds files carry them (TAN 90, WAKU 180,
+// UMA01..UMA17), from the final (kind 10) or forecast (kind 7) win odds.
+struct OddsTexts {
+    std::string win, bracket;
+    std::string pairs[17];
+};
+OddsTexts odds_texts(const Race &r, int kind);
+
+// ---- Season files ---------------------------------------------------------------
+
+// What one data file of a slice of the season holds.
+struct SeasonSlice {
+    const Season &season;
+    std::span<const int> races; // indices into Season::races
+    int day = -1;               // the race day of a per-day slice, -1 for the season
+};
+
+// One kind's file: its member name and the function writing a slice.
+struct KindWriter {
+    int kind;
+    const char *member;
+    void (*write)(const SeasonSlice &slice, DataFileWriter &out);
+};
+
+// The kinds this library writes; add a kind with one row and one function.
+std::span<const KindWriter> kind_writers();
+const KindWriter *kind_writer(int kind);
+
+struct SeasonFileOptions {
+    bool per_day = false;   // one folder per race day (yyyymmdd) instead of one set
+    std::vector<int> kinds; // empty: every kind of kind_writers()
+};
+
+// Writes the files; returns the paths written.
+std::vector<std::string> write_season(const Season &s, const std::string &folder,
+                                      const SeasonFileOptions &options = {});
+
+// ---- Layout documentation ---------------------------------------------------------
+
+// The Markdown tables of every layout of qvstore/import_layouts.h, as
+// docs/records.md carries them.
+std::string layouts_markdown();
+
+} // namespace qv::datagen
+
+#endif
