@@ -375,6 +375,33 @@ TEST_F(RaceCards, IndexHoldsAtMost36RacesPerPerson)
     EXPECT_EQ(std::string(b.at(sj::kSize, 0) + sj::PAD.off, 2), std::string(2, '\0'));
 }
 
+TEST_F(RaceCards, IndexReadsEveryRunnerRowOfTheDays)
+{
+    // Three busy days hold far more than 700 runner rows; the people late in
+    // the reading order must not fall off the index.
+    exec("insert into QVJOCKEY (BKISYCD, KISYU, KANA) values ('00100', '騎手一', 'ア')");
+    exec("insert into QVJOCKEY (BKISYCD, KISYU, KANA) values ('00200', '騎手二', 'ワ')");
+    for (int i = 1; i <= 705; ++i) {
+        char sql[256];
+        std::snprintf(sql, sizeof sql,
+                      "insert into QVDEN2 (RACECD, UMACD, UMABAN, BKISYCD, KISYU) values "
+                      "('0520021208%02d', '%07d', 1, '%s', 'x')",
+                      1 + i % 12, i, i > 700 ? "00200" : "00100");
+        QVHSTMT h = QVB_sqldirect_nofetch(sql);
+        ASSERT_NE(h, nullptr);
+        QVB_freehstmt(h);
+    }
+    QVB_commit(1);
+    Block b(get_denma2sjs("0520021208", "", "", 0));
+    ASSERT_NE(b.p, nullptr);
+    namespace sj = qvrec::sjsrec;
+    ASSERT_EQ(b.count(), 2);
+    EXPECT_EQ(std::string(b.at(sj::kSize, 1) + sj::CODE.off, 5), "00200");
+    std::int32_t n;
+    std::memcpy(&n, b.at(sj::kSize, 1) + sj::COUNT.off, 4);
+    EXPECT_EQ(n, 5);
+}
+
 TEST_F(RaceCards, Years)
 {
     EXPECT_EQ(get_1st_year_den(), -1) << "no year row";
