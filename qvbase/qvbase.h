@@ -187,6 +187,20 @@ int find_birthplace_code(const char *name);
 // data folder or no work file, else 1.
 int del_work_files();
 
+// ---- Race searches, cross searches and runner condition tests ---------------------
+
+// The runner results of a query specification of kind 8, optionally followed
+// by "&&" and L (class 1 to 9) and A (age class 1 to 4) items that the runs'
+// races must satisfy; the runs keep the order of the fetch (date, place and
+// race number descending, horse number). Null on failure or for a text over
+// its limits (specification 1023, filter 499 characters).
+void *get_race22cmd(const char *text);
+// The race code of a race given by an older key of 12 digits (place, year,
+// meeting number, meeting day, race number): 1 and the code written to code
+// (13 bytes, terminated); 0 when the key is not 12 digits, no race matches or
+// the query fails (code then holds 12 zero bytes).
+int convert_racecode(char *code, const char *key);
+
 } // extern "C"
 
 #endif
