@@ -201,6 +201,72 @@ void *get_race22cmd(const char *text);
 // the query fails (code then holds 12 zero bytes).
 int convert_racecode(char *code, const char *key);
 
+// Cross searches: sc_<a>_<b> (set a, set b) returns a new block of set a's
+// kind holding the members of a related to set b through the stored runs:
+// uma horses (593-byte records), sire sires (196), jockey jockeys (257),
+// stable stables (208), racem races (12-byte race codes; "race" as the second
+// kind), raceh runners (659-byte runner results). An empty block when either
+// set is empty or null, or nothing is related; null on failure. Neither input
+// is changed (they are never sorted in place). The result keeps a's order,
+// except: sc_sire_uma gives each sire once in the order the horses first name
+// it; sc_racem_uma, _sire, _jockey and _stable give each race once in race
+// code order.
+void *sc_uma_uma(const void *set_a, const void *set_b);
+void *sc_uma_sire(const void *set_a, const void *set_b);
+void *sc_uma_jockey(const void *set_a, const void *set_b);
+void *sc_uma_stable(const void *set_a, const void *set_b);
+void *sc_uma_race(const void *set_a, const void *set_b);
+void *sc_uma_raceh(const void *set_a, const void *set_b);
+void *sc_sire_uma(const void *set_a, const void *set_b);
+void *sc_sire_sire(const void *set_a, const void *set_b);
+void *sc_sire_jockey(const void *set_a, const void *set_b);
+void *sc_sire_stable(const void *set_a, const void *set_b);
+void *sc_sire_race(const void *set_a, const void *set_b);
+void *sc_sire_raceh(const void *set_a, const void *set_b);
+void *sc_jockey_uma(const void *set_a, const void *set_b);
+void *sc_jockey_sire(const void *set_a, const void *set_b);
+void *sc_jockey_jockey(const void *set_a, const void *set_b);
+void *sc_jockey_stable(const void *set_a, const void *set_b);
+void *sc_jockey_race(const void *set_a, const void *set_b);
+void *sc_jockey_raceh(const void *set_a, const void *set_b);
+void *sc_stable_uma(const void *set_a, const void *set_b);
+void *sc_stable_sire(const void *set_a, const void *set_b);
+void *sc_stable_jockey(const void *set_a, const void *set_b);
+void *sc_stable_stable(const void *set_a, const void *set_b);
+void *sc_stable_race(const void *set_a, const void *set_b);
+void *sc_stable_raceh(const void *set_a, const void *set_b);
+void *sc_racem_uma(const void *set_a, const void *set_b);
+void *sc_racem_sire(const void *set_a, const void *set_b);
+void *sc_racem_jockey(const void *set_a, const void *set_b);
+void *sc_racem_stable(const void *set_a, const void *set_b);
+void *sc_racem_race(const void *set_a, const void *set_b);
+void *sc_racem_raceh(const void *set_a, const void *set_b);
+void *sc_raceh_uma(const void *set_a, const void *set_b);
+void *sc_raceh_sire(const void *set_a, const void *set_b);
+void *sc_raceh_jockey(const void *set_a, const void *set_b);
+void *sc_raceh_stable(const void *set_a, const void *set_b);
+void *sc_raceh_race(const void *set_a, const void *set_b);
+void *sc_raceh_raceh(const void *set_a, const void *set_b);
+
+// Result rows (724-byte resultrowrec) of every run of each member of a block,
+// members in order: the horses' runs, the runs of the sires' offspring, the
+// jockeys' rides and the stables' runners, each from January 1 of the kind's
+// search start year; every runner of each race (12-byte codes) in horse
+// number order. Null for an empty or null block or on failure.
+void *get_uma2dt(const void *horses);
+void *get_sire2dt(const void *sires);
+void *get_jockey2dt(const void *jockeys);
+void *get_stable2dt(const void *stables);
+void *get_race2dt(const void *race_codes);
+// The set of another kind named by result rows: kind 0 horses, 1 sires, 2
+// jockeys, 3 stables, 4 race results (without the running data): the records
+// of the distinct codes in code order, codes without a record left out; 5 the
+// runner results of the rows in row order. Null for another kind or on failure.
+void *get_otherdata(const void *rows, unsigned kind);
+// The race results (with the running data) of a block of race codes, in the
+// order of the codes; codes without a result are left out. Null on failure.
+void *get_racecode2race(const void *race_codes);
+
 } // extern "C"
 
 #endif
