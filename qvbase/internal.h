@@ -46,6 +46,9 @@ struct FetchPlan {
     std::function<bool(char *record, int column, const char *value)> store;
     // Runs after each row's columns and filler; false fails the whole fetch.
     std::function<bool(char *record)> after_row;
+    // A whole SELECT text run in place of the kind's (kind, spec, sort and
+    // suffix then only serve the count); for queries no kind describes.
+    const char *select_sql = nullptr;
 };
 
 // The one procedure by which the lookups fill record blocks: builds the

@@ -154,6 +154,62 @@ void *get_racename_list(const char *name, int grade, int east_west);
 void convert_racename(char *out_name, char *out_east_west, const char *name,
                       const char *east_west, int direction);
 
+// ---- Entity searches: horses, sires, jockeys, stables ---------------------------------
+//
+// A search command is a command string of name=value items (perse_command).
+// The command searches (get_*2cmd) fetch the entity's records for its
+// specification keys and then keep those that pass its filter keys; the
+// condition builders (conv_*cmd) turn the condition keys into a search-
+// condition block that the condition searches (get_*2cmd_sp) run, alone or
+// joined with other blocks by add_cmd. A command without any item gives
+// null. Blocks are freed with release_data; the inputs of add_cmd and of the
+// condition searches stay the caller's.
+
+// The AND of two blocks: flags OR-ed, texts "(a AND b)", or the non-empty
+// one; null when memory runs out or a block is null.
+_tagSCMD *add_cmd(const _tagSCMD *first, const _tagSCMD *second);
+// The search start years (0 horses, 1 sires, 2 jockeys, 3 stables): set
+// clamps to the years with race results; get gives the year set, else the
+// last year with results (the first for an index outside 0 to 3).
+void set_search_min_year(int index, int year);
+int get_search_min_year(int index);
+
+// Horses (593-byte _tagQVBUMAREC records, NENREI rewritten from today's year).
+void *get_uma2code(const char *horse_code);
+void *get_uma2mcode(const char *dam_code); // every horse of that dam, by name
+// One record with only the horse code, sire code and sire name filled.
+void *get_sirecode_uma2code(const char *horse_code);
+void *get_umahm();             // 41-byte dam name list entries, by name
+void *get_umabase(int flag);   // 40-byte names: owners (0) or breeders, by name
+// 41-byte dam-sire records (code zero-filled), one per dam sire.
+void *get_umadimsire2code(const char *code);
+void *get_umadimsire2name(const char *name);
+void *get_umadimsire2cmd(const char *command); // N with T
+void *get_uma2cmd(const char *command);
+_tagSCMD *conv_umacmd(const char *command); // flag 1
+void *get_uma2cmd_sp(const _tagSCMD *condition);
+
+// Sires (196-byte _tagSIREREC records; the fetches zero the current-year
+// counts of a record made in an earlier year).
+void *get_sire2code(const char *sire_code);
+void *get_sirefm(int flag); // 41-byte names of the sires' sires (0) or dams
+void *get_sire2cmd(const char *command); // null at once while locked
+_tagSCMD *conv_sirecmd(const char *command); // flag 2
+void *get_sire2cmd_sp(const _tagSCMD *condition);
+
+// Jockeys (257-byte _tagJOCKEYREC) and stables (208-byte _tagSTABLEREC); the
+// fetches zero the current-year figures of a record made in an earlier year.
+void *get_jockey2code(const char *jockey_code);
+void *get_jockey(); // every jockey, by kana
+void *get_jockey2cmd(const char *command);
+_tagSCMD *conv_jockeycmd(const char *command); // flag 4
+void *get_jockey2cmd_sp(const _tagSCMD *condition);
+void *get_stable2code(const char *stable_code);
+void *get_stable(); // every stable, by kana
+void *get_stable2cmd(const char *command);
+_tagSCMD *conv_stablecmd(const char *command); // flag 8
+void *get_stable2cmd_sp(const _tagSCMD *condition);
+
 // ---- Code tables and work files -------------------------------------------------------
 
 int init_code_table(const char *data_path);

@@ -69,6 +69,8 @@ int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wa
 // when the database layer refuses it.
 std::string build_select(const FetchPlan &plan, std::string query)
 {
+    if (plan.select_sql)
+        return plan.select_sql;
     if (plan.sort)
         query += plan.sort;
     int length = QVB_makesql(plan.kind, query.c_str(), nullptr, 0);

@@ -555,6 +555,208 @@ inline constexpr Field RATE_COMPARISON{96, 4}; // 1 at least, 2 at most, 3 more,
 inline constexpr Field SAME{132, 4}; // 1 same jockey; 2 same horse, 4 same stable (jockeys)
 } // namespace resultcondrec
 
+// ---- Entity records: horse, sire, jockey, stable; name entries; search blocks ----
+//
+// qvbumarec: one horse (593 bytes, query kind 0).  umadimsire: a code and a
+// name (41), dam sires and the name lists.  namerec: one owner or breeder
+// name (40).  sirerec: one sire (196, kind 1).  jockeyrec: one jockey (257,
+// kind 2).  stablerec: one trainer's stable (208, kind 3).  scmd: the header
+// of a search-condition block.
+
+namespace qvbumarec {
+inline constexpr int kSize = 593;
+inline constexpr Field UMACD{0, 7};
+inline constexpr Field KBAMEI{7, 30};
+inline constexpr Field OLDBAMEI{37, 40};
+inline constexpr Field SEINEN{77, 8};
+inline constexpr Field KEIROCD{85, 2};
+inline constexpr Field BKESYCD{87, 2};
+inline constexpr Field SANTICD{89, 3};
+inline constexpr Field UMAKICD{92, 2};
+inline constexpr Field SEIBET{94, 1};
+inline constexpr Field NENREI{95, 2};
+inline constexpr Field SYUBOCD{97, 7};
+inline constexpr Field FNAME{104, 34};
+inline constexpr Field MCODE{138, 7};
+inline constexpr Field MNAME{145, 34};
+inline constexpr Field MFCODE{179, 7};
+inline constexpr Field MFNAME{186, 34};
+inline constexpr Field MMCODE{220, 7};
+inline constexpr Field MMNAME{227, 34};
+inline constexpr Field BANUSI{261, 40};
+inline constexpr Field BBANUSI{301, 20};
+inline constexpr Field SEISAN{321, 40};
+inline constexpr Field BSEISAN{361, 20};
+inline constexpr Field BKYUSCD{381, 5};
+inline constexpr Field KYUSYA{386, 32};
+inline constexpr Field BKYUSYA{418, 8};
+inline constexpr Field KYSYOZOK{426, 2};
+inline constexpr Field RTMKMM{428, 1};
+inline constexpr Field KKYUSYA{429, 8};
+inline constexpr Field MASYOF{437, 1};
+inline constexpr Field MNEGAHI{438, 8};
+inline constexpr Field JIYUU{446, 6};
+inline constexpr Field IKISAKI{452, 10};
+// Each prize pair (SYOKIN then SYOKIN3, ...) reads as one 10-digit amount.
+inline constexpr Field SYOKIN{462, 7, '0', true};
+inline constexpr Field SYOKIN3{469, 3, '0', true};
+inline constexpr Field SSYOKIN{472, 7, '0', true};
+inline constexpr Field SSYOKIN3{479, 3, '0', true};
+inline constexpr Field HSYOKIN{482, 7, '0', true};
+inline constexpr Field HSYOKIN3{489, 3, '0', true};
+inline constexpr Field HSSYOKIN{492, 7, '0', true};
+inline constexpr Field HSSYOKIN3{499, 3, '0', true};
+inline constexpr Field HUKASYO{502, 7, '0', true};
+inline constexpr Field HUKASYO3{509, 3, '0', true};
+inline constexpr Field TKYO{512, 1};
+inline constexpr Field OMOKOU{513, 1};
+inline constexpr Field DAKOU{514, 1};
+inline constexpr Field HOMOKOU{515, 1};
+inline constexpr Field HDKOU{516, 1};
+inline constexpr Field STOTAL1{517, 3, '0', true};
+inline constexpr Field STOTAL2{520, 3, '0', true};
+inline constexpr Field STOTAL3{523, 3, '0', true};
+inline constexpr Field STOTAL4{526, 3, '0', true};
+inline constexpr Field TNIGE{529, 2, '0', true};
+inline constexpr Field TSENKO{531, 2, '0', true};
+inline constexpr Field TSASI{533, 2, '0', true};
+inline constexpr Field TOIKOM{535, 2, '0', true};
+// Placing counts: firsts, seconds, thirds, others as four 2-digit numbers.
+inline constexpr Field SRTOTAL{537, 8};
+inline constexpr Field SLTOTAL{545, 8};
+inline constexpr Field DRTOTAL{553, 8};
+inline constexpr Field DLTOTAL{561, 8};
+inline constexpr Field TTOTAL{569, 8};
+inline constexpr Field HTOTAL{577, 8};
+inline constexpr Field MKDATE{585, 8, '0', true};
+inline constexpr Field kFields[] = {
+    UMACD, KBAMEI, OLDBAMEI, SEINEN, KEIROCD, BKESYCD, SANTICD, UMAKICD, SEIBET, NENREI,
+    SYUBOCD, FNAME, MCODE, MNAME, MFCODE, MFNAME, MMCODE, MMNAME, BANUSI, BBANUSI, SEISAN,
+    BSEISAN, BKYUSCD, KYUSYA, BKYUSYA, KYSYOZOK, RTMKMM, KKYUSYA, MASYOF, MNEGAHI, JIYUU,
+    IKISAKI, SYOKIN, SYOKIN3, SSYOKIN, SSYOKIN3, HSYOKIN, HSYOKIN3, HSSYOKIN, HSSYOKIN3,
+    HUKASYO, HUKASYO3, TKYO, OMOKOU, DAKOU, HOMOKOU, HDKOU, STOTAL1, STOTAL2, STOTAL3,
+    STOTAL4, TNIGE, TSENKO, TSASI, TOIKOM, SRTOTAL, SLTOTAL, DRTOTAL, DLTOTAL, TTOTAL,
+    HTOTAL, MKDATE
+};
+static_assert(covers(kFields, kSize));
+} // namespace qvbumarec
+
+// Dam sires write the code right-aligned and zero-filled (DAMSIRE); the name
+// lists write it left-aligned and blank-filled (CODE).
+namespace umadimsire {
+inline constexpr int kSize = 41;
+inline constexpr Field CODE{0, 7};
+inline constexpr Field DAMSIRE{0, 7, '0', true};
+inline constexpr Field NAME{7, 34};
+inline constexpr Field kFields[] = {CODE, NAME};
+static_assert(covers(kFields, kSize));
+} // namespace umadimsire
+
+namespace namerec {
+inline constexpr int kSize = 40;
+inline constexpr Field NAME{0, 40};
+} // namespace namerec
+
+namespace sirerec {
+inline constexpr int kSize = 196;
+inline constexpr Field SYUBOCD{0, 7};
+inline constexpr Field TBAMEI{7, 34};
+inline constexpr Field SEINEN{41, 4, '0', true};
+inline constexpr Field KEIROCD{45, 2};
+inline constexpr Field SANTICD{47, 3};
+inline constexpr Field YUNYUF{50, 1};
+inline constexpr Field TTUMACD{51, 7};
+inline constexpr Field TTBAMEI{58, 34};
+inline constexpr Field THUMACD{92, 7};
+inline constexpr Field THBAMEI{99, 34};
+inline constexpr Field TKYO{133, 1};
+inline constexpr Field TOMO{134, 1};
+inline constexpr Field TDAT{135, 1};
+inline constexpr Field TDEATHY{136, 4, '0', true};
+// Placing counts of the current year: four 4-digit numbers each.
+inline constexpr Field SNEN2{140, 16};
+inline constexpr Field SNEN3{156, 16};
+inline constexpr Field SNEN4{172, 16};
+inline constexpr Field MKDATE{188, 8, '0', true};
+inline constexpr Field kFields[] = {
+    SYUBOCD, TBAMEI, SEINEN, KEIROCD, SANTICD, YUNYUF, TTUMACD, TTBAMEI, THUMACD, THBAMEI,
+    TKYO, TOMO, TDAT, TDEATHY, SNEN2, SNEN3, SNEN4, MKDATE
+};
+static_assert(covers(kFields, kSize));
+} // namespace sirerec
+
+// The four count fields are right-aligned here and left-aligned in stablerec.
+namespace jockeyrec {
+inline constexpr int kSize = 257;
+inline constexpr Field BKISYCD{0, 5};
+inline constexpr Field KISYU{5, 32};
+inline constexpr Field BKISYU{37, 8};
+inline constexpr Field KANA{45, 48};
+inline constexpr Field SENEGAHI{93, 8, '0', true};
+inline constexpr Field HATUMEN{101, 4, '0', true};
+inline constexpr Field TOUZAI{105, 1};
+inline constexpr Field KISYOZOK{106, 2};
+inline constexpr Field SHIKAKU{108, 1};
+inline constexpr Field MINARAI{109, 1};
+inline constexpr Field BKKYUSCD{110, 5};
+inline constexpr Field KYUSYA{115, 32};
+inline constexpr Field BKYUSYA{147, 8};
+inline constexpr Field KYSYOZOK{155, 2};
+inline constexpr Field RTMKMM{157, 1};
+inline constexpr Field DELFLG{158, 1};
+inline constexpr Field RTOTAL{159, 20, ' ', true};  // all years, four 5-digit numbers
+inline constexpr Field HRTOTAL{179, 20, ' ', true};
+inline constexpr Field HONSHOU{199, 7, '0', true};  // of the current year
+inline constexpr Field FUKASHO{206, 6, '0', true};
+inline constexpr Field HHONSHOU{212, 7, '0', true}; // of the current year
+inline constexpr Field HFUKASHO{219, 6, '0', true};
+inline constexpr Field TOTAL{225, 12, ' ', true};   // current year, four 3-digit numbers
+inline constexpr Field HTOTAL{237, 12, ' ', true};
+inline constexpr Field MKDATE{249, 8, '0', true};
+inline constexpr Field kFields[] = {
+    BKISYCD, KISYU, BKISYU, KANA, SENEGAHI, HATUMEN, TOUZAI, KISYOZOK, SHIKAKU, MINARAI,
+    BKKYUSCD, KYUSYA, BKYUSYA, KYSYOZOK, RTMKMM, DELFLG, RTOTAL, HRTOTAL, HONSHOU, FUKASHO,
+    HHONSHOU, HFUKASHO, TOTAL, HTOTAL, MKDATE
+};
+static_assert(covers(kFields, kSize));
+} // namespace jockeyrec
+
+namespace stablerec {
+inline constexpr int kSize = 208;
+inline constexpr Field BKYUSCD{0, 5};
+inline constexpr Field KYUSYA{5, 32};
+inline constexpr Field BKYUSYA{37, 8};
+inline constexpr Field KANA{45, 48};
+inline constexpr Field SENEGAHI{93, 8, '0', true};
+inline constexpr Field HATUMEN{101, 4, '0', true};
+inline constexpr Field TOUZAI{105, 1};
+inline constexpr Field KYSYOZOK{106, 2};
+inline constexpr Field RTMKMM{108, 1};
+inline constexpr Field DELFLG{109, 1};
+inline constexpr Field RTOTAL{110, 20};
+inline constexpr Field HRTOTAL{130, 20};
+inline constexpr Field HONSHOU{150, 7, '0', true};
+inline constexpr Field FUKASHO{157, 6, '0', true};
+inline constexpr Field HHONSHOU{163, 7, '0', true};
+inline constexpr Field HFUKASHO{170, 6, '0', true};
+inline constexpr Field TOTAL{176, 12};
+inline constexpr Field HTOTAL{188, 12};
+inline constexpr Field MKDATE{200, 8, '0', true};
+inline constexpr Field kFields[] = {
+    BKYUSCD, KYUSYA, BKYUSYA, KANA, SENEGAHI, HATUMEN, TOUZAI, KYSYOZOK, RTMKMM, DELFLG,
+    RTOTAL, HRTOTAL, HONSHOU, FUKASHO, HHONSHOU, HFUKASHO, TOTAL, HTOTAL, MKDATE
+};
+static_assert(covers(kFields, kSize));
+} // namespace stablerec
+
+// A search-condition block is a record block of 1-byte records: the table
+// flags as a little-endian int32, then the zero-terminated SQL condition.
+namespace scmd {
+inline constexpr Field FLAGS{0, 4};
+inline constexpr int kText = 4;
+inline constexpr int kHorse = 1, kSire = 2, kJockey = 4, kStable = 8, kRace = 16, kRunner = 0x20;
+} // namespace scmd
+
 // Calendar row: the block is cleared to zero bytes before filling.
 namespace calendarrow {
 inline constexpr int kSize = 51;
@@ -782,6 +984,17 @@ static_assert(covers(kFields, kSize));
 
 // Struct tags by which the rest of the system names the records; each is the
 // record's bytes and nothing else.
+struct _tagQVBUMAREC { char bytes[qvrec::qvbumarec::kSize]; };
+struct _tagUMADIMSIRE { char bytes[qvrec::umadimsire::kSize]; };
+struct _tagSIREREC { char bytes[qvrec::sirerec::kSize]; };
+struct _tagJOCKEYREC { char bytes[qvrec::jockeyrec::kSize]; };
+struct _tagSTABLEREC { char bytes[qvrec::stablerec::kSize]; };
+static_assert(sizeof(_tagQVBUMAREC) == 593 && sizeof(_tagUMADIMSIRE) == 41);
+static_assert(sizeof(_tagSIREREC) == 196 && sizeof(_tagJOCKEYREC) == 257);
+static_assert(sizeof(_tagSTABLEREC) == 208);
+// A search-condition block (see qvrec::scmd); read it only through the
+// functions of qvbase.
+struct _tagSCMD;
 struct _tagRACEDREC { char bytes[qvrec::racedrec::kSize]; };
 struct _tagRACEDHREC { char bytes[qvrec::racedhrec::kSize]; };
 struct _tagRACERMREC { char bytes[qvrec::racermrec::kSize]; };

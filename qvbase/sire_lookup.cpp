@@ -1,0 +1,263 @@
+// Sire lookups and the sire search: the sire record by code, the name lists
+// of the sires' sires and dams, and the command search, condition builder
+// and condition search of sires.
+#include "entity_columns.h"
+#include "search_internal.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace qvbase {
+
+namespace {
+
+namespace sr = qvrec::sirerec;
+
+const char *const kSpecKeys[] = {"N", "A", "K", "O", "D", "S", "C", "AN", nullptr};
+enum SpecKey { sN, sA, sK, sO, sD, sS, sC, sAN };
+
+const char *const kConditionKeys[] = {"N", "A", "K", "D", "O",  "C",  "AN",
+                                      "1", "2", "3", "FN", "MN", "S",  nullptr};
+enum ConditionKey { cN, cA, cK, cD, cO, cC, cAN, c1, c2, c3, cFN, cMN, cS };
+
+const char *const kFilterKeys[] = {"1>>", "1<<", "1>", "1<", "2>>", "2<<", "2>", "2<",
+                                   "3>>", "3<<", "3>", "3<", "FN",  "MN",  nullptr};
+constexpr int kFilterFN = 12, kFilterMN = 13;
+
+const EntityTable kSireTable = {
+    qvrec::scmd::kSire, 1, "QVSIRE", "QVSIRE.SYUBOCD", 7, "QVSIRE.TBAMEI", "種牡馬検索中",
+    sr::kSize, maps::kSireColumns, static_cast<int>(std::size(maps::kSireColumns))};
+
+const char *const kCountColumns[] = {"SSIBA", "SDEAT", "SSYOU"};
+
+std::string count_term(const char *column, int start)
+{
+    return qvbase::count_term("QVSIRE", column, start, 4, 7);
+}
+
+std::string place_sum(int place)
+{
+    std::string sum = "(";
+    for (const char *column : kCountColumns)
+        sum += (sum.size() > 1 ? "+" : "") + count_term(column, 4 * place - 3);
+    return sum + ")";
+}
+
+std::string rate_denominator()
+{
+    std::string d = "(";
+    for (const char *column : kCountColumns)
+        for (int place = 1; place <= 4; ++place)
+            d += (d.size() > 1 ? "+" : "") + count_term(column, 4 * place - 3);
+    return d + "+0.0000001)";
+}
+
+bool write_condition(int key, std::string_view value, const SearchCommand &cmd, int,
+                     std::string &clause)
+{
+    char buf[160];
+    switch (key) {
+    case cN:
+        clause = name_clause("((QVSIRE.TBAMEI)", value, cmd.match_mode());
+        return true;
+    case cA: {
+        std::string alternatives;
+        for (std::string_view item : value_items(value)) {
+            if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
+                continue;
+            int a = std::atoi(std::string(item).c_str());
+            bool open = item.find('+') != std::string_view::npos;
+            std::snprintf(buf, sizeof buf, "|((QVSIRE.SEINEN)%s%d)", open ? "<=" : "=",
+                          get_year() - a + 1);
+            alternatives += buf;
+        }
+        if (!alternatives.empty())
+            alternatives.erase(0, 1);
+        clause = "(" + alternatives + ")";
+        return true;
+    }
+    case cK:
+        clause = choice_clause(choice_codes(value, 0, 3, 3), [&](int code) {
+            std::snprintf(buf, sizeof buf, "((QVSIRE.TKYO) %s '%d')", code == 3 ? ">=" : "=", code);
+            return std::string(buf);
+        });
+        return true;
+    case cD: case cO: {
+        const char *column = key == cD ? "QVSIRE.TDAT" : "QVSIRE.TOMO";
+        clause = choice_clause(choice_codes(value, 0, 3, 3), [&](int code) {
+            std::snprintf(buf, sizeof buf, "((%s)='%d')", column, code);
+            return std::string(buf);
+        });
+        return true;
+    }
+    case cC:
+        clause = choice_clause(choice_codes(value, 0, 8, 8), [&](int code) {
+            std::snprintf(buf, sizeof buf, "((QVSIRE.KEIROCD) %s '%02d')", code == 8 ? ">=" : "=",
+                          code);
+            return std::string(buf);
+        });
+        return true;
+    case cAN:
+        std::snprintf(buf, sizeof buf, "((QVSIRE.SEINEN)=%4d)",
+                      std::atoi(std::string(value.substr(0, value.find(':'))).c_str()));
+        clause = buf;
+        return true;
+    case c1: case c2: case c3: {
+        const std::string sums[3] = {place_sum(1), place_sum(2), place_sum(3)};
+        clause = rate_clause(sums, key - c1 + 1, rate_denominator(), parse_comparison(value), true);
+        return true;
+    }
+    case cFN: case cMN:
+        clause = std::string("((QVSIRE.") + (key == cFN ? "TTBAMEI" : "THBAMEI") + ")='" +
+                 quote_sql(value) + "')";
+        return true;
+    case cS: {
+        int code = std::atoi(std::string(value.substr(0, 3)).c_str());
+        if (code < 0) {
+            clause = "((QVSIRE.SANTICD)='   ')";
+        } else {
+            std::snprintf(buf, sizeof buf, "((QVSIRE.SANTICD)='%03d')", code);
+            clause = buf;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+Placings sire_placings(const char *record)
+{
+    Placings p;
+    for (qvrec::Field f : {sr::SNEN2, sr::SNEN3, sr::SNEN4}) {
+        const char *c = record + f.off;
+        p.first += mui(c, 4);
+        p.second += mui(c + 4, 4);
+        p.third += mui(c + 8, 4);
+        p.other += mui(c + 12, 4);
+    }
+    return p;
+}
+
+std::string trimmed(std::string_view s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+} // namespace
+
+void *fetch_sire(std::string_view spec)
+{
+    FetchPlan plan = plan_of(1, sr::kSize, maps::kSireColumns);
+    plan.progress = "種牡馬";
+    plan.sort = spec.empty() ? "tbamei+bo=a" : "&tbamei+bo=a";
+    plan.block_fill = '\0';
+    char year[16];
+    std::snprintf(year, sizeof year, "%04d", get_year());
+    // Counts of the current year are stale in a record made in an earlier year.
+    plan.after_row = [&year](char *record) {
+        if (std::memcmp(record + sr::MKDATE.off, year, 4) != 0)
+            std::memset(record + sr::SNEN2.off, '0',
+                        static_cast<std::size_t>(sr::SNEN4.end() - sr::SNEN2.off));
+        return true;
+    };
+    return fetch_records(plan, spec);
+}
+
+void *filter_sire2cmd(void *block, const char *command)
+{
+    SearchCommand cmd;
+    if (!block || get_rec_size(block) == 0 || !cmd.parse(command))
+        return block;
+    return filter_block(block, sr::kSize, sr::TBAMEI, [&](const char *record) {
+        const Placings placings = sire_placings(record);
+        for (int i = 0; i < cmd.size(); ++i) {
+            int key = find_keyword(cmd.name(i), kFilterKeys);
+            if (key < 0)
+                continue;
+            if (key == kFilterFN || key == kFilterMN) {
+                qvrec::Field f = key == kFilterFN ? sr::TTBAMEI : sr::THBAMEI;
+                if (qv::field_text(record + f.off, f.width) != trimmed(cmd.value(i)))
+                    return false;
+                continue;
+            }
+            double given = std::atoi(std::string(cmd.value(i)).c_str()) * 10.0;
+            if (!filter_pass(filter_op(cmd.name(i)), placings.rate(key / 4 + 1), given))
+                return false;
+        }
+        return true;
+    });
+}
+
+} // namespace qvbase
+
+using namespace qvbase;
+
+extern "C" {
+
+void *get_sire2code(const char *sire_code)
+{
+    if (!valid_entity_code(sire_code, 7))
+        return alloc_data(sr::kSize, 0);
+    return no_throw([&] { return fetch_sire("syubocd=" + std::string(sire_code, 7)); }, nullptr);
+}
+
+void *get_sirefm(int flag)
+{
+    FetchPlan plan = plan_of(flag ? 243 : 242, qvrec::umadimsire::kSize, maps::kNameListColumns);
+    plan.progress = flag ? "種牡馬・母" : "種牡馬・父";
+    plan.block_fill = '\0';
+    return no_throw([&] { return fetch_records(plan, "bamei+bo=a"); }, nullptr);
+}
+
+void *get_sire2cmd(const char *command)
+{
+    if (is_locked())
+        return nullptr;
+    return no_throw(
+        [&]() -> void * {
+            SearchCommand cmd;
+            if (!cmd.parse(command))
+                return nullptr;
+            std::string spec;
+            for (int i = 0; i < cmd.size(); ++i) {
+                std::string_view value = cmd.value(i);
+                switch (find_keyword(cmd.name(i), kSpecKeys)) {
+                // The name as the condition builder takes it: blanks kept.
+                case sN: make_match_item(value, "tbamei", cmd.match_mode(), spec); break;
+                case sA: make_age_items(value, "seinen", 1, spec); break;
+                case sK: make_range_items(value, "tkyo", false, spec); break;
+                case sO: make_range_items(value, "tomo", false, spec); break;
+                case sD: make_range_items(value, "tdat", false, spec); break;
+                case sS: make_range_items(value, "santicd", false, spec); break;
+                case sC: make_range_items(value, "keirocd", false, spec); break;
+                case sAN: make_range_items(value, "seinen", true, spec); break;
+                default: break;
+                }
+            }
+            if (!spec.empty() && spec.back() == '&')
+                spec.pop_back();
+            void *block = fetch_sire(spec);
+            if (!block)
+                return nullptr;
+            return filter_sire2cmd(block, command);
+        },
+        nullptr);
+}
+
+_tagSCMD *conv_sirecmd(const char *command)
+{
+    return build_condition(command, qvrec::scmd::kSire, false, kConditionKeys, write_condition);
+}
+
+void *get_sire2cmd_sp(const _tagSCMD *condition)
+{
+    return run_condition_search(kSireTable, condition);
+}
+
+} // extern "C"

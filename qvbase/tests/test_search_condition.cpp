@@ -1,0 +1,272 @@
+// The machinery of the entity searches: value lists as query-specification
+// items, the clause texts, search-condition blocks and add_cmd, the year
+// clause with the search start years, and the condition-search frame.
+#include "search_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using fixture::Block;
+using fixture::exec;
+using namespace qvbase;
+
+struct TextCase {
+    const char *name;
+    std::string got;
+    std::string want;
+};
+
+void expect_texts(const std::vector<TextCase> &cases)
+{
+    for (const TextCase &c : cases)
+        EXPECT_EQ(c.got, c.want) << c.name;
+}
+
+std::string range(const char *list, const char *name, bool integer)
+{
+    std::string out;
+    make_range_items(list, name, integer, out);
+    return out;
+}
+
+std::string ages(const char *list, const char *name, int mode)
+{
+    std::string out;
+    make_age_items(list, name, mode, out);
+    return out;
+}
+
+std::string surface(const char *list)
+{
+    std::string out;
+    make_surface_items(list, out);
+    return out;
+}
+
+class Texts : public ::testing::Test {
+protected:
+    void SetUp() override { qv::set_today(20021208); }
+    void TearDown() override { qv::set_today(0); }
+};
+
+TEST_F(Texts, ValueListsBecomeQuerySpecificationItems)
+{
+    expect_texts({
+        {"integer alternatives and ranges", range("1:3-5:7+", "NAME", true),
+         "NAME+I(=1&NAME+>>IO(=3&NAME+<<I)=5&NAME+>>IO)=7&"},
+        {"one text value", range("2", "NAME", false), "NAME=2&"},
+        {"text alternatives", range("0:1:2", "seibet", false), "seibet+(=0&seibet+O=1&seibet+O)=2&"},
+        {"one range", range("2-3", "rtmkmm", false), "rtmkmm+>>(=2&rtmkmm+<<)=3&"},
+        {"open range", range("08+", "keirocd", false), "keirocd+>>=08&"},
+        {"one integer", range("15", "stotal", true), "stotal+I=15&"},
+        {"empty items are skipped", range("1::2", "x", false), "x+(=1&x+O)=2&"},
+        {"empty list", range("", "x", false), ""},
+    });
+}
+
+TEST_F(Texts, AgesBecomeBirthDateItemsOnAFixedToday)
+{
+    expect_texts({
+        {"mode 0 single", ages("3", "seinen", 0), "seinen+F=2000&"},
+        {"mode 0 open", ages("10+", "seinen", 0), "seinen+<<I=19939999&"},
+        {"mode 0 range", ages("3-4", "seinen", 0), "seinen+<<I(=20009999&seinen+>>I)=19990000&"},
+        {"mode 0 several", ages("3:10+", "seinen", 0), "seinen+F(=2000&seinen+<<IO)=19939999&"},
+        {"mode 1 single", ages("7", "seinen", 1), "seinen+I=1996&"},
+        {"mode 1 open", ages("15+", "seinen", 1), "seinen+<<I=1988&"},
+        {"mode 1 range", ages("7-8", "seinen", 1), "seinen+<<I(=1996&seinen+>>I)=1995&"},
+        {"mode 2 range", ages("21-25", "senegahi", 2),
+         "senegahi+<<I(=19811208&senegahi+>I)=19761208&"},
+        {"mode 2 single", ages("30", "senegahi", 2), "senegahi+<<I(=19721208&senegahi+>I)=19711208&"},
+        {"mode 2 open", ages("41+", "senegahi", 2), "senegahi+<<I=19611208&"},
+        {"mode 2 several", ages("0-20:41+", "senegahi", 2),
+         "senegahi+<<I((=20021208&senegahi+>I)=19811208&senegahi+<<IO)=19611208&"},
+    });
+}
+
+TEST_F(Texts, SurfacesBecomeRaceItems)
+{
+    expect_texts({
+        {"obstacle", surface("2"), "hirsyo=1&"},
+        {"flat and obstacle", surface("0:2"), "hirsyo+((=0&shibada+)=0&hirsyo+O)=1&"},
+        {"one flat surface", surface("1"), "hirsyo=0&shibada=1&"},
+        {"three", surface("0:1:2"),
+         "hirsyo+((=0&shibada+)=0&hirsyo+O(=0&shibada+)=1&hirsyo+O)=1&"},
+    });
+}
+
+TEST_F(Texts, NamesAndPatterns)
+{
+    std::string pattern = "ア*?イ";
+    conv_wildcard(pattern);
+    std::string lead_byte = "\x83*"; // a lead byte takes the next byte with it
+    conv_wildcard(lead_byte);
+    std::string items;
+    make_match_item("ア*", "kbamei", 4, items);
+    make_match_item("ア", "kbamei", 2, items);
+    make_match_item("ア", "kbamei", 3, items);
+    make_match_item("ア", "kbamei", 1, items);
+    expect_texts({
+        {"wildcards", pattern, "ア%_イ"},
+        {"after a lead byte", lead_byte, "\x83*"},
+        {"match items", items, "kbamei+W=ア%&kbamei+R=ア&kbamei=ア&kbamei+F=ア&"},
+        {"quotes doubled", quote_sql("A'B''"), "A''B''''"},
+        {"quote after a lead byte stays one",
+         quote_sql("\x83\x41'"), "\x83\x41''"},
+        {"name clause starts", name_clause("((T.C)", "A'B", 1), "((T.C) Like 'A''B%')"},
+        {"name clause ends", name_clause("((T.C)", "AB", 2), "((T.C) Like '%AB')"},
+        {"name clause equals", name_clause("((T.C)", "AB", 3), "((T.C) = 'AB')"},
+        {"name clause pattern", name_clause("((T.C)", "A*B?", 4), "((T.C) Like 'A%B_')"},
+        {"name item keeps - + :", [] {
+             std::string s;
+             make_name_item("A-B+C:D", "banusi", s);
+             return s;
+         }(), "banusi=A-B+C:D&"},
+    });
+}
+
+TEST_F(Texts, AndOrRewriteSkipsQuotedTextAndDoubleByteCharacters)
+{
+    // "ポ" is 0x83 0x7C: its trail byte is a vertical bar.
+    expect_texts({
+        {"joins", conv_andor("(a&b|c)"), "(a AND b OR c)"},
+        {"quoted & and |", conv_andor("(x='A&B|C')&y"), "(x='A&B|C') AND y"},
+        {"doubled quote stays inside", conv_andor("x='O''N&R'|y"), "x='O''N&R' OR y"},
+        {"trail byte", conv_andor("ポ|ポ"), "ポ OR ポ"},
+    });
+}
+
+TEST_F(Texts, ComparisonValuesCarryTheirOperatorLast)
+{
+    struct Case {
+        const char *value;
+        const char *op;
+        int number;
+    } cases[] = {
+        {"500+", ">=", 500}, {"500-", "<=", 500}, {"500!", "<>", 500}, {"500_", "=", 500},
+        {"500>", ">", 500},  {"500<", "<", 500},  {"500", "=", 50},    {"30+:40+", ">=", 30},
+        {"", "=", 0},
+    };
+    for (const Case &c : cases) {
+        Comparison got = parse_comparison(c.value);
+        EXPECT_STREQ(got.op, c.op) << c.value;
+        EXPECT_EQ(got.number, c.number) << c.value;
+    }
+}
+
+TEST_F(Texts, TheJoinClause)
+{
+    EXPECT_EQ(std::strlen(get_search_join()), 407u);
+    EXPECT_EQ(get_search_join()[0], ' ');
+}
+
+TEST(ConditionBlocks, AddCmdJoinsFlagsAndTexts)
+{
+    struct Case {
+        const char *name;
+        const char *a, *b;
+        const char *want;
+    } cases[] = {
+        {"both", "(A)", "(B)", "((A) AND (B))"},
+        {"second empty", "(A)", "", "(A)"},
+        {"first empty", "", "(B)", "(B)"},
+        {"both empty", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        _tagSCMD *a = make_scmd(1, c.a), *b = make_scmd(4, c.b);
+        _tagSCMD *joined = add_cmd(a, b);
+        ASSERT_NE(joined, nullptr) << c.name;
+        EXPECT_EQ(scmd_flags(joined), 5) << c.name;
+        EXPECT_STREQ(scmd_text(joined), c.want) << c.name;
+        EXPECT_EQ(get_rec_size(joined), static_cast<int>(std::strlen(c.a) + std::strlen(c.b)) + 18);
+        EXPECT_STREQ(scmd_text(a), c.a) << "the inputs stay as they were";
+        release_data(a);
+        release_data(b);
+        release_data(joined);
+    }
+    _tagSCMD *a = make_scmd(1, "(A)");
+    EXPECT_EQ(add_cmd(a, nullptr), nullptr);
+    release_data(a);
+}
+
+class Years : public fixture::Database {
+protected:
+    void SetUp() override
+    {
+        fixture::Database::SetUp();
+        reset_search_min_years();
+        fixture::set_result_years(1998, 2002);
+    }
+    void TearDown() override
+    {
+        reset_search_min_years();
+        fixture::Database::TearDown();
+    }
+};
+
+TEST_F(Years, StartYearsAreClampedToTheYearsWithResults)
+{
+    EXPECT_EQ(get_search_min_year(0), 2002) << "unset: the last year with results";
+    set_search_min_year(0, 1990);
+    EXPECT_EQ(get_search_min_year(0), 1998);
+    set_search_min_year(1, 2010);
+    EXPECT_EQ(get_search_min_year(1), 2002);
+    set_search_min_year(2, 2000);
+    EXPECT_EQ(get_search_min_year(2), 2000);
+    set_search_min_year(4, 2000);
+    EXPECT_EQ(get_search_min_year(7), 1998) << "outside 0 to 3: the first year";
+    EXPECT_EQ(get_search_min_year(3), 2002);
+}
+
+TEST_F(Years, TheYearClauseFollowsTheKindsOfTheBlock)
+{
+    EXPECT_EQ(make_year_clause(1, 5), " ((QVSEI2.NEGAHI)>=20020101 AND (QVSEI2.NEGAHI)<=20021231)")
+        << "unset start years cover the last year only";
+    set_search_min_year(0, 1999);
+    set_search_min_year(2, 2000);
+    set_search_min_year(1, 2001);
+    expect_texts({
+        {"horse and jockey: the later start year", make_year_clause(1, 5),
+         " ((QVSEI2.NEGAHI)>=20000101 AND (QVSEI2.NEGAHI)<=20021231)"},
+        {"horse and stable", make_year_clause(1, 9),
+         " ((QVSEI2.NEGAHI)>=20020101 AND (QVSEI2.NEGAHI)<=20021231)"},
+        {"horse with runner columns", make_year_clause(1, 0x21),
+         " ((QVSEI2.NEGAHI)>=19990101 AND (QVSEI2.NEGAHI)<=20021231)"},
+        {"own kind alone", make_year_clause(1, 1), ""},
+        {"race conditions", make_year_clause(1, 0x31), ""},
+        {"sire and horse", make_year_clause(2, 3),
+         " ((QVSEI2.NEGAHI)>=20010101 AND (QVSEI2.NEGAHI)<=20021231)"},
+    });
+}
+
+TEST_F(Years, ABlockOfOtherKindsWithoutTextGivesAnEmptyBlockWithoutQuerying)
+{
+    exec("drop table QVHORSE"); // any query would now fail
+    _tagSCMD *block = make_scmd(5, "");
+    Block found(get_uma2cmd_sp(block));
+    release_data(block);
+    ASSERT_NE(found.p, nullptr);
+    EXPECT_EQ(found.count(), 0);
+}
+
+TEST_F(Years, TheQualifiedColumnListFollowsTheKinds)
+{
+    std::string horse = qualified_columns(0, "QVHORSE");
+    EXPECT_EQ(horse.rfind("QVHORSE.UMACD,QVHORSE.KBAMEI,", 0), 0u);
+    EXPECT_EQ(horse.substr(horse.size() - 16), ",QVHORSE.MKDATE ");
+    struct Case {
+        int kind;
+        const char *table;
+        int columns;
+    } cases[] = {{0, "QVHORSE", 92}, {1, "QVSIRE", 53}, {2, "QVJOCKEY", 76}, {3, "QVSTABLE", 49}};
+    for (const Case &c : cases) {
+        std::string list = qualified_columns(c.kind, c.table);
+        EXPECT_EQ(static_cast<int>(std::count(list.begin(), list.end(), ',')) + 1, c.columns)
+            << c.table << ": the column map has one row per column";
+        EXPECT_EQ(list.find(' '), list.size() - 1) << list;
+    }
+}
+
+} // namespace
