@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,6 +157,15 @@ int cmp_date_num100(const DateNumPair &a, const DateNumPair &b);
 void fix_two_digits(char *field);
 int year2index(int year);
 int index2year(int index);
+
+// ---- Owned record blocks -----------------------------------------------------------
+
+// A record block released at the end of its owner's scope unless handed on
+// with release().
+struct ReleaseBlock {
+    void operator()(void *block) const { release_data(block); }
+};
+using OwnedBlock = std::unique_ptr<void, ReleaseBlock>;
 
 } // namespace qvbase
 

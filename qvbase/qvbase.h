@@ -323,6 +323,104 @@ void *get_otherdata(const void *rows, unsigned kind);
 // order of the codes; codes without a result are left out. Null on failure.
 void *get_racecode2race(const void *race_codes);
 
+// ---- Past runs ----------------------------------------------------------------------
+//
+// Compact rows of runs (104-byte _tagRACERHYREC) read from the runner results,
+// for many horses, sires, jockeys or stables at once. Without another order
+// the rows are sorted by date, place, race number and finishing position.
+// Dates as texts are yyyymmdd (the first 8 characters read as a number; null
+// or 0 and below: no bound); as integers yyyymmdd.
+
+// Every run of a horse.
+void *get_uma_racey2code(const char *horse_code);
+// The runs of a sire's offspring, a jockey or a stable's horses from the from
+// date to the to date inclusive.
+void *get_sire_racey2code(const char *code, const char *from, const char *to);
+void *get_jockey_racey2code(const char *code, const char *from, const char *to);
+void *get_stable_racey2code(const char *code, const char *from, const char *to);
+// The runs at one place (0 to 99) from race 01 on the from date to race 12 on
+// the to date, on that surface character (SHIBADA) and distance.
+void *get_raceh_racey2code(int from, int to, int place, int surface, int distance);
+// The runners of one race by horse number.
+void *get_raceh_racey2codec(const char *race_code);
+// The runs of every code of n consecutive 13-byte slots (a code at the start
+// of each; a first byte of zero: an empty slot), grouped by code in code
+// order; each code is queried once. index: 0 horses, 1 sires, 2 jockeys,
+// 3 stables (null for another). With from and to both above 0 only the runs
+// from the from date to before the to date.
+void *get_racey2codes(int index, int n, int from, int to, const char *slots);
+// The rows of one code in a block of get_racey2codes of the same index, as a
+// new block (empty when the code has none or the block is null or empty).
+void *get_uma_racey2codes(const void *rows, const char *code);
+void *get_sire_racey2codes(const void *rows, const char *code);
+void *get_jockey_racey2codes(const void *rows, const char *code);
+void *get_stable_racey2codes(const void *rows, const char *code);
+// Every run of a horse with the race's times and the base times of its course
+// (68-byte _tagRACEHISTREC), newest first.
+void *get_uma2racei(const char *horse_code);
+
+// ---- Odds -----------------------------------------------------------------------------
+
+// The odds of a race (one 1462-byte _tagODDSREC): flag 0 the predicted odds,
+// non-zero the final odds. An empty block when the race has none.
+void *get_odds2code_ex(const char *race_code, int flag);
+// An odds list (27-byte _tagODDSITEMREC) of the first record of an odds
+// block, from the favourite up: type 0 win, 1 bracket quinella, 2 quinella.
+// Scratched runners and missing odds are left out; a mark ("*") sorts after
+// every number; equal odds keep the order of their combinations. Null for a
+// null block or another type.
+void *make_sorted_odds(const void *odds, int type);
+// The predicted win odds of horse numbers 1 to 18 as 18 int32 in tenths: "*"
+// gives 500, no odds ("-", "/" or blank) 100000. An empty block for races
+// before 1999-10-09 and races without predicted odds.
+void *get_yodds_tan2code(const char *race_code);
+
+// ---- Comments and the comment search --------------------------------------------------
+
+// The search cursor of the comment window: zeroed by its owner, filled by
+// open_comment, emptied by close_comment. It holds no database statement
+// between calls: each batch of rows is read afresh after the key of the last
+// row read, so a long-open window never holds a read snapshot.
+typedef struct _tagCOMMENTCURSOR {
+    int kind;                 // 0 comments (QVKKCOM), 1 memos (QVJCOM)
+    void *search;             // the period, the last key read and the current batch
+    int keyword_count;
+    const char **keywords;    // into the cursor's own copy of the keyword text
+    char *keyword_text;
+    void *result;             // block of one _tagCOMMENTREC: the last text found
+} COMMENTCURSOR;
+
+// The text of one runner (zero or one 1049-byte _tagCOMMENTREC): kind 0 the
+// comment, 1 the memo; null for another kind.
+void *get_comment2code(const char *race_code, const char *horse_code, int kind);
+// Every text of that kind of a horse.
+void *get_comment2hcode(const char *horse_code, int kind);
+// Starts a search of the texts of one kind of the runs from the from date to
+// the to date (yyyymmdd texts) for keywords separated by blanks. 0 ready; -1
+// for a null argument, another kind, no keyword or a failure (then nothing
+// stays allocated).
+int open_comment(COMMENTCURSOR *cursor, const char *from, const char *to, int kind,
+                 const char *keywords);
+// The next text holding at least one keyword, into the cursor's result: 0
+// found; -1 no further text; -2 the database failed (the cursor stays usable
+// and a later call tries again from the same place).
+int find_comment(COMMENTCURSOR *cursor);
+// Frees what the cursor holds and zeroes it; null is ignored.
+void close_comment(COMMENTCURSOR *cursor);
+
+// ---- Pedigree chart and special registrations ------------------------------------------
+
+// The three-generation pedigree chart of a horse (one 717-byte _tagPEDREC);
+// an empty block when one of the fourteen ancestors is not stored or the
+// code is not a horse code.
+void *get_ped2code(const char *horse_code);
+// Special registrations as race-card records: the race of a code (zero or one
+// _tagRACEDREC), every race by race code, the nominated horses of a race (the
+// first 12 characters of the argument) by horse number (_tagRACEDHREC).
+void *get_tok2code(const char *race_code);
+void *get_tok2all();
+void *get_tokh2code(const char *race_code);
+
 } // extern "C"
 
 #endif

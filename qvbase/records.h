@@ -982,6 +982,222 @@ static_assert(covers(kFields, kSize));
 
 } // namespace qvrec
 
+// ---- Past runs, odds, comments and pedigrees ---------------------------------------
+//
+// racerhyrec: one past run (104 bytes), blank-filled. racehistrec: one run of
+// a horse with the race's times and the base times of its course (68),
+// blank-filled. oddsrec: the odds of a race (1462), zero-filled; oddsitemrec:
+// one entry of an odds list (27), zero-filled. commentrec: a comment or memo
+// of a runner (1049), zero-filled. pedrec: the three-generation pedigree chart
+// of a horse (717), every byte written. A column that is NULL leaves its
+// field as the block's fill.
+namespace qvrec {
+
+namespace racerhyrec {
+inline constexpr int kSize = 104;
+inline constexpr Field RACECD{0, 12, ' ', false};
+inline constexpr Field NE{12, 4, '0', true};
+inline constexpr Field KAI{16, 2, '0', true};
+inline constexpr Field KAISAI{18, 2, '0', true};
+inline constexpr Field HIRSYO{20, 1, ' ', false};
+inline constexpr Field GRADE{21, 1, ' ', false};
+inline constexpr Field JYOKEN1{22, 5, ' ', false};
+inline constexpr Field SHIBADA{27, 1, ' ', false};
+inline constexpr Field USA{28, 1, ' ', false};
+inline constexpr Field UTISOTO{29, 1, ' ', false};
+inline constexpr Field COURSE{30, 1, ' ', false};
+inline constexpr Field KYORI{31, 4, '0', true};
+inline constexpr Field TOSU{35, 2, '0', true};
+inline constexpr Field BABA{37, 1, ' ', false};
+inline constexpr Field WAKBAN{38, 1, '0', true};
+inline constexpr Field UMABAN{39, 2, '0', true};
+inline constexpr Field GATE{41, 2, '0', true};
+inline constexpr Field UMACD{43, 7, ' ', false};
+inline constexpr Field KINRYO{50, 3, '0', true};
+inline constexpr Field BATAI{53, 3, '0', true};
+inline constexpr Field SPSISU{56, 3, '0', true};
+inline constexpr Field BKISYCD{59, 5, ' ', false};
+inline constexpr Field BKYUSCD{64, 5, ' ', false};
+inline constexpr Field YOSO{69, 1, ' ', false};
+inline constexpr Field NINKI{70, 2, '0', true};
+inline constexpr Field ODDS{72, 5, ' ', false};
+inline constexpr Field CYAKJUN{77, 2, ' ', false};
+inline constexpr Field CYAKFUK{79, 2, ' ', false};
+inline constexpr Field NYUCYAK{81, 2, ' ', false};
+inline constexpr Field KTIME{83, 4, ' ', false};
+inline constexpr Field TIMESA{87, 3, ' ', false};
+inline constexpr Field UZENH3{90, 3, ' ', false};
+inline constexpr Field UKOUH3{93, 3, ' ', false};
+inline constexpr Field TKYAJIR{96, 1, ' ', false};
+inline constexpr Field SYUBOCD{97, 7, ' ', false};
+inline constexpr Field kFields[] = {
+    RACECD, NE, KAI, KAISAI, HIRSYO, GRADE, JYOKEN1, SHIBADA, USA, UTISOTO, COURSE, KYORI,
+    TOSU, BABA, WAKBAN, UMABAN, GATE, UMACD, KINRYO, BATAI, SPSISU, BKISYCD, BKYUSCD, YOSO,
+    NINKI, ODDS, CYAKJUN, CYAKFUK, NYUCYAK, KTIME, TIMESA, UZENH3, UKOUH3, TKYAJIR, SYUBOCD
+};
+static_assert(covers(kFields, kSize));
+} // namespace racerhyrec
+
+namespace racehistrec {
+inline constexpr int kSize = 68;
+inline constexpr Field RACECD{0, 12, ' ', false};
+inline constexpr Field NEGAHI{12, 8, '0', true};
+inline constexpr Field KAI{20, 2, ' ', false};
+inline constexpr Field KAISAI{22, 2, ' ', false};
+inline constexpr Field SHIBADA{24, 1, ' ', false};
+inline constexpr Field USA{25, 1, ' ', false};
+inline constexpr Field UTISOTO{26, 1, ' ', false};
+inline constexpr Field COURSE{27, 1, ' ', false};
+inline constexpr Field KYORI{28, 4, '0', true};
+inline constexpr Field PACE{32, 1, ' ', false};
+inline constexpr Field BABA{33, 1, ' ', false};
+inline constexpr Field KINRYO{34, 3, '0', true};
+inline constexpr Field KTIME{37, 4, ' ', false};
+inline constexpr Field TIMESA{41, 3, ' ', false};
+inline constexpr Field CYAKJUN{44, 2, ' ', false};
+inline constexpr Field UZENH3{46, 3, ' ', false};
+inline constexpr Field UKOUH3{49, 3, ' ', false};
+inline constexpr Field STIMER{52, 4, ' ', false};
+inline constexpr Field STIMEO{56, 4, ' ', false};
+inline constexpr Field BTIME1{60, 4, '0', true}; // base time of QVBASETIME1
+inline constexpr Field BTIME2{64, 4, '0', true}; // base time of QVBASETIME2
+inline constexpr Field kFields[] = {
+    RACECD, NEGAHI, KAI, KAISAI, SHIBADA, USA, UTISOTO, COURSE, KYORI, PACE, BABA, KINRYO,
+    KTIME, TIMESA, CYAKJUN, UZENH3, UKOUH3, STIMER, STIMEO, BTIME1, BTIME2
+};
+static_assert(covers(kFields, kSize));
+} // namespace racehistrec
+
+// Odds texts: digits are the odds in tenths, zero-padded; "*" first shows a
+// mark instead of a number, "-" or a blank first means no odds, "/" a
+// scratched runner. Win and bracket-quinella texts are 5 wide, quinella 7.
+namespace oddsrec {
+inline constexpr int kSize = 1462;
+inline constexpr int kHorses = 18;
+inline constexpr int kShortWidth = 5;   // win and bracket-quinella texts
+inline constexpr int kPairWidth = 7;    // quinella texts
+inline constexpr int kBracketPairs = 36; // (1,1), (1,2) .. (1,8), (2,2) .. (8,8)
+inline constexpr int kPairs = 153;       // (1,2) .. (1,18), (2,3) .. (17,18)
+inline constexpr Field RACECD{0, 12, ' ', false};
+inline constexpr Field RESERVE1{12, 92, '\0', false};
+inline constexpr Field YMFLG{104, 1, ' ', false};
+inline constexpr Field MTIME{105, 4, ' ', false};
+inline constexpr Field TOSU{109, 2, '0', true};
+inline constexpr Field RESERVE2{111, 2, '\0', false};
+inline constexpr Field TAN{113, kHorses * kShortWidth, ' ', false};
+inline constexpr Field WAKU{203, kBracketPairs * kShortWidth, ' ', false};
+// UMAnn: horse nn with the horses after it; together one run of the 153 pairs.
+inline constexpr Field UMA01{383, 119, ' ', false};
+inline constexpr Field UMA02{502, 112, ' ', false};
+inline constexpr Field UMA03{614, 105, ' ', false};
+inline constexpr Field UMA04{719, 98, ' ', false};
+inline constexpr Field UMA05{817, 91, ' ', false};
+inline constexpr Field UMA06{908, 84, ' ', false};
+inline constexpr Field UMA07{992, 77, ' ', false};
+inline constexpr Field UMA08{1069, 70, ' ', false};
+inline constexpr Field UMA09{1139, 63, ' ', false};
+inline constexpr Field UMA10{1202, 56, ' ', false};
+inline constexpr Field UMA11{1258, 49, ' ', false};
+inline constexpr Field UMA12{1307, 42, ' ', false};
+inline constexpr Field UMA13{1349, 35, ' ', false};
+inline constexpr Field UMA14{1384, 28, ' ', false};
+inline constexpr Field UMA15{1412, 21, ' ', false};
+inline constexpr Field UMA16{1433, 14, ' ', false};
+inline constexpr Field UMA17{1447, 7, ' ', false};
+inline constexpr Field MKDATE{1454, 8, '0', false};
+inline constexpr Field kFields[] = {
+    RACECD, RESERVE1, YMFLG, MTIME, TOSU, RESERVE2, TAN, WAKU, UMA01, UMA02, UMA03, UMA04,
+    UMA05, UMA06, UMA07, UMA08, UMA09, UMA10, UMA11, UMA12, UMA13, UMA14, UMA15, UMA16, UMA17,
+    MKDATE
+};
+static_assert(covers(kFields, kSize));
+static_assert(UMA17.end() - UMA01.off == kPairs * kPairWidth);
+} // namespace oddsrec
+
+namespace oddsitemrec {
+inline constexpr int kSize = 27;
+inline constexpr Field COMB{0, 4, '0', true}; // "%04d" horse, "%02d%02d" pair
+inline constexpr Field RESERVE{4, 2, '\0', false};
+inline constexpr Field ODDS1{6, 7, ' ', false};
+inline constexpr Field ODDS2{13, 7, '\0', false}; // filled by the betting terminal's lists
+inline constexpr Field ODDS3{20, 7, '\0', false};
+inline constexpr Field kFields[] = {COMB, RESERVE, ODDS1, ODDS2, ODDS3};
+static_assert(covers(kFields, kSize));
+} // namespace oddsitemrec
+
+// The records of a runner's text read by code hold the race date at 12; those
+// of the comment search the year, the meeting number and the day there, and
+// the horse name and number at 27 and 45.
+namespace commentrec {
+inline constexpr int kSize = 1049;
+inline constexpr int kTextWidth = 960;
+inline constexpr Field RACECD{0, 12, ' ', false};
+inline constexpr Field DATE{12, 8, ' ', false};
+inline constexpr Field UMACD{20, 7, ' ', false};
+inline constexpr Field KBAMEI{27, 18, ' ', false};
+inline constexpr Field UMABAN{45, 2, '0', true};
+inline constexpr Field TEXT{47, kTextWidth, ' ', false};
+inline constexpr Field RESERVE{1007, 34, '\0', false};
+inline constexpr Field MKDATE{1041, 8, '0', false};
+inline constexpr Field kFields[] = {RACECD, DATE, UMACD, KBAMEI, UMABAN, TEXT, RESERVE, MKDATE};
+static_assert(covers(kFields, kSize));
+// Over DATE in the records of the comment search.
+inline constexpr Field YEAR{12, 4, ' ', false};
+inline constexpr Field KAI{16, 2, ' ', false};
+inline constexpr Field KAISAI{18, 2, ' ', false};
+} // namespace commentrec
+
+// Ancestors by their path from the horse: F sire, M dam, FF the sire's sire,
+// FM the sire's dam, and so on; the third generation FFF to MMM.
+namespace pedrec {
+inline constexpr int kSize = 717;
+inline constexpr int kFullSize = 84;
+inline constexpr int kShortSize = 42;
+inline constexpr int kShortEntries = 12; // FF, FM, MF, MM, FFF, FFM, FMF, FMM, MFF, MFM, MMF, MMM
+inline constexpr Field UMACD{0, 7, ' ', false};
+inline constexpr Field KBAMEI{7, 30, ' ', false};
+inline constexpr Field F{37, kFullSize};
+inline constexpr Field M{121, kFullSize};
+inline constexpr Field SHORT{205, kShortEntries * kShortSize};
+inline constexpr Field MKDATE{709, 8, '0', false};
+inline constexpr Field kFields[] = {UMACD, KBAMEI, F, M, SHORT, MKDATE};
+static_assert(covers(kFields, kSize));
+constexpr int short_offset(int i) { return SHORT.off + i * kShortSize; }
+// Inside a full entry (F, M); a short entry holds the first three.
+namespace entry {
+inline constexpr Field YUNYUF{0, 1, ' ', false};
+inline constexpr Field UMACD{1, 7, ' ', false};
+inline constexpr Field KBAMEI{8, 34, ' ', false};
+inline constexpr Field EBAMEI{42, 34, ' ', false};
+inline constexpr Field SEINEN{76, 4, '0', true};
+inline constexpr Field KEIROCD{80, 2, ' ', false};
+inline constexpr Field BKESYCD{82, 2, ' ', false};
+inline constexpr Field kFields[] = {YUNYUF, UMACD, KBAMEI, EBAMEI, SEINEN, KEIROCD, BKESYCD};
+static_assert(covers(kFields, kFullSize));
+static_assert(KBAMEI.end() == kShortSize);
+} // namespace entry
+} // namespace pedrec
+
+// A special-registration race is a race-card header whose number of
+// nominated horses stands over the header's last three bytes; the header's own
+// TOSU stays blank.
+namespace specialrace {
+inline constexpr Field TOSU{357, 3, '0', true};
+static_assert(TOSU.off == racedrec::RESERVE.off && TOSU.width == racedrec::RESERVE.width);
+} // namespace specialrace
+
+} // namespace qvrec
+
+struct _tagRACERHYREC { char bytes[qvrec::racerhyrec::kSize]; };
+struct _tagRACEHISTREC { char bytes[qvrec::racehistrec::kSize]; };
+struct _tagODDSREC { char bytes[qvrec::oddsrec::kSize]; };
+struct _tagODDSITEMREC { char bytes[qvrec::oddsitemrec::kSize]; };
+struct _tagCOMMENTREC { char bytes[qvrec::commentrec::kSize]; };
+struct _tagPEDREC { char bytes[qvrec::pedrec::kSize]; };
+static_assert(sizeof(_tagRACERHYREC) == 104 && sizeof(_tagRACEHISTREC) == 68);
+static_assert(sizeof(_tagODDSREC) == 1462 && sizeof(_tagODDSITEMREC) == 27);
+static_assert(sizeof(_tagCOMMENTREC) == 1049 && sizeof(_tagPEDREC) == 717);
+
 // Struct tags by which the rest of the system names the records; each is the
 // record's bytes and nothing else.
 struct _tagQVBUMAREC { char bytes[qvrec::qvbumarec::kSize]; };

@@ -1,0 +1,146 @@
+// The pedigree chart of a horse and the special registrations (nominations
+// for the coming graded races) as race-card records.
+#include "column_maps.h"
+#include "internal.h"
+
+#include <array>
+#include <iterator>
+#include <string>
+
+namespace qvbase {
+
+namespace {
+
+namespace pd = qvrec::pedrec;
+namespace pe = qvrec::pedrec::entry;
+namespace rd = qvrec::racedrec;
+namespace rdh = qvrec::racedhrec;
+
+// A field of an ancestor's entry at its place in the chart.
+constexpr ColumnMapRow entry_column(int entry, qvrec::Field f)
+{
+    return col(qvrec::Field{entry + f.off, f.width, f.pad, f.right});
+}
+
+// Kind 6: the horse, then F and M with their full entries (code, name, Latin
+// name, origin, year of birth, coat, breed), then the twelve short entries
+// (code, name, origin) from FF to MMM.
+constexpr int kPedigreeColumnCount = 2 + 2 * 7 + pd::kShortEntries * 3;
+constexpr std::array<ColumnMapRow, kPedigreeColumnCount> pedigree_columns()
+{
+    std::array<ColumnMapRow, kPedigreeColumnCount> m{};
+    std::size_t i = 0;
+    m[i++] = col(pd::UMACD);
+    m[i++] = col(pd::KBAMEI);
+    for (int entry : {pd::F.off, pd::M.off})
+        for (qvrec::Field f : {pe::UMACD, pe::KBAMEI, pe::EBAMEI, pe::YUNYUF, pe::SEINEN,
+                               pe::KEIROCD, pe::BKESYCD})
+            m[i++] = entry_column(entry, f);
+    for (int k = 0; k < pd::kShortEntries; ++k)
+        for (qvrec::Field f : {pe::UMACD, pe::KBAMEI, pe::YUNYUF})
+            m[i++] = entry_column(pd::short_offset(k), f);
+    return m;
+}
+constexpr auto kPedigreeColumns = pedigree_columns();
+static_assert(kPedigreeColumnCount == 52);
+
+// Kind 14 (QVTOK1) selects the columns of kind 5; the number of nominated
+// horses goes to the end of the record instead of TOSU.
+constexpr auto special_race_columns()
+{
+    std::array<ColumnMapRow, std::size(maps::kRaceCardColumns)> m{};
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        m[i] = maps::kRaceCardColumns[i];
+        if (m[i].width == rd::TOSU.width && m[i].offset == rd::TOSU.off)
+            m[i] = col(qvrec::specialrace::TOSU);
+    }
+    return m;
+}
+constexpr auto kSpecialRaceColumns = special_race_columns();
+
+// The record fetch over the special-registration tables, whose kinds have no
+// count text: counted here by SQL, under the fetch's read snapshot.
+void *fetch_special(FetchPlan plan, const char *table, const std::string &condition,
+                    const char *order)
+{
+    const char *progress = plan.progress;
+    plan.progress = nullptr;
+    show_SCP_message(progress, 0, 0);
+    qv::ReadScope snapshot;
+    int count = QVB_reccnt_direct(("select count(*) from " + std::string(table) + " " + condition).c_str());
+    if (count < 0)
+        return nullptr;
+    if (count == 0)
+        return alloc_data(plan.record_size, 0);
+    show_SCP_message(progress, count, 0);
+    plan.counted = false;
+    plan.max_rows = count;
+    std::string suffix = condition + order;
+    plan.sql_suffix = suffix.c_str();
+    return fetch_records(plan, "");
+}
+
+void *fetch_special_races(const std::string &condition, const char *order)
+{
+    FetchPlan plan;
+    plan.progress = "特別登録検索中";
+    plan.kind = 14;
+    plan.record_size = rd::kSize;
+    plan.columns = kSpecialRaceColumns.data();
+    plan.column_count = static_cast<int>(kSpecialRaceColumns.size());
+    plan.filler_offset = rd::MKDATE.off;
+    return fetch_special(plan, "QVTOK1", condition, order);
+}
+
+void *fetch_special_horses(const std::string &condition, const char *order)
+{
+    FetchPlan plan = plan_of(15, rdh::kSize, maps::kRaceCardRunnerColumns);
+    plan.progress = "特別登録馬検索中";
+    plan.filler_offset = rdh::MKDATE.off;
+    return fetch_special(plan, "QVTOK2", condition, order);
+}
+
+std::string race_condition(const char *race_code)
+{
+    return " where racecd=" + sql_quote(std::string_view(race_code, 12));
+}
+
+} // namespace
+
+} // namespace qvbase
+
+using namespace qvbase;
+
+extern "C" {
+
+void *get_ped2code(const char *horse_code)
+{
+    if (!valid_entity_code(horse_code, 7))
+        return alloc_data(pd::kSize, 0);
+    FetchPlan plan;
+    plan.progress = "血統図";
+    plan.kind = 6;
+    plan.record_size = pd::kSize;
+    plan.columns = kPedigreeColumns.data();
+    plan.column_count = kPedigreeColumnCount;
+    plan.filler_offset = pd::MKDATE.off;
+    return fetch_records(plan, "umacd=" + std::string(horse_code, 7));
+}
+
+void *get_tok2code(const char *race_code)
+{
+    if (!valid_race_code(race_code))
+        return alloc_data(rd::kSize, 0);
+    return fetch_special_races(race_condition(race_code), "");
+}
+
+void *get_tok2all() { return fetch_special_races("", " order by racecd"); }
+
+void *get_tokh2code(const char *race_code)
+{
+    if (!valid_race_code(race_code))
+        return alloc_data(rdh::kSize, 0);
+    return fetch_special_horses(race_condition(race_code), " order by UMABAN");
+}
+
+} // extern "C"
