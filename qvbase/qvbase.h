@@ -245,6 +245,26 @@ int del_work_files();
 
 // ---- Race searches, cross searches and runner condition tests ---------------------
 
+// A race search command as a search-condition block (flag 16, and 0x20 when
+// it holds incident items that read runner columns). The races are chosen by
+// TF and TT (dates yyyymmdd, with P places and R race number), else KF and KT
+// (place, year, meeting number and day, with R), else N and G (the runs of a
+// graded race). Null when the command has no item, none of these, a date,
+// key or bound that is not digits, a list with no value in range, or when the
+// graded-race lookup or memory fails.
+_tagSCMD *conv_racecmd(const char *command);
+// Runs a block for races: race results (the race columns only; the rest of
+// each record is zero bytes), date ascending, place and race number
+// descending; an empty block when nothing matched or the block holds other
+// kinds and no text; null on failure.
+void *get_race2cmd_sp1(const _tagSCMD *condition);
+// Runs a block for runners over the join of the result tables. rows non-zero:
+// runner results (the listed columns and the horse's sire and dam sire; the
+// rest zero bytes), date and race code ascending, horse number descending.
+// rows 0: the number of matching runner rows, returned in the place of the
+// block (cast to an integer; -1 when the count failed). An empty text matches
+// nothing (an empty block, or 0).
+void *get_race2cmd_sp2(const _tagSCMD *condition, int rows);
 // The runner results of a query specification of kind 8, optionally followed
 // by "&&" and L (class 1 to 9) and A (age class 1 to 4) items that the runs'
 // races must satisfy; the runs keep the order of the fetch (date, place and

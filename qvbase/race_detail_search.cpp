@@ -1,11 +1,13 @@
 // The race detailed search: race search commands as SQL conditions, the
 // condition searches over races and runners, runner results filtered by
 // class, and the race code of an older race key.
-#include "internal.h"
+#include "column_maps.h"
 #include "race_searches.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -15,6 +17,7 @@ namespace qvbase {
 namespace {
 
 namespace rr = qvrec::racerhrec;
+constexpr int kRaceFlag = qvrec::scmd::kRace, kRunnerFlag = qvrec::scmd::kRunner;
 
 std::string format(const char *fmt, auto... args)
 {
@@ -38,17 +41,17 @@ std::string any_of(const std::vector<std::string> &alternatives)
 }
 
 // The distinct numbers of a list, ascending.
-std::set<int> numbers_of(const std::string &value)
+std::set<int> numbers_of(std::string_view value)
 {
     std::set<int> out;
-    for (const std::string &e : split_list(value))
-        out.insert(leading_number(e));
+    for (std::string_view e : value_items(value))
+        out.insert(leading_digits(e));
     return out;
 }
 
 // "((QVSEI1.col) IN ('a','b'))" of the listed codes from 0 to max; empty when
 // none is in range.
-std::string code_list(const std::string &value, const char *column, int max)
+std::string code_list(std::string_view value, const char *column, int max)
 {
     std::string in;
     for (int n : numbers_of(value)) {
@@ -63,7 +66,7 @@ std::string code_list(const std::string &value, const char *column, int max)
 
 // Codes from 0 to top - 1 one by one, every number from top up as one
 // alternative ">= top" (place codes 10 and up, course codes 6 and up).
-std::string codes_with_open_top(const std::string &value, const char *column, int top,
+std::string codes_with_open_top(std::string_view value, const char *column, int top,
                                 const char *one_format, const char *top_text)
 {
     std::set<int> marked;
@@ -82,9 +85,9 @@ std::string codes_with_open_top(const std::string &value, const char *column, in
     return any_of(alternatives);
 }
 
-std::string race_number_clause(const std::string &value)
+std::string race_number_clause(std::string_view value)
 {
-    int r = leading_number(split_list(value).front());
+    int r = leading_digits(value_items(value).front());
     if (r >= 1 && r <= 12)
         return format("((QVSEI1.RACE)='%02d')", r);
     if (r == 13)
@@ -94,21 +97,21 @@ std::string race_number_clause(const std::string &value)
     return {};
 }
 
-bool date_of(const std::string *value, int *date)
+bool date_of(const char *value, int *date)
 {
-    if (!value || !digits_only(*value, 8) || value->size() != 8)
+    if (!value || !digits_only(value, 8) || std::strlen(value) != 8)
         return false;
-    *date = leading_number(*value);
+    *date = leading_digits(value);
     return true;
 }
 
 // A bound in yen or metres: digits only.
-bool bound_of(const std::string *value, int *n)
+bool bound_of(const char *value, int *n)
 {
-    std::string first = value ? split_list(*value).front() : std::string();
+    std::string_view first = value ? value_items(value).front() : std::string_view();
     if (!digits_only(first))
         return false;
-    *n = leading_number(first);
+    *n = leading_digits(first);
     return true;
 }
 
@@ -127,9 +130,9 @@ constexpr PayoutGroup kPayouts[] = {
 
 // Some payout of the group lies from lower to upper (exchanged when upper is
 // smaller). Nothing when a bound is not a number; "" without the upper item.
-std::optional<std::string> payout_clause(const PayoutGroup &g, const CommandItems &command)
+std::optional<std::string> payout_clause(const PayoutGroup &g, const SearchCommand &command)
 {
-    const std::string *upper_value = command.find(g.upper);
+    const char *upper_value = command.find(g.upper);
     if (!upper_value)
         return std::string();
     int lower = 0, upper = 0;
@@ -164,7 +167,7 @@ constexpr const char *kIncidents[9] = {
 };
 
 // The bits 1 << n of the listed numbers from 1 to max.
-unsigned wanted_bits(const std::string &value, int max)
+unsigned wanted_bits(std::string_view value, int max)
 {
     unsigned bits = 0;
     for (int n : numbers_of(value))
@@ -175,16 +178,23 @@ unsigned wanted_bits(const std::string &value, int max)
 
 // The clause of one condition key; nothing when the item cannot be made into
 // a valid condition, "" when it adds none.
-std::optional<std::string> key_clause(const CommandItem &item, const CommandItems &command,
-                                      int *flags)
+// The condition keys of the race search, in the order of their keyword table.
+const char *const kConditionKeys[] = {"DF", "C",  "B",  "A",  "H",  "Z",  "J",
+                                      "TS", "MW", "US", "RRR", "WF", "BF", "QF",
+                                      "PF", "IF", "UF", "SF", "L",  "TK", nullptr};
+
+std::optional<std::string> key_clause(std::string_view name, const char *value,
+                                      const SearchCommand &command, int *flags)
 {
-    const std::string &name = item.name, &value = item.value;
     std::string clause;
+    int key = find_keyword(name, kConditionKeys);
+    if (key < 0)
+        return std::string();
     if (name == "DF") {
-        if (!command.has("DT"))
+        if (!command.find("DT"))
             return std::string();
         int from = 0, to = 0;
-        if (!bound_of(&value, &from) || !bound_of(command.find("DT"), &to))
+        if (!bound_of(value, &from) || !bound_of(command.find("DT"), &to))
             return std::nullopt;
         return format("(((QVSEI1.KYORI)>=%d) AND ((QVSEI1.KYORI)<=%d))", std::min(from, to),
                       std::max(from, to));
@@ -216,7 +226,7 @@ std::optional<std::string> key_clause(const CommandItem &item, const CommandItem
         clause = code_list(value, "UTISOTO", 1);
     else if (name == "TS") {
         int n = 0;
-        if (!bound_of(&value, &n))
+        if (!bound_of(value, &n))
             return std::nullopt;
         return format("((QVSEI1.TOSU)=%d)", n);
     } else if (name == "L")
@@ -233,7 +243,7 @@ std::optional<std::string> key_clause(const CommandItem &item, const CommandItem
         for (const PayoutGroup &g : kPayouts)
             if (name == g.lower)
                 return payout_clause(g, command);
-        return std::string(); // not a condition key (RRR among them)
+        return std::string(); // RRR: recognised, adds no condition
     }
     if (clause.empty())
         return std::nullopt; // no value of the list in range: no valid condition
@@ -242,49 +252,51 @@ std::optional<std::string> key_clause(const CommandItem &item, const CommandItem
 
 // The chosen races: date range (with places and race number), meeting range
 // (with race number) or the runs of a graded race.
-std::optional<std::string> first_clause(const CommandItems &command)
+std::optional<std::string> first_clause(const SearchCommand &command)
 {
-    if (const std::string *tf = command.find("TF")) {
+    if (const char *tf = command.find("TF")) {
         int from = 0, to = 0;
         if (!date_of(tf, &from) || !date_of(command.find("TT"), &to))
             return std::nullopt;
         std::string clause = format("((QVSEI1.NEGAHI)>=%d AND (QVSEI1.NEGAHI)<=%d)", from, to);
-        if (const std::string *p = command.find("P"))
-            clause += " AND " + codes_with_open_top(*p, "BASYOCD", 10, "((QVSEI1.%s)='%02d')", "10");
-        if (const std::string *r = command.find("R")) {
-            std::string race = race_number_clause(*r);
+        if (const char *p = command.find("P"))
+            clause += " AND " + codes_with_open_top(p, "BASYOCD", 10, "((QVSEI1.%s)='%02d')", "10");
+        if (const char *r = command.find("R")) {
+            std::string race = race_number_clause(r);
             if (race.empty())
                 return std::nullopt;
             clause += " AND " + race;
         }
         return clause;
     }
-    if (const std::string *kf = command.find("KF")) {
-        const std::string *kt = command.find("KT");
-        if (!digits_only(*kf, 10) || kf->size() != 10 || !kt || !digits_only(*kt, 10) ||
-            kt->size() != 10)
+    if (const char *kf = command.find("KF")) {
+        const char *kt = command.find("KT");
+        auto key = [](const char *k) { return k && std::strlen(k) == 10 && digits_only(k, 10); };
+        if (!key(kf) || !key(kt))
             return std::nullopt;
-        auto at = [](const std::string &s, int off, int n) { return leading_number(s.substr(off, n)); };
-        int p = at(*kf, 0, 2), y = at(*kf, 2, 4), k = at(*kf, 6, 2), d = at(*kf, 8, 2);
-        int y2 = at(*kt, 2, 4), k2 = at(*kt, 6, 2), d2 = at(*kt, 8, 2);
+        auto at = [](const char *s, int off, int n) {
+            return leading_digits(std::string_view(s + off, static_cast<std::size_t>(n)));
+        };
+        int p = at(kf, 0, 2), y = at(kf, 2, 4), k = at(kf, 6, 2), d = at(kf, 8, 2);
+        int y2 = at(kt, 2, 4), k2 = at(kt, 6, 2), d2 = at(kt, 8, 2);
         const char *joined = "Mid(QVSEI1.RACECD,3,4)+(QVSEI1.KAI)+(QVSEI1.KAISAI)";
         std::string clause =
             "(" + format("(((QVSEI1.RACECD)>='%02d%d00' AND (QVSEI1.RACECD)<='%02d%d99') AND ", p,
                          y * 10000 + 101, p, y * 10000 + 1331) +
             format("((%s>=%d%02d%02d) AND (%s<=%d%02d%02d) ))", joined, y, k, d, joined, y2, k2, d2);
-        if (const std::string *r = command.find("R")) {
-            std::string race = race_number_clause(*r);
+        if (const char *r = command.find("R")) {
+            std::string race = race_number_clause(r);
             if (race.empty())
                 return std::nullopt;
             clause += " AND " + race;
         }
         return clause + ")";
     }
-    if (const std::string *n = command.find("N")) {
-        const std::string *g = command.find("G");
-        if (!g || g->empty())
+    if (const char *n = command.find("N")) {
+        const char *g = command.find("G");
+        if (!g || !*g)
             return std::nullopt;
-        void *codes = get_racename_list(n->c_str(), static_cast<unsigned char>((*g)[0]), ' ');
+        void *codes = get_racename_list(n, static_cast<unsigned char>(g[0]), ' ');
         if (!codes)
             return std::nullopt;
         std::string in;
@@ -301,18 +313,40 @@ std::optional<std::string> first_clause(const CommandItems &command)
 
 } // namespace
 
+int leading_digits(std::string_view element)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < element.size() && i < 9; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(element[i])))
+            break;
+        n = n * 10 + (element[i] - '0');
+    }
+    return n;
+}
+
+bool digits_only(std::string_view text, std::size_t max)
+{
+    if (text.empty() || text.size() > max)
+        return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
 std::optional<std::string> race_condition_text(const char *command, int *flags)
 {
-    CommandItems items(command);
-    if (!items.ok())
+    SearchCommand items;
+    if (!items.parse(command))
         return std::nullopt;
     std::optional<std::string> first = first_clause(items);
     if (!first)
         return std::nullopt;
     *flags = kRaceFlag;
     std::string text = "(" + *first;
-    for (const CommandItem &item : items.items()) {
-        std::optional<std::string> clause = key_clause(item, items, flags);
+    for (int i = 0; i < items.size(); ++i) {
+        std::optional<std::string> clause =
+            key_clause(items.name(i), items.value(i).data(), items, flags);
         if (!clause)
             return std::nullopt;
         if (!clause->empty())
@@ -321,11 +355,230 @@ std::optional<std::string> race_condition_text(const char *command, int *flags)
     return text + ")";
 }
 
+namespace {
+
+namespace rm = qvrec::racermrec;
+
+// The runner columns of a runner condition search and their fields.
+struct RunnerColumn {
+    const char *column;
+    qvrec::Field field;
+};
+const RunnerColumn kRunnerColumns[] = {
+    {"QVSEI2.RACECD", rr::RACECD},     {"QVSEI2.UMACD", rr::UMACD},
+    {"QVSEI2.NE", rr::NE},             {"QVSEI2.KAI", rr::KAI},
+    {"QVSEI2.KAISAI", rr::KAISAI},     {"QVSEI2.YOUBI", rr::YOUBI},
+    {"QVSEI2.CYUTI", rr::CYUTI},       {"QVSEI2.IPNTOK", rr::IPNTOK},
+    {"QVSEI2.HIRSYO", rr::HIRSYO},     {"QVSEI2.NSEIGEN", rr::NSEIGEN},
+    {"QVSEI2.JYONS", rr::JYONS},       {"QVSEI2.JYOKEN1", rr::JYOKEN1},
+    {"QVSEI2.BABA", rr::BABA},         {"QVSEI2.JUKAIS", rr::JUKAIS},
+    {"QVSEI2.TOKU15", rr::TOKU15},     {"QVSEI2.GRADE", rr::GRADE},
+    {"QVSEI2.SHIBADA", rr::SHIBADA},   {"QVSEI2.USA", rr::USA},
+    {"QVSEI2.UTISOTO", rr::UTISOTO},   {"QVSEI2.COURSE", rr::COURSE},
+    {"QVSEI2.KYORI", rr::KYORI},       {"QVSEI2.TOSU", rr::TOSU},
+    {"QVSEI2.TRITOS", rr::TRITOS},     {"QVSEI2.PACE", rr::PACE},
+    {"QVSEI2.WAKBAN", rr::WAKBAN},     {"QVSEI2.UMABAN", rr::UMABAN},
+    {"QVSEI2.GATE", rr::GATE},         {"QVSEI2.KBAMEI", rr::KBAMEI},
+    {"QVSEI2.UMAKICD", rr::UMAKICD},   {"QVSEI2.SEIBET", rr::SEIBET},
+    {"QVSEI2.NENREI", rr::NENREI},     {"QVSEI2.BLINK", rr::BLINK},
+    {"QVSEI2.KINRYO", rr::KINRYO},     {"QVSEI2.BATAI", rr::BATAI},
+    {"QVSEI2.ZOUGEN", rr::ZOUGEN},     {"QVSEI2.BKISYCD", rr::BKISYCD},
+    {"QVSEI2.BKISYU", rr::BKISYU},     {"QVSEI2.BKYUSCD", rr::BKYUSCD},
+    {"QVSEI2.BKYUSYA", rr::BKYUSYA},   {"QVSEI2.KYSYOZOK", rr::KYSYOZOK},
+    {"QVSEI2.RTMKMM", rr::RTMKMM},     {"QVSEI2.BYOSO", rr::BYOSO},
+    {"QVSEI2.YOSO", rr::YOSO},         {"QVSEI2.TKYAJIR", rr::TKYAJIR},
+    {"QVSEI2.NINKI", rr::NINKI},       {"QVSEI2.ODDS", rr::ODDS},
+    {"QVSEI2.CYAKJUN", rr::CYAKJUN},   {"QVSEI2.CYAKFUK", rr::CYAKFUK},
+    {"QVSEI2.NYUCYAK", rr::NYUCYAK},   {"QVSEI2.TKESIF", rr::TKESIF},
+    {"QVSEI2.SPSISU", rr::SPSISU},     {"QVSEI2.RECNIN", rr::RECNIN},
+    {"QVSEI2.KTIME", rr::KTIME},       {"QVSEI2.CYAKUS1", rr::CYAKUS1},
+    {"QVSEI2.CYAKUS2", rr::CYAKUS2},   {"QVSEI2.TIMESA", rr::TIMESA},
+    {"QVSEI2.UZENH3", rr::UZENH3},     {"QVSEI2.UKOUH3", rr::UKOUH3},
+    {"QVSEI2.TUKA1", rr::TUKA1},       {"QVSEI2.TUKA2", rr::TUKA2},
+    {"QVSEI2.TUKA3", rr::TUKA3},       {"QVSEI2.TUKA4", rr::TUKA4},
+    {"QVSEI2.ITID4", rr::ITID4},       {"QVSEI2.SYUBOCD", rr::SYUBOCD},
+    {"QVHORSE.FNAME", rr::FNAME},      {"QVHORSE.MFCODE", rr::MFCODE},
+    {"QVHORSE.MFNAME", rr::MFNAME},
+};
+
+// The FROM and WHERE texts of a condition search with the own flag.
+struct Where {
+    std::string from, where;
+};
+Where where_of(const _tagSCMD *block, int own, bool always_joined)
+{
+    const int flags = scmd_flags(block);
+    const std::string text = scmd_text(block);
+    Where w;
+    w.from = always_joined || (flags & ~own) != 0 ? get_search_join() : std::string(" QVSEI1");
+    std::string year = make_year_clause(own, flags);
+    w.where = text;
+    if (!text.empty() && !year.empty())
+        w.where += " AND ";
+    w.where += year;
+    return w;
+}
+
+// Sorts fixed-size records by a key, through an index, and writes them back
+// in that order.
+template <class Less>
+bool sort_records(void *block, int size, Less less)
+{
+    int n = get_rec_size(block);
+    char *p = static_cast<char *>(block);
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return less(p + static_cast<std::size_t>(a) * size, p + static_cast<std::size_t>(b) * size);
+    });
+    std::vector<char> copy(p, p + static_cast<std::size_t>(n) * size);
+    for (int i = 0; i < n; ++i)
+        std::memcpy(p + static_cast<std::size_t>(i) * size,
+                    copy.data() + static_cast<std::size_t>(order[static_cast<std::size_t>(i)]) * size,
+                    static_cast<std::size_t>(size));
+    return true;
+}
+
+int compare(const char *a, const char *b, int off, int n) { return std::memcmp(a + off, b + off, n); }
+
+void *race_condition_search(const _tagSCMD *block)
+{
+    const int flags = scmd_flags(block);
+    if ((flags & ~kRaceFlag) != 0 && !*scmd_text(block))
+        return alloc_data(rm::kSize, 0);
+    Where w = where_of(block, kRaceFlag, false);
+    // A runner row of the join without its race has no race code: not a race.
+    std::string where = " WHERE " + (w.where.empty() ? std::string() : w.where + " AND ") +
+                        "QVSEI1.RACECD IS NOT NULL";
+    show_SCP_message("成績検索中", 0, 0);
+    qv::ReadScope snapshot;
+    const std::string count_sql =
+        "SELECT COUNT(*) FROM (SELECT DISTINCT QVSEI1.RACECD FROM" + w.from + where + ")";
+    int count = QVB_reccnt_direct(count_sql.c_str());
+    if (count < 0)
+        return nullptr;
+    if (count == 0)
+        return alloc_data(rm::kSize, 0);
+    show_SCP_message("成績検索中", count, 0);
+    const std::string columns = qualified_columns(4, "QVSEI1");
+    if (columns.empty())
+        return nullptr;
+    const std::string select_sql = "SELECT DISTINCT " + columns + "FROM" + w.from + where;
+    FetchPlan plan = plan_of(4, rm::kSize, maps::kRaceResultColumns);
+    plan.block_fill = '\0';
+    plan.counted = false;
+    plan.max_rows = count;
+    plan.select_sql = select_sql.c_str();
+    int row = 0;
+    plan.after_row = [&row, count](char *) {
+        show_SCP_message("データ取得中", ++row, count);
+        return true;
+    };
+    void *races = fetch_records(plan, "");
+    if (!races)
+        return nullptr;
+    // Date ascending, then place and race number descending.
+    sort_records(races, rm::kSize, [](const char *a, const char *b) {
+        if (int c = compare(a, b, 2, 8))
+            return c < 0;
+        if (int c = compare(a, b, 0, 2))
+            return c > 0;
+        return compare(a, b, 10, 2) > 0;
+    });
+    return races;
+}
+
+// The runner rows of a block: the block of records, or (rows false) only
+// their number in *count.
+void *runner_condition_search(const _tagSCMD *block, bool rows, int *count)
+{
+    *count = 0;
+    if (!*scmd_text(block))
+        return rows ? alloc_data(rr::kSize, 0) : nullptr;
+    Where w = where_of(block, kRunnerFlag, true);
+    std::string where = w.where.empty() ? std::string() : " WHERE " + w.where;
+    qv::ReadScope snapshot;
+    show_SCP_message("戦歴検索中", 0, 0);
+    *count = QVB_reccnt_direct(("SELECT count(*) FROM" + w.from + where).c_str());
+    if (!rows || *count <= 0)
+        return *count < 0 ? nullptr : rows ? alloc_data(rr::kSize, 0) : nullptr;
+    const int n = *count;
+    show_SCP_message("戦歴検索中", n, 0);
+    std::string columns;
+    std::vector<ColumnMapRow> map;
+    for (const RunnerColumn &c : kRunnerColumns) {
+        columns += (columns.empty() ? "" : ",") + std::string(c.column);
+        map.push_back(col(c.field));
+    }
+    const std::string select_sql = "SELECT " + columns + " FROM" + w.from + where;
+    FetchPlan plan;
+    plan.kind = 8;
+    plan.record_size = rr::kSize;
+    plan.columns = map.data();
+    plan.column_count = static_cast<int>(map.size());
+    plan.block_fill = '\0';
+    plan.counted = false;
+    plan.max_rows = n;
+    plan.select_sql = select_sql.c_str();
+    int row = 0;
+    plan.after_row = [&row, n](char *) {
+        show_SCP_message("データ取得中", ++row, n);
+        return true;
+    };
+    void *runners = fetch_records(plan, "");
+    if (!runners)
+        return nullptr;
+    // Date and race code ascending, horse number descending.
+    sort_records(runners, rr::kSize, [](const char *a, const char *b) {
+        if (int c = compare(a, b, rr::RACECD.off + 2, 8))
+            return c < 0;
+        if (int c = compare(a, b, rr::RACECD.off, 12))
+            return c < 0;
+        return compare(a, b, rr::UMABAN.off, 2) > 0;
+    });
+    return runners;
+}
+
+} // namespace
+
 } // namespace qvbase
 
 using namespace qvbase;
 
 extern "C" {
+
+_tagSCMD *conv_racecmd(const char *command)
+{
+    return no_throw(
+        [&]() -> _tagSCMD * {
+            int flags = 0;
+            std::optional<std::string> text = race_condition_text(command, &flags);
+            if (!text)
+                return nullptr;
+            return make_scmd(flags, *text, static_cast<int>(text->size()) + 8);
+        },
+        nullptr);
+}
+
+void *get_race2cmd_sp1(const _tagSCMD *condition)
+{
+    if (!condition)
+        return nullptr;
+    return no_throw([&] { return race_condition_search(condition); }, nullptr);
+}
+
+void *get_race2cmd_sp2(const _tagSCMD *condition, int rows)
+{
+    if (!condition)
+        return rows ? nullptr : reinterpret_cast<void *>(static_cast<std::intptr_t>(-1));
+    int count = 0;
+    void *block = no_throw([&] { return runner_condition_search(condition, rows != 0, &count); },
+                           nullptr);
+    if (rows)
+        return block;
+    return reinterpret_cast<void *>(static_cast<std::intptr_t>(count));
+}
 
 void *get_race22cmd(const char *text)
 {
@@ -342,21 +595,21 @@ void *get_race22cmd(const char *text)
     void *block = fetch_runner_results(spec, 8, 0);
     if (!block || get_rec_size(block) == 0)
         return block;
-    CommandItems items(filter.c_str());
-    if (!items.ok())
+    SearchCommand items;
+    if (!items.parse(filter.c_str()))
         return block;
     bool by_class = false, by_age = false;
     unsigned classes = 0, ages = 0;
-    for (const CommandItem &item : items.items()) {
-        if (item.name == "L") {
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.name(i) == "L") {
             by_class = true;
-            for (const std::string &e : split_list(item.value))
-                if (int n = leading_number(e); n >= 1 && n <= 9)
+            for (std::string_view e : value_items(items.value(i)))
+                if (int n = leading_digits(e); n >= 1 && n <= 9)
                     classes |= 1u << n;
-        } else if (item.name == "A") {
+        } else if (items.name(i) == "A") {
             by_age = true;
-            for (const std::string &e : split_list(item.value))
-                if (int n = leading_number(e); n >= 1 && n <= 4)
+            for (std::string_view e : value_items(items.value(i)))
+                if (int n = leading_digits(e); n >= 1 && n <= 4)
                     ages |= 1u << n;
         }
     }

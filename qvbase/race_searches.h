@@ -3,17 +3,19 @@
 #ifndef QVBASE_RACE_SEARCHES_H
 #define QVBASE_RACE_SEARCHES_H
 
-#include "command_items.h"
 #include "race_class.h"
+#include "search_internal.h"
 
 #include <optional>
 #include <string>
 
 namespace qvbase {
 
-// Table flags of a search-condition block that the race search sets.
-inline constexpr int kRaceFlag = 16;
-inline constexpr int kRunnerFlag = 0x20;
+// A value-list element read as a decimal number: its leading digits, 0
+// without any.
+int leading_digits(std::string_view element);
+// True when text is 1 to `max` ASCII digits.
+bool digits_only(std::string_view text, std::size_t max = 9);
 
 // The SQL condition of a race search command over QVSEI1 (and QVSEI2 for
 // incidents), as conv_racecmd puts it into its block; *flags receives 16, or

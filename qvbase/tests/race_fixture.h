@@ -3,9 +3,10 @@
 #ifndef QVBASE_TESTS_RACE_FIXTURE_H
 #define QVBASE_TESTS_RACE_FIXTURE_H
 
-#include "fixture.h"
+#include "search_fixture.h"
 
-#include <initializer_list>
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,30 +14,23 @@
 namespace race_fixture {
 
 // A column and its SQL literal ("'05'", "1600", "NULL").
-using Column = std::pair<std::string, std::string>;
+using Column = std::pair<const char *, std::string>;
 
-inline std::string text(const std::string &v) { return qvbase::sql_quote(v); }
+inline std::string text(const std::string &v) { return fixture::q(v); }
 
-// Inserts one row; later columns of the same name override earlier ones.
-inline void insert(const std::string &table, std::vector<Column> columns)
+// Inserts one row; a later column of the same name overrides an earlier one.
+inline void insert(const char *table, const std::vector<Column> &columns)
 {
     std::vector<Column> unique;
     for (const Column &c : columns) {
-        bool replaced = false;
-        for (Column &u : unique)
-            if (u.first == c.first) {
-                u.second = c.second;
-                replaced = true;
-            }
-        if (!replaced)
+        auto same = [&](const Column &u) { return std::strcmp(u.first, c.first) == 0; };
+        auto it = std::find_if(unique.begin(), unique.end(), same);
+        if (it != unique.end())
+            it->second = c.second;
+        else
             unique.push_back(c);
     }
-    std::string names, values;
-    for (const Column &c : unique) {
-        names += (names.empty() ? "" : ", ") + c.first;
-        values += (values.empty() ? "" : ", ") + c.second;
-    }
-    fixture::exec("insert into " + table + " (" + names + ") values (" + values + ")");
+    fixture::insert(table, unique);
 }
 
 // The key columns of a race code shared by QVSEI1 and QVSEI2 rows.

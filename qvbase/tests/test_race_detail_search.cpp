@@ -373,3 +373,139 @@ TEST_F(OlderRaceKeys, ConvertRacecode)
 }
 
 } // namespace
+
+namespace {
+
+using fixture::Block;
+using namespace race_fixture;
+namespace rm = qvrec::racermrec;
+namespace rr = qvrec::racerhrec;
+
+// Races of two places and days with their runners, and the runners' horses.
+class ConditionSearches : public fixture::Database {
+protected:
+    void SetUp() override
+    {
+        fixture::Database::SetUp();
+        fixture::set_result_years(2001, 2002);
+        add_race("052002010511", {{"KYORI", "2000"}});
+        add_race("052002010512", {{"KYORI", "1600"}});
+        add_race("062002010511", {{"KYORI", "2000"}});
+        add_race("052002010611", {{"KYORI", "2000"}});
+        add_race("052001010511", {{"KYORI", "2000"}});
+        add_run("052002010511", "1000001", 1);
+        add_run("052002010511", "1000002", 2, {{"CYAKFUK", "'32'"}});
+        add_run("052002010511", "1000003", 3, {{"CYAKFUK", "'35'"}});
+        add_run("062002010511", "1000001", 4);
+        add_run("052002010611", "1000002", 1);
+        add_run("052001010511", "1000002", 7, {{"CYAKFUK", "'32'"}});
+        for (const char *horse : {"1000001", "1000002", "1000003"})
+            fixture::insert("QVHORSE", {{"UMACD", text(horse)},
+                                        {"KBAMEI", text(std::string("馬") + horse)},
+                                        {"FNAME", text("父")},
+                                        {"MFCODE", text("2000001")},
+                                        {"MFNAME", text("母父")}});
+    }
+    static std::vector<std::string> races(const Block &b) { return codes_of(b.p, rm::kSize, 0); }
+};
+
+TEST_F(ConditionSearches, ConvRacecmdMakesTheBlock)
+{
+    _tagSCMD *block = conv_racecmd("TF=20020101&TT=20021231&C=0&C=2&H=1");
+    ASSERT_NE(block, nullptr);
+    const std::string text =
+        "(((QVSEI1.NEGAHI)>=20020101 AND (QVSEI1.NEGAHI)<=20021231) AND "
+        "(((QVSEI1.COURSE)='0') OR ((QVSEI1.COURSE)='2')) AND ((QVSEI1.PACE) IN ('1')))";
+    EXPECT_EQ(qvbase::scmd_flags(block), 16);
+    EXPECT_EQ(qvbase::scmd_text(block), text);
+    EXPECT_EQ(get_rec_size(block), static_cast<int>(text.size()) + 8);
+    release_data(block);
+    EXPECT_EQ(conv_racecmd("C=1"), nullptr);
+    EXPECT_EQ(conv_racecmd(nullptr), nullptr);
+}
+
+TEST_F(ConditionSearches, RacesByPlaceAndDistance)
+{
+    _tagSCMD *block = conv_racecmd("TF=20020101&TT=20021231&P=5:6&DF=2000&DT=2000");
+    Block found(get_race2cmd_sp1(block));
+    release_data(block);
+    ASSERT_NE(found.p, nullptr);
+    // Date ascending, place and race number descending.
+    EXPECT_EQ(races(found), (std::vector<std::string>{"062002010511", "052002010511", "052002010611"}));
+    // Only the race columns: the running data and the make date stay zero bytes.
+    const std::string r = fixture::record(found.p, rm::kSize, 0);
+    EXPECT_EQ(r.substr(rm::AGA8.off, rm::MKDATE.end() - rm::AGA8.off),
+              std::string(static_cast<std::size_t>(rm::MKDATE.end() - rm::AGA8.off), '\0'));
+    EXPECT_EQ(fixture::field(found.p, rm::kSize, 0, rm::KYORI), "2000");
+}
+
+TEST_F(ConditionSearches, IncidentsRunOverTheJoinAndGiveEachRaceOnce)
+{
+    _tagSCMD *block = conv_racecmd("TF=20020101&TT=20021231&TK=3:8");
+    ASSERT_EQ(qvbase::scmd_flags(block), 0x30);
+    Block found(get_race2cmd_sp1(block));
+    release_data(block);
+    ASSERT_NE(found.p, nullptr);
+    EXPECT_EQ(races(found), std::vector<std::string>{"052002010511"});
+}
+
+TEST_F(ConditionSearches, RaceAndHorseConditionsTogether)
+{
+    _tagSCMD *race = conv_racecmd("TF=20010101&TT=20021231&P=5");
+    _tagSCMD *horse = conv_umacmd("N=馬1000002&T=3");
+    ASSERT_NE(horse, nullptr);
+    _tagSCMD *both = add_cmd(race, horse);
+    ASSERT_EQ(qvbase::scmd_flags(both), 17);
+    Block found(get_race2cmd_sp1(both));
+    ASSERT_NE(found.p, nullptr);
+    // Flag 16 keeps the year clause out: the run of 2001 counts too.
+    EXPECT_EQ(races(found), (std::vector<std::string>{"052001010511", "052002010511", "052002010611"}));
+    // A block of other kinds without a text selects nothing.
+    _tagSCMD *empty = qvbase::make_scmd(17, "");
+    Block none(get_race2cmd_sp1(empty));
+    ASSERT_NE(none.p, nullptr);
+    EXPECT_EQ(none.count(), 0);
+    for (_tagSCMD *b : {race, horse, both, empty})
+        release_data(b);
+}
+
+TEST_F(ConditionSearches, RunnersOfTheConditionAndTheirCount)
+{
+    _tagSCMD *block = conv_racecmd("TF=20020101&TT=20021231&P=5");
+    Block runners(get_race2cmd_sp2(block, 1));
+    ASSERT_NE(runners.p, nullptr);
+    // Date and race code ascending, horse number descending.
+    std::vector<std::string> got;
+    for (int i = 0; i < runners.count(); ++i)
+        got.push_back(fixture::field(runners.p, rr::kSize, i, rr::RACECD) +
+                      fixture::field(runners.p, rr::kSize, i, rr::UMABAN));
+    EXPECT_EQ(got, (std::vector<std::string>{"05200201051103", "05200201051102",
+                                             "05200201051101", "05200201061101"}));
+    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::FNAME).substr(0, 2), "父");
+    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::MFCODE), "2000001");
+    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::CYAKFUK), "35");
+    // Columns the search does not read stay zero bytes.
+    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::DATAFLG), std::string(1, '\0'));
+    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::MKDATE), std::string(8, '\0'));
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(block, 0)), 4);
+    release_data(block);
+
+    _tagSCMD *empty = qvbase::make_scmd(16, "");
+    Block none(get_race2cmd_sp2(empty, 1));
+    ASSERT_NE(none.p, nullptr);
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(empty, 0)), 0);
+    release_data(empty);
+}
+
+TEST_F(ConditionSearches, AConditionTheDatabaseRefusesIsAFailure)
+{
+    _tagSCMD *bad = qvbase::make_scmd(16, "((QVSEI1.NOSUCH)='1')");
+    EXPECT_EQ(get_race2cmd_sp1(bad), nullptr);
+    EXPECT_EQ(get_race2cmd_sp2(bad, 1), nullptr);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(bad, 0)), -1);
+    release_data(bad);
+    EXPECT_EQ(get_race2cmd_sp1(nullptr), nullptr);
+}
+
+} // namespace
