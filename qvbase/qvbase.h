@@ -245,6 +245,16 @@ int del_work_files();
 
 // ---- Race searches, cross searches and runner condition tests ---------------------
 
+// The races with results that satisfy a race search command (the keys of
+// conv_racecmd; R 13 keeps of each meeting day the race one below the
+// meeting's number of races with results, R 14 the last one; payouts, L
+// classes and A age classes are tested on the records), in order of date,
+// place and race number ascending, with the running data (get_race2cmd_nk:
+// without). An empty block when nothing matches; null on failure or for a
+// command without TF and TT, KF and KT or N and G, or with a date, key or
+// number that is not digits.
+void *get_race2cmd(const char *command);
+void *get_race2cmd_nk(const char *command);
 // A race search command as a search-condition block (flag 16, and 0x20 when
 // it holds incident items that read runner columns). The races are chosen by
 // TF and TT (dates yyyymmdd, with P places and R race number), else KF and KT
