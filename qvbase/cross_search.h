@@ -3,7 +3,7 @@
 #ifndef QVBASE_CROSS_SEARCH_H
 #define QVBASE_CROSS_SEARCH_H
 
-#include "internal.h"
+#include "search_internal.h"
 
 #include <functional>
 #include <string>
@@ -11,9 +11,9 @@
 
 namespace qvbase {
 
-// Record sizes and key offsets of the six kinds of result sets.
-inline constexpr int kHorseSize = 593, kSireSize = 196, kJockeySize = 257, kStableSize = 208;
-inline constexpr int kHorseSireCode = 97; // SYUBOCD of a horse record
+// Record sizes of the entity kinds of result sets.
+inline constexpr int kHorseSize = qvrec::qvbumarec::kSize, kSireSize = qvrec::sirerec::kSize,
+                     kJockeySize = qvrec::jockeyrec::kSize, kStableSize = qvrec::stablerec::kSize;
 
 // A record block read as a set of members; a null block is an empty set.
 struct Set {

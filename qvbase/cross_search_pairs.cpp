@@ -10,8 +10,10 @@ namespace rr = qvrec::racerhrec;
 namespace row = qvrec::resultrowrec;
 
 // Own codes of the members of each kind.
-constexpr Key kHorse{0, 7}, kSire{0, 7}, kJockey{0, 5}, kStable{0, 5}, kRace{0, 12};
-constexpr Key kSireOfHorse{kHorseSireCode, 7};
+constexpr Key kHorse{qvrec::qvbumarec::UMACD.off, 7}, kSire{qvrec::sirerec::SYUBOCD.off, 7},
+    kJockey{qvrec::jockeyrec::BKISYCD.off, 5}, kStable{qvrec::stablerec::BKYUSCD.off, 5},
+    kRace{0, 12};
+constexpr Key kSireOfHorse{qvrec::qvbumarec::SYUBOCD.off, 7};
 // Codes of a runner result.
 constexpr Key kRunnerHorse{rr::UMACD.off, 7}, kRunnerSire{rr::SYUBOCD.off, 7},
     kRunnerJockey{rr::BKISYCD.off, 5}, kRunnerStable{rr::BKYUSCD.off, 5},

@@ -34,65 +34,57 @@ void *entity_rows(const void *members, int size, int width, const char *column, 
     return build_rows(set_of(members, size), source);
 }
 
-// The records of codes, one lookup per code, in the codes' order; codes
-// without a record (or whose lookup fails) are left out.
-void *lookup_each(const std::vector<std::string> &codes, int record_size,
-                  void *(*lookup)(const char *code))
-{
-    void *block = alloc_data(record_size, static_cast<int>(codes.size()));
-    if (!block)
-        return nullptr;
-    int n = 0;
-    for (const std::string &code : codes) {
-        void *one = lookup(code.c_str());
-        if (one && get_rec_size(one) > 0)
-            std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(n++) * record_size, one,
-                        static_cast<std::size_t>(record_size));
-        release_data(one);
-    }
-    return cut_block(block, record_size, n);
-}
+// The records of distinct ascending codes, read in batches by the kind's
+// fetch: one per code that has a record, in the codes' order. The fetch
+// applies what the kind's lookup by code applies (ages, stale counts).
+struct RecordSource {
+    int record_size;
+    std::function<bool(const char *code)> valid;
+    const char *column;
+    const char *spec_end; // the horse fetch joins its sort item to a closing "&"
+    void *(*fetch)(std::string_view spec);
+};
 
-// Race results of many races without the running data, read in batches: one
-// per code that has a result, in the codes' order.
-void *race_results_of(const std::vector<std::string> &codes)
+void *records_of_codes(const std::vector<std::string> &codes, const RecordSource &source)
 {
-    std::vector<std::string> valid;
+    std::vector<std::string> wanted;
     for (const std::string &code : codes)
-        if (valid_race_code(code.c_str()) && code.compare(10, 2, "00") != 0)
-            valid.push_back(code);
+        if (source.valid(code.c_str()))
+            wanted.push_back(code);
+    const int size = source.record_size;
+    const std::size_t width = wanted.empty() ? 0 : wanted.front().size();
     qv::ReadScope snapshot;
     std::map<std::string, std::vector<char>, std::less<>> by_code;
-    for (std::size_t at = 0; at < valid.size(); at += kCodesPerStatement) {
-        std::size_t end = std::min(valid.size(), at + kCodesPerStatement);
-        BlockPtr races(fetch_race_results(any_code_spec("racecd", valid, at, end)));
-        if (!races)
+    for (std::size_t at = 0; at < wanted.size(); at += kCodesPerStatement) {
+        std::size_t end = std::min(wanted.size(), at + kCodesPerStatement);
+        BlockPtr found(source.fetch(any_code_spec(source.column, wanted, at, end) + source.spec_end));
+        if (!found)
             return nullptr;
-        const char *p = static_cast<const char *>(races.get());
-        for (int i = 0; i < get_rec_size(races.get()); ++i) {
-            const char *r = p + static_cast<std::size_t>(i) * rm::kSize;
-            by_code.emplace(std::string(r, 12), std::vector<char>(r, r + rm::kSize));
+        const char *p = static_cast<const char *>(found.get());
+        for (int i = 0; i < get_rec_size(found.get()); ++i) {
+            const char *r = p + static_cast<std::size_t>(i) * size;
+            by_code.emplace(std::string(r, width), std::vector<char>(r, r + size));
         }
     }
-    void *block = alloc_data(rm::kSize, static_cast<int>(by_code.size()));
+    void *block = alloc_data(size, static_cast<int>(by_code.size()));
     if (!block)
         return nullptr;
     int n = 0;
-    for (const std::string &code : valid) {
+    for (const std::string &code : wanted) {
         auto it = by_code.find(code);
         if (it == by_code.end())
             continue;
-        std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(n++) * rm::kSize,
-                    it->second.data(), rm::kSize);
+        std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(n++) * size,
+                    it->second.data(), static_cast<std::size_t>(size));
         by_code.erase(it);
     }
-    return block;
+    return cut_block(block, size, n);
 }
 
 // The records of the distinct codes of a slot of the rows, in ascending code
-// order, by the kind's lookup.
-void *collect_other_records(const void *rows, int slot_off, int slot_width, int record_size,
-                            const std::function<void *(const std::vector<std::string> &)> &lookup)
+// order; codes without a record are left out.
+void *collect_other_records(const void *rows, int slot_off, int slot_width,
+                            const RecordSource &source)
 {
     Set r = set_of(rows, row::kSize);
     std::vector<std::string> codes;
@@ -100,59 +92,34 @@ void *collect_other_records(const void *rows, int slot_off, int slot_width, int 
         codes.emplace_back(r.at(i) + slot_off, static_cast<std::size_t>(slot_width));
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    return lookup(codes);
+    return records_of_codes(codes, source);
 }
 
-} // namespace
-
-} // namespace qvbase
-
-using namespace qvbase;
-
-extern "C" {
-
-void *get_uma2dt(const void *horses)
+bool valid_horse_or_sire(const char *code) { return valid_entity_code(code, 7); }
+bool valid_person(const char *code) { return valid_entity_code(code, 5); }
+bool valid_one_race(const char *code)
 {
-    return entity_rows(horses, kHorseSize, 7, "umacd", rr::UMACD.off, 0);
+    return valid_race_code(code) && std::memcmp(code + 10, "00", 2) != 0;
 }
 
-void *get_sire2dt(const void *sires)
+void *other_records(const void *rows, unsigned kind)
 {
-    return entity_rows(sires, kSireSize, 7, "syubocd", rr::SYUBOCD.off, 1);
-}
-
-void *get_jockey2dt(const void *jockeys)
-{
-    return entity_rows(jockeys, kJockeySize, 5, "bkisycd", rr::BKISYCD.off, 2);
-}
-
-void *get_stable2dt(const void *stables)
-{
-    return entity_rows(stables, kStableSize, 5, "bkyuscd", rr::BKYUSCD.off, 3);
-}
-
-void *get_otherdata(const void *rows, unsigned kind)
-{
-    if (!rows)
-        return nullptr;
-    auto each = [](int size, void *(*lookup)(const char *)) {
-        return [size, lookup](const std::vector<std::string> &codes) {
-            return lookup_each(codes, size, lookup);
-        };
-    };
     switch (kind) {
     case 0:
-        return collect_other_records(rows, row::UMACD.off, 7, kHorseSize, each(kHorseSize, get_uma2code));
+        return collect_other_records(rows, row::UMACD.off, 7,
+                                     {kHorseSize, valid_horse_or_sire, "umacd", "&", fetch_uma});
     case 1:
-        return collect_other_records(rows, row::SYUBOCD.off, 7, kSireSize, each(kSireSize, get_sire2code));
+        return collect_other_records(rows, row::SYUBOCD.off, 7,
+                                     {kSireSize, valid_horse_or_sire, "syubocd", "", fetch_sire});
     case 2:
-        return collect_other_records(rows, row::BKISYCD.off, 5, kJockeySize,
-                                     each(kJockeySize, get_jockey2code));
+        return collect_other_records(rows, row::BKISYCD.off, 5,
+                                     {kJockeySize, valid_person, "bkisycd", "", fetch_jockey});
     case 3:
-        return collect_other_records(rows, row::BKYUSCD.off, 5, kStableSize,
-                                     each(kStableSize, get_stable2code));
+        return collect_other_records(rows, row::BKYUSCD.off, 5,
+                                     {kStableSize, valid_person, "bkyuscd", "", fetch_stable});
     case 4:
-        return collect_other_records(rows, row::RACECD.off, 12, rm::kSize, race_results_of);
+        return collect_other_records(rows, row::RACECD.off, 12,
+                                     {rm::kSize, valid_one_race, "racecd", "", fetch_race_results});
     case 5: {
         Set r = set_of(rows, row::kSize);
         void *block = alloc_data(rr::kSize, r.count);
@@ -166,6 +133,47 @@ void *get_otherdata(const void *rows, unsigned kind)
     default:
         return nullptr;
     }
+}
+
+} // namespace
+
+} // namespace qvbase
+
+using namespace qvbase;
+
+extern "C" {
+
+void *get_uma2dt(const void *horses)
+{
+    return no_throw([&] { return entity_rows(horses, kHorseSize, 7, "umacd", rr::UMACD.off, 0); },
+                    nullptr);
+}
+
+void *get_sire2dt(const void *sires)
+{
+    return no_throw(
+        [&] { return entity_rows(sires, kSireSize, 7, "syubocd", rr::SYUBOCD.off, 1); }, nullptr);
+}
+
+void *get_jockey2dt(const void *jockeys)
+{
+    return no_throw(
+        [&] { return entity_rows(jockeys, kJockeySize, 5, "bkisycd", rr::BKISYCD.off, 2); },
+        nullptr);
+}
+
+void *get_stable2dt(const void *stables)
+{
+    return no_throw(
+        [&] { return entity_rows(stables, kStableSize, 5, "bkyuscd", rr::BKYUSCD.off, 3); },
+        nullptr);
+}
+
+void *get_otherdata(const void *rows, unsigned kind)
+{
+    if (!rows)
+        return nullptr;
+    return no_throw([&] { return other_records(rows, kind); }, nullptr);
 }
 
 } // extern "C"
