@@ -353,6 +353,34 @@ void *get_otherdata(const void *rows, unsigned kind);
 // order of the codes; codes without a result are left out. Null on failure.
 void *get_racecode2race(const void *race_codes);
 
+// Race-card runner condition tests (runner: a 688-byte race-card runner
+// record): 1 the runner passes, 0 it does not, -1 a lookup the test needs
+// failed (a database failure is never taken for "no match"). A null runner
+// fails (0); a null condition, or one whose fields all mean any value (bit
+// words 0, -1 or every bit; empty texts), passes without any lookup.
+// The runner's horse: training centre, horse mark, then from its horse record
+// coat colour ("08" and above for "other"), sire, dam, owner, birthplace.
+int get_denh_uma2cmd(const char *runner, const _tagHORSECONDREC *condition);
+// The sire of the runner's horse: coat colour, the three aptitudes, its sire
+// and dam, birthplace; 0 unless exactly one sire record is stored.
+int get_denmah_sire2cmd(const char *runner, const _tagSIRECONDREC *condition);
+// The runner's jockey: affiliation and apprentice allowance.
+int get_denmah_jockey2cmd(const char *runner, const _tagJOCKEYCONDREC *condition);
+// The runner's stable by its training centre; "other" (8) admits any centre
+// but the three, and all boxes ticked (15) any stable.
+int get_denmah_stable2cmd(const char *runner, const _tagSTABLECONDREC *condition);
+// The past runs of the runner's horse (kind 1 horse, 2 sire), jockey (3) or
+// stable (4) that the race condition text admits (a query specification of
+// kind 8, optionally "&&" and L/A items), narrowed to the runner's jockey,
+// horse or stable as the record's flags say, must exist and pass its placing
+// test. 0 for an empty text or a kind outside 1 to 4.
+int get_denmah_race2cmd(const char *runner, int kind, const char *text,
+                        const _tagRESULTCONDREC *condition);
+// 1 when a blank-separated keyword occurs in (mode 0), or as a wildcard
+// pattern matches the whole of (mode non-zero), the comment text of the first
+// record of either block (either may be null); else 0.
+int is_str2comment(const void *comments1, const void *comments2, const char *keywords, int mode);
+
 // ---- Past runs ----------------------------------------------------------------------
 //
 // Compact rows of runs (104-byte _tagRACERHYREC) read from the runner results,

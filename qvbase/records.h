@@ -1228,6 +1228,13 @@ static_assert(sizeof(_tagRACECODEREC) == 12 && sizeof(_tagRACENAMEREC) == 33);
 static_assert(sizeof(_tagSPDENMA) == 15429 && sizeof(_tagDENMATNREC) == 136);
 
 struct _tagRESULTROWREC { char bytes[qvrec::resultrowrec::kSize]; };
-static_assert(sizeof(_tagRESULTROWREC) == 724);
+struct _tagHORSECONDREC { char bytes[qvrec::horsecondrec::kSize]; };
+struct _tagSIRECONDREC { char bytes[qvrec::sirecondrec::kSize]; };
+struct _tagJOCKEYCONDREC { char bytes[qvrec::jockeycondrec::kSize]; };
+struct _tagSTABLECONDREC { char bytes[qvrec::stablecondrec::kSize]; };
+struct _tagRESULTCONDREC { char bytes[qvrec::resultcondrec::kSize]; };
+static_assert(sizeof(_tagRESULTROWREC) == 724 && sizeof(_tagHORSECONDREC) == 264);
+static_assert(sizeof(_tagSIRECONDREC) == 220 && sizeof(_tagJOCKEYCONDREC) == 136);
+static_assert(sizeof(_tagSTABLECONDREC) == 132 && sizeof(_tagRESULTCONDREC) == 320);
 
 #endif
