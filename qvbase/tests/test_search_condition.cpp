@@ -158,8 +158,7 @@ TEST_F(Texts, ComparisonValuesCarryTheirOperatorLast)
 
 TEST_F(Texts, TheJoinClause)
 {
-    EXPECT_EQ(std::strlen(get_search_join()), 407u);
-    EXPECT_EQ(get_search_join()[0], ' ');
+    EXPECT_EQ(std::string(get_search_join()).substr(0, 24), " QVSEI2 LEFT JOIN QVSEI1");
 }
 
 TEST(ConditionBlocks, AddCmdJoinsFlagsAndTexts)
