@@ -71,11 +71,6 @@ int index_of_row(const char *r)
     return index;
 }
 
-struct BlockFree {
-    void operator()(void *block) const { release_data(block); }
-};
-using BlockPtr = std::unique_ptr<void, BlockFree>;
-
 } // namespace
 
 std::string Key::of(const char *record) const
@@ -153,7 +148,7 @@ void *relate_through_rows_of_a(const Set &a, RowBuilder rows_of_a, const Set &b,
     return no_throw([&]() -> void * {
         if (a.count == 0 || b.count == 0)
             return alloc_data(a.size, 0);
-        BlockPtr rows(rows_of_a(a.block()));
+        OwnedBlock rows(rows_of_a(a.block()));
         if (!rows)
             return nullptr;
         CodeSet codes = codes_of_set(b, key_b);
@@ -176,7 +171,7 @@ void *relate_through_rows_of_b(const Set &a, const Key &key_a, const Set &b, Row
     return no_throw([&]() -> void * {
         if (a.count == 0 || b.count == 0)
             return alloc_data(a.size, 0);
-        BlockPtr rows(rows_of_b(b.block()));
+        OwnedBlock rows(rows_of_b(b.block()));
         if (!rows)
             return nullptr;
         CodeSet codes = codes_of_rows(set_of(rows.get(), row::kSize), {slot_off, slot_width});
@@ -192,7 +187,7 @@ void *relate_races(const Set &races, const Set &b, const Key &key_b, int slot_of
     return no_throw([&]() -> void * {
         if (races.count == 0 || b.count == 0)
             return alloc_data(races.size, 0);
-        BlockPtr rows(get_race2dt(races.block()));
+        OwnedBlock rows(get_race2dt(races.block()));
         if (!rows)
             return nullptr;
         CodeSet codes = codes_of_set(b, key_b);
@@ -255,14 +250,14 @@ void *build_rows(const Set &members, const RunSource &source)
         }
         std::sort(codes.begin(), codes.end());
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-        std::vector<BlockPtr> batches;
+        std::vector<OwnedBlock> batches;
         std::map<std::string, std::vector<const char *>, std::less<>> runs_of;
         for (std::size_t at = 0; at < codes.size(); at += kCodesPerStatement) {
             std::size_t end = std::min(codes.size(), at + kCodesPerStatement);
             std::string spec = any_code_spec(source.column, codes, at, end);
             if (!source.bounds.empty())
                 spec += "&" + source.bounds;
-            BlockPtr runs(fetch_runner_results(spec, 8, source.order));
+            OwnedBlock runs(fetch_runner_results(spec, 8, source.order));
             if (!runs)
                 return nullptr;
             for (auto &[code, list] : group_runs(runs.get(), source.run_code, source.width))

@@ -15,11 +15,6 @@ namespace rr = qvrec::racerhrec;
 namespace rm = qvrec::racermrec;
 namespace row = qvrec::resultrowrec;
 
-struct BlockFree {
-    void operator()(void *block) const { release_data(block); }
-};
-using BlockPtr = std::unique_ptr<void, BlockFree>;
-
 // The runs of members of a kind, from the kind's search start year on.
 void *entity_rows(const void *members, int size, int width, const char *column, int run_code,
                   int year_index)
@@ -57,7 +52,7 @@ void *records_of_codes(const std::vector<std::string> &codes, const RecordSource
     std::map<std::string, std::vector<char>, std::less<>> by_code;
     for (std::size_t at = 0; at < wanted.size(); at += kCodesPerStatement) {
         std::size_t end = std::min(wanted.size(), at + kCodesPerStatement);
-        BlockPtr found(source.fetch(any_code_spec(source.column, wanted, at, end) + source.spec_end));
+        OwnedBlock found(source.fetch(any_code_spec(source.column, wanted, at, end) + source.spec_end));
         if (!found)
             return nullptr;
         const char *p = static_cast<const char *>(found.get());

@@ -442,6 +442,28 @@ bool sort_records(void *block, int size, Less less)
 
 int compare(const char *a, const char *b, int off, int n) { return std::memcmp(a + off, b + off, n); }
 
+// Reads the counted rows of a condition search's SELECT into records that
+// hold only the columns of the map (the rest zero bytes), reporting each row.
+void *read_counted_rows(const std::string &select_sql, int kind, int size,
+                        const ColumnMapRow *columns, int column_count, int count)
+{
+    FetchPlan plan;
+    plan.kind = kind;
+    plan.record_size = size;
+    plan.columns = columns;
+    plan.column_count = column_count;
+    plan.block_fill = '\0';
+    plan.counted = false;
+    plan.max_rows = count;
+    plan.select_sql = select_sql.c_str();
+    int row = 0;
+    plan.after_row = [&row, count](char *) {
+        show_SCP_message("データ取得中", ++row, count);
+        return true;
+    };
+    return fetch_records(plan, "");
+}
+
 void *race_condition_search(const _tagSCMD *block)
 {
     const int flags = scmd_flags(block);
@@ -464,18 +486,9 @@ void *race_condition_search(const _tagSCMD *block)
     const std::string columns = qualified_columns(4, "QVSEI1");
     if (columns.empty())
         return nullptr;
-    const std::string select_sql = "SELECT DISTINCT " + columns + "FROM" + w.from + where;
-    FetchPlan plan = plan_of(4, rm::kSize, maps::kRaceResultColumns);
-    plan.block_fill = '\0';
-    plan.counted = false;
-    plan.max_rows = count;
-    plan.select_sql = select_sql.c_str();
-    int row = 0;
-    plan.after_row = [&row, count](char *) {
-        show_SCP_message("データ取得中", ++row, count);
-        return true;
-    };
-    void *races = fetch_records(plan, "");
+    void *races = read_counted_rows("SELECT DISTINCT " + columns + "FROM" + w.from + where, 4,
+                                    rm::kSize, maps::kRaceResultColumns,
+                                    static_cast<int>(std::size(maps::kRaceResultColumns)), count);
     if (!races)
         return nullptr;
     // Date ascending, then place and race number descending.
@@ -511,22 +524,8 @@ void *runner_condition_search(const _tagSCMD *block, bool rows, int *count)
         columns += (columns.empty() ? "" : ",") + std::string(c.column);
         map.push_back(col(c.field));
     }
-    const std::string select_sql = "SELECT " + columns + " FROM" + w.from + where;
-    FetchPlan plan;
-    plan.kind = 8;
-    plan.record_size = rr::kSize;
-    plan.columns = map.data();
-    plan.column_count = static_cast<int>(map.size());
-    plan.block_fill = '\0';
-    plan.counted = false;
-    plan.max_rows = n;
-    plan.select_sql = select_sql.c_str();
-    int row = 0;
-    plan.after_row = [&row, n](char *) {
-        show_SCP_message("データ取得中", ++row, n);
-        return true;
-    };
-    void *runners = fetch_records(plan, "");
+    void *runners = read_counted_rows("SELECT " + columns + " FROM" + w.from + where, 8, rr::kSize,
+                                      map.data(), static_cast<int>(map.size()), n);
     if (!runners)
         return nullptr;
     // Date and race code ascending, horse number descending.

@@ -17,11 +17,6 @@ namespace {
 namespace rm = qvrec::racermrec;
 namespace cal = qvrec::calendarrow;
 
-struct BlockFree {
-    void operator()(void *block) const { release_data(block); }
-};
-using BlockPtr = std::unique_ptr<void, BlockFree>;
-
 // Each element of an integer list is a number, a range a-b or an open range
 // a+ of digits: nothing else may reach the unquoted items.
 bool integer_list(std::string_view list)
@@ -84,7 +79,7 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
         const char *g = command.find("G");
         if (!g || !*g)
             return std::nullopt;
-        BlockPtr codes(get_racename_list(n, static_cast<unsigned char>(g[0]), ' '));
+        OwnedBlock codes(get_racename_list(n, static_cast<unsigned char>(g[0]), ' '));
         if (!codes)
             return std::nullopt;
         int count = get_rec_size(codes.get());
@@ -191,7 +186,7 @@ std::optional<std::map<std::string, int>> races_per_meeting(const char *races, i
     }
     if (!digits_only(first, 8) || !digits_only(last, 8))
         return std::map<std::string, int>();
-    BlockPtr days(fetch_calendar("rdate+>>I=" + first + "&rdate+<<I=" + last));
+    OwnedBlock days(fetch_calendar("rdate+>>I=" + first + "&rdate+<<I=" + last));
     if (!days)
         return std::nullopt;
     std::map<std::string, int> counts; // date + meeting code -> count

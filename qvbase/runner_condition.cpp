@@ -26,11 +26,6 @@ namespace cm = qvrec::commentrec;
 
 constexpr int kPass = 1, kFail = 0, kFailure = -1;
 
-struct BlockFree {
-    void operator()(void *block) const { release_data(block); }
-};
-using BlockPtr = std::unique_ptr<void, BlockFree>;
-
 std::int32_t word(const char *record, qvrec::Field f)
 {
     std::int32_t w = 0;
@@ -124,7 +119,7 @@ bool horse_mark_passes(std::int32_t w, const char *umakicd)
 
 // The one record of a lookup by code: 1 found, 0 none (or not exactly one
 // when exactly is set), -1 the lookup failed.
-int lookup_one(void *block, bool exactly, BlockPtr *out)
+int lookup_one(void *block, bool exactly, OwnedBlock *out)
 {
     out->reset(block);
     if (!block)
@@ -148,7 +143,7 @@ int horse_test(const char *runner, const char *cond)
         return kFail;
     if (!horse_mark_passes(marks, runner + dh::UMAKICD.off))
         return kFail;
-    BlockPtr horse;
+    OwnedBlock horse;
     int found = lookup_one(get_uma2code(std::string(runner + dh::UMACD.off, 7).c_str()), false, &horse);
     if (found != 1)
         return found;
@@ -172,7 +167,7 @@ int sire_test(const char *runner, const char *cond)
     if (any_bits(coat, 0xFF) && any_bits(distance, 7) && any_bits(heavy, 7) && any_bits(dirt, 7) &&
         sires_sire.empty() && sires_dam.empty() && birthplace.empty())
         return kPass;
-    BlockPtr horse, sire;
+    OwnedBlock horse, sire;
     int found = lookup_one(get_uma2code(std::string(runner + dh::UMACD.off, 7).c_str()), false, &horse);
     if (found != 1)
         return found;
@@ -229,7 +224,7 @@ int race_test(const char *runner, int kind, const char *text, const char *cond)
     query += text;
     if (query.back() == '&')
         query.pop_back();
-    BlockPtr runs(get_race22cmd(query.c_str()));
+    OwnedBlock runs(get_race22cmd(query.c_str()));
     if (!runs)
         return kFailure;
     int n = get_rec_size(runs.get());
