@@ -1,7 +1,10 @@
 // The race searches on a generated ten-year database (ten synthetic seasons,
-// about 35,000 races and 480,000 runners): a detailed race search over ten
-// years by place and distance, and the cross searches from its races to
-// their horses. Goal: well under 200 ms each.
+// about 35,000 races and 490,000 runners): a detailed race search over ten
+// years by place and distance (goal well under 200 ms), and the ways from its
+// races to their horses: the races' runs turned into the horse set (the
+// cross search, goal well under 200 ms), the horse search ANDed with the race
+// search over the joined result tables, and the two cross searches between
+// the races and the offspring of one sire.
 //
 // The database is generated once into the folder of QV_BENCH_DIR (default:
 // the current folder) as qvbase_race_bench.mdb and reused by later runs.
