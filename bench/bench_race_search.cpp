@@ -300,6 +300,23 @@ void BM_DetailedRaceSearchByPlaceAndDistance(benchmark::State &state)
 }
 BENCHMARK(BM_DetailedRaceSearchByPlaceAndDistance)->Unit(benchmark::kMillisecond);
 
+// The runners of the same search over the joined result tables.
+void BM_RunnersOfTheRaceSearch(benchmark::State &state)
+{
+    NEED_DATABASE(state);
+    _tagSCMD *condition = conv_racecmd(kSearch);
+    int found = 0;
+    for (auto _ : state) {
+        Owned runners(get_race2cmd_sp2(condition, 1));
+        if (!runners)
+            state.SkipWithError("runner search failed");
+        found = runners ? get_rec_size(runners.get()) : -1;
+    }
+    release_data(condition);
+    state.counters["runners"] = found;
+}
+BENCHMARK(BM_RunnersOfTheRaceSearch)->Unit(benchmark::kMillisecond);
+
 // The races' runs as result rows.
 void BM_RowsOfTheRaces(benchmark::State &state)
 {
