@@ -284,10 +284,9 @@ int racecalender_update()
         }
         char where[32];
         std::snprintf(where, sizeof where, " where RDATE = %8d", e.date);
-        std::string sql = "update QVCALENDER set KAIHI1 = " + sql_quote(e.texts[0]) +
-                          ", KAIHI2 = " + sql_quote(e.texts[1]) +
-                          ", KAIHI3 = " + sql_quote(e.texts[2]) + where;
-        QVHSTMT h = QVB_sqldirect_nofetch(sql.c_str());
+        std::string sql = std::string("update QVCALENDER set KAIHI1 = ?, KAIHI2 = ?, KAIHI3 = ?") + where;
+        const char *texts[] = {e.texts[0].c_str(), e.texts[1].c_str(), e.texts[2].c_str()};
+        QVHSTMT h = QVB_sqldirect_nofetch_params(sql.c_str(), 3, texts);
         if (!h) {
             QVB_commit(0);
             return -1;

@@ -86,17 +86,18 @@ int read_batch(CommentSearch &s, int kind)
                       "QVSEI2.UMACD,QVSEI2.KBAMEI," +
                       t + "." + k.column + " from QVSEI2 INNER JOIN " + t + " ON (QVSEI2.UMACD=" +
                       t + ".UMACD) AND (QVSEI2.RACECD=" + t + ".RACECD)" + period;
+    std::vector<std::string> args;
     if (s.started) {
         std::string d = std::to_string(s.last_date);
         sql += " and (QVSEI2.NEGAHI>" + d + " or (QVSEI2.NEGAHI=" + d +
-               " and (QVSEI2.RACECD>" + sql_quote(s.last_race) + " or (QVSEI2.RACECD=" +
-               sql_quote(s.last_race) + " and QVSEI2.UMACD>" + sql_quote(s.last_horse) + "))))";
+               " and (QVSEI2.RACECD>? or (QVSEI2.RACECD=? and QVSEI2.UMACD>?))))";
+        args = {s.last_race, s.last_race, s.last_horse};
     }
     sql += " order by QVSEI2.NEGAHI,QVSEI2.RACECD,QVSEI2.UMACD limit " + std::to_string(kBatchRows);
 
     std::vector<CommentRow> rows;
     bool failed = false;
-    qv::StatementPtr statement = run_sql(sql, &failed);
+    qv::StatementPtr statement = run_sql(sql, args, &failed);
     if (!statement && failed)
         return -1;
     std::vector<std::string> v;

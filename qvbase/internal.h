@@ -37,6 +37,7 @@ struct FetchPlan {
     int column_count = 0;
     const char *sort = nullptr;       // sort items appended to the query specification
     const char *sql_suffix = nullptr; // text appended to the built SELECT
+    std::vector<std::string> args;    // values of the "?" markers of sql_suffix
     char block_fill = ' ';            // every record starts as this byte
     int filler_offset = -1;           // where "00000000" goes after each row, or -1
     // false: no count is taken (kinds without a COUNT text); at most max_rows rows.
@@ -92,6 +93,11 @@ int read_row(QVHSTMT statement, int columns, std::vector<std::string> &values);
 // Runs a direct SQL text under the caller's read snapshot: the statement on
 // its first row, or null with *failed telling a failure from no row.
 qv::StatementPtr run_sql(const std::string &sql, bool *failed);
+// The same with "?" markers bound to the values, in order. Values from outside
+// reach direct SQL only this way.
+qv::StatementPtr run_sql(const std::string &sql, const std::vector<std::string> &args, bool *failed);
+// A count text with bound markers; -1 on failure.
+int count_sql(const std::string &sql, const std::vector<std::string> &args);
 
 // Cuts a block down to its first count records; on failure releases it and
 // returns null.
@@ -113,7 +119,8 @@ bool valid_race_code(const char *code);
 bool valid_entity_code(const char *code, int width);
 // "racecd+F=" + the day code for race number "00", else "racecd=" + the code.
 std::string race_code_spec(const char *code);
-// A text quoted as an SQL literal, single quotes doubled.
+// A text quoted as an SQL literal, single quotes doubled: for condition texts
+// that are kept as text (search-condition blocks); direct SQL binds instead.
 std::string sql_quote(std::string_view text);
 
 // ---- Fetches that several lookups share --------------------------------------------

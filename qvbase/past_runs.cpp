@@ -27,6 +27,7 @@ struct BoundColumn {
     qvrec::Field field;
 };
 
+// How the columns of the tables below are bound: text or integer.
 constexpr int T = QVB_BIND_TEXT;
 constexpr int I = QVB_BIND_INT;
 
@@ -129,12 +130,12 @@ struct BoundRead {
 // Counts with count_sql and reads the rows of select_sql into a blank-filled
 // block through a row buffer bound to its columns, under one read snapshot.
 // Null when the count, the statement or a fetch fails.
-void *fetch_bound_rows(const BoundRead &read, const std::string &count_sql,
-                       const std::string &select_sql)
+void *fetch_bound_rows(const BoundRead &read, const std::string &count_text,
+                       const std::string &select_sql, const std::vector<std::string> &args)
 {
     show_SCP_message(read.search_text, 0, 0);
     qv::ReadScope snapshot;
-    int count = QVB_reccnt_direct(count_sql.c_str());
+    int count = count_sql(count_text, args);
     if (count < 0)
         return nullptr;
     if (count == 0)
@@ -146,7 +147,11 @@ void *fetch_bound_rows(const BoundRead &read, const std::string &count_sql,
     std::memset(block.get(), ' ', static_cast<std::size_t>(read.record_size) * count);
 
     RowBuffer row(read.columns, read.column_count);
-    qv::StatementPtr statement(QVB_sqldirect_nofetch(select_sql.c_str()));
+    std::vector<const char *> texts;
+    for (const std::string &a : args)
+        texts.push_back(a.c_str());
+    qv::StatementPtr statement(
+        QVB_sqldirect_nofetch_params(select_sql.c_str(), static_cast<int>(texts.size()), texts.data()));
     if (!statement ||
         QVB_bind(statement.get(), row.table.data(), row.bytes.data(), row.indicators.data()) != 0)
         return nullptr;
@@ -222,7 +227,8 @@ void sort_past_runs(void *block)
 
 // The past-run rows of a condition over QVSEI2, in the order given, else
 // sorted by date, place, race number and finishing position.
-void *fetch_past_run_rows(int index, const std::string &condition, const char *order)
+void *fetch_past_run_rows(int index, const std::string &condition, const char *order,
+                          const std::vector<std::string> &args = {})
 {
     char search[64], row[64];
     std::snprintf(search, sizeof search, "戦歴(%s)検索中", kEntityNames[index]);
@@ -231,7 +237,7 @@ void *fetch_past_run_rows(int index, const std::string &condition, const char *o
     std::string select = "select " + column_list(kPastRunColumns) + " from QVSEI2 where " + condition;
     if (order)
         select += order;
-    void *block = fetch_bound_rows(read, "select count(*) from QVSEI2 where " + condition, select);
+    void *block = fetch_bound_rows(read, "select count(*) from QVSEI2 where " + condition, select, args);
     if (block && !order)
         sort_past_runs(block);
     return block;
@@ -257,9 +263,8 @@ void *runs_in_period(int index, const char *code, const char *from, const char *
     char bounds[96];
     std::snprintf(bounds, sizeof bounds, " AND NEGAHI >= %d AND NEGAHI <= %d", date_of(from, 0),
                   date_of(to, 99991232));
-    return fetch_past_run_rows(
-        index, std::string(c.name) + "=" + sql_quote(std::string_view(code, c.width)) + bounds,
-        nullptr);
+    return fetch_past_run_rows(index, std::string(c.name) + "=?" + bounds, nullptr,
+                               {std::string(code, static_cast<std::size_t>(c.width))});
 }
 
 // The rows of one code of a block grouped by code, as a new block.
@@ -299,8 +304,7 @@ void *get_uma_racey2code(const char *horse_code)
 {
     if (!valid_entity_code(horse_code, 7))
         return no_past_runs();
-    return fetch_past_run_rows(kHorse, "UMACD=" + sql_quote(std::string_view(horse_code, 7)),
-                               nullptr);
+    return fetch_past_run_rows(kHorse, "UMACD=?", nullptr, {std::string(horse_code, 7)});
 }
 
 void *get_sire_racey2code(const char *code, const char *from, const char *to)
@@ -335,8 +339,7 @@ void *get_raceh_racey2codec(const char *race_code)
 {
     if (!valid_race_code(race_code))
         return no_past_runs();
-    return fetch_past_run_rows(kRace, "RACECD=" + sql_quote(std::string_view(race_code, 12)),
-                               " ORDER BY UMABAN");
+    return fetch_past_run_rows(kRace, "RACECD=?", " ORDER BY UMABAN", {std::string(race_code, 12)});
 }
 
 void *get_racey2codes(int index, int n, int from, int to, const char *slots)
@@ -358,7 +361,7 @@ void *get_racey2codes(int index, int n, int from, int to, const char *slots)
         return no_past_runs();
     std::string condition = std::string(c.name) + " in (";
     for (std::size_t i = 0; i < codes.size(); ++i)
-        condition += (i ? "," : "") + sql_quote(codes[i]);
+        condition += i ? ",?" : "?";
     condition += ")";
     if (from > 0 && to > 0) {
         char bounds[96];
@@ -366,7 +369,7 @@ void *get_racey2codes(int index, int n, int from, int to, const char *slots)
         condition += bounds;
     }
     std::string order = std::string(" order by ") + c.name + ",NEGAHI,RACECD";
-    return fetch_past_run_rows(index, condition, order.c_str());
+    return fetch_past_run_rows(index, condition, order.c_str(), codes);
 }
 
 void *get_uma_racey2codes(const void *rows, const char *code)
@@ -393,7 +396,7 @@ void *get_uma2racei(const char *horse_code)
 {
     if (!valid_entity_code(horse_code, 7))
         return alloc_data(hi::kSize, 0);
-    std::string code = sql_quote(std::string_view(horse_code, 7));
+    std::vector<std::string> code{std::string(horse_code, 7)};
     // The base times of the race's year, place, meeting, surface and distance.
     auto base_time = [](const char *table) {
         std::string t = table;
@@ -404,10 +407,10 @@ void *get_uma2racei(const char *horse_code)
     std::string select = "select " + column_list(kRaceHistoryColumns) +
                          " from ((QVSEI2 LEFT JOIN QVSEI1 ON QVSEI2.RACECD = QVSEI1.RACECD)" +
                          base_time("QVBASETIME1") + ")" + base_time("QVBASETIME2") +
-                         " where QVSEI2.UMACD=" + code + " order by QVSEI2.NEGAHI desc";
+                         " where QVSEI2.UMACD=? order by QVSEI2.NEGAHI desc";
     BoundRead read{"成績競走馬情報検索中", "成績競走馬情報取得", hi::kSize, kRaceHistoryColumns,
                    std::size(kRaceHistoryColumns)};
-    return fetch_bound_rows(read, "select count(*) from QVSEI2 where QVSEI2.UMACD=" + code, select);
+    return fetch_bound_rows(read, "select count(*) from QVSEI2 where QVSEI2.UMACD=?", select, code);
 }
 
 } // extern "C"

@@ -61,13 +61,13 @@ constexpr auto kSpecialRaceColumns = special_race_columns();
 // The record fetch over the special-registration tables, whose kinds have no
 // count text: counted here by SQL, under the fetch's read snapshot.
 void *fetch_special(FetchPlan plan, const char *table, const std::string &condition,
-                    const char *order)
+                    const char *order, const std::vector<std::string> &args)
 {
     const char *progress = plan.progress;
     plan.progress = nullptr;
     show_SCP_message(progress, 0, 0);
     qv::ReadScope snapshot;
-    int count = QVB_reccnt_direct(("select count(*) from " + std::string(table) + " " + condition).c_str());
+    int count = count_sql("select count(*) from " + std::string(table) + " " + condition, args);
     if (count < 0)
         return nullptr;
     if (count == 0)
@@ -77,10 +77,12 @@ void *fetch_special(FetchPlan plan, const char *table, const std::string &condit
     plan.max_rows = count;
     std::string suffix = condition + order;
     plan.sql_suffix = suffix.c_str();
+    plan.args = args;
     return fetch_records(plan, "");
 }
 
-void *fetch_special_races(const std::string &condition, const char *order)
+void *fetch_special_races(const std::string &condition, const char *order,
+                          const std::vector<std::string> &args = {})
 {
     FetchPlan plan;
     plan.progress = "特別登録検索中";
@@ -89,21 +91,19 @@ void *fetch_special_races(const std::string &condition, const char *order)
     plan.columns = kSpecialRaceColumns.data();
     plan.column_count = static_cast<int>(kSpecialRaceColumns.size());
     plan.filler_offset = rd::MKDATE.off;
-    return fetch_special(plan, "QVTOK1", condition, order);
+    return fetch_special(plan, "QVTOK1", condition, order, args);
 }
 
-void *fetch_special_horses(const std::string &condition, const char *order)
+void *fetch_special_horses(const std::string &condition, const char *order,
+                           const std::vector<std::string> &args)
 {
     FetchPlan plan = plan_of(15, rdh::kSize, maps::kRaceCardRunnerColumns);
     plan.progress = "特別登録馬検索中";
     plan.filler_offset = rdh::MKDATE.off;
-    return fetch_special(plan, "QVTOK2", condition, order);
+    return fetch_special(plan, "QVTOK2", condition, order, args);
 }
 
-std::string race_condition(const char *race_code)
-{
-    return " where racecd=" + sql_quote(std::string_view(race_code, 12));
-}
+constexpr const char *kRaceCondition = " where racecd=?";
 
 } // namespace
 
@@ -131,7 +131,7 @@ void *get_tok2code(const char *race_code)
 {
     if (!valid_race_code(race_code))
         return alloc_data(rd::kSize, 0);
-    return fetch_special_races(race_condition(race_code), "");
+    return fetch_special_races(kRaceCondition, "", {std::string(race_code, 12)});
 }
 
 void *get_tok2all() { return fetch_special_races("", " order by racecd"); }
@@ -140,7 +140,7 @@ void *get_tokh2code(const char *race_code)
 {
     if (!valid_race_code(race_code))
         return alloc_data(rdh::kSize, 0);
-    return fetch_special_horses(race_condition(race_code), " order by UMABAN");
+    return fetch_special_horses(kRaceCondition, " order by UMABAN", {std::string(race_code, 12)});
 }
 
 } // extern "C"

@@ -234,11 +234,13 @@ void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int ki
                                   : "QVSTABLE.KANA,QVDEN2.BKYUSCD,QVDEN2.RACECD";
     // Only day codes of ten digits reach the statement.
     std::string days;
+    std::vector<std::string> args;
     for (const char *day : {day1, day2, day3}) {
         if (!all_digits(day, 10))
             continue;
         days += days.empty() ? "(" : " OR ";
-        days += "(QVDEN2.RACECD Like " + sql_quote(std::string(day, 10) + "%") + ")";
+        days += "(QVDEN2.RACECD Like ?)";
+        args.push_back(std::string(day, 10) + "%");
     }
     if (days.empty())
         return nullptr;
@@ -248,7 +250,7 @@ void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int ki
 
     show_SCP_message("出馬表検索中", 0, 0);
     bool failed = false;
-    qv::StatementPtr statement = run_sql(sql, &failed);
+    qv::StatementPtr statement = run_sql(sql, args, &failed);
     if (!statement)
         return nullptr;
     struct Row {

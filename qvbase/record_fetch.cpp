@@ -117,7 +117,7 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
     if (sql.empty())
         return nullptr;
     bool failed = false;
-    qv::StatementPtr statement = run_sql(sql, &failed);
+    qv::StatementPtr statement = run_sql(sql, plan.args, &failed);
     int rows = 0;
     if (!statement) {
         if (failed)
@@ -160,7 +160,7 @@ int fetch_into(const FetchPlan &plan, std::string_view spec, char *record)
     if (sql.empty())
         return -1;
     bool failed = false;
-    qv::StatementPtr statement = run_sql(sql, &failed);
+    qv::StatementPtr statement = run_sql(sql, plan.args, &failed);
     if (!statement)
         return failed ? -1 : 0;
     return read_records(plan, statement.get(), record, 1);
@@ -200,6 +200,33 @@ qv::StatementPtr run_sql(const std::string &sql, bool *failed)
     QVHSTMT h = QVB_sqldirect(sql.c_str());
     *failed = !h && QVB_GetLastError() != 0;
     return qv::StatementPtr(h);
+}
+
+namespace {
+
+std::vector<const char *> pointers(const std::vector<std::string> &args)
+{
+    std::vector<const char *> p;
+    p.reserve(args.size());
+    for (const std::string &a : args)
+        p.push_back(a.c_str());
+    return p;
+}
+
+} // namespace
+
+qv::StatementPtr run_sql(const std::string &sql, const std::vector<std::string> &args, bool *failed)
+{
+    std::vector<const char *> p = pointers(args);
+    QVHSTMT h = QVB_sqldirect_params(sql.c_str(), static_cast<int>(p.size()), p.data());
+    *failed = !h && QVB_GetLastError() != 0;
+    return qv::StatementPtr(h);
+}
+
+int count_sql(const std::string &sql, const std::vector<std::string> &args)
+{
+    std::vector<const char *> p = pointers(args);
+    return QVB_reccnt_params(sql.c_str(), static_cast<int>(p.size()), p.data());
 }
 
 // ---- Codes ----------------------------------------------------------------------

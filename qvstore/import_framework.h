@@ -221,11 +221,25 @@ template <class Fn> bool each_record(FileImport &f, Fn fn)
 // The progress text of record i (from 0) of the file: format with the
 // record's descriptor.
 void report_record(const FileImport &f, int i, const char *format, const char *desc);
+// Appended to the progress text of a race whose day has three other
+// meetings in the calendar already: the calendar has three slots a day.
+inline constexpr const char *kCalendarFull = " ※4場目の開催はカレンダーに入りません";
 
 // ---- Importers, by kind (one source file each) ------------------------------------
 
+int import_horse_file(const char *path, int past_runs);  // kind 0 (0), kind 9 (1)
+int import_sire_file(const char *path);                  // kind 1
+int import_jockey_file(const char *path);                // kind 2
+int import_stable_file(const char *path);                // kind 3
+int import_pedigree_file(const char *path);              // kind 6
+int import_comment_file(const char *path);               // kind 13
+int import_code_master_file(const char *path, int kind); // kinds 16 to 22
+
 int import_race_card_file(const char *path);        // kind 5
 int import_race_card_runner_file(const char *path); // kind 12
+int import_race_result_file(const char *path);      // kind 4
+int import_runner_result_file(const char *path);    // kind 8
+int import_course_record_file(const char *path);    // kind 99
 int import_odds_file(const char *path, int kind);   // kinds 7 and 10
 // One odds entry as a number: "-" 0, "*" -1, "/" -2, else its value.
 int odds_value(const char *entry);

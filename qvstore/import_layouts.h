@@ -5,8 +5,14 @@
 #define QVSTORE_IMPORT_LAYOUTS_H
 
 #include "qvstore/import_layout.h"
+#include "qvstore/import_layout_comment.h"
+#include "qvstore/import_layout_horse.h"
+#include "qvstore/import_layout_pedigree.h"
+#include "qvstore/import_layout_person.h"
+#include "qvstore/import_layout_sire.h"
 #include "qvstore/import_layout_odds.h"
 #include "qvstore/import_layout_race_card.h"
+#include "qvstore/import_layout_result.h"
 
 namespace qv::layout {
 
@@ -16,7 +22,9 @@ struct KindLayout {
 };
 
 inline constexpr KindLayout kKindLayouts[] = {
+    {0, &kHorse}, {9, &kHorse}, {1, &kSire}, {2, &kJockey}, {3, &kStable}, {6, &kPedigree}, {13, &kComment},
     {5, &kRaceCard}, {12, &kRaceCardRunner}, {7, &kOdds}, {10, &kOdds},
+    {4, &kRaceResult}, {8, &kRunnerResult}, {99, &kCourseRecord},
     {14, &kSpecialRace}, {15, &kSpecialRunner},
 };
 

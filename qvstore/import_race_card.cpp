@@ -27,13 +27,12 @@ class CardSideTables {
 public:
     bool prepare();
     void widen_year_bounds(int year);
-    void count_into_calendar(const char *record);
+    bool count_into_calendar(const char *record);
     void write_back();
 
 private:
     struct Day {
         bool stored = false; // a row of the date exists
-        bool frozen = false; // a stored row with KCNT 0 or less: left as it is
         int kcnt = 0;
         char codes[3][12] = {};
         char kaihi[3][5] = {};
@@ -120,7 +119,8 @@ void CardSideTables::widen_year_bounds(int year)
         if (!year_stored_)
             bounds_[2] = bounds_[3] = year;
     }
-    if (year < bounds_[2])
+    // A 0 written by the result import means the race-card bounds are unset.
+    if (year < bounds_[2] || bounds_[2] <= 0)
         bounds_[2] = year;
     if (year > bounds_[3])
         bounds_[3] = year;
@@ -139,22 +139,22 @@ CardSideTables::Day *CardSideTables::day_of(int date)
         return nullptr;
     Day d = io_;
     d.stored = found == 1;
-    // A stored row with KCNT 0 would make the insert meet its key: it stays.
-    d.frozen = d.stored && d.kcnt <= 0;
-    if (!d.stored)
+    // A stored row with KCNT 0 has no meeting yet: it is filled and updated.
+    if (!d.stored || d.kcnt < 0)
         d.kcnt = 0;
     days_.emplace_back(date, d);
     return &days_.back().second;
 }
 
 // One more race card for the record's meeting on its date: a new date, a
-// further meeting (up to three) or one more race of a known meeting.
-void CardSideTables::count_into_calendar(const char *record)
+// further meeting (up to three) or one more race of a known meeting. False
+// when the day has three other meetings already and the card finds no slot.
+bool CardSideTables::count_into_calendar(const char *record)
 {
     namespace rk = layout::race_key;
     Day *d = day_of(field_int(record, rk::kDate.offset, rk::kDate.width));
-    if (!d || d->frozen)
-        return;
+    if (!d)
+        return true;
     char code[11], kaihi[5];
     std::memcpy(code, record + rk::kPlace.offset, 2);
     std::memcpy(code + 2, record + rk::kDate.offset, 8);
@@ -173,7 +173,10 @@ void CardSideTables::count_into_calendar(const char *record)
         std::memcpy(d->kaihi[d->kcnt], kaihi, 5);
         d->den[d->kcnt] = 1;
         ++d->kcnt;
-    } // three meetings on the date already: nothing changes
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void CardSideTables::write_back()
@@ -181,7 +184,7 @@ void CardSideTables::write_back()
     if (year_changed_)
         db_execute(year_stored_ ? year_update_.get() : year_insert_.get());
     for (auto &[date, d] : days_) {
-        if (d.frozen || d.kcnt <= 0)
+        if (d.kcnt <= 0)
             continue;
         io_ = d;
         rdate_ = date;
@@ -213,11 +216,15 @@ bool run_race_cards(FileImport &f)
             if (!table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
         }
-        report_record(f, i, kCardTexts.of(o), race_desc(rec, desc));
+        bool fits = true;
         if (o == Outcome::Added) {
             side.widen_year_bounds(field_int(rec, layout::race_key::kYear.offset, layout::race_key::kYear.width));
-            side.count_into_calendar(rec);
+            fits = side.count_into_calendar(rec);
         }
+        std::string format = kCardTexts.of(o);
+        if (!fits)
+            format += kCalendarFull;
+        report_record(f, i, format.c_str(), race_desc(rec, desc));
         f.race_added(rec);
         return true;
     });

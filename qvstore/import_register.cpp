@@ -23,8 +23,22 @@ struct Importer {
 
 // One row per kind that has an importer; any other number is refused.
 const Importer kImporters[] = {
+    {0, [](const char *p, int) { return qv::imp::import_horse_file(p, 0); }},
+    {9, [](const char *p, int) { return qv::imp::import_horse_file(p, 1); }},
+    {1, [](const char *p, int) { return qv::imp::import_sire_file(p); }},
+    {2, [](const char *p, int) { return qv::imp::import_jockey_file(p); }},
+    {3, [](const char *p, int) { return qv::imp::import_stable_file(p); }},
+    {6, [](const char *p, int) { return qv::imp::import_pedigree_file(p); }},
+    {13, [](const char *p, int) { return qv::imp::import_comment_file(p); }},
+    {16, qv::imp::import_code_master_file}, {17, qv::imp::import_code_master_file},
+    {18, qv::imp::import_code_master_file}, {19, qv::imp::import_code_master_file},
+    {20, qv::imp::import_code_master_file}, {21, qv::imp::import_code_master_file},
+    {22, qv::imp::import_code_master_file},
     {5, [](const char *p, int) { return qv::imp::import_race_card_file(p); }},
     {12, [](const char *p, int) { return qv::imp::import_race_card_runner_file(p); }},
+    {4, [](const char *p, int) { return qv::imp::import_race_result_file(p); }},
+    {8, [](const char *p, int) { return qv::imp::import_runner_result_file(p); }},
+    {99, [](const char *p, int) { return qv::imp::import_course_record_file(p); }},
     {7, [](const char *p, int k) { return qv::imp::import_odds_file(p, k); }},
     {10, [](const char *p, int k) { return qv::imp::import_odds_file(p, k); }},
     {14, [](const char *p, int) { return qv::imp::import_special_race_file(p); }},

@@ -102,6 +102,14 @@ QVHSTMT QVB_sqldirect(const char *sql);
 // Runs the SQL text; returns a handle before its first row; null when it
 // failed (1011). Does not clear the last error.
 QVHSTMT QVB_sqldirect_nofetch(const char *sql);
+// The same two with "?" markers in the SQL text, bound in order to copies
+// of the n texts (never pasted into the SQL). Outside values reach direct
+// SQL this way.
+QVHSTMT QVB_sqldirect_params(const char *sql, int n, const char *const *texts);
+QVHSTMT QVB_sqldirect_nofetch_params(const char *sql, int n, const char *const *texts);
+// The first column of the first row of a count text with bound markers; -1
+// on failure.
+int QVB_reccnt_params(const char *sql, int n, const char *const *texts);
 // The number of result COLUMNS of the statement; -1 on error.
 int QVB_rowcount(QVHSTMT h);
 // Reads column `col` (1-based) of the current row into buf (size bytes with
@@ -149,7 +157,11 @@ int QVB_mk_DBfile(const char *path);
 // Creates every table and lookup index that is missing, on the open
 // connection, and commits. 1 done; 0 failed (last error 1005).
 int QVB_mk_table(void);
-// Writes the built-in code-master rows (with the code-master import).
+// Writes the 34 built-in code masters (a stored code gets the built-in
+// text), each row committed as it is written; the connection's commit mode
+// is restored at the end. 1 done; 0 not connected (1001) or a row failed
+// (its last error; that master's later rows are left out, the other
+// masters are written).
 int QVB_set_DBcode(void);
 // Compacts the closed database file in place: a copy in the same folder,
 // renamed over the original. The file must not be open elsewhere. Non-zero

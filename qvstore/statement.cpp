@@ -506,6 +506,71 @@ QVHSTMT QVB_sqldirect_nofetch(const char *sql)
     return h;
 }
 
+namespace {
+
+// Prepares the text, binds copies of the texts to its markers and executes
+// it; null on failure (1011).
+QVHSTMT run_with_texts(const char *sql, int n, const char *const *texts)
+{
+    QVHSTMT h = nullptr;
+    if (n < 0 || (n > 0 && !texts) || db_prepare(&h, sql) != 0) {
+        db_set_last_error(QVB_ERR_SQL);
+        return nullptr;
+    }
+    h->owned_texts.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        h->owned_texts.emplace_back(texts[i] ? texts[i] : "");
+    for (int i = 0; i < n; ++i) {
+        // NULL for a null text; the owned copy otherwise.
+        const char *text = texts[i] ? h->owned_texts[static_cast<std::size_t>(i)].c_str() : nullptr;
+        if (db_bind_text_param(h, i + 1, text, nullptr) != 0) {
+            db_drop_statement(&h);
+            db_set_last_error(QVB_ERR_SQL);
+            return nullptr;
+        }
+    }
+    if (execute(h) != 0) {
+        db_drop_statement(&h);
+        db_set_last_error(QVB_ERR_SQL);
+        return nullptr;
+    }
+    return h;
+}
+
+} // namespace
+
+QVHSTMT QVB_sqldirect_params(const char *sql, int n, const char *const *texts)
+{
+    db_set_last_error(0);
+    QVHSTMT h = run_with_texts(sql, n, texts);
+    if (!h)
+        return nullptr;
+    int r = fetch(h);
+    if (r == 1)
+        return h;
+    db_drop_statement(&h);
+    if (r < 0)
+        db_set_last_error(QVB_ERR_SQL);
+    return nullptr;
+}
+
+QVHSTMT QVB_sqldirect_nofetch_params(const char *sql, int n, const char *const *texts)
+{
+    return run_with_texts(sql, n, texts);
+}
+
+int QVB_reccnt_params(const char *sql, int n, const char *const *texts)
+{
+    QVHSTMT h = run_with_texts(sql, n, texts);
+    if (!h)
+        return -1;
+    int value = -1;
+    if (fetch(h) != 1 || db_get_int(h, 1, &value) != 0)
+        value = -1;
+    db_drop_statement(&h);
+    return value;
+}
+
 int QVB_rowcount(QVHSTMT h) { return db_column_count(h); }
 
 int QVB_sqlgetdata(QVHSTMT h, int col, char *buf, int size)

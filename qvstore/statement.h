@@ -40,6 +40,9 @@ struct QvbStatement {
     Row row = Row::unexecuted;
     std::vector<Param> params;   // index n - 1
     std::vector<Column> columns; // index n - 1
+    // Texts the statement owns for markers bound by value (the *_params
+    // calls), kept as long as the statement may step.
+    std::vector<std::string> owned_texts;
 };
 
 namespace qvstore {

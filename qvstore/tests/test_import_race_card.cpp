@@ -85,10 +85,11 @@ TEST_F(ImportTest, YearBoundsFollowTheMeetingYears)
     EXPECT_EQ(bounds(), "0,0,2001,2005");
     EXPECT_EQ(count("QVYEAR"), 1);
 
-    // A row the results made first (race-card bounds 0) keeps MINYEARDEN 0.
+    // A row the results made first (race-card bounds 0): 0 means unset, not
+    // a minimum of 0.
     exec("update QVYEAR set MINYEARSEI=1999, MAXYEARSEI=2004, MINYEARDEN=0, MAXYEARDEN=0");
     ASSERT_EQ(import(5, file("d.qv2", {card(key("05", 20060412, 1), 20060410)})), 0);
-    EXPECT_EQ(bounds(), "1999,2004,0,2006");
+    EXPECT_EQ(bounds(), "1999,2004,2006,2006");
 }
 
 TEST_F(ImportTest, CalendarCountsMeetingsAndRaceCards)
@@ -109,12 +110,15 @@ TEST_F(ImportTest, CalendarCountsMeetingsAndRaceCards)
                                        card(key("00", 20030412, 1, 2, 4), 20030410)})),
               0);
     EXPECT_EQ(row(20030412), "3|052003041203062|082003041201021|092003041202041|0");
+    // The fourth course of the day finds no slot: its progress text says so.
+    EXPECT_EQ(calls.texts().back().find(" ※4場目の開催はカレンダーに入りません") != std::string::npos, true)
+        << calls.texts().back();
 
-    // A stored row with KCNT 0 stays as it is.
+    // A stored row with KCNT 0 is filled and updated, not left.
     exec("insert into QVCALENDER (RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, DENRCNT1) "
          "values (20030413, 0, '', '', 0, 0)");
-    ASSERT_EQ(import(5, file("c.qv2", {card(key("05", 20030413, 1), 20030410)})), 0);
-    EXPECT_EQ(row(20030413), "0|0|||0");
+    ASSERT_EQ(import(5, file("c.qv2", {card(key("05", 20030413, 1, 3, 7), 20030410)})), 0);
+    EXPECT_EQ(row(20030413), "1|052003041303071|0|0|0");
     EXPECT_EQ(count("QVDEN1"), 6);
 }
 

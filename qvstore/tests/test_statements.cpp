@@ -43,6 +43,49 @@ TEST_F(Statements, FailedNofetchKeepsItsErrorUntilTheNextSqldirect)
     QVB_freehstmt(h);
 }
 
+TEST_F(Statements, BoundTextsAreValuesNeverSql)
+{
+    open_fresh();
+    exec("create table T (A TEXT(16), B INTEGER)");
+    exec("insert into T values ('x''y', 1), ('z', 2), ('阪神', 3)");
+    // A quote or a crafted condition in a bound text is only a value.
+    const char *quoted[] = {"x'y"};
+    QVHSTMT h = QVB_sqldirect_params("select B from T where A=?", 1, quoted);
+    ASSERT_NE(h, nullptr);
+    char buf[8];
+    EXPECT_EQ(QVB_sqlgetdata(h, 1, buf, sizeof buf), 1);
+    EXPECT_STREQ(buf, "1");
+    QVB_freehstmt(h);
+    const char *crafted[] = {"z' or '1'='1"};
+    EXPECT_EQ(QVB_sqldirect_params("select B from T where A=?", 1, crafted), nullptr);
+    EXPECT_EQ(QVB_GetLastError(), 0);
+
+    // The texts are copied: later rows still see them after the caller's
+    // buffers are gone.
+    std::string a = "z", b = "阪神";
+    const char *two[] = {a.c_str(), b.c_str()};
+    h = QVB_sqldirect_params("select B from T where A in (?, ?) order by B", 2, two);
+    ASSERT_NE(h, nullptr);
+    a.assign(8, 'q');
+    b.assign(8, 'q');
+    EXPECT_EQ(QVB_sqlgetdata(h, 1, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "2");
+    EXPECT_EQ(QVB_sqlgetdata(h, 1, buf, sizeof buf), 1);
+    EXPECT_STREQ(buf, "3");
+    QVB_freehstmt(h);
+
+    EXPECT_EQ(QVB_reccnt_params("select count(*) from T where A=?", 1, crafted), 0);
+    const char *one[] = {"1"};
+    EXPECT_EQ(QVB_reccnt_params("select count(*) from T where B>?", 1, one), 2);
+    EXPECT_EQ(QVB_reccnt_params("select count(*) from T", 0, nullptr), 3);
+    EXPECT_EQ(QVB_reccnt_params("select count(*) fro T", 0, nullptr), -1);
+    EXPECT_EQ(QVB_GetLastError(), QVB_ERR_SQL);
+    QVHSTMT n = QVB_sqldirect_nofetch_params("insert into T values (?, 4)", 1, quoted);
+    ASSERT_NE(n, nullptr);
+    QVB_freehstmt(n);
+    EXPECT_EQ(QVB_reccnt_params("select count(*) from T where A=?", 1, quoted), 2);
+}
+
 TEST_F(Statements, ReadingRowsColumnByColumn)
 {
     open_fresh();

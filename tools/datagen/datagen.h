@@ -22,9 +22,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qv::datagen {
@@ -264,6 +266,11 @@ struct Season {
     std::vector<Race> races;
     std::vector<Comment> comments;
     std::vector<SpecialRegistration> specials;
+    // The year before the season, run by the same rules over the same horses
+    // (a year younger): their earlier careers. They reach the database as
+    // past runs of the horse files and in the entities' totals only.
+    std::vector<Race> history;
+    std::vector<RaceDay> history_days;
 
     std::size_t runner_count() const;
 };
@@ -286,6 +293,59 @@ struct OddsTexts {
 };
 OddsTexts odds_texts(const Race &r, int kind);
 
+// ---- Horses, sires, jockeys, stables, pedigrees, comments, code masters ------
+// An entity file holds what is known before a day: a horse with its last five
+// runs, a sire, jockey or stable with its totals over the runs of the season
+// and its history before that day. The horse file serves kinds 0 and 9.
+
+// One run: a race of the season or of its history, and a runner of it.
+struct HorseRun {
+    const Race *race = nullptr;
+    const Runner *runner = nullptr;
+};
+
+// Every entity's totals over the runs before a date (season_entities.cpp).
+struct Totals;
+// The totals over the runs before `before` (yyyymmdd; 0: every run).
+std::shared_ptr<const Totals> totals_before(const Season &s, int before);
+// The horse's runs before that date, latest first.
+const std::vector<HorseRun> &runs_of_horse(const Totals &t, int horse);
+
+Record horse_record(const Season &s, const Totals &t, int horse, int mkdate);   // kinds 0 and 9
+Record sire_record(const Season &s, const Totals &t, int sire, int mkdate);     // kind 1
+Record jockey_record(const Season &s, const Totals &t, int jockey, int mkdate); // kind 2
+Record stable_record(const Season &s, const Totals &t, int stable, int mkdate); // kind 3
+Record pedigree_record(const Season &s, int horse, int mkdate);                 // kind 6
+Record comment_record(const Season &s, const Comment &c);                       // kind 13
+// The lines of a code-master file (kinds 16 to 22), without their line ends.
+std::vector<std::string> code_master_lines(int kind);
+
+// The sire and dam codes of an ancestor the season has no entity for (the
+// parents of the sires' parents and of the dams' dams), and the name and
+// birth year of any ancestor code: the same for a code wherever it stands.
+std::pair<std::string, std::string> ancestor_parents(const std::string &code);
+std::string ancestor_name(const std::string &code);
+
+struct SeasonSlice;
+class DataFileWriter;
+// The writers of these kinds (rows of kind_writers()). A race day's files
+// hold its runners' horses, pedigrees, sires, dam sires, jockeys and stables
+// and its comments; the season's files every entity. The season's horse file
+// holds a horse with an earlier career twice: as it stood before the season,
+// then at its end. The code masters go with the season or its first day.
+void write_horses(const SeasonSlice &slice, DataFileWriter &out);
+void write_sires(const SeasonSlice &slice, DataFileWriter &out);
+void write_jockeys(const SeasonSlice &slice, DataFileWriter &out);
+void write_stables(const SeasonSlice &slice, DataFileWriter &out);
+void write_pedigrees(const SeasonSlice &slice, DataFileWriter &out);
+void write_comments(const SeasonSlice &slice, DataFileWriter &out);
+template <int Kind> void write_code_master(const SeasonSlice &slice, DataFileWriter &out);
+
+// Results: the race fields a result shares with its race card are the card's.
+Record race_result_record(const Season &s, const Race &r);                       // kind 4
+Record runner_result_record(const Season &s, const Race &r, const Runner &u);    // kind 8
+Record course_record_record(const Season &s, const Race &r);                     // kind 99
+
 // ---- Season files ---------------------------------------------------------------
 
 // What one data file of a slice of the season holds.
@@ -305,6 +365,11 @@ struct KindWriter {
 // The kinds this library writes; add a kind with one row and one function.
 std::span<const KindWriter> kind_writers();
 const KindWriter *kind_writer(int kind);
+
+// Writers of the result kinds (season_records_result.cpp).
+void write_race_results(const SeasonSlice &slice, DataFileWriter &out);   // kind 4
+void write_runner_results(const SeasonSlice &slice, DataFileWriter &out); // kind 8
+void write_course_records(const SeasonSlice &slice, DataFileWriter &out); // kind 99
 
 struct SeasonFileOptions {
     bool per_day = false;   // one folder per race day (yyyymmdd) instead of one set

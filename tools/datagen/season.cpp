@@ -686,6 +686,24 @@ void make_specials(Season &s, Rng &rng)
     }
 }
 
+// The year before the season: the same rules over the same horses, a year
+// younger, with jockeys and all. Drawn from a random source of its own, so
+// that the season itself stays as it is.
+void make_history(Season &s)
+{
+    Season h;
+    h.options = s.options;
+    h.options.year = s.options.year - 1;
+    h.horses = std::move(s.horses);
+    h.jockeys = std::move(s.jockeys);
+    Rng rng(s.options.seed ^ 0x486973746f7279ull);
+    make_races(h, rng);
+    s.horses = std::move(h.horses);
+    s.jockeys = std::move(h.jockeys);
+    s.history = std::move(h.races);
+    s.history_days = std::move(h.days);
+}
+
 } // namespace
 
 Season make_season(const SeasonOptions &options)
@@ -709,6 +727,7 @@ Season make_season(const SeasonOptions &options)
     make_races(s, rng);
     make_comments(s, rng);
     make_specials(s, rng);
+    make_history(s);
     return s;
 }
 

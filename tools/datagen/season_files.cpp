@@ -56,8 +56,25 @@ void write_special_runners(const SeasonSlice &slice, DataFileWriter &out)
 }
 
 const KindWriter kWriters[] = {
+    // The horse file serves kinds 0 and 9 (its past runs) alike.
+    {0, "zol_uma.qv2", write_horses},
+    {1, "zol_sire.qv2", write_sires},
+    {2, "zol_kis.qv2", write_jockeys},
+    {3, "zol_kyu.qv2", write_stables},
+    {6, "zol_ketto.qv2", write_pedigrees},
+    {13, "zol_com.qv2", write_comments},
+    {16, "zol_cd16.txt", write_code_master<16>},
+    {17, "zol_cd17.txt", write_code_master<17>},
+    {18, "zol_cd18.txt", write_code_master<18>},
+    {19, "zol_cd19.txt", write_code_master<19>},
+    {20, "zol_cd20.txt", write_code_master<20>},
+    {21, "zol_cd21.txt", write_code_master<21>},
+    {22, "zol_cd22.txt", write_code_master<22>},
     {5, "zol_den1.qv2", write_race_cards},
     {12, "zol_den2.qv2", write_race_card_runners},
+    {4, "zol_sei1.qv2", write_race_results},
+    {8, "zol_sei2.qv2", write_runner_results},
+    {99, "zol_rec.qv2", write_course_records},
     {7, "zol_ods.qv2", write_forecast_odds},
     {10, "zol_kod.qv2", write_final_odds},
     {14, "zol_tok1.qv2", write_special_races},

@@ -27,7 +27,11 @@ TEST(Record, EveryLayoutStartsBlankAtItsSize)
     for (const layout::KindLayout &k : layout::kKindLayouts) {
         Record r(k.kind);
         EXPECT_EQ(r.bytes().size(), static_cast<std::size_t>(layout::record_size_of_kind(k.kind))) << k.kind;
-        EXPECT_EQ(r.bytes().find_first_not_of(' '), std::string::npos) << k.kind;
+        // Blanks but for the bytes every record carries (a CR LF end).
+        std::string blank(r.bytes().size(), ' ');
+        for (const layout::Fixed &x : k.layout->fixed)
+            blank.replace(static_cast<std::size_t>(x.offset), x.bytes.size(), x.bytes);
+        EXPECT_EQ(r.bytes(), blank) << k.kind;
     }
 }
 
@@ -114,6 +118,7 @@ TEST(DataFileWriter, UnclosedWriterLeavesTheOldFile)
         w.add(Record(5));
     }
     EXPECT_EQ(slurp(path).size(), 779u);
+    // Only this writer's temporary file: other tests write beside it at once.
     for (const auto &e : std::filesystem::directory_iterator("."))
-        EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+        EXPECT_NE(e.path().filename().string().rfind(path + ".tmp", 0), 0u) << e.path();
 }

@@ -1,0 +1,316 @@
+// Import speed of the horse file (kind 0, and kind 9 for its past runs) and
+// of the pedigree file (kind 6) of a generated full season, in records per
+// second, into a fresh database and into one that holds the rows already,
+// against bare prepared INSERTs of the rows each record stores in its own
+// tables (QVHORSE and QVHORSEFM; QVSEI2; QVPHORSE and QVPED; not the name
+// lists), converted beforehand, in one transaction, in the same run.
+//
+//   build/bench/bench_import_entities [--benchmark_filter=...]
+#include "datagen.h"
+#include "qvstore/import_layout_horse.h"
+#include "qvstore/import_layout_pedigree.h"
+#include "qvstore/qvstore.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace qv::datagen;
+namespace layout = qv::layout;
+
+namespace {
+
+struct Files {
+    fs::path dir;
+    std::map<int, std::string> path; // by kind (9 reads the horse file)
+    std::map<int, long> records;
+};
+
+Files &files()
+{
+    static Files f = [] {
+        Files f;
+        f.dir = fs::temp_directory_path() / ("qv_bench_entities_" + std::to_string(::getpid()));
+        fs::remove_all(f.dir);
+        fs::create_directories(f.dir);
+        Season season = make_season(SeasonOptions{});
+        for (int kind : {0, 6}) {
+            std::vector<std::string> w = write_season(season, (f.dir / "season").string(), {false, {kind}});
+            f.path[kind] = w.at(0);
+            f.records[kind] = static_cast<long>(fs::file_size(w[0]) / layout::record_size_of_kind(kind));
+        }
+        f.path[9] = f.path[0];
+        f.records[9] = f.records[0];
+        return f;
+    }();
+    return f;
+}
+
+std::string fresh_database(const char *name)
+{
+    fs::path p = files().dir / name;
+    for (const char *suffix : {"", "-wal", "-shm"})
+        fs::remove(p.string() + suffix);
+    if (QVB_mk_DBfile(p.string().c_str()) != 1 || QVB_start(p.string().c_str()) != 1 || QVB_mk_table() != 1)
+        std::fprintf(stderr, "cannot make %s\n", p.c_str());
+    return p.string();
+}
+
+std::map<std::string, double> g_rates; // records per second by measure
+
+void record_rate(benchmark::State &state, long records)
+{
+    state.SetItemsProcessed(state.iterations() * records);
+    state.counters["rec/s"] = benchmark::Counter(static_cast<double>(state.iterations() * records),
+                                                 benchmark::Counter::kIsRate);
+}
+
+void BM_ImportFresh(benchmark::State &state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh_database("fresh.db");
+        state.ResumeTiming();
+        if (QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) != 0)
+            state.SkipWithError("import failed");
+        state.PauseTiming();
+        QVB_end();
+        state.ResumeTiming();
+    }
+    record_rate(state, files().records[kind]);
+}
+
+// Every stored row has the file's make date and no update-answer callback is
+// installed: every record is probed and kept.
+void BM_ImportExisting(benchmark::State &state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    fresh_database("existing.db");
+    QVB_SetUpdateAnswer(nullptr);
+    if (QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) != 0)
+        state.SkipWithError("first import failed");
+    for (auto _ : state)
+        if (QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) != 0)
+            state.SkipWithError("import failed");
+    QVB_end();
+    record_rate(state, files().records[kind]);
+}
+
+// ---- The bare baseline ---------------------------------------------------------------
+
+struct Value {
+    bool is_int = false;
+    int number = 0;
+    std::string text;
+};
+
+struct Row {
+    int table = 0; // index into the statements
+    std::vector<Value> values;
+};
+
+struct Baseline {
+    std::vector<std::string> sql; // one statement per table
+    std::vector<Row> rows;
+};
+
+std::string cut(const char *at, int width, bool trim)
+{
+    std::string s(at, static_cast<std::size_t>(width));
+    if (std::size_t zero = s.find('\0'); zero != std::string::npos)
+        s.resize(zero);
+    if (trim)
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+    return s;
+}
+
+Value field_value(const char *base, const layout::Field &f)
+{
+    Value v;
+    if (f.conv == layout::Conv::Int) {
+        v.is_int = true;
+        v.number = std::atoi(std::string(base + f.offset, static_cast<std::size_t>(f.width)).c_str());
+    } else {
+        v.text = cut(base + f.offset, f.width, f.conv != layout::Conv::Text);
+    }
+    return v;
+}
+
+Value text(std::string s) { return Value{false, 0, std::move(s)}; }
+Value number(int n) { return Value{true, n, {}}; }
+
+std::string insert_sql(const std::string &table, const std::vector<std::string> &columns)
+{
+    std::string cols, marks;
+    for (const std::string &c : columns) {
+        cols += (cols.empty() ? "" : ", ") + c;
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    // A season's file holds a horse twice (before the season and at its end):
+    // the later row takes the place of the earlier one, as in the import.
+    return "insert or replace into " + table + " (" + cols + ") values (" + marks + ")";
+}
+
+// The rows the importer of the kind writes to its main tables, from the file.
+Baseline baseline_of(int kind)
+{
+    Baseline b;
+    const int size = layout::record_size_of_kind(kind);
+    std::vector<std::string> columns;
+    if (kind == 0) {
+        for (const layout::Field &f : layout::kHorseFields)
+            columns.emplace_back(f.name);
+        b.sql.push_back(insert_sql("QVHORSE", columns));
+        columns.clear();
+        for (const layout::Field &f : layout::kHorseFamilyFields)
+            columns.emplace_back(f.name);
+        b.sql.push_back(insert_sql("QVHORSEFM", columns));
+    } else if (kind == 9) {
+        columns = {"DATAFLG", "RACECD", "UMACD", "KBAMEI", "SYUBOCD", "MKDATE", "NEGAHI"};
+        for (const layout::Field &f : layout::kPastRunFields)
+            columns.emplace_back(f.name);
+        b.sql.push_back(insert_sql("QVSEI2", columns));
+    } else {
+        b.sql.push_back(insert_sql("QVPHORSE", {"UMACD", "FCODE", "MCODE", "MKDATE"}));
+        b.sql.push_back(insert_sql("QVPED", {"UMACD", "SEDCD", "KBAMEI", "EBAMEI", "YUNYUF", "SEINEN", "KEIROCD",
+                                             "BKESYCD", "FCODE", "MCODE", "MKDATE"}));
+    }
+    std::FILE *in = std::fopen(files().path[kind].c_str(), "rb");
+    std::vector<char> buf(static_cast<std::size_t>(size));
+    while (in && std::fread(buf.data(), 1, buf.size(), in) == buf.size()) {
+        const char *rec = buf.data();
+        if (kind == 0) {
+            Row horse, family{1, {}};
+            for (const layout::Field &f : layout::kHorseFields)
+                horse.values.push_back(field_value(rec, f));
+            for (const layout::Field &f : layout::kHorseFamilyFields)
+                family.values.push_back(field_value(rec, f));
+            b.rows.push_back(std::move(horse));
+            b.rows.push_back(std::move(family));
+        } else if (kind == 9) {
+            for (int k = 0; k < layout::kPastRunCount; ++k) {
+                const char *block = rec + layout::kHorseBlocks[0].offset + k * layout::kPastRunSize;
+                if (block[0] == ' ')
+                    continue;
+                Row r;
+                r.values = {text("0"), text(std::string(block, 2) + std::string(block + 12, 8) + std::string(block + 10, 2)),
+                            text(cut(rec, 7, false)), text(cut(rec + 7, 30, true)), text(cut(rec + 97, 7, false)),
+                            number(std::atoi(std::string(rec + 624, 8).c_str())),
+                            number(std::atoi(std::string(block + 12, 8).c_str()))};
+                for (const layout::Field &f : layout::kPastRunFields)
+                    r.values.push_back(field_value(block, f));
+                b.rows.push_back(std::move(r));
+            }
+        } else {
+            const int mkdate = std::atoi(std::string(rec + 709, 8).c_str());
+            auto code = [&](int e) { return cut(rec + layout::pedigree::entry_offset(e) + 1, 7, false); };
+            b.rows.push_back({0, {text(cut(rec, 7, false)), text(code(0)), text(code(1)), number(mkdate)}});
+            for (int e = 0; e < layout::pedigree::kEntries; ++e) {
+                const char *entry = rec + layout::pedigree::entry_offset(e);
+                const int gen = layout::pedigree::generation(e);
+                Row r{1, {text(code(e)), text(std::to_string(gen)), text(cut(entry + 8, 34, true)),
+                          text(gen == 1 ? cut(entry + 42, 34, true) : ""), text(cut(entry, 1, false)),
+                          number(gen == 1 ? std::atoi(std::string(entry + 76, 4).c_str()) : 0),
+                          text(gen == 1 ? cut(entry + 80, 2, false) : ""), text(gen == 1 ? cut(entry + 82, 2, false) : ""),
+                          text(gen < 3 ? code(layout::pedigree::sire_of(e)) : ""),
+                          text(gen < 3 ? code(layout::pedigree::dam_of(e)) : ""), number(mkdate)}};
+                b.rows.push_back(std::move(r));
+            }
+        }
+    }
+    if (in)
+        std::fclose(in);
+    return b;
+}
+
+void BM_BareInsert(benchmark::State &state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const Baseline b = baseline_of(kind);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string path = fresh_database("bare.db");
+        QVB_end();
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "pragma journal_mode=wal; pragma synchronous=normal", nullptr, nullptr, nullptr);
+        std::vector<sqlite3_stmt *> st(b.sql.size(), nullptr);
+        for (std::size_t i = 0; i < st.size(); ++i)
+            if (sqlite3_prepare_v2(db, b.sql[i].c_str(), -1, &st[i], nullptr) != SQLITE_OK)
+                state.SkipWithError(sqlite3_errmsg(db));
+        state.ResumeTiming();
+        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+        for (const Row &r : b.rows) {
+            sqlite3_stmt *s = st[static_cast<std::size_t>(r.table)];
+            for (std::size_t c = 0; c < r.values.size(); ++c) {
+                const Value &v = r.values[c];
+                int n = static_cast<int>(c) + 1;
+                if (v.is_int)
+                    sqlite3_bind_int(s, n, v.number);
+                else
+                    sqlite3_bind_text(s, n, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+            }
+            if (sqlite3_step(s) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(s);
+        }
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        for (sqlite3_stmt *s : st)
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    record_rate(state, files().records[kind]); // records of the file, as the imports count them
+}
+
+BENCHMARK(BM_ImportFresh)->Arg(0)->Arg(9)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportExisting)->Arg(0)->Arg(9)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BareInsert)->Arg(0)->Arg(9)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            auto it = r.counters.find("rec/s");
+            if (it != r.counters.end())
+                g_rates[r.benchmark_name()] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nkind  records  fresh rec/s  existing rec/s  bare insert rec/s  fresh/bare  existing/bare\n");
+    for (int kind : {0, 9, 6}) {
+        auto rate = [&](const char *bm) {
+            auto it = g_rates.find(std::string(bm) + "/" + std::to_string(kind) + "/iterations:3/real_time");
+            return it == g_rates.end() ? 0.0 : it->second;
+        };
+        double fresh = rate("BM_ImportFresh"), existing = rate("BM_ImportExisting"), bare = rate("BM_BareInsert");
+        if (bare > 0)
+            std::printf("%4d  %7ld  %11.0f  %14.0f  %17.0f  %10.2f  %13.2f\n", kind, files().records[kind], fresh,
+                        existing, bare, fresh / bare, existing / bare);
+    }
+    fs::remove_all(files().dir);
+    benchmark::Shutdown();
+    return 0;
+}

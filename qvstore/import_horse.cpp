@@ -1,0 +1,174 @@
+// Horse import: kind 0 stores each horse (QVHORSE, its family row in
+// QVHORSEFM and the dam, owner and breeder name lists); kind 9 stores the
+// horse's last five runs as runner rows of QVSEI2 (DATAFLG "0"), which take
+// precedence over the rows of the runner results.
+#include "qvstore/import_framework.h"
+#include "qvstore/import_layout_horse.h"
+#include "qvstore/import_name_list.h"
+
+#include "qvutil/qvutil.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace qv::imp {
+
+namespace {
+
+namespace h = layout::horse;
+
+constexpr OutcomeTexts kHorseTexts{"競走馬情報処理..追加(%s)", "競走馬情報処理..置換(%s)", "競走馬情報処理..SKIP(%s)"};
+constexpr OutcomeTexts kPastRunTexts{"過去5走情報処理..追加(%s)", "過去5走情報処理..置換(%s)",
+                                     "過去5走情報処理..SKIP(%s)"};
+
+bool run_horses(FileImport &f)
+{
+    Params horse, family;
+    horse.add_layout(layout::kHorse);
+    horse.finish();
+    family.add_layout(layout::kHorseFamily);
+    family.finish();
+    const int umacd = horse.find("UMACD");
+    KeyedTable horses, families;
+    NameList dams, owners, breeders;
+    if (!horses.prepare(horse, "QVHORSE", {"UMACD"}) || !families.prepare(family, "QVHORSEFM", {"UMACD"}) ||
+        !dams.prepare("QVHMLIST", "UMACD", "BAMEI") || !owners.prepare("QVBANUSILIST", "BANUSI") ||
+        !breeders.prepare("QVSEISANLIST", "SEISAN"))
+        return false;
+
+    return each_record(f, [&](const char *rec, int i) {
+        horse.fill_one(umacd, rec);
+        Outcome o;
+        if (!horses.decide(field_int(rec, h::kMkdate, 8), o))
+            return false;
+        if (o != Outcome::Kept) {
+            horse.fill(rec);
+            family.fill(rec);
+            // The family row follows the horse row: added or replaced with it.
+            if (!horses.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE) || !families.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
+                return false;
+            // The dam is listed by its code as it stands, blanks kept.
+            if (!dams.add(text_field(rec, h::kDam, h::kCodeWidth), trimmed_field(rec, h::kDamName, h::kDamNameWidth)) ||
+                !owners.add(trimmed_field(rec, h::kOwner, h::kOwnerWidth)) ||
+                !breeders.add(trimmed_field(rec, h::kBreeder, h::kBreederWidth)))
+                return false;
+        }
+        report_record(f, i, kHorseTexts.of(o), trimmed_field(rec, h::kName, h::kNameWidth).c_str());
+        return true;
+    });
+}
+
+// A past run is stored only under a whole race code: a two-digit place, an
+// eight-digit date and a race number 01 to 99. A blank block is no run; a
+// block with a part of its key blank is skipped too, rather than stored
+// under a shorter code that no race has.
+bool complete_race_key(const char *block)
+{
+    namespace rk = layout::race_key;
+    auto digits = [&](const layout::Field &f) {
+        for (int k = 0; k < f.width; ++k)
+            if (!std::isdigit(static_cast<unsigned char>(block[f.offset + k])))
+                return false;
+        return true;
+    };
+    return digits(rk::kPlace) && digits(rk::kDate) && digits(rk::kRace) &&
+           std::memcmp(block + rk::kRace.offset, "00", 2) != 0;
+}
+
+// "2003年３回中山６日11Ｒ - <horse name>": the race of the block and the
+// horse of the record, trailing blanks cut.
+char *past_run_desc(const char *block, const char *rec, char *buffer)
+{
+    race_desc(block, buffer);
+    std::size_t n = std::strlen(buffer);
+    std::snprintf(buffer + n, kDescText - n, " - %.*s", h::kNameWidth, rec + h::kName);
+    del_tspace(buffer);
+    return buffer;
+}
+
+bool run_past_runs(FileImport &f)
+{
+    Params p;
+    const int dataflg = p.add_text("DATAFLG", 1);
+    const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
+    const int umacd = p.add_text("UMACD", h::kCodeWidth);
+    p.add_layout(layout::kPastRun);
+    const int negahi = p.add_int("NEGAHI");
+    const int kbamei = p.add_text("KBAMEI", h::kNameWidth, true);
+    const int syubocd = p.add_text("SYUBOCD", h::kSireWidth);
+    const int mkdate = p.add_int("MKDATE");
+    p.finish();
+
+    Statement insert, update, probe;
+    char stored_flag[3] = {}; // room to tell "0" from a longer text
+    int stored_mkdate = 0, flag_ind = 0, mkdate_ind = 0;
+    if (!insert.prepare(p.insert_sql("QVSEI2")) || !p.bind_insert(insert.get()) ||
+        !update.prepare(p.update_sql("QVSEI2", {"RACECD", "UMACD"})) ||
+        !p.bind_update(update.get(), {"RACECD", "UMACD"}) ||
+        !probe.prepare("select DATAFLG, MKDATE from QVSEI2 where RACECD=? and UMACD=?;") ||
+        !p.bind(probe.get(), {"RACECD", "UMACD"}))
+        return false;
+    if (db_bind_text_column(probe.get(), 1, stored_flag, sizeof stored_flag, &flag_ind) != 0 ||
+        db_bind_int_column(probe.get(), 2, &stored_mkdate, &mkdate_ind) != 0)
+        return FileImport::fail(QVB_ERR_SQL);
+
+    char desc[kDescText];
+    return each_record(f, [&](const char *rec, int i) {
+        // The horse's columns of every row of the record.
+        std::memcpy(p.text(umacd), rec + h::kCode, h::kCodeWidth);
+        std::string name = trimmed_field(rec, h::kName, h::kNameWidth);
+        std::memcpy(p.text(kbamei), name.c_str(), name.size() + 1);
+        p.null_when_empty(kbamei);
+        std::memcpy(p.text(syubocd), rec + h::kSire, h::kSireWidth);
+        const int incoming = field_int(rec, h::kMkdate, 8);
+        p.integer(mkdate) = incoming;
+
+        // The runs of a record are reported once all of them are written.
+        std::vector<std::string> reports;
+        for (int b = 0; b < layout::kPastRunCount; ++b) {
+            const char *block = rec + layout::kHorseBlocks[0].offset + b * layout::kPastRunSize;
+            if (!complete_race_key(block))
+                continue;
+            race_code(block, p.text(racecd));
+            stored_flag[0] = 0; // a NULL leaves the bound field as it was
+            stored_mkdate = 0;
+            int found = db_execute_fetch(probe.get());
+            if (found < 0)
+                return FileImport::fail(QVB_ERR_PROBE);
+            // Past runs replace the runner results' rows ("1") outright and
+            // their own rows ("0", or no flag) by the make-date rule.
+            Outcome o = Outcome::Kept;
+            if (found == 0)
+                o = Outcome::Added;
+            else if (stored_flag[0] == 0 || std::strcmp(stored_flag, "0") == 0)
+                o = decide_overwrite(incoming, stored_mkdate) ? Outcome::Replaced : Outcome::Kept;
+            else if (std::strcmp(stored_flag, "1") == 0)
+                o = Outcome::Replaced;
+            if (o != Outcome::Kept) {
+                p.fill(block);
+                std::memcpy(p.text(dataflg), "0", 2);
+                p.integer(negahi) = field_int(block, layout::race_key::kDate.offset, layout::race_key::kDate.width);
+                if (db_execute((o == Outcome::Added ? insert : update).get()) != 0)
+                    return FileImport::fail(QVB_ERR_SQL);
+            }
+            char text[kProgressText];
+            std::snprintf(text, sizeof text, kPastRunTexts.of(o), past_run_desc(block, rec, desc));
+            reports.emplace_back(text);
+        }
+        for (const std::string &text : reports)
+            report_progress(i + 1, f.count(), text.c_str());
+        return true;
+    });
+}
+
+} // namespace
+
+int import_horse_file(const char *path, int past_runs)
+{
+    reset_file_answer();
+    return import_file(path, layout::kHorse.size, past_runs ? run_past_runs : run_horses);
+}
+
+} // namespace qv::imp

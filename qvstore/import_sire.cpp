@@ -1,0 +1,62 @@
+// Sire import (kind 1): each sire into QVSIRE, its own sire and dam into the
+// name lists QVSFLIST and QVSMLIST.
+#include "qvstore/import_framework.h"
+#include "qvstore/import_layout_sire.h"
+#include "qvstore/import_name_list.h"
+
+namespace qv::imp {
+
+namespace {
+
+constexpr OutcomeTexts kSireTexts{"種牡馬情報処理..追加(%s)", "種牡馬情報処理..置換(%s)", "種牡馬情報処理..SKIP(%s)"};
+
+constexpr int kMkdate = layout::offset_of(layout::kSire, "MKDATE");
+constexpr int kName = layout::offset_of(layout::kSire, "TBAMEI");
+constexpr int kNameWidth = layout::width_of(layout::kSire, "TBAMEI");
+constexpr int kSireCode = layout::offset_of(layout::kSire, "TTUMACD");
+constexpr int kSireName = layout::offset_of(layout::kSire, "TTBAMEI");
+constexpr int kDamCode = layout::offset_of(layout::kSire, "THUMACD");
+constexpr int kDamName = layout::offset_of(layout::kSire, "THBAMEI");
+constexpr int kCodeWidth = 7, kParentNameWidth = 34;
+
+bool run_sires(FileImport &f)
+{
+    Params p;
+    p.add_layout(layout::kSire);
+    p.finish();
+    const int code = p.find("SYUBOCD");
+    KeyedTable sires;
+    NameList sire_sires, sire_dams;
+    if (!sires.prepare(p, "QVSIRE", {"SYUBOCD"}) || !sire_sires.prepare("QVSFLIST", "UMACD", "BAMEI") ||
+        !sire_dams.prepare("QVSMLIST", "UMACD", "BAMEI"))
+        return false;
+
+    return each_record(f, [&](const char *rec, int i) {
+        p.fill_one(code, rec);
+        Outcome o;
+        if (!sires.decide(field_int(rec, kMkdate, 8), o))
+            return false;
+        if (o != Outcome::Kept) {
+            p.fill(rec);
+            // The lists take a code as it stands (a blank code is listed once).
+            if (!sires.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE) ||
+                !sire_sires.add(text_field(rec, kSireCode, kCodeWidth),
+                                trimmed_field(rec, kSireName, kParentNameWidth)) ||
+                !sire_dams.add(text_field(rec, kDamCode, kCodeWidth),
+                               trimmed_field(rec, kDamName, kParentNameWidth)))
+                return false;
+        }
+        report_record(f, i, kSireTexts.of(o), trimmed_field(rec, kName, kNameWidth).c_str());
+        return true;
+    });
+}
+
+} // namespace
+
+int import_sire_file(const char *path)
+{
+    reset_file_answer();
+    return import_file(path, layout::kSire.size, run_sires);
+}
+
+} // namespace qv::imp
