@@ -410,7 +410,7 @@ Where where_of(const _tagSCMD *block, int own, bool always_joined)
     const int flags = scmd_flags(block);
     const std::string text = scmd_text(block);
     Where w;
-    w.from = always_joined || (flags & ~own) != 0 ? get_search_join() : std::string(" QVSEI1");
+    w.from = always_joined || (flags & ~own) != 0 ? search_join_sql() : std::string(" QVSEI1");
     std::string year = make_year_clause(own, flags);
     w.where = text;
     if (!text.empty() && !year.empty())
@@ -637,20 +637,25 @@ int convert_racecode(char *code, const char *key)
     std::memset(code, 0, 12);
     if (!key || !all_digits(key, 12))
         return 0;
-    // The key's parts are digits and go in as quoted values of a query
-    // specification, never as SQL text.
-    std::string spec = "racecd+F=" + std::string(key, 6) + "&kai=" + std::string(key + 6, 2) +
-                       "&kaisai=" + std::string(key + 8, 2) + "&race=" + std::string(key + 10, 2);
-    void *codes = fetch_race_codes(spec);
-    if (!codes)
-        return 0;
-    int found = get_rec_size(codes) > 0;
-    if (found) {
-        std::memcpy(code, codes, 12);
-        code[12] = '\0';
-    }
-    release_data(codes);
-    return found;
+    return no_throw(
+        [&] {
+            // The key's parts go in as bound values, never as SQL text.
+            bool failed = false;
+            qv::StatementPtr statement = run_sql(
+                "select RACECD from QVSEI1 where RACECD Like ? AND KAI = ? AND KAISAI = ? AND RACE = ?",
+                {std::string(key, 6) + "%", std::string(key + 6, 2), std::string(key + 8, 2),
+                 std::string(key + 10, 2)},
+                &failed);
+            if (!statement)
+                return 0;
+            char value[16] = {};
+            if (QVB_sqlgetdata(statement.get(), 1, value, sizeof value) < 0 || !valid_race_code(value))
+                return 0;
+            std::memcpy(code, value, 12);
+            code[12] = '\0';
+            return 1;
+        },
+        0);
 }
 
 } // extern "C"

@@ -225,10 +225,15 @@ void conv_wildcard(std::string &text)
 
 const char *get_search_join()
 {
-    // Every runner row with its race, jockey, stable, horse and sire: the rows
-    // of the Access form's chain of RIGHT JOINs, written as LEFT JOINs from the
-    // runner table, which SQLite plans from the runner rows (the RIGHT JOIN
-    // chain makes it scan the materialised join once per jockey and horse).
+    return " ((QVSIRE RIGHT JOIN (QVHORSE RIGHT JOIN ((QVJOCKEY RIGHT JOIN (QVSEI1 RIGHT JOIN "
+           "QVSEI2 ON QVSEI1.RACECD = QVSEI2.RACECD) ON QVJOCKEY.BKISYCD = QVSEI2.BKISYCD) LEFT "
+           "JOIN QVSTABLE ON QVSEI2.BKYUSCD = QVSTABLE.BKYUSCD) ON QVHORSE.UMACD = QVSEI2.UMACD) "
+           "ON QVSIRE.SYUBOCD = QVSEI2.SYUBOCD) LEFT JOIN QVSEI1GCODE ON QVSEI1.RACECD = "
+           "QVSEI1GCODE.RACECD) LEFT JOIN QVSEI1KEIKA ON QVSEI1.RACECD = QVSEI1KEIKA.RACECD";
+}
+
+const char *search_join_sql()
+{
     return " QVSEI2 LEFT JOIN QVSEI1 ON QVSEI1.RACECD = QVSEI2.RACECD LEFT JOIN QVJOCKEY ON "
            "QVJOCKEY.BKISYCD = QVSEI2.BKISYCD LEFT JOIN QVSTABLE ON QVSEI2.BKYUSCD = "
            "QVSTABLE.BKYUSCD LEFT JOIN QVHORSE ON QVHORSE.UMACD = QVSEI2.UMACD LEFT JOIN QVSIRE ON "
@@ -534,7 +539,7 @@ void *run_condition_search(const EntityTable &entity, const _tagSCMD *block)
             const bool joined = (flags & ~entity.flag) != 0;
             if (joined && text.empty())
                 return alloc_data(entity.record_size, 0);
-            const std::string from = joined ? get_search_join() : entity.table;
+            const std::string from = joined ? search_join_sql() : entity.table;
             const std::string year = make_year_clause(entity.flag, flags);
             std::string where = text;
             if (!text.empty() && !year.empty())

@@ -76,6 +76,10 @@ void conv_wildcard(std::string &text);
 // The join of the runner results with their race, jockey, stable, horse and
 // sire (with its leading blank).
 const char *get_search_join();
+// The same join written as a chain of LEFT JOINs from QVSEI2: the rows are
+// the same, and the engine plans it with the indexes (the nested form makes
+// it scan the runs once per horse). The condition searches run this form.
+const char *search_join_sql();
 // The year clause of a condition search of the entity with flag own over a
 // block with the flags; empty when the block is the entity's alone or holds
 // race conditions.

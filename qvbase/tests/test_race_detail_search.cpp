@@ -509,39 +509,3 @@ TEST_F(ConditionSearches, AConditionTheDatabaseRefusesIsAFailure)
 }
 
 } // namespace
-
-namespace {
-
-// The runner rows of the join of the result tables are those of the Access
-// form's chain of RIGHT JOINs, runners without a race, jockey, horse or sire
-// row included.
-class ResultJoin : public fixture::Database {};
-
-TEST_F(ResultJoin, LeftJoinsGiveTheRowsOfTheRightJoinChain)
-{
-    using namespace race_fixture;
-    add_race("052002010511");
-    add_run("052002010511", "1000001", 1);
-    add_run("052002010511", "1000002", 2, {{"BKISYCD", "'00999'"}});
-    add_run("052002010611", "1000003", 1); // no race row
-    insert("QVHORSE", {{"UMACD", "'1000001'"}, {"KBAMEI", text("馬")}});
-    insert("QVJOCKEY", {{"BKISYCD", "'00100'"}, {"KANA", text("カナ")}});
-    insert("QVSEI1GCODE", {{"RACECD", "'052002010511'"}, {"GRADE", "'0'"}, {"GCODE", "'G1'"}});
-    insert("QVSEI1GCODE", {{"RACECD", "'052002010511'"}, {"GRADE", "'1'"}, {"GCODE", "'G2'"}});
-    const std::string chain =
-        " ((QVSIRE RIGHT JOIN (QVHORSE RIGHT JOIN ((QVJOCKEY RIGHT JOIN (QVSEI1 RIGHT JOIN "
-        "QVSEI2 ON QVSEI1.RACECD = QVSEI2.RACECD) ON QVJOCKEY.BKISYCD = QVSEI2.BKISYCD) LEFT "
-        "JOIN QVSTABLE ON QVSEI2.BKYUSCD = QVSTABLE.BKYUSCD) ON QVHORSE.UMACD = QVSEI2.UMACD) "
-        "ON QVSIRE.SYUBOCD = QVSEI2.SYUBOCD) LEFT JOIN QVSEI1GCODE ON QVSEI1.RACECD = "
-        "QVSEI1GCODE.RACECD) LEFT JOIN QVSEI1KEIKA ON QVSEI1.RACECD = QVSEI1KEIKA.RACECD";
-    const std::string columns =
-        "select QVSEI2.RACECD || '/' || QVSEI2.UMACD || '/' || ifnull(QVSEI1.RACECD, '-') || '/' || "
-        "ifnull(QVHORSE.KBAMEI, '-') || '/' || ifnull(QVJOCKEY.KANA, '-') || '/' || "
-        "ifnull(QVSEI1GCODE.GCODE, '-') from";
-    const std::string order = " order by 1";
-    std::vector<std::string> left = column_of(columns + qvbase::get_search_join() + order);
-    EXPECT_EQ(left, column_of(columns + chain + order));
-    EXPECT_EQ(left.size(), 5u);
-}
-
-} // namespace

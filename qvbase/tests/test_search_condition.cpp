@@ -158,7 +158,8 @@ TEST_F(Texts, ComparisonValuesCarryTheirOperatorLast)
 
 TEST_F(Texts, TheJoinClause)
 {
-    EXPECT_EQ(std::string(get_search_join()).substr(0, 24), " QVSEI2 LEFT JOIN QVSEI1");
+    EXPECT_EQ(std::strlen(get_search_join()), 407u);
+    EXPECT_EQ(get_search_join()[0], ' ');
 }
 
 TEST(ConditionBlocks, AddCmdJoinsFlagsAndTexts)
@@ -248,6 +249,56 @@ TEST_F(Years, ABlockOfOtherKindsWithoutTextGivesAnEmptyBlockWithoutQuerying)
     release_data(block);
     ASSERT_NE(found.p, nullptr);
     EXPECT_EQ(found.count(), 0);
+}
+
+// Every row of a query, its columns joined by "|".
+std::vector<std::string> rows_of(const std::string &sql)
+{
+    std::vector<std::string> rows;
+    bool failed = false;
+    qv::StatementPtr st = qvbase::run_sql(sql, &failed);
+    EXPECT_FALSE(failed) << sql;
+    if (!st)
+        return rows;
+    int columns = QVB_rowcount(st.get());
+    std::vector<std::string> values;
+    for (int r = 0; r == 0;) {
+        r = qvbase::read_row(st.get(), columns, values);
+        EXPECT_GE(r, 0);
+        std::string row;
+        for (const std::string &v : values)
+            row += v + "|";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(Years, TheRunJoinMatchesTheNestedJoinRowForRow)
+{
+    using fixture::insert;
+    using fixture::q;
+    insert("QVSEI1", {{"RACECD", q("052002120801")}, {"NEGAHI", "20021208"}});
+    insert("QVSEI1GCODE", {{"RACECD", q("052002120801")}, {"GRADE", q("A")}, {"GCODE", q("G1")}});
+    insert("QVSEI1GCODE", {{"RACECD", q("052002120801")}, {"GRADE", q("B")}, {"GCODE", q("G2")}});
+    insert("QVHORSE", {{"UMACD", q("0000001")}});
+    insert("QVJOCKEY", {{"BKISYCD", q("00001")}});
+    insert("QVSTABLE", {{"BKYUSCD", q("01001")}});
+    insert("QVSIRE", {{"SYUBOCD", q("0000100")}});
+    // A run with every record, one without horse, jockey, stable or sire, and
+    // one whose race has no result row.
+    insert("QVSEI2", {{"RACECD", q("052002120801")}, {"UMACD", q("0000001")},
+                      {"BKISYCD", q("00001")}, {"BKYUSCD", q("01001")}, {"SYUBOCD", q("0000100")}});
+    insert("QVSEI2", {{"RACECD", q("052002120801")}, {"UMACD", q("0000002")},
+                      {"BKISYCD", q("00009")}, {"BKYUSCD", q("01009")}, {"SYUBOCD", q("0000900")}});
+    insert("QVSEI2", {{"RACECD", q("052002120802")}, {"UMACD", q("0000001")},
+                      {"BKISYCD", q("00001")}});
+    const std::string columns =
+        "SELECT QVSEI2.RACECD, QVSEI2.UMACD, QVSEI1.RACECD, QVJOCKEY.BKISYCD, QVSTABLE.BKYUSCD, "
+        "QVHORSE.UMACD, QVSIRE.SYUBOCD, QVSEI1GCODE.GCODE, QVSEI1KEIKA.RACECD FROM";
+    const std::string order = " ORDER BY 1, 2, 8";
+    std::vector<std::string> nested = rows_of(columns + get_search_join() + order);
+    EXPECT_EQ(nested.size(), 5u) << "two graded codes of the first race";
+    EXPECT_EQ(rows_of(columns + search_join_sql() + order), nested);
 }
 
 TEST_F(Years, TheQualifiedColumnListFollowsTheKinds)
