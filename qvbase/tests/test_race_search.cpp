@@ -3,6 +3,9 @@
 // the records.
 #include "race_fixture.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,105 @@ TEST_F(RaceSearch, MalformedCommandsFail)
     for (const char *command : refused)
         EXPECT_EQ(search(command), Codes{"null"}) << command;
     EXPECT_EQ(get_race2cmd(nullptr), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The real results of 23 race days: both race searches read the same
+// classes, age classes and payouts from the imported rows.
+class RealRaces : public fixture::Database {
+protected:
+    void SetUp() override
+    {
+        fixture::Database::SetUp();
+        namespace fs = std::filesystem;
+        fs::path root = fs::path(QV_REALDATA_DIR) / "jra-2026";
+        if (!fs::is_directory(root))
+            GTEST_SKIP() << "no real data at " << root;
+        for (const auto &e : fs::directory_iterator(root))
+            for (int kind : {4, 8}) {
+                fs::path file = e.path() / (kind == 4 ? "zol_sei1.qv2" : "zol_sei2.qv2");
+                if (fs::exists(file))
+                    ASSERT_EQ(QVB_register(kind, file.string().c_str(), nullptr, nullptr), 0) << file;
+            }
+        QVB_commit(1);
+        ASSERT_EQ(QVB_reccnt_direct("select count(*) from QVSEI1"), 738);
+    }
+    static std::set<std::string> by_command(const std::string &command)
+    {
+        Block b(get_race2cmd_nk(command.c_str()));
+        EXPECT_NE(b.p, nullptr) << command;
+        Codes codes = codes_of(b.p, rm::kSize, 0);
+        return {codes.begin(), codes.end()};
+    }
+    static std::set<std::string> by_condition(const std::string &command)
+    {
+        _tagSCMD *block = conv_racecmd(command.c_str());
+        EXPECT_NE(block, nullptr) << command;
+        Block b(get_race2cmd_sp1(block));
+        release_data(block);
+        EXPECT_NE(b.p, nullptr) << command;
+        Codes codes = codes_of(b.p, rm::kSize, 0);
+        return {codes.begin(), codes.end()};
+    }
+};
+
+TEST_F(RealRaces, BothSearchesAgreeOnClassesAgesAndPayouts)
+{
+    const std::string season = "TF=20260101&TT=20261231";
+    Block all(get_race2cmd(season.c_str()));
+    ASSERT_NE(all.p, nullptr);
+    EXPECT_EQ(all.count(), 738);
+    std::size_t classed = 0;
+    for (int k = 1; k <= 9; ++k) {
+        std::string command = season + "&L=" + std::to_string(k);
+        std::set<std::string> races = by_command(command);
+        EXPECT_EQ(races, by_condition(command)) << command;
+        classed += races.size();
+    }
+    EXPECT_GT(classed, 700u);
+    // The last race and the one before it of every meeting day, by the
+    // calendar's count of races with results.
+    int meetings = QVB_reccnt_direct("select count(distinct substr(RACECD, 1, 10)) from QVSEI1");
+    EXPECT_EQ(by_command(season + "&R=14").size(), static_cast<std::size_t>(meetings));
+    EXPECT_EQ(by_command(season + "&R=13").size(), static_cast<std::size_t>(meetings));
+    for (int k = 1; k <= 4; ++k) {
+        std::string command = season + "&A=" + std::to_string(k);
+        EXPECT_EQ(by_command(command), by_condition(command)) << command;
+    }
+    for (const char *payout : {"&WF=1000&WT=2000", "&PF=100&PT=150", "&QF=5000&QT=10000",
+                               "&IF=1000&IT=1500", "&UF=10000&UT=20000", "&SF=100000&ST=9999999"}) {
+        std::string command = season + payout;
+        std::set<std::string> races = by_command(command);
+        EXPECT_FALSE(races.empty()) << command;
+        EXPECT_EQ(races, by_condition(command)) << command;
+    }
+}
+
+TEST_F(RealRaces, RunnersAndCrossSearchesOfOneDay)
+{
+    Block day(get_race2cmd_nk("TF=20260207&TT=20260207"));
+    ASSERT_GT(day.count(), 0);
+    Block codes(alloc_data(12, day.count()));
+    for (int i = 0; i < day.count(); ++i)
+        std::memcpy(static_cast<char *>(codes.p) + i * 12, day.at(rm::kSize, i), 12);
+    Block rows(get_race2dt(codes.p));
+    ASSERT_NE(rows.p, nullptr);
+    EXPECT_EQ(rows.count(), QVB_reccnt_direct("select count(*) from QVSEI2 where NEGAHI = 20260207"));
+    _tagSCMD *block = conv_racecmd("TF=20260207&TT=20260207");
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(block, 0)), rows.count());
+    release_data(block);
+    // The real data hold no jockey files: the jockeys of the runs stand in.
+    fixture::exec("insert into QVJOCKEY (BKISYCD, KISYU, KANA) select BKISYCD, max(KISYU), "
+                  "BKISYCD from QVSEI2 group by BKISYCD");
+    // The races of the day in which its jockeys rode: every race.
+    Block jockeys(get_otherdata(rows.p, 2));
+    ASSERT_GT(jockeys.count(), 0);
+    Block ridden(sc_racem_jockey(codes.p, jockeys.p));
+    ASSERT_NE(ridden.p, nullptr);
+    EXPECT_EQ(ridden.count(), day.count());
 }
 
 } // namespace
