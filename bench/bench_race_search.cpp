@@ -6,10 +6,11 @@
 // search over the joined result tables, and the two cross searches between
 // the races and the offspring of one sire.
 //
-// The database is generated once into the folder of QV_BENCH_DIR (default:
-// the current folder) as qvbase_race_bench.mdb and reused by later runs.
+// The database is generated once as qvbase_race_bench.mdb (see
+// bench_database.h) and reused by later runs.
 //
 //   build/bench/bench_race_search [--benchmark_filter=...]
+#include "bench_database.h"
 #include "datagen.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
@@ -209,25 +210,12 @@ bool fill(const std::string &path)
     }
     ok = ok && check(sqlite3_exec(db,
                                   "delete from QVYEAR; insert into QVYEAR (MINYEARSEI, MAXYEARSEI, "
-                                  "MINYEARDEN, MAXYEARDEN) values (2013, 2022, 2013, 2022); "
-                                  "create table QVBENCH (DONE INTEGER)",
+                                  "MINYEARDEN, MAXYEARDEN) values (2013, 2022, 2013, 2022)",
                                   nullptr, nullptr, nullptr),
                      db);
     ok = ok && check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_close(db);
     return ok;
-}
-
-bool has_bench_table(const std::string &path)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    bool done = sqlite3_exec(db, "select DONE from QVBENCH", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return done;
 }
 
 bool open_database()
@@ -236,19 +224,9 @@ bool open_database()
     if (state)
         return state > 0;
     state = -1;
-    const char *dir = std::getenv("QV_BENCH_DIR");
-    std::string path = std::string(dir ? dir : ".") + "/qvbase_race_bench.mdb";
-    if (!has_bench_table(path)) {
-        for (const char *tail : {"", "-wal", "-shm"})
-            std::filesystem::remove(path + tail);
-        if (QVB_mk_DBfile(path.c_str()) != 1 || QVB_start(path.c_str()) != 1 || QVB_mk_table() != 1)
-            return false;
-        QVB_end();
-        std::fprintf(stderr, "generating %s ...\n", path.c_str());
-        if (!fill(path))
-            return false;
-    }
-    if (QVB_start(path.c_str()) != 1)
+    if (!bench::open_generated_database("qvbase_race_bench.mdb", [](const std::string &path, bool fresh) {
+            return !fresh || fill(path);
+        }))
         return false;
     for (int i = 0; i < 4; ++i)
         set_search_min_year(i, kFirstYear);
