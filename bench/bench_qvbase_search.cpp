@@ -1,255 +1,252 @@
-// The entity searches on a ten-year database (about 70,000 horses, 1,500
-// sires, 300 jockeys, 400 stables and 480,000 runs): a horse search by name
-// prefix, by command and by condition, a sire search with a rate condition,
-// and a horse search joined with a jockey over the runs. The name and rate
-// searches should stay well under 50 ms.
+// The entity searches on a ten-year database (ten synthetic seasons of the
+// data generator: about 75,000 horses, 300 sires, 140 jockeys, 200 stables
+// and 450,000 runs, with the placing counts of their runs): a horse search by
+// name prefix, by command and by condition, a sire search with a rate
+// condition, and a horse search joined with a jockey over the runs. The name
+// and rate searches should stay well under 50 ms.
 //
-// The database is generated once into the folder of QV_BENCH_DIR (default:
-// the current folder) as qvbase_search_bench.mdb and reused by later runs.
+// The database is generated once as qvbase_search_bench.mdb (see
+// bench_database.h) and reused by later runs.
+//
+//   build/bench/bench_qvbase_search [--benchmark_filter=...]
+#include "bench_database.h"
+#include "datagen.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace qv::datagen;
+
 constexpr int kFirstYear = 2013;
 constexpr int kYears = 10;
-constexpr int kHorsesPerYear = 7000;
-constexpr int kSires = 1500;
-constexpr int kJockeys = 300;
-constexpr int kStables = 400;
-constexpr int kRunsPerYear = 48000;
+constexpr int kSires = 300;
 
-// Katakana syllables of the generated names (CP932 once compiled).
-const char *const kSyllables[] = {
-    "ア", "イ", "ウ", "エ", "オ", "カ", "キ", "ク", "ケ", "コ", "サ", "シ", "ス", "セ", "ソ",
-    "タ", "チ", "ツ", "テ", "ト", "ナ", "ニ", "ヌ", "ネ", "ノ", "ハ", "ヒ", "フ", "ヘ", "ホ",
-    "マ", "ミ", "ム", "メ", "モ", "ヤ", "ユ", "ヨ", "ラ", "リ", "ル", "レ", "ロ", "ワ", "ン",
-};
-constexpr int kSyllableCount = sizeof kSyllables / sizeof kSyllables[0];
+// Name prefixes of 2, 3 and 5 characters of sampled generated names.
+constexpr int kPrefixLengths[] = {2, 3, 5};
+std::vector<std::string> g_prefixes[3];
+std::vector<std::string> g_jockey_names;
 
-unsigned g_seed = 2024;
-unsigned next_random()
+std::string fmt(const char *format, int a, int b = 0)
 {
-    g_seed = g_seed * 1103515245u + 12345u;
-    return (g_seed >> 16) & 0x7fff;
-}
-
-std::string make_name(int min_length, int max_length)
-{
-    int n = min_length + static_cast<int>(next_random() % (max_length - min_length + 1));
-    std::string name;
-    for (int i = 0; i < n; ++i)
-        name += kSyllables[next_random() % kSyllableCount];
-    return name;
-}
-
-// Placing counts as n groups of `digits` digits: firsts, seconds, thirds, others.
-std::string counts(int runs, int digits)
-{
-    int first = runs ? static_cast<int>(next_random() % (runs / 4 + 1)) : 0;
-    int second = runs ? static_cast<int>(next_random() % (runs / 5 + 1)) : 0;
-    int third = runs ? static_cast<int>(next_random() % (runs / 6 + 1)) : 0;
-    int other = runs - first - second - third;
-    if (other < 0)
-        other = 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%0*d%0*d%0*d%0*d", digits, first, digits, second, digits, third,
-                  digits, other);
-    return buf;
-}
-
-bool check(int rc, sqlite3 *db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "bench setup: %s\n", sqlite3_errmsg(db));
-        return false;
-    }
-    return true;
+    char s[64];
+    std::snprintf(s, sizeof s, format, a, b);
+    return s;
 }
 
 struct Insert {
+    sqlite3 *db;
     sqlite3_stmt *st = nullptr;
-    Insert(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
+    int n = 0;
+    Insert(sqlite3 *d, const char *sql) : db(d) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
     ~Insert() { sqlite3_finalize(st); }
-    Insert &text(int i, const std::string &v)
+    Insert &text(const std::string &v)
     {
-        sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, ++n, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         return *this;
     }
-    Insert &num(int i, int v)
+    Insert &num(long long v)
     {
-        sqlite3_bind_int(st, i, v);
+        sqlite3_bind_int64(st, ++n, v);
         return *this;
     }
-    bool run(sqlite3 *db)
+    bool run()
     {
         int rc = sqlite3_step(st);
         sqlite3_reset(st);
-        return check(rc, db);
+        n = 0;
+        if (rc != SQLITE_DONE)
+            std::fprintf(stderr, "bench setup: %s\n", sqlite3_errmsg(db));
+        return rc == SQLITE_DONE;
     }
 };
 
-std::string code(int width, int n)
+// Firsts, seconds, thirds and others.
+struct Places {
+    std::array<int, 4> n{};
+    void add(int finish) { ++n[static_cast<std::size_t>(finish >= 1 && finish <= 3 ? finish - 1 : 3)]; }
+    std::string text(int digits) const
+    {
+        int cap = digits == 2 ? 99 : digits == 3 ? 999 : digits == 4 ? 9999 : 99999;
+        std::string out;
+        for (int v : n)
+            out += fmt("%0*d", digits, std::min(v, cap));
+        return out;
+    }
+};
+
+// Runs of a sire's offspring, a jockey or a stable: all years and the last.
+struct Totals {
+    Places all_flat, all_jump, year_flat, year_jump;
+    long long prize = 0; // winners' prizes of the last year
+};
+
+// Runs of one horse.
+struct HorseTotals {
+    Places turf, dirt, jump;
+    long long prize = 0;
+};
+
+// The first characters (double-byte) of a name.
+std::string head(const std::string &name, int characters)
 {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", width, n);
-    return buf;
+    return name.size() >= static_cast<std::size_t>(2 * characters) ? name.substr(0, 2 * characters) : name;
 }
 
-// Fills the entity tables and the runs with plain INSERTs in one transaction.
-bool fill(const std::string &path)
+bool generate(const std::string &path, bool write)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.c_str(), &db, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
         return false;
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    Insert sire(db, "insert into QVSIRE (SYUBOCD, TBAMEI, SEINEN, KEIROCD, SANTICD, TKYO, TOMO, "
-                    "TDAT, TTBAMEI, THBAMEI, SNEN2, SNEN3, SNEN4, SSIBA, SDEAT, SSYOU, MKDATE) "
-                    "values (?1, ?2, ?3, '01', '001', ?4, '1', '2', ?5, ?6, ?7, ?8, '0000000000000000', "
-                    "?9, ?10, '0000000000000000', 20221201)");
-    for (int i = 1; i <= kSires; ++i) {
-        sire.text(1, code(7, i)).text(2, make_name(3, 8)).num(3, 1985 + i % 25);
-        sire.text(4, std::to_string(1 + i % 3)).text(5, make_name(3, 8)).text(6, make_name(3, 8));
-        sire.text(7, counts(static_cast<int>(next_random() % 300), 4));
-        sire.text(8, counts(static_cast<int>(next_random() % 200), 4));
-        sire.text(9, counts(static_cast<int>(next_random() % 3000), 4));
-        sire.text(10, counts(static_cast<int>(next_random() % 2000), 4));
-        if (!sire.run(db))
-            return false;
     }
+    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    std::vector<Totals> sires(kSires), jockeys, stables;
+    Season last;
     Insert horse(db, "insert into QVHORSE (UMACD, KBAMEI, SEINEN, KEIROCD, SANTICD, UMAKICD, "
-                     "SEIBET, NENREI, SYUBOCD, FNAME, MCODE, MNAME, BANUSI, SEISAN, KYUSYA, "
-                     "RTMKMM, SYOKIN, SSYOKIN, SYOKIN3, SSYOKIN3, SRTOTAL, DRTOTAL, MKDATE) "
-                     "values (?1, ?2, ?3, ?4, '001', '00', ?5, 3, ?6, ?7, ?8, ?9, ?10, '生産者', "
-                     "'調教師', ?11, ?12, ?12, 0, 0, ?13, ?14, 20221201)");
-    int horses = 0;
-    for (int y = 0; y < kYears; ++y) {
-        for (int i = 0; i < kHorsesPerYear; ++i) {
-            ++horses;
-            int sire_no = 1 + static_cast<int>(next_random() % kSires);
-            horse.text(1, code(7, horses)).text(2, make_name(2, 9));
-            horse.num(3, (kFirstYear - 3 + y) * 10000 + 101 + static_cast<int>(next_random() % 12) * 100);
-            horse.text(4, code(2, 1 + static_cast<int>(next_random() % 8)));
-            horse.text(5, std::to_string(next_random() % 3)).text(6, code(7, sire_no));
-            horse.text(7, make_name(3, 8)).text(8, code(7, 900000 + horses % 20000));
-            horse.text(9, make_name(3, 8)).text(10, "馬主" + std::to_string(horses % 900));
-            horse.text(11, std::to_string(1 + horses % 3));
-            horse.num(12, static_cast<int>(next_random() % 20000));
-            horse.text(13, counts(static_cast<int>(next_random() % 20), 2));
-            horse.text(14, counts(static_cast<int>(next_random() % 10), 2));
-            if (!horse.run(db))
-                return false;
+                     "SEIBET, NENREI, SYUBOCD, FNAME, MCODE, MNAME, MFCODE, MFNAME, BANUSI, "
+                     "SEISAN, BKYUSCD, KYUSYA, RTMKMM, SYOKIN, SYOKIN3, SRTOTAL, DRTOTAL, HTOTAL, "
+                     "MKDATE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                     "0, ?, ?, ?, ?)");
+    Insert race(db, "insert into QVSEI1 (RACECD, NE, GA, HI, HIRSYO, SHIBADA, KYORI, TOSU, "
+                    "NEGAHI) values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Insert run(db, "insert into QVSEI2 (DATAFLG, RACECD, UMACD, NE, HIRSYO, SHIBADA, KYORI, "
+                   "UMABAN, KBAMEI, SEIBET, BKISYCD, BKYUSCD, CYAKJUN, SYUBOCD, NEGAHI, MKDATE) "
+                   "values ('1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int y = 0; ok && y < kYears; ++y) {
+        SeasonOptions o;
+        o.seed = 9001 + static_cast<unsigned>(y);
+        o.year = kFirstYear + y;
+        o.sires = kSires;
+        Season s = make_season(o);
+        jockeys.resize(s.jockeys.size());
+        stables.resize(s.stables.size());
+        std::vector<HorseTotals> horses(s.horses.size());
+        auto code_of = [y](int index) { return fmt("1%06d", y * 10000 + index + 1); };
+        for (std::size_t i = 0; i < s.horses.size(); i += 53) {
+            for (int n = 0; n < 3; ++n)
+                g_prefixes[n].push_back(head(s.horses[i].name, kPrefixLengths[n]));
         }
-    }
-    Insert jockey(db, "insert into QVJOCKEY (BKISYCD, KISYU, SKISYU, KANA, SKANA, SENEGAHI, "
-                      "TOUZAI, SHIKAKU, MINARAI, HONSHOU, HHONSHOU, TOTAL, HTOTAL, RTOTAL, "
-                      "HRTOTAL, STOTAL, MKDATE) values (?1, ?2, ?2, ?3, ?3, ?4, ?5, '1', ' ', ?6, "
-                      "0, ?7, '000000000000', ?8, '00000000000000000000', ?9, 20221201)");
-    for (int i = 1; i <= kJockeys; ++i) {
-        std::string kana = make_name(4, 8);
-        jockey.text(1, code(5, i)).text(2, "騎手" + std::to_string(i)).text(3, kana);
-        jockey.num(4, 19600101 + (i % 40) * 10000).text(5, std::to_string(1 + i % 2));
-        jockey.num(6, static_cast<int>(next_random() % 30000));
-        jockey.text(7, counts(static_cast<int>(next_random() % 800), 3));
-        std::string all = counts(static_cast<int>(next_random() % 20000), 5);
-        jockey.text(8, all).num(9, std::atoi(all.substr(0, 5).c_str()));
-        if (!jockey.run(db))
-            return false;
-    }
-    Insert stable(db, "insert into QVSTABLE (BKYUSCD, KYUSYA, SKYUSYA, KANA, SKANA, SENEGAHI, "
-                      "RTMKMM, HONSHOU, HHONSHOU, TOTAL, HTOTAL, RTOTAL, HRTOTAL, STOTAL, MKDATE) "
-                      "values (?1, ?2, ?2, ?3, ?3, ?4, ?5, ?6, 0, ?7, '000000000000', ?8, "
-                      "'00000000000000000000', 0, 20221201)");
-    for (int i = 1; i <= kStables; ++i) {
-        stable.text(1, code(5, 1000 + i)).text(2, "厩舎" + std::to_string(i)).text(3, make_name(4, 8));
-        stable.num(4, 19450101 + (i % 35) * 10000).text(5, std::to_string(1 + i % 2));
-        stable.num(6, static_cast<int>(next_random() % 30000));
-        stable.text(7, counts(static_cast<int>(next_random() % 400), 3));
-        stable.text(8, counts(static_cast<int>(next_random() % 8000), 5));
-        if (!stable.run(db))
-            return false;
-    }
-    Insert race(db, "insert into QVSEI1 (RACECD, NE, GA, HI, NEGAHI) values (?1, ?2, ?3, ?4, ?5)");
-    Insert run(db, "insert into QVSEI2 (DATAFLG, RACECD, UMACD, NE, KBAMEI, SEIBET, BKISYCD, "
-                   "BKYUSCD, SYUBOCD, NEGAHI, MKDATE) values ('1', ?1, ?2, ?3, ?4, '0', ?5, ?6, "
-                   "?7, ?8, ?8)");
-    for (int y = 0; y < kYears; ++y) {
-        int year = kFirstYear + y;
-        for (int r = 0; r < kRunsPerYear / 12; ++r) {
-            int date = jd2ut(ut2jd(year * 10000 + 101) + r / 12);
-            std::string racecd = "05" + std::to_string(date) + code(2, 1 + r % 12);
-            race.text(1, racecd).num(2, year).num(3, date / 100 % 100).num(4, date % 100).num(5, date);
-            if (!race.run(db))
-                return false;
-            // Twelve different horses of the years born so far.
-            const int pool = kHorsesPerYear * (y + 1);
-            const int start = static_cast<int>(next_random() * 7919u % static_cast<unsigned>(pool));
-            for (int u = 0; u < 12; ++u) {
-                int h = 1 + (start + u * (pool / 12)) % pool;
-                run.text(1, racecd).text(2, code(7, h)).num(3, year).text(4, make_name(2, 9));
-                run.text(5, code(5, 1 + static_cast<int>(next_random() % kJockeys)));
-                run.text(6, code(5, 1001 + static_cast<int>(next_random() % kStables)));
-                run.text(7, code(7, 1 + static_cast<int>(next_random() % kSires))).num(8, date);
-                if (!run.run(db))
-                    return false;
+        for (const Race &r : s.races) {
+            const RaceKey &k = r.key;
+            const std::string code = k.race_code();
+            if (write) {
+                race.text(code).num(k.year).num(k.date / 100 % 100).num(k.date % 100).text(r.jump);
+                race.text(r.surface).num(r.distance).num(static_cast<int>(r.runners.size()));
+                ok = ok && race.num(k.date).run();
+            }
+            const bool jump = r.jump == "1", current = y == kYears - 1;
+            for (const Runner &u : r.runners) {
+                const Horse &h = s.horses[static_cast<std::size_t>(u.horse)];
+                HorseTotals &th = horses[static_cast<std::size_t>(u.horse)];
+                (jump ? th.jump : r.surface == "1" ? th.turf : th.dirt).add(u.finish);
+                if (u.finish >= 1 && u.finish <= 5)
+                    th.prize += r.prize[u.finish - 1];
+                for (Totals *t : {&sires[static_cast<std::size_t>(h.sire)],
+                                  &jockeys[static_cast<std::size_t>(u.jockey)],
+                                  &stables[static_cast<std::size_t>(h.stable)]}) {
+                    (jump ? t->all_jump : t->all_flat).add(u.finish);
+                    if (current)
+                        (jump ? t->year_jump : t->year_flat).add(u.finish);
+                    if (current && u.finish == 1)
+                        t->prize += r.prize[0];
+                }
+                if (!write)
+                    continue;
+                run.text(code).text(code_of(u.horse)).num(k.year).text(r.jump).text(r.surface);
+                run.num(r.distance).num(u.umaban).text(h.name).text(h.sex);
+                run.text(s.jockeys[static_cast<std::size_t>(u.jockey)].code);
+                run.text(s.stables[static_cast<std::size_t>(h.stable)].code).text(fmt("%2d", u.finish));
+                run.text(s.sires[static_cast<std::size_t>(h.sire)].code).num(k.date);
+                ok = ok && run.num(r.result_mkdate).run();
             }
         }
+        for (std::size_t i = 0; write && ok && i < s.horses.size(); ++i) {
+            const Horse &h = s.horses[i];
+            const HorseTotals &t = horses[i];
+            const Sire &sire = s.sires[static_cast<std::size_t>(h.sire)];
+            const Stable &st = s.stables[static_cast<std::size_t>(h.stable)];
+            horse.text(code_of(static_cast<int>(i))).text(h.name).num(h.birth).text(h.coat);
+            horse.text(h.breeding_place).text(h.mark).text(h.sex).num(0).text(sire.code);
+            horse.text(sire.name).text(h.dam_code).text(h.dam_name).text(h.dam_sire_code);
+            horse.text(h.dam_sire_name).text(h.owner).text(h.breeder).text(st.code).text(st.name);
+            horse.text(st.centre).num(t.prize).text(t.turf.text(2)).text(t.dirt.text(2));
+            ok = horse.text(t.jump.text(2)).num(o.year * 10000 + 1231).run();
+        }
+        if (y == kYears - 1)
+            last = std::move(s);
     }
-    sqlite3_exec(db, "insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) values "
-                     "(2013, 2022, 2013, 2022)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "create table QVBENCH (DONE INTEGER)", nullptr, nullptr, nullptr);
-    bool ok = check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    for (const Jockey &j : last.jockeys)
+        g_jockey_names.push_back(j.name);
+    if (write && ok) {
+        const int made = (kFirstYear + kYears - 1) * 10000 + 1231;
+        Insert sire(db, "insert into QVSIRE (SYUBOCD, TBAMEI, SEINEN, KEIROCD, SANTICD, TKYO, "
+                        "TOMO, TDAT, TTUMACD, TTBAMEI, THUMACD, THBAMEI, SNEN2, SNEN3, SNEN4, SSIBA, "
+                        "SDEAT, SSYOU, MKDATE) values (?, ?, ?, ?, '001', ?, '1', '2', ?, ?, ?, ?, "
+                        "?, '0000000000000000', ?, ?, '0000000000000000', ?, ?)");
+        for (std::size_t i = 0; ok && i < last.sires.size(); ++i) {
+            const Sire &x = last.sires[i];
+            const Totals &t = sires[i];
+            sire.text(x.code).text(x.name).num(x.birth_year).text(x.coat).text(fmt("%d", 1 + i % 3));
+            sire.text(x.sire_code).text(x.sire_name).text(x.dam_code).text(x.dam_name);
+            sire.text(t.year_flat.text(4)).text(t.year_jump.text(4)).text(t.all_flat.text(4));
+            ok = sire.text(t.all_jump.text(4)).num(made).run();
+        }
+        const char *person_sql[2] = {
+            "insert into QVJOCKEY (BKISYCD, KISYU, BKISYU, KANA, SKISYU, SKANA, SENEGAHI, TOUZAI, "
+            "MINARAI, HONSHOU, HHONSHOU, TOTAL, HTOTAL, RTOTAL, HRTOTAL, STOTAL, MKDATE) values "
+            "(?, ?, ?, ?, ?, ?, ?, ?, ' ', ?, 0, ?, ?, ?, ?, ?, ?)",
+            "insert into QVSTABLE (BKYUSCD, KYUSYA, BKYUSYA, KANA, SKYUSYA, SKANA, SENEGAHI, "
+            "TOUZAI, RTMKMM, HONSHOU, HHONSHOU, TOTAL, HTOTAL, RTOTAL, HRTOTAL, STOTAL, MKDATE) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?, '1', ?, 0, ?, ?, ?, ?, ?, ?)"};
+        for (int kind = 0; kind < 2 && ok; ++kind) {
+            Insert person(db, person_sql[kind]);
+            std::size_t n = kind == 0 ? last.jockeys.size() : last.stables.size();
+            for (std::size_t i = 0; ok && i < n; ++i) {
+                const Person &p = kind == 0 ? static_cast<const Person &>(last.jockeys[i])
+                                            : static_cast<const Person &>(last.stables[i]);
+                const Totals &t = kind == 0 ? jockeys[i] : stables[i];
+                std::string squeezed_name = p.name, squeezed_kana = p.kana;
+                squeezed_name.erase(std::remove(squeezed_name.begin(), squeezed_name.end(), ' '),
+                                    squeezed_name.end());
+                squeezed_kana.erase(std::remove(squeezed_kana.begin(), squeezed_kana.end(), ' '),
+                                    squeezed_kana.end());
+                person.text(p.code).text(p.name).text(p.short_name).text(p.kana).text(squeezed_name);
+                person.text(squeezed_kana).num(p.birth).text(p.touzai).num(t.prize);
+                person.text(t.year_flat.text(3)).text(t.year_jump.text(3)).text(t.all_flat.text(5));
+                person.text(t.all_jump.text(5)).num(t.all_flat.n[0] + t.all_jump.n[0]);
+                ok = person.num(made).run();
+            }
+        }
+        ok = ok && sqlite3_exec(db, "insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, "
+                                    "MAXYEARDEN) values (2013, 2022, 2013, 2022)",
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ok = sqlite3_exec(db, ok && write ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
     sqlite3_close(db);
     return ok;
 }
 
-bool has_bench_table(const std::string &path)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    bool done = sqlite3_exec(db, "select DONE from QVBENCH", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return done;
-}
-
 bool open_database()
 {
-    static int state = 0; // 0 not tried, 1 open, -1 failed
-    if (state)
-        return state > 0;
-    state = -1;
-    const char *dir = std::getenv("QV_BENCH_DIR");
-    std::string path = std::string(dir ? dir : ".") + "/qvbase_search_bench.mdb";
-    if (!has_bench_table(path)) {
-        std::filesystem::remove(path);
-        std::filesystem::remove(path + "-wal");
-        std::filesystem::remove(path + "-shm");
-        if (QVB_mk_DBfile(path.c_str()) != 1 || QVB_start(path.c_str()) != 1 || QVB_mk_table() != 1)
+    static const bool open = [] {
+        if (!bench::open_generated_database("qvbase_search_bench.mdb", generate))
             return false;
-        QVB_end();
-        std::fprintf(stderr, "generating %s ...\n", path.c_str());
-        if (!fill(path))
-            return false;
-    }
-    if (QVB_start(path.c_str()) != 1)
-        return false;
-    // The generated data end in 2022: its current-year counts are of that year.
-    qv::set_today(kFirstYear * 10000 + (kYears - 1) * 10000 + 1215);
-    state = 1;
-    return true;
+        // The generated data end in 2022: their current-year counts are of that year.
+        qv::set_today((kFirstYear + kYears - 1) * 10000 + 1231);
+        return true;
+    }();
+    return open;
 }
 
 #define NEED_DATABASE(state)                                                                       \
@@ -258,10 +255,14 @@ bool open_database()
         return;                                                                                    \
     }
 
-// Two-syllable prefixes, cycled through.
-std::string prefix(std::size_t i)
+// A name prefix of state.range(0) characters taken from the generated names.
+const std::string &name_prefix(benchmark::State &state, std::size_t i)
 {
-    return std::string(kSyllables[i % kSyllableCount]) + kSyllables[(i / kSyllableCount + 7) % kSyllableCount];
+    int n = 0;
+    while (n < 2 && kPrefixLengths[n] != state.range(0))
+        ++n;
+    const std::vector<std::string> &p = g_prefixes[n];
+    return p[(i * 7919) % p.size()];
 }
 
 void BM_HorseCommandSearchByNamePrefix(benchmark::State &state)
@@ -269,7 +270,7 @@ void BM_HorseCommandSearchByNamePrefix(benchmark::State &state)
     NEED_DATABASE(state);
     std::size_t i = 0, found = 0;
     for (auto _ : state) {
-        std::string command = "N=" + prefix(i++ * 31) + "&T=1";
+        std::string command = "N=" + name_prefix(state, i++) + "&T=1";
         void *horses = get_uma2cmd(command.c_str());
         if (!horses)
             state.SkipWithError("search failed");
@@ -279,14 +280,14 @@ void BM_HorseCommandSearchByNamePrefix(benchmark::State &state)
     state.counters["horses"] = benchmark::Counter(static_cast<double>(found),
                                                   benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_HorseCommandSearchByNamePrefix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HorseCommandSearchByNamePrefix)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void BM_HorseConditionSearchByNamePrefix(benchmark::State &state)
 {
     NEED_DATABASE(state);
     std::size_t i = 0, found = 0;
     for (auto _ : state) {
-        std::string command = "N=" + prefix(i++ * 31) + "&T=1";
+        std::string command = "N=" + name_prefix(state, i++) + "&T=1";
         _tagSCMD *condition = conv_umacmd(command.c_str());
         void *horses = get_uma2cmd_sp(condition);
         if (!horses)
@@ -298,8 +299,9 @@ void BM_HorseConditionSearchByNamePrefix(benchmark::State &state)
     state.counters["horses"] = benchmark::Counter(static_cast<double>(found),
                                                   benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_HorseConditionSearchByNamePrefix)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HorseConditionSearchByNamePrefix)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
+// Win rates of 5 to 24 percent over every run of the offspring.
 void BM_SireConditionSearchByWinRate(benchmark::State &state)
 {
     NEED_DATABASE(state);
@@ -321,6 +323,7 @@ void BM_SireConditionSearchByWinRate(benchmark::State &state)
 }
 BENCHMARK(BM_SireConditionSearchByWinRate)->Unit(benchmark::kMillisecond);
 
+// The same by the filter key, over the current year's runs.
 void BM_SireCommandSearchByWinRate(benchmark::State &state)
 {
     NEED_DATABASE(state);
@@ -345,12 +348,10 @@ BENCHMARK(BM_SireCommandSearchByWinRate)->Unit(benchmark::kMillisecond);
 void BM_HorseJoinedWithJockey(benchmark::State &state)
 {
     NEED_DATABASE(state);
-    int jockey = 1;
-    std::size_t found = 0;
+    std::size_t i = 0, found = 0;
     for (auto _ : state) {
-        std::string command = "NK=騎手" + std::to_string(jockey) + "&T=3";
-        jockey = jockey % kJockeys + 1;
-        _tagSCMD *horses = conv_umacmd("S=0&UDS=1");
+        std::string command = "NK=" + g_jockey_names[i++ % g_jockey_names.size()] + "&T=3";
+        _tagSCMD *horses = conv_umacmd("S=1&UDS=1");
         _tagSCMD *rider = conv_jockeycmd(command.c_str());
         _tagSCMD *both = add_cmd(horses, rider);
         void *found_horses = get_uma2cmd_sp(both);

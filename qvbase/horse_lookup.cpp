@@ -241,7 +241,7 @@ void *fetch_umadimsire(std::string_view spec)
     plan.progress = "競走馬・母父";
     plan.sort = "mfcode+bo=a&";
     plan.block_fill = '\0';
-    void *block = fetch_records(plan, spec);
+    void *block = fetch_stored(plan, spec);
     if (!block)
         return nullptr;
     char *records = static_cast<char *>(block);
@@ -287,7 +287,7 @@ void *fetch_uma(std::string_view spec)
     plan.progress = "競走馬";
     plan.sort = "kbamei+bo=a&";
     plan.block_fill = '\0';
-    void *block = fetch_records(plan, spec);
+    void *block = fetch_stored(plan, spec);
     update_uma_age(block);
     return block;
 }

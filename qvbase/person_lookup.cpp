@@ -303,7 +303,7 @@ void *fetch_person(const Person &p, std::string_view spec)
                 std::memset(record + f.off, '0', static_cast<std::size_t>(f.width));
         return true;
     };
-    return fetch_records(plan, spec);
+    return fetch_stored(plan, spec);
 }
 
 // The P list of a command search, written as the condition builder reads

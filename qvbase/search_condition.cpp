@@ -495,7 +495,7 @@ _tagSCMD *build_condition(const char *command, int flag, bool reads_uds,
 
 // ---- Condition search ------------------------------------------------------------------------
 
-std::string qualified_columns(int kind, const char *table)
+std::vector<std::string> kind_columns(int kind)
 {
     int length = QVB_makesql(kind, "", nullptr, 0);
     if (length <= 0)
@@ -507,10 +507,9 @@ std::string qualified_columns(int kind, const char *table)
     std::size_t from = select.find(" FROM ");
     if (select.compare(0, 7, "SELECT ") != 0 || from == std::string::npos)
         return {};
-    std::string out;
+    std::vector<std::string> names;
     std::string_view list = std::string_view(select).substr(7, from - 7);
-    std::size_t start = 0;
-    while (start <= list.size()) {
+    for (std::size_t start = 0;;) {
         std::size_t comma = list.find(',', start);
         std::string_view column =
             list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
@@ -518,14 +517,57 @@ std::string qualified_columns(int kind, const char *table)
             column.remove_prefix(1);
         while (!column.empty() && column.back() == ' ')
             column.remove_suffix(1);
-        if (!out.empty())
-            out += ",";
-        out += std::string(table) + "." + std::string(column);
+        names.emplace_back(column);
         if (comma == std::string_view::npos)
             break;
         start = comma + 1;
     }
-    return out + " ";
+    return names;
+}
+
+std::string qualified_columns(int kind, const char *table)
+{
+    std::string out;
+    for (const std::string &column : kind_columns(kind))
+        out += (out.empty() ? "" : ",") + std::string(table) + "." + column;
+    return out.empty() ? out : out + " ";
+}
+
+StoredColumns stored_columns(int kind, const ColumnMapRow *map, int count, const char *table)
+{
+    StoredColumns stored;
+    std::vector<std::string> names = kind_columns(kind);
+    for (std::size_t i = 0; i < names.size() && static_cast<int>(i) < count; ++i) {
+        if (map[i].width <= 0)
+            continue;
+        stored.list += (stored.list.empty() ? "" : ",") +
+                       (table ? std::string(table) + "." + names[i] : names[i]);
+        stored.map.push_back(map[i]);
+    }
+    return stored;
+}
+
+void *fetch_stored(FetchPlan plan, std::string_view spec)
+{
+    std::string query(spec);
+    if (plan.sort)
+        query += plan.sort;
+    int length = QVB_makesql(plan.kind, query.c_str(), nullptr, 0);
+    StoredColumns stored = stored_columns(plan.kind, plan.columns, plan.column_count, nullptr);
+    if (length <= 0 || stored.map.empty() || plan.store)
+        return fetch_records(plan, spec); // fails or reads as the kind's text says
+    std::string full(static_cast<std::size_t>(length), '\0');
+    if (QVB_makesql(plan.kind, query.c_str(), full.data(), length) != length)
+        return nullptr;
+    full.resize(static_cast<std::size_t>(length - 1));
+    std::size_t from = full.find(" FROM ");
+    if (from == std::string::npos)
+        return nullptr;
+    const std::string sql = "SELECT " + stored.list + full.substr(from);
+    plan.columns = stored.map.data();
+    plan.column_count = static_cast<int>(stored.map.size());
+    plan.select_sql = sql.c_str();
+    return fetch_records(plan, spec);
 }
 
 void *run_condition_search(const EntityTable &entity, const _tagSCMD *block)
@@ -552,8 +594,12 @@ void *run_condition_search(const EntityTable &entity, const _tagSCMD *block)
 
             // Count and rows see one snapshot, so the block matches the rows.
             qv::ReadScope snapshot;
-            const std::string count_sql = std::string("SELECT COUNT(*) FROM (SELECT DISTINCT ") +
-                                          entity.key + " FROM " + from + where + ")";
+            // The entity's key is its table's primary key: over the table alone
+            // every row is one record; over the join each record is taken once
+            // by its key.
+            const std::string keys = std::string("SELECT DISTINCT ") + entity.key + " FROM " + from + where;
+            const std::string count_sql = joined ? "SELECT COUNT(*) FROM (" + keys + ")"
+                                                 : "SELECT COUNT(*) FROM " + from + where;
             int count = QVB_reccnt_direct(count_sql.c_str());
             if (count < 0)
                 return nullptr;
@@ -561,16 +607,19 @@ void *run_condition_search(const EntityTable &entity, const _tagSCMD *block)
                 return alloc_data(entity.record_size, 0);
             show_SCP_message(entity.progress, count, 0);
 
-            const std::string columns = qualified_columns(entity.kind, entity.table);
-            if (columns.empty())
+            const StoredColumns stored =
+                stored_columns(entity.kind, entity.columns, entity.column_count, entity.table);
+            if (stored.map.empty())
                 return nullptr;
-            const std::string select_sql = "SELECT DISTINCT " + columns + "FROM " + from + where +
-                                           " ORDER BY " + entity.order;
+            const std::string select_sql =
+                "SELECT " + stored.list + " FROM " + entity.table +
+                (joined ? std::string(" WHERE ") + entity.key + " IN (" + keys + ")" : where) +
+                " ORDER BY " + entity.order;
             FetchPlan plan;
             plan.kind = entity.kind;
             plan.record_size = entity.record_size;
-            plan.columns = entity.columns;
-            plan.column_count = entity.column_count;
+            plan.columns = stored.map.data();
+            plan.column_count = static_cast<int>(stored.map.size());
             plan.block_fill = '\0';
             plan.counted = false;
             plan.max_rows = count;

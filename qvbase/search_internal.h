@@ -167,8 +167,22 @@ struct EntityTable {
     int column_count;
 };
 
+// The column names of a kind's SELECT text, in order; empty on failure.
+std::vector<std::string> kind_columns(int kind);
 // The kind's column list with each column qualified by the table.
 std::string qualified_columns(int kind, const char *table);
+// The columns a column map stores (width above 0): their names, qualified
+// by the table when one is given, joined by ","; and the map without its
+// skipped rows, which fits a SELECT of just those columns.
+struct StoredColumns {
+    std::string list;
+    std::vector<ColumnMapRow> map;
+};
+StoredColumns stored_columns(int kind, const ColumnMapRow *map, int count, const char *table);
+// The record fetch of a plan over the columns its map stores: the kind's
+// SELECT for the specification and sort with the unstored columns left out
+// (they are never read), counted over the kind as usual.
+void *fetch_stored(FetchPlan plan, std::string_view spec);
 // Runs a block as a SELECT DISTINCT over the entity's table, or over the join
 // with the year clause when it holds other kinds. An empty block when it
 // holds other kinds and no text or nothing matched; null on failure.

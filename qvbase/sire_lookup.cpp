@@ -166,7 +166,7 @@ void *fetch_sire(std::string_view spec)
                         static_cast<std::size_t>(sr::SNEN4.end() - sr::SNEN2.off));
         return true;
     };
-    return fetch_records(plan, spec);
+    return fetch_stored(plan, spec);
 }
 
 void *filter_sire2cmd(void *block, const char *command)

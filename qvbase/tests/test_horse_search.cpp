@@ -1,6 +1,7 @@
 // Horse lookups and the horse search: condition texts of the builder, the
 // command search and the condition search over a fixture database, the age
 // rewrite, the name lists and the dam sires.
+#include "qvbase/entity_columns.h"
 #include "search_fixture.h"
 
 #include <string>
@@ -337,6 +338,28 @@ TEST_F(Horses, LookupsByCode)
     EXPECT_EQ(Block(get_uma2code("0000001")).p, nullptr) << "a failed query is null";
     EXPECT_EQ(Block(get_uma2cmd("S=1")).p, nullptr);
     EXPECT_EQ(Block(get_sirecode_uma2code("0000001")).p, nullptr);
+}
+
+TEST_F(Horses, FetchOverTheStoredColumnsReadsTheSameRecords)
+{
+    for (int kind : {0, 1}) {
+        qvbase::FetchPlan plan = kind == 0 ? qvbase::plan_of(0, hr::kSize, qvbase::maps::kHorseColumns)
+                                           : qvbase::plan_of(1, qvrec::sirerec::kSize,
+                                                             qvbase::maps::kSireColumns);
+        plan.sort = kind == 0 ? "kbamei+bo=a&" : "&tbamei+bo=a";
+        plan.block_fill = '\0';
+        const char *spec = kind == 0 ? "seibet=1&" : "syubocd=0000101";
+        if (kind == 1)
+            insert("QVSIRE", {{"SYUBOCD", q("0000101")}, {"TBAMEI", q("シ")}, {"SSIBA", q("x")}});
+        Block all(qvbase::fetch_records(plan, spec));
+        Block stored(qvbase::fetch_stored(plan, spec));
+        ASSERT_NE(all.p, nullptr);
+        ASSERT_NE(stored.p, nullptr);
+        ASSERT_EQ(stored.count(), all.count());
+        for (int i = 0; i < all.count(); ++i)
+            EXPECT_EQ(fixture::record(stored.p, plan.record_size, i),
+                      fixture::record(all.p, plan.record_size, i));
+    }
 }
 
 TEST_F(Horses, AgesFollowTodaysYear)
