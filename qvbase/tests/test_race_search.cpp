@@ -186,12 +186,14 @@ protected:
         fs::path root = fs::path(QV_REALDATA_DIR) / "jra-2026";
         if (!fs::is_directory(root))
             GTEST_SKIP() << "no real data at " << root;
-        for (const auto &e : fs::directory_iterator(root))
+        for (const auto &e : fs::directory_iterator(root)) {
             for (int kind : {4, 8}) {
                 fs::path file = e.path() / (kind == 4 ? "zol_sei1.qv2" : "zol_sei2.qv2");
-                if (fs::exists(file))
+                if (fs::exists(file)) {
                     ASSERT_EQ(QVB_register(kind, file.string().c_str(), nullptr, nullptr), 0) << file;
+                }
             }
+        }
         QVB_commit(1);
         ASSERT_EQ(QVB_reccnt_direct("select count(*) from QVSEI1"), 738);
     }
