@@ -243,6 +243,143 @@ int find_birthplace_code(const char *name);
 // data folder or no work file, else 1.
 int del_work_files();
 
+// ---- Race searches, cross searches and runner condition tests ---------------------
+
+// The races with results that satisfy a race search command (the keys of
+// conv_racecmd; R 13 keeps of each meeting day the race one below the
+// meeting's number of races with results, R 14 the last one; payouts, L
+// classes and A age classes are tested on the records), in order of date,
+// place and race number ascending, with the running data (get_race2cmd_nk:
+// without). An empty block when nothing matches; null on failure or for a
+// command without TF and TT, KF and KT or N and G, or with a date, key or
+// number that is not digits.
+void *get_race2cmd(const char *command);
+void *get_race2cmd_nk(const char *command);
+// A race search command as a search-condition block (flag 16, and 0x20 when
+// it holds incident items that read runner columns). The races are chosen by
+// TF and TT (dates yyyymmdd, with P places and R race number), else KF and KT
+// (place, year, meeting number and day, with R), else N and G (the runs of a
+// graded race). Null when the command has no item, none of these, a date,
+// key or bound that is not digits, a list with no value in range, or when the
+// graded-race lookup or memory fails.
+_tagSCMD *conv_racecmd(const char *command);
+// Runs a block for races: race results (the race columns only; the rest of
+// each record is zero bytes), date ascending, place and race number
+// descending; an empty block when nothing matched or the block holds other
+// kinds and no text; null on failure.
+void *get_race2cmd_sp1(const _tagSCMD *condition);
+// Runs a block for runners over the join of the result tables. rows non-zero:
+// runner results (the listed columns and the horse's sire and dam sire; the
+// rest zero bytes), date and race code ascending, horse number descending.
+// rows 0: the number of matching runner rows, returned in the place of the
+// block (cast to an integer; -1 when the count failed). An empty text matches
+// nothing (an empty block, or 0).
+void *get_race2cmd_sp2(const _tagSCMD *condition, int rows);
+// The runner results of a query specification of kind 8, optionally followed
+// by "&&" and L (class 1 to 9) and A (age class 1 to 4) items that the runs'
+// races must satisfy; the runs keep the order of the fetch (date, place and
+// race number descending, horse number). Null on failure or for a text over
+// its limits (specification 1023, filter 499 characters).
+void *get_race22cmd(const char *text);
+// The race code of a race given by an older key of 12 digits (place, year,
+// meeting number, meeting day, race number): 1 and the code written to code
+// (13 bytes, terminated); 0 when the key is not 12 digits, no race matches or
+// the query fails (code then holds 12 zero bytes).
+int convert_racecode(char *code, const char *key);
+
+// Cross searches: sc_<a>_<b> (set a, set b) returns a new block of set a's
+// kind holding the members of a related to set b through the stored runs:
+// uma horses (593-byte records), sire sires (196), jockey jockeys (257),
+// stable stables (208), racem races (12-byte race codes; "race" as the second
+// kind), raceh runners (659-byte runner results). An empty block when either
+// set is empty or null, or nothing is related; null on failure. Neither input
+// is changed (they are never sorted in place). The result keeps a's order,
+// except: sc_sire_uma gives each sire once in the order the horses first name
+// it; sc_racem_uma, _sire, _jockey and _stable give each race once in race
+// code order.
+void *sc_uma_uma(const void *set_a, const void *set_b);
+void *sc_uma_sire(const void *set_a, const void *set_b);
+void *sc_uma_jockey(const void *set_a, const void *set_b);
+void *sc_uma_stable(const void *set_a, const void *set_b);
+void *sc_uma_race(const void *set_a, const void *set_b);
+void *sc_uma_raceh(const void *set_a, const void *set_b);
+void *sc_sire_uma(const void *set_a, const void *set_b);
+void *sc_sire_sire(const void *set_a, const void *set_b);
+void *sc_sire_jockey(const void *set_a, const void *set_b);
+void *sc_sire_stable(const void *set_a, const void *set_b);
+void *sc_sire_race(const void *set_a, const void *set_b);
+void *sc_sire_raceh(const void *set_a, const void *set_b);
+void *sc_jockey_uma(const void *set_a, const void *set_b);
+void *sc_jockey_sire(const void *set_a, const void *set_b);
+void *sc_jockey_jockey(const void *set_a, const void *set_b);
+void *sc_jockey_stable(const void *set_a, const void *set_b);
+void *sc_jockey_race(const void *set_a, const void *set_b);
+void *sc_jockey_raceh(const void *set_a, const void *set_b);
+void *sc_stable_uma(const void *set_a, const void *set_b);
+void *sc_stable_sire(const void *set_a, const void *set_b);
+void *sc_stable_jockey(const void *set_a, const void *set_b);
+void *sc_stable_stable(const void *set_a, const void *set_b);
+void *sc_stable_race(const void *set_a, const void *set_b);
+void *sc_stable_raceh(const void *set_a, const void *set_b);
+void *sc_racem_uma(const void *set_a, const void *set_b);
+void *sc_racem_sire(const void *set_a, const void *set_b);
+void *sc_racem_jockey(const void *set_a, const void *set_b);
+void *sc_racem_stable(const void *set_a, const void *set_b);
+void *sc_racem_race(const void *set_a, const void *set_b);
+void *sc_racem_raceh(const void *set_a, const void *set_b);
+void *sc_raceh_uma(const void *set_a, const void *set_b);
+void *sc_raceh_sire(const void *set_a, const void *set_b);
+void *sc_raceh_jockey(const void *set_a, const void *set_b);
+void *sc_raceh_stable(const void *set_a, const void *set_b);
+void *sc_raceh_race(const void *set_a, const void *set_b);
+void *sc_raceh_raceh(const void *set_a, const void *set_b);
+
+// Result rows (724-byte resultrowrec) of every run of each member of a block,
+// members in order: the horses' runs, the runs of the sires' offspring, the
+// jockeys' rides and the stables' runners, each from January 1 of the kind's
+// search start year; every runner of each race (12-byte codes) in horse
+// number order. Null for an empty or null block or on failure.
+void *get_uma2dt(const void *horses);
+void *get_sire2dt(const void *sires);
+void *get_jockey2dt(const void *jockeys);
+void *get_stable2dt(const void *stables);
+void *get_race2dt(const void *race_codes);
+// The set of another kind named by result rows: kind 0 horses, 1 sires, 2
+// jockeys, 3 stables, 4 race results (without the running data): the records
+// of the distinct codes in code order, codes without a record left out; 5 the
+// runner results of the rows in row order. Null for another kind or on failure.
+void *get_otherdata(const void *rows, unsigned kind);
+// The race results (with the running data) of a block of race codes, in the
+// order of the codes; codes without a result are left out. Null on failure.
+void *get_racecode2race(const void *race_codes);
+
+// Race-card runner condition tests (runner: a 688-byte race-card runner
+// record): 1 the runner passes, 0 it does not, -1 a lookup the test needs
+// failed (a database failure is never taken for "no match"). A null runner
+// fails (0); a null condition, or one whose fields all mean any value (bit
+// words 0, -1 or every bit; empty texts), passes without any lookup.
+// The runner's horse: training centre, horse mark, then from its horse record
+// coat colour ("08" and above for "other"), sire, dam, owner, birthplace.
+int get_denh_uma2cmd(const char *runner, const _tagHORSECONDREC *condition);
+// The sire of the runner's horse: coat colour, the three aptitudes, its sire
+// and dam, birthplace; 0 unless exactly one sire record is stored.
+int get_denmah_sire2cmd(const char *runner, const _tagSIRECONDREC *condition);
+// The runner's jockey: affiliation and apprentice allowance.
+int get_denmah_jockey2cmd(const char *runner, const _tagJOCKEYCONDREC *condition);
+// The runner's stable by its training centre; "other" (8) admits any centre
+// but the three, and all boxes ticked (15) any stable.
+int get_denmah_stable2cmd(const char *runner, const _tagSTABLECONDREC *condition);
+// The past runs of the runner's horse (kind 1 horse, 2 sire), jockey (3) or
+// stable (4) that the race condition text admits (a query specification of
+// kind 8, optionally "&&" and L/A items), narrowed to the runner's jockey,
+// horse or stable as the record's flags say, must exist and pass its placing
+// test. 0 for an empty text or a kind outside 1 to 4.
+int get_denmah_race2cmd(const char *runner, int kind, const char *text,
+                        const _tagRESULTCONDREC *condition);
+// 1 when a blank-separated keyword occurs in (mode 0), or as a wildcard
+// pattern matches the whole of (mode non-zero), the comment text of the first
+// record of either block (either may be null); else 0.
+int is_str2comment(const void *comments1, const void *comments2, const char *keywords, int mode);
 
 // ---- Past runs ----------------------------------------------------------------------
 //

@@ -480,6 +480,81 @@ inline constexpr Field kFields[] = {
 static_assert(covers(kFields, kSize));
 } // namespace racerhrec
 
+// ---- Result row of the cross search (724 bytes) ------------------------------------
+// One run of a member of a result set: the member's index in its block
+// (little-endian int32), the codes of the run in 12-byte slots (the code, then
+// zero bytes) and the runner result record. Rows are cleared to zero bytes.
+namespace resultrowrec {
+inline constexpr int kSize = 724;
+inline constexpr Field INDEX{0, 4};
+inline constexpr Field UMACD{4, 12};
+inline constexpr Field SYUBOCD{16, 12};
+inline constexpr Field BKISYCD{28, 12};
+inline constexpr Field BKYUSCD{40, 12};
+inline constexpr Field RACECD{52, 12};
+inline constexpr Field RUNNER{64, 659};
+inline constexpr Field SPARE{723, 1};
+inline constexpr Field kFields[] = {INDEX, UMACD, SYUBOCD, BKISYCD, BKYUSCD, RACECD, RUNNER, SPARE};
+static_assert(covers(kFields, kSize));
+} // namespace resultrowrec
+
+// ---- Condition records of the condition dialogs, read by the runner tests ---------
+// Bit words are little-endian int32; 0, -1 or all of the word's bits mean
+// any value. Texts are zero-terminated within their field; empty means any.
+namespace horsecondrec {
+inline constexpr int kSize = 264;
+inline constexpr Field AFFILIATION{0, 4}; // 1 Miho north, 2 Miho south, 4 Ritto, 8 other
+inline constexpr Field MARKS{4, 4};       // the horse-mark groups; 0x80 none
+inline constexpr Field COAT{8, 4};        // 1 to 0x40 the codes "01" to "07", 0x80 "08" on
+inline constexpr Field FNAME{12, 36};
+inline constexpr Field MNAME{48, 36};
+inline constexpr Field BANUSI{84, 42};
+inline constexpr Field SANTI{126, 138};
+inline constexpr Field kFields[] = {AFFILIATION, MARKS, COAT, FNAME, MNAME, BANUSI, SANTI};
+static_assert(covers(kFields, kSize));
+} // namespace horsecondrec
+
+namespace sirecondrec {
+inline constexpr int kSize = 220;
+inline constexpr Field COAT{0, 4};
+inline constexpr Field DISTANCE{4, 4}; // 1 short, 2 middle, 4 long
+inline constexpr Field HEAVY{8, 4};    // 1, 2, 4: the aptitudes "1" to "3"
+inline constexpr Field DIRT{12, 4};
+inline constexpr Field TTBAMEI{16, 34};
+inline constexpr Field THBAMEI{50, 34};
+inline constexpr Field SANTI{84, 136};
+inline constexpr Field kFields[] = {COAT, DISTANCE, HEAVY, DIRT, TTBAMEI, THBAMEI, SANTI};
+static_assert(covers(kFields, kSize));
+} // namespace sirecondrec
+
+namespace jockeycondrec {
+inline constexpr int kSize = 136;
+inline constexpr Field AFFILIATION{0, 4}; // 3 Miho, 4 Ritto, 8 invited
+inline constexpr Field APPRENTICE{4, 4};  // 1, 2, 4: the allowances "1" to "3"
+inline constexpr Field RESERVE{8, 128};
+inline constexpr Field kFields[] = {AFFILIATION, APPRENTICE, RESERVE};
+static_assert(covers(kFields, kSize));
+} // namespace jockeycondrec
+
+namespace stablecondrec {
+inline constexpr int kSize = 132;
+inline constexpr Field AFFILIATION{0, 4}; // 3 Miho, 4 Ritto, 8 other
+inline constexpr Field RESERVE{4, 128};
+inline constexpr Field kFields[] = {AFFILIATION, RESERVE};
+static_assert(covers(kFields, kSize));
+} // namespace stablecondrec
+
+// The results condition: only the fields the past-results test reads.
+namespace resultcondrec {
+inline constexpr int kSize = 320;
+inline constexpr Field PLACING_TEST{80, 4}; // 0 none, 1 placed at least once, 2 placing rate
+inline constexpr Field PLACED_WITHIN{84, 4};
+inline constexpr Field RATE_WITHIN{88, 4};
+inline constexpr Field RATE_THRESHOLD{92, 4}; // tenths of a percent
+inline constexpr Field RATE_COMPARISON{96, 4}; // 1 at least, 2 at most, 3 more, 4 less
+inline constexpr Field SAME{132, 4}; // 1 same jockey; 2 same horse, 4 same stable (jockeys)
+} // namespace resultcondrec
+
 // ---- Entity records: horse, sire, jockey, stable; name entries; search blocks ----
 //
 // qvbumarec: one horse (593 bytes, query kind 0).  umadimsire: a code and a
@@ -1151,5 +1226,15 @@ static_assert(sizeof(_tagRACERMREC) == 2330 && sizeof(_tagRACERHREC) == 659);
 static_assert(sizeof(_tagPAYOUTREC) == 394 && sizeof(_tagRACELISTREC) == 158);
 static_assert(sizeof(_tagRACECODEREC) == 12 && sizeof(_tagRACENAMEREC) == 33);
 static_assert(sizeof(_tagSPDENMA) == 15429 && sizeof(_tagDENMATNREC) == 136);
+
+struct _tagRESULTROWREC { char bytes[qvrec::resultrowrec::kSize]; };
+struct _tagHORSECONDREC { char bytes[qvrec::horsecondrec::kSize]; };
+struct _tagSIRECONDREC { char bytes[qvrec::sirecondrec::kSize]; };
+struct _tagJOCKEYCONDREC { char bytes[qvrec::jockeycondrec::kSize]; };
+struct _tagSTABLECONDREC { char bytes[qvrec::stablecondrec::kSize]; };
+struct _tagRESULTCONDREC { char bytes[qvrec::resultcondrec::kSize]; };
+static_assert(sizeof(_tagRESULTROWREC) == 724 && sizeof(_tagHORSECONDREC) == 264);
+static_assert(sizeof(_tagSIRECONDREC) == 220 && sizeof(_tagJOCKEYCONDREC) == 136);
+static_assert(sizeof(_tagSTABLECONDREC) == 132 && sizeof(_tagRESULTCONDREC) == 320);
 
 #endif

@@ -1,0 +1,136 @@
+// The 36 cross searches, one per ordered pair of kinds of result sets: the
+// first kind is narrowed and returned, the second narrows it.
+#include "cross_search.h"
+
+namespace qvbase {
+
+namespace {
+
+namespace rr = qvrec::racerhrec;
+namespace row = qvrec::resultrowrec;
+
+// Own codes of the members of each kind.
+constexpr Key kHorse{qvrec::qvbumarec::UMACD.off, 7}, kSire{qvrec::sirerec::SYUBOCD.off, 7},
+    kJockey{qvrec::jockeyrec::BKISYCD.off, 5}, kStable{qvrec::stablerec::BKYUSCD.off, 5},
+    kRace{0, 12};
+constexpr Key kSireOfHorse{qvrec::qvbumarec::SYUBOCD.off, 7};
+// Codes of a runner result.
+constexpr Key kRunnerHorse{rr::UMACD.off, 7}, kRunnerSire{rr::SYUBOCD.off, 7},
+    kRunnerJockey{rr::BKISYCD.off, 5}, kRunnerStable{rr::BKYUSCD.off, 5},
+    kRunnerRace{rr::RACECD.off, 12}, kRunner{rr::RACECD.off, 12, rr::UMABAN.off, 2};
+
+Set horses(const void *b) { return set_of(b, kHorseSize); }
+Set sires(const void *b) { return set_of(b, kSireSize); }
+Set jockeys(const void *b) { return set_of(b, kJockeySize); }
+Set stables(const void *b) { return set_of(b, kStableSize); }
+Set races(const void *b) { return set_of(b, qvrec::racecoderec::kSize); }
+Set runners(const void *b) { return set_of(b, rr::kSize); }
+
+constexpr int kJockeySlot = row::BKISYCD.off, kStableSlot = row::BKYUSCD.off,
+              kRaceSlot = row::RACECD.off;
+
+} // namespace
+
+} // namespace qvbase
+
+using namespace qvbase;
+
+extern "C" {
+
+// ---- Horses ------------------------------------------------------------------------
+
+void *sc_uma_uma(const void *a, const void *b) { return relate_by_key(horses(a), kHorse, horses(b), kHorse); }
+void *sc_uma_sire(const void *a, const void *b) { return relate_by_key(horses(a), kSireOfHorse, sires(b), kSire); }
+void *sc_uma_jockey(const void *a, const void *b)
+{
+    return relate_through_rows_of_a(horses(a), get_uma2dt, jockeys(b), kJockey, kJockeySlot, 5);
+}
+void *sc_uma_stable(const void *a, const void *b)
+{
+    return relate_through_rows_of_a(horses(a), get_uma2dt, stables(b), kStable, kStableSlot, 5);
+}
+void *sc_uma_race(const void *a, const void *b)
+{
+    return relate_through_rows_of_a(horses(a), get_uma2dt, races(b), kRace, kRaceSlot, 12);
+}
+void *sc_uma_raceh(const void *a, const void *b) { return relate_by_key(horses(a), kHorse, runners(b), kRunnerHorse); }
+
+// ---- Sires ---------------------------------------------------------------------------
+
+void *sc_sire_uma(const void *a, const void *b) { return relate_sires_of_horses(sires(a), horses(b)); }
+void *sc_sire_sire(const void *a, const void *b) { return relate_by_key(sires(a), kSire, sires(b), kSire); }
+void *sc_sire_jockey(const void *a, const void *b)
+{
+    return relate_through_rows_of_a(sires(a), get_sire2dt, jockeys(b), kJockey, kJockeySlot, 5);
+}
+void *sc_sire_stable(const void *a, const void *b)
+{
+    return relate_through_rows_of_a(sires(a), get_sire2dt, stables(b), kStable, kStableSlot, 5);
+}
+void *sc_sire_race(const void *a, const void *b)
+{
+    return relate_through_rows_of_a(sires(a), get_sire2dt, races(b), kRace, kRaceSlot, 12);
+}
+void *sc_sire_raceh(const void *a, const void *b) { return relate_by_key(sires(a), kSire, runners(b), kRunnerSire); }
+
+// ---- Jockeys -------------------------------------------------------------------------
+
+void *sc_jockey_uma(const void *a, const void *b)
+{
+    return relate_through_rows_of_b(jockeys(a), kJockey, horses(b), get_uma2dt, kJockeySlot, 5);
+}
+void *sc_jockey_sire(const void *a, const void *b)
+{
+    return relate_through_rows_of_b(jockeys(a), kJockey, sires(b), get_sire2dt, kJockeySlot, 5);
+}
+void *sc_jockey_jockey(const void *a, const void *b) { return relate_by_key(jockeys(a), kJockey, jockeys(b), kJockey); }
+void *sc_jockey_stable(const void *a, const void *b)
+{
+    return relate_through_rows_of_b(jockeys(a), kJockey, stables(b), get_stable2dt, kJockeySlot, 5);
+}
+void *sc_jockey_race(const void *a, const void *b)
+{
+    return relate_through_rows_of_b(jockeys(a), kJockey, races(b), get_race2dt, kJockeySlot, 5);
+}
+void *sc_jockey_raceh(const void *a, const void *b) { return relate_by_key(jockeys(a), kJockey, runners(b), kRunnerJockey); }
+
+// ---- Stables -------------------------------------------------------------------------
+
+void *sc_stable_uma(const void *a, const void *b)
+{
+    return relate_through_rows_of_b(stables(a), kStable, horses(b), get_uma2dt, kStableSlot, 5);
+}
+void *sc_stable_sire(const void *a, const void *b)
+{
+    return relate_through_rows_of_b(stables(a), kStable, sires(b), get_sire2dt, kStableSlot, 5);
+}
+void *sc_stable_jockey(const void *a, const void *b)
+{
+    return relate_through_rows_of_b(stables(a), kStable, jockeys(b), get_jockey2dt, kStableSlot, 5);
+}
+void *sc_stable_stable(const void *a, const void *b) { return relate_by_key(stables(a), kStable, stables(b), kStable); }
+void *sc_stable_race(const void *a, const void *b)
+{
+    return relate_through_rows_of_b(stables(a), kStable, races(b), get_race2dt, kStableSlot, 5);
+}
+void *sc_stable_raceh(const void *a, const void *b) { return relate_by_key(stables(a), kStable, runners(b), kRunnerStable); }
+
+// ---- Races ----------------------------------------------------------------------------
+
+void *sc_racem_uma(const void *a, const void *b) { return relate_races(races(a), horses(b), kHorse, row::UMACD.off, 7); }
+void *sc_racem_sire(const void *a, const void *b) { return relate_races(races(a), sires(b), kSire, row::SYUBOCD.off, 7); }
+void *sc_racem_jockey(const void *a, const void *b) { return relate_races(races(a), jockeys(b), kJockey, kJockeySlot, 5); }
+void *sc_racem_stable(const void *a, const void *b) { return relate_races(races(a), stables(b), kStable, kStableSlot, 5); }
+void *sc_racem_race(const void *a, const void *b) { return relate_by_key(races(a), kRace, races(b), kRace); }
+void *sc_racem_raceh(const void *a, const void *b) { return relate_by_key(races(a), kRace, runners(b), kRunnerRace); }
+
+// ---- Runners ---------------------------------------------------------------------------
+
+void *sc_raceh_uma(const void *a, const void *b) { return relate_by_key(runners(a), kRunnerHorse, horses(b), kHorse); }
+void *sc_raceh_sire(const void *a, const void *b) { return relate_by_key(runners(a), kRunnerSire, sires(b), kSire); }
+void *sc_raceh_jockey(const void *a, const void *b) { return relate_by_key(runners(a), kRunnerJockey, jockeys(b), kJockey); }
+void *sc_raceh_stable(const void *a, const void *b) { return relate_by_key(runners(a), kRunnerStable, stables(b), kStable); }
+void *sc_raceh_race(const void *a, const void *b) { return relate_by_key(runners(a), kRunnerRace, races(b), kRace); }
+void *sc_raceh_raceh(const void *a, const void *b) { return relate_by_key(runners(a), kRunner, runners(b), kRunner); }
+
+} // extern "C"

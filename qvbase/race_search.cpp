@@ -1,0 +1,335 @@
+// The race search over results by command: the race conditions select the
+// candidates in the database; payouts, class, age class and the race's place
+// in its meeting day (R 13 and 14) are tested on the records.
+#include "race_searches.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace qvbase {
+
+namespace {
+
+namespace rm = qvrec::racermrec;
+namespace cal = qvrec::calendarrow;
+
+// Each element of an integer list is a number, a range a-b or an open range
+// a+ of digits: nothing else may reach the unquoted items.
+bool integer_list(std::string_view list)
+{
+    for (std::string_view item : value_items(list)) {
+        if (item.empty())
+            continue;
+        std::size_t op = item.find_first_of("-+");
+        if (op == std::string_view::npos) {
+            if (!digits_only(item))
+                return false;
+        } else if (item[op] == '+') {
+            if (op + 1 != item.size() || !digits_only(item.substr(0, op)))
+                return false;
+        } else if (!digits_only(item.substr(0, op)) || !digits_only(item.substr(op + 1))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Race numbers as the stored two-digit texts.
+std::optional<std::string> race_numbers(std::string_view list)
+{
+    std::string out;
+    for (std::string_view item : value_items(list)) {
+        if (item.empty())
+            continue;
+        if (!digits_only(item, 2))
+            return std::nullopt;
+        char two[8];
+        std::snprintf(two, sizeof two, "%02d", leading_digits(item));
+        out += (out.empty() ? "" : ":") + std::string(two);
+    }
+    return out;
+}
+
+// The query specification of the candidates; nothing for a command that
+// selects no races or is malformed; "" and *none for a graded race without runs.
+std::optional<std::string> candidate_spec(const SearchCommand &command, bool *none)
+{
+    std::string spec;
+    if (const char *tf = command.find("TF")) {
+        const char *tt = command.find("TT");
+        auto date = [](const char *d) { return d && std::strlen(d) == 8 && digits_only(d, 8); };
+        if (!date(tf) || !date(tt))
+            return std::nullopt;
+        spec = std::string("negahi+>>I=") + tf + "&negahi+<<I=" + tt + "&";
+        if (const char *p = command.find("P"))
+            make_range_items(p, "basyocd", false, spec);
+    } else if (const char *kf = command.find("KF")) {
+        const char *kt = command.find("KT");
+        auto key = [](const char *k) { return k && std::strlen(k) == 10 && digits_only(k, 10); };
+        if (!key(kf) || !key(kt))
+            return std::nullopt;
+        make_range_items(std::string_view(kf, 2), "basyocd", false, spec);
+        make_range_items(std::string_view(kf + 2, 4), "ne", true, spec);
+        spec += "kai+>>AK=" + std::string(kf + 6, 4) + "&kai+<<AK=" + std::string(kt + 6, 4) + "&";
+    } else if (const char *n = command.find("N")) {
+        const char *g = command.find("G");
+        if (!g || !*g)
+            return std::nullopt;
+        OwnedBlock codes(get_racename_list(n, static_cast<unsigned char>(g[0]), ' '));
+        if (!codes)
+            return std::nullopt;
+        int count = get_rec_size(codes.get());
+        if (count == 0) {
+            *none = true;
+            return std::string();
+        }
+        const char *c = static_cast<const char *>(codes.get());
+        std::vector<std::string> runs;
+        for (int i = 0; i < count; ++i)
+            if (valid_race_code(c + i * 12))
+                runs.emplace_back(c + i * 12, 12);
+        if (runs.empty()) {
+            *none = true;
+            return std::string();
+        }
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const char *ops = runs.size() == 1 ? "=" : i == 0 ? "+(=" : i + 1 == runs.size() ? "+O)=" : "+O=";
+            spec += "racecd" + std::string(ops) + runs[i] + "&";
+        }
+    } else {
+        return std::nullopt;
+    }
+    for (int i = 0; i < command.size(); ++i) {
+        std::string_view name = command.name(i), value = command.value(i);
+        static const std::pair<const char *, const char *> kTextColumns[] = {
+            {"C", "course"}, {"H", "pace"}, {"Z", "tenki"},
+            {"J", "baba"},   {"MW", "usa"}, {"US", "utisoto"},
+        };
+        if (name == "DF") {
+            const char *dt = command.find("DT");
+            if (!dt)
+                continue;
+            std::string range = std::string(value) + "-" + dt;
+            if (!digits_only(value) || !digits_only(dt))
+                return std::nullopt;
+            make_range_items(range, "kyori", true, spec);
+        } else if (name == "TS") {
+            if (!integer_list(value))
+                return std::nullopt;
+            make_range_items(value, "tosu", true, spec);
+        } else if (name == "B") {
+            make_surface_items(value, spec);
+        } else if (name == "R") {
+            if (leading_digits(value) > 12)
+                continue; // 13 and 14 are tested on the records
+            std::optional<std::string> numbers = race_numbers(value);
+            if (!numbers)
+                return std::nullopt;
+            make_range_items(*numbers, "race", false, spec);
+        } else {
+            for (const auto &[key, column] : kTextColumns)
+                if (name == key)
+                    make_range_items(value, column, false, spec);
+        }
+    }
+    if (!spec.empty() && spec.back() == '&')
+        spec.pop_back();
+    return spec;
+}
+
+// The payout parts of the seven groups of a race result, as numbers.
+struct PayoutGroup {
+    const char *lower, *upper;
+    qvrec::Field first;
+    int fields, stride, start, width;
+};
+constexpr PayoutGroup kPayoutGroups[] = {
+    {"WF", "WT", rm::THAI1, 3, 8, 2, 6},      {"PF", "PT", rm::HHAI1, 5, 8, 2, 6},
+    {"BF", "BT", rm::WHAI1, 3, 10, 2, 6},     {"QF", "QT", rm::UHAI1, 3, 14, 4, 7},
+    {"IF", "IT", rm::WDUHAI1, 7, 14, 4, 7},   {"UF", "UT", rm::UTANHAI1, 6, 14, 4, 7},
+    {"SF", "ST", rm::TRENHAI1, 3, 16, 6, 7},
+};
+
+bool some_payout_within(const char *race, const PayoutGroup &g, int lower, int upper)
+{
+    for (int i = 0; i < g.fields; ++i) {
+        int v = mui(race + g.first.off + i * g.stride + g.start, g.width);
+        if (v != 0 && v >= lower && v <= upper)
+            return true;
+    }
+    return false;
+}
+
+// The allowed numbers 1 to max of a list, as bits.
+unsigned allowed(std::string_view list, int max)
+{
+    unsigned bits = 0;
+    for (std::string_view item : value_items(list))
+        if (int n = leading_digits(item); n >= 1 && n <= max)
+            bits |= 1u << n;
+    return bits;
+}
+
+// The number of races with results of each meeting of the records' days,
+// from the calendar: meeting code -> SEIRCNT, per date. Null on failure.
+std::optional<std::map<std::string, int>> races_per_meeting(const char *races, int n)
+{
+    std::string first = "99999999", last = "00000000";
+    for (int i = 0; i < n; ++i) {
+        std::string date(races + static_cast<std::size_t>(i) * rm::kSize + 2, 8);
+        first = std::min(first, date);
+        last = std::max(last, date);
+    }
+    if (!digits_only(first, 8) || !digits_only(last, 8))
+        return std::map<std::string, int>();
+    OwnedBlock days(fetch_calendar("rdate+>>I=" + first + "&rdate+<<I=" + last));
+    if (!days)
+        return std::nullopt;
+    std::map<std::string, int> counts; // date + meeting code -> count
+    const qvrec::Field codes[3] = {cal::RACEKCODE1, cal::RACEKCODE2, cal::RACEKCODE3};
+    const qvrec::Field seircnt[3] = {cal::SEIRCNT1, cal::SEIRCNT2, cal::SEIRCNT3};
+    const char *p = static_cast<const char *>(days.get());
+    for (int d = 0; d < get_rec_size(days.get()); ++d) {
+        const char *day = p + static_cast<std::size_t>(d) * cal::kSize;
+        std::string date(day + cal::RDATE.off, 8);
+        // The first calendar row of a date decides.
+        if (counts.count(date))
+            continue;
+        counts[date] = -1;
+        for (int k = 0; k < 3; ++k) {
+            std::string code(day + codes[k].off, 10);
+            counts.emplace(date + code, mui(day + seircnt[k].off, 2));
+        }
+    }
+    return counts;
+}
+
+// The memory stage: marks and removes the candidates that fail, then sorts by
+// date, place and race number. Null on failure (the block is released).
+void *filter_candidates(void *block, const SearchCommand &command)
+{
+    int n = get_rec_size(block);
+    if (n == 0)
+        return block;
+    char *races = static_cast<char *>(block);
+    std::vector<bool> keep(static_cast<std::size_t>(n), true);
+    const char *r_value = command.find("R");
+    int r = r_value ? leading_digits(r_value) : 0;
+    if (r == 13 || r == 14) {
+        auto counts = races_per_meeting(races, n);
+        if (!counts) {
+            release_data(block);
+            return nullptr;
+        }
+        for (int i = 0; i < n; ++i) {
+            const char *race = races + static_cast<std::size_t>(i) * rm::kSize;
+            std::string date(race + 2, 8);
+            if (!counts->count(date))
+                continue; // a day without a calendar row keeps its races
+            auto it = counts->find(date + std::string(race, 10));
+            int s = it == counts->end() ? 0 : it->second;
+            int number = mui(race + 10, 2);
+            if (number != (r == 13 ? s - 1 : s))
+                keep[static_cast<std::size_t>(i)] = false;
+        }
+    }
+    for (int i = 0; i < command.size(); ++i) {
+        std::string_view name = command.name(i), value = command.value(i);
+        std::function<bool(const char *)> test;
+        for (const PayoutGroup &g : kPayoutGroups) {
+            if (name != g.lower)
+                continue;
+            const char *upper = command.find(g.upper);
+            if (!upper)
+                break;
+            std::string_view lo = value_items(value).front(), hi = value_items(upper).front();
+            if (!digits_only(lo) || !digits_only(hi)) {
+                release_data(block);
+                return nullptr;
+            }
+            int lower_bound = leading_digits(lo), upper_bound = leading_digits(hi);
+            test = [&g, lower_bound, upper_bound](const char *race) {
+                return some_payout_within(race, g, lower_bound, upper_bound);
+            };
+        }
+        if (name == "L") {
+            unsigned classes = allowed(value, 9);
+            test = [classes](const char *race) {
+                return (classes & (1u << race_class_number(race + rm::JYOKEN1.off,
+                                                           race[rm::GRADE.off]))) != 0;
+            };
+        } else if (name == "A") {
+            unsigned ages = allowed(value, 4);
+            test = [ages](const char *race) {
+                return (ages & (1u << race_age_class_number(race[rm::JYONS.off],
+                                                            race[rm::NSEIGEN.off]))) != 0;
+            };
+        }
+        if (!test)
+            continue;
+        for (int k = 0; k < n; ++k)
+            if (keep[static_cast<std::size_t>(k)] &&
+                !test(races + static_cast<std::size_t>(k) * rm::kSize))
+                keep[static_cast<std::size_t>(k)] = false;
+    }
+    // The kept races by date, place and race number, ascending.
+    std::vector<int> order;
+    for (int i = 0; i < n; ++i)
+        if (keep[static_cast<std::size_t>(i)])
+            order.push_back(i);
+    auto key = [&](int i) {
+        const char *race = races + static_cast<std::size_t>(i) * rm::kSize;
+        return std::string(race + 2, 8) + std::string(race, 2) + std::string(race + 10, 2);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+    std::vector<char> copy(races, races + static_cast<std::size_t>(n) * rm::kSize);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        std::memcpy(races + k * rm::kSize,
+                    copy.data() + static_cast<std::size_t>(order[k]) * rm::kSize, rm::kSize);
+    int kept = static_cast<int>(order.size());
+    return kept < n ? cut_block(block, rm::kSize, kept) : block;
+}
+
+void *race_command_to_results(const char *text, bool laps)
+{
+    SearchCommand command;
+    if (!command.parse(text))
+        return nullptr;
+    bool none = false;
+    std::optional<std::string> spec = candidate_spec(command, &none);
+    if (!spec)
+        return nullptr;
+    if (none)
+        return alloc_data(rm::kSize, 0);
+    void *races = fetch_race_results(*spec);
+    if (!races)
+        return nullptr;
+    races = filter_candidates(races, command);
+    if (races && laps)
+        races = add_race_laps(races);
+    return races;
+}
+
+} // namespace
+
+} // namespace qvbase
+
+using namespace qvbase;
+
+extern "C" {
+
+void *get_race2cmd(const char *command)
+{
+    return no_throw([&] { return race_command_to_results(command, true); }, nullptr);
+}
+
+void *get_race2cmd_nk(const char *command)
+{
+    return no_throw([&] { return race_command_to_results(command, false); }, nullptr);
+}
+
+} // extern "C"

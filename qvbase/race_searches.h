@@ -1,0 +1,29 @@
+// Internal interfaces of the race searches, the cross searches and the
+// runner condition tests; the tests use them too.
+#ifndef QVBASE_RACE_SEARCHES_H
+#define QVBASE_RACE_SEARCHES_H
+
+#include "race_class.h"
+#include "search_internal.h"
+
+#include <optional>
+#include <string>
+
+namespace qvbase {
+
+// A value-list element read as a decimal number: its leading digits, 0
+// without any.
+int leading_digits(std::string_view element);
+// True when text is 1 to `max` ASCII digits.
+bool digits_only(std::string_view text, std::size_t max = 9);
+
+// The SQL condition of a race search command over QVSEI1 (and QVSEI2 for
+// incidents), as conv_racecmd puts it into its block; *flags receives 16, or
+// 16 | 0x20 with an incident item. Nothing when the command has no item,
+// none of TF, KF and N, a malformed date, key or bound, a list none of whose
+// values is in range, or when the graded-race lookup fails.
+std::optional<std::string> race_condition_text(const char *command, int *flags);
+
+} // namespace qvbase
+
+#endif

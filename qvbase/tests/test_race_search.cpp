@@ -1,0 +1,275 @@
+// The race search over results by command: the candidates of the race
+// conditions, then the tests of payouts, classes, age classes and R 13/14 on
+// the records.
+#include "race_fixture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fixture::Block;
+using namespace race_fixture;
+namespace rm = qvrec::racermrec;
+
+using Codes = std::vector<std::string>;
+
+// Two meeting days of 2002: place 05 with 12 races on 5 January, place 06
+// with 10 races that day; place 05 with 12 races on 6 January; one race of
+// 2003. The calendar counts 12 and 10 races with results.
+class RaceSearch : public fixture::Database {
+protected:
+    void SetUp() override
+    {
+        fixture::Database::SetUp();
+        auto race = [](const std::string &code, std::vector<Column> extra = {}) {
+            add_race(code, extra);
+            insert("QVSEI1KEIKA", {{"RACECD", text(code)}, {"AGA8", text("12.0")}});
+        };
+        for (int r = 1; r <= 12; ++r) {
+            char code[13];
+            std::snprintf(code, sizeof code, "0520020105%02d", r);
+            race(code);
+            std::snprintf(code, sizeof code, "0520020106%02d", r);
+            race(code);
+            if (r <= 10) {
+                std::snprintf(code, sizeof code, "0620020105%02d", r);
+                race(code);
+            }
+        }
+        race("052003010511");
+        insert("QVCALENDER", {{"RDATE", "20020105"}, {"KCNT", "2"},
+                              {"RACEKCODE1", text("0520020105")}, {"SEIRCNT1", "12"},
+                              {"RACEKCODE2", text("0620020105")}, {"SEIRCNT2", "10"}});
+        insert("QVCALENDER", {{"RDATE", "20020106"}, {"KCNT", "1"},
+                              {"RACEKCODE1", text("0520020106")}, {"SEIRCNT1", "12"}});
+    }
+    static Codes search(const char *command, bool laps = false)
+    {
+        Block b(laps ? get_race2cmd(command) : get_race2cmd_nk(command));
+        if (!b.p)
+            return {"null"};
+        return codes_of(b.p, rm::kSize, 0);
+    }
+    static void set(const char *code, std::vector<Column> columns)
+    {
+        std::string sets;
+        for (const Column &c : columns)
+            sets += (sets.empty() ? "" : ", ") + std::string(c.first) + " = " + c.second;
+        fixture::exec("update QVSEI1 set " + sets + " where RACECD = '" + code + "'");
+    }
+};
+
+TEST_F(RaceSearch, AYearInDatePlaceAndRaceOrderWithTheRunningData)
+{
+    Block b(get_race2cmd("TF=20020101&TT=20021231"));
+    ASSERT_NE(b.p, nullptr);
+    ASSERT_EQ(b.count(), 34);
+    Codes codes = codes_of(b.p, rm::kSize, 0);
+    EXPECT_EQ(codes.front(), "052002010501");
+    EXPECT_EQ(codes[11], "052002010512");
+    EXPECT_EQ(codes[12], "062002010501");
+    EXPECT_EQ(codes.back(), "052002010612");
+    EXPECT_EQ(fixture::field(b.p, rm::kSize, 0, rm::AGA8).substr(0, 4), "12.0");
+    Block without(get_race2cmd_nk("TF=20020101&TT=20021231"));
+    EXPECT_EQ(fixture::field(without.p, rm::kSize, 0, rm::AGA8), std::string(20, ' '));
+}
+
+TEST_F(RaceSearch, QueryConditions)
+{
+    struct Case {
+        const char *command;
+        Codes want;
+    };
+    const Case cases[] = {
+        {"TF=20020105&TT=20020105&P=06&R=05", {"062002010505"}},
+        {"TF=20020105&TT=20020106&R=5", {"052002010505", "062002010505", "052002010605"}},
+        {"TF=20020105&TT=20020105&R=9:10&P=06", {"062002010509", "062002010510"}},
+        // The meeting range over the meeting number and day (all of 01 here).
+        {"KF=0520020101&KT=0520020101&R=12", {"052002010512", "052002010612"}},
+        // Dates win over meetings.
+        {"TF=20030101&TT=20031231&KF=0520020101&KT=0520020101", {"052003010511"}},
+        {"TF=20020105&TT=20020105&P=06&DF=1600&DT=1600&TS=3&R=1", {"062002010501"}},
+        {"TF=20020105&TT=20020105&P=06&TS=4", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(search(c.command), c.want) << c.command;
+}
+
+TEST_F(RaceSearch, R13IsTheRaceBeforeTheLastWithResultsAndR14TheLast)
+{
+    EXPECT_EQ(search("TF=20020105&TT=20020106&R=13"),
+              (Codes{"052002010511", "062002010509", "052002010611"}));
+    EXPECT_EQ(search("TF=20020105&TT=20020106&R=14"),
+              (Codes{"052002010512", "062002010510", "052002010612"}));
+    // A day without a calendar row keeps its races.
+    EXPECT_EQ(search("TF=20030101&TT=20031231&R=13"), Codes{"052003010511"});
+}
+
+TEST_F(RaceSearch, PayoutRanges)
+{
+    set("052002010501", {{"THAI1", "'01001000'"}});
+    set("052002010502", {{"THAI1", "'01000999'"}, {"THAI2", "'02002000'"}});
+    set("052002010503", {{"THAI1", "'01002001'"}});
+    set("052002010504", {{"UHAI1", "'01020001500003'"}});
+    set("052002010505", {{"TRENHAI3", "'0102030012345001'"}});
+    EXPECT_EQ(search("TF=20020105&TT=20020105&P=05&WF=1000&WT=2000"),
+              (Codes{"052002010501", "052002010502"}));
+    // An upper bound alone tests nothing; a lower bound alone neither.
+    EXPECT_EQ(search("TF=20020105&TT=20020105&P=05&WT=2000").size(), 12u);
+    EXPECT_EQ(search("TF=20020105&TT=20020105&P=05&WF=2000").size(), 12u);
+    EXPECT_EQ(search("TF=20020105&TT=20020105&QF=1500&QT=1500"), Codes{"052002010504"});
+    EXPECT_EQ(search("TF=20020105&TT=20020105&SF=12345&ST=20000"), Codes{"052002010505"});
+    // A payout of 0 (no payout) is never in a range.
+    EXPECT_EQ(search("TF=20020105&TT=20020105&PF=0&PT=100"), Codes{});
+    EXPECT_EQ(search("TF=20020105&TT=20020105&WF=1,000&WT=2000"), Codes{"null"});
+}
+
+TEST_F(RaceSearch, ClassesAndAgeClassesOnTheRecords)
+{
+    set("052002010511", {{"JYOKEN1", "'00004'"}, {"GRADE", "'0'"}});
+    set("052002010510", {{"JYOKEN1", "'05000'"}});
+    set("052002010509", {{"JYOKEN1", "NULL"}});
+    set("052002010508", {{"JYONS", "'0'"}, {"NSEIGEN", "'3'"}});
+    set("052002010507", {{"JYONS", "NULL"}, {"NSEIGEN", "'1'"}});
+    EXPECT_EQ(search("TF=20020105&TT=20020105&L=3:9"), (Codes{"052002010510", "052002010511"}));
+    // Every race without a class is dropped by any class item.
+    EXPECT_EQ(search("TF=20020105&TT=20020106&L=0"), Codes{});
+    EXPECT_EQ(search("TF=20020105&TT=20020105&A=1"), (Codes{"052002010507", "052002010508"}));
+}
+
+TEST_F(RaceSearch, GradedRaceRuns)
+{
+    for (const char *code : {"000000000000", "052002010511", "052002010611"})
+        insert("QVSEI1GCODE", {{"RACECD", text(code)}, {"GRADE", "'0'"}, {"GCODE", "'G00001'"},
+                               {"TOKU15", text("記念")}, {"TOUZAI", "'1'"}});
+    EXPECT_EQ(search("N=記念&G=0&R=12"), Codes{});
+    EXPECT_EQ(search("N=記念&G=0", true), (Codes{"052002010511", "052002010611"}));
+    EXPECT_EQ(search("N=ない記念&G=0"), Codes{});
+}
+
+TEST_F(RaceSearch, MalformedCommandsFail)
+{
+    const char *refused[] = {
+        "",
+        "P=05",
+        "TF=20020101",
+        "TF=2002010a&TT=20021231",
+        "TF=20020101&TT=20021231 or 1=1",
+        "KF=0520020101",
+        "KF=0520020101&KT=05200201",
+        "N=記念",
+        "TF=20020101&TT=20021231&TS=3 or 1",
+        "TF=20020101&TT=20021231&DF=1000&DT=1x",
+        "TF=20020101&TT=20021231&R=1a",
+    };
+    for (const char *command : refused)
+        EXPECT_EQ(search(command), Codes{"null"}) << command;
+    EXPECT_EQ(get_race2cmd(nullptr), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The real results of 23 race days: both race searches read the same
+// classes, age classes and payouts from the imported rows.
+class RealRaces : public fixture::Database {
+protected:
+    void SetUp() override
+    {
+        fixture::Database::SetUp();
+        namespace fs = std::filesystem;
+        fs::path root = fs::path(QV_REALDATA_DIR) / "jra-2026";
+        if (!fs::is_directory(root))
+            GTEST_SKIP() << "no real data at " << root;
+        for (const auto &e : fs::directory_iterator(root)) {
+            for (int kind : {4, 8}) {
+                fs::path file = e.path() / (kind == 4 ? "zol_sei1.qv2" : "zol_sei2.qv2");
+                if (fs::exists(file)) {
+                    ASSERT_EQ(QVB_register(kind, file.string().c_str(), nullptr, nullptr), 0) << file;
+                }
+            }
+        }
+        QVB_commit(1);
+        ASSERT_EQ(QVB_reccnt_direct("select count(*) from QVSEI1"), 738);
+    }
+    static std::set<std::string> by_command(const std::string &command)
+    {
+        Block b(get_race2cmd_nk(command.c_str()));
+        EXPECT_NE(b.p, nullptr) << command;
+        Codes codes = codes_of(b.p, rm::kSize, 0);
+        return {codes.begin(), codes.end()};
+    }
+    static std::set<std::string> by_condition(const std::string &command)
+    {
+        _tagSCMD *block = conv_racecmd(command.c_str());
+        EXPECT_NE(block, nullptr) << command;
+        Block b(get_race2cmd_sp1(block));
+        release_data(block);
+        EXPECT_NE(b.p, nullptr) << command;
+        Codes codes = codes_of(b.p, rm::kSize, 0);
+        return {codes.begin(), codes.end()};
+    }
+};
+
+TEST_F(RealRaces, BothSearchesAgreeOnClassesAgesAndPayouts)
+{
+    const std::string season = "TF=20260101&TT=20261231";
+    Block all(get_race2cmd(season.c_str()));
+    ASSERT_NE(all.p, nullptr);
+    EXPECT_EQ(all.count(), 738);
+    std::size_t classed = 0;
+    for (int k = 1; k <= 9; ++k) {
+        std::string command = season + "&L=" + std::to_string(k);
+        std::set<std::string> races = by_command(command);
+        EXPECT_EQ(races, by_condition(command)) << command;
+        classed += races.size();
+    }
+    EXPECT_GT(classed, 700u);
+    // The last race and the one before it of every meeting day, by the
+    // calendar's count of races with results.
+    int meetings = QVB_reccnt_direct("select count(distinct substr(RACECD, 1, 10)) from QVSEI1");
+    EXPECT_EQ(by_command(season + "&R=14").size(), static_cast<std::size_t>(meetings));
+    EXPECT_EQ(by_command(season + "&R=13").size(), static_cast<std::size_t>(meetings));
+    for (int k = 1; k <= 4; ++k) {
+        std::string command = season + "&A=" + std::to_string(k);
+        EXPECT_EQ(by_command(command), by_condition(command)) << command;
+    }
+    for (const char *payout : {"&WF=1000&WT=2000", "&PF=100&PT=150", "&QF=5000&QT=10000",
+                               "&IF=1000&IT=1500", "&UF=10000&UT=20000", "&SF=100000&ST=9999999"}) {
+        std::string command = season + payout;
+        std::set<std::string> races = by_command(command);
+        EXPECT_FALSE(races.empty()) << command;
+        EXPECT_EQ(races, by_condition(command)) << command;
+    }
+}
+
+TEST_F(RealRaces, RunnersAndCrossSearchesOfOneDay)
+{
+    Block day(get_race2cmd_nk("TF=20260207&TT=20260207"));
+    ASSERT_GT(day.count(), 0);
+    Block codes(alloc_data(12, day.count()));
+    for (int i = 0; i < day.count(); ++i)
+        std::memcpy(static_cast<char *>(codes.p) + i * 12, day.at(rm::kSize, i), 12);
+    Block rows(get_race2dt(codes.p));
+    ASSERT_NE(rows.p, nullptr);
+    EXPECT_EQ(rows.count(), QVB_reccnt_direct("select count(*) from QVSEI2 where NEGAHI = 20260207"));
+    _tagSCMD *block = conv_racecmd("TF=20260207&TT=20260207");
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(block, 0)), rows.count());
+    release_data(block);
+    // The real data hold no jockey files: the jockeys of the runs stand in.
+    fixture::exec("insert into QVJOCKEY (BKISYCD, KISYU, KANA) select BKISYCD, max(KISYU), "
+                  "BKISYCD from QVSEI2 group by BKISYCD");
+    // The races of the day in which its jockeys rode: every race.
+    Block jockeys(get_otherdata(rows.p, 2));
+    ASSERT_GT(jockeys.count(), 0);
+    Block ridden(sc_racem_jockey(codes.p, jockeys.p));
+    ASSERT_NE(ridden.p, nullptr);
+    EXPECT_EQ(ridden.count(), day.count());
+}
+
+} // namespace
