@@ -43,7 +43,8 @@ int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wa
     while (rows < wanted && !last) {
         char *record = records + static_cast<std::size_t>(rows) * plan.record_size;
         for (int j = 1; j <= columns; ++j) {
-            std::memset(value, 0, sizeof value);
+            // A NULL leaves the buffer as it is: it must read as empty.
+            value[0] = 0;
             int r = QVB_sqlgetdata2(statement, columns, j, value, sizeof value);
             if (r < 0)
                 return -1;
@@ -184,7 +185,7 @@ int read_row(QVHSTMT statement, int columns, std::vector<std::string> &values)
     char value[kValueBuffer];
     int result = 0;
     for (int j = 1; j <= columns; ++j) {
-        std::memset(value, 0, sizeof value);
+        value[0] = 0;
         int r = QVB_sqlgetdata2(statement, columns, j, value, sizeof value);
         if (r < 0)
             return -1;

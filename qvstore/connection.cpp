@@ -98,7 +98,8 @@ int db_connect(const char *path)
         native = "./" + native;
 
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(native.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // One connection per process, used from its one logic thread.
+    int rc = sqlite3_open_v2(native.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int code) {
         // The engine's message is ASCII; the path is given as the caller wrote it.
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
@@ -116,6 +117,11 @@ int db_connect(const char *path)
     if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
     if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    // Lookups over decades of runners read many pages: a larger page cache
+    // and reads through a memory map instead of a copy per page.
+    if ((rc = sqlite3_exec(db, "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824", nullptr, nullptr,
+                           nullptr)) != SQLITE_OK)
         return fail(rc);
     g_conn.db = db;
     g_conn.manual_commit = false;

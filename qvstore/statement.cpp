@@ -328,8 +328,17 @@ int db_column_kind(QVHSTMT h, int n)
     if (!valid_column(h, n))
         return -1;
     sqlite3_stmt *st = h->stmt.get();
-    if (const char *decl = sqlite3_column_decltype(st, n - 1))
-        return qvstore::kind_of_declared_type(decl);
+    // Every row reads every column: the declared type is parsed once.
+    auto index = static_cast<std::size_t>(n - 1);
+    if (h->declared_kinds.size() <= index)
+        h->declared_kinds.assign(static_cast<std::size_t>(sqlite3_column_count(st)), QvbStatement::kKindUnknown);
+    int &kind = h->declared_kinds[index];
+    if (kind == QvbStatement::kKindUnknown) {
+        const char *decl = sqlite3_column_decltype(st, n - 1);
+        kind = decl ? qvstore::kind_of_declared_type(decl) : QvbStatement::kKindExpression;
+    }
+    if (kind != QvbStatement::kKindExpression)
+        return kind;
     if (h->row != Row::current)
         return -1;
     // An expression: by the value's type.

@@ -43,6 +43,10 @@ struct QvbStatement {
     // Texts the statement owns for markers bound by value (the *_params
     // calls), kept as long as the statement may step.
     std::vector<std::string> owned_texts;
+    // Column kinds from the declared types, found once per statement (index
+    // n - 1; kKindUnknown until asked, kKindExpression without a declared type).
+    static constexpr int kKindUnknown = -2, kKindExpression = -3;
+    std::vector<int> declared_kinds;
 };
 
 namespace qvstore {

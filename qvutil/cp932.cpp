@@ -19,6 +19,8 @@ std::size_t cp932_char_len(const char *p, const char *end)
 
 std::size_t cp932_prefix(std::string_view text, std::size_t max_bytes)
 {
+    if (text.size() <= max_bytes)
+        return text.size();
     const char *p = text.data();
     const char *end = p + text.size();
     std::size_t used = 0;
