@@ -133,6 +133,22 @@ void *fetch_race_results(std::string_view spec);
 void *fetch_race_results_laps(std::string_view spec);
 void *add_race_laps(void *block);
 void *fetch_runner_results(std::string_view spec, int kind, int order);
+
+// ---- Lookups without a caller in the programs ----------------------------------------
+
+// The class rank of a race (the one class definition of the searches).
+int race_class_rank(const char *jyoken1, char grade);
+// Meeting days (_tagRACELISTREC) made from the results of a specification of
+// kind 4 instead of the calendar: per day up to three meetings in place
+// order, each with its race of highest class. Null on failure.
+void *build_racelist_from_results(std::string_view spec);
+// Built-in graded races as 36-byte code-table entries: the entry of a name
+// of the first list (empty block when not in it), the whole second list.
+void *find_extra_graded_race(const char *name);
+void *list_extra_graded_races();
+// Runner rows of a runner kind read into 104-byte past-run rows through their
+// own column map; order 0 by gate, 1 by finishing place, other by number.
+void *fetch_runner_rows(std::string_view spec, int kind, int order);
 void *get_uma_race2dt(const char *horse_code, const char *from, const char *to);
 void *fetch_race_codes(std::string_view spec);
 void race_results_hook(void *block);
