@@ -8,6 +8,8 @@
 #include "qvstore/import_layouts.h"
 #include "qvstore/qvstore.h"
 
+#include "bench_rates.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -60,7 +62,6 @@ std::string fresh_database(const char *name)
     return p.string();
 }
 
-std::map<std::string, double> g_rates; // records per second by measure
 
 void record_rate(benchmark::State &state, long records)
 {
@@ -226,33 +227,16 @@ BENCHMARK(BM_ImportExisting)->Arg(5)->Arg(12)->Arg(7)->Unit(benchmark::kMillisec
 BENCHMARK(BM_BareInsert)->Arg(5)->Arg(12)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FullSeason)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-// Collects the rates to print the ratios after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            auto it = r.counters.find("rec/s");
-            if (it != r.counters.end())
-                g_rates[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nkind  fresh rec/s  existing rec/s  bare insert rec/s  fresh/bare  existing/bare\n");
     for (int kind : {5, 12, 7}) {
-        auto rate = [&](const char *bm) {
-            auto it = g_rates.find(std::string(bm) + "/" + std::to_string(kind) + "/iterations:3/real_time");
-            return it == g_rates.end() ? 0.0 : it->second;
-        };
+        auto rate = [&](const char *bm) { return reporter.rate(bm, kind); };
         double fresh = rate("BM_ImportFresh"), existing = rate("BM_ImportExisting"), bare = rate("BM_BareInsert");
         if (bare > 0)
             std::printf("%4d  %11.0f  %14.0f  %17.0f  %10.2f  %13.2f\n", kind, fresh, existing, bare, fresh / bare,

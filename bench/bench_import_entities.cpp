@@ -11,6 +11,8 @@
 #include "qvstore/import_layout_pedigree.h"
 #include "qvstore/qvstore.h"
 
+#include "bench_rates.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -65,7 +67,6 @@ std::string fresh_database(const char *name)
     return p.string();
 }
 
-std::map<std::string, double> g_rates; // records per second by measure
 
 void record_rate(benchmark::State &state, long records)
 {
@@ -279,32 +280,16 @@ BENCHMARK(BM_ImportFresh)->Arg(0)->Arg(9)->Arg(6)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ImportExisting)->Arg(0)->Arg(9)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_BareInsert)->Arg(0)->Arg(9)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            auto it = r.counters.find("rec/s");
-            if (it != r.counters.end())
-                g_rates[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nkind  records  fresh rec/s  existing rec/s  bare insert rec/s  fresh/bare  existing/bare\n");
     for (int kind : {0, 9, 6}) {
-        auto rate = [&](const char *bm) {
-            auto it = g_rates.find(std::string(bm) + "/" + std::to_string(kind) + "/iterations:3/real_time");
-            return it == g_rates.end() ? 0.0 : it->second;
-        };
+        auto rate = [&](const char *bm) { return reporter.rate(bm, kind); };
         double fresh = rate("BM_ImportFresh"), existing = rate("BM_ImportExisting"), bare = rate("BM_BareInsert");
         if (bare > 0)
             std::printf("%4d  %7ld  %11.0f  %14.0f  %17.0f  %10.2f  %13.2f\n", kind, files().records[kind], fresh,

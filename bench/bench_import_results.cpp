@@ -10,6 +10,8 @@
 #include "qvstore/import_layouts.h"
 #include "qvstore/qvstore.h"
 
+#include "bench_rates.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -225,35 +227,17 @@ BENCHMARK(BM_ResultReimportReplace)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_BareInsert)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SeasonResults)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-std::map<std::string, double> g_rates; // records per second by run name
-
-// Collects the rates to print the ratios after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            auto it = r.counters.find("rec/s");
-            if (it != r.counters.end())
-                g_rates[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nkind  fresh rec/s  keep rec/s  replace rec/s  bare rec/s  fresh/bare  keep/bare  replace/bare\n");
     for (int kind : {4, 8}) {
-        auto rate = [&](const char *bm) {
-            auto it = g_rates.find(std::string(bm) + "/" + std::to_string(kind) + "/iterations:3/real_time");
-            return it == g_rates.end() ? 0.0 : it->second;
-        };
+        auto rate = [&](const char *bm) { return reporter.rate(bm, kind); };
         double fresh = rate("BM_ResultFresh"), keep = rate("BM_ResultReimportKeep"),
                replace = rate("BM_ResultReimportReplace"), bare = rate("BM_BareInsert");
         if (bare > 0)

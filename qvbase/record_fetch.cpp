@@ -66,7 +66,7 @@ int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wa
     return rows;
 }
 
-// The SELECT of the plan's kind for the specification and sort items; empty
+// The SELECT of the plan's kind for the query specification and sort items; empty
 // when the database layer refuses it.
 std::string build_select(const FetchPlan &plan, std::string query)
 {

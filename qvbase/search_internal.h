@@ -180,7 +180,7 @@ struct StoredColumns {
 };
 StoredColumns stored_columns(int kind, const ColumnMapRow *map, int count, const char *table);
 // The record fetch of a plan over the columns its map stores: the kind's
-// SELECT for the specification and sort with the unstored columns left out
+// SELECT for the query specification and sort with the unstored columns left out
 // (they are never read), counted over the kind as usual.
 void *fetch_stored(FetchPlan plan, std::string_view spec);
 // Runs a block as a SELECT DISTINCT over the entity's table, or over the join

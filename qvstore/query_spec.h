@@ -46,7 +46,7 @@ int next_query_item(std::string_view *rest, QueryItem *item);
 // written without quotes is not a number. Quotes in a quoted value are
 // doubled.
 int make_query_fragment(const QueryItem &item, int appended, std::string *out);
-// The kind's SELECT (COUNT) text with the specification's fragments. 0
+// The kind's SELECT (COUNT) text with the query specification's fragments. 0
 // built; -1 no such text, a NAME the kind does not allow, a refused item, or
 // a text of query_sql_room bytes or more.
 int build_select_sql(int kind, const char *spec, std::string *out);

@@ -145,7 +145,7 @@ int QVB_GetLastError(void);
 // limits or not a number where one is due, or a buffer too small (then buf
 // holds an empty text).
 int QVB_makesql(int kind, const char *spec, char *buf, int size);
-// Builds the COUNT of the kind with the specification and runs it: the
+// Builds the COUNT of the kind with the query specification and runs it: the
 // count, or -1 (no COUNT text, a refused specification, a failed statement).
 int QVB_reccnt(const char *spec, int kind);
 
