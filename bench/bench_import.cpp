@@ -8,7 +8,7 @@
 #include "qvstore/import_layouts.h"
 #include "qvstore/qvstore.h"
 
-#include "bench_rates.h"
+#include "bench_import_util.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -50,25 +50,9 @@ Files &files()
     return f;
 }
 
-// A new database file with every table, connected.
-std::string fresh_database(const char *name)
-{
-    fs::path p = files().dir / name;
-    fs::remove(p);
-    fs::remove(p.string() + "-wal");
-    fs::remove(p.string() + "-shm");
-    if (QVB_mk_DBfile(p.string().c_str()) != 1 || QVB_start(p.string().c_str()) != 1 || QVB_mk_table() != 1)
-        std::fprintf(stderr, "cannot make %s\n", p.c_str());
-    return p.string();
-}
+std::string fresh_database(const char *name) { return bench::fresh_database(files().dir, name); }
 
-
-void record_rate(benchmark::State &state, long records)
-{
-    state.SetItemsProcessed(state.iterations() * records);
-    state.counters["rec/s"] = benchmark::Counter(static_cast<double>(state.iterations() * records),
-                                                 benchmark::Counter::kIsRate);
-}
+using bench::record_rate;
 
 // Importer into a fresh database.
 void BM_ImportFresh(benchmark::State &state)

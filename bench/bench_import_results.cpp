@@ -10,7 +10,7 @@
 #include "qvstore/import_layouts.h"
 #include "qvstore/qvstore.h"
 
-#include "bench_rates.h"
+#include "bench_import_util.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -54,25 +54,11 @@ Files &files()
     return f;
 }
 
-// A new database file with every table, connected.
-std::string fresh_database(const char *name)
-{
-    fs::path p = files().dir / name;
-    for (const char *suffix : {"", "-wal", "-shm"})
-        fs::remove(p.string() + suffix);
-    if (QVB_mk_DBfile(p.string().c_str()) != 1 || QVB_start(p.string().c_str()) != 1 || QVB_mk_table() != 1)
-        std::fprintf(stderr, "cannot make %s\n", p.c_str());
-    return p.string();
-}
+std::string fresh_database(const char *name) { return bench::fresh_database(files().dir, name); }
 
 bool import(int kind) { return QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) == 0; }
 
-void record_rate(benchmark::State &state, long records)
-{
-    state.SetItemsProcessed(state.iterations() * records);
-    state.counters["rec/s"] = benchmark::Counter(static_cast<double>(state.iterations() * records),
-                                                 benchmark::Counter::kIsRate);
-}
+using bench::record_rate;
 
 // The kind's file into a database without its rows; runners find their
 // races stored (imported before the timing).

@@ -41,34 +41,10 @@ const char *const kFilterKeys[] = {
 // The placing-count fields, in the order of the sums.
 constexpr qvrec::Field kCountFields[] = {hr::SRTOTAL, hr::SLTOTAL, hr::DRTOTAL,
                                          hr::DLTOTAL, hr::TTOTAL,  hr::HTOTAL};
-const char *const kCountColumns[] = {"SRTOTAL", "SLTOTAL", "DRTOTAL", "DLTOTAL", "TTOTAL", "HTOTAL"};
 
 const EntityTable kHorseTable = {
     qvrec::scmd::kHorse, 0, "QVHORSE", "QVHORSE.UMACD", 7, "QVHORSE.KBAMEI", "競走馬検索中",
     hr::kSize, maps::kHorseColumns, static_cast<int>(std::size(maps::kHorseColumns))};
-
-std::string count_term(const char *column, int start)
-{
-    return qvbase::count_term("QVHORSE", column, start, 2, 9);
-}
-
-// The sum of the place counts of place (1 to 4) over the six fields.
-std::string place_sum(int place)
-{
-    std::string sum = "(";
-    for (const char *column : kCountColumns)
-        sum += (sum.size() > 1 ? "+" : "") + count_term(column, 2 * place - 1);
-    return sum + ")";
-}
-
-std::string rate_denominator()
-{
-    std::string d = "(";
-    for (const char *column : kCountColumns)
-        for (int place = 1; place <= 4; ++place)
-            d += (d.size() > 1 ? "+" : "") + count_term(column, 2 * place - 1);
-    return d + "+0.0000001)";
-}
 
 // The horse-mark codes a code selects with its group.
 void mark_group(int code, std::vector<bool> &marks)
@@ -186,8 +162,9 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         return true;
     }
     case c1: case c2: case c3: {
-        const std::string sums[3] = {place_sum(1), place_sum(2), place_sum(3)};
-        clause = rate_clause(sums, key - c1 + 1, rate_denominator(), parse_comparison(value), true);
+        RateTexts r =
+            rate_texts("QVHORSE", {"SRTOTAL", "SLTOTAL", "DRTOTAL", "DLTOTAL", "TTOTAL", "HTOTAL"}, 2, 9);
+        clause = rate_clause(r.sums, key - c1 + 1, r.denominator, parse_comparison(value), true);
         return true;
     }
     case cFN: case cMN: case cSTN: case cBNS: case cSSN: {

@@ -69,35 +69,13 @@ const Person kStable = {
     st::KANA, st::SENEGAHI, st::HONSHOU, st::HHONSHOU, st::TOTAL, st::HTOTAL, st::RTOTAL,
     st::HRTOTAL, st::MKDATE};
 
-std::string count_term(const Person &p, const char *column, int start, int width, int field)
-{
-    return qvbase::count_term(p.table, column, start, width, field);
-}
-
 // The sums and the denominator of the rates of the year (current) or of all
 // years.
-struct RateTexts {
-    std::string sums[3];
-    std::string denominator;
-};
 RateTexts rate_texts(const Person &p, bool current)
 {
-    const char *first = current ? "TOTAL" : "RTOTAL";
-    const char *second = current ? "HTOTAL" : "HRTOTAL";
-    const int width = current ? 3 : 5, align = current ? 8 : 9;
-    RateTexts t;
-    for (int place = 1; place <= 3; ++place) {
-        int start = (place - 1) * width + 1;
-        t.sums[place - 1] = "(" + count_term(p, first, start, width, align) + "+" +
-                            count_term(p, second, start, width, align) + ")";
-    }
-    t.denominator = "(";
-    for (const char *column : {first, second})
-        for (int place = 1; place <= 4; ++place)
-            t.denominator += (t.denominator.size() > 1 ? "+" : "") +
-                             count_term(p, column, (place - 1) * width + 1, width, align);
-    t.denominator += "+0.0000001)";
-    return t;
+    if (current)
+        return qvbase::rate_texts(p.table, {"TOTAL", "HTOTAL"}, 3, 8);
+    return qvbase::rate_texts(p.table, {"RTOTAL", "HRTOTAL"}, 5, 9);
 }
 
 std::string without_blanks(std::string_view value)

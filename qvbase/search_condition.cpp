@@ -447,6 +447,28 @@ std::string count_term(std::string_view table, std::string_view column, int star
            std::to_string(width) + "))";
 }
 
+RateTexts rate_texts(std::string_view table, std::initializer_list<const char *> columns, int width,
+                     int field)
+{
+    auto term = [&](const char *column, int place) {
+        return count_term(table, column, (place - 1) * width + 1, width, field);
+    };
+    RateTexts t;
+    for (int place = 1; place <= 3; ++place) {
+        std::string &sum = t.sums[place - 1];
+        sum = "(";
+        for (const char *column : columns)
+            sum += (sum.size() > 1 ? "+" : "") + term(column, place);
+        sum += ")";
+    }
+    t.denominator = "(";
+    for (const char *column : columns)
+        for (int place = 1; place <= 4; ++place)
+            t.denominator += (t.denominator.size() > 1 ? "+" : "") + term(column, place);
+    t.denominator += "+0.0000001)";
+    return t;
+}
+
 std::string rate_clause(const std::string *sums, int k, const std::string &denominator,
                         const Comparison &c, bool rounded)
 {

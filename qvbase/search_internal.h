@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <new>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,17 @@ std::string choice_clause(const std::vector<bool> &codes,
 // the stored clause texts align them ("SRTOTAL, 1" and "TTOTAL,  1").
 std::string count_term(std::string_view table, std::string_view column, int start, int width,
                        int field);
+
+// The count sums of a rate: count columns that hold the counts of places 1
+// to 4 as fields of `width` characters (terms aligned to `field`). sums[i]
+// adds place i + 1 over the columns; the denominator adds all four places
+// over the columns, plus 0.0000001.
+struct RateTexts {
+    std::string sums[3];
+    std::string denominator;
+};
+RateTexts rate_texts(std::string_view table, std::initializer_list<const char *> columns, int width,
+                     int field);
 
 // The rate clause of the first k places: the sum expressions of places 1 to
 // k and the denominator; rounded: the horse and sire form

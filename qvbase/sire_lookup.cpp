@@ -31,29 +31,6 @@ const EntityTable kSireTable = {
     qvrec::scmd::kSire, 1, "QVSIRE", "QVSIRE.SYUBOCD", 7, "QVSIRE.TBAMEI", "種牡馬検索中",
     sr::kSize, maps::kSireColumns, static_cast<int>(std::size(maps::kSireColumns))};
 
-const char *const kCountColumns[] = {"SSIBA", "SDEAT", "SSYOU"};
-
-std::string count_term(const char *column, int start)
-{
-    return qvbase::count_term("QVSIRE", column, start, 4, 7);
-}
-
-std::string place_sum(int place)
-{
-    std::string sum = "(";
-    for (const char *column : kCountColumns)
-        sum += (sum.size() > 1 ? "+" : "") + count_term(column, 4 * place - 3);
-    return sum + ")";
-}
-
-std::string rate_denominator()
-{
-    std::string d = "(";
-    for (const char *column : kCountColumns)
-        for (int place = 1; place <= 4; ++place)
-            d += (d.size() > 1 ? "+" : "") + count_term(column, 4 * place - 3);
-    return d + "+0.0000001)";
-}
 
 bool write_condition(int key, std::string_view value, const SearchCommand &cmd, int,
                      std::string &clause)
@@ -106,8 +83,8 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         clause = buf;
         return true;
     case c1: case c2: case c3: {
-        const std::string sums[3] = {place_sum(1), place_sum(2), place_sum(3)};
-        clause = rate_clause(sums, key - c1 + 1, rate_denominator(), parse_comparison(value), true);
+        RateTexts r = rate_texts("QVSIRE", {"SSIBA", "SDEAT", "SSYOU"}, 4, 7);
+        clause = rate_clause(r.sums, key - c1 + 1, r.denominator, parse_comparison(value), true);
         return true;
     }
     case cFN: case cMN:
