@@ -55,15 +55,9 @@ CZbGrid::CZbGrid(QWidget *parent)
 
 CZbGrid::~CZbGrid() = default;
 
-void CZbGrid::Refresh()
-{
-    viewport()->update();
-}
+void CZbGrid::Refresh() { viewport()->update(); }
 
-void CZbGrid::SetAutoDelete(bool on)
-{
-    setAttribute(Qt::WA_DeleteOnClose, on);
-}
+void CZbGrid::SetAutoDelete(bool on) { setAttribute(Qt::WA_DeleteOnClose, on); }
 
 void CZbGrid::PaintTo(QPainter &painter, const QRect &update)
 {
@@ -113,10 +107,7 @@ void CZbGrid::ScrollStateChanged()
     syncing_bars_ = false;
 }
 
-void CZbGrid::Invalidate()
-{
-    viewport()->update();
-}
+void CZbGrid::Invalidate() { viewport()->update(); }
 
 void CZbGrid::InvalidateRect(const ZbRect &r)
 {
@@ -152,10 +143,7 @@ void CZbGrid::CaptureMouse(bool on)
         viewport()->releaseMouse();
 }
 
-void CZbGrid::TakeFocus()
-{
-    setFocus(Qt::MouseFocusReason);
-}
+void CZbGrid::TakeFocus() { setFocus(Qt::MouseFocusReason); }
 
 bool CZbGrid::event(QEvent *e)
 {

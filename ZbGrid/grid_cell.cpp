@@ -14,15 +14,9 @@ ZbCellKind kind_of_code(std::string_view text)
     return ZbCellKind::Text;
 }
 
-std::string bar_text(int percent)
-{
-    return "#" + std::to_string(percent);
-}
+std::string bar_text(int percent) { return "#" + std::to_string(percent); }
 
-std::string picture_text(int image_id)
-{
-    return "##" + qv::image_id_hex(image_id);
-}
+std::string picture_text(int image_id) { return "##" + qv::image_id_hex(image_id); }
 
 int bar_percent(const CZbCellData &cell)
 {

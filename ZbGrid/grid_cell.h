@@ -45,9 +45,8 @@ struct ZbGridCellQuery {
     std::string text2;
     ZbCellKind kind = ZbCellKind::Text;
 
-    void SetCellData(std::string_view t, std::string_view t2, std::uint32_t text_colour,
-                     std::uint32_t back_colour, short link_mark, unsigned short fmt, int bold_mark,
-                     ZbCellKind k = ZbCellKind::Text)
+    void SetCellData(std::string_view t, std::string_view t2, std::uint32_t text_colour, std::uint32_t back_colour,
+                     short link_mark, unsigned short fmt, int bold_mark, ZbCellKind k = ZbCellKind::Text)
     {
         text.assign(t);
         text2.assign(t2);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <numeric>
 
-void ZbGridModel::Init(ZbGridOwner *owner, long rows, long columns, long frozen, int owner_data,
-                       long lines_per_row, unsigned int default_format)
+void ZbGridModel::Init(ZbGridOwner *owner, long rows, long columns, long frozen, int owner_data, long lines_per_row,
+                       unsigned int default_format)
 {
     owner_ = owner;
     bool was_owner_data = owner_data_;
@@ -129,8 +129,8 @@ long ZbGridModel::GetFitColWidth(long col)
         const CZbCellData &cell = CellAt(r, static_cast<int>(col));
         if (cell.kind != ZbCellKind::Text)
             continue;
-        best = std::max(best, MeasureTextWidth(zbgrid::widest_line(cell.text, static_cast<int>(lines_)),
-                                               cell.bold != 0));
+        best =
+            std::max(best, MeasureTextWidth(zbgrid::widest_line(cell.text, static_cast<int>(lines_)), cell.bold != 0));
     }
     return best + 6;
 }
@@ -141,10 +141,7 @@ void ZbGridModel::SetRowID(int row, int id)
         ids_[static_cast<std::size_t>(row)] = id;
 }
 
-int ZbGridModel::GetRowID(int row) const
-{
-    return row >= 0 && row < rows_ ? ids_[static_cast<std::size_t>(row)] : -1;
-}
+int ZbGridModel::GetRowID(int row) const { return row >= 0 && row < rows_ ? ids_[static_cast<std::size_t>(row)] : -1; }
 
 int ZbGridModel::StorageRow(long display_row) const
 {
@@ -152,8 +149,7 @@ int ZbGridModel::StorageRow(long display_row) const
 }
 
 int ZbGridModel::SetItem(long row, long col, const char *text, const char *text2, unsigned long text_color,
-                         unsigned long back_color, short link, int bold, unsigned short format,
-                         ZbCellKind kind)
+                         unsigned long back_color, short link, int bold, unsigned short format, ZbCellKind kind)
 {
     if (owner_data_ || row < 0 || row >= rows_ || col < 0 || col >= cols_)
         return 0;
@@ -228,12 +224,6 @@ void ZbGridModel::ClickInfo(bool right)
         owner_->OnGridClicked(*this, info);
 }
 
-void ZbGridModel::FireClick()
-{
-    ClickInfo(false);
-}
+void ZbGridModel::FireClick() { ClickInfo(false); }
 
-void ZbGridModel::FireRClick()
-{
-    ClickInfo(true);
-}
+void ZbGridModel::FireRClick() { ClickInfo(true); }

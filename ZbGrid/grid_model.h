@@ -31,10 +31,7 @@ protected:
 struct ZbRect {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool empty() const { return right <= left || bottom <= top; }
-    bool meets(const ZbRect &o) const
-    {
-        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-    }
+    bool meets(const ZbRect &o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
 };
 
 // A displayed column: its index, left edge and width.
@@ -63,8 +60,8 @@ struct ZbPrintText {
     int x = 0;
     int y = 0;
     std::string text;
-    bool set_color = false;  // draw in `color`
-    bool opaque = false;     // on a background of `back`
+    bool set_color = false; // draw in `color`
+    bool opaque = false;    // on a background of `back`
     std::uint32_t color = 0;
     std::uint32_t back = 0;
     bool operator==(const ZbPrintText &) const = default;
@@ -79,8 +76,8 @@ public:
 
     // ---- Set-up, rows, columns and cells --------------------------------
 
-    void Init(ZbGridOwner *owner, long rows, long columns, long frozen, int owner_data,
-              long lines_per_row, unsigned int default_format);
+    void Init(ZbGridOwner *owner, long rows, long columns, long frozen, int owner_data, long lines_per_row,
+              unsigned int default_format);
     ZbGridOwner *owner() const { return owner_; }
     bool IsOwnerData() const { return owner_data_; }
 

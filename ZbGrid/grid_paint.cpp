@@ -9,10 +9,7 @@ constexpr qv::ColorRef kWhite = 0xFFFFFF;
 constexpr qv::ColorRef kFrameFocused = 0xFF0000; // blue
 constexpr qv::ColorRef kFrameIdle = 0xFFA0A0;    // light blue
 
-qv::Rect to_rect(const ZbRect &r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
+qv::Rect to_rect(const ZbRect &r) { return {r.left, r.top, r.right, r.bottom}; }
 
 } // namespace
 
@@ -56,10 +53,7 @@ void ZbGridModel::DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top
     }
 }
 
-int ZbGridModel::MeasureTextHeight()
-{
-    return measurer_ ? measurer_->font_metrics(&bold_font_).height : 0;
-}
+int ZbGridModel::MeasureTextHeight() { return measurer_ ? measurer_->font_metrics(&bold_font_).height : 0; }
 
 int ZbGridModel::MeasureTextWidth(std::string_view text, bool bold)
 {

@@ -6,10 +6,7 @@
 
 namespace {
 
-ZbRect shifted(ZbRect r, int dx, int dy)
-{
-    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
+ZbRect shifted(ZbRect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 // Where a scroll action goes from pos: lines by count (1 when 0), a page,
 // the thumb's position, the first or last position; kept in [lo, hi].
@@ -84,10 +81,7 @@ int ZbGridModel::RowsReached() const
     return n;
 }
 
-int ZbGridModel::PageRows() const
-{
-    return std::max(1, client_h_ / std::max(1, row_height_) - 1);
-}
+int ZbGridModel::PageRows() const { return std::max(1, client_h_ / std::max(1, row_height_) - 1); }
 
 bool ZbGridModel::ColumnSlotOf(long col, ZbColumnSlot &out) const
 {
@@ -355,8 +349,7 @@ void ZbGridModel::LButtonUp(int x, int y)
     pointer_ = ZbPointer::Normal;
     resize_active_ = false;
     int d = x - resize_start_x_;
-    if (d != 0 && resize_col_ >= 0 && resize_col_ < cols_ &&
-        widths_[static_cast<std::size_t>(resize_col_)] + d > 5) {
+    if (d != 0 && resize_col_ >= 0 && resize_col_ < cols_ && widths_[static_cast<std::size_t>(resize_col_)] + d > 5) {
         widths_[static_cast<std::size_t>(resize_col_)] += d;
         total_width_ += d;
         pointer_ = ZbPointer::Resize;

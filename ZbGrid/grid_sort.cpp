@@ -12,8 +12,7 @@ namespace {
 // key at the middle position, equal keys keep no particular order. The
 // smaller part recurses and the larger one loops, so the depth stays
 // logarithmic.
-template <class Before>
-void partition_sort(std::int32_t *a, long first, long last, const Before &before)
+template <class Before> void partition_sort(std::int32_t *a, long first, long last, const Before &before)
 {
     while (first < last) {
         std::int32_t pivot = a[(first + last) / 2];

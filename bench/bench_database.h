@@ -21,8 +21,7 @@ namespace bench {
 // file not connected, then marked finished; a finished file gets
 // fill(path, false), for the benchmark to list what it holds. False when any
 // step fails.
-inline bool open_generated_database(const char *name,
-                                    const std::function<bool(const std::string &, bool)> &fill)
+inline bool open_generated_database(const char *name, const std::function<bool(const std::string &, bool)> &fill)
 {
     const char *dir = std::getenv("QV_BENCH_DIR");
     std::string path = std::string(dir ? dir : ".") + "/" + name;
@@ -43,8 +42,7 @@ inline bool open_generated_database(const char *name,
     if (!finished) {
         db = nullptr;
         bool marked = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                      sqlite3_exec(db, "create table QVBENCH (DONE INTEGER)", nullptr, nullptr,
-                                   nullptr) == SQLITE_OK;
+                      sqlite3_exec(db, "create table QVBENCH (DONE INTEGER)", nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
         if (!marked)
             return false;

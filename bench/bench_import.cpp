@@ -113,8 +113,8 @@ void BM_BareInsert(benchmark::State &state)
     for (const auto &b : l.blocks)
         for (int n = 0; n < b.count; ++n)
             for (const auto &f : b.fields)
-                cols.push_back({std::string(f.name) + std::to_string(n + 1), f.conv, b.offset + n * b.stride + f.offset,
-                                f.width});
+                cols.push_back(
+                    {std::string(f.name) + std::to_string(n + 1), f.conv, b.offset + n * b.stride + f.offset, f.width});
     if (kind == 12)
         cols.push_back({"SYUBOCD", Conv::Text, 25, 7});
     std::string sql = std::string("insert into ") + table + " (", marks;
@@ -134,7 +134,8 @@ void BM_BareInsert(benchmark::State &state)
         std::vector<int> v;
         for (const Col &c : cols) {
             if (c.offset < 0) {
-                t.push_back(std::string(rec.data(), 2) + std::string(rec.data() + 12, 8) + std::string(rec.data() + 10, 2));
+                t.push_back(std::string(rec.data(), 2) + std::string(rec.data() + 12, 8) +
+                            std::string(rec.data() + 10, 2));
             } else if (c.conv == Conv::Int) {
                 v.push_back(std::atoi(std::string(rec.data() + c.offset, static_cast<std::size_t>(c.width)).c_str()));
             } else {

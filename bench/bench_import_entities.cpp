@@ -191,8 +191,11 @@ Baseline baseline_of(int kind)
                 if (block[0] == ' ')
                     continue;
                 Row r;
-                r.values = {text("0"), text(std::string(block, 2) + std::string(block + 12, 8) + std::string(block + 10, 2)),
-                            text(cut(rec, 7, false)), text(cut(rec + 7, 30, true)), text(cut(rec + 97, 7, false)),
+                r.values = {text("0"),
+                            text(std::string(block, 2) + std::string(block + 12, 8) + std::string(block + 10, 2)),
+                            text(cut(rec, 7, false)),
+                            text(cut(rec + 7, 30, true)),
+                            text(cut(rec + 97, 7, false)),
                             number(std::atoi(std::string(rec + 624, 8).c_str())),
                             number(std::atoi(std::string(block + 12, 8).c_str()))};
                 for (const layout::Field &f : layout::kPastRunFields)
@@ -206,12 +209,13 @@ Baseline baseline_of(int kind)
             for (int e = 0; e < layout::pedigree::kEntries; ++e) {
                 const char *entry = rec + layout::pedigree::entry_offset(e);
                 const int gen = layout::pedigree::generation(e);
-                Row r{1, {text(code(e)), text(std::to_string(gen)), text(cut(entry + 8, 34, true)),
-                          text(gen == 1 ? cut(entry + 42, 34, true) : ""), text(cut(entry, 1, false)),
-                          number(gen == 1 ? std::atoi(std::string(entry + 76, 4).c_str()) : 0),
-                          text(gen == 1 ? cut(entry + 80, 2, false) : ""), text(gen == 1 ? cut(entry + 82, 2, false) : ""),
-                          text(gen < 3 ? code(layout::pedigree::sire_of(e)) : ""),
-                          text(gen < 3 ? code(layout::pedigree::dam_of(e)) : ""), number(mkdate)}};
+                Row r{1,
+                      {text(code(e)), text(std::to_string(gen)), text(cut(entry + 8, 34, true)),
+                       text(gen == 1 ? cut(entry + 42, 34, true) : ""), text(cut(entry, 1, false)),
+                       number(gen == 1 ? std::atoi(std::string(entry + 76, 4).c_str()) : 0),
+                       text(gen == 1 ? cut(entry + 80, 2, false) : ""), text(gen == 1 ? cut(entry + 82, 2, false) : ""),
+                       text(gen < 3 ? code(layout::pedigree::sire_of(e)) : ""),
+                       text(gen < 3 ? code(layout::pedigree::dam_of(e)) : ""), number(mkdate)}};
                 b.rows.push_back(std::move(r));
             }
         }

@@ -145,7 +145,8 @@ void BM_BareInsert(benchmark::State &state)
     sqlite3 *ref = nullptr;
     sqlite3_open_v2(reference.c_str(), &ref, SQLITE_OPEN_READONLY, nullptr);
     std::vector<Rows> tables;
-    for (const char *t : kind == 4 ? std::vector<const char *>{"QVSEI1", "QVSEI1KEIKA"} : std::vector<const char *>{"QVSEI2"})
+    for (const char *t :
+         kind == 4 ? std::vector<const char *>{"QVSEI1", "QVSEI1KEIKA"} : std::vector<const char *>{"QVSEI2"})
         tables.push_back(read_rows(ref, t));
     sqlite3_close(ref);
 
@@ -213,7 +214,6 @@ BENCHMARK(BM_ResultReimportReplace)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_BareInsert)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SeasonResults)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -227,8 +227,8 @@ int main(int argc, char **argv)
         double fresh = rate("BM_ResultFresh"), keep = rate("BM_ResultReimportKeep"),
                replace = rate("BM_ResultReimportReplace"), bare = rate("BM_BareInsert");
         if (bare > 0)
-            std::printf("%4d  %11.0f  %10.0f  %13.0f  %10.0f  %10.2f  %9.2f  %12.2f\n", kind, fresh, keep, replace, bare,
-                        fresh / bare, keep / bare, replace / bare);
+            std::printf("%4d  %11.0f  %10.0f  %13.0f  %10.0f  %10.2f  %9.2f  %12.2f\n", kind, fresh, keep, replace,
+                        bare, fresh / bare, keep / bare, replace / bare);
     }
     fs::remove_all(files().dir);
     benchmark::Shutdown();

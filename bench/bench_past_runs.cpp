@@ -32,9 +32,9 @@ constexpr int kCareerSeasons = 3;
 
 struct Codes {
     std::vector<std::string> horses, jockeys, sires;
-    std::vector<std::string> races;           // race codes of the last season
+    std::vector<std::string> races;             // race codes of the last season
     std::vector<std::vector<std::string>> card; // the horses of each of those races
-    std::vector<int> dates;                   // the race dates of the last season
+    std::vector<int> dates;                     // the race dates of the last season
 };
 Codes g;
 
@@ -45,10 +45,7 @@ std::string fmt(const char *format, int a, int b = 0, int c = 0)
     return s;
 }
 
-std::string horse_code(int season, int index)
-{
-    return fmt("1%06d", (season / kCareerSeasons) * 100000 + index + 1);
-}
+std::string horse_code(int season, int index) { return fmt("1%06d", (season / kCareerSeasons) * 100000 + index + 1); }
 
 struct Insert {
     sqlite3 *db;
@@ -148,8 +145,8 @@ bool add_season(sqlite3 *db, int y, bool write)
 bool generate(const std::string &path, bool write)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db);
         return false;
     }
@@ -167,10 +164,10 @@ bool open_database()
     return open;
 }
 
-#define NEED_DATABASE(state)                                                                       \
-    if (!open_database()) {                                                                        \
-        state.SkipWithError("no benchmark database");                                              \
-        return;                                                                                    \
+#define NEED_DATABASE(state)                                                                                           \
+    if (!open_database()) {                                                                                            \
+        state.SkipWithError("no benchmark database");                                                                  \
+        return;                                                                                                        \
     }
 
 // yyyymmdd a number of months before a date.
@@ -220,10 +217,7 @@ void period_runs(benchmark::State &state, const std::vector<std::string> &codes,
     state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 
-void BM_JockeyTwelveMonths(benchmark::State &state)
-{
-    period_runs(state, g.jockeys, 12, get_jockey_racey2code);
-}
+void BM_JockeyTwelveMonths(benchmark::State &state) { period_runs(state, g.jockeys, 12, get_jockey_racey2code); }
 BENCHMARK(BM_JockeyTwelveMonths)->Unit(benchmark::kMillisecond);
 
 // The jockey with the most rides, for the worst case of a year.
@@ -242,10 +236,7 @@ void BM_BusiestJockeyTwelveMonths(benchmark::State &state)
 }
 BENCHMARK(BM_BusiestJockeyTwelveMonths)->Unit(benchmark::kMillisecond);
 
-void BM_SireTwentyFourMonths(benchmark::State &state)
-{
-    period_runs(state, g.sires, 24, get_sire_racey2code);
-}
+void BM_SireTwentyFourMonths(benchmark::State &state) { period_runs(state, g.sires, 24, get_sire_racey2code); }
 BENCHMARK(BM_SireTwentyFourMonths)->Unit(benchmark::kMillisecond);
 
 // The race-card object's read: the runs of every runner of a card at once.

@@ -237,10 +237,10 @@ bool open_database()
     return true;
 }
 
-#define NEED_DATABASE(state)                                                                       \
-    if (!open_database()) {                                                                        \
-        state.SkipWithError("no benchmark database");                                              \
-        return;                                                                                    \
+#define NEED_DATABASE(state)                                                                                           \
+    if (!open_database()) {                                                                                            \
+        state.SkipWithError("no benchmark database");                                                                  \
+        return;                                                                                                        \
     }
 
 void BM_RaceCardWithRunners(benchmark::State &state)

@@ -105,8 +105,8 @@ std::string head(const std::string &name, int characters)
 bool generate(const std::string &path, bool write)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db);
         return false;
     }
@@ -152,9 +152,9 @@ bool generate(const std::string &path, bool write)
                 (jump ? th.jump : r.surface == "1" ? th.turf : th.dirt).add(u.finish);
                 if (u.finish >= 1 && u.finish <= 5)
                     th.prize += r.prize[u.finish - 1];
-                for (Totals *t : {&sires[static_cast<std::size_t>(h.sire)],
-                                  &jockeys[static_cast<std::size_t>(u.jockey)],
-                                  &stables[static_cast<std::size_t>(h.stable)]}) {
+                for (Totals *t :
+                     {&sires[static_cast<std::size_t>(h.sire)], &jockeys[static_cast<std::size_t>(u.jockey)],
+                      &stables[static_cast<std::size_t>(h.stable)]}) {
                     (jump ? t->all_jump : t->all_flat).add(u.finish);
                     if (current)
                         (jump ? t->year_jump : t->year_flat).add(u.finish);
@@ -217,10 +217,8 @@ bool generate(const std::string &path, bool write)
                                             : static_cast<const Person &>(last.stables[i]);
                 const Totals &t = kind == 0 ? jockeys[i] : stables[i];
                 std::string squeezed_name = p.name, squeezed_kana = p.kana;
-                squeezed_name.erase(std::remove(squeezed_name.begin(), squeezed_name.end(), ' '),
-                                    squeezed_name.end());
-                squeezed_kana.erase(std::remove(squeezed_kana.begin(), squeezed_kana.end(), ' '),
-                                    squeezed_kana.end());
+                squeezed_name.erase(std::remove(squeezed_name.begin(), squeezed_name.end(), ' '), squeezed_name.end());
+                squeezed_kana.erase(std::remove(squeezed_kana.begin(), squeezed_kana.end(), ' '), squeezed_kana.end());
                 person.text(p.code).text(p.name).text(p.short_name).text(p.kana).text(squeezed_name);
                 person.text(squeezed_kana).num(p.birth).text(p.touzai).num(t.prize);
                 person.text(t.year_flat.text(3)).text(t.year_jump.text(3)).text(t.all_flat.text(5));
@@ -228,8 +226,9 @@ bool generate(const std::string &path, bool write)
                 ok = person.num(made).run();
             }
         }
-        ok = ok && sqlite3_exec(db, "insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, "
-                                    "MAXYEARDEN) values (2013, 2022, 2013, 2022)",
+        ok = ok && sqlite3_exec(db,
+                                "insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, "
+                                "MAXYEARDEN) values (2013, 2022, 2013, 2022)",
                                 nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ok = sqlite3_exec(db, ok && write ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
@@ -249,10 +248,10 @@ bool open_database()
     return open;
 }
 
-#define NEED_DATABASE(state)                                                                       \
-    if (!open_database()) {                                                                        \
-        state.SkipWithError("no benchmark database");                                              \
-        return;                                                                                    \
+#define NEED_DATABASE(state)                                                                                           \
+    if (!open_database()) {                                                                                            \
+        state.SkipWithError("no benchmark database");                                                                  \
+        return;                                                                                                        \
     }
 
 // A name prefix of state.range(0) characters taken from the generated names.
@@ -277,8 +276,7 @@ void BM_HorseCommandSearchByNamePrefix(benchmark::State &state)
         found += static_cast<std::size_t>(get_rec_size(horses));
         release_data(horses);
     }
-    state.counters["horses"] = benchmark::Counter(static_cast<double>(found),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["horses"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HorseCommandSearchByNamePrefix)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
@@ -296,8 +294,7 @@ void BM_HorseConditionSearchByNamePrefix(benchmark::State &state)
         release_data(horses);
         release_data(condition);
     }
-    state.counters["horses"] = benchmark::Counter(static_cast<double>(found),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["horses"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HorseConditionSearchByNamePrefix)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
@@ -318,8 +315,7 @@ void BM_SireConditionSearchByWinRate(benchmark::State &state)
         release_data(sires);
         release_data(condition);
     }
-    state.counters["sires"] = benchmark::Counter(static_cast<double>(found),
-                                                 benchmark::Counter::kAvgIterations);
+    state.counters["sires"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SireConditionSearchByWinRate)->Unit(benchmark::kMillisecond);
 
@@ -338,8 +334,7 @@ void BM_SireCommandSearchByWinRate(benchmark::State &state)
         found += static_cast<std::size_t>(get_rec_size(sires));
         release_data(sires);
     }
-    state.counters["sires"] = benchmark::Counter(static_cast<double>(found),
-                                                 benchmark::Counter::kAvgIterations);
+    state.counters["sires"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SireCommandSearchByWinRate)->Unit(benchmark::kMillisecond);
 
@@ -363,8 +358,7 @@ void BM_HorseJoinedWithJockey(benchmark::State &state)
         release_data(rider);
         release_data(horses);
     }
-    state.counters["horses"] = benchmark::Counter(static_cast<double>(found),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["horses"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HorseJoinedWithJockey)->Unit(benchmark::kMillisecond);
 

@@ -80,16 +80,16 @@ std::string digits(long long v, int width)
 }
 
 // A payout entry: the numbers (2 digits each), the yen, then the popularity.
-std::string payout(const std::vector<Payout> &list, std::size_t i, int numbers, int yen_width,
-                   int popularity_width, int number_width = 2)
+std::string payout(const std::vector<Payout> &list, std::size_t i, int numbers, int yen_width, int popularity_width,
+                   int number_width = 2)
 {
     if (i >= list.size())
         return {};
     const Payout &p = list[i];
     std::string out;
     for (int k = 0; k < numbers; ++k)
-        out += digits(k < static_cast<int>(p.numbers.size()) ? p.numbers[static_cast<std::size_t>(k)] : 0,
-                      number_width);
+        out +=
+            digits(k < static_cast<int>(p.numbers.size()) ? p.numbers[static_cast<std::size_t>(k)] : 0, number_width);
     out += digits(p.yen, yen_width);
     if (popularity_width)
         out += digits(p.popularity, popularity_width);
@@ -101,11 +101,11 @@ bool fill_season(sqlite3 *db, const Season &s)
     std::string columns = "RACECD, NE, GA, HI, KAI, BASYOCD, KAISAI, RACE, YOUBI, IPNTOK, HIRSYO, "
                           "NSEIGEN, JYONS, JYOKEN1, TOKU15, GRADE, SHIBADA, USA, UTISOTO, COURSE, "
                           "KYORI, TOSU, PACE, TENKI, BABA, NEGAHI, MKDATE";
-    const char *payouts[] = {"THAI1", "THAI2", "THAI3", "HHAI1", "HHAI2", "HHAI3", "HHAI4", "HHAI5",
-                             "WHAI1", "WHAI2", "WHAI3", "UHAI1", "UHAI2", "UHAI3", "WDUHAI1",
-                             "WDUHAI2", "WDUHAI3", "WDUHAI4", "WDUHAI5", "WDUHAI6", "WDUHAI7",
-                             "UTANHAI1", "UTANHAI2", "UTANHAI3", "UTANHAI4", "UTANHAI5", "UTANHAI6",
-                             "TRENHAI1", "TRENHAI2", "TRENHAI3"};
+    const char *payouts[] = {"THAI1",    "THAI2",    "THAI3",    "HHAI1",    "HHAI2",    "HHAI3",
+                             "HHAI4",    "HHAI5",    "WHAI1",    "WHAI2",    "WHAI3",    "UHAI1",
+                             "UHAI2",    "UHAI3",    "WDUHAI1",  "WDUHAI2",  "WDUHAI3",  "WDUHAI4",
+                             "WDUHAI5",  "WDUHAI6",  "WDUHAI7",  "UTANHAI1", "UTANHAI2", "UTANHAI3",
+                             "UTANHAI4", "UTANHAI5", "UTANHAI6", "TRENHAI1", "TRENHAI2", "TRENHAI3"};
     std::string markers = "?";
     for (int i = 1; i < 27 + 30; ++i)
         markers += ", ?";
@@ -183,14 +183,12 @@ bool fill_season(sqlite3 *db, const Season &s)
     Insert jockey(db, "insert or replace into QVJOCKEY (BKISYCD, KISYU, BKISYU, KANA, TOUZAI, "
                       "MINARAI, MKDATE) values (?, ?, ?, ?, ?, ?, 20130101)");
     for (const Jockey &x : s.jockeys)
-        if (!jockey.text(x.code).text(x.name).text(x.short_name).text(x.kana).text(x.touzai)
-                 .text(x.apprentice).run())
+        if (!jockey.text(x.code).text(x.name).text(x.short_name).text(x.kana).text(x.touzai).text(x.apprentice).run())
             return false;
     Insert stable(db, "insert or replace into QVSTABLE (BKYUSCD, KYUSYA, BKYUSYA, KANA, TOUZAI, "
                       "RTMKMM, MKDATE) values (?, ?, ?, ?, ?, ?, 20130101)");
     for (const Stable &x : s.stables)
-        if (!stable.text(x.code).text(x.name).text(x.short_name).text(x.kana).text(x.touzai)
-                 .text(x.centre).run())
+        if (!stable.text(x.code).text(x.name).text(x.short_name).text(x.kana).text(x.touzai).text(x.centre).run())
             return false;
     return true;
 }
@@ -224,9 +222,8 @@ bool open_database()
     if (state)
         return state > 0;
     state = -1;
-    if (!bench::open_generated_database("qvbase_race_bench.mdb", [](const std::string &path, bool fresh) {
-            return !fresh || fill(path);
-        }))
+    if (!bench::open_generated_database("qvbase_race_bench.mdb",
+                                        [](const std::string &path, bool fresh) { return !fresh || fill(path); }))
         return false;
     for (int i = 0; i < 4; ++i)
         set_search_min_year(i, kFirstYear);
@@ -234,10 +231,10 @@ bool open_database()
     return true;
 }
 
-#define NEED_DATABASE(state)                                                                       \
-    if (!open_database()) {                                                                        \
-        state.SkipWithError("no benchmark database");                                              \
-        return;                                                                                    \
+#define NEED_DATABASE(state)                                                                                           \
+    if (!open_database()) {                                                                                            \
+        state.SkipWithError("no benchmark database");                                                                  \
+        return;                                                                                                        \
     }
 
 struct Free {
@@ -256,8 +253,7 @@ Owned search_race_codes()
     int n = get_rec_size(races.get());
     Owned codes(alloc_data(12, n));
     for (int i = 0; i < n; ++i)
-        std::memcpy(static_cast<char *>(codes.get()) + i * 12,
-                    static_cast<const char *>(races.get()) + i * 2330, 12);
+        std::memcpy(static_cast<char *>(codes.get()) + i * 12, static_cast<const char *>(races.get()) + i * 2330, 12);
     return codes;
 }
 

@@ -44,71 +44,70 @@ QColor to_qcolor(ColorRef c);
 ColorRef from_qcolor(const QColor &c);
 
 class ImageRegistry : public ImageSizes {
- public:
-  static ImageRegistry &global();
+public:
+    static ImageRegistry &global();
 
-  // Takes the image; its id, or 0 for a null image.
-  int add(QImage image);
-  bool remove(int id);
-  const QImage *find(int id) const;
-  bool image_size(int id, Size *out) const override;
-  std::size_t count() const { return images_.size(); }
+    // Takes the image; its id, or 0 for a null image.
+    int add(QImage image);
+    bool remove(int id);
+    const QImage *find(int id) const;
+    bool image_size(int id, Size *out) const override;
+    std::size_t count() const { return images_.size(); }
 
- private:
-  std::unordered_map<int, QImage> images_;
-  int next_ = 1;
+private:
+    std::unordered_map<int, QImage> images_;
+    int next_ = 1;
 };
 
 // Measures on a paint device (null: the screen).
 class QtTextMeasurer : public TextMeasurer {
- public:
-  explicit QtTextMeasurer(const QPaintDevice *device = nullptr);
-  Size text_extent(const Font *font, std::string_view cp932) const override;
-  FontMetrics font_metrics(const Font *font) const override;
+public:
+    explicit QtTextMeasurer(const QPaintDevice *device = nullptr);
+    Size text_extent(const Font *font, std::string_view cp932) const override;
+    FontMetrics font_metrics(const Font *font) const override;
 
- private:
-  const QPaintDevice *device_;
-  int dpi_y_;
+private:
+    const QPaintDevice *device_;
+    int dpi_y_;
 };
 
 class QtCanvas : public Canvas {
- public:
-  explicit QtCanvas(QPainter &painter, const ImageRegistry *images = &ImageRegistry::global());
-  ~QtCanvas() override;
-  QtCanvas(const QtCanvas &) = delete;
-  QtCanvas &operator=(const QtCanvas &) = delete;
+public:
+    explicit QtCanvas(QPainter &painter, const ImageRegistry *images = &ImageRegistry::global());
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas &) = delete;
+    QtCanvas &operator=(const QtCanvas &) = delete;
 
-  using Canvas::font_metrics;
-  using Canvas::text_extent;
-  Size text_extent(const Font *font, std::string_view cp932) const override;
-  FontMetrics font_metrics(const Font *font) const override;
-  DeviceCaps device_caps() const override;
-  // Images and pixmaps read back; what is drawn so far is in them.
-  bool read_pixels(const Rect &r, std::vector<std::uint32_t> *rgb) const override;
+    using Canvas::font_metrics;
+    using Canvas::text_extent;
+    Size text_extent(const Font *font, std::string_view cp932) const override;
+    FontMetrics font_metrics(const Font *font) const override;
+    DeviceCaps device_caps() const override;
+    // Images and pixmaps read back; what is drawn so far is in them.
+    bool read_pixels(const Rect &r, std::vector<std::uint32_t> *rgb) const override;
 
- protected:
-  void paint_text(int x, int y, const Font *font, ColorRef color, std::string_view text,
-                  const Rect *clip) override;
-  void paint_fill(const Rect &r, ColorRef color, Rop2 rop) override;
-  void paint_line(Point a, Point b, const Pen &pen, Rop2 rop) override;
-  void paint_image(int id, const Rect &dst, const Rect *src, Rop rop) override;
-  void paint_pixels(const PixelView &pixels, const Rect &dst, const Rect *src, Rop rop) override;
-  void apply_clip(const Rect *clip) override;
+protected:
+    void paint_text(int x, int y, const Font *font, ColorRef color, std::string_view text, const Rect *clip) override;
+    void paint_fill(const Rect &r, ColorRef color, Rop2 rop) override;
+    void paint_line(Point a, Point b, const Pen &pen, Rop2 rop) override;
+    void paint_image(int id, const Rect &dst, const Rect *src, Rop rop) override;
+    void paint_pixels(const PixelView &pixels, const Rect &dst, const Rect *src, Rop rop) override;
+    void apply_clip(const Rect *clip) override;
 
- private:
-  const QFont &qfont(const Font *font) const;
-  void use_rop2(Rop2 rop);
-  void draw_qimage(const QImage &img, const Rect &dst, const Rect *src, Rop rop);
+private:
+    const QFont &qfont(const Font *font) const;
+    void use_rop2(Rop2 rop);
+    void draw_qimage(const QImage &img, const Rect &dst, const Rect *src, Rop rop);
 
-  QPainter &p_;
-  const ImageRegistry *images_;
-  int dpi_y_;
-  bool raster_ops_;
-  bool had_clip_;
-  QRegion initial_clip_;
-  mutable std::vector<std::pair<Font, QFont>> fonts_;
-  mutable QFont default_font_;
-  mutable bool have_default_ = false;
+    QPainter &p_;
+    const ImageRegistry *images_;
+    int dpi_y_;
+    bool raster_ops_;
+    bool had_clip_;
+    QRegion initial_clip_;
+    mutable std::vector<std::pair<Font, QFont>> fonts_;
+    mutable QFont default_font_;
+    mutable bool have_default_ = false;
 };
 
 } // namespace qv

@@ -12,10 +12,10 @@ namespace qv {
 
 int screen_dpi_y()
 {
-  if (qGuiApp)
-    if (QScreen *s = QGuiApplication::primaryScreen())
-      return std::max(1, static_cast<int>(std::lround(s->logicalDotsPerInchY())));
-  return 96;
+    if (qGuiApp)
+        if (QScreen *s = QGuiApplication::primaryScreen())
+            return std::max(1, static_cast<int>(std::lround(s->logicalDotsPerInchY())));
+    return 96;
 }
 
 } // namespace qv

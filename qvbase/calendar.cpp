@@ -64,8 +64,7 @@ void *meeting_days(DayKind kind, const char *progress, const std::string &where,
         return alloc_data(rl::kSize, 0);
     if (kind == DayKind::Results)
         show_SCP_message(progress, count, 0);
-    std::string sql = std::string("select ") +
-                      (kind == DayKind::RaceCards ? kCardColumns : kResultColumns) +
+    std::string sql = std::string("select ") + (kind == DayKind::RaceCards ? kCardColumns : kResultColumns) +
                       " from QVCALENDER where " + where;
     bool failed = false;
     qv::StatementPtr statement = run_sql(sql, &failed);
@@ -101,8 +100,7 @@ void *meeting_days(DayKind kind, const char *progress, const std::string &where,
             qv::cp932_put(group + rg::CODE.off, code, rg::CODE.width);
             std::memcpy(group + rg::KAI.off, text.data(), std::min<std::size_t>(text.size(), 2));
             if (text.size() > 2)
-                std::memcpy(group + rg::KAISAI.off, text.data() + 2,
-                            std::min<std::size_t>(text.size() - 2, 2));
+                std::memcpy(group + rg::KAISAI.off, text.data() + 2, std::min<std::size_t>(text.size() - 2, 2));
             if (names)
                 add_reference_race(group, code, races);
             sum += races;
@@ -123,9 +121,7 @@ void *meeting_days(DayKind kind, const char *progress, const std::string &where,
             return nullptr;
         days = static_cast<Day *>(block);
     }
-    std::stable_sort(days, days + kept, [](const Day &a, const Day &b) {
-        return mui(a.data(), 8) < mui(b.data(), 8);
-    });
+    std::stable_sort(days, days + kept, [](const Day &a, const Day &b) { return mui(a.data(), 8) < mui(b.data(), 8); });
     return block;
 }
 
@@ -133,8 +129,7 @@ std::string year_bounds(const char *year)
 {
     int y = year ? mui(year, static_cast<int>(strnlen(year, 4))) : 0;
     char where[96];
-    std::snprintf(where, sizeof where, "RDATE > %8d and RDATE < %8d", y * 10000 + 101,
-                  y * 10000 + 1231);
+    std::snprintf(where, sizeof where, "RDATE > %8d and RDATE < %8d", y * 10000 + 101, y * 10000 + 1231);
     return where;
 }
 
@@ -359,16 +354,14 @@ void *get_racename_list(const char *name, int grade, int east_west)
                         static_cast<const char *>(runs) + i * gr::kSize + gr::RACECD.off, rc::kSize);
         using Code = std::array<char, rc::kSize>;
         auto *codes = static_cast<Code *>(block);
-        std::stable_sort(codes, codes + n, [](const Code &a, const Code &b) {
-            return mui(a.data() + 2, 4) < mui(b.data() + 2, 4);
-        });
+        std::stable_sort(codes, codes + n,
+                         [](const Code &a, const Code &b) { return mui(a.data() + 2, 4) < mui(b.data() + 2, 4); });
     }
     release_data(runs);
     return block;
 }
 
-void convert_racename(char *out_name, char *out_east_west, const char *name,
-                      const char *east_west, int direction)
+void convert_racename(char *out_name, char *out_east_west, const char *name, const char *east_west, int direction)
 {
     std::strcpy(out_name, name);
     char code = east_west ? east_west[0] : ' ';

@@ -24,7 +24,7 @@ struct Master {
     const char *sort;
 };
 constexpr Master kMasters[kTables] = {
-    {21, "bkesycd+bo=a&"}, {18, "jyohuk+bo=a&"}, {20, "keirocd+bo=a&"}, {19, "umakicd+bo=a&"},
+    {21, "bkesycd+bo=a&"}, {18, "jyohuk+bo=a&"},  {20, "keirocd+bo=a&"}, {19, "umakicd+bo=a&"},
     {17, "jyoken+bo=a&"},  {16, "basyocd+bo=a&"}, {22, "santicd+bo=a&"},
 };
 // The masters load in this order.
@@ -81,9 +81,8 @@ void sort_code_tables()
     static_assert(sizeof(Entry) == ce::kSize);
     for (Table &t : g_tables) {
         auto *entries = static_cast<Entry *>(t.block);
-        std::stable_sort(entries, entries + t.count, [](const Entry &a, const Entry &b) {
-            return entry_code(a.data()) < entry_code(b.data());
-        });
+        std::stable_sort(entries, entries + t.count,
+                         [](const Entry &a, const Entry &b) { return entry_code(a.data()) < entry_code(b.data()); });
     }
 }
 

@@ -80,12 +80,11 @@ int read_batch(CommentSearch &s, int kind)
     std::string t = k.table;
     int first = s.started ? std::max(s.from, s.last_date) : s.from;
     char period[96];
-    std::snprintf(period, sizeof period, " where (QVSEI2.NEGAHI>=%d and QVSEI2.NEGAHI<=%d)", first,
-                  s.to);
+    std::snprintf(period, sizeof period, " where (QVSEI2.NEGAHI>=%d and QVSEI2.NEGAHI<=%d)", first, s.to);
     std::string sql = "select QVSEI2.NEGAHI,QVSEI2.RACECD,QVSEI2.KAI,QVSEI2.KAISAI,QVSEI2.UMABAN,"
                       "QVSEI2.UMACD,QVSEI2.KBAMEI," +
-                      t + "." + k.column + " from QVSEI2 INNER JOIN " + t + " ON (QVSEI2.UMACD=" +
-                      t + ".UMACD) AND (QVSEI2.RACECD=" + t + ".RACECD)" + period;
+                      t + "." + k.column + " from QVSEI2 INNER JOIN " + t + " ON (QVSEI2.UMACD=" + t +
+                      ".UMACD) AND (QVSEI2.RACECD=" + t + ".RACECD)" + period;
     std::vector<std::string> args;
     if (s.started) {
         std::string d = std::to_string(s.last_date);
@@ -207,9 +206,7 @@ void *get_comment2code(const char *race_code, const char *horse_code, int kind)
         return nullptr;
     if (!valid_race_code(race_code) || !valid_entity_code(horse_code, 7))
         return alloc_data(cm::kSize, 0);
-    return fetch_comments("racecd=" + std::string(race_code, 12) + "&umacd=" +
-                              std::string(horse_code, 7),
-                          kind);
+    return fetch_comments("racecd=" + std::string(race_code, 12) + "&umacd=" + std::string(horse_code, 7), kind);
 }
 
 void *get_comment2hcode(const char *horse_code, int kind)
@@ -221,8 +218,7 @@ void *get_comment2hcode(const char *horse_code, int kind)
     return fetch_comments("umacd=" + std::string(horse_code, 7), kind);
 }
 
-int open_comment(COMMENTCURSOR *cursor, const char *from, const char *to, int kind,
-                 const char *keywords)
+int open_comment(COMMENTCURSOR *cursor, const char *from, const char *to, int kind, const char *keywords)
 {
     if (!cursor || !from || !to || !keywords || (kind != 0 && kind != 1))
         return -1;

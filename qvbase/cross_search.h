@@ -43,11 +43,11 @@ void *relate_by_key(const Set &a, const Key &key_a, const Set &b, const Key &key
 void *relate_sires_of_horses(const Set &sires, const Set &horses);
 // The members of a with a run (row of a) whose code in the slot is the key of
 // a member of b.
-void *relate_through_rows_of_a(const Set &a, RowBuilder rows_of_a, const Set &b, const Key &key_b,
-                               int slot_off, int slot_width);
+void *relate_through_rows_of_a(const Set &a, RowBuilder rows_of_a, const Set &b, const Key &key_b, int slot_off,
+                               int slot_width);
 // The members of a whose key appears in the slot of a run of b.
-void *relate_through_rows_of_b(const Set &a, const Key &key_a, const Set &b, RowBuilder rows_of_b,
-                               int slot_off, int slot_width);
+void *relate_through_rows_of_b(const Set &a, const Key &key_a, const Set &b, RowBuilder rows_of_b, int slot_off,
+                               int slot_width);
 // The races of a with a runner whose code in the slot is the key of a member
 // of b: each race once, in ascending race code order.
 void *relate_races(const Set &races, const Set &b, const Key &key_b, int slot_off, int slot_width);
@@ -72,8 +72,8 @@ void *build_rows(const Set &members, const RunSource &source);
 // the statement limits of the database layer.
 inline constexpr std::size_t kCodesPerStatement = 100;
 // The query-specification items "column equals one of codes[begin, end)".
-std::string any_code_spec(const char *column, const std::vector<std::string> &codes,
-                          std::size_t begin, std::size_t end);
+std::string any_code_spec(const char *column, const std::vector<std::string> &codes, std::size_t begin,
+                          std::size_t end);
 
 // "negahi+>>I=yyyy0101" of a start year; empty without one.
 std::string start_bound(int year);

@@ -11,13 +11,11 @@ namespace row = qvrec::resultrowrec;
 
 // Own codes of the members of each kind.
 constexpr Key kHorse{qvrec::qvbumarec::UMACD.off, 7}, kSire{qvrec::sirerec::SYUBOCD.off, 7},
-    kJockey{qvrec::jockeyrec::BKISYCD.off, 5}, kStable{qvrec::stablerec::BKYUSCD.off, 5},
-    kRace{0, 12};
+    kJockey{qvrec::jockeyrec::BKISYCD.off, 5}, kStable{qvrec::stablerec::BKYUSCD.off, 5}, kRace{0, 12};
 constexpr Key kSireOfHorse{qvrec::qvbumarec::SYUBOCD.off, 7};
 // Codes of a runner result.
-constexpr Key kRunnerHorse{rr::UMACD.off, 7}, kRunnerSire{rr::SYUBOCD.off, 7},
-    kRunnerJockey{rr::BKISYCD.off, 5}, kRunnerStable{rr::BKYUSCD.off, 5},
-    kRunnerRace{rr::RACECD.off, 12}, kRunner{rr::RACECD.off, 12, rr::UMABAN.off, 2};
+constexpr Key kRunnerHorse{rr::UMACD.off, 7}, kRunnerSire{rr::SYUBOCD.off, 7}, kRunnerJockey{rr::BKISYCD.off, 5},
+    kRunnerStable{rr::BKYUSCD.off, 5}, kRunnerRace{rr::RACECD.off, 12}, kRunner{rr::RACECD.off, 12, rr::UMABAN.off, 2};
 
 Set horses(const void *b) { return set_of(b, kHorseSize); }
 Set sires(const void *b) { return set_of(b, kSireSize); }
@@ -26,8 +24,7 @@ Set stables(const void *b) { return set_of(b, kStableSize); }
 Set races(const void *b) { return set_of(b, qvrec::racecoderec::kSize); }
 Set runners(const void *b) { return set_of(b, rr::kSize); }
 
-constexpr int kJockeySlot = row::BKISYCD.off, kStableSlot = row::BKYUSCD.off,
-              kRaceSlot = row::RACECD.off;
+constexpr int kJockeySlot = row::BKISYCD.off, kStableSlot = row::BKYUSCD.off, kRaceSlot = row::RACECD.off;
 
 } // namespace
 
@@ -92,7 +89,10 @@ void *sc_jockey_race(const void *a, const void *b)
 {
     return relate_through_rows_of_b(jockeys(a), kJockey, races(b), get_race2dt, kJockeySlot, 5);
 }
-void *sc_jockey_raceh(const void *a, const void *b) { return relate_by_key(jockeys(a), kJockey, runners(b), kRunnerJockey); }
+void *sc_jockey_raceh(const void *a, const void *b)
+{
+    return relate_by_key(jockeys(a), kJockey, runners(b), kRunnerJockey);
+}
 
 // ---- Stables -------------------------------------------------------------------------
 
@@ -113,14 +113,29 @@ void *sc_stable_race(const void *a, const void *b)
 {
     return relate_through_rows_of_b(stables(a), kStable, races(b), get_race2dt, kStableSlot, 5);
 }
-void *sc_stable_raceh(const void *a, const void *b) { return relate_by_key(stables(a), kStable, runners(b), kRunnerStable); }
+void *sc_stable_raceh(const void *a, const void *b)
+{
+    return relate_by_key(stables(a), kStable, runners(b), kRunnerStable);
+}
 
 // ---- Races ----------------------------------------------------------------------------
 
-void *sc_racem_uma(const void *a, const void *b) { return relate_races(races(a), horses(b), kHorse, row::UMACD.off, 7); }
-void *sc_racem_sire(const void *a, const void *b) { return relate_races(races(a), sires(b), kSire, row::SYUBOCD.off, 7); }
-void *sc_racem_jockey(const void *a, const void *b) { return relate_races(races(a), jockeys(b), kJockey, kJockeySlot, 5); }
-void *sc_racem_stable(const void *a, const void *b) { return relate_races(races(a), stables(b), kStable, kStableSlot, 5); }
+void *sc_racem_uma(const void *a, const void *b)
+{
+    return relate_races(races(a), horses(b), kHorse, row::UMACD.off, 7);
+}
+void *sc_racem_sire(const void *a, const void *b)
+{
+    return relate_races(races(a), sires(b), kSire, row::SYUBOCD.off, 7);
+}
+void *sc_racem_jockey(const void *a, const void *b)
+{
+    return relate_races(races(a), jockeys(b), kJockey, kJockeySlot, 5);
+}
+void *sc_racem_stable(const void *a, const void *b)
+{
+    return relate_races(races(a), stables(b), kStable, kStableSlot, 5);
+}
 void *sc_racem_race(const void *a, const void *b) { return relate_by_key(races(a), kRace, races(b), kRace); }
 void *sc_racem_raceh(const void *a, const void *b) { return relate_by_key(races(a), kRace, runners(b), kRunnerRace); }
 
@@ -128,8 +143,14 @@ void *sc_racem_raceh(const void *a, const void *b) { return relate_by_key(races(
 
 void *sc_raceh_uma(const void *a, const void *b) { return relate_by_key(runners(a), kRunnerHorse, horses(b), kHorse); }
 void *sc_raceh_sire(const void *a, const void *b) { return relate_by_key(runners(a), kRunnerSire, sires(b), kSire); }
-void *sc_raceh_jockey(const void *a, const void *b) { return relate_by_key(runners(a), kRunnerJockey, jockeys(b), kJockey); }
-void *sc_raceh_stable(const void *a, const void *b) { return relate_by_key(runners(a), kRunnerStable, stables(b), kStable); }
+void *sc_raceh_jockey(const void *a, const void *b)
+{
+    return relate_by_key(runners(a), kRunnerJockey, jockeys(b), kJockey);
+}
+void *sc_raceh_stable(const void *a, const void *b)
+{
+    return relate_by_key(runners(a), kRunnerStable, stables(b), kStable);
+}
 void *sc_raceh_race(const void *a, const void *b) { return relate_by_key(runners(a), kRunnerRace, races(b), kRace); }
 void *sc_raceh_raceh(const void *a, const void *b) { return relate_by_key(runners(a), kRunner, runners(b), kRunner); }
 

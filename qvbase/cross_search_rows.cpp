@@ -16,8 +16,7 @@ namespace rm = qvrec::racermrec;
 namespace row = qvrec::resultrowrec;
 
 // The runs of members of a kind, from the kind's search start year on.
-void *entity_rows(const void *members, int size, int width, const char *column, int run_code,
-                  int year_index)
+void *entity_rows(const void *members, int size, int width, const char *column, int run_code, int year_index)
 {
     RunSource source;
     source.width = width;
@@ -69,8 +68,8 @@ void *records_of_codes(const std::vector<std::string> &codes, const RecordSource
         auto it = by_code.find(code);
         if (it == by_code.end())
             continue;
-        std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(n++) * size,
-                    it->second.data(), static_cast<std::size_t>(size));
+        std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(n++) * size, it->second.data(),
+                    static_cast<std::size_t>(size));
         by_code.erase(it);
     }
     return cut_block(block, size, n);
@@ -78,8 +77,7 @@ void *records_of_codes(const std::vector<std::string> &codes, const RecordSource
 
 // The records of the distinct codes of a slot of the rows, in ascending code
 // order; codes without a record are left out.
-void *collect_other_records(const void *rows, int slot_off, int slot_width,
-                            const RecordSource &source)
+void *collect_other_records(const void *rows, int slot_off, int slot_width, const RecordSource &source)
 {
     Set r = set_of(rows, row::kSize);
     std::vector<std::string> codes;
@@ -92,10 +90,7 @@ void *collect_other_records(const void *rows, int slot_off, int slot_width,
 
 bool valid_horse_or_sire(const char *code) { return valid_entity_code(code, 7); }
 bool valid_person(const char *code) { return valid_entity_code(code, 5); }
-bool valid_one_race(const char *code)
-{
-    return valid_race_code(code) && std::memcmp(code + 10, "00", 2) != 0;
-}
+bool valid_one_race(const char *code) { return valid_race_code(code) && std::memcmp(code + 10, "00", 2) != 0; }
 
 void *other_records(const void *rows, unsigned kind)
 {
@@ -121,12 +116,11 @@ void *other_records(const void *rows, unsigned kind)
         if (!block)
             return nullptr;
         for (int i = 0; i < r.count; ++i)
-            std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(i) * rr::kSize,
-                        r.at(i) + row::RUNNER.off, rr::kSize);
+            std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(i) * rr::kSize, r.at(i) + row::RUNNER.off,
+                        rr::kSize);
         return block;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -140,28 +134,22 @@ extern "C" {
 
 void *get_uma2dt(const void *horses)
 {
-    return no_throw([&] { return entity_rows(horses, kHorseSize, 7, "umacd", rr::UMACD.off, 0); },
-                    nullptr);
+    return no_throw([&] { return entity_rows(horses, kHorseSize, 7, "umacd", rr::UMACD.off, 0); }, nullptr);
 }
 
 void *get_sire2dt(const void *sires)
 {
-    return no_throw(
-        [&] { return entity_rows(sires, kSireSize, 7, "syubocd", rr::SYUBOCD.off, 1); }, nullptr);
+    return no_throw([&] { return entity_rows(sires, kSireSize, 7, "syubocd", rr::SYUBOCD.off, 1); }, nullptr);
 }
 
 void *get_jockey2dt(const void *jockeys)
 {
-    return no_throw(
-        [&] { return entity_rows(jockeys, kJockeySize, 5, "bkisycd", rr::BKISYCD.off, 2); },
-        nullptr);
+    return no_throw([&] { return entity_rows(jockeys, kJockeySize, 5, "bkisycd", rr::BKISYCD.off, 2); }, nullptr);
 }
 
 void *get_stable2dt(const void *stables)
 {
-    return no_throw(
-        [&] { return entity_rows(stables, kStableSize, 5, "bkyuscd", rr::BKYUSCD.off, 3); },
-        nullptr);
+    return no_throw([&] { return entity_rows(stables, kStableSize, 5, "bkyuscd", rr::BKYUSCD.off, 3); }, nullptr);
 }
 
 void *get_otherdata(const void *rows, unsigned kind)

@@ -18,33 +18,32 @@ namespace {
 namespace hr = qvrec::qvbumarec;
 namespace ds = qvrec::umadimsire;
 
-const char *const kSpecKeys[] = {"N",  "S",  "A",   "C",   "K",   "P", "SNT",
-                                 "FN", "MN", "STN", "BNS", "SSN", nullptr};
+const char *const kSpecKeys[] = {"N", "S", "A", "C", "K", "P", "SNT", "FN", "MN", "STN", "BNS", "SSN", nullptr};
 enum SpecKey { sN, sS, sA, sC, sK, sP, sSNT, sFN, sMN, sSTN, sBNS, sSSN };
 
-const char *const kConditionKeys[] = {"N",  "S",  "A",   "C",   "K",   "P",   "HH",
-                                      "HR", "SH", "SR",  "H",   "R",   "1",   "2",
-                                      "3",  "FN", "MN",  "STN", "BNS", "SSN", "SNT",
-                                      nullptr};
-enum ConditionKey {
-    cN, cS, cA, cC, cK, cP, cHH, cHR, cSH, cSR, cH, cR, c1, c2, c3, cFN, cMN, cSTN, cBNS, cSSN,
-    cSNT
-};
+const char *const kConditionKeys[] = {"N", "S", "A", "C", "K",  "P",  "HH",  "HR",  "SH",  "SR",  "H",
+                                      "R", "1", "2", "3", "FN", "MN", "STN", "BNS", "SSN", "SNT", nullptr};
+enum ConditionKey { cN, cS, cA, cC, cK, cP, cHH, cHR, cSH, cSR, cH, cR, c1, c2, c3, cFN, cMN, cSTN, cBNS, cSSN, cSNT };
 
 // For each of HH, HR, SH, SR, H, R, 1, 2, 3 the four comparisons.
-const char *const kFilterKeys[] = {
-    "HH>>", "HH<<", "HH>", "HH<", "HR>>", "HR<<", "HR>", "HR<", "SH>>", "SH<<", "SH>", "SH<",
-    "SR>>", "SR<<", "SR>", "SR<", "H>>",  "H<<",  "H>",  "H<",  "R>>",  "R<<",  "R>",  "R<",
-    "1>>",  "1<<",  "1>",  "1<",  "2>>",  "2<<",  "2>",  "2<",  "3>>",  "3<<",  "3>",  "3<",
-    nullptr};
+const char *const kFilterKeys[] = {"HH>>", "HH<<", "HH>",  "HH<",  "HR>>", "HR<<", "HR>",  "HR<", "SH>>", "SH<<",
+                                   "SH>",  "SH<",  "SR>>", "SR<<", "SR>",  "SR<",  "H>>",  "H<<", "H>",   "H<",
+                                   "R>>",  "R<<",  "R>",   "R<",   "1>>",  "1<<",  "1>",   "1<",  "2>>",  "2<<",
+                                   "2>",   "2<",   "3>>",  "3<<",  "3>",   "3<",   nullptr};
 
 // The placing-count fields, in the order of the sums.
-constexpr qvrec::Field kCountFields[] = {hr::SRTOTAL, hr::SLTOTAL, hr::DRTOTAL,
-                                         hr::DLTOTAL, hr::TTOTAL,  hr::HTOTAL};
+constexpr qvrec::Field kCountFields[] = {hr::SRTOTAL, hr::SLTOTAL, hr::DRTOTAL, hr::DLTOTAL, hr::TTOTAL, hr::HTOTAL};
 
-const EntityTable kHorseTable = {
-    qvrec::scmd::kHorse, 0, "QVHORSE", "QVHORSE.UMACD", 7, "QVHORSE.KBAMEI", "競走馬検索中",
-    hr::kSize, maps::kHorseColumns, static_cast<int>(std::size(maps::kHorseColumns))};
+const EntityTable kHorseTable = {qvrec::scmd::kHorse,
+                                 0,
+                                 "QVHORSE",
+                                 "QVHORSE.UMACD",
+                                 7,
+                                 "QVHORSE.KBAMEI",
+                                 "競走馬検索中",
+                                 hr::kSize,
+                                 maps::kHorseColumns,
+                                 static_cast<int>(std::size(maps::kHorseColumns))};
 
 // The horse-mark codes a code selects with its group.
 void mark_group(int code, std::vector<bool> &marks)
@@ -70,17 +69,13 @@ void mark_group(int code, std::vector<bool> &marks)
     marks[static_cast<std::size_t>(code)] = true;
 }
 
-bool write_condition(int key, std::string_view value, const SearchCommand &cmd, int uds,
-                     std::string &clause)
+bool write_condition(int key, std::string_view value, const SearchCommand &cmd, int uds, std::string &clause)
 {
     const char *table = uds ? "QVSEI2" : "QVHORSE";
     const int year = get_year();
     char buf[160];
     switch (key) {
-    case cN:
-        clause = name_clause(uds ? "((QVSEI2.KBAMEI)" : "((QVHORSE.KBAMEI)", value,
-                             cmd.match_mode());
-        return true;
+    case cN: clause = name_clause(uds ? "((QVSEI2.KBAMEI)" : "((QVHORSE.KBAMEI)", value, cmd.match_mode()); return true;
     case cS:
         clause = choice_clause(choice_codes(value, 0, 2, 2), [&](int code) {
             std::snprintf(buf, sizeof buf, "((%s.SEIBET) = '%d')", table, code);
@@ -111,8 +106,8 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
                     continue;
                 int a = std::atoi(std::string(item).c_str());
                 bool open = item.find('+') != std::string_view::npos;
-                std::snprintf(buf, sizeof buf, "|(CLng((QVHORSE.SEINEN) / 10000) %s %d)",
-                              open ? "<=" : "=", year - a + 1);
+                std::snprintf(buf, sizeof buf, "|(CLng((QVHORSE.SEINEN) / 10000) %s %d)", open ? "<=" : "=",
+                              year - a + 1);
                 alternatives += buf;
             }
             if (!alternatives.empty())
@@ -122,8 +117,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         return true;
     case cC:
         clause = choice_clause(choice_codes(value, 0, 8, 8), [&](int code) {
-            std::snprintf(buf, sizeof buf, "((QVHORSE.KEIROCD) %s '%02d')", code == 8 ? ">=" : "=",
-                          code);
+            std::snprintf(buf, sizeof buf, "((QVHORSE.KEIROCD) %s '%02d')", code == 8 ? ">=" : "=", code);
             return std::string(buf);
         });
         return true;
@@ -152,29 +146,36 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
             return std::string(buf);
         });
         return true;
-    case cHH: case cHR: case cSH: case cSR: case cH: case cR: {
-        static const char *const kColumns[] = {"SYOKIN", "SSYOKIN", "HSYOKIN",
-                                               "HSSYOKIN", "SYOKIN", "SSYOKIN"};
+    case cHH:
+    case cHR:
+    case cSH:
+    case cSR:
+    case cH:
+    case cR: {
+        static const char *const kColumns[] = {"SYOKIN", "SSYOKIN", "HSYOKIN", "HSSYOKIN", "SYOKIN", "SSYOKIN"};
         Comparison c = parse_comparison(value);
-        std::snprintf(buf, sizeof buf, "((QVHORSE.%s) %s %d)", kColumns[key - cHH], c.op,
-                      c.number * 10);
+        std::snprintf(buf, sizeof buf, "((QVHORSE.%s) %s %d)", kColumns[key - cHH], c.op, c.number * 10);
         clause = buf;
         return true;
     }
-    case c1: case c2: case c3: {
-        RateTexts r =
-            rate_texts("QVHORSE", {"SRTOTAL", "SLTOTAL", "DRTOTAL", "DLTOTAL", "TTOTAL", "HTOTAL"}, 2, 9);
+    case c1:
+    case c2:
+    case c3: {
+        RateTexts r = rate_texts("QVHORSE", {"SRTOTAL", "SLTOTAL", "DRTOTAL", "DLTOTAL", "TTOTAL", "HTOTAL"}, 2, 9);
         clause = rate_clause(r.sums, key - c1 + 1, r.denominator, parse_comparison(value), true);
         return true;
     }
-    case cFN: case cMN: case cSTN: case cBNS: case cSSN: {
+    case cFN:
+    case cMN:
+    case cSTN:
+    case cBNS:
+    case cSSN: {
         static const char *const kColumns[] = {"FNAME", "MNAME", "KYUSYA", "BANUSI", "SEISAN"};
-        static const char *const kUdsTables[] = {"QVHORSE", "QVHORSE", "QVSEI2", "QVSEI2",
-                                                 "QVHORSE"};
+        static const char *const kUdsTables[] = {"QVHORSE", "QVHORSE", "QVSEI2", "QVSEI2", "QVHORSE"};
         int i = key - cFN;
         // The whole value is the name: its ":" joins no alternatives.
-        clause = std::string("((") + (uds ? kUdsTables[i] : "QVHORSE") + "." + kColumns[i] +
-                 ")='" + quote_sql(value) + "')";
+        clause =
+            std::string("((") + (uds ? kUdsTables[i] : "QVHORSE") + "." + kColumns[i] + ")='" + quote_sql(value) + "')";
         return true;
     }
     case cSNT: {
@@ -187,8 +188,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         }
         return true;
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -225,8 +225,8 @@ void *fetch_umadimsire(std::string_view spec)
     int n = get_rec_size(block), written = 0;
     for (int i = 0; i < n; ++i) {
         const char *r = records + static_cast<std::size_t>(i) * ds::kSize;
-        if (written > 0 && std::memcmp(r, records + static_cast<std::size_t>(written - 1) * ds::kSize,
-                                       ds::DAMSIRE.width) == 0)
+        if (written > 0 &&
+            std::memcmp(r, records + static_cast<std::size_t>(written - 1) * ds::kSize, ds::DAMSIRE.width) == 0)
             continue;
         if (written != i)
             std::memcpy(records + static_cast<std::size_t>(written) * ds::kSize, r, ds::kSize);
@@ -285,7 +285,7 @@ void *filter_uma2cmd(void *block, const char *command)
             int group = key / 4;
             double have, given;
             if (group < 6) {
-                static const qvrec::Field kAmounts[] = {hr::SYOKIN,  hr::SSYOKIN, hr::HSYOKIN,
+                static const qvrec::Field kAmounts[] = {hr::SYOKIN,   hr::SSYOKIN, hr::HSYOKIN,
                                                         hr::HSSYOKIN, hr::SYOKIN,  hr::SSYOKIN};
                 have = amount(record, kAmounts[group]);
                 given = std::strtod(value.c_str(), nullptr) * 10000;
@@ -422,8 +422,7 @@ void *get_uma2cmd(const char *command)
                     // Colour 08 stands for 08 and every code above it.
                     std::string list;
                     for (std::string_view item : value_items(value))
-                        list += (list.empty() ? "" : ":") +
-                                (item == "08" ? std::string("08+") : std::string(item));
+                        list += (list.empty() ? "" : ":") + (item == "08" ? std::string("08+") : std::string(item));
                     make_range_items(list, "keirocd", false, spec);
                     break;
                 }

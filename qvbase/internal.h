@@ -62,8 +62,7 @@ struct FetchPlan {
 void *fetch_records(const FetchPlan &plan, std::string_view spec);
 
 // A plan over a whole column map.
-template <std::size_t N>
-FetchPlan plan_of(int kind, int record_size, const ColumnMapRow (&columns)[N])
+template <std::size_t N> FetchPlan plan_of(int kind, int record_size, const ColumnMapRow (&columns)[N])
 {
     FetchPlan plan;
     plan.kind = kind;

@@ -24,17 +24,13 @@ const char kFileName[] = "dtrnr.dat";
 std::vector<Entry> g_entries;
 bool g_loaded = false;
 
-bool key_less(const Entry &a, const Entry &b)
-{
-    return std::memcmp(a.data(), b.data(), tn::kKeySize) < 0;
-}
+bool key_less(const Entry &a, const Entry &b) { return std::memcmp(a.data(), b.data(), tn::kKeySize) < 0; }
 
 std::vector<Entry>::iterator find_key(const char *key)
 {
-    auto it = std::lower_bound(g_entries.begin(), g_entries.end(), key,
-                               [](const Entry &e, const char *k) {
-                                   return std::memcmp(e.data(), k, tn::kKeySize) < 0;
-                               });
+    auto it = std::lower_bound(g_entries.begin(), g_entries.end(), key, [](const Entry &e, const char *k) {
+        return std::memcmp(e.data(), k, tn::kKeySize) < 0;
+    });
     if (it != g_entries.end() && std::memcmp(it->data(), key, tn::kKeySize) == 0)
         return it;
     return g_entries.end();

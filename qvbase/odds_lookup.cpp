@@ -19,11 +19,10 @@ namespace oi = qvrec::oddsitemrec;
 
 // Kinds 7 (QVYODDS) and 10 (QVKODDS): 23 columns.
 constexpr ColumnMapRow kOddsColumns[] = {
-    col(od::RACECD), col(od::YMFLG), col(od::MTIME), col(od::TOSU),  col(od::TAN),
-    col(od::WAKU),   col(od::UMA01), col(od::UMA02), col(od::UMA03), col(od::UMA04),
-    col(od::UMA05),  col(od::UMA06), col(od::UMA07), col(od::UMA08), col(od::UMA09),
-    col(od::UMA10),  col(od::UMA11), col(od::UMA12), col(od::UMA13), col(od::UMA14),
-    col(od::UMA15),  col(od::UMA16), col(od::UMA17),
+    col(od::RACECD), col(od::YMFLG), col(od::MTIME), col(od::TOSU),  col(od::TAN),   col(od::WAKU),
+    col(od::UMA01),  col(od::UMA02), col(od::UMA03), col(od::UMA04), col(od::UMA05), col(od::UMA06),
+    col(od::UMA07),  col(od::UMA08), col(od::UMA09), col(od::UMA10), col(od::UMA11), col(od::UMA12),
+    col(od::UMA13),  col(od::UMA14), col(od::UMA15), col(od::UMA16), col(od::UMA17),
 };
 static_assert(std::size(kOddsColumns) == 23);
 
@@ -90,8 +89,7 @@ extern "C" {
 
 void *get_odds2code_ex(const char *race_code, int flag)
 {
-    return flag ? fetch_odds(race_code, kFinal, "確定オッズ")
-                : fetch_odds(race_code, kPredicted, "予想オッズ");
+    return flag ? fetch_odds(race_code, kFinal, "確定オッズ") : fetch_odds(race_code, kPredicted, "予想オッズ");
 }
 
 void *make_sorted_odds(const void *odds, int type)
@@ -116,8 +114,7 @@ void *make_sorted_odds(const void *odds, int type)
             for (int b = brackets ? a : a + 1; b <= last; ++b, text += width)
                 add_entry(entries, text, width, a, b);
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry &x, const Entry &y) { return x.value < y.value; });
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &x, const Entry &y) { return x.value < y.value; });
     void *list = alloc_data(oi::kSize, static_cast<int>(entries.size()));
     if (!list)
         return nullptr;

@@ -32,38 +32,30 @@ constexpr int T = QVB_BIND_TEXT;
 constexpr int I = QVB_BIND_INT;
 
 const BoundColumn kPastRunColumns[] = {
-    {"RACECD", T, hy::RACECD},   {"NE", I, hy::NE},           {"KAI", I, hy::KAI},
-    {"KAISAI", I, hy::KAISAI},   {"HIRSYO", T, hy::HIRSYO},   {"GRADE", T, hy::GRADE},
-    {"JYOKEN1", T, hy::JYOKEN1}, {"SHIBADA", T, hy::SHIBADA}, {"USA", T, hy::USA},
-    {"UTISOTO", T, hy::UTISOTO}, {"COURSE", T, hy::COURSE},   {"KYORI", T, hy::KYORI},
-    {"TOSU", I, hy::TOSU},       {"BABA", T, hy::BABA},       {"WAKBAN", I, hy::WAKBAN},
-    {"UMABAN", I, hy::UMABAN},   {"GATE", I, hy::GATE},       {"UMACD", T, hy::UMACD},
-    {"KINRYO", I, hy::KINRYO},   {"BATAI", I, hy::BATAI},     {"SPSISU", I, hy::SPSISU},
-    {"BKISYCD", T, hy::BKISYCD}, {"BKYUSCD", T, hy::BKYUSCD}, {"YOSO", T, hy::YOSO},
-    {"NINKI", I, hy::NINKI},     {"ODDS", T, hy::ODDS},       {"CYAKJUN", T, hy::CYAKJUN},
-    {"CYAKFUK", T, hy::CYAKFUK}, {"NYUCYAK", T, hy::NYUCYAK}, {"KTIME", T, hy::KTIME},
-    {"TIMESA", T, hy::TIMESA},   {"UZENH3", T, hy::UZENH3},   {"UKOUH3", T, hy::UKOUH3},
-    {"TKYAJIR", T, hy::TKYAJIR}, {"SYUBOCD", T, hy::SYUBOCD},
+    {"RACECD", T, hy::RACECD},   {"NE", I, hy::NE},           {"KAI", I, hy::KAI},         {"KAISAI", I, hy::KAISAI},
+    {"HIRSYO", T, hy::HIRSYO},   {"GRADE", T, hy::GRADE},     {"JYOKEN1", T, hy::JYOKEN1}, {"SHIBADA", T, hy::SHIBADA},
+    {"USA", T, hy::USA},         {"UTISOTO", T, hy::UTISOTO}, {"COURSE", T, hy::COURSE},   {"KYORI", T, hy::KYORI},
+    {"TOSU", I, hy::TOSU},       {"BABA", T, hy::BABA},       {"WAKBAN", I, hy::WAKBAN},   {"UMABAN", I, hy::UMABAN},
+    {"GATE", I, hy::GATE},       {"UMACD", T, hy::UMACD},     {"KINRYO", I, hy::KINRYO},   {"BATAI", I, hy::BATAI},
+    {"SPSISU", I, hy::SPSISU},   {"BKISYCD", T, hy::BKISYCD}, {"BKYUSCD", T, hy::BKYUSCD}, {"YOSO", T, hy::YOSO},
+    {"NINKI", I, hy::NINKI},     {"ODDS", T, hy::ODDS},       {"CYAKJUN", T, hy::CYAKJUN}, {"CYAKFUK", T, hy::CYAKFUK},
+    {"NYUCYAK", T, hy::NYUCYAK}, {"KTIME", T, hy::KTIME},     {"TIMESA", T, hy::TIMESA},   {"UZENH3", T, hy::UZENH3},
+    {"UKOUH3", T, hy::UKOUH3},   {"TKYAJIR", T, hy::TKYAJIR}, {"SYUBOCD", T, hy::SYUBOCD},
 };
 static_assert(std::size(kPastRunColumns) == 35);
 
 const BoundColumn kRaceHistoryColumns[] = {
-    {"QVSEI2.RACECD", T, hi::RACECD},   {"QVSEI2.NEGAHI", I, hi::NEGAHI},
-    {"QVSEI2.KAI", T, hi::KAI},         {"QVSEI2.KAISAI", T, hi::KAISAI},
-    {"QVSEI2.SHIBADA", T, hi::SHIBADA}, {"QVSEI2.USA", T, hi::USA},
-    {"QVSEI2.UTISOTO", T, hi::UTISOTO}, {"QVSEI2.COURSE", T, hi::COURSE},
-    {"QVSEI2.KYORI", T, hi::KYORI},     {"QVSEI2.PACE", T, hi::PACE},
-    {"QVSEI2.BABA", T, hi::BABA},       {"QVSEI2.KINRYO", I, hi::KINRYO},
-    {"QVSEI2.KTIME", T, hi::KTIME},     {"QVSEI2.TIMESA", T, hi::TIMESA},
-    {"QVSEI2.CYAKJUN", T, hi::CYAKJUN}, {"QVSEI2.UZENH3", T, hi::UZENH3},
-    {"QVSEI2.UKOUH3", T, hi::UKOUH3},   {"QVSEI1.STIMER", T, hi::STIMER},
-    {"QVSEI1.STIMEO", T, hi::STIMEO},   {"QVBASETIME1.BTIME", I, hi::BTIME1},
-    {"QVBASETIME2.BTIME", I, hi::BTIME2},
+    {"QVSEI2.RACECD", T, hi::RACECD},   {"QVSEI2.NEGAHI", I, hi::NEGAHI},     {"QVSEI2.KAI", T, hi::KAI},
+    {"QVSEI2.KAISAI", T, hi::KAISAI},   {"QVSEI2.SHIBADA", T, hi::SHIBADA},   {"QVSEI2.USA", T, hi::USA},
+    {"QVSEI2.UTISOTO", T, hi::UTISOTO}, {"QVSEI2.COURSE", T, hi::COURSE},     {"QVSEI2.KYORI", T, hi::KYORI},
+    {"QVSEI2.PACE", T, hi::PACE},       {"QVSEI2.BABA", T, hi::BABA},         {"QVSEI2.KINRYO", I, hi::KINRYO},
+    {"QVSEI2.KTIME", T, hi::KTIME},     {"QVSEI2.TIMESA", T, hi::TIMESA},     {"QVSEI2.CYAKJUN", T, hi::CYAKJUN},
+    {"QVSEI2.UZENH3", T, hi::UZENH3},   {"QVSEI2.UKOUH3", T, hi::UKOUH3},     {"QVSEI1.STIMER", T, hi::STIMER},
+    {"QVSEI1.STIMEO", T, hi::STIMEO},   {"QVBASETIME1.BTIME", I, hi::BTIME1}, {"QVBASETIME2.BTIME", I, hi::BTIME2},
 };
 static_assert(std::size(kRaceHistoryColumns) == 21);
 
-template <std::size_t N>
-std::string column_list(const BoundColumn (&columns)[N])
+template <std::size_t N> std::string column_list(const BoundColumn (&columns)[N])
 {
     std::string list;
     for (const BoundColumn &c : columns) {
@@ -130,8 +122,8 @@ struct BoundRead {
 // Counts with count_sql and reads the rows of select_sql into a blank-filled
 // block through a row buffer bound to its columns, under one read snapshot.
 // Null when the count, the statement or a fetch fails.
-void *fetch_bound_rows(const BoundRead &read, const std::string &count_text,
-                       const std::string &select_sql, const std::vector<std::string> &args)
+void *fetch_bound_rows(const BoundRead &read, const std::string &count_text, const std::string &select_sql,
+                       const std::vector<std::string> &args)
 {
     show_SCP_message(read.search_text, 0, 0);
     qv::ReadScope snapshot;
@@ -152,8 +144,7 @@ void *fetch_bound_rows(const BoundRead &read, const std::string &count_text,
         texts.push_back(a.c_str());
     qv::StatementPtr statement(
         QVB_sqldirect_nofetch_params(select_sql.c_str(), static_cast<int>(texts.size()), texts.data()));
-    if (!statement ||
-        QVB_bind(statement.get(), row.table.data(), row.bytes.data(), row.indicators.data()) != 0)
+    if (!statement || QVB_bind(statement.get(), row.table.data(), row.bytes.data(), row.indicators.data()) != 0)
         return nullptr;
     char *records = static_cast<char *>(block.get());
     int rows = 0;
@@ -163,8 +154,7 @@ void *fetch_bound_rows(const BoundRead &read, const std::string &count_text,
         if (QVB_Fetch(statement.get()) != 1)
             break;
         show_SCP_message(read.row_text, rows + 1, count);
-        store_row(row, read.columns, read.column_count,
-                  records + static_cast<std::size_t>(rows) * read.record_size);
+        store_row(row, read.columns, read.column_count, records + static_cast<std::size_t>(rows) * read.record_size);
         ++rows;
     }
     statement.reset();
@@ -219,8 +209,7 @@ void sort_past_runs(void *block)
     std::vector<int> order(static_cast<std::size_t>(n));
     std::iota(order.begin(), order.end(), 0);
     auto at = [&](int i) { return copy.data() + static_cast<std::size_t>(i) * hy::kSize; };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return run_key_less(at(a), at(b)); });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return run_key_less(at(a), at(b)); });
     for (int i = 0; i < n; ++i)
         std::memcpy(base + static_cast<std::size_t>(i) * hy::kSize, at(order[i]), hy::kSize);
 }
@@ -261,8 +250,7 @@ void *runs_in_period(int index, const char *code, const char *from, const char *
     if (!valid_entity_code(code, c.width))
         return no_past_runs();
     char bounds[96];
-    std::snprintf(bounds, sizeof bounds, " AND NEGAHI >= %d AND NEGAHI <= %d", date_of(from, 0),
-                  date_of(to, 99991232));
+    std::snprintf(bounds, sizeof bounds, " AND NEGAHI >= %d AND NEGAHI <= %d", date_of(from, 0), date_of(to, 99991232));
     return fetch_past_run_rows(index, std::string(c.name) + "=?" + bounds, nullptr,
                                {std::string(code, static_cast<std::size_t>(c.width))});
 }
@@ -373,13 +361,12 @@ void *get_stable_racey2code(const char *code, const char *from, const char *to)
 void *get_raceh_racey2code(int from, int to, int place, int surface, int distance)
 {
     // The surface is one code character; anything else matches nothing.
-    if (place < 0 || place > 99 || surface <= 0 || surface > 0x7F ||
-        !std::isalnum(static_cast<unsigned char>(surface)))
+    if (place < 0 || place > 99 || surface <= 0 || surface > 0x7F || !std::isalnum(static_cast<unsigned char>(surface)))
         return no_past_runs();
     char condition[160];
     std::snprintf(condition, sizeof condition,
-                  "RACECD>='%02d%d01' AND RACECD<='%02d%d12' AND SHIBADA='%c' AND KYORI=%d", place,
-                  from, place, to, surface, distance);
+                  "RACECD>='%02d%d01' AND RACECD<='%02d%d12' AND SHIBADA='%c' AND KYORI=%d", place, from, place, to,
+                  surface, distance);
     return fetch_past_run_rows(kRace, condition, nullptr);
 }
 
@@ -420,25 +407,13 @@ void *get_racey2codes(int index, int n, int from, int to, const char *slots)
     return fetch_past_run_rows(index, condition, order.c_str(), codes);
 }
 
-void *get_uma_racey2codes(const void *rows, const char *code)
-{
-    return rows_of_code(rows, code, kHorse);
-}
+void *get_uma_racey2codes(const void *rows, const char *code) { return rows_of_code(rows, code, kHorse); }
 
-void *get_sire_racey2codes(const void *rows, const char *code)
-{
-    return rows_of_code(rows, code, kSire);
-}
+void *get_sire_racey2codes(const void *rows, const char *code) { return rows_of_code(rows, code, kSire); }
 
-void *get_jockey_racey2codes(const void *rows, const char *code)
-{
-    return rows_of_code(rows, code, kJockey);
-}
+void *get_jockey_racey2codes(const void *rows, const char *code) { return rows_of_code(rows, code, kJockey); }
 
-void *get_stable_racey2codes(const void *rows, const char *code)
-{
-    return rows_of_code(rows, code, kStable);
-}
+void *get_stable_racey2codes(const void *rows, const char *code) { return rows_of_code(rows, code, kStable); }
 
 void *get_uma2racei(const char *horse_code)
 {
@@ -448,8 +423,8 @@ void *get_uma2racei(const char *horse_code)
     // The base times of the race's year, place, meeting, surface and distance.
     auto base_time = [](const char *table) {
         std::string t = table;
-        return " LEFT JOIN " + t + " ON (QVSEI2.KYORI = " + t + ".KYORI) AND (QVSEI2.SHIBADA = " +
-               t + ".SHIBADA) AND (QVSEI2.KAI = " + t + ".KAI) AND (QVSEI2.BASYOCD = " + t +
+        return " LEFT JOIN " + t + " ON (QVSEI2.KYORI = " + t + ".KYORI) AND (QVSEI2.SHIBADA = " + t +
+               ".SHIBADA) AND (QVSEI2.KAI = " + t + ".KAI) AND (QVSEI2.BASYOCD = " + t +
                ".BASYOCD) AND (QVSEI2.NE = " + t + ".NE)";
     };
     std::string select = "select " + column_list(kRaceHistoryColumns) +

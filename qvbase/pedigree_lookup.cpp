@@ -33,8 +33,7 @@ constexpr std::array<ColumnMapRow, kPedigreeColumnCount> pedigree_columns()
     m[i++] = col(pd::UMACD);
     m[i++] = col(pd::KBAMEI);
     for (int entry : {pd::F.off, pd::M.off})
-        for (qvrec::Field f : {pe::UMACD, pe::KBAMEI, pe::EBAMEI, pe::YUNYUF, pe::SEINEN,
-                               pe::KEIROCD, pe::BKESYCD})
+        for (qvrec::Field f : {pe::UMACD, pe::KBAMEI, pe::EBAMEI, pe::YUNYUF, pe::SEINEN, pe::KEIROCD, pe::BKESYCD})
             m[i++] = entry_column(entry, f);
     for (int k = 0; k < pd::kShortEntries; ++k)
         for (qvrec::Field f : {pe::UMACD, pe::KBAMEI, pe::YUNYUF})
@@ -60,8 +59,8 @@ constexpr auto kSpecialRaceColumns = special_race_columns();
 
 // The record fetch over the special-registration tables, whose kinds have no
 // count text: counted here by SQL, under the fetch's read snapshot.
-void *fetch_special(FetchPlan plan, const char *table, const std::string &condition,
-                    const char *order, const std::vector<std::string> &args)
+void *fetch_special(FetchPlan plan, const char *table, const std::string &condition, const char *order,
+                    const std::vector<std::string> &args)
 {
     const char *progress = plan.progress;
     plan.progress = nullptr;
@@ -81,8 +80,7 @@ void *fetch_special(FetchPlan plan, const char *table, const std::string &condit
     return fetch_records(plan, "");
 }
 
-void *fetch_special_races(const std::string &condition, const char *order,
-                          const std::vector<std::string> &args = {})
+void *fetch_special_races(const std::string &condition, const char *order, const std::vector<std::string> &args = {})
 {
     FetchPlan plan;
     plan.progress = "特別登録検索中";
@@ -94,8 +92,7 @@ void *fetch_special_races(const std::string &condition, const char *order,
     return fetch_special(plan, "QVTOK1", condition, order, args);
 }
 
-void *fetch_special_horses(const std::string &condition, const char *order,
-                           const std::vector<std::string> &args)
+void *fetch_special_horses(const std::string &condition, const char *order, const std::vector<std::string> &args)
 {
     FetchPlan plan = plan_of(15, rdh::kSize, maps::kRaceCardRunnerColumns);
     plan.progress = "特別登録馬検索中";

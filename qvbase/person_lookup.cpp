@@ -20,33 +20,28 @@ const char *const kJockeySpecKeys[] = {"NK", "NY", "A", "P", "S", "AN", "M", "SK
 const char *const kStableSpecKeys[] = {"NK", "NY", "A", "P", "S", "AN", nullptr};
 enum SpecKey { sNK, sNY, sA, sP, sS, sAN, sM, sSK, sSTN };
 
-const char *const kJockeyConditionKeys[] = {"NK", "NY", "P",  "A",  "AN", "M",  "SK",
-                                            "STN", "WNH", "WNR", "HH", "SH", "H",  "1H",
-                                            "2H", "3H", "1R", "2R", "3R", nullptr};
-const char *const kStableConditionKeys[] = {"NK",  "NY", "P",  "A",  "AN", "WNH",
-                                            "WNR", "HH", "SH", "H",  "1H", "2H",
-                                            "3H",  "1R", "2R", "3R", nullptr};
-enum ConditionKey { cNK, cNY, cP, cA, cAN, cM, cSK, cSTN, cWNH, cWNR, cHH, cSH, cH, c1H, c2H,
-                    c3H, c1R, c2R, c3R };
+const char *const kJockeyConditionKeys[] = {"NK", "NY", "P", "A",  "AN", "M",  "SK", "STN", "WNH", "WNR",
+                                            "HH", "SH", "H", "1H", "2H", "3H", "1R", "2R",  "3R",  nullptr};
+const char *const kStableConditionKeys[] = {"NK", "NY", "P",  "A",  "AN", "WNH", "WNR", "HH",   "SH",
+                                            "H",  "1H", "2H", "3H", "1R", "2R",  "3R",  nullptr};
+enum ConditionKey { cNK, cNY, cP, cA, cAN, cM, cSK, cSTN, cWNH, cWNR, cHH, cSH, cH, c1H, c2H, c3H, c1R, c2R, c3R };
 // The stable keys in the numbering of the jockey keys.
-constexpr ConditionKey kStableKeyOf[] = {cNK, cNY, cP,  cA,  cAN, cWNH, cWNR, cHH,
-                                         cSH, cH,  c1H, c2H, c3H, c1R,  c2R,  c3R};
+constexpr ConditionKey kStableKeyOf[] = {cNK, cNY, cP, cA, cAN, cWNH, cWNR, cHH, cSH, cH, c1H, c2H, c3H, c1R, c2R, c3R};
 
 // For each of HH, SH, H, 1H, 2H, 3H, 1R, 2R, 3R, WNH, WNR the four
 // comparisons, then A.
-const char *const kFilterKeys[] = {
-    "HH>>",  "HH<<",  "HH>",  "HH<",  "SH>>",  "SH<<",  "SH>",  "SH<",  "H>>",  "H<<",
-    "H>",    "H<",    "1H>>", "1H<<", "1H>",   "1H<",   "2H>>", "2H<<", "2H>",  "2H<",
-    "3H>>",  "3H<<",  "3H>",  "3H<",  "1R>>",  "1R<<",  "1R>",  "1R<",  "2R>>", "2R<<",
-    "2R>",   "2R<",   "3R>>", "3R<<", "3R>",   "3R<",   "WNH>>", "WNH<<", "WNH>", "WNH<",
-    "WNR>>", "WNR<<", "WNR>", "WNR<", "A",     nullptr};
+const char *const kFilterKeys[] = {"HH>>",  "HH<<",  "HH>",  "HH<",  "SH>>", "SH<<", "SH>",   "SH<",   "H>>",  "H<<",
+                                   "H>",    "H<",    "1H>>", "1H<<", "1H>",  "1H<",  "2H>>",  "2H<<",  "2H>",  "2H<",
+                                   "3H>>",  "3H<<",  "3H>",  "3H<",  "1R>>", "1R<<", "1R>",   "1R<",   "2R>>", "2R<<",
+                                   "2R>",   "2R<",   "3R>>", "3R<<", "3R>",  "3R<",  "WNH>>", "WNH<<", "WNH>", "WNH<",
+                                   "WNR>>", "WNR<<", "WNR>", "WNR<", "A",    nullptr};
 constexpr int kFilterAge = 44;
 
 struct Person {
     bool jockey;
-    const char *table;      // QVJOCKEY, QVSTABLE
-    const char *name_spec;  // the name column of the specifications
-    const char *name_col;   // the same in SQL
+    const char *table;     // QVJOCKEY, QVSTABLE
+    const char *name_spec; // the name column of the specifications
+    const char *name_col;  // the same in SQL
     const char *const *spec_keys;
     const char *const *condition_keys;
     const char *progress;
@@ -55,19 +50,43 @@ struct Person {
     qvrec::Field kana, senegahi, honshou, hhonshou, total, htotal, rtotal, hrtotal, mkdate;
 };
 
-const Person kJockey = {
-    true, "QVJOCKEY", "skisyu", "SKISYU", kJockeySpecKeys, kJockeyConditionKeys, "騎手検索中",
-    {qvrec::scmd::kJockey, 2, "QVJOCKEY", "QVJOCKEY.BKISYCD", 5, "QVJOCKEY.KANA", "騎手検索中",
-     jr::kSize, maps::kJockeyColumns, static_cast<int>(std::size(maps::kJockeyColumns))},
-    jr::KANA, jr::SENEGAHI, jr::HONSHOU, jr::HHONSHOU, jr::TOTAL, jr::HTOTAL, jr::RTOTAL,
-    jr::HRTOTAL, jr::MKDATE};
+const Person kJockey = {true,
+                        "QVJOCKEY",
+                        "skisyu",
+                        "SKISYU",
+                        kJockeySpecKeys,
+                        kJockeyConditionKeys,
+                        "騎手検索中",
+                        {qvrec::scmd::kJockey, 2, "QVJOCKEY", "QVJOCKEY.BKISYCD", 5, "QVJOCKEY.KANA", "騎手検索中",
+                         jr::kSize, maps::kJockeyColumns, static_cast<int>(std::size(maps::kJockeyColumns))},
+                        jr::KANA,
+                        jr::SENEGAHI,
+                        jr::HONSHOU,
+                        jr::HHONSHOU,
+                        jr::TOTAL,
+                        jr::HTOTAL,
+                        jr::RTOTAL,
+                        jr::HRTOTAL,
+                        jr::MKDATE};
 
-const Person kStable = {
-    false, "QVSTABLE", "skyusya", "SKYUSYA", kStableSpecKeys, kStableConditionKeys, "厩舎",
-    {qvrec::scmd::kStable, 3, "QVSTABLE", "QVSTABLE.BKYUSCD", 5, "QVSTABLE.KANA", "厩舎検索中",
-     st::kSize, maps::kStableColumns, static_cast<int>(std::size(maps::kStableColumns))},
-    st::KANA, st::SENEGAHI, st::HONSHOU, st::HHONSHOU, st::TOTAL, st::HTOTAL, st::RTOTAL,
-    st::HRTOTAL, st::MKDATE};
+const Person kStable = {false,
+                        "QVSTABLE",
+                        "skyusya",
+                        "SKYUSYA",
+                        kStableSpecKeys,
+                        kStableConditionKeys,
+                        "厩舎",
+                        {qvrec::scmd::kStable, 3, "QVSTABLE", "QVSTABLE.BKYUSCD", 5, "QVSTABLE.KANA", "厩舎検索中",
+                         st::kSize, maps::kStableColumns, static_cast<int>(std::size(maps::kStableColumns))},
+                        st::KANA,
+                        st::SENEGAHI,
+                        st::HONSHOU,
+                        st::HHONSHOU,
+                        st::TOTAL,
+                        st::HTOTAL,
+                        st::RTOTAL,
+                        st::HRTOTAL,
+                        st::MKDATE};
 
 // The sums and the denominator of the rates of the year (current) or of all
 // years.
@@ -86,8 +105,8 @@ std::string without_blanks(std::string_view value)
     return name;
 }
 
-bool write_condition(const Person &p, int key, std::string_view value, const SearchCommand &cmd,
-                     int uds, std::string &clause)
+bool write_condition(const Person &p, int key, std::string_view value, const SearchCommand &cmd, int uds,
+                     std::string &clause)
 {
     if (!p.jockey)
         key = kStableKeyOf[key];
@@ -96,7 +115,8 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
     const int year = get_year(), month = get_month(), day = get_day();
     char buf[256];
     switch (key) {
-    case cNK: case cNY:
+    case cNK:
+    case cNY:
         clause = name_clause(std::string("((") + t + "." + (key == cNK ? p.name_col : "SKANA") + ")",
                              without_blanks(value), cmd.match_mode());
         return true;
@@ -105,8 +125,8 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
             // Code 3 (invited) also stands for a blank code.
             clause = choice_clause(choice_codes(value, 1, 3, -1), [&](int code) {
                 if (code == 3)
-                    std::snprintf(buf, sizeof buf, "((%s.TOUZAI) = ' ')|((%s.TOUZAI) = '3')",
-                                  runner_or_own, runner_or_own);
+                    std::snprintf(buf, sizeof buf, "((%s.TOUZAI) = ' ')|((%s.TOUZAI) = '3')", runner_or_own,
+                                  runner_or_own);
                 else
                     std::snprintf(buf, sizeof buf, "((%s.TOUZAI) = '%01d')", runner_or_own, code);
                 return std::string(buf);
@@ -133,12 +153,10 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
             if (open)
                 lower = 1; // no stored date of birth (0) is no age
             else if (dash != std::string_view::npos)
-                lower = (year - std::atoi(std::string(item.substr(dash + 1)).c_str()) - 1) * 10000 +
-                        md + 1;
+                lower = (year - std::atoi(std::string(item.substr(dash + 1)).c_str()) - 1) * 10000 + md + 1;
             else
                 lower = (year - a - 1) * 10000 + md + 1;
-            std::snprintf(buf, sizeof buf, "|(((%s.SENEGAHI)<=%d) AND ((%s.SENEGAHI)>=%d))", t,
-                          upper, t, lower);
+            std::snprintf(buf, sizeof buf, "|(((%s.SENEGAHI)<=%d) AND ((%s.SENEGAHI)>=%d))", t, upper, t, lower);
             alternatives += buf;
         }
         if (!alternatives.empty())
@@ -163,10 +181,9 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
             return std::string(buf);
         });
         return true;
-    case cSTN:
-        clause = "((QVJOCKEY.KYUSYA)='" + quote_sql(value) + "')";
-        return true;
-    case cWNH: case cWNR: {
+    case cSTN: clause = "((QVJOCKEY.KYUSYA)='" + quote_sql(value) + "')"; return true;
+    case cWNH:
+    case cWNR: {
         Comparison c = parse_comparison(value);
         if (key == cWNH)
             std::snprintf(buf, sizeof buf,
@@ -181,35 +198,36 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
         clause = buf;
         return true;
     }
-    case cHH: case cSH: {
+    case cHH:
+    case cSH: {
         Comparison c = parse_comparison(value);
-        std::snprintf(buf, sizeof buf, "((%s.%s) %s %d)", t, key == cHH ? "HONSHOU" : "HHONSHOU",
-                      c.op, c.number);
+        std::snprintf(buf, sizeof buf, "((%s.%s) %s %d)", t, key == cHH ? "HONSHOU" : "HHONSHOU", c.op, c.number);
         clause = buf;
         return true;
     }
     case cH: {
         Comparison c = parse_comparison(value);
-        std::snprintf(buf, sizeof buf, "(((%s.HONSHOU)+(%s.HHONSHOU)) %s %d)", t, t, c.op,
-                      c.number);
+        std::snprintf(buf, sizeof buf, "(((%s.HONSHOU)+(%s.HHONSHOU)) %s %d)", t, t, c.op, c.number);
         clause = buf;
         return true;
     }
-    case c1H: case c2H: case c3H: {
+    case c1H:
+    case c2H:
+    case c3H: {
         RateTexts r = rate_texts(p, true);
-        std::string rate = rate_clause(r.sums, key - c1H + 1, r.denominator,
-                                       parse_comparison(value), false);
+        std::string rate = rate_clause(r.sums, key - c1H + 1, r.denominator, parse_comparison(value), false);
         std::snprintf(buf, sizeof buf, "(((%s.MKDATE)>=%d0101)AND", t, year);
         clause = buf + rate + ")";
         return true;
     }
-    case c1R: case c2R: case c3R: {
+    case c1R:
+    case c2R:
+    case c3R: {
         RateTexts r = rate_texts(p, false);
         clause = rate_clause(r.sums, key - c1R + 1, r.denominator, parse_comparison(value), false);
         return true;
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -249,8 +267,18 @@ void *filter_person(const Person &p, void *block, const char *command)
             case 0: have = honshou; break;
             case 1: have = hhonshou; break;
             case 2: have = honshou + hhonshou; break;
-            case 3: case 4: case 5: have = year.rate(key / 4 - 2); given *= 10; break;
-            case 6: case 7: case 8: have = all.rate(key / 4 - 5); given *= 10; break;
+            case 3:
+            case 4:
+            case 5:
+                have = year.rate(key / 4 - 2);
+                given *= 10;
+                break;
+            case 6:
+            case 7:
+            case 8:
+                have = all.rate(key / 4 - 5);
+                given *= 10;
+                break;
             case 9: have = static_cast<double>(year.first); break;
             case 10: have = static_cast<double>(all.first); break;
             default: break;
@@ -316,17 +344,10 @@ void *command_search(const Person &p, const char *command)
             for (int i = 0; i < cmd.size(); ++i) {
                 std::string_view value = cmd.value(i);
                 switch (find_keyword(cmd.name(i), p.spec_keys)) {
-                case sNK:
-                    make_match_item(without_blanks(value), p.name_spec, cmd.match_mode(), spec);
-                    break;
-                case sNY:
-                    make_match_item(without_blanks(value), "skana", cmd.match_mode(), spec);
-                    break;
+                case sNK: make_match_item(without_blanks(value), p.name_spec, cmd.match_mode(), spec); break;
+                case sNY: make_match_item(without_blanks(value), "skana", cmd.match_mode(), spec); break;
                 case sA: make_age_items(value, "senegahi", 2, spec); break;
-                case sP:
-                    make_range_items(centre_list(p, value), p.jockey ? "touzai" : "rtmkmm", false,
-                                     spec);
-                    break;
+                case sP: make_range_items(centre_list(p, value), p.jockey ? "touzai" : "rtmkmm", false, spec); break;
                 case sS: make_range_items(value, "stotal", true, spec); break;
                 case sAN: make_range_items(value, "senegahi", true, spec); break;
                 case sM: make_range_items(value, "minarai", false, spec); break;
@@ -349,31 +370,22 @@ void *code_lookup(const Person &p, const char *code, const char *column)
 {
     if (!valid_entity_code(code, 5))
         return alloc_data(p.search.record_size, 0);
-    return no_throw([&] { return fetch_person(p, std::string(column) + "=" + std::string(code, 5)); },
-                    nullptr);
+    return no_throw([&] { return fetch_person(p, std::string(column) + "=" + std::string(code, 5)); }, nullptr);
 }
 
 _tagSCMD *build_person_condition(const Person &p, const char *command)
 {
     return build_condition(command, p.search.flag, true, p.condition_keys,
                            [&p](int key, std::string_view value, const SearchCommand &cmd, int uds,
-                                std::string &clause) {
-                               return write_condition(p, key, value, cmd, uds, clause);
-                           });
+                                std::string &clause) { return write_condition(p, key, value, cmd, uds, clause); });
 }
 
 } // namespace
 
 void *fetch_jockey(std::string_view spec) { return fetch_person(kJockey, spec); }
 void *fetch_stable(std::string_view spec) { return fetch_person(kStable, spec); }
-void *filter_jockey2cmd(void *block, const char *command)
-{
-    return filter_person(kJockey, block, command);
-}
-void *filter_stable2cmd(void *block, const char *command)
-{
-    return filter_person(kStable, block, command);
-}
+void *filter_jockey2cmd(void *block, const char *command) { return filter_person(kJockey, block, command); }
+void *filter_stable2cmd(void *block, const char *command) { return filter_person(kStable, block, command); }
 
 } // namespace qvbase
 
@@ -382,21 +394,21 @@ using namespace qvbase;
 extern "C" {
 
 void *get_jockey2code(const char *jockey_code) { return code_lookup(kJockey, jockey_code, "bkisycd"); }
-void *get_jockey() { return no_throw([] { return fetch_jockey(""); }, nullptr); }
+void *get_jockey()
+{
+    return no_throw([] { return fetch_jockey(""); }, nullptr);
+}
 void *get_jockey2cmd(const char *command) { return command_search(kJockey, command); }
 _tagSCMD *conv_jockeycmd(const char *command) { return build_person_condition(kJockey, command); }
-void *get_jockey2cmd_sp(const _tagSCMD *condition)
-{
-    return run_condition_search(kJockey.search, condition);
-}
+void *get_jockey2cmd_sp(const _tagSCMD *condition) { return run_condition_search(kJockey.search, condition); }
 
 void *get_stable2code(const char *stable_code) { return code_lookup(kStable, stable_code, "bkyuscd"); }
-void *get_stable() { return no_throw([] { return fetch_stable(""); }, nullptr); }
+void *get_stable()
+{
+    return no_throw([] { return fetch_stable(""); }, nullptr);
+}
 void *get_stable2cmd(const char *command) { return command_search(kStable, command); }
 _tagSCMD *conv_stablecmd(const char *command) { return build_person_condition(kStable, command); }
-void *get_stable2cmd_sp(const _tagSCMD *condition)
-{
-    return run_condition_search(kStable.search, condition);
-}
+void *get_stable2cmd_sp(const _tagSCMD *condition) { return run_condition_search(kStable.search, condition); }
 
 } // extern "C"

@@ -29,8 +29,7 @@ extern "C" {
 
 // The callback of long calculations: (current, total, text, generation, a, b);
 // its result is ignored here.
-typedef int (*QvScpCallback)(int current, int total, const char *text, int generation,
-                             double a, double b);
+typedef int (*QvScpCallback)(int current, int total, const char *text, int generation, double a, double b);
 // The processing window of a program: shows one progress text; with_total is
 // 1 when the text carries both a number and a total.
 typedef void (*QvScpWindowHook)(void *context, const char *text, int with_total);
@@ -44,7 +43,7 @@ typedef void (*QvWaitHook)(void *context);
 // report nothing and calls with n above 0 go to the callback; the window hook
 // then receives the text. Always 0.
 int show_SCP_message(const char *text, int n, int total);
-void set_SCP_callback(QvScpCallback callback); // null removes it
+void set_SCP_callback(QvScpCallback callback);                 // null removes it
 void set_SCP_window_hook(QvScpWindowHook hook, void *context); // null removes it
 
 // Non-zero while the process has released the user data to a registration run.
@@ -151,8 +150,7 @@ void *get_racename();
 // The race codes of the runs of one graded race, by year.
 void *get_racename_list(const char *name, int grade, int east_west);
 // Former name to present name (direction non-zero) or back (0).
-void convert_racename(char *out_name, char *out_east_west, const char *name,
-                      const char *east_west, int direction);
+void convert_racename(char *out_name, char *out_east_west, const char *name, const char *east_west, int direction);
 
 // ---- Entity searches: horses, sires, jockeys, stables ---------------------------------
 //
@@ -179,8 +177,8 @@ void *get_uma2code(const char *horse_code);
 void *get_uma2mcode(const char *dam_code); // every horse of that dam, by name
 // One record with only the horse code, sire code and sire name filled.
 void *get_sirecode_uma2code(const char *horse_code);
-void *get_umahm();             // 41-byte dam name list entries, by name
-void *get_umabase(int flag);   // 40-byte names: owners (0) or breeders, by name
+void *get_umahm();           // 41-byte dam name list entries, by name
+void *get_umabase(int flag); // 40-byte names: owners (0) or breeders, by name
 // 41-byte dam-sire records (code zero-filled), one per dam sire.
 void *get_umadimsire2code(const char *code);
 void *get_umadimsire2name(const char *name);
@@ -192,8 +190,8 @@ void *get_uma2cmd_sp(const _tagSCMD *condition);
 // Sires (196-byte _tagSIREREC records; the fetches zero the current-year
 // counts of a record made in an earlier year).
 void *get_sire2code(const char *sire_code);
-void *get_sirefm(int flag); // 41-byte names of the sires' sires (0) or dams
-void *get_sire2cmd(const char *command); // null at once while locked
+void *get_sirefm(int flag);                  // 41-byte names of the sires' sires (0) or dams
+void *get_sire2cmd(const char *command);     // null at once while locked
 _tagSCMD *conv_sirecmd(const char *command); // flag 2
 void *get_sire2cmd_sp(const _tagSCMD *condition);
 
@@ -374,8 +372,7 @@ int get_denmah_stable2cmd(const char *runner, const _tagSTABLECONDREC *condition
 // kind 8, optionally "&&" and L/A items), narrowed to the runner's jockey,
 // horse or stable as the record's flags say, must exist and pass its placing
 // test. 0 for an empty text or a kind outside 1 to 4.
-int get_denmah_race2cmd(const char *runner, int kind, const char *text,
-                        const _tagRESULTCONDREC *condition);
+int get_denmah_race2cmd(const char *runner, int kind, const char *text, const _tagRESULTCONDREC *condition);
 // 1 when a blank-separated keyword occurs in (mode 0), or as a wildcard
 // pattern matches the whole of (mode non-zero), the comment text of the first
 // record of either block (either may be null); else 0.
@@ -440,12 +437,12 @@ void *get_yodds_tan2code(const char *race_code);
 // between calls: each batch of rows is read afresh after the key of the last
 // row read, so a long-open window never holds a read snapshot.
 typedef struct _tagCOMMENTCURSOR {
-    int kind;                 // 0 comments (QVKKCOM), 1 memos (QVJCOM)
-    void *search;             // the period, the last key read and the current batch
+    int kind;     // 0 comments (QVKKCOM), 1 memos (QVJCOM)
+    void *search; // the period, the last key read and the current batch
     int keyword_count;
-    const char **keywords;    // into the cursor's own copy of the keyword text
+    const char **keywords; // into the cursor's own copy of the keyword text
     char *keyword_text;
-    void *result;             // block of one _tagCOMMENTREC: the last text found
+    void *result; // block of one _tagCOMMENTREC: the last text found
 } COMMENTCURSOR;
 
 // The text of one runner (zero or one 1049-byte _tagCOMMENTREC): kind 0 the
@@ -457,8 +454,7 @@ void *get_comment2hcode(const char *horse_code, int kind);
 // the to date (yyyymmdd texts) for keywords separated by blanks. 0 ready; -1
 // for a null argument, another kind, no keyword or a failure (then nothing
 // stays allocated).
-int open_comment(COMMENTCURSOR *cursor, const char *from, const char *to, int kind,
-                 const char *keywords);
+int open_comment(COMMENTCURSOR *cursor, const char *from, const char *to, int kind, const char *keywords);
 // The next text holding at least one keyword, into the cursor's result: 0
 // found; -1 no further text; -2 the database failed (the cursor stays usable
 // and a later call tries again from the same place).

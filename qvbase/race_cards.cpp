@@ -38,8 +38,7 @@ struct EntityColumn {
     int column;
     qvrec::Field field;
 };
-void copy_entity_fields(char *runner, int kind, const std::string &spec,
-                        std::initializer_list<EntityColumn> wanted)
+void copy_entity_fields(char *runner, int kind, const std::string &spec, std::initializer_list<EntityColumn> wanted)
 {
     ColumnMapRow columns[32];
     std::fill(std::begin(columns), std::end(columns), skip());
@@ -120,16 +119,14 @@ void *fetch_card_years()
 void *fetch_race_cards_of_year(int first_place, int last_place, int year)
 {
     char spec[96];
-    std::snprintf(spec, sizeof spec, "ne+I=%04d&basyocd+>=%02d&basyocd+<=%02d", year, first_place,
-                  last_place);
+    std::snprintf(spec, sizeof spec, "ne+I=%04d&basyocd+>=%02d&basyocd+<=%02d", year, first_place, last_place);
     void *block = fetch_race_cards(spec);
     if (!block)
         return nullptr;
     using Record = std::array<char, rd::kSize>;
     auto *records = static_cast<Record *>(block);
-    std::stable_sort(records, records + get_rec_size(block), [](const Record &a, const Record &b) {
-        return mui(a.data() + 2, 8) < mui(b.data() + 2, 8);
-    });
+    std::stable_sort(records, records + get_rec_size(block),
+                     [](const Record &a, const Record &b) { return mui(a.data() + 2, 8) < mui(b.data() + 2, 8); });
     return block;
 }
 
@@ -138,8 +135,7 @@ void fill_owner(char *runner, const char *horse_code)
     if (!valid_entity_code(horse_code, 7))
         return;
     // BANUSI and BBANUSI are columns 22 and 23 of the horse kind.
-    copy_entity_fields(runner, 0, "umacd=" + std::string(horse_code, 7),
-                       {{21, rh::BANUSI}, {22, rh::BBANUSI}});
+    copy_entity_fields(runner, 0, "umacd=" + std::string(horse_code, 7), {{21, rh::BANUSI}, {22, rh::BBANUSI}});
 }
 
 void fill_jockey_details(char *runner, const char *jockey_code)
@@ -228,10 +224,9 @@ void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int ki
         return nullptr;
     const char *column = kind == 0 ? "QVDEN2.BKISYCD,QVDEN2.KISYU" : "QVDEN2.BKYUSCD,QVDEN2.KYUSYA";
     const char *table = kind == 0 ? "QVJOCKEY" : "QVSTABLE";
-    const char *join = kind == 0 ? "QVDEN2.BKISYCD=QVJOCKEY.BKISYCD and"
-                                 : "QVDEN2.BKYUSCD=QVSTABLE.BKYUSCD and";
-    const char *order = kind == 0 ? "QVJOCKEY.KANA,QVDEN2.BKISYCD,QVDEN2.RACECD"
-                                  : "QVSTABLE.KANA,QVDEN2.BKYUSCD,QVDEN2.RACECD";
+    const char *join = kind == 0 ? "QVDEN2.BKISYCD=QVJOCKEY.BKISYCD and" : "QVDEN2.BKYUSCD=QVSTABLE.BKYUSCD and";
+    const char *order =
+        kind == 0 ? "QVJOCKEY.KANA,QVDEN2.BKISYCD,QVDEN2.RACECD" : "QVSTABLE.KANA,QVDEN2.BKYUSCD,QVDEN2.RACECD";
     // Only day codes of ten digits reach the statement.
     std::string days;
     std::vector<std::string> args;
@@ -245,8 +240,8 @@ void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int ki
     if (days.empty())
         return nullptr;
     days += ")";
-    std::string sql = std::string("select QVDEN2.RACECD,") + column + " from QVDEN2," + table +
-                      " where " + join + " " + days + " order by " + order;
+    std::string sql = std::string("select QVDEN2.RACECD,") + column + " from QVDEN2," + table + " where " + join + " " +
+                      days + " order by " + order;
 
     show_SCP_message("出馬表検索中", 0, 0);
     bool failed = false;
@@ -284,8 +279,7 @@ void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int ki
             out[sj::KIND.off] = static_cast<char>(kind);
             std::memcpy(out + sj::CODE.off, rows[i].code.data(),
                         std::min<std::size_t>(rows[i].code.size(), sj::CODE.width));
-            std::memcpy(out + sj::NAME.off, rows[i].name.data(),
-                        qv::cp932_prefix(rows[i].name, sj::NAME.width));
+            std::memcpy(out + sj::NAME.off, rows[i].name.data(), qv::cp932_prefix(rows[i].name, sj::NAME.width));
             count = 0;
         }
         // The record has room for 36 race codes; later ones are left out.

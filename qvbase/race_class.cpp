@@ -38,9 +38,12 @@ int race_class_number(const char *jyoken1, char grade)
         return 2;
     if (n == 4) {
         switch (grade) {
-        case '0': case '3': return 9;
-        case '1': case '4': return 8;
-        case '2': case '5': return 7;
+        case '0':
+        case '3': return 9;
+        case '1':
+        case '4': return 8;
+        case '2':
+        case '5': return 7;
         default: return 6;
         }
     }
@@ -71,12 +74,9 @@ std::string race_class_sql(std::string_view table, unsigned wanted)
     const std::string t(table);
     const std::string code = "CLng(" + t + ".JYOKEN1)";
     auto range = [&](int lo, int hi) {
-        return "(" + code + ">=" + std::to_string(lo) + " AND " + code + "<=" + std::to_string(hi) +
-               ")";
+        return "(" + code + ">=" + std::to_string(lo) + " AND " + code + "<=" + std::to_string(hi) + ")";
     };
-    auto open = [&](const char *grades) {
-        return "(" + code + "=4 AND (" + t + ".GRADE) IN " + in_list(grades) + ")";
-    };
+    auto open = [&](const char *grades) { return "(" + code + "=4 AND (" + t + ".GRADE) IN " + in_list(grades) + ")"; };
     const std::string alternatives[10] = {
         "",
         "(" + code + " IN (1,2))",
@@ -84,8 +84,7 @@ std::string race_class_sql(std::string_view table, unsigned wanted)
         range(4000, 7000),
         range(8000, 14000),
         range(15000, 19000),
-        "(" + code + "=4 AND ((" + t + ".GRADE) IS NULL OR (" + t + ".GRADE) NOT IN " +
-            in_list("012345") + "))",
+        "(" + code + "=4 AND ((" + t + ".GRADE) IS NULL OR (" + t + ".GRADE) NOT IN " + in_list("012345") + "))",
         open("25"),
         open("14"),
         open("03"),
@@ -120,9 +119,9 @@ std::string race_age_class_sql(std::string_view table, unsigned wanted)
     // limit the other classes do not name, a missing one included.
     std::string by_limit;
     if (wanted & (1u << 4))
-        by_limit = other_limits.empty() ? std::string("(1=1)")
-                                        : "((" + t + ".NSEIGEN) IS NULL OR (" + t +
-                                              ".NSEIGEN) NOT IN " + in_list(other_limits) + ")";
+        by_limit = other_limits.empty()
+                       ? std::string("(1=1)")
+                       : "((" + t + ".NSEIGEN) IS NULL OR (" + t + ".NSEIGEN) NOT IN " + in_list(other_limits) + ")";
     else
         by_limit = "((" + t + ".NSEIGEN) IN " + in_list(limits) + ")";
     return "(((" + t + ".JYONS) IN " + in_list(bands) + ") OR (((" + t + ".JYONS) IS NULL OR (" + t +

@@ -66,8 +66,8 @@ std::string code_list(std::string_view value, const char *column, int max)
 
 // Codes from 0 to top - 1 one by one, every number from top up as one
 // alternative ">= top" (place codes 10 and up, course codes 6 and up).
-std::string codes_with_open_top(std::string_view value, const char *column, int top,
-                                const char *one_format, const char *top_text)
+std::string codes_with_open_top(std::string_view value, const char *column, int top, const char *one_format,
+                                const char *top_text)
 {
     std::set<int> marked;
     bool above = false;
@@ -122,9 +122,8 @@ struct PayoutGroup {
 };
 // Win, bracket quinella, quinella, place, wide, exacta, trio.
 constexpr PayoutGroup kPayouts[] = {
-    {"WF", "WT", "THAI", 3, 3, 6},    {"BF", "BT", "WHAI", 3, 3, 6},
-    {"QF", "QT", "UHAI", 3, 5, 7},    {"PF", "PT", "HHAI", 5, 3, 6},
-    {"IF", "IT", "WDUHAI", 7, 5, 7},  {"UF", "UT", "UTANHAI", 6, 5, 7},
+    {"WF", "WT", "THAI", 3, 3, 6},    {"BF", "BT", "WHAI", 3, 3, 6},   {"QF", "QT", "UHAI", 3, 5, 7},
+    {"PF", "PT", "HHAI", 5, 3, 6},    {"IF", "IT", "WDUHAI", 7, 5, 7}, {"UF", "UT", "UTANHAI", 6, 5, 7},
     {"SF", "ST", "TRENHAI", 3, 7, 7},
 };
 
@@ -148,8 +147,8 @@ std::optional<std::string> payout_clause(const PayoutGroup &g, const SearchComma
     std::vector<std::string> alternatives;
     for (int i = 1; i <= g.columns; ++i) {
         std::string part = format("Mid((QVSEI1.%s%d), %d, %d)", g.column, i, g.start, g.width);
-        alternatives.push_back("(" + part + ">='" + format("%0*d", g.width, lower) + "' AND " +
-                               part + "<='" + format("%0*d", g.width, upper) + "')");
+        alternatives.push_back("(" + part + ">='" + format("%0*d", g.width, lower) + "' AND " + part + "<='" +
+                               format("%0*d", g.width, upper) + "')");
     }
     return any_of(alternatives);
 }
@@ -179,12 +178,11 @@ unsigned wanted_bits(std::string_view value, int max)
 // The clause of one condition key; nothing when the item cannot be made into
 // a valid condition, "" when it adds none.
 // The condition keys of the race search, in the order of their keyword table.
-const char *const kConditionKeys[] = {"DF", "C",  "B",  "A",  "H",  "Z",  "J",
-                                      "TS", "MW", "US", "RRR", "WF", "BF", "QF",
-                                      "PF", "IF", "UF", "SF", "L",  "TK", nullptr};
+const char *const kConditionKeys[] = {"DF", "C",  "B",  "A",  "H",  "Z",  "J",  "TS", "MW", "US",   "RRR",
+                                      "WF", "BF", "QF", "PF", "IF", "UF", "SF", "L",  "TK", nullptr};
 
-std::optional<std::string> key_clause(std::string_view name, const char *value,
-                                      const SearchCommand &command, int *flags)
+std::optional<std::string> key_clause(std::string_view name, const char *value, const SearchCommand &command,
+                                      int *flags)
 {
     std::string clause;
     int key = find_keyword(name, kConditionKeys);
@@ -196,8 +194,7 @@ std::optional<std::string> key_clause(std::string_view name, const char *value,
         int from = 0, to = 0;
         if (!bound_of(value, &from) || !bound_of(command.find("DT"), &to))
             return std::nullopt;
-        return format("(((QVSEI1.KYORI)>=%d) AND ((QVSEI1.KYORI)<=%d))", std::min(from, to),
-                      std::max(from, to));
+        return format("(((QVSEI1.KYORI)>=%d) AND ((QVSEI1.KYORI)<=%d))", std::min(from, to), std::max(from, to));
     }
     if (name == "C")
         clause = codes_with_open_top(value, "COURSE", 6, "((QVSEI1.%s)='%1d')", "6");
@@ -280,10 +277,10 @@ std::optional<std::string> first_clause(const SearchCommand &command)
         int p = at(kf, 0, 2), y = at(kf, 2, 4), k = at(kf, 6, 2), d = at(kf, 8, 2);
         int y2 = at(kt, 2, 4), k2 = at(kt, 6, 2), d2 = at(kt, 8, 2);
         const char *joined = "Mid(QVSEI1.RACECD,3,4)+(QVSEI1.KAI)+(QVSEI1.KAISAI)";
-        std::string clause =
-            "(" + format("(((QVSEI1.RACECD)>='%02d%d00' AND (QVSEI1.RACECD)<='%02d%d99') AND ", p,
-                         y * 10000 + 101, p, y * 10000 + 1331) +
-            format("((%s>=%d%02d%02d) AND (%s<=%d%02d%02d) ))", joined, y, k, d, joined, y2, k2, d2);
+        std::string clause = "(" +
+                             format("(((QVSEI1.RACECD)>='%02d%d00' AND (QVSEI1.RACECD)<='%02d%d99') AND ", p,
+                                    y * 10000 + 101, p, y * 10000 + 1331) +
+                             format("((%s>=%d%02d%02d) AND (%s<=%d%02d%02d) ))", joined, y, k, d, joined, y2, k2, d2);
         if (const char *r = command.find("R")) {
             std::string race = race_number_clause(r);
             if (race.empty())
@@ -302,8 +299,7 @@ std::optional<std::string> first_clause(const SearchCommand &command)
         std::string in;
         const char *code = static_cast<const char *>(codes);
         for (int i = 0; i < get_rec_size(codes); ++i)
-            in += (in.empty() ? "" : ",") +
-                  sql_quote(std::string_view(code + i * qvrec::racecoderec::kSize, 12));
+            in += (in.empty() ? "" : ",") + sql_quote(std::string_view(code + i * qvrec::racecoderec::kSize, 12));
         release_data(codes);
         // A graded race without runs selects nothing.
         return "((QVSEI1.RACECD) IN (" + (in.empty() ? std::string("''") : in) + "))";
@@ -345,8 +341,7 @@ std::optional<std::string> race_condition_text(const char *command, int *flags)
     *flags = kRaceFlag;
     std::string text = "(" + *first;
     for (int i = 0; i < items.size(); ++i) {
-        std::optional<std::string> clause =
-            key_clause(items.name(i), items.value(i).data(), items, flags);
+        std::optional<std::string> clause = key_clause(items.name(i), items.value(i).data(), items, flags);
         if (!clause)
             return std::nullopt;
         if (!clause->empty())
@@ -365,39 +360,28 @@ struct RunnerColumn {
     qvrec::Field field;
 };
 const RunnerColumn kRunnerColumns[] = {
-    {"QVSEI2.RACECD", rr::RACECD},     {"QVSEI2.UMACD", rr::UMACD},
-    {"QVSEI2.NE", rr::NE},             {"QVSEI2.KAI", rr::KAI},
-    {"QVSEI2.KAISAI", rr::KAISAI},     {"QVSEI2.YOUBI", rr::YOUBI},
-    {"QVSEI2.CYUTI", rr::CYUTI},       {"QVSEI2.IPNTOK", rr::IPNTOK},
-    {"QVSEI2.HIRSYO", rr::HIRSYO},     {"QVSEI2.NSEIGEN", rr::NSEIGEN},
-    {"QVSEI2.JYONS", rr::JYONS},       {"QVSEI2.JYOKEN1", rr::JYOKEN1},
-    {"QVSEI2.BABA", rr::BABA},         {"QVSEI2.JUKAIS", rr::JUKAIS},
-    {"QVSEI2.TOKU15", rr::TOKU15},     {"QVSEI2.GRADE", rr::GRADE},
-    {"QVSEI2.SHIBADA", rr::SHIBADA},   {"QVSEI2.USA", rr::USA},
-    {"QVSEI2.UTISOTO", rr::UTISOTO},   {"QVSEI2.COURSE", rr::COURSE},
-    {"QVSEI2.KYORI", rr::KYORI},       {"QVSEI2.TOSU", rr::TOSU},
-    {"QVSEI2.TRITOS", rr::TRITOS},     {"QVSEI2.PACE", rr::PACE},
-    {"QVSEI2.WAKBAN", rr::WAKBAN},     {"QVSEI2.UMABAN", rr::UMABAN},
-    {"QVSEI2.GATE", rr::GATE},         {"QVSEI2.KBAMEI", rr::KBAMEI},
-    {"QVSEI2.UMAKICD", rr::UMAKICD},   {"QVSEI2.SEIBET", rr::SEIBET},
-    {"QVSEI2.NENREI", rr::NENREI},     {"QVSEI2.BLINK", rr::BLINK},
-    {"QVSEI2.KINRYO", rr::KINRYO},     {"QVSEI2.BATAI", rr::BATAI},
-    {"QVSEI2.ZOUGEN", rr::ZOUGEN},     {"QVSEI2.BKISYCD", rr::BKISYCD},
-    {"QVSEI2.BKISYU", rr::BKISYU},     {"QVSEI2.BKYUSCD", rr::BKYUSCD},
-    {"QVSEI2.BKYUSYA", rr::BKYUSYA},   {"QVSEI2.KYSYOZOK", rr::KYSYOZOK},
-    {"QVSEI2.RTMKMM", rr::RTMKMM},     {"QVSEI2.BYOSO", rr::BYOSO},
-    {"QVSEI2.YOSO", rr::YOSO},         {"QVSEI2.TKYAJIR", rr::TKYAJIR},
-    {"QVSEI2.NINKI", rr::NINKI},       {"QVSEI2.ODDS", rr::ODDS},
-    {"QVSEI2.CYAKJUN", rr::CYAKJUN},   {"QVSEI2.CYAKFUK", rr::CYAKFUK},
-    {"QVSEI2.NYUCYAK", rr::NYUCYAK},   {"QVSEI2.TKESIF", rr::TKESIF},
-    {"QVSEI2.SPSISU", rr::SPSISU},     {"QVSEI2.RECNIN", rr::RECNIN},
-    {"QVSEI2.KTIME", rr::KTIME},       {"QVSEI2.CYAKUS1", rr::CYAKUS1},
-    {"QVSEI2.CYAKUS2", rr::CYAKUS2},   {"QVSEI2.TIMESA", rr::TIMESA},
-    {"QVSEI2.UZENH3", rr::UZENH3},     {"QVSEI2.UKOUH3", rr::UKOUH3},
-    {"QVSEI2.TUKA1", rr::TUKA1},       {"QVSEI2.TUKA2", rr::TUKA2},
-    {"QVSEI2.TUKA3", rr::TUKA3},       {"QVSEI2.TUKA4", rr::TUKA4},
-    {"QVSEI2.ITID4", rr::ITID4},       {"QVSEI2.SYUBOCD", rr::SYUBOCD},
-    {"QVHORSE.FNAME", rr::FNAME},      {"QVHORSE.MFCODE", rr::MFCODE},
+    {"QVSEI2.RACECD", rr::RACECD},     {"QVSEI2.UMACD", rr::UMACD},     {"QVSEI2.NE", rr::NE},
+    {"QVSEI2.KAI", rr::KAI},           {"QVSEI2.KAISAI", rr::KAISAI},   {"QVSEI2.YOUBI", rr::YOUBI},
+    {"QVSEI2.CYUTI", rr::CYUTI},       {"QVSEI2.IPNTOK", rr::IPNTOK},   {"QVSEI2.HIRSYO", rr::HIRSYO},
+    {"QVSEI2.NSEIGEN", rr::NSEIGEN},   {"QVSEI2.JYONS", rr::JYONS},     {"QVSEI2.JYOKEN1", rr::JYOKEN1},
+    {"QVSEI2.BABA", rr::BABA},         {"QVSEI2.JUKAIS", rr::JUKAIS},   {"QVSEI2.TOKU15", rr::TOKU15},
+    {"QVSEI2.GRADE", rr::GRADE},       {"QVSEI2.SHIBADA", rr::SHIBADA}, {"QVSEI2.USA", rr::USA},
+    {"QVSEI2.UTISOTO", rr::UTISOTO},   {"QVSEI2.COURSE", rr::COURSE},   {"QVSEI2.KYORI", rr::KYORI},
+    {"QVSEI2.TOSU", rr::TOSU},         {"QVSEI2.TRITOS", rr::TRITOS},   {"QVSEI2.PACE", rr::PACE},
+    {"QVSEI2.WAKBAN", rr::WAKBAN},     {"QVSEI2.UMABAN", rr::UMABAN},   {"QVSEI2.GATE", rr::GATE},
+    {"QVSEI2.KBAMEI", rr::KBAMEI},     {"QVSEI2.UMAKICD", rr::UMAKICD}, {"QVSEI2.SEIBET", rr::SEIBET},
+    {"QVSEI2.NENREI", rr::NENREI},     {"QVSEI2.BLINK", rr::BLINK},     {"QVSEI2.KINRYO", rr::KINRYO},
+    {"QVSEI2.BATAI", rr::BATAI},       {"QVSEI2.ZOUGEN", rr::ZOUGEN},   {"QVSEI2.BKISYCD", rr::BKISYCD},
+    {"QVSEI2.BKISYU", rr::BKISYU},     {"QVSEI2.BKYUSCD", rr::BKYUSCD}, {"QVSEI2.BKYUSYA", rr::BKYUSYA},
+    {"QVSEI2.KYSYOZOK", rr::KYSYOZOK}, {"QVSEI2.RTMKMM", rr::RTMKMM},   {"QVSEI2.BYOSO", rr::BYOSO},
+    {"QVSEI2.YOSO", rr::YOSO},         {"QVSEI2.TKYAJIR", rr::TKYAJIR}, {"QVSEI2.NINKI", rr::NINKI},
+    {"QVSEI2.ODDS", rr::ODDS},         {"QVSEI2.CYAKJUN", rr::CYAKJUN}, {"QVSEI2.CYAKFUK", rr::CYAKFUK},
+    {"QVSEI2.NYUCYAK", rr::NYUCYAK},   {"QVSEI2.TKESIF", rr::TKESIF},   {"QVSEI2.SPSISU", rr::SPSISU},
+    {"QVSEI2.RECNIN", rr::RECNIN},     {"QVSEI2.KTIME", rr::KTIME},     {"QVSEI2.CYAKUS1", rr::CYAKUS1},
+    {"QVSEI2.CYAKUS2", rr::CYAKUS2},   {"QVSEI2.TIMESA", rr::TIMESA},   {"QVSEI2.UZENH3", rr::UZENH3},
+    {"QVSEI2.UKOUH3", rr::UKOUH3},     {"QVSEI2.TUKA1", rr::TUKA1},     {"QVSEI2.TUKA2", rr::TUKA2},
+    {"QVSEI2.TUKA3", rr::TUKA3},       {"QVSEI2.TUKA4", rr::TUKA4},     {"QVSEI2.ITID4", rr::ITID4},
+    {"QVSEI2.SYUBOCD", rr::SYUBOCD},   {"QVHORSE.FNAME", rr::FNAME},    {"QVHORSE.MFCODE", rr::MFCODE},
     {"QVHORSE.MFNAME", rr::MFNAME},
 };
 
@@ -421,8 +405,7 @@ Where where_of(const _tagSCMD *block, int own, bool always_joined)
 
 // Sorts fixed-size records by a key, through an index, and writes them back
 // in that order.
-template <class Less>
-bool sort_records(void *block, int size, Less less)
+template <class Less> bool sort_records(void *block, int size, Less less)
 {
     int n = get_rec_size(block);
     char *p = static_cast<char *>(block);
@@ -444,8 +427,8 @@ int compare(const char *a, const char *b, int off, int n) { return std::memcmp(a
 
 // Reads the counted rows of a condition search's SELECT into records that
 // hold only the columns of the map (the rest zero bytes), reporting each row.
-void *read_counted_rows(const std::string &select_sql, int kind, int size,
-                        const ColumnMapRow *columns, int column_count, int count)
+void *read_counted_rows(const std::string &select_sql, int kind, int size, const ColumnMapRow *columns,
+                        int column_count, int count)
 {
     FetchPlan plan;
     plan.kind = kind;
@@ -471,12 +454,10 @@ void *race_condition_search(const _tagSCMD *block)
         return alloc_data(rm::kSize, 0);
     Where w = where_of(block, kRaceFlag, false);
     // A runner row of the join without its race has no race code: not a race.
-    std::string where = " WHERE " + (w.where.empty() ? std::string() : w.where + " AND ") +
-                        "QVSEI1.RACECD IS NOT NULL";
+    std::string where = " WHERE " + (w.where.empty() ? std::string() : w.where + " AND ") + "QVSEI1.RACECD IS NOT NULL";
     show_SCP_message("成績検索中", 0, 0);
     qv::ReadScope snapshot;
-    const std::string count_sql =
-        "SELECT COUNT(*) FROM (SELECT DISTINCT QVSEI1.RACECD FROM" + w.from + where + ")";
+    const std::string count_sql = "SELECT COUNT(*) FROM (SELECT DISTINCT QVSEI1.RACECD FROM" + w.from + where + ")";
     int count = QVB_reccnt_direct(count_sql.c_str());
     if (count < 0)
         return nullptr;
@@ -486,9 +467,9 @@ void *race_condition_search(const _tagSCMD *block)
     const std::string columns = qualified_columns(4, "QVSEI1");
     if (columns.empty())
         return nullptr;
-    void *races = read_counted_rows("SELECT DISTINCT " + columns + "FROM" + w.from + where, 4,
-                                    rm::kSize, maps::kRaceResultColumns,
-                                    static_cast<int>(std::size(maps::kRaceResultColumns)), count);
+    void *races =
+        read_counted_rows("SELECT DISTINCT " + columns + "FROM" + w.from + where, 4, rm::kSize,
+                          maps::kRaceResultColumns, static_cast<int>(std::size(maps::kRaceResultColumns)), count);
     if (!races)
         return nullptr;
     // Date ascending, then place and race number descending.
@@ -524,8 +505,8 @@ void *runner_condition_search(const _tagSCMD *block, bool rows, int *count)
         columns += (columns.empty() ? "" : ",") + std::string(c.column);
         map.push_back(col(c.field));
     }
-    void *runners = read_counted_rows("SELECT " + columns + " FROM" + w.from + where, 8, rr::kSize,
-                                      map.data(), static_cast<int>(map.size()), n);
+    void *runners = read_counted_rows("SELECT " + columns + " FROM" + w.from + where, 8, rr::kSize, map.data(),
+                                      static_cast<int>(map.size()), n);
     if (!runners)
         return nullptr;
     // Date and race code ascending, horse number descending.
@@ -572,8 +553,7 @@ void *get_race2cmd_sp2(const _tagSCMD *condition, int rows)
     if (!condition)
         return rows ? nullptr : reinterpret_cast<void *>(static_cast<std::intptr_t>(-1));
     int count = 0;
-    void *block = no_throw([&] { return runner_condition_search(condition, rows != 0, &count); },
-                           nullptr);
+    void *block = no_throw([&] { return runner_condition_search(condition, rows != 0, &count); }, nullptr);
     if (rows)
         return block;
     return reinterpret_cast<void *>(static_cast<std::intptr_t>(count));
@@ -619,8 +599,7 @@ void *get_race22cmd(const char *text)
         const char *p = r.data();
         if (by_class && !(classes & (1u << race_class_number(p + rr::JYOKEN1.off, p[rr::GRADE.off]))))
             return false;
-        if (by_age &&
-            !(ages & (1u << race_age_class_number(p[rr::JYONS.off], p[rr::NSEIGEN.off]))))
+        if (by_age && !(ages & (1u << race_age_class_number(p[rr::JYONS.off], p[rr::NSEIGEN.off]))))
             return false;
         return true;
     };
@@ -643,8 +622,7 @@ int convert_racecode(char *code, const char *key)
             bool failed = false;
             qv::StatementPtr statement = run_sql(
                 "select RACECD from QVSEI1 where RACECD Like ? AND KAI = ? AND KAISAI = ? AND RACE = ?",
-                {std::string(key, 6) + "%", std::string(key + 6, 2), std::string(key + 8, 2),
-                 std::string(key + 10, 2)},
+                {std::string(key, 6) + "%", std::string(key + 6, 2), std::string(key + 8, 2), std::string(key + 10, 2)},
                 &failed);
             if (!statement)
                 return 0;

@@ -65,8 +65,7 @@ bool append_date_bounds(std::string &spec, const char *from, const char *to)
     return true;
 }
 
-void *runs_of(const char *field, const char *code, int width, int kind, const char *from,
-              const char *to)
+void *runs_of(const char *field, const char *code, int width, int kind, const char *from, const char *to)
 {
     if (!valid_entity_code(code, width))
         return alloc_data(rr::kSize, 0);
@@ -76,10 +75,7 @@ void *runs_of(const char *field, const char *code, int width, int kind, const ch
     return fetch_runner_results(spec, kind, 2);
 }
 
-bool date_less(const Runner &a, const Runner &b)
-{
-    return std::memcmp(a.data() + 3, b.data() + 3, 8) < 0;
-}
+bool date_less(const Runner &a, const Runner &b) { return std::memcmp(a.data() + 3, b.data() + 3, 8) < 0; }
 
 } // namespace
 
@@ -218,9 +214,8 @@ void *get_race2code_uno_2(const char *race_code, const char *horse_number)
         return nullptr;
     if (!valid_race_code(race_code) || !all_digits(horse_number, 2))
         return alloc_data(rr::kSize, 0);
-    return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&umaban+I=" +
-                                    std::string(horse_number, 2),
-                                8, 2);
+    return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&umaban+I=" + std::string(horse_number, 2), 8,
+                                2);
 }
 
 void *get_1h_race2code(const char *race_code)
@@ -232,10 +227,7 @@ void *get_1h_race2code(const char *race_code)
     return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&cyakjun=01", 8, 2);
 }
 
-void *get_uma_race2code(const char *horse_code)
-{
-    return runs_of("umacd", horse_code, 7, 8, nullptr, nullptr);
-}
+void *get_uma_race2code(const char *horse_code) { return runs_of("umacd", horse_code, 7, 8, nullptr, nullptr); }
 
 void *get_sire_race2code(const char *code, const char *from, const char *to)
 {
@@ -275,8 +267,7 @@ void *get_uma_race5(const char *horse_code, const char *date, int n)
         return nullptr;
     auto *runners = static_cast<Runner *>(block);
     int count = get_rec_size(block);
-    std::stable_sort(runners, runners + count,
-                     [](const Runner &a, const Runner &b) { return date_less(b, a); });
+    std::stable_sort(runners, runners + count, [](const Runner &a, const Runner &b) { return date_less(b, a); });
     int keep = std::max(n, 0);
     return keep < count ? cut_block(block, rr::kSize, keep) : block;
 }

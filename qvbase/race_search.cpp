@@ -106,8 +106,7 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
     for (int i = 0; i < command.size(); ++i) {
         std::string_view name = command.name(i), value = command.value(i);
         static const std::pair<const char *, const char *> kTextColumns[] = {
-            {"C", "course"}, {"H", "pace"}, {"Z", "tenki"},
-            {"J", "baba"},   {"MW", "usa"}, {"US", "utisoto"},
+            {"C", "course"}, {"H", "pace"}, {"Z", "tenki"}, {"J", "baba"}, {"MW", "usa"}, {"US", "utisoto"},
         };
         if (name == "DF") {
             const char *dt = command.find("DT");
@@ -148,9 +147,9 @@ struct PayoutGroup {
     int fields, stride, start, width;
 };
 constexpr PayoutGroup kPayoutGroups[] = {
-    {"WF", "WT", rm::THAI1, 3, 8, 2, 6},      {"PF", "PT", rm::HHAI1, 5, 8, 2, 6},
-    {"BF", "BT", rm::WHAI1, 3, 10, 2, 6},     {"QF", "QT", rm::UHAI1, 3, 14, 4, 7},
-    {"IF", "IT", rm::WDUHAI1, 7, 14, 4, 7},   {"UF", "UT", rm::UTANHAI1, 6, 14, 4, 7},
+    {"WF", "WT", rm::THAI1, 3, 8, 2, 6},     {"PF", "PT", rm::HHAI1, 5, 8, 2, 6},
+    {"BF", "BT", rm::WHAI1, 3, 10, 2, 6},    {"QF", "QT", rm::UHAI1, 3, 14, 4, 7},
+    {"IF", "IT", rm::WDUHAI1, 7, 14, 4, 7},  {"UF", "UT", rm::UTANHAI1, 6, 14, 4, 7},
     {"SF", "ST", rm::TRENHAI1, 3, 16, 6, 7},
 };
 
@@ -259,21 +258,18 @@ void *filter_candidates(void *block, const SearchCommand &command)
         if (name == "L") {
             unsigned classes = allowed(value, 9);
             test = [classes](const char *race) {
-                return (classes & (1u << race_class_number(race + rm::JYOKEN1.off,
-                                                           race[rm::GRADE.off]))) != 0;
+                return (classes & (1u << race_class_number(race + rm::JYOKEN1.off, race[rm::GRADE.off]))) != 0;
             };
         } else if (name == "A") {
             unsigned ages = allowed(value, 4);
             test = [ages](const char *race) {
-                return (ages & (1u << race_age_class_number(race[rm::JYONS.off],
-                                                            race[rm::NSEIGEN.off]))) != 0;
+                return (ages & (1u << race_age_class_number(race[rm::JYONS.off], race[rm::NSEIGEN.off]))) != 0;
             };
         }
         if (!test)
             continue;
         for (int k = 0; k < n; ++k)
-            if (keep[static_cast<std::size_t>(k)] &&
-                !test(races + static_cast<std::size_t>(k) * rm::kSize))
+            if (keep[static_cast<std::size_t>(k)] && !test(races + static_cast<std::size_t>(k) * rm::kSize))
                 keep[static_cast<std::size_t>(k)] = false;
     }
     // The kept races by date, place and race number, ascending.
@@ -288,8 +284,7 @@ void *filter_candidates(void *block, const SearchCommand &command)
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
     std::vector<char> copy(races, races + static_cast<std::size_t>(n) * rm::kSize);
     for (std::size_t k = 0; k < order.size(); ++k)
-        std::memcpy(races + k * rm::kSize,
-                    copy.data() + static_cast<std::size_t>(order[k]) * rm::kSize, rm::kSize);
+        std::memcpy(races + k * rm::kSize, copy.data() + static_cast<std::size_t>(order[k]) * rm::kSize, rm::kSize);
     int kept = static_cast<int>(order.size());
     return kept < n ? cut_block(block, rm::kSize, kept) : block;
 }

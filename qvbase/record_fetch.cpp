@@ -26,8 +26,8 @@ void write_column(char *record, const ColumnMapRow &row, const char *value)
 {
     if (row.width <= 0)
         return;
-    qv::cp932_put(record + row.offset, value, static_cast<std::size_t>(row.width),
-                  static_cast<char>(row.fill & 0xFF), row.right != 0);
+    qv::cp932_put(record + row.offset, value, static_cast<std::size_t>(row.width), static_cast<char>(row.fill & 0xFF),
+                  row.right != 0);
 }
 
 // Reads up to `wanted` rows into the block's records. Returns the rows read,
@@ -244,10 +244,7 @@ bool all_digits(const char *text, int n)
 
 bool valid_race_code(const char *code) { return all_digits(code, 12); }
 
-bool valid_entity_code(const char *code, int width)
-{
-    return all_digits(code, width) && mui(code, width) > 0;
-}
+bool valid_entity_code(const char *code, int width) { return all_digits(code, width) && mui(code, width) > 0; }
 
 std::string race_code_spec(const char *code)
 {

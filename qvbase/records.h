@@ -25,8 +25,7 @@ struct Field {
 
 // True when the fields follow one another without gap or overlap and end
 // exactly at the record size.
-template <std::size_t N>
-constexpr bool covers(const Field (&fields)[N], int size)
+template <std::size_t N> constexpr bool covers(const Field (&fields)[N], int size)
 {
     int at = 0;
     for (const Field &f : fields) {
@@ -109,13 +108,12 @@ inline constexpr Field PACE{348, 1, ' ', false};
 inline constexpr Field MKDATE{349, 8, '0', false};
 inline constexpr Field RESERVE{357, 3, ' ', false};
 inline constexpr Field kFields[] = {
-    RACECD, NE, KAI, KAISAI, YOUBI, CYUTI, IPNTOK, HIRSYO, JUKAIS, TOKU15, TOKU7, GRADE,
-    BEBAHNCD, BEBAHN, JYOHUK1, JYOHUK2, NSEIGEN, JYONS, JYOKEN1, SHIBADA, USA, UTISOTO, COURSE,
-    KYORI, CRECFLG, CRNEGAHI, CRTIME, CRKBAMEI, CRKINRYO, CRKISYU, KRNEGAHI, KRTIME, KRKBAMEI,
-    KRKINRYO, KRKISYU, KRBASYOCD, RRNEGAHI, RRTIME, RRKBAMEI, RRKINRYO, RRKISYU, RRBASYOCD,
-    SHOKIN1, SHOKIN2, SHOKIN3, SHOKIN4, SHOKIN5, HUKASYO, MAEURIF, HASOU, TOSU, TRITOS, STIMER,
-    STIMEO, PACE, MKDATE, RESERVE
-};
+    RACECD,   NE,        KAI,      KAISAI,   YOUBI,   CYUTI,     IPNTOK,   HIRSYO,   JUKAIS,   TOKU15,
+    TOKU7,    GRADE,     BEBAHNCD, BEBAHN,   JYOHUK1, JYOHUK2,   NSEIGEN,  JYONS,    JYOKEN1,  SHIBADA,
+    USA,      UTISOTO,   COURSE,   KYORI,    CRECFLG, CRNEGAHI,  CRTIME,   CRKBAMEI, CRKINRYO, CRKISYU,
+    KRNEGAHI, KRTIME,    KRKBAMEI, KRKINRYO, KRKISYU, KRBASYOCD, RRNEGAHI, RRTIME,   RRKBAMEI, RRKINRYO,
+    RRKISYU,  RRBASYOCD, SHOKIN1,  SHOKIN2,  SHOKIN3, SHOKIN4,   SHOKIN5,  HUKASYO,  MAEURIF,  HASOU,
+    TOSU,     TRITOS,    STIMER,   STIMEO,   PACE,    MKDATE,    RESERVE};
 static_assert(covers(kFields, kSize));
 } // namespace racedrec
 
@@ -208,16 +206,14 @@ inline constexpr Field RESERVE{673, 4, ' ', false};
 inline constexpr Field RATING{677, 3, ' ', false};
 inline constexpr Field MKDATE{680, 8, '0', false};
 inline constexpr Field kFields[] = {
-    RACECD, NE, KAI, KAISAI, RESERVE1, WAKBAN, UMABAN, UMACD, KBAMEI, UMAKICD, SEIBET, NENREI,
-    BANUSI, BBANUSI, BLINK, KINRYO, BKISYCD, KISYU, BKISYU, TOUZAI, KISYOZOK, BKKYUSCD,
-    MINARAI, KAWARIF, BKYUSCD, KYUSYA, BKYUSYA, KYSYOZOK, RTMKMM, BYOSO, TKKFLG1, TKKSKYCD1,
-    TKNEGAHI1, TKBASYO1, TKCOURSE1, TKBABA1, TK8F1, TK7F1, TK6F1, TK5F1, TK4F1, TK3F1, TK1F1,
-    TKNANBU1, TKASIRO1, TKYAJIR1, TKZF1, TKKFLG2, TKKSKYCD2, TKNEGAHI2, TKBASYO2, TKCOURSE2,
-    TKBABA2, TK8F2, TK7F2, TK6F2, TK5F2, TK4F2, TK3F2, TK1F2, TKNANBU2, TKASIRO2, TKYAJIR2,
-    TKZF2, TKKFLG3, TKKSKYCD3, TKNEGAHI3, TKBASYO3, TKCOURSE3, TKBABA3, TK8F3, TK7F3, TK6F3,
-    TK5F3, TK4F3, TK3F3, TK1F3, TKNANBU3, TKASIRO3, TKYAJIR3, TKZF3, TKAF, TKA, RESERVE,
-    RATING, MKDATE
-};
+    RACECD,    NE,        KAI,       KAISAI,  RESERVE1,  WAKBAN,    UMABAN,   UMACD,     KBAMEI,  UMAKICD,   SEIBET,
+    NENREI,    BANUSI,    BBANUSI,   BLINK,   KINRYO,    BKISYCD,   KISYU,    BKISYU,    TOUZAI,  KISYOZOK,  BKKYUSCD,
+    MINARAI,   KAWARIF,   BKYUSCD,   KYUSYA,  BKYUSYA,   KYSYOZOK,  RTMKMM,   BYOSO,     TKKFLG1, TKKSKYCD1, TKNEGAHI1,
+    TKBASYO1,  TKCOURSE1, TKBABA1,   TK8F1,   TK7F1,     TK6F1,     TK5F1,    TK4F1,     TK3F1,   TK1F1,     TKNANBU1,
+    TKASIRO1,  TKYAJIR1,  TKZF1,     TKKFLG2, TKKSKYCD2, TKNEGAHI2, TKBASYO2, TKCOURSE2, TKBABA2, TK8F2,     TK7F2,
+    TK6F2,     TK5F2,     TK4F2,     TK3F2,   TK1F2,     TKNANBU2,  TKASIRO2, TKYAJIR2,  TKZF2,   TKKFLG3,   TKKSKYCD3,
+    TKNEGAHI3, TKBASYO3,  TKCOURSE3, TKBABA3, TK8F3,     TK7F3,     TK6F3,    TK5F3,     TK4F3,   TK3F3,     TK1F3,
+    TKNANBU3,  TKASIRO3,  TKYAJIR3,  TKZF3,   TKAF,      TKA,       RESERVE,  RATING,    MKDATE};
 static_assert(covers(kFields, kSize));
 } // namespace racedhrec
 
@@ -339,18 +335,17 @@ inline constexpr Field HSOU5{2162, 80, ' ', false};
 inline constexpr Field HSOU6{2242, 80, ' ', false};
 inline constexpr Field MKDATE{2322, 8, '0', false};
 inline constexpr Field kFields[] = {
-    RACECD, NE, GA, HI, KAI, KAISAI, YOUBI, KOURYU, CYUTI, IPNTOK, HIRSYO, JUKAIS, TOKU15,
-    TOKU7, GRADE, BEBAHNCD, BEBAHN, JYOHUK1, JYOHUK2, NSEIGEN, JYONS, JYOKEN1, KUMI1, IJYOIKA,
-    JYOKEN2, KUMI2, SHIBADA, USA, UTISOTO, COURSE, KYORI, CRECFLG, CRNEGAHI, CRTIME, CRKBAMEI,
-    CRKINRYO, CRKISYU, KRNEGAHI, KRTIME, KRKBAMEI, KRKINRYO, KRKISYU, KRBASYOCD, RRNEGAHI,
-    RRTIME, RRKBAMEI, RRKINRYO, RRKISYU, RRBASYOCD, SHOKIN1, SHOKIN2, SHOKIN3, SHOKIN4,
-    SHOKIN5, SHOKIN6, SHOKIN7, HUKASYO, MAEURIF, HASOU, TOSU, TRITOS, STIMER, STIMEO, PACE,
-    TENKI, BABA, SEED, THAI1, THAI2, THAI3, HHAI1, HHAI2, HHAI3, HHAI4, HHAI5, WHAI1, WHAI2,
-    WHAI3, UHAI1, UHAI2, UHAI3, WDUHAI1, WDUHAI2, WDUHAI3, WDUHAI4, WDUHAI5, WDUHAI6, WDUHAI7,
-    UTANHAI1, UTANHAI2, UTANHAI3, UTANHAI4, UTANHAI5, UTANHAI6, TRENHAI1, TRENHAI2, TRENHAI3,
-    AGA8, RTIME, KEIKA1, KEIKA2, KEIKA3, KEIKA4, KEIKA5, KEIKA6, KEIKA7, KEIKA8, KEIKA9, HSOU1,
-    HSOU2, HSOU3, HSOU4, HSOU5, HSOU6, MKDATE
-};
+    RACECD,   NE,       GA,       HI,       KAI,       KAISAI,   YOUBI,    KOURYU,   CYUTI,    IPNTOK,    HIRSYO,
+    JUKAIS,   TOKU15,   TOKU7,    GRADE,    BEBAHNCD,  BEBAHN,   JYOHUK1,  JYOHUK2,  NSEIGEN,  JYONS,     JYOKEN1,
+    KUMI1,    IJYOIKA,  JYOKEN2,  KUMI2,    SHIBADA,   USA,      UTISOTO,  COURSE,   KYORI,    CRECFLG,   CRNEGAHI,
+    CRTIME,   CRKBAMEI, CRKINRYO, CRKISYU,  KRNEGAHI,  KRTIME,   KRKBAMEI, KRKINRYO, KRKISYU,  KRBASYOCD, RRNEGAHI,
+    RRTIME,   RRKBAMEI, RRKINRYO, RRKISYU,  RRBASYOCD, SHOKIN1,  SHOKIN2,  SHOKIN3,  SHOKIN4,  SHOKIN5,   SHOKIN6,
+    SHOKIN7,  HUKASYO,  MAEURIF,  HASOU,    TOSU,      TRITOS,   STIMER,   STIMEO,   PACE,     TENKI,     BABA,
+    SEED,     THAI1,    THAI2,    THAI3,    HHAI1,     HHAI2,    HHAI3,    HHAI4,    HHAI5,    WHAI1,     WHAI2,
+    WHAI3,    UHAI1,    UHAI2,    UHAI3,    WDUHAI1,   WDUHAI2,  WDUHAI3,  WDUHAI4,  WDUHAI5,  WDUHAI6,   WDUHAI7,
+    UTANHAI1, UTANHAI2, UTANHAI3, UTANHAI4, UTANHAI5,  UTANHAI6, TRENHAI1, TRENHAI2, TRENHAI3, AGA8,      RTIME,
+    KEIKA1,   KEIKA2,   KEIKA3,   KEIKA4,   KEIKA5,    KEIKA6,   KEIKA7,   KEIKA8,   KEIKA9,   HSOU1,     HSOU2,
+    HSOU3,    HSOU4,    HSOU5,    HSOU6,    MKDATE};
 static_assert(covers(kFields, kSize));
 } // namespace racermrec
 
@@ -466,17 +461,16 @@ inline constexpr Field FNAME{584, 34, ' ', false};
 inline constexpr Field MFCODE{618, 7, ' ', false};
 inline constexpr Field MFNAME{625, 34, ' ', false};
 inline constexpr Field kFields[] = {
-    DATAFLG, RACECD, NE, KAI, KAISAI, YOUBI, CYUTI, IPNTOK, HIRSYO, JUKAIS, TOKU15, TOKU7,
-    GRADE, BEBAHNCD, BEBAHN, JYOHUK1, JYOHUK2, NSEIGEN, JYONS, JYOKEN1, KUMI1, IJYOIKA,
-    JYOKEN2, KUMI2, SHIBADA, USA, UTISOTO, COURSE, KYORI, TOSU, TOSU2, TRITOS, PACE, TENKI,
-    BABA, SEED, KBASYO, WAKBAN, UMABAN, GATE, UMACD, KBAMEI, UMAKICD, SEIBET, NENREI, BANUSI,
-    BBANUSI, BLINK, KINRYO, BATAI, ZOUGEN, SPSISU, BKISYCD, KISYU, BKISYU, TOUZAI, KISYOZOK,
-    BKKYUSCD, MINARAI, KAWARIF, BKYUSCD, KYUSYA, BKYUSYA, KYSYOZOK, RTMKMM, BYOSO, YOSO, NINKI,
-    ODDS, CYAKJUN, CYAKFUK, NYUCYAK, TKESIF, RECNIN, KTIME, CYAKUS1, CYAKUS2, TIMESA, UZENH3,
-    UKOUH3, TUKA1, TUKA2, TUKA3, TUKA4, ITID4, TKKFLG, TKKSKYCD, TKNEGAHI, TKBASYO, TKCOURSE,
-    TKBABA, TK8F, TK7F, TK6F, TK5F, TK4F, TK3F, TK1F, TKNANBU, TKASIRO, TKYAJIR, TKZF, BM1OR2,
-    BM1OR2TIME, MKDATE, SYUBOCD, FNAME, MFCODE, MFNAME
-};
+    DATAFLG, RACECD,   NE,       KAI,     KAISAI,     YOUBI,   CYUTI,   IPNTOK,  HIRSYO,   JUKAIS,   TOKU15,
+    TOKU7,   GRADE,    BEBAHNCD, BEBAHN,  JYOHUK1,    JYOHUK2, NSEIGEN, JYONS,   JYOKEN1,  KUMI1,    IJYOIKA,
+    JYOKEN2, KUMI2,    SHIBADA,  USA,     UTISOTO,    COURSE,  KYORI,   TOSU,    TOSU2,    TRITOS,   PACE,
+    TENKI,   BABA,     SEED,     KBASYO,  WAKBAN,     UMABAN,  GATE,    UMACD,   KBAMEI,   UMAKICD,  SEIBET,
+    NENREI,  BANUSI,   BBANUSI,  BLINK,   KINRYO,     BATAI,   ZOUGEN,  SPSISU,  BKISYCD,  KISYU,    BKISYU,
+    TOUZAI,  KISYOZOK, BKKYUSCD, MINARAI, KAWARIF,    BKYUSCD, KYUSYA,  BKYUSYA, KYSYOZOK, RTMKMM,   BYOSO,
+    YOSO,    NINKI,    ODDS,     CYAKJUN, CYAKFUK,    NYUCYAK, TKESIF,  RECNIN,  KTIME,    CYAKUS1,  CYAKUS2,
+    TIMESA,  UZENH3,   UKOUH3,   TUKA1,   TUKA2,      TUKA3,   TUKA4,   ITID4,   TKKFLG,   TKKSKYCD, TKNEGAHI,
+    TKBASYO, TKCOURSE, TKBABA,   TK8F,    TK7F,       TK6F,    TK5F,    TK4F,    TK3F,     TK1F,     TKNANBU,
+    TKASIRO, TKYAJIR,  TKZF,     BM1OR2,  BM1OR2TIME, MKDATE,  SYUBOCD, FNAME,   MFCODE,   MFNAME};
 static_assert(covers(kFields, kSize));
 } // namespace racerhrec
 
@@ -550,9 +544,9 @@ inline constexpr int kSize = 320;
 inline constexpr Field PLACING_TEST{80, 4}; // 0 none, 1 placed at least once, 2 placing rate
 inline constexpr Field PLACED_WITHIN{84, 4};
 inline constexpr Field RATE_WITHIN{88, 4};
-inline constexpr Field RATE_THRESHOLD{92, 4}; // tenths of a percent
+inline constexpr Field RATE_THRESHOLD{92, 4};  // tenths of a percent
 inline constexpr Field RATE_COMPARISON{96, 4}; // 1 at least, 2 at most, 3 more, 4 less
-inline constexpr Field SAME{132, 4}; // 1 same jockey; 2 same horse, 4 same stable (jockeys)
+inline constexpr Field SAME{132, 4};           // 1 same jockey; 2 same horse, 4 same stable (jockeys)
 } // namespace resultcondrec
 
 // ---- Entity records: horse, sire, jockey, stable; name entries; search blocks ----
@@ -630,14 +624,12 @@ inline constexpr Field TTOTAL{569, 8};
 inline constexpr Field HTOTAL{577, 8};
 inline constexpr Field MKDATE{585, 8, '0', true};
 inline constexpr Field kFields[] = {
-    UMACD, KBAMEI, OLDBAMEI, SEINEN, KEIROCD, BKESYCD, SANTICD, UMAKICD, SEIBET, NENREI,
-    SYUBOCD, FNAME, MCODE, MNAME, MFCODE, MFNAME, MMCODE, MMNAME, BANUSI, BBANUSI, SEISAN,
-    BSEISAN, BKYUSCD, KYUSYA, BKYUSYA, KYSYOZOK, RTMKMM, KKYUSYA, MASYOF, MNEGAHI, JIYUU,
-    IKISAKI, SYOKIN, SYOKIN3, SSYOKIN, SSYOKIN3, HSYOKIN, HSYOKIN3, HSSYOKIN, HSSYOKIN3,
-    HUKASYO, HUKASYO3, TKYO, OMOKOU, DAKOU, HOMOKOU, HDKOU, STOTAL1, STOTAL2, STOTAL3,
-    STOTAL4, TNIGE, TSENKO, TSASI, TOIKOM, SRTOTAL, SLTOTAL, DRTOTAL, DLTOTAL, TTOTAL,
-    HTOTAL, MKDATE
-};
+    UMACD,   KBAMEI,  OLDBAMEI, SEINEN,   KEIROCD,  BKESYCD,  SANTICD,   UMAKICD, SEIBET,   NENREI,  SYUBOCD,
+    FNAME,   MCODE,   MNAME,    MFCODE,   MFNAME,   MMCODE,   MMNAME,    BANUSI,  BBANUSI,  SEISAN,  BSEISAN,
+    BKYUSCD, KYUSYA,  BKYUSYA,  KYSYOZOK, RTMKMM,   KKYUSYA,  MASYOF,    MNEGAHI, JIYUU,    IKISAKI, SYOKIN,
+    SYOKIN3, SSYOKIN, SSYOKIN3, HSYOKIN,  HSYOKIN3, HSSYOKIN, HSSYOKIN3, HUKASYO, HUKASYO3, TKYO,    OMOKOU,
+    DAKOU,   HOMOKOU, HDKOU,    STOTAL1,  STOTAL2,  STOTAL3,  STOTAL4,   TNIGE,   TSENKO,   TSASI,   TOIKOM,
+    SRTOTAL, SLTOTAL, DRTOTAL,  DLTOTAL,  TTOTAL,   HTOTAL,   MKDATE};
 static_assert(covers(kFields, kSize));
 } // namespace qvbumarec
 
@@ -678,10 +670,8 @@ inline constexpr Field SNEN2{140, 16};
 inline constexpr Field SNEN3{156, 16};
 inline constexpr Field SNEN4{172, 16};
 inline constexpr Field MKDATE{188, 8, '0', true};
-inline constexpr Field kFields[] = {
-    SYUBOCD, TBAMEI, SEINEN, KEIROCD, SANTICD, YUNYUF, TTUMACD, TTBAMEI, THUMACD, THBAMEI,
-    TKYO, TOMO, TDAT, TDEATHY, SNEN2, SNEN3, SNEN4, MKDATE
-};
+inline constexpr Field kFields[] = {SYUBOCD, TBAMEI, SEINEN, KEIROCD, SANTICD, YUNYUF, TTUMACD, TTBAMEI, THUMACD,
+                                    THBAMEI, TKYO,   TOMO,   TDAT,    TDEATHY, SNEN2,  SNEN3,   SNEN4,   MKDATE};
 static_assert(covers(kFields, kSize));
 } // namespace sirerec
 
@@ -704,20 +694,18 @@ inline constexpr Field BKYUSYA{147, 8};
 inline constexpr Field KYSYOZOK{155, 2};
 inline constexpr Field RTMKMM{157, 1};
 inline constexpr Field DELFLG{158, 1};
-inline constexpr Field RTOTAL{159, 20, ' ', true};  // all years, four 5-digit numbers
+inline constexpr Field RTOTAL{159, 20, ' ', true}; // all years, four 5-digit numbers
 inline constexpr Field HRTOTAL{179, 20, ' ', true};
-inline constexpr Field HONSHOU{199, 7, '0', true};  // of the current year
+inline constexpr Field HONSHOU{199, 7, '0', true}; // of the current year
 inline constexpr Field FUKASHO{206, 6, '0', true};
 inline constexpr Field HHONSHOU{212, 7, '0', true}; // of the current year
 inline constexpr Field HFUKASHO{219, 6, '0', true};
-inline constexpr Field TOTAL{225, 12, ' ', true};   // current year, four 3-digit numbers
+inline constexpr Field TOTAL{225, 12, ' ', true}; // current year, four 3-digit numbers
 inline constexpr Field HTOTAL{237, 12, ' ', true};
 inline constexpr Field MKDATE{249, 8, '0', true};
-inline constexpr Field kFields[] = {
-    BKISYCD, KISYU, BKISYU, KANA, SENEGAHI, HATUMEN, TOUZAI, KISYOZOK, SHIKAKU, MINARAI,
-    BKKYUSCD, KYUSYA, BKYUSYA, KYSYOZOK, RTMKMM, DELFLG, RTOTAL, HRTOTAL, HONSHOU, FUKASHO,
-    HHONSHOU, HFUKASHO, TOTAL, HTOTAL, MKDATE
-};
+inline constexpr Field kFields[] = {BKISYCD, KISYU,    BKISYU,   KANA,     SENEGAHI, HATUMEN, TOUZAI, KISYOZOK, SHIKAKU,
+                                    MINARAI, BKKYUSCD, KYUSYA,   BKYUSYA,  KYSYOZOK, RTMKMM,  DELFLG, RTOTAL,   HRTOTAL,
+                                    HONSHOU, FUKASHO,  HHONSHOU, HFUKASHO, TOTAL,    HTOTAL,  MKDATE};
 static_assert(covers(kFields, kSize));
 } // namespace jockeyrec
 
@@ -742,10 +730,9 @@ inline constexpr Field HFUKASHO{170, 6, '0', true};
 inline constexpr Field TOTAL{176, 12};
 inline constexpr Field HTOTAL{188, 12};
 inline constexpr Field MKDATE{200, 8, '0', true};
-inline constexpr Field kFields[] = {
-    BKYUSCD, KYUSYA, BKYUSYA, KANA, SENEGAHI, HATUMEN, TOUZAI, KYSYOZOK, RTMKMM, DELFLG,
-    RTOTAL, HRTOTAL, HONSHOU, FUKASHO, HHONSHOU, HFUKASHO, TOTAL, HTOTAL, MKDATE
-};
+inline constexpr Field kFields[] = {BKYUSCD,  KYUSYA,   BKYUSYA, KANA,   SENEGAHI, HATUMEN, TOUZAI,
+                                    KYSYOZOK, RTMKMM,   DELFLG,  RTOTAL, HRTOTAL,  HONSHOU, FUKASHO,
+                                    HHONSHOU, HFUKASHO, TOTAL,   HTOTAL, MKDATE};
 static_assert(covers(kFields, kSize));
 } // namespace stablerec
 
@@ -771,10 +758,8 @@ inline constexpr Field DENRCNT2{35, 2, '0', true};
 inline constexpr Field RACEKCODE3{37, 10, ' ', true};
 inline constexpr Field SEIRCNT3{47, 2, '0', true};
 inline constexpr Field DENRCNT3{49, 2, '0', true};
-inline constexpr Field kFields[] = {
-    RDATE, KCNT, RACEKCODE1, SEIRCNT1, DENRCNT1, RACEKCODE2, SEIRCNT2, DENRCNT2, RACEKCODE3,
-    SEIRCNT3, DENRCNT3
-};
+inline constexpr Field kFields[] = {RDATE,    KCNT,     RACEKCODE1, SEIRCNT1, DENRCNT1, RACEKCODE2,
+                                    SEIRCNT2, DENRCNT2, RACEKCODE3, SEIRCNT3, DENRCNT3};
 static_assert(covers(kFields, kSize));
 } // namespace calendarrow
 
@@ -787,9 +772,7 @@ inline constexpr Field TOKU15{19, 30, ' ', false};
 inline constexpr Field TOUZAI{49, 1, ' ', false};
 inline constexpr Field KAI{50, 2, ' ', false};
 inline constexpr Field KAISAI{52, 2, ' ', false};
-inline constexpr Field kFields[] = {
-    RACECD, GRADE, GCODE, TOKU15, TOUZAI, KAI, KAISAI
-};
+inline constexpr Field kFields[] = {RACECD, GRADE, GCODE, TOKU15, TOUZAI, KAI, KAISAI};
 static_assert(covers(kFields, kSize));
 } // namespace gradedrow
 
@@ -806,8 +789,7 @@ inline constexpr Field MKDATE{386, 8, '0'};
 inline constexpr Field kFields[] = {RACECD, NE, KAI, KAISAI, PAYOUTS, MKDATE};
 static_assert(covers(kFields, kSize));
 // Where each kind of payout starts inside the summary.
-inline constexpr int THAI = 20, HHAI = 44, WHAI = 84, UHAI = 114, WDUHAI = 156, UTANHAI = 254,
-                     TRENHAI = 338;
+inline constexpr int THAI = 20, HHAI = 44, WHAI = 84, UHAI = 114, WDUHAI = 156, UTANHAI = 254, TRENHAI = 338;
 static_assert(PAYOUTS.off == racermrec::THAI1.off - 365);
 static_assert(TRENHAI == racermrec::TRENHAI1.off - 365);
 } // namespace payoutrec
@@ -902,8 +884,7 @@ inline constexpr Field COURSE{41, 4}; // surface, direction, inner/outer, course
 inline constexpr Field KYORI{45, 4, '0', true};
 inline constexpr Field TOSU{49, 2, '0', true};
 inline constexpr Field RESERVE{51, 33};
-inline constexpr Field kFields[] = {ID, BASYOCD, KAI, KAISAI, HIRSYO, TOKU15, COURSE,
-                                    KYORI, TOSU, RESERVE};
+inline constexpr Field kFields[] = {ID, BASYOCD, KAI, KAISAI, HIRSYO, TOKU15, COURSE, KYORI, TOSU, RESERVE};
 static_assert(covers(kFields, kHeaderSize));
 static_assert(kHeaderSize + kRunners * kRunnerSize == kSize);
 constexpr int runner_offset(int i) { return kHeaderSize + i * kRunnerSize; }
@@ -925,9 +906,8 @@ inline constexpr Field KYSYOZOK{135, 2};
 inline constexpr Field RTMKMM{137, 1};
 inline constexpr Field STATUS{138, 1}; // "9" scratched
 inline constexpr Field RESERVE{139, 16};
-inline constexpr Field kFields[] = {UMACD, KBAMEI, UMAKICD, SEIBET, NENREI, KINRYO,
-                                    BKISYCD, KISYU, BKISYU, BKYUSCD, KYUSYA, BKYUSYA,
-                                    KYSYOZOK, RTMKMM, STATUS, RESERVE};
+inline constexpr Field kFields[] = {UMACD,  KBAMEI,  UMAKICD, SEIBET,  NENREI,   KINRYO, BKISYCD, KISYU,
+                                    BKISYU, BKYUSCD, KYUSYA,  BKYUSYA, KYSYOZOK, RTMKMM, STATUS,  RESERVE};
 static_assert(covers(kFields, kRunnerSize));
 } // namespace runner
 } // namespace spdenma
@@ -962,11 +942,10 @@ inline constexpr Field NEW_MINARAI{131, 1};
 inline constexpr Field NEW_KAWARIF{132, 1};
 inline constexpr Field NEW_MARK{133, 1}; // "9" scratched
 inline constexpr Field CRLF{134, 2};
-inline constexpr Field kFields[] = {RACECD, UMABAN, WAKBAN, CHANGED, KINRYO, BKISYCD, KISYU,
-                                    BKISYU, TOUZAI, KISYOZOK, BKKYUSCD, MINARAI, KAWARIF,
-                                    MARK, NEW_KINRYO, NEW_BKISYCD, NEW_KISYU, NEW_BKISYU,
-                                    NEW_TOUZAI, NEW_KISYOZOK, NEW_BKKYUSCD, NEW_MINARAI,
-                                    NEW_KAWARIF, NEW_MARK, CRLF};
+inline constexpr Field kFields[] = {
+    RACECD,     UMABAN,       WAKBAN,       CHANGED,     KINRYO,      BKISYCD,    KISYU,       BKISYU,    TOUZAI,
+    KISYOZOK,   BKKYUSCD,     MINARAI,      KAWARIF,     MARK,        NEW_KINRYO, NEW_BKISYCD, NEW_KISYU, NEW_BKISYU,
+    NEW_TOUZAI, NEW_KISYOZOK, NEW_BKKYUSCD, NEW_MINARAI, NEW_KAWARIF, NEW_MARK,   CRLF};
 static_assert(covers(kFields, kSize));
 } // namespace denmatnrec
 
@@ -1030,11 +1009,10 @@ inline constexpr Field UZENH3{90, 3, ' ', false};
 inline constexpr Field UKOUH3{93, 3, ' ', false};
 inline constexpr Field TKYAJIR{96, 1, ' ', false};
 inline constexpr Field SYUBOCD{97, 7, ' ', false};
-inline constexpr Field kFields[] = {
-    RACECD, NE, KAI, KAISAI, HIRSYO, GRADE, JYOKEN1, SHIBADA, USA, UTISOTO, COURSE, KYORI,
-    TOSU, BABA, WAKBAN, UMABAN, GATE, UMACD, KINRYO, BATAI, SPSISU, BKISYCD, BKYUSCD, YOSO,
-    NINKI, ODDS, CYAKJUN, CYAKFUK, NYUCYAK, KTIME, TIMESA, UZENH3, UKOUH3, TKYAJIR, SYUBOCD
-};
+inline constexpr Field kFields[] = {RACECD,  NE,      KAI,    KAISAI,  HIRSYO,  GRADE,  JYOKEN1, SHIBADA, USA,
+                                    UTISOTO, COURSE,  KYORI,  TOSU,    BABA,    WAKBAN, UMABAN,  GATE,    UMACD,
+                                    KINRYO,  BATAI,   SPSISU, BKISYCD, BKYUSCD, YOSO,   NINKI,   ODDS,    CYAKJUN,
+                                    CYAKFUK, NYUCYAK, KTIME,  TIMESA,  UZENH3,  UKOUH3, TKYAJIR, SYUBOCD};
 static_assert(covers(kFields, kSize));
 } // namespace racerhyrec
 
@@ -1061,10 +1039,9 @@ inline constexpr Field STIMER{52, 4, ' ', false};
 inline constexpr Field STIMEO{56, 4, ' ', false};
 inline constexpr Field BTIME1{60, 4, '0', true}; // base time of QVBASETIME1
 inline constexpr Field BTIME2{64, 4, '0', true}; // base time of QVBASETIME2
-inline constexpr Field kFields[] = {
-    RACECD, NEGAHI, KAI, KAISAI, SHIBADA, USA, UTISOTO, COURSE, KYORI, PACE, BABA, KINRYO,
-    KTIME, TIMESA, CYAKJUN, UZENH3, UKOUH3, STIMER, STIMEO, BTIME1, BTIME2
-};
+inline constexpr Field kFields[] = {RACECD,  NEGAHI, KAI,    KAISAI, SHIBADA, USA,    UTISOTO,
+                                    COURSE,  KYORI,  PACE,   BABA,   KINRYO,  KTIME,  TIMESA,
+                                    CYAKJUN, UZENH3, UKOUH3, STIMER, STIMEO,  BTIME1, BTIME2};
 static_assert(covers(kFields, kSize));
 } // namespace racehistrec
 
@@ -1074,8 +1051,8 @@ static_assert(covers(kFields, kSize));
 namespace oddsrec {
 inline constexpr int kSize = 1462;
 inline constexpr int kHorses = 18;
-inline constexpr int kShortWidth = 5;   // win and bracket-quinella texts
-inline constexpr int kPairWidth = 7;    // quinella texts
+inline constexpr int kShortWidth = 5;    // win and bracket-quinella texts
+inline constexpr int kPairWidth = 7;     // quinella texts
 inline constexpr int kBracketPairs = 36; // (1,1), (1,2) .. (1,8), (2,2) .. (8,8)
 inline constexpr int kPairs = 153;       // (1,2) .. (1,18), (2,3) .. (17,18)
 inline constexpr Field RACECD{0, 12, ' ', false};
@@ -1084,8 +1061,8 @@ inline constexpr Field YMFLG{104, 1, ' ', false};
 inline constexpr Field MTIME{105, 4, ' ', false};
 inline constexpr Field TOSU{109, 2, '0', true};
 inline constexpr Field RESERVE2{111, 2, '\0', false};
-inline constexpr Field TAN{113, kHorses * kShortWidth, ' ', false};
-inline constexpr Field WAKU{203, kBracketPairs * kShortWidth, ' ', false};
+inline constexpr Field TAN{113, kHorses *kShortWidth, ' ', false};
+inline constexpr Field WAKU{203, kBracketPairs *kShortWidth, ' ', false};
 // UMAnn: horse nn with the horses after it; together one run of the 153 pairs.
 inline constexpr Field UMA01{383, 119, ' ', false};
 inline constexpr Field UMA02{502, 112, ' ', false};
@@ -1105,11 +1082,9 @@ inline constexpr Field UMA15{1412, 21, ' ', false};
 inline constexpr Field UMA16{1433, 14, ' ', false};
 inline constexpr Field UMA17{1447, 7, ' ', false};
 inline constexpr Field MKDATE{1454, 8, '0', false};
-inline constexpr Field kFields[] = {
-    RACECD, RESERVE1, YMFLG, MTIME, TOSU, RESERVE2, TAN, WAKU, UMA01, UMA02, UMA03, UMA04,
-    UMA05, UMA06, UMA07, UMA08, UMA09, UMA10, UMA11, UMA12, UMA13, UMA14, UMA15, UMA16, UMA17,
-    MKDATE
-};
+inline constexpr Field kFields[] = {RACECD, RESERVE1, YMFLG, MTIME, TOSU,  RESERVE2, TAN,   WAKU,  UMA01,
+                                    UMA02,  UMA03,    UMA04, UMA05, UMA06, UMA07,    UMA08, UMA09, UMA10,
+                                    UMA11,  UMA12,    UMA13, UMA14, UMA15, UMA16,    UMA17, MKDATE};
 static_assert(covers(kFields, kSize));
 static_assert(UMA17.end() - UMA01.off == kPairs * kPairWidth);
 } // namespace oddsrec
@@ -1158,7 +1133,7 @@ inline constexpr Field UMACD{0, 7, ' ', false};
 inline constexpr Field KBAMEI{7, 30, ' ', false};
 inline constexpr Field F{37, kFullSize};
 inline constexpr Field M{121, kFullSize};
-inline constexpr Field SHORT{205, kShortEntries * kShortSize};
+inline constexpr Field SHORT{205, kShortEntries *kShortSize};
 inline constexpr Field MKDATE{709, 8, '0', false};
 inline constexpr Field kFields[] = {UMACD, KBAMEI, F, M, SHORT, MKDATE};
 static_assert(covers(kFields, kSize));
@@ -1188,51 +1163,105 @@ static_assert(TOSU.off == racedrec::RESERVE.off && TOSU.width == racedrec::RESER
 
 } // namespace qvrec
 
-struct _tagRACERHYREC { char bytes[qvrec::racerhyrec::kSize]; };
-struct _tagRACEHISTREC { char bytes[qvrec::racehistrec::kSize]; };
-struct _tagODDSREC { char bytes[qvrec::oddsrec::kSize]; };
-struct _tagODDSITEMREC { char bytes[qvrec::oddsitemrec::kSize]; };
-struct _tagCOMMENTREC { char bytes[qvrec::commentrec::kSize]; };
-struct _tagPEDREC { char bytes[qvrec::pedrec::kSize]; };
+struct _tagRACERHYREC {
+    char bytes[qvrec::racerhyrec::kSize];
+};
+struct _tagRACEHISTREC {
+    char bytes[qvrec::racehistrec::kSize];
+};
+struct _tagODDSREC {
+    char bytes[qvrec::oddsrec::kSize];
+};
+struct _tagODDSITEMREC {
+    char bytes[qvrec::oddsitemrec::kSize];
+};
+struct _tagCOMMENTREC {
+    char bytes[qvrec::commentrec::kSize];
+};
+struct _tagPEDREC {
+    char bytes[qvrec::pedrec::kSize];
+};
 static_assert(sizeof(_tagRACERHYREC) == 104 && sizeof(_tagRACEHISTREC) == 68);
 static_assert(sizeof(_tagODDSREC) == 1462 && sizeof(_tagODDSITEMREC) == 27);
 static_assert(sizeof(_tagCOMMENTREC) == 1049 && sizeof(_tagPEDREC) == 717);
 
 // Struct tags by which the rest of the system names the records; each is the
 // record's bytes and nothing else.
-struct _tagQVBUMAREC { char bytes[qvrec::qvbumarec::kSize]; };
-struct _tagUMADIMSIRE { char bytes[qvrec::umadimsire::kSize]; };
-struct _tagSIREREC { char bytes[qvrec::sirerec::kSize]; };
-struct _tagJOCKEYREC { char bytes[qvrec::jockeyrec::kSize]; };
-struct _tagSTABLEREC { char bytes[qvrec::stablerec::kSize]; };
+struct _tagQVBUMAREC {
+    char bytes[qvrec::qvbumarec::kSize];
+};
+struct _tagUMADIMSIRE {
+    char bytes[qvrec::umadimsire::kSize];
+};
+struct _tagSIREREC {
+    char bytes[qvrec::sirerec::kSize];
+};
+struct _tagJOCKEYREC {
+    char bytes[qvrec::jockeyrec::kSize];
+};
+struct _tagSTABLEREC {
+    char bytes[qvrec::stablerec::kSize];
+};
 static_assert(sizeof(_tagQVBUMAREC) == 593 && sizeof(_tagUMADIMSIRE) == 41);
 static_assert(sizeof(_tagSIREREC) == 196 && sizeof(_tagJOCKEYREC) == 257);
 static_assert(sizeof(_tagSTABLEREC) == 208);
 // A search-condition block (see qvrec::scmd); read it only through the
 // functions of qvbase.
 struct _tagSCMD;
-struct _tagRACEDREC { char bytes[qvrec::racedrec::kSize]; };
-struct _tagRACEDHREC { char bytes[qvrec::racedhrec::kSize]; };
-struct _tagRACERMREC { char bytes[qvrec::racermrec::kSize]; };
-struct _tagRACERHREC { char bytes[qvrec::racerhrec::kSize]; };
-struct _tagPAYOUTREC { char bytes[qvrec::payoutrec::kSize]; };
-struct _tagRACELISTREC { char bytes[qvrec::racelistrec::kSize]; };
-struct _tagRACECODEREC { char bytes[qvrec::racecoderec::kSize]; };
-struct _tagRACENAMEREC { char bytes[qvrec::racenamerec::kSize]; };
-struct _tagSPDENMA { char bytes[qvrec::spdenma::kSize]; };
-struct _tagDENMATNREC { char bytes[qvrec::denmatnrec::kSize]; };
+struct _tagRACEDREC {
+    char bytes[qvrec::racedrec::kSize];
+};
+struct _tagRACEDHREC {
+    char bytes[qvrec::racedhrec::kSize];
+};
+struct _tagRACERMREC {
+    char bytes[qvrec::racermrec::kSize];
+};
+struct _tagRACERHREC {
+    char bytes[qvrec::racerhrec::kSize];
+};
+struct _tagPAYOUTREC {
+    char bytes[qvrec::payoutrec::kSize];
+};
+struct _tagRACELISTREC {
+    char bytes[qvrec::racelistrec::kSize];
+};
+struct _tagRACECODEREC {
+    char bytes[qvrec::racecoderec::kSize];
+};
+struct _tagRACENAMEREC {
+    char bytes[qvrec::racenamerec::kSize];
+};
+struct _tagSPDENMA {
+    char bytes[qvrec::spdenma::kSize];
+};
+struct _tagDENMATNREC {
+    char bytes[qvrec::denmatnrec::kSize];
+};
 static_assert(sizeof(_tagRACEDREC) == 360 && sizeof(_tagRACEDHREC) == 688);
 static_assert(sizeof(_tagRACERMREC) == 2330 && sizeof(_tagRACERHREC) == 659);
 static_assert(sizeof(_tagPAYOUTREC) == 394 && sizeof(_tagRACELISTREC) == 158);
 static_assert(sizeof(_tagRACECODEREC) == 12 && sizeof(_tagRACENAMEREC) == 33);
 static_assert(sizeof(_tagSPDENMA) == 15429 && sizeof(_tagDENMATNREC) == 136);
 
-struct _tagRESULTROWREC { char bytes[qvrec::resultrowrec::kSize]; };
-struct _tagHORSECONDREC { char bytes[qvrec::horsecondrec::kSize]; };
-struct _tagSIRECONDREC { char bytes[qvrec::sirecondrec::kSize]; };
-struct _tagJOCKEYCONDREC { char bytes[qvrec::jockeycondrec::kSize]; };
-struct _tagSTABLECONDREC { char bytes[qvrec::stablecondrec::kSize]; };
-struct _tagRESULTCONDREC { char bytes[qvrec::resultcondrec::kSize]; };
+struct _tagRESULTROWREC {
+    char bytes[qvrec::resultrowrec::kSize];
+};
+struct _tagHORSECONDREC {
+    char bytes[qvrec::horsecondrec::kSize];
+};
+struct _tagSIRECONDREC {
+    char bytes[qvrec::sirecondrec::kSize];
+};
+struct _tagJOCKEYCONDREC {
+    char bytes[qvrec::jockeycondrec::kSize];
+};
+struct _tagSTABLECONDREC {
+    char bytes[qvrec::stablecondrec::kSize];
+};
+struct _tagRESULTCONDREC {
+    char bytes[qvrec::resultcondrec::kSize];
+};
 static_assert(sizeof(_tagRESULTROWREC) == 724 && sizeof(_tagHORSECONDREC) == 264);
 static_assert(sizeof(_tagSIRECONDREC) == 220 && sizeof(_tagJOCKEYCONDREC) == 136);
 static_assert(sizeof(_tagSTABLECONDREC) == 132 && sizeof(_tagRESULTCONDREC) == 320);

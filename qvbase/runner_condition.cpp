@@ -64,8 +64,7 @@ bool birthplace_passes(std::string_view wanted, const char *field)
 }
 
 // A one-character code admitted by a bit word whose bits name the codes.
-bool code_passes(std::int32_t w, std::int32_t all, char code,
-                 std::initializer_list<std::pair<std::int32_t, char>> bits)
+bool code_passes(std::int32_t w, std::int32_t all, char code, std::initializer_list<std::pair<std::int32_t, char>> bits)
 {
     if (any_bits(w, all))
         return true;
@@ -81,8 +80,7 @@ bool coat_passes(std::int32_t w, const char *keirocd)
 {
     if (any_bits(w, 0xFF))
         return true;
-    if (!std::isdigit(static_cast<unsigned char>(keirocd[0])) ||
-        !std::isdigit(static_cast<unsigned char>(keirocd[1])))
+    if (!std::isdigit(static_cast<unsigned char>(keirocd[0])) || !std::isdigit(static_cast<unsigned char>(keirocd[1])))
         return false;
     int code = mui(keirocd, 2);
     if (code >= 1 && code <= 7)
@@ -98,14 +96,9 @@ bool horse_mark_passes(std::int32_t w, const char *umakicd)
         std::int32_t bit;
         const char *codes; // two characters each
     } kMarks[] = {
-        {0x80, "00  "},
-        {0x01, "0107"},
-        {0x02, "0307080912171920232527"},
-        {0x04, "04081218192425"},
-        {0x08, "0509101112"},
-        {0x10, "06111620"},
-        {0x20, "2122232425"},
-        {0x40, "2627"},
+        {0x80, "00  "},           {0x01, "0107"},       {0x02, "0307080912171920232527"},
+        {0x04, "04081218192425"}, {0x08, "0509101112"}, {0x10, "06111620"},
+        {0x20, "2122232425"},     {0x40, "2627"},
     };
     for (const auto &m : kMarks) {
         if (!(w & m.bit))
@@ -132,12 +125,11 @@ int horse_test(const char *runner, const char *cond)
 {
     if (!runner)
         return kFail;
-    std::int32_t affiliation = word(cond, hc::AFFILIATION), marks = word(cond, hc::MARKS),
-                 coat = word(cond, hc::COAT);
+    std::int32_t affiliation = word(cond, hc::AFFILIATION), marks = word(cond, hc::MARKS), coat = word(cond, hc::COAT);
     std::string_view sire = cond_text(cond, hc::FNAME), dam = cond_text(cond, hc::MNAME),
                      owner = cond_text(cond, hc::BANUSI), birthplace = cond_text(cond, hc::SANTI);
-    if (any_bits(affiliation, 15) && any_bits(marks, 0xFF) && any_bits(coat, 0xFF) && sire.empty() &&
-        dam.empty() && owner.empty() && birthplace.empty())
+    if (any_bits(affiliation, 15) && any_bits(marks, 0xFF) && any_bits(coat, 0xFF) && sire.empty() && dam.empty() &&
+        owner.empty() && birthplace.empty())
         return kPass;
     if (!code_passes(affiliation, 15, runner[dh::RTMKMM.off], {{4, '1'}, {2, '2'}, {1, '3'}, {8, ' '}}))
         return kFail;
@@ -160,8 +152,8 @@ int sire_test(const char *runner, const char *cond)
 {
     if (!runner)
         return kFail;
-    std::int32_t coat = word(cond, sc::COAT), distance = word(cond, sc::DISTANCE),
-                 heavy = word(cond, sc::HEAVY), dirt = word(cond, sc::DIRT);
+    std::int32_t coat = word(cond, sc::COAT), distance = word(cond, sc::DISTANCE), heavy = word(cond, sc::HEAVY),
+                 dirt = word(cond, sc::DIRT);
     std::string_view sires_sire = cond_text(cond, sc::TTBAMEI), sires_dam = cond_text(cond, sc::THBAMEI),
                      birthplace = cond_text(cond, sc::SANTI);
     if (any_bits(coat, 0xFF) && any_bits(distance, 7) && any_bits(heavy, 7) && any_bits(dirt, 7) &&
@@ -176,9 +168,7 @@ int sire_test(const char *runner, const char *cond)
     if (found != 1)
         return found;
     const char *s = static_cast<const char *>(sire.get());
-    auto aptitude = [](std::int32_t w, char code) {
-        return code_passes(w, 7, code, {{1, '1'}, {2, '2'}, {4, '3'}});
-    };
+    auto aptitude = [](std::int32_t w, char code) { return code_passes(w, 7, code, {{1, '1'}, {2, '2'}, {4, '3'}}); };
     if (!coat_passes(coat, s + sr::KEIROCD.off) || !aptitude(distance, s[sr::TKYO.off]) ||
         !aptitude(heavy, s[sr::TOMO.off]) || !aptitude(dirt, s[sr::TDAT.off]) ||
         !text_passes(sires_sire, s + sr::TTBAMEI.off, sr::TTBAMEI.width) ||
@@ -214,8 +204,7 @@ int race_test(const char *runner, int kind, const char *text, const char *cond)
         ok = item("UMACD", dh::UMACD, &horse) && (!(same & 1) || item("BKISYCD", dh::BKISYCD, &jockey));
     } else if (kind == 3) {
         ok = (!(same & 2) || item("UMACD", dh::UMACD, &horse)) &&
-             (!(same & 4) || item("BKYUSCD", dh::BKYUSCD, &stable)) &&
-             item("BKISYCD", dh::BKISYCD, &jockey);
+             (!(same & 4) || item("BKYUSCD", dh::BKYUSCD, &stable)) && item("BKISYCD", dh::BKISYCD, &jockey);
     } else {
         ok = item("BKYUSCD", dh::BKYUSCD, &stable) && (!(same & 1) || item("BKISYCD", dh::BKISYCD, &jockey));
     }
@@ -241,10 +230,8 @@ int race_test(const char *runner, int kind, const char *text, const char *cond)
         return count;
     };
     switch (word(cond, rc::PLACING_TEST)) {
-    case 0:
-        return kPass;
-    case 1:
-        return placed_within(word(cond, rc::PLACED_WITHIN)) > 0 ? kPass : kFail;
+    case 0: return kPass;
+    case 1: return placed_within(word(cond, rc::PLACED_WITHIN)) > 0 ? kPass : kFail;
     case 2: {
         long long rate = static_cast<long long>(placed_within(word(cond, rc::RATE_WITHIN))) * 1000 / n;
         std::int32_t threshold = word(cond, rc::RATE_THRESHOLD);
@@ -256,8 +243,7 @@ int race_test(const char *runner, int kind, const char *text, const char *cond)
         default: return kFail;
         }
     }
-    default:
-        return kFail;
+    default: return kFail;
     }
 }
 
@@ -333,8 +319,7 @@ int get_denmah_jockey2cmd(const char *runner, const _tagJOCKEYCONDREC *condition
     const char *cond = condition ? condition->bytes : nullptr;
     return code_passes(word(cond, jc::AFFILIATION), 15, runner[dh::TOUZAI.off],
                        {{4, '1'}, {1, '2'}, {2, '2'}, {8, '3'}, {8, ' '}}) &&
-           code_passes(word(cond, jc::APPRENTICE), 7, runner[dh::MINARAI.off],
-                       {{1, '1'}, {2, '2'}, {4, '3'}});
+           code_passes(word(cond, jc::APPRENTICE), 7, runner[dh::MINARAI.off], {{1, '1'}, {2, '2'}, {4, '3'}});
 }
 
 int get_denmah_stable2cmd(const char *runner, const _tagSTABLECONDREC *condition)
@@ -352,11 +337,9 @@ int get_denmah_stable2cmd(const char *runner, const _tagSTABLECONDREC *condition
     return code_passes(w, 7, centre, {{4, '1'}, {2, '2'}, {1, '3'}});
 }
 
-int get_denmah_race2cmd(const char *runner, int kind, const char *text,
-                        const _tagRESULTCONDREC *condition)
+int get_denmah_race2cmd(const char *runner, int kind, const char *text, const _tagRESULTCONDREC *condition)
 {
-    return no_throw(
-        [&] { return race_test(runner, kind, text, condition ? condition->bytes : nullptr); }, -1);
+    return no_throw([&] { return race_test(runner, kind, text, condition ? condition->bytes : nullptr); }, -1);
 }
 
 int is_str2comment(const void *block1, const void *block2, const char *keywords, int mode)

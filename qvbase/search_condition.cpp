@@ -21,10 +21,7 @@ namespace {
 
 int g_min_years[4] = {0, 0, 0, 0};
 
-bool starts_with_digit(std::string_view s)
-{
-    return !s.empty() && std::isdigit(static_cast<unsigned char>(s.front()));
-}
+bool starts_with_digit(std::string_view s) { return !s.empty() && std::isdigit(static_cast<unsigned char>(s.front())); }
 
 // The leading decimal number of a text (0 when there is none), kept within
 // int range.
@@ -158,10 +155,7 @@ int scmd_flags(const _tagSCMD *block)
     return f;
 }
 
-const char *scmd_text(const _tagSCMD *block)
-{
-    return reinterpret_cast<const char *>(block) + qvrec::scmd::kText;
-}
+const char *scmd_text(const _tagSCMD *block) { return reinterpret_cast<const char *>(block) + qvrec::scmd::kText; }
 
 // ---- Clause texts -----------------------------------------------------------------------------
 
@@ -267,8 +261,7 @@ std::vector<std::string_view> value_items(std::string_view list)
     return items;
 }
 
-void make_range_items(std::string_view list, std::string_view name, bool integer,
-                      std::string &destination)
+void make_range_items(std::string_view list, std::string_view name, bool integer, std::string &destination)
 {
     std::vector<std::string_view> items = nonempty_items(list);
     int n = static_cast<int>(items.size());
@@ -279,12 +272,10 @@ void make_range_items(std::string_view list, std::string_view name, bool integer
         Markers m = markers(k, n);
         std::size_t op = item.find_first_of("-+");
         if (op != std::string_view::npos && item[op] == '-') {
-            destination += nm + "+>>" + i_flag + m.g1 + "(=" + std::string(item.substr(0, op)) +
-                           "&" + nm + "+<<" + i_flag + ")" + m.g2 + "=" +
-                           std::string(item.substr(op + 1)) + "&";
+            destination += nm + "+>>" + i_flag + m.g1 + "(=" + std::string(item.substr(0, op)) + "&" + nm + "+<<" +
+                           i_flag + ")" + m.g2 + "=" + std::string(item.substr(op + 1)) + "&";
         } else if (op != std::string_view::npos) {
-            destination += nm + "+>>" + i_flag + m.g3 + "=" +
-                           std::string(item.substr(0, item.size() - 1)) + "&";
+            destination += nm + "+>>" + i_flag + m.g3 + "=" + std::string(item.substr(0, item.size() - 1)) + "&";
         } else if (integer) {
             const char *ops = n <= 1 ? "+I" : k == 0 ? "+I(" : k == n - 1 ? "+OI)" : "+OI";
             destination += nm + ops + "=" + std::string(item) + "&";
@@ -295,8 +286,7 @@ void make_range_items(std::string_view list, std::string_view name, bool integer
     }
 }
 
-void make_age_items(std::string_view list, std::string_view name, int mode,
-                    std::string &destination)
+void make_age_items(std::string_view list, std::string_view name, int mode, std::string &destination)
 {
     const int y = get_year(), mo = get_month(), d = get_day();
     std::vector<std::string_view> items = nonempty_items(list);
@@ -317,19 +307,17 @@ void make_age_items(std::string_view list, std::string_view name, int mode,
                 destination += nm + "+<<I" + m.g3 + "=" + date(y - a) + "&";
                 continue;
             }
-            destination += nm + "+<<I" + m.g1 + "(=" + date(y - a) + "&" + nm + "+>I)" + m.g2 +
-                           "=" + date(y - b - 1) + "&";
+            destination +=
+                nm + "+<<I" + m.g1 + "(=" + date(y - a) + "&" + nm + "+>I)" + m.g2 + "=" + date(y - b - 1) + "&";
         } else if (range) {
             upper = mode == 0 ? format("%04d9999", y - a + 1) : format("%04d", y - a + 1);
             lower = mode == 0 ? format("%04d0000", y - b + 1) : format("%04d", y - b + 1);
-            destination += nm + "+<<I" + m.g1 + "(=" + upper + "&" + nm + "+>>I)" + m.g2 + "=" +
-                           lower + "&";
+            destination += nm + "+<<I" + m.g1 + "(=" + upper + "&" + nm + "+>>I)" + m.g2 + "=" + lower + "&";
         } else if (open) {
             upper = mode == 0 ? format("%04d9999", y - a + 1) : format("%04d", y - a + 1);
             destination += nm + "+<<I" + m.g3 + "=" + upper + "&";
         } else {
-            destination += nm + (mode == 0 ? "+F" : "+I") + m.g3 + "=" +
-                           format("%04d", y - a + 1) + "&";
+            destination += nm + (mode == 0 ? "+F" : "+I") + m.g3 + "=" + format("%04d", y - a + 1) + "&";
         }
     }
 }
@@ -347,8 +335,7 @@ void make_surface_items(std::string_view list, std::string &destination)
         } else {
             const char *open = n <= 1 ? "" : first ? "+((" : "+O(";
             const char *close = n <= 1 ? "" : first ? "+)" : last ? "+))" : "+)";
-            destination += std::string("hirsyo") + open + "=0&shibada" + close + "=" +
-                           std::string(item) + "&";
+            destination += std::string("hirsyo") + open + "=0&shibada" + close + "=" + std::string(item) + "&";
         }
     }
 }
@@ -358,8 +345,7 @@ void make_name_item(std::string_view value, std::string_view name, std::string &
     destination += std::string(name) + "=" + std::string(value) + "&";
 }
 
-void make_match_item(std::string_view value, std::string_view name, int mode,
-                     std::string &destination)
+void make_match_item(std::string_view value, std::string_view name, int mode, std::string &destination)
 {
     std::string v(value);
     const char *ops = "+F=";
@@ -425,8 +411,7 @@ std::vector<bool> choice_codes(std::string_view list, int min, int max, int cap)
     return codes;
 }
 
-std::string choice_clause(const std::vector<bool> &codes,
-                          const std::function<std::string(int code)> &alternative)
+std::string choice_clause(const std::vector<bool> &codes, const std::function<std::string(int code)> &alternative)
 {
     std::string alternatives;
     for (std::size_t code = 0; code < codes.size(); ++code)
@@ -437,18 +422,15 @@ std::string choice_clause(const std::vector<bool> &codes,
     return "(" + alternatives + ")";
 }
 
-std::string count_term(std::string_view table, std::string_view column, int start, int width,
-                       int field)
+std::string count_term(std::string_view table, std::string_view column, int start, int width, int field)
 {
     std::string number = std::to_string(start);
     int pad = field - static_cast<int>(column.size() + number.size());
     return "CLng(Mid(" + std::string(table) + "." + std::string(column) + "," +
-           std::string(static_cast<std::size_t>(pad > 0 ? pad : 0), ' ') + number + ", " +
-           std::to_string(width) + "))";
+           std::string(static_cast<std::size_t>(pad > 0 ? pad : 0), ' ') + number + ", " + std::to_string(width) + "))";
 }
 
-RateTexts rate_texts(std::string_view table, std::initializer_list<const char *> columns, int width,
-                     int field)
+RateTexts rate_texts(std::string_view table, std::initializer_list<const char *> columns, int width, int field)
 {
     auto term = [&](const char *column, int place) {
         return count_term(table, column, (place - 1) * width + 1, width, field);
@@ -469,8 +451,8 @@ RateTexts rate_texts(std::string_view table, std::initializer_list<const char *>
     return t;
 }
 
-std::string rate_clause(const std::string *sums, int k, const std::string &denominator,
-                        const Comparison &c, bool rounded)
+std::string rate_clause(const std::string *sums, int k, const std::string &denominator, const Comparison &c,
+                        bool rounded)
 {
     std::string numerator = "((";
     for (int i = 0; i < k; ++i)
@@ -484,8 +466,8 @@ std::string rate_clause(const std::string *sums, int k, const std::string &denom
 
 // ---- Condition builder ---------------------------------------------------------------------
 
-_tagSCMD *build_condition(const char *command, int flag, bool reads_uds,
-                          const char *const *keys, const ClauseWriter &writer)
+_tagSCMD *build_condition(const char *command, int flag, bool reads_uds, const char *const *keys,
+                          const ClauseWriter &writer)
 {
     return no_throw(
         [&]() -> _tagSCMD * {
@@ -562,8 +544,7 @@ StoredColumns stored_columns(int kind, const ColumnMapRow *map, int count, const
     for (std::size_t i = 0; i < names.size() && static_cast<int>(i) < count; ++i) {
         if (map[i].width <= 0)
             continue;
-        stored.list += (stored.list.empty() ? "" : ",") +
-                       (table ? std::string(table) + "." + names[i] : names[i]);
+        stored.list += (stored.list.empty() ? "" : ",") + (table ? std::string(table) + "." + names[i] : names[i]);
         stored.map.push_back(map[i]);
     }
     return stored;
@@ -620,8 +601,8 @@ void *run_condition_search(const EntityTable &entity, const _tagSCMD *block)
             // every row is one record; over the join each record is taken once
             // by its key.
             const std::string keys = std::string("SELECT DISTINCT ") + entity.key + " FROM " + from + where;
-            const std::string count_sql = joined ? "SELECT COUNT(*) FROM (" + keys + ")"
-                                                 : "SELECT COUNT(*) FROM " + from + where;
+            const std::string count_sql =
+                joined ? "SELECT COUNT(*) FROM (" + keys + ")" : "SELECT COUNT(*) FROM " + from + where;
             int count = QVB_reccnt_direct(count_sql.c_str());
             if (count < 0)
                 return nullptr;
@@ -629,14 +610,13 @@ void *run_condition_search(const EntityTable &entity, const _tagSCMD *block)
                 return alloc_data(entity.record_size, 0);
             show_SCP_message(entity.progress, count, 0);
 
-            const StoredColumns stored =
-                stored_columns(entity.kind, entity.columns, entity.column_count, entity.table);
+            const StoredColumns stored = stored_columns(entity.kind, entity.columns, entity.column_count, entity.table);
             if (stored.map.empty())
                 return nullptr;
             const std::string select_sql =
                 "SELECT " + stored.list + " FROM " + entity.table +
-                (joined ? std::string(" WHERE ") + entity.key + " IN (" + keys + ")" : where) +
-                " ORDER BY " + entity.order;
+                (joined ? std::string(" WHERE ") + entity.key + " IN (" + keys + ")" : where) + " ORDER BY " +
+                entity.order;
             FetchPlan plan;
             plan.kind = entity.kind;
             plan.record_size = entity.record_size;
@@ -695,8 +675,7 @@ int Placings::rate(int k) const
     return static_cast<int>((places * 10000 / total + 5) / 10);
 }
 
-void *filter_block(void *block, int record_size, qvrec::Field sort,
-                   const std::function<bool(const char *record)> &keep)
+void *filter_block(void *block, int record_size, qvrec::Field sort, const std::function<bool(const char *record)> &keep)
 {
     int n = get_rec_size(block);
     if (n <= 0)
@@ -710,13 +689,11 @@ void *filter_block(void *block, int record_size, qvrec::Field sort,
             if (keep(at(i)))
                 kept.push_back(i);
         std::stable_sort(kept.begin(), kept.end(), [&](int a, int b) {
-            return std::memcmp(at(a) + sort.off, at(b) + sort.off,
-                               static_cast<std::size_t>(sort.width)) < 0;
+            return std::memcmp(at(a) + sort.off, at(b) + sort.off, static_cast<std::size_t>(sort.width)) < 0;
         });
         std::vector<char> sorted(kept.size() * static_cast<std::size_t>(record_size));
         for (std::size_t i = 0; i < kept.size(); ++i)
-            std::memcpy(sorted.data() + i * record_size, at(kept[i]),
-                        static_cast<std::size_t>(record_size));
+            std::memcpy(sorted.data() + i * record_size, at(kept[i]), static_cast<std::size_t>(record_size));
         if (!sorted.empty())
             std::memcpy(block, sorted.data(), sorted.size());
         return cut_block(block, record_size, static_cast<int>(kept.size()));
@@ -750,8 +727,7 @@ _tagSCMD *add_cmd(const _tagSCMD *first, const _tagSCMD *second)
                 text = "(" + a + " AND " + b + ")";
             else
                 text = a.empty() ? b : a;
-            return make_scmd(scmd_flags(first) | scmd_flags(second), text,
-                             static_cast<int>(a.size() + b.size()) + 18);
+            return make_scmd(scmd_flags(first) | scmd_flags(second), text, static_cast<int>(a.size() + b.size()) + 18);
         },
         nullptr);
 }

@@ -19,8 +19,7 @@ namespace qvbase {
 
 // Runs f and turns exhausted memory into its failure value: no exception
 // leaves the library.
-template <class F>
-auto no_throw(F f, decltype(f()) failure) -> decltype(f())
+template <class F> auto no_throw(F f, decltype(f()) failure) -> decltype(f())
 {
     try {
         return f();
@@ -92,21 +91,18 @@ std::vector<std::string_view> value_items(std::string_view list);
 
 // Query-specification items of a value list over a column: single values, ranges
 // a-b and open ranges a+ joined as alternatives. integer: numbers unquoted.
-void make_range_items(std::string_view list, std::string_view name, bool integer,
-                      std::string &destination);
+void make_range_items(std::string_view list, std::string_view name, bool integer, std::string &destination);
 // Birth-date items of a list of ages: mode 0 birth date by the traditional
 // count (born in year B: Y - B + 1), mode 1 birth year likewise, mode 2 birth
 // date by the exact age today.
-void make_age_items(std::string_view list, std::string_view name, int mode,
-                    std::string &destination);
+void make_age_items(std::string_view list, std::string_view name, int mode, std::string &destination);
 // Race-surface items of the race search: "2" an obstacle race, any other item
 // a flat race on that surface.
 void make_surface_items(std::string_view list, std::string &destination);
 // One equality item for a whole name: its "-", "+" and ":" stay part of it.
 void make_name_item(std::string_view value, std::string_view name, std::string &destination);
 // The query-specification item of a name by the match mode ("kbamei+F=" ...).
-void make_match_item(std::string_view value, std::string_view name, int mode,
-                     std::string &destination);
+void make_match_item(std::string_view value, std::string_view name, int mode, std::string &destination);
 
 // A comparison value of a condition key: the operator is its last character
 // ("!" <>, ">" >, "+" >=, "<" <, "-" <=, any other =), the rest its number.
@@ -125,14 +121,12 @@ std::string name_clause(std::string_view opening, std::string_view name, int mod
 // the item does not start with a digit.
 std::vector<bool> choice_codes(std::string_view list, int min, int max, int cap);
 // Writes the alternatives of the marked codes as "(a|b|...)"; "()" when none.
-std::string choice_clause(const std::vector<bool> &codes,
-                          const std::function<std::string(int code)> &alternative);
+std::string choice_clause(const std::vector<bool> &codes, const std::function<std::string(int code)> &alternative);
 
 // A term of a sum expression, CLng(Mid(TABLE.COLUMN,start, width)), with the
 // start right-aligned so that column and start fill `field` characters, as
 // the stored clause texts align them ("SRTOTAL, 1" and "TTOTAL,  1").
-std::string count_term(std::string_view table, std::string_view column, int start, int width,
-                       int field);
+std::string count_term(std::string_view table, std::string_view column, int start, int width, int field);
 
 // The count sums of a rate: count columns that hold the counts of places 1
 // to 4 as fields of `width` characters (terms aligned to `field`). sums[i]
@@ -142,38 +136,36 @@ struct RateTexts {
     std::string sums[3];
     std::string denominator;
 };
-RateTexts rate_texts(std::string_view table, std::initializer_list<const char *> columns, int width,
-                     int field);
+RateTexts rate_texts(std::string_view table, std::initializer_list<const char *> columns, int width, int field);
 
 // The rate clause of the first k places: the sum expressions of places 1 to
 // k and the denominator; rounded: the horse and sire form
 // (CLng((n/(d)+0.5))op v), else ((n/(d))op v).
-std::string rate_clause(const std::string *sums, int k, const std::string &denominator,
-                        const Comparison &c, bool rounded);
+std::string rate_clause(const std::string *sums, int k, const std::string &denominator, const Comparison &c,
+                        bool rounded);
 
 // ---- Condition builder ---------------------------------------------------------------
 
 // The clause of one condition key (index into the builder's keys), written
 // into clause; false fails the whole builder.
-using ClauseWriter = std::function<bool(int key, std::string_view value,
-                                        const SearchCommand &command, int uds,
-                                        std::string &clause)>;
+using ClauseWriter =
+    std::function<bool(int key, std::string_view value, const SearchCommand &command, int uds, std::string &clause)>;
 // The builder's common steps: parse, UDS (when reads_uds), "(" clause "&" ...
 // ")", conv_andor, "()" as an empty text. Null when the command has no item,
 // a writer fails, or memory runs out.
-_tagSCMD *build_condition(const char *command, int flag, bool reads_uds,
-                          const char *const *keys, const ClauseWriter &writer);
+_tagSCMD *build_condition(const char *command, int flag, bool reads_uds, const char *const *keys,
+                          const ClauseWriter &writer);
 
 // ---- Condition search -----------------------------------------------------------------
 
 struct EntityTable {
-    int flag;              // the entity's own table flag
-    int kind;              // its query kind (the column list)
-    const char *table;     // "QVHORSE" ...
-    const char *key;       // "QVHORSE.UMACD" ...
-    int code_width;        // 7 or 5
-    const char *order;     // "QVHORSE.KBAMEI" ...
-    const char *progress;  // the search text of the processing window
+    int flag;             // the entity's own table flag
+    int kind;             // its query kind (the column list)
+    const char *table;    // "QVHORSE" ...
+    const char *key;      // "QVHORSE.UMACD" ...
+    int code_width;       // 7 or 5
+    const char *order;    // "QVHORSE.KBAMEI" ...
+    const char *progress; // the search text of the processing window
     int record_size;
     const ColumnMapRow *columns;
     int column_count;

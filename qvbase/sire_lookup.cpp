@@ -19,27 +19,29 @@ namespace sr = qvrec::sirerec;
 const char *const kSpecKeys[] = {"N", "A", "K", "O", "D", "S", "C", "AN", nullptr};
 enum SpecKey { sN, sA, sK, sO, sD, sS, sC, sAN };
 
-const char *const kConditionKeys[] = {"N", "A", "K", "D", "O",  "C",  "AN",
-                                      "1", "2", "3", "FN", "MN", "S",  nullptr};
+const char *const kConditionKeys[] = {"N", "A", "K", "D", "O", "C", "AN", "1", "2", "3", "FN", "MN", "S", nullptr};
 enum ConditionKey { cN, cA, cK, cD, cO, cC, cAN, c1, c2, c3, cFN, cMN, cS };
 
-const char *const kFilterKeys[] = {"1>>", "1<<", "1>", "1<", "2>>", "2<<", "2>", "2<",
+const char *const kFilterKeys[] = {"1>>", "1<<", "1>", "1<", "2>>", "2<<", "2>",   "2<",
                                    "3>>", "3<<", "3>", "3<", "FN",  "MN",  nullptr};
 constexpr int kFilterFN = 12, kFilterMN = 13;
 
-const EntityTable kSireTable = {
-    qvrec::scmd::kSire, 1, "QVSIRE", "QVSIRE.SYUBOCD", 7, "QVSIRE.TBAMEI", "種牡馬検索中",
-    sr::kSize, maps::kSireColumns, static_cast<int>(std::size(maps::kSireColumns))};
+const EntityTable kSireTable = {qvrec::scmd::kSire,
+                                1,
+                                "QVSIRE",
+                                "QVSIRE.SYUBOCD",
+                                7,
+                                "QVSIRE.TBAMEI",
+                                "種牡馬検索中",
+                                sr::kSize,
+                                maps::kSireColumns,
+                                static_cast<int>(std::size(maps::kSireColumns))};
 
-
-bool write_condition(int key, std::string_view value, const SearchCommand &cmd, int,
-                     std::string &clause)
+bool write_condition(int key, std::string_view value, const SearchCommand &cmd, int, std::string &clause)
 {
     char buf[160];
     switch (key) {
-    case cN:
-        clause = name_clause("((QVSIRE.TBAMEI)", value, cmd.match_mode());
-        return true;
+    case cN: clause = name_clause("((QVSIRE.TBAMEI)", value, cmd.match_mode()); return true;
     case cA: {
         std::string alternatives;
         for (std::string_view item : value_items(value)) {
@@ -47,8 +49,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
                 continue;
             int a = std::atoi(std::string(item).c_str());
             bool open = item.find('+') != std::string_view::npos;
-            std::snprintf(buf, sizeof buf, "|((QVSIRE.SEINEN)%s%d)", open ? "<=" : "=",
-                          get_year() - a + 1);
+            std::snprintf(buf, sizeof buf, "|((QVSIRE.SEINEN)%s%d)", open ? "<=" : "=", get_year() - a + 1);
             alternatives += buf;
         }
         if (!alternatives.empty())
@@ -62,7 +63,8 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
             return std::string(buf);
         });
         return true;
-    case cD: case cO: {
+    case cD:
+    case cO: {
         const char *column = key == cD ? "QVSIRE.TDAT" : "QVSIRE.TOMO";
         clause = choice_clause(choice_codes(value, 0, 3, 3), [&](int code) {
             std::snprintf(buf, sizeof buf, "((%s)='%d')", column, code);
@@ -72,8 +74,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
     }
     case cC:
         clause = choice_clause(choice_codes(value, 0, 8, 8), [&](int code) {
-            std::snprintf(buf, sizeof buf, "((QVSIRE.KEIROCD) %s '%02d')", code == 8 ? ">=" : "=",
-                          code);
+            std::snprintf(buf, sizeof buf, "((QVSIRE.KEIROCD) %s '%02d')", code == 8 ? ">=" : "=", code);
             return std::string(buf);
         });
         return true;
@@ -82,14 +83,16 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
                       std::atoi(std::string(value.substr(0, value.find(':'))).c_str()));
         clause = buf;
         return true;
-    case c1: case c2: case c3: {
+    case c1:
+    case c2:
+    case c3: {
         RateTexts r = rate_texts("QVSIRE", {"SSIBA", "SDEAT", "SSYOU"}, 4, 7);
         clause = rate_clause(r.sums, key - c1 + 1, r.denominator, parse_comparison(value), true);
         return true;
     }
-    case cFN: case cMN:
-        clause = std::string("((QVSIRE.") + (key == cFN ? "TTBAMEI" : "THBAMEI") + ")='" +
-                 quote_sql(value) + "')";
+    case cFN:
+    case cMN:
+        clause = std::string("((QVSIRE.") + (key == cFN ? "TTBAMEI" : "THBAMEI") + ")='" + quote_sql(value) + "')";
         return true;
     case cS: {
         int code = std::atoi(std::string(value.substr(0, 3)).c_str());
@@ -101,8 +104,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         }
         return true;
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -139,8 +141,7 @@ void *fetch_sire(std::string_view spec)
     // Counts of the current year are stale in a record made in an earlier year.
     plan.after_row = [&year](char *record) {
         if (std::memcmp(record + sr::MKDATE.off, year, 4) != 0)
-            std::memset(record + sr::SNEN2.off, '0',
-                        static_cast<std::size_t>(sr::SNEN4.end() - sr::SNEN2.off));
+            std::memset(record + sr::SNEN2.off, '0', static_cast<std::size_t>(sr::SNEN4.end() - sr::SNEN2.off));
         return true;
     };
     return fetch_stored(plan, spec);
@@ -232,9 +233,6 @@ _tagSCMD *conv_sirecmd(const char *command)
     return build_condition(command, qvrec::scmd::kSire, false, kConditionKeys, write_condition);
 }
 
-void *get_sire2cmd_sp(const _tagSCMD *condition)
-{
-    return run_condition_search(kSireTable, condition);
-}
+void *get_sire2cmd_sp(const _tagSCMD *condition) { return run_condition_search(kSireTable, condition); }
 
 } // extern "C"

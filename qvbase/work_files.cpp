@@ -26,8 +26,7 @@ int del_work_files()
             break;
         std::string name = it->path().filename().string();
         // File names compare without case, as the original platform did.
-        if (name.size() < 3 || (name[0] | 0x20) != 'w' || (name[1] | 0x20) != 'r' ||
-            (name[2] | 0x20) != 'k')
+        if (name.size() < 3 || (name[0] | 0x20) != 'w' || (name[1] | 0x20) != 'r' || (name[2] | 0x20) != 'k')
             continue;
         found = true;
         // Only regular files go; a folder or a link named like a work file stays.

@@ -57,10 +57,7 @@ bool clip(const DibBlock *dst, const DibBlock *src, const DibBlock *mask, Area &
 }
 
 // The DIB to change: dst itself, or a whole copy of it.
-DibBlock *target(DibBlock *dst, int in_place)
-{
-    return in_place ? dst : CopyDib(dst, 0, 0, width(dst), height(dst));
-}
+DibBlock *target(DibBlock *dst, int in_place) { return in_place ? dst : CopyDib(dst, 0, 0, width(dst), height(dst)); }
 
 bool is24(const DibBlock *dib) { return dib && bit_count(dib) == 24; }
 
@@ -136,8 +133,7 @@ using namespace qvdib;
 
 extern "C" {
 
-DibBlock *DibBlt(DibBlock *dst, int x, int y, int w, int h, const DibBlock *src, int sx, int sy,
-                 int in_place)
+DibBlock *DibBlt(DibBlock *dst, int x, int y, int w, int h, const DibBlock *src, int sx, int sy, int in_place)
 {
     if (!dst || !src)
         return nullptr;
@@ -171,8 +167,8 @@ DibBlock *DibMaskBlt(DibBlock *dst, int x, int y, int w, int h, const DibBlock *
                   [](unsigned char *d, const unsigned char *s) { std::memcpy(d, s, 3); });
 }
 
-DibBlock *DibTranslucentBlt(DibBlock *dst, int x, int y, int w, int h, const DibBlock *src, int sx,
-                            int sy, double alpha, int in_place)
+DibBlock *DibTranslucentBlt(DibBlock *dst, int x, int y, int w, int h, const DibBlock *src, int sx, int sy,
+                            double alpha, int in_place)
 {
     int a = blend_weight(alpha);
     return blit24(dst, Area{x, y, w, h, sx, sy, 0, 0}, src, nullptr, in_place,
@@ -182,9 +178,8 @@ DibBlock *DibTranslucentBlt(DibBlock *dst, int x, int y, int w, int h, const Dib
                   });
 }
 
-DibBlock *DibTranslucentMaskBlt(DibBlock *dst, int x, int y, int w, int h, const DibBlock *src,
-                                int sx, int sy, const DibBlock *mask, int mx, int my, double alpha,
-                                int in_place)
+DibBlock *DibTranslucentMaskBlt(DibBlock *dst, int x, int y, int w, int h, const DibBlock *src, int sx, int sy,
+                                const DibBlock *mask, int mx, int my, double alpha, int in_place)
 {
     // A missing mask is all white over the source, so it neither cuts nor masks.
     int a = blend_weight(alpha);
@@ -195,10 +190,9 @@ DibBlock *DibTranslucentMaskBlt(DibBlock *dst, int x, int y, int w, int h, const
                   });
 }
 
-int DIBTranslucentConpose(DibBlock *canvas, const DibBlock *background, const DibBlock *layer2,
-                          const DibBlock *layer1, const DibBlock *alpha1, const DibBlock *alpha2,
-                          int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2,
-                          int layer2_x, int layer2_y)
+int DIBTranslucentConpose(DibBlock *canvas, const DibBlock *background, const DibBlock *layer2, const DibBlock *layer1,
+                          const DibBlock *alpha1, const DibBlock *alpha2, int x1, int y1, int w1, int h1, int x2,
+                          int y2, int w2, int h2, int layer2_x, int layer2_y)
 {
     if (!is24(canvas) || !is24(layer2) || !is24(layer1) || !is24(alpha1) || !is24(alpha2) ||
         (background && !is24(background)))

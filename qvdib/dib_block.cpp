@@ -101,10 +101,7 @@ int CalcDibScanlineBytes(int w, int bc)
     return n > INT_MAX ? INT_MAX : static_cast<int>(n);
 }
 
-DibBlock *CreateEmptyDib(int w, int h, int bc, int ncolors)
-{
-    return create_dib(w, h, bc, ncolors, 0);
-}
+DibBlock *CreateEmptyDib(int w, int h, int bc, int ncolors) { return create_dib(w, h, bc, ncolors, 0); }
 
 void DestroyDib(DibBlock *dib)
 {

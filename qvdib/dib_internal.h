@@ -34,13 +34,12 @@ inline int stride(const DibBlock *dib) { return CalcDibScanlineBytes(width(dib),
 // The colour table, which runs past the declared one-entry array.
 inline RGBQUAD *colors(DibBlock *dib)
 {
-    return reinterpret_cast<RGBQUAD *>(reinterpret_cast<unsigned char *>(&dib->info) +
-                                       sizeof(BITMAPINFOHEADER));
+    return reinterpret_cast<RGBQUAD *>(reinterpret_cast<unsigned char *>(&dib->info) + sizeof(BITMAPINFOHEADER));
 }
 inline const RGBQUAD *colors(const DibBlock *dib)
 {
-    return reinterpret_cast<const RGBQUAD *>(
-        reinterpret_cast<const unsigned char *>(&dib->info) + sizeof(BITMAPINFOHEADER));
+    return reinterpret_cast<const RGBQUAD *>(reinterpret_cast<const unsigned char *>(&dib->info) +
+                                             sizeof(BITMAPINFOHEADER));
 }
 
 // The first byte of top-down row y.
@@ -100,8 +99,7 @@ DibBlock *convert_to_24(const DibBlock *dib);
 
 inline std::uint32_t colorref(int r, int g, int b)
 {
-    return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 |
-           static_cast<std::uint32_t>(b) << 16;
+    return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16;
 }
 
 // The halftone palette, its cube translation (36 b + 6 g + r levels) and the

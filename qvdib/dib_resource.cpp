@@ -51,8 +51,8 @@ DibBlock *LoadDibToResource(const char *module, const char *name)
     std::string key;
     if (!resource_name(name, key))
         return nullptr;
-    QString path = module ? QString::fromStdString(qv::native_path(module)) + QStringLiteral("/DIB/")
-                          : QStringLiteral(":/DIB/");
+    QString path =
+        module ? QString::fromStdString(qv::native_path(module)) + QStringLiteral("/DIB/") : QStringLiteral(":/DIB/");
     path += QString::fromStdString(qv::cp932_to_utf8(key));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > INT32_MAX)
@@ -61,8 +61,7 @@ DibBlock *LoadDibToResource(const char *module, const char *name)
     return LoadDibToMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-DibPictureRecord *CreateResourceDibToHandle(const char *module, const char *name,
-                                            DibPictureRecord *record)
+DibPictureRecord *CreateResourceDibToHandle(const char *module, const char *name, DibPictureRecord *record)
 {
     if (!record)
         return nullptr;

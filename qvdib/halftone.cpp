@@ -19,11 +19,11 @@ struct HalftoneTables {
 
     HalftoneTables()
     {
-        static const std::uint8_t statics[20][3] = {
-            {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-            {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-            {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
-            {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+        static const std::uint8_t statics[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                                    {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                                    {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                                    {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                                    {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
         for (int k = 0; k < 20; ++k)
             set(k < 10 ? k : 236 + k, statics[k][0], statics[k][1], statics[k][2]);
 
@@ -46,11 +46,10 @@ struct HalftoneTables {
                 for (int r = 0; r < 6; ++r)
                     translation[36 * b + 6 * g + r] = static_cast<std::uint8_t>(cube_entry(r, g, b, next));
 
-        static const int bayer[8][8] = {
-            {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
-            {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
-            {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
-            {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
+        static const int bayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                                        {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+                                        {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+                                        {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
         for (int i = 0; i < 8; ++i)
             for (int x = 0; x < 8; ++x)
                 threshold[i][x] = static_cast<std::uint8_t>(bayer[i][x] * 51 / 64);
@@ -62,8 +61,8 @@ struct HalftoneTables {
 
     void set(int k, int r, int g, int b)
     {
-        palette[k] = RGBQUAD{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g),
-                             static_cast<std::uint8_t>(r), 0};
+        palette[k] =
+            RGBQUAD{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r), 0};
     }
 
     // The entry of cube levels (r, g, b): a static entry, the pure green or
@@ -80,8 +79,10 @@ struct HalftoneTables {
         case 5: return 252;
         case 505: return 253;
         case 55: return 254;
-        case 150: case 51: return 250;
-        case 105: case 15: return 252;
+        case 150:
+        case 51: return 250;
+        case 105:
+        case 15: return 252;
         default: set(next, 51 * r, 51 * g, 51 * b); return next++;
         }
     }
@@ -117,8 +118,7 @@ DibBlock *new_halftone_dib(const DibBlock *dib)
 
 // Dithers every pixel of dib (whose colours colour_at gives by stored row and
 // column) into out.
-template <typename ColourAt>
-void dither_into(DibBlock *out, const DibBlock *dib, ColourAt colour_at)
+template <typename ColourAt> void dither_into(DibBlock *out, const DibBlock *dib, ColourAt colour_at)
 {
     const HalftoneTables &t = tables();
     int w = width(dib), h = height(dib);

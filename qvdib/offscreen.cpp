@@ -41,8 +41,7 @@ int live_maps = 0;
 
 // Runs fn on the map's painter with the caller's transform, clip and modes
 // set aside, so that the library's own drawing lands 1:1.
-template <typename Fn>
-void raw_draw(OffScreenPixelMap *map, Fn fn)
+template <typename Fn> void raw_draw(OffScreenPixelMap *map, Fn fn)
 {
     map->dc->save();
     map->dc->resetTransform();
@@ -216,16 +215,15 @@ int BeginTranslusentDraw(OffScreenPixelMap *map)
         return 0;
     // The shared bitmap grows to the largest map, so no background is lost.
     if (shared_bitmap->width() < map->width || shared_bitmap->height() < map->height) {
-        QImage grown(std::max(shared_bitmap->width(), map->width),
-                     std::max(shared_bitmap->height(), map->height), QImage::Format_RGB32);
+        QImage grown(std::max(shared_bitmap->width(), map->width), std::max(shared_bitmap->height(), map->height),
+                     QImage::Format_RGB32);
         if (grown.isNull())
             return 0;
         *shared_bitmap = std::move(grown);
     }
     const QImage &image = *map->bitmap;
     for (int y = 0; y < map->height; ++y)
-        std::memcpy(shared_bitmap->scanLine(y), image.constScanLine(y),
-                    static_cast<std::size_t>(map->width) * 4);
+        std::memcpy(shared_bitmap->scanLine(y), image.constScanLine(y), static_cast<std::size_t>(map->width) * 4);
     map->backups[translucent_slot] = OffScreenPixelMap::Slot{true, nullptr, 0, 0};
     map->translucent = true;
     return 1;

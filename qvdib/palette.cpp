@@ -153,10 +153,7 @@ extern "C" {
 
 const DibScreen *GetDibScreen() { return &state().screen; }
 
-void SetDibScreen(const DibScreen *screen)
-{
-    state().screen = screen ? *screen : true_colour_screen();
-}
+void SetDibScreen(const DibScreen *screen) { state().screen = screen ? *screen : true_colour_screen(); }
 
 DibBlock *CreateDibPalette24()
 {

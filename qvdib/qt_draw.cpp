@@ -43,8 +43,8 @@ void draw_image(QPainter *dc, const QRect &target, const QImage &image, const QR
 // painter's scan-line count; mask(image) picks the pixels that stay
 // transparent.
 template <typename MaskOf>
-int draw_transparent(QPainter *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy,
-                     int sw, int sh, MaskOf mask_of)
+int draw_transparent(QPainter *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw, int sh,
+                     MaskOf mask_of)
 {
     if (!dc || !dib || !dc->isActive())
         return 0;
@@ -86,8 +86,8 @@ using namespace qvdib;
 
 extern "C" {
 
-int StretchDibBlt(QPainter *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy,
-                  int sw, int sh, std::uint32_t rop)
+int StretchDibBlt(QPainter *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw, int sh,
+                  std::uint32_t rop)
 {
     if (!dc || !dib || !dc->isActive() || w < 0 || h < 0 || sw < 0 || sh < 0)
         return 0;
@@ -127,12 +127,12 @@ int DrawDibitmap(QPainter *dc, const DibBlock *dib, const QRect *dst, const QRec
     QRect d = dst ? *dst : s;
     if (s.isEmpty() || d.isEmpty())
         return 0;
-    return StretchDibBlt(dc, d.x(), d.y(), d.width(), d.height(), dib, s.x(), s.y(), s.width(),
-                         s.height(), DIB_SRCCOPY);
+    return StretchDibBlt(dc, d.x(), d.y(), d.width(), d.height(), dib, s.x(), s.y(), s.width(), s.height(),
+                         DIB_SRCCOPY);
 }
 
-int StretchTransparentDibBlt(QPainter *dc, int x, int y, int w, int h, const DibBlock *dib, int sx,
-                             int sy, int sw, int sh, std::uint32_t colour)
+int StretchTransparentDibBlt(QPainter *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw,
+                             int sh, std::uint32_t colour)
 {
     return draw_transparent(dc, x, y, w, h, dib, sx, sy, sw, sh, [&](const DibBlock *image) {
         if (bit_count(image) == 24)
@@ -147,8 +147,8 @@ int StretchTransparentDibBlt(QPainter *dc, int x, int y, int w, int h, const Dib
             def = own.get();
         }
         int k = GetNearestDibPaletteIndex(def, colour);
-        bool exact = k >= 0 && colorref(def->entries[k].peRed, def->entries[k].peGreen,
-                                        def->entries[k].peBlue) == colour;
+        bool exact =
+            k >= 0 && colorref(def->entries[k].peRed, def->entries[k].peGreen, def->entries[k].peBlue) == colour;
         if (exact && (GetDibScreen()->bits_per_pixel != 8 || system_palette_has(colour)))
             key = k;
         release_def_palette();
@@ -156,8 +156,8 @@ int StretchTransparentDibBlt(QPainter *dc, int x, int y, int w, int h, const Dib
     });
 }
 
-int StretchTransparentDibBltEx(QPainter *dc, int x, int y, int w, int h, const DibBlock *dib, int sx,
-                               int sy, int sw, int sh)
+int StretchTransparentDibBltEx(QPainter *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw,
+                               int sh)
 {
     return draw_transparent(dc, x, y, w, h, dib, sx, sy, sw, sh,
                             [](const DibBlock *image) { return edge_key_mask(image); });
@@ -182,8 +182,8 @@ QImage *CreateDibToDdb(QPainter *, const DibPalette *, const DibBlock *dib)
 }
 
 QImage *DDBTranslucentConpose(const QImage *background, const QImage *layer2, const QImage *layer1,
-                              const QImage *alpha1, const QImage *alpha2, int x1, int y1, int w1,
-                              int h1, int x2, int y2, int w2, int h2, int layer2_x, int layer2_y)
+                              const QImage *alpha1, const QImage *alpha2, int x1, int y1, int w1, int h1, int x2,
+                              int y2, int w2, int h2, int layer2_x, int layer2_y)
 {
     DibPtr l1(CreateDibFromDdb(nullptr, layer1, nullptr));
     DibPtr l2(CreateDibFromDdb(nullptr, layer2, nullptr));
@@ -196,8 +196,8 @@ QImage *DDBTranslucentConpose(const QImage *background, const QImage *layer2, co
     DibPtr canvas(CreateEmptyDib(width(l1.get()), height(l1.get()), 24, 0));
     if (!bg || !canvas)
         return nullptr;
-    if (DIBTranslucentConpose(canvas.get(), bg.get(), l2.get(), l1.get(), a1.get(), a2.get(), x1, y1,
-                              w1, h1, x2, y2, w2, h2, layer2_x, layer2_y) < 0)
+    if (DIBTranslucentConpose(canvas.get(), bg.get(), l2.get(), l1.get(), a1.get(), a2.get(), x1, y1, w1, h1, x2, y2,
+                              w2, h2, layer2_x, layer2_y) < 0)
         return nullptr;
     return CreateDibToDdb(nullptr, nullptr, canvas.get());
 }
@@ -229,9 +229,8 @@ DibBlock *CreateDibToDc(QPainter *dc, int x, int y, int w, int h, int new_width,
     DibPtr captured(qimage_to_dib24(area));
     if (!captured)
         return nullptr;
-    DibPtr dib(w == new_width && h == new_height
-                   ? captured.release()
-                   : stretch_dib(captured.get(), 0, 0, w, h, new_width, new_height));
+    DibPtr dib(w == new_width && h == new_height ? captured.release()
+                                                 : stretch_dib(captured.get(), 0, 0, w, h, new_width, new_height));
     // A capture of a palette screen comes back on the default palette.
     DibPalette *palette = GetDefPalette();
     if (dib && palette)

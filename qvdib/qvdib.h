@@ -197,49 +197,43 @@ DibPalette *GetDefPalette();
 int SetPalette(QPainter *dc);
 // window identifies the window; for DIB_WM_PALETTECHANGED wparam is the
 // window that changed the palette. The number of entries changed, or 0.
-int OnPaletteChanged(const void *window, unsigned message, std::uintptr_t wparam,
-                     std::intptr_t lparam);
+int OnPaletteChanged(const void *window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
 
 // ---- Blits, blends and composition (DIB to DIB) -------------------------------
 
 // in_place not 0 changes dst and returns it; 0 returns a changed copy of dst
 // that the caller owns. Null when the arguments are rejected. The blends and
 // masks take 24-bit DIBs.
-DibBlock *DibBlt(DibBlock *dst, int x, int y, int width, int height, const DibBlock *src,
-                 int sx, int sy, int in_place);
-DibBlock *DibMaskBlt(DibBlock *dst, int x, int y, int width, int height, const DibBlock *src,
-                     int sx, int sy, const DibBlock *mask, int mx, int my, int in_place);
-DibBlock *DibTranslucentBlt(DibBlock *dst, int x, int y, int width, int height,
-                            const DibBlock *src, int sx, int sy, double alpha, int in_place);
-DibBlock *DibTranslucentMaskBlt(DibBlock *dst, int x, int y, int width, int height,
-                                const DibBlock *src, int sx, int sy, const DibBlock *mask,
-                                int mx, int my, double alpha, int in_place);
+DibBlock *DibBlt(DibBlock *dst, int x, int y, int width, int height, const DibBlock *src, int sx, int sy, int in_place);
+DibBlock *DibMaskBlt(DibBlock *dst, int x, int y, int width, int height, const DibBlock *src, int sx, int sy,
+                     const DibBlock *mask, int mx, int my, int in_place);
+DibBlock *DibTranslucentBlt(DibBlock *dst, int x, int y, int width, int height, const DibBlock *src, int sx, int sy,
+                            double alpha, int in_place);
+DibBlock *DibTranslucentMaskBlt(DibBlock *dst, int x, int y, int width, int height, const DibBlock *src, int sx, int sy,
+                                const DibBlock *mask, int mx, int my, double alpha, int in_place);
 // Background (white when null), then layer 1 through alpha 1 over rectangle
 // 1, then layer 2 through alpha 2 over rectangle 2. 0, or -1 when rejected.
-int DIBTranslucentConpose(DibBlock *canvas, const DibBlock *background, const DibBlock *layer2,
-                          const DibBlock *layer1, const DibBlock *alpha1, const DibBlock *alpha2,
-                          int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2,
-                          int layer2_x, int layer2_y);
+int DIBTranslucentConpose(DibBlock *canvas, const DibBlock *background, const DibBlock *layer2, const DibBlock *layer1,
+                          const DibBlock *alpha1, const DibBlock *alpha2, int x1, int y1, int w1, int h1, int x2,
+                          int y2, int w2, int h2, int layer2_x, int layer2_y);
 // The same over bitmaps; a new bitmap, or null.
-QImage *DDBTranslucentConpose(const QImage *background, const QImage *layer2,
-                              const QImage *layer1, const QImage *alpha1, const QImage *alpha2,
-                              int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2,
-                              int layer2_x, int layer2_y);
+QImage *DDBTranslucentConpose(const QImage *background, const QImage *layer2, const QImage *layer1,
+                              const QImage *alpha1, const QImage *alpha2, int x1, int y1, int w1, int h1, int x2,
+                              int y2, int w2, int h2, int layer2_x, int layer2_y);
 
 // ---- Drawing and device bitmaps ------------------------------------------------
 
 // Sizes of 0 stand for the DIB's own. Scan lines drawn, 0 on failure.
-int StretchDibBlt(QPainter *dc, int x, int y, int width, int height, const DibBlock *dib,
-                  int sx, int sy, int sw, int sh, std::uint32_t rop);
+int StretchDibBlt(QPainter *dc, int x, int y, int width, int height, const DibBlock *dib, int sx, int sy, int sw,
+                  int sh, std::uint32_t rop);
 // Null source: the whole DIB; null destination: the source rectangle.
 int DrawDibitmap(QPainter *dc, const DibBlock *dib, const QRect *dst, const QRect *src);
 // Pixels of the transparent colour show what the device held.
-int StretchTransparentDibBlt(QPainter *dc, int x, int y, int width, int height,
-                             const DibBlock *dib, int sx, int sy, int sw, int sh,
-                             std::uint32_t colour);
+int StretchTransparentDibBlt(QPainter *dc, int x, int y, int width, int height, const DibBlock *dib, int sx, int sy,
+                             int sw, int sh, std::uint32_t colour);
 // The top-left pixel's colour is transparent where it runs from a row's ends.
-int StretchTransparentDibBltEx(QPainter *dc, int x, int y, int width, int height,
-                               const DibBlock *dib, int sx, int sy, int sw, int sh);
+int StretchTransparentDibBltEx(QPainter *dc, int x, int y, int width, int height, const DibBlock *dib, int sx, int sy,
+                               int sw, int sh);
 // A bitmap's pixels as a 24-bit DIB (halftoned when the bitmap has 8 bits per
 // pixel and a palette is given). dc is not used.
 DibBlock *CreateDibFromDdb(QPainter *dc, const QImage *bitmap, const DibPalette *palette);
@@ -256,8 +250,7 @@ DibBlock *LoadDibToMemory(const void *image, std::size_t length);
 // resources (":/DIB/<NAME>"), else a folder holding "DIB/<NAME>" files; the
 // name is looked up in upper case (docs/qvdib.md).
 DibBlock *LoadDibToResource(const char *module, const char *name);
-DibPictureRecord *CreateResourceDibToHandle(const char *module, const char *name,
-                                            DibPictureRecord *record);
+DibPictureRecord *CreateResourceDibToHandle(const char *module, const char *name, DibPictureRecord *record);
 std::int64_t GetDibToBitmapFileSize(const DibBlock *dib);
 // 1 when the BMP image was written into the buffer, 0 when it does not fit.
 int CreateBitmapFileImage(const DibBlock *dib, void *buffer, std::size_t buffer_size);
@@ -265,8 +258,7 @@ int CreateBitmapFileImage(const DibBlock *dib, void *buffer, std::size_t buffer_
 DibBlock *CreateDibToDib(const DibBlock *dib);
 // The device's area, stretched to the new size. dc null: the screen, where
 // the windowing system lets the screen be read; null otherwise.
-DibBlock *CreateDibToDc(QPainter *dc, int x, int y, int width, int height, int new_width,
-                        int new_height);
+DibBlock *CreateDibToDc(QPainter *dc, int x, int y, int width, int height, int new_width, int new_height);
 
 // ---- Off-screen pixel maps -------------------------------------------------------
 

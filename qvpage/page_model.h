@@ -14,139 +14,139 @@
 enum class ItemKind { text = 0, rule = 1, table = 2, image = 3, pedigree = 4, dtable = 5 };
 
 struct PageLink {
-  qv::Rect rect;
-  std::string text;
-  PageLinkInfo info{}; // type and codes; info.text points at text
+    qv::Rect rect;
+    std::string text;
+    PageLinkInfo info{}; // type and codes; info.text points at text
 };
 
 struct PageItem {
-  explicit PageItem(ItemKind k) : kind(k) {}
-  virtual ~PageItem() = default;
-  ItemKind kind;
-  qv::Rect rect;
+    explicit PageItem(ItemKind k) : kind(k) {}
+    virtual ~PageItem() = default;
+    ItemKind kind;
+    qv::Rect rect;
 };
 
 struct TextItem : PageItem {
-  TextItem() : PageItem(ItemKind::text) {}
-  const qv::Font *font = nullptr;
-  qv::ColorRef color = 0;
-  PageLink *link = nullptr;
-  std::string text;
+    TextItem() : PageItem(ItemKind::text) {}
+    const qv::Font *font = nullptr;
+    qv::ColorRef color = 0;
+    PageLink *link = nullptr;
+    std::string text;
 };
 
 struct RuleItem : PageItem {
-  RuleItem() : PageItem(ItemKind::rule) {}
-  int y = 0;
+    RuleItem() : PageItem(ItemKind::rule) {}
+    int y = 0;
 };
 
 struct ImageItem : PageItem {
-  ImageItem() : PageItem(ItemKind::image) {}
-  int image = 0;
-  PageLink *link = nullptr;
+    ImageItem() : PageItem(ItemKind::image) {}
+    int image = 0;
+    PageLink *link = nullptr;
 };
 
 struct TableCell {
-  int used = 0;
-  const qv::Font *font = nullptr;
-  qv::ColorRef text_color = 0;
-  qv::ColorRef back_color = 0;
-  int align = 0;
-  int border = 0;
-  int last = 0;  // the last column of its span
-  qv::Rect base; // the cell's own place
-  qv::Rect rect; // where its text stands (widened by a span)
-  PageLink *link = nullptr;
-  std::string text;
+    int used = 0;
+    const qv::Font *font = nullptr;
+    qv::ColorRef text_color = 0;
+    qv::ColorRef back_color = 0;
+    int align = 0;
+    int border = 0;
+    int last = 0;  // the last column of its span
+    qv::Rect base; // the cell's own place
+    qv::Rect rect; // where its text stands (widened by a span)
+    PageLink *link = nullptr;
+    std::string text;
 };
 
 struct PageTable : PageItem {
-  PageTable() : PageItem(ItemKind::table) {}
-  const qv::Font *font = nullptr;
-  int columns = 0;
-  int rows = 0;
-  std::vector<int> widths;
-  std::vector<TableCell> cells; // row after row
-  TableCell &cell(int column, int row) { return cells[std::size_t(row) * columns + column]; }
+    PageTable() : PageItem(ItemKind::table) {}
+    const qv::Font *font = nullptr;
+    int columns = 0;
+    int rows = 0;
+    std::vector<int> widths;
+    std::vector<TableCell> cells; // row after row
+    TableCell &cell(int column, int row) { return cells[std::size_t(row) * columns + column]; }
 };
 
 struct PedigreeBox {
-  const qv::Font *font = nullptr;
-  qv::ColorRef color = 0;
-  qv::Rect rect;
-  PageLink *link = nullptr;
-  std::string text; // at most 127 bytes
+    const qv::Font *font = nullptr;
+    qv::ColorRef color = 0;
+    qv::Rect rect;
+    PageLink *link = nullptr;
+    std::string text; // at most 127 bytes
 };
 
 struct PedigreeTable : PageItem {
-  PedigreeTable() : PageItem(ItemKind::pedigree) {}
-  const qv::Font *font = nullptr;
-  std::array<PedigreeBox, 14> boxes;
+    PedigreeTable() : PageItem(ItemKind::pedigree) {}
+    const qv::Font *font = nullptr;
+    std::array<PedigreeBox, 14> boxes;
 };
 
 struct PageLine {
-  int x = 0;
-  int height = 0;
-  std::vector<std::unique_ptr<PageItem>> items;
+    int x = 0;
+    int height = 0;
+    std::vector<std::unique_ptr<PageItem>> items;
 };
 
 // What a page measures with, taken when it is made.
 struct PageEnv {
-  const qv::TextMeasurer *measurer = nullptr;
-  const qv::ImageSizes *images = nullptr;
+    const qv::TextMeasurer *measurer = nullptr;
+    const qv::ImageSizes *images = nullptr;
 };
 
 // The print state of one PrintPage call.
 struct PrintState {
-  qv::Canvas *dc = nullptr;
-  bool color = false;
-  int origin_x = 0, origin_y = 0;
-  int x = 0, y = 0;
-  int line_height = 0;
+    qv::Canvas *dc = nullptr;
+    bool color = false;
+    int origin_x = 0, origin_y = 0;
+    int x = 0, y = 0;
+    int line_height = 0;
 };
 
 struct PageObject {
-  PageEnv env;
-  int background = 0; // image id, 0 for none
-  qv::ColorRef back = 0xFFFFFF;
-  qv::ColorRef light = 0xFFFFFF;
-  qv::ColorRef shadow = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  std::array<std::intptr_t, 8> user{};
-  std::vector<std::unique_ptr<PageLink>> links;
-  std::vector<PageLine> lines;
-  std::size_t cursor = 0; // GetFirstLink / GetNextLink: the next link to hand out
-  bool line_open() const { return !lines.empty(); }
-  PageLine &open_line() { return lines.back(); }
+    PageEnv env;
+    int background = 0; // image id, 0 for none
+    qv::ColorRef back = 0xFFFFFF;
+    qv::ColorRef light = 0xFFFFFF;
+    qv::ColorRef shadow = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::array<std::intptr_t, 8> user{};
+    std::vector<std::unique_ptr<PageLink>> links;
+    std::vector<PageLine> lines;
+    std::size_t cursor = 0; // GetFirstLink / GetNextLink: the next link to hand out
+    bool line_open() const { return !lines.empty(); }
+    PageLine &open_line() { return lines.back(); }
 };
 
 constexpr int dtable_max_rows = 30;
 constexpr int dtable_max_columns = 20;
 
 struct DTColumn {
-  std::unique_ptr<PageObject> page;
-  qv::Rect rect;
-  DTLine *row = nullptr;
-  int index = 0;
+    std::unique_ptr<PageObject> page;
+    qv::Rect rect;
+    DTLine *row = nullptr;
+    int index = 0;
 };
 
 struct DTLine {
-  DTable *table = nullptr;
-  int columns = 0;
-  int height = 0;
-  std::array<int, dtable_max_columns> widths{};
-  std::array<DTColumn, dtable_max_columns> cells;
+    DTable *table = nullptr;
+    int columns = 0;
+    int height = 0;
+    std::array<int, dtable_max_columns> widths{};
+    std::array<DTColumn, dtable_max_columns> cells;
 };
 
 struct DTable : PageItem {
-  DTable() : PageItem(ItemKind::dtable) {}
-  PageObject *parent = nullptr;
-  bool ended = false; // laid out; its cells' links are in the parent
-  int columns = 0;
-  int rows = 0;
-  std::array<int, dtable_max_columns> widths{};
-  std::array<DTLine, dtable_max_rows> lines;
+    DTable() : PageItem(ItemKind::dtable) {}
+    PageObject *parent = nullptr;
+    bool ended = false; // laid out; its cells' links are in the parent
+    int columns = 0;
+    int rows = 0;
+    std::array<int, dtable_max_columns> widths{};
+    std::array<DTLine, dtable_max_rows> lines;
 };
 
 // ---- Shared inside the library -------------------------------------------------
@@ -162,15 +162,14 @@ qv::Size measure(const PageObject &page, const qv::Font *font, std::string_view 
 // Records a link over rect unless type is 0 or text is empty; replaces the
 // link in *slot (keeping its place in the order) when there is one, and
 // removes it when the new one is not made. Returns the link or null.
-PageLink *set_link(PageObject &page, PageLink **slot, const qv::Rect &rect, int type,
-                   const char *code1, const char *code2, std::string_view text);
-PageLink *add_link(PageObject &page, const qv::Rect &rect, int type, const char *code1,
+PageLink *set_link(PageObject &page, PageLink **slot, const qv::Rect &rect, int type, const char *code1,
                    const char *code2, std::string_view text);
+PageLink *add_link(PageObject &page, const qv::Rect &rect, int type, const char *code1, const char *code2,
+                   std::string_view text);
 void remove_link(PageObject &page, PageLink *link);
 
 // A new empty page with the given look, in env.
-std::unique_ptr<PageObject> make_page(const PageEnv &env, const char *background,
-                                      qv::ColorRef back, qv::ColorRef light,
+std::unique_ptr<PageObject> make_page(const PageEnv &env, const char *background, qv::ColorRef back, qv::ColorRef light,
                                       qv::ColorRef shadow);
 
 // The magnification and the printer font paired with a screen font.
@@ -179,8 +178,7 @@ const qv::Font *printer_font_of(const qv::Font *screen_font, bool *found);
 
 // Frames the four edges of r including its right and bottom coordinates:
 // upper and left in top_left, lower and right in bottom_right.
-void frame_edges(qv::Canvas &dc, const qv::Rect &r, qv::ColorRef top_left,
-                 qv::ColorRef bottom_right);
+void frame_edges(qv::Canvas &dc, const qv::Rect &r, qv::ColorRef top_left, qv::ColorRef bottom_right);
 
 // The bar width of a "##n" text over a cell of width w; -1 when the text is
 // not a bar.

@@ -10,8 +10,8 @@
 namespace {
 
 struct FontPair {
-  const qv::Font *screen = nullptr;
-  const qv::Font *printer = nullptr;
+    const qv::Font *screen = nullptr;
+    const qv::Font *printer = nullptr;
 };
 
 int g_line_space = 0;
@@ -22,8 +22,8 @@ std::array<FontPair, 32> g_fonts{};
 
 const qv::TextMeasurer &screen_measurer()
 {
-  static qv::QtTextMeasurer *screen = new qv::QtTextMeasurer(nullptr); // lives until exit
-  return *screen;
+    static qv::QtTextMeasurer *screen = new qv::QtTextMeasurer(nullptr); // lives until exit
+    return *screen;
 }
 
 } // namespace
@@ -32,10 +32,10 @@ namespace qvpage {
 
 PageEnv current_env()
 {
-  PageEnv env;
-  env.measurer = g_measurer ? g_measurer : &screen_measurer();
-  env.images = g_images ? g_images : &qv::ImageRegistry::global();
-  return env;
+    PageEnv env;
+    env.measurer = g_measurer ? g_measurer : &screen_measurer();
+    env.images = g_images ? g_images : &qv::ImageRegistry::global();
+    return env;
 }
 
 int line_space() { return g_line_space; }
@@ -44,15 +44,15 @@ int magnification() { return g_mag; }
 
 const qv::Font *printer_font_of(const qv::Font *screen_font, bool *found)
 {
-  *found = false;
-  if (!screen_font)
+    *found = false;
+    if (!screen_font)
+        return nullptr;
+    for (const auto &p : g_fonts)
+        if (p.screen && (p.screen == screen_font || *p.screen == *screen_font)) {
+            *found = true;
+            return p.printer;
+        }
     return nullptr;
-  for (const auto &p : g_fonts)
-    if (p.screen && (p.screen == screen_font || *p.screen == *screen_font)) {
-      *found = true;
-      return p.printer;
-    }
-  return nullptr;
 }
 
 } // namespace qvpage
@@ -65,53 +65,50 @@ void SetLineSpace(int pixels) { g_line_space = pixels; }
 
 void set_cvfont(int slot, const qv::Font *screen_font, const qv::Font *printer_font)
 {
-  if (slot < 0 || slot >= static_cast<int>(g_fonts.size()))
-    return;
-  g_fonts[static_cast<std::size_t>(slot)] = {screen_font, printer_font};
+    if (slot < 0 || slot >= static_cast<int>(g_fonts.size()))
+        return;
+    g_fonts[static_cast<std::size_t>(slot)] = {screen_font, printer_font};
 }
 
 void set_mag(qv::Canvas *printer, const qv::Font *screen_font, const qv::Font *printer_font)
 {
-  static const char sample[] = "0128456789ABCDEFGHIJKLMNOPQRSTUVWXYZ:-= ";
-  if (!printer)
-    return;
-  const qv::TextMeasurer &screen = *qvpage::current_env().measurer;
-  qv::Size s = screen.text_extent(screen_font, sample);
-  const qv::Font *old = printer->select_font(printer_font ? printer_font : printer->font());
-  qv::Rect r{0, 0, 0, 0};
-  printer->draw_text(sample, r, qv::dt::calcrect | qv::dt::singleline);
-  printer->select_font(old);
-  if (s.cx <= 0 || s.cy <= 0)
-    return; // an unmeasurable screen font leaves the magnification as it was
-  double rw = double(r.width()) / s.cx;
-  double rh = double(r.height()) / s.cy;
-  double ratio = rw > rh ? rw : rh;
-  int t = static_cast<int>(ratio * 10);
-  int last = t % 10;
-  int base = t - last;
-  if (last <= 1)
-    t = base;
-  else if (last <= 5)
-    t = base + 5;
-  else if (last <= 8)
-    t = base + 8;
-  else
-    t = base + 10;
-  g_mag = t;
+    static const char sample[] = "0128456789ABCDEFGHIJKLMNOPQRSTUVWXYZ:-= ";
+    if (!printer)
+        return;
+    const qv::TextMeasurer &screen = *qvpage::current_env().measurer;
+    qv::Size s = screen.text_extent(screen_font, sample);
+    const qv::Font *old = printer->select_font(printer_font ? printer_font : printer->font());
+    qv::Rect r{0, 0, 0, 0};
+    printer->draw_text(sample, r, qv::dt::calcrect | qv::dt::singleline);
+    printer->select_font(old);
+    if (s.cx <= 0 || s.cy <= 0)
+        return; // an unmeasurable screen font leaves the magnification as it was
+    double rw = double(r.width()) / s.cx;
+    double rh = double(r.height()) / s.cy;
+    double ratio = rw > rh ? rw : rh;
+    int t = static_cast<int>(ratio * 10);
+    int last = t % 10;
+    int base = t - last;
+    if (last <= 1)
+        t = base;
+    else if (last <= 5)
+        t = base + 5;
+    else if (last <= 8)
+        t = base + 8;
+    else
+        t = base + 10;
+    g_mag = t;
 }
 
-int d2p(qv::Canvas *, int pixels)
-{
-  return static_cast<int>(static_cast<long long>(pixels) * g_mag / 10);
-}
+int d2p(qv::Canvas *, int pixels) { return static_cast<int>(static_cast<long long>(pixels) * g_mag / 10); }
 
 int qvpage_magnification() { return g_mag; }
 
 void qvpage_reset_state()
 {
-  g_line_space = 0;
-  g_measurer = nullptr;
-  g_images = nullptr;
-  g_mag = 0;
-  g_fonts = {};
+    g_line_space = 0;
+    g_measurer = nullptr;
+    g_images = nullptr;
+    g_mag = 0;
+    g_fonts = {};
 }

@@ -37,18 +37,18 @@ struct DTColumn;
 
 // A link as GetLinkData copies it out.
 struct PageLinkData {
-  std::int32_t type;
-  const char *text; // inside the page; valid until DeletePageObject
-  char code1[20];
-  char code2[20];
+    std::int32_t type;
+    const char *text; // inside the page; valid until DeletePageObject
+    char code1[20];
+    char code2[20];
 };
 
 // A link as GetFirstLink / GetNextLink point to it inside the page.
 struct PageLinkInfo {
-  std::int32_t type;
-  char code1[20];
-  char code2[20];
-  const char *text;
+    std::int32_t type;
+    char code1[20];
+    char code2[20];
+    const char *text;
 };
 
 // ---- Environment (process-wide) ----------------------------------------------
@@ -60,35 +60,31 @@ void SetPageImageSizes(const qv::ImageSizes *images);
 
 // ---- Building ------------------------------------------------------------------
 
-PageObject *NewPageObject(const char *background, qv::ColorRef back, qv::ColorRef light,
-                          qv::ColorRef shadow);
+PageObject *NewPageObject(const char *background, qv::ColorRef back, qv::ColorRef light, qv::ColorRef shadow);
 void DeletePageObject(PageObject *page);
 void ResetPageBkColor(PageObject *page, qv::ColorRef back);
 void SetLineSpace(int pixels);
 int NewLine(PageObject *page);
-int SetString(PageObject *page, const char *text, qv::ColorRef color, const qv::Font *font,
-              int link_type, const char *code1);
-int SetStringEx(PageObject *page, const char *text, qv::ColorRef color, const qv::Font *font,
-                int link_type, const char *code1, const char *code2);
+int SetString(PageObject *page, const char *text, qv::ColorRef color, const qv::Font *font, int link_type,
+              const char *code1);
+int SetStringEx(PageObject *page, const char *text, qv::ColorRef color, const qv::Font *font, int link_type,
+                const char *code1, const char *code2);
 int SetLineHorzLine(PageObject *page);
-int SetImage(PageObject *page, const char *bitmap, const char *link_text, int reserved,
-             int link_type, const char *code1);
-PageTable *MakeTable(PageObject *page, const qv::Font *font, int rows, int columns,
-                     const int *widths);
-int SetTableItem(PageObject *page, PageTable *table, const qv::Font *font, qv::ColorRef text,
-                 qv::ColorRef back, int column, int row, int align, int border,
-                 const char *item, int link_type, const char *code1);
-int SetTableItemEx(PageObject *page, PageTable *table, const qv::Font *font, qv::ColorRef text,
-                   qv::ColorRef back, int first_column, int last_column, int row, int align,
-                   int border, const char *item, int link_type, const char *code1);
+int SetImage(PageObject *page, const char *bitmap, const char *link_text, int reserved, int link_type,
+             const char *code1);
+PageTable *MakeTable(PageObject *page, const qv::Font *font, int rows, int columns, const int *widths);
+int SetTableItem(PageObject *page, PageTable *table, const qv::Font *font, qv::ColorRef text, qv::ColorRef back,
+                 int column, int row, int align, int border, const char *item, int link_type, const char *code1);
+int SetTableItemEx(PageObject *page, PageTable *table, const qv::Font *font, qv::ColorRef text, qv::ColorRef back,
+                   int first_column, int last_column, int row, int align, int border, const char *item, int link_type,
+                   const char *code1);
 PedigreeTable *MakePedigreeTable(PageObject *page, const qv::Font *font);
-int SetPedigreeTableItem(PageObject *page, PedigreeTable *pedigree, const qv::Font *font,
-                         qv::ColorRef color, int box, const char *text, int link_type,
-                         const char *code1);
+int SetPedigreeTableItem(PageObject *page, PedigreeTable *pedigree, const qv::Font *font, qv::ColorRef color, int box,
+                         const char *text, int link_type, const char *code1);
 DTable *BeginDTable(PageObject *page);
 DTLine *BeginNewDTLine(DTable *table);
-DTColumn *BeginDTColumn(DTLine *row, const char *background, qv::ColorRef back,
-                        qv::ColorRef light, qv::ColorRef shadow);
+DTColumn *BeginDTColumn(DTLine *row, const char *background, qv::ColorRef back, qv::ColorRef light,
+                        qv::ColorRef shadow);
 PageObject *GetDTColumnPageHandle(DTColumn *cell);
 void EndDTColumn(DTColumn *cell);
 void EndDTLine(DTLine *row);
@@ -115,25 +111,20 @@ int bracket_of(int horse, int runners);
 PageTable *MakeQuinellaOddsTable(PageObject *page, const qv::Font *font, int runners);
 PageTable *MakeWideOddsTable(PageObject *page, const qv::Font *font, int runners);
 PageTable *MakeQuinellaOddsTableEx(PageObject *page, const qv::Font *font, int runners, int kind);
-int SetQuinellaOddsItem(PageObject *page, PageTable *table, const qv::Font *font, int runners,
-                        int first, int second, const char *odds, qv::ColorRef text,
-                        qv::ColorRef back);
+int SetQuinellaOddsItem(PageObject *page, PageTable *table, const qv::Font *font, int runners, int first, int second,
+                        const char *odds, qv::ColorRef text, qv::ColorRef back);
 PageTable *MakeBQuinellaOddsTable(PageObject *page, const qv::Font *font, int runners);
-int SetBQuinellaOddsItem(PageObject *page, PageTable *table, const qv::Font *font, int runners,
-                         int first, int second, const char *odds, qv::ColorRef text,
-                         qv::ColorRef back);
+int SetBQuinellaOddsItem(PageObject *page, PageTable *table, const qv::Font *font, int runners, int first, int second,
+                         const char *odds, qv::ColorRef text, qv::ColorRef back);
 PageTable *MakeUniQuinellaOddsTable(PageObject *page, const qv::Font *font, int runners);
-int SetUniQuinellaOddsItem(PageObject *page, PageTable *table, const qv::Font *font, int runners,
-                           int column_horse, int row_horse, const char *odds, qv::ColorRef text,
-                           qv::ColorRef back);
+int SetUniQuinellaOddsItem(PageObject *page, PageTable *table, const qv::Font *font, int runners, int column_horse,
+                           int row_horse, const char *odds, qv::ColorRef text, qv::ColorRef back);
 PageTable *MakeOddsTable2(PageObject *page, const qv::Font *font, int entries, int kind);
-int SetOddsItem2(PageObject *page, PageTable *table, const qv::Font *font, int unused, int index,
-                 int first, int second, int third, int separator, const char *odds,
-                 qv::ColorRef text, qv::ColorRef back);
+int SetOddsItem2(PageObject *page, PageTable *table, const qv::Font *font, int unused, int index, int first, int second,
+                 int third, int separator, const char *odds, qv::ColorRef text, qv::ColorRef back);
 PageTable *MakeThreeOddsTable(PageObject *page, const qv::Font *font, int runners);
-int SetThreeOddsItem(PageObject *page, PageTable *table, const qv::Font *font, int runners,
-                     int index, int first, int second, int third, const char *odds,
-                     qv::ColorRef text, qv::ColorRef back);
+int SetThreeOddsItem(PageObject *page, PageTable *table, const qv::Font *font, int runners, int index, int first,
+                     int second, int third, const char *odds, qv::ColorRef text, qv::ColorRef back);
 
 // ---- Printing --------------------------------------------------------------------
 

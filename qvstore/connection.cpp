@@ -15,17 +15,14 @@ namespace {
 
 constexpr int busy_timeout_ms = 15000;
 
-void default_error_hook(const char *message, int code)
-{
-    std::fprintf(stderr, "qvstore: %s (%d)\n", message, code);
-}
+void default_error_hook(const char *message, int code) { std::fprintf(stderr, "qvstore: %s (%d)\n", message, code); }
 
 struct Connection {
     bool allocated = false;
     sqlite3 *db = nullptr;
     bool manual_commit = false;
-    int read_depth = 0;       // nesting of QVB_begin_read
-    bool read_began = false;  // the outermost QVB_begin_read opened a transaction
+    int read_depth = 0;      // nesting of QVB_begin_read
+    bool read_began = false; // the outermost QVB_begin_read opened a transaction
     std::unordered_set<QvbStatement *> live;
 };
 
@@ -120,8 +117,8 @@ int db_connect(const char *path)
         return fail(rc);
     // Lookups over decades of runners read many pages: a larger page cache
     // and reads through a memory map instead of a copy per page.
-    if ((rc = sqlite3_exec(db, "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824", nullptr, nullptr,
-                           nullptr)) != SQLITE_OK)
+    if ((rc = sqlite3_exec(db, "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr)) !=
+        SQLITE_OK)
         return fail(rc);
     g_conn.db = db;
     g_conn.manual_commit = false;
@@ -175,10 +172,7 @@ void db_free_handles() { g_conn.allocated = false; }
 
 bool db_is_connected() { return g_conn.db != nullptr; }
 bool db_in_manual_commit() { return g_conn.db && g_conn.manual_commit; }
-bool db_in_write_transaction()
-{
-    return g_conn.db && sqlite3_txn_state(g_conn.db, nullptr) == SQLITE_TXN_WRITE;
-}
+bool db_in_write_transaction() { return g_conn.db && sqlite3_txn_state(g_conn.db, nullptr) == SQLITE_TXN_WRITE; }
 sqlite3 *db_handle() { return g_conn.db; }
 int db_changes() { return g_conn.db ? sqlite3_changes(g_conn.db) : 0; }
 

@@ -69,8 +69,8 @@ bool compact_into(const std::string &source, const std::string &target)
     // file in use, and folds the write-ahead log into the file first.
     if (pragma_answer(src.db, "PRAGMA journal_mode=DELETE") != "delete")
         return false;
-    if (sqlite3_exec(src.db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr,
-                     nullptr) != SQLITE_OK)
+    if (sqlite3_exec(src.db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
         return false;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(src.db, "VACUUM INTO ?", -1, &st, nullptr) != SQLITE_OK)

@@ -20,16 +20,15 @@ struct Course {
 };
 
 const Course kCourses[] = {
-    {0, "京都"},  {1, "阪神"},  {2, "中京"},  {3, "小倉"},  {4, "東京"},  {5, "中山"},  {6, "福島"},
-    {7, "新潟"},  {8, "札幌"},  {9, "函館"},  {10, "大井"}, {11, "川崎"}, {12, "船橋"}, {13, "浦和"},
-    {14, "岩見"}, {15, "旭川"}, {16, "帯広"}, {17, "野田"}, {18, "北見"}, {19, "笠松"}, {20, "金沢"},
-    {21, "荒尾"}, {22, "宇都"}, {23, "佐賀"}, {24, "中津"}, {25, "高崎"}, {26, "高知"}, {27, "足利"},
-    {28, "上山"}, {29, "水沢"}, {30, "三条"}, {31, "紀井"}, {32, "益田"}, {33, "盛岡"}, {34, "名古"},
-    {35, "札幌"}, {36, "函館"}, {37, "園田"}, {38, "福島"}, {39, "姫路"}, {40, "中京"}, {41, "新潟"},
-    {42, "門別"}, {43, "弥富"}, {44, "小林"}, {45, "西脇"}, {46, "境町"}, {50, "栗東"}, {51, "美南"},
-    {52, "美北"}, {53, "白井"}, {54, "道営"}, {55, "岩手"}, {60, "香港"}, {61, "米国"}, {62, "英国"},
-    {63, "仏国"}, {64, "愛国"}, {65, "UAE "}, {66, "加国"}, {67, "伊国"}, {68, "独国"}, {69, "豪州"},
-    {70, "西独"}, {71, "新国"}, {72, "チリ"}, {73, "亜国"}, {90, "兵庫"}, {91, "栃木"}, {99, "北海"},
+    {0, "京都"},  {1, "阪神"},  {2, "中京"},  {3, "小倉"},  {4, "東京"},  {5, "中山"},  {6, "福島"},  {7, "新潟"},
+    {8, "札幌"},  {9, "函館"},  {10, "大井"}, {11, "川崎"}, {12, "船橋"}, {13, "浦和"}, {14, "岩見"}, {15, "旭川"},
+    {16, "帯広"}, {17, "野田"}, {18, "北見"}, {19, "笠松"}, {20, "金沢"}, {21, "荒尾"}, {22, "宇都"}, {23, "佐賀"},
+    {24, "中津"}, {25, "高崎"}, {26, "高知"}, {27, "足利"}, {28, "上山"}, {29, "水沢"}, {30, "三条"}, {31, "紀井"},
+    {32, "益田"}, {33, "盛岡"}, {34, "名古"}, {35, "札幌"}, {36, "函館"}, {37, "園田"}, {38, "福島"}, {39, "姫路"},
+    {40, "中京"}, {41, "新潟"}, {42, "門別"}, {43, "弥富"}, {44, "小林"}, {45, "西脇"}, {46, "境町"}, {50, "栗東"},
+    {51, "美南"}, {52, "美北"}, {53, "白井"}, {54, "道営"}, {55, "岩手"}, {60, "香港"}, {61, "米国"}, {62, "英国"},
+    {63, "仏国"}, {64, "愛国"}, {65, "UAE "}, {66, "加国"}, {67, "伊国"}, {68, "独国"}, {69, "豪州"}, {70, "西独"},
+    {71, "新国"}, {72, "チリ"}, {73, "亜国"}, {90, "兵庫"}, {91, "栃木"}, {99, "北海"},
 };
 
 // The table by code, "????" where no course has the code.
@@ -271,9 +270,7 @@ void Params::fill_one(int slot, const char *record)
     std::memcpy(t, record + s.offset, static_cast<std::size_t>(s.width));
     t[s.width] = 0; // a zero byte inside the field ends the value early
     switch (s.conv) {
-    case layout::Conv::Trim:
-        del_tspace(t);
-        break;
+    case layout::Conv::Trim: del_tspace(t); break;
     case layout::Conv::TrimNull:
         del_tspace(t);
         null_when_empty(slot);
@@ -282,8 +279,7 @@ void Params::fill_one(int slot, const char *record)
         del_space(t);
         null_when_empty(slot);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -312,8 +308,8 @@ bool KeyedTable::prepare(Params &p, std::string_view table, std::initializer_lis
     }
     probe += ";";
     return insert_.prepare(p.insert_sql(table)) && p.bind_insert(insert_.get()) &&
-           update_.prepare(p.update_sql(table, keys)) && p.bind_update(update_.get(), keys) &&
-           probe_.prepare(probe) && p.bind(probe_.get(), keys) &&
+           update_.prepare(p.update_sql(table, keys)) && p.bind_update(update_.get(), keys) && probe_.prepare(probe) &&
+           p.bind(probe_.get(), keys) &&
            (db_bind_int_column(probe_.get(), 1, &stored_, &stored_ind_) == 0 || FileImport::fail(QVB_ERR_SQL));
 }
 

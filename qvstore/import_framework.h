@@ -243,8 +243,8 @@ int import_course_record_file(const char *path);    // kind 99
 int import_odds_file(const char *path, int kind);   // kinds 7 and 10
 // One odds entry as a number: "-" 0, "*" -1, "/" -2, else its value.
 int odds_value(const char *entry);
-int import_special_race_file(const char *path);     // kind 14
-int import_special_runner_file(const char *path);   // kind 15
+int import_special_race_file(const char *path);   // kind 14
+int import_special_runner_file(const char *path); // kind 15
 // Runs the text and commits (1), or rolls back (0).
 int exec_commit(const char *sql);
 // Creates QVTOK1 or QVTOK2 when missing: 1 done, 0 failed.

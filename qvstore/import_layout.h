@@ -87,7 +87,7 @@ struct KindSize {
 };
 
 inline constexpr KindSize kKindSizes[] = {
-    {0, 5166}, {9, 5166}, {1, 2010}, {2, 1729}, {3, 1248},  {4, 2756},  {8, 474},  {5, 779},
+    {0, 5166}, {9, 5166}, {1, 2010}, {2, 1729},  {3, 1248},  {4, 2756},  {8, 474},  {5, 779},
     {12, 743}, {6, 839},  {7, 1504}, {10, 1504}, {13, 2050}, {14, 2002}, {15, 743}, {99, 186},
 };
 
@@ -113,10 +113,7 @@ constexpr const Field *find_field(std::span<const Field> fields, std::string_vie
     return nullptr;
 }
 
-constexpr const Field *find_field(const RecordLayout &l, std::string_view name)
-{
-    return find_field(l.fields, name);
-}
+constexpr const Field *find_field(const RecordLayout &l, std::string_view name) { return find_field(l.fields, name); }
 
 constexpr const Block *find_block(const RecordLayout &l, std::string_view name)
 {

@@ -16,13 +16,13 @@ struct CodeMasterKind {
 };
 
 inline constexpr CodeMasterKind kCodeMasterKinds[] = {
-    {16, "QVBASYO", "BASYOCD", 2}, // racecourses
-    {17, "QVJYOKEN", "JYOKEN", 5}, // race conditions
+    {16, "QVBASYO", "BASYOCD", 2},  // racecourses
+    {17, "QVJYOKEN", "JYOKEN", 5},  // race conditions
     {18, "QVJYOHUKA", "JYOHUK", 2}, // condition addenda
-    {19, "QVUMAKI", "UMAKICD", 2}, // horse marks
-    {20, "QVKEIRO", "KEIROCD", 2}, // coat colours
+    {19, "QVUMAKI", "UMAKICD", 2},  // horse marks
+    {20, "QVKEIRO", "KEIROCD", 2},  // coat colours
     {21, "QVKESSYU", "BKESYCD", 2}, // breeds
-    {22, "QVSANTI", "SANTICD", 3}, // breeding places
+    {22, "QVSANTI", "SANTICD", 3},  // breeding places
 };
 
 // A line keeps at most this many bytes before its line end; the rest of a

@@ -220,7 +220,7 @@ inline constexpr std::array<Block, 1> kHorseBlocks{{
     {"past_run", 1064, kPastRunSize, kPastRunCount, false, kPastRunFields},
 }};
 
-inline constexpr RecordLayout kHorse{0, "horse (kind 0; its past runs kind 9)", 5166, false, kHorseFields,
+inline constexpr RecordLayout kHorse{0,           "horse (kind 0; its past runs kind 9)", 5166, false, kHorseFields,
                                      kHorseBlocks};
 
 // One past run as a record of its own, for the parameter record of kind 9.
@@ -228,8 +228,8 @@ inline constexpr RecordLayout kPastRun{9, "past run", kPastRunSize, true, kPastR
 
 // ---- QVHORSEFM: the family columns of the horse, names cut but never NULL ----
 inline constexpr auto kHorseFamilyFields = [] {
-    constexpr std::string_view names[] = {"UMACD", "SYUBOCD", "FNAME",  "MCODE", "MNAME", "MFCODE",
-                                          "MFNAME", "MMCODE", "MMNAME", "TKYO",  "MKDATE"};
+    constexpr std::string_view names[] = {"UMACD",  "SYUBOCD", "FNAME",  "MCODE", "MNAME", "MFCODE",
+                                          "MFNAME", "MMCODE",  "MMNAME", "TKYO",  "MKDATE"};
     std::array<Field, std::size(names)> out{};
     for (std::size_t i = 0; i < out.size(); ++i) {
         for (const Field &f : kHorseFields)

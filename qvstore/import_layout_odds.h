@@ -18,29 +18,14 @@ inline constexpr int kWinOddsWidth = 5;
 inline constexpr int kPairOddsWidth = 7;
 
 inline constexpr std::array<Field, 23> kOddsFields{{
-    {"YMFLG", 104, 1, Conv::Text},
-    {"MTIME", 105, 4, Conv::Text},
-    {"TOSU", 109, 2, Conv::Int},
-    {"MKDATE", 113, 8, Conv::Int},
-    {"TAN", 161, 90, Conv::Text},
-    {"WAKU", 251, 180, Conv::Text},
-    {"UMA01", 431, 119, Conv::Text},
-    {"UMA02", 550, 112, Conv::Text},
-    {"UMA03", 662, 105, Conv::Text},
-    {"UMA04", 767, 98, Conv::Text},
-    {"UMA05", 865, 91, Conv::Text},
-    {"UMA06", 956, 84, Conv::Text},
-    {"UMA07", 1040, 77, Conv::Text},
-    {"UMA08", 1117, 70, Conv::Text},
-    {"UMA09", 1187, 63, Conv::Text},
-    {"UMA10", 1250, 56, Conv::Text},
-    {"UMA11", 1306, 49, Conv::Text},
-    {"UMA12", 1355, 42, Conv::Text},
-    {"UMA13", 1397, 35, Conv::Text},
-    {"UMA14", 1432, 28, Conv::Text},
-    {"UMA15", 1460, 21, Conv::Text},
-    {"UMA16", 1481, 14, Conv::Text},
-    {"UMA17", 1495, 7, Conv::Text},
+    {"YMFLG", 104, 1, Conv::Text},   {"MTIME", 105, 4, Conv::Text},   {"TOSU", 109, 2, Conv::Int},
+    {"MKDATE", 113, 8, Conv::Int},   {"TAN", 161, 90, Conv::Text},    {"WAKU", 251, 180, Conv::Text},
+    {"UMA01", 431, 119, Conv::Text}, {"UMA02", 550, 112, Conv::Text}, {"UMA03", 662, 105, Conv::Text},
+    {"UMA04", 767, 98, Conv::Text},  {"UMA05", 865, 91, Conv::Text},  {"UMA06", 956, 84, Conv::Text},
+    {"UMA07", 1040, 77, Conv::Text}, {"UMA08", 1117, 70, Conv::Text}, {"UMA09", 1187, 63, Conv::Text},
+    {"UMA10", 1250, 56, Conv::Text}, {"UMA11", 1306, 49, Conv::Text}, {"UMA12", 1355, 42, Conv::Text},
+    {"UMA13", 1397, 35, Conv::Text}, {"UMA14", 1432, 28, Conv::Text}, {"UMA15", 1460, 21, Conv::Text},
+    {"UMA16", 1481, 14, Conv::Text}, {"UMA17", 1495, 7, Conv::Text},
     // 1502..1503 not read
 }};
 

@@ -142,8 +142,8 @@ inline constexpr std::array<Field, 29> kRaceCardRunnerFields{{
     // 708..742 not read
 }};
 
-inline constexpr RecordLayout kRaceCardRunner{12, "race card 2 (per runner)", 743, true,
-                                              kRaceCardRunnerFields, kRunnerBlocks};
+inline constexpr RecordLayout kRaceCardRunner{12,   "race card 2 (per runner)", 743,
+                                              true, kRaceCardRunnerFields,      kRunnerBlocks};
 
 // ---- Special registrations 1 (kind 14), 2002 bytes: race card 1 but for ----
 // TOSU (3 digits at 357, 336..337 not read); the meeting year and 360..2001
@@ -157,8 +157,7 @@ inline constexpr auto kSpecialRaceFields = [] {
     return out;
 }();
 
-inline constexpr RecordLayout kSpecialRace{14, "special registration 1 (per race)", 2002, true,
-                                           kSpecialRaceFields};
+inline constexpr RecordLayout kSpecialRace{14, "special registration 1 (per race)", 2002, true, kSpecialRaceFields};
 
 // ---- Special registrations 2 (kind 15), 743 bytes: race card 2 but for the --
 // bracket and number, one 3-digit value b at 22 (WAKBAN b / 100, UMABAN b % 100).
@@ -173,8 +172,8 @@ inline constexpr auto kSpecialRunnerFields = [] {
     return out;
 }();
 
-inline constexpr RecordLayout kSpecialRunner{15, "special registration 2 (per horse)", 743, true,
-                                             kSpecialRunnerFields, kRunnerBlocks};
+inline constexpr RecordLayout kSpecialRunner{
+    15, "special registration 2 (per horse)", 743, true, kSpecialRunnerFields, kRunnerBlocks};
 
 // QVDEN1 and QVTOK1 hold RACECD and the 59 columns of the record; QVDEN2 and
 // QVTOK2 RACECD, SYUBOCD and the 80 columns of the record.

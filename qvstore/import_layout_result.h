@@ -117,10 +117,10 @@ inline constexpr std::array<Field, 69> kRaceResultFields{{
 // Payouts: one block per paid combination, each block one column (THAI1 ..)
 // holding its parts as they stand; unpaid blocks are blank. The parts are
 // named for the writer: horse (or bracket) numbers, yen per 100, popularity.
-inline constexpr std::array<Field, 3> kWinPayoutFields{{
-    {"THAI", 0, 8, Conv::Text}, {"uma", 0, 2, Conv::RecordText}, {"yen", 2, 6, Conv::RecordInt}}};
-inline constexpr std::array<Field, 3> kPlacePayoutFields{{
-    {"HHAI", 0, 8, Conv::Text}, {"uma", 0, 2, Conv::RecordText}, {"yen", 2, 6, Conv::RecordInt}}};
+inline constexpr std::array<Field, 3> kWinPayoutFields{
+    {{"THAI", 0, 8, Conv::Text}, {"uma", 0, 2, Conv::RecordText}, {"yen", 2, 6, Conv::RecordInt}}};
+inline constexpr std::array<Field, 3> kPlacePayoutFields{
+    {{"HHAI", 0, 8, Conv::Text}, {"uma", 0, 2, Conv::RecordText}, {"yen", 2, 6, Conv::RecordInt}}};
 inline constexpr std::array<Field, 4> kBracketPayoutFields{{{"WHAI", 0, 10, Conv::Text},
                                                             {"waku", 0, 2, Conv::RecordText},
                                                             {"yen", 2, 6, Conv::RecordInt},
@@ -174,13 +174,13 @@ inline constexpr auto kRaceResultAllFields = detail::join_fields(kRaceResultFiel
 inline constexpr auto kRaceResultAllBlocks = detail::join_blocks(kPayoutBlocks, kRunningBlocks);
 
 // The whole record, for the writer and the docs.
-inline constexpr RecordLayout kRaceResult{4, "race result 1 (per race)", 2756, true, kRaceResultAllFields,
-                                          kRaceResultAllBlocks, kRecordEnd};
+inline constexpr RecordLayout kRaceResult{
+    4, "race result 1 (per race)", 2756, true, kRaceResultAllFields, kRaceResultAllBlocks, kRecordEnd};
 // Its two tables: the race row and the running row.
-inline constexpr RecordLayout kRaceResultRace{4, "race result 1: QVSEI1", 2756, true, kRaceResultFields,
-                                              kPayoutBlocks, kRecordEnd};
-inline constexpr RecordLayout kRaceResultRunning{4, "race result 1: QVSEI1KEIKA", 2756, true, kRunningFields,
-                                                 kRunningBlocks, kRecordEnd};
+inline constexpr RecordLayout kRaceResultRace{
+    4, "race result 1: QVSEI1", 2756, true, kRaceResultFields, kPayoutBlocks, kRecordEnd};
+inline constexpr RecordLayout kRaceResultRunning{
+    4, "race result 1: QVSEI1KEIKA", 2756, true, kRunningFields, kRunningBlocks, kRecordEnd};
 
 // ---- Race result 2 (kind 8), 474 bytes: one runner -> QVSEI2 -----------------
 // The race key block gives RACECD and NEGAHI; the race columns come from the
@@ -258,10 +258,10 @@ inline constexpr RecordLayout kRunnerResult{8, "race result 2 (per runner)", 474
 // The race columns a QVSEI2 row repeats from its race's QVSEI1 row; their
 // widths and types are those of the race result record.
 inline constexpr std::array<std::string_view, 38> kRunnerRaceColumns{
-    "NE",      "GA",      "HI",     "KAI",     "BASYOCD", "KAISAI",  "RACE",    "YOUBI",   "KOURYU", "CYUTI",
-    "IPNTOK",  "HIRSYO",  "BEBAHNCD", "BEBAHN", "JYOHUK1", "JYOHUK2", "NSEIGEN", "JYONS",   "JYOKEN1", "KUMI1",
-    "IJYOIKA", "JYOKEN2", "KUMI2",  "TENKI",   "BABA",    "SEED",    "JUKAIS",  "TOKU15",  "TOKU7",  "GRADE",
-    "SHIBADA", "USA",     "UTISOTO", "COURSE", "KYORI",   "TOSU",    "TRITOS",  "PACE"};
+    "NE",      "GA",      "HI",       "KAI",    "BASYOCD", "KAISAI",  "RACE",    "YOUBI",  "KOURYU",  "CYUTI",
+    "IPNTOK",  "HIRSYO",  "BEBAHNCD", "BEBAHN", "JYOHUK1", "JYOHUK2", "NSEIGEN", "JYONS",  "JYOKEN1", "KUMI1",
+    "IJYOIKA", "JYOKEN2", "KUMI2",    "TENKI",  "BABA",    "SEED",    "JUKAIS",  "TOKU15", "TOKU7",   "GRADE",
+    "SHIBADA", "USA",     "UTISOTO",  "COURSE", "KYORI",   "TOSU",    "TRITOS",  "PACE"};
 
 // ---- Course records (kind 99), 186 bytes: one race -------------------------
 // Bytes 12..175 are bytes 123..286 of the race result record: the course-

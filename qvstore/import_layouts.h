@@ -22,10 +22,10 @@ struct KindLayout {
 };
 
 inline constexpr KindLayout kKindLayouts[] = {
-    {0, &kHorse}, {9, &kHorse}, {1, &kSire}, {2, &kJockey}, {3, &kStable}, {6, &kPedigree}, {13, &kComment},
-    {5, &kRaceCard}, {12, &kRaceCardRunner}, {7, &kOdds}, {10, &kOdds},
-    {4, &kRaceResult}, {8, &kRunnerResult}, {99, &kCourseRecord},
-    {14, &kSpecialRace}, {15, &kSpecialRunner},
+    {0, &kHorse},           {9, &kHorse},         {1, &kSire},         {2, &kJockey},
+    {3, &kStable},          {6, &kPedigree},      {13, &kComment},     {5, &kRaceCard},
+    {12, &kRaceCardRunner}, {7, &kOdds},          {10, &kOdds},        {4, &kRaceResult},
+    {8, &kRunnerResult},    {99, &kCourseRecord}, {14, &kSpecialRace}, {15, &kSpecialRunner},
 };
 
 // The layout of an import kind, or null when none is written down yet.

@@ -23,10 +23,7 @@ constexpr int kMkdate = layout::offset_of(layout::kPedigree, "MKDATE");
 constexpr int kCodeWidth = 7;
 
 // Field offsets inside an entry (the generation-1 entry holds them all).
-const layout::Field &entry_field(std::string_view name)
-{
-    return *layout::find_field(layout::kParentFields, name);
-}
+const layout::Field &entry_field(std::string_view name) { return *layout::find_field(layout::kParentFields, name); }
 
 // The code of entry e as it stands in the record (blanks kept).
 const char *entry_code(const char *rec, int e) { return rec + pd::entry_offset(e) + entry_field("UMACD").offset; }

@@ -23,9 +23,15 @@ struct PersonKind {
     OutcomeTexts texts;
 };
 
-const PersonKind kJockeyKind{layout::kJockey, "QVJOCKEY", "BKISYCD", layout::kJockeySqueezed,
+const PersonKind kJockeyKind{layout::kJockey,
+                             "QVJOCKEY",
+                             "BKISYCD",
+                             layout::kJockeySqueezed,
                              {"騎手情報処理..追加(%s)", "騎手情報処理..置換(%s)", "騎手情報処理..SKIP(%s)"}};
-const PersonKind kStableKind{layout::kStable, "QVSTABLE", "BKYUSCD", layout::kStableSqueezed,
+const PersonKind kStableKind{layout::kStable,
+                             "QVSTABLE",
+                             "BKYUSCD",
+                             layout::kStableSqueezed,
                              {"厩舎情報処理..追加(%s)", "厩舎情報処理..置換(%s)", "厩舎情報処理..SKIP(%s)"}};
 
 bool run_people(FileImport &f, const PersonKind &k)
@@ -66,8 +72,8 @@ bool run_people(FileImport &f, const PersonKind &k)
                 t[s.width] = 0;
                 del_space(t);
             }
-            p.integer(stotal) = field_int(rec, wins_at[0], layout::kWinsWidth) +
-                                field_int(rec, wins_at[1], layout::kWinsWidth);
+            p.integer(stotal) =
+                field_int(rec, wins_at[0], layout::kWinsWidth) + field_int(rec, wins_at[1], layout::kWinsWidth);
             if (!table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
         }

@@ -82,10 +82,10 @@ bool CardSideTables::prepare()
     // The insert and the update take the same values in the same order
     // (RDATE first in the insert, last in the update).
     QVHSTMT s = cal_select_.get(), ins = cal_insert_.get(), upd = cal_update_.get();
-    bool bound = db_bind_int_param(s, 1, &rdate_, nullptr) == 0 &&
-                 db_bind_int_column(s, 1, &io_.kcnt, &kcnt_ind_) == 0 &&
-                 db_bind_int_param(ins, 1, &rdate_, nullptr) == 0 && db_bind_int_param(ins, 2, &io_.kcnt, nullptr) == 0 &&
-                 db_bind_int_param(upd, 1, &io_.kcnt, nullptr) == 0 && db_bind_int_param(upd, 11, &rdate_, nullptr) == 0;
+    bool bound =
+        db_bind_int_param(s, 1, &rdate_, nullptr) == 0 && db_bind_int_column(s, 1, &io_.kcnt, &kcnt_ind_) == 0 &&
+        db_bind_int_param(ins, 1, &rdate_, nullptr) == 0 && db_bind_int_param(ins, 2, &io_.kcnt, nullptr) == 0 &&
+        db_bind_int_param(upd, 1, &io_.kcnt, nullptr) == 0 && db_bind_int_param(upd, 11, &rdate_, nullptr) == 0;
     for (int m = 0; m < 3 && bound; ++m) {
         bound = db_bind_text_column(s, 2 + 2 * m, io_.codes[m], sizeof io_.codes[m], &col_ind_[3 * m]) == 0 &&
                 db_bind_int_column(s, 3 + 2 * m, &io_.den[m], &col_ind_[3 * m + 1]) == 0 &&

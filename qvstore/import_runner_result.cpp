@@ -129,9 +129,8 @@ bool run_runner_results(FileImport &f)
         !update.prepare(p.update_sql("QVSEI2", {"RACECD", "UMACD"})) ||
         !p.bind_update(update.get(), {"RACECD", "UMACD"}) ||
         !probe.prepare("select DATAFLG, MKDATE from QVSEI2 where RACECD=? and UMACD=?;") ||
-        !p.bind(probe.get(), {"RACECD", "UMACD"}) ||
-        !sire.prepare("select SYUBOCD from QVHORSEFM where UMACD=?;") || !p.bind(sire.get(), {"UMACD"}) ||
-        !race.prepare(p))
+        !p.bind(probe.get(), {"RACECD", "UMACD"}) || !sire.prepare("select SYUBOCD from QVHORSEFM where UMACD=?;") ||
+        !p.bind(sire.get(), {"UMACD"}) || !race.prepare(p))
         return false;
     if (db_bind_text_column(probe.get(), 1, stored_flag, sizeof stored_flag, &flag_ind) != 0 ||
         db_bind_int_column(probe.get(), 2, &stored_mkdate, &mkdate_ind) != 0 ||
@@ -153,8 +152,7 @@ bool run_runner_results(FileImport &f)
         Outcome o = Outcome::Added;
         if (found == 1) { // a past run of the horse import is never replaced here
             bool ours = std::strcmp(stored_flag, "1") == 0;
-            o = ours && decide_overwrite(field_int(rec, kMkdate, 8), stored_mkdate) ? Outcome::Replaced
-                                                                                    : Outcome::Kept;
+            o = ours && decide_overwrite(field_int(rec, kMkdate, 8), stored_mkdate) ? Outcome::Replaced : Outcome::Kept;
         }
         if (o != Outcome::Kept) {
             p.fill(rec);

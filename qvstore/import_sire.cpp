@@ -42,8 +42,7 @@ bool run_sires(FileImport &f)
             if (!sires.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE) ||
                 !sire_sires.add(text_field(rec, kSireCode, kCodeWidth),
                                 trimmed_field(rec, kSireName, kParentNameWidth)) ||
-                !sire_dams.add(text_field(rec, kDamCode, kCodeWidth),
-                               trimmed_field(rec, kDamName, kParentNameWidth)))
+                !sire_dams.add(text_field(rec, kDamCode, kCodeWidth), trimmed_field(rec, kDamName, kParentNameWidth)))
                 return false;
         }
         report_record(f, i, kSireTexts.of(o), trimmed_field(rec, kName, kNameWidth).c_str());

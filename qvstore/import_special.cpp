@@ -12,10 +12,7 @@ namespace qv::imp {
 namespace {
 
 // Empties the table inside the file's transaction; false (1011) on failure.
-bool empty_table(const char *sql)
-{
-    return db_exec_once(sql) == 0 || FileImport::fail(QVB_ERR_SQL);
-}
+bool empty_table(const char *sql) { return db_exec_once(sql) == 0 || FileImport::fail(QVB_ERR_SQL); }
 
 bool run_special_races(FileImport &f)
 {
@@ -24,8 +21,7 @@ bool run_special_races(FileImport &f)
     p.add_layout(layout::kSpecialRace);
     p.finish();
     Statement insert;
-    if (!insert.prepare(p.insert_sql("QVTOK1")) || !p.bind_insert(insert.get()) ||
-        !empty_table("delete from QVTOK1;"))
+    if (!insert.prepare(p.insert_sql("QVTOK1")) || !p.bind_insert(insert.get()) || !empty_table("delete from QVTOK1;"))
         return false;
 
     char desc[kDescText];

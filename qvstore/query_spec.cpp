@@ -139,9 +139,7 @@ int make_query_fragment(const QueryItem &item, int appended, std::string *out)
             lq = "'%";
             rq = "%'";
             break;
-        case 'W':
-            op = " Like ";
-            break;
+        case 'W': op = " Like "; break;
         case '>':
             op = n == '>' ? " >= " : " > ";
             i += n == '>';
@@ -158,15 +156,9 @@ int make_query_fragment(const QueryItem &item, int appended, std::string *out)
             lq = " ";
             rq = " ";
             break;
-        case '(':
-            conn += "(";
-            break;
-        case ')':
-            rq += ")";
-            break;
-        case 'O':
-            conn = " OR ";
-            break;
+        case '(': conn += "("; break;
+        case ')': rq += ")"; break;
+        case 'O': conn = " OR "; break;
         case 'B':
             if (n == 'O')
                 conn = " ORDER BY ";
@@ -196,8 +188,7 @@ int make_query_fragment(const QueryItem &item, int appended, std::string *out)
                 ++i;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (!key) {

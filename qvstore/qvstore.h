@@ -66,8 +66,7 @@ typedef void (*QVB_ERRORHOOK)(const char *message, int code);
 
 // Import callbacks (the import entries further down).
 typedef int (*QVB_PROGRESS)(int current, int total, const char *text);
-typedef void (*QVB_RACEADDED)(const char *date, const char *place, const char *kai,
-                              const char *day, const char *race);
+typedef void (*QVB_RACEADDED)(const char *date, const char *place, const char *kai, const char *day, const char *race);
 typedef int (*QVB_UPDATEANSWER)(int cached);
 
 // ---- Connection ----------------------------------------------------------

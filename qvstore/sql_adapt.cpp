@@ -123,12 +123,12 @@ bool equals_word(std::string_view text, std::string_view word)
 bool is_keyword(const Token &t)
 {
     static const char *const words[] = {
-        "SELECT", "FROM",  "WHERE", "AND",     "OR",     "NOT",    "NULL",   "IS",   "IN",     "LIKE",
-        "BETWEEN", "AS",   "ON",    "JOIN",    "INNER",  "LEFT",   "RIGHT",  "OUTER", "CROSS", "ORDER",
-        "BY",     "GROUP", "HAVING", "DISTINCT", "ASC",  "DESC",   "CASE",   "WHEN", "THEN",   "ELSE",
-        "END",    "EXISTS", "UNION", "ALL",    "INSERT", "INTO",   "VALUES", "UPDATE", "SET",  "DELETE",
-        "CREATE", "TABLE", "INDEX", "LIMIT",   "OFFSET", "ESCAPE", "COLLATE", "CAST", "GLOB", "REGEXP",
-        "MATCH",  "DROP",  "ALTER", "ADD",     "PRIMARY", "KEY",   "CONSTRAINT", "USING", "NATURAL",
+        "SELECT",  "FROM",   "WHERE",  "AND",      "OR",      "NOT",    "NULL",       "IS",     "IN",      "LIKE",
+        "BETWEEN", "AS",     "ON",     "JOIN",     "INNER",   "LEFT",   "RIGHT",      "OUTER",  "CROSS",   "ORDER",
+        "BY",      "GROUP",  "HAVING", "DISTINCT", "ASC",     "DESC",   "CASE",       "WHEN",   "THEN",    "ELSE",
+        "END",     "EXISTS", "UNION",  "ALL",      "INSERT",  "INTO",   "VALUES",     "UPDATE", "SET",     "DELETE",
+        "CREATE",  "TABLE",  "INDEX",  "LIMIT",    "OFFSET",  "ESCAPE", "COLLATE",    "CAST",   "GLOB",    "REGEXP",
+        "MATCH",   "DROP",   "ALTER",  "ADD",      "PRIMARY", "KEY",    "CONSTRAINT", "USING",  "NATURAL",
     };
     if (t.kind != Tok::ident)
         return false;
@@ -476,8 +476,7 @@ private:
             std::size_t n = qv::cp932_char_len(c, e);
             if (n == 1) {
                 unsigned char u = static_cast<unsigned char>(*c);
-                if (*c == '%' || *c == '_' || qv::cp932_is_lead(u) || (u >= 'A' && u <= 'Z') ||
-                    (u >= 'a' && u <= 'z'))
+                if (*c == '%' || *c == '_' || qv::cp932_is_lead(u) || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
                     return false;
             }
             c += n;

@@ -184,20 +184,15 @@ void clng_function(sqlite3_context *ctx, int, sqlite3_value **argv)
     int out = 0;
     bool ok = true;
     switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL:
-        break;
+    case SQLITE_NULL: break;
     case SQLITE_INTEGER: {
         sqlite3_int64 v = sqlite3_value_int64(argv[0]);
         ok = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
         out = static_cast<int>(v);
         break;
     }
-    case SQLITE_FLOAT:
-        ok = access_clng_number(sqlite3_value_double(argv[0]), &out);
-        break;
-    default:
-        ok = access_clng_text(value_text(argv[0]), &out);
-        break;
+    case SQLITE_FLOAT: ok = access_clng_number(sqlite3_value_double(argv[0]), &out); break;
+    default: ok = access_clng_text(value_text(argv[0]), &out); break;
     }
     if (!ok)
         return sqlite3_result_error(ctx, "CLng: overflow", -1);

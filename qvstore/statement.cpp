@@ -42,8 +42,8 @@ int bind_params(QvbStatement *h)
             if (!text || ind == QVB_NULL_DATA)
                 rc = sqlite3_bind_null(st, n);
             else
-                rc = sqlite3_bind_text(st, n, text, ind >= 0 ? ind : static_cast<int>(std::strlen(text)),
-                                       SQLITE_STATIC);
+                rc =
+                    sqlite3_bind_text(st, n, text, ind >= 0 ? ind : static_cast<int>(std::strlen(text)), SQLITE_STATIC);
         } else if (p.kind == 2) {
             if (!p.addr || ind == QVB_NULL_DATA)
                 rc = sqlite3_bind_null(st, n);
@@ -123,16 +123,13 @@ int fetch(QvbStatement *h)
     if (!h || !h->stmt)
         return -1;
     switch (h->row) {
-    case Row::unexecuted:
-        return -1;
-    case Row::done:
-        return 0;
+    case Row::unexecuted: return -1;
+    case Row::done: return 0;
     case Row::pending:
         h->row = Row::current;
         copy_bound_columns(h);
         return 1;
-    case Row::current:
-        break;
+    case Row::current: break;
     }
     int rc = sqlite3_step(h->stmt.get());
     if (rc == SQLITE_ROW) {
@@ -343,13 +340,10 @@ int db_column_kind(QVHSTMT h, int n)
         return -1;
     // An expression: by the value's type.
     switch (sqlite3_column_type(st, n - 1)) {
-    case SQLITE_INTEGER:
-        return 1;
+    case SQLITE_INTEGER: return 1;
     case SQLITE_TEXT:
-    case SQLITE_NULL:
-        return 0;
-    default:
-        return -1;
+    case SQLITE_NULL: return 0;
+    default: return -1;
     }
 }
 
@@ -435,21 +429,18 @@ int pedigree_decision(int type, int k, int (*decide)(int, int), int incoming, in
 {
     auto by_date = [&] { return decide ? decide(incoming, stored) : -1; };
     switch (type) {
-    case 1:
-        return k != 1 ? 1 : by_date();
+    case 1: return k != 1 ? 1 : by_date();
     case 2:
         if (k == 1)
             return 0;
         return k == 2 ? by_date() : 1;
-    case 3:
-        return k < 3 ? 0 : by_date();
-    default:
-        return -1;
+    case 3: return k < 3 ? 0 : by_date();
+    default: return -1;
     }
 }
 
-int db_probe_pedigree_prepared(QVHSTMT h, int incoming, int type, const char *stored_first,
-                               const int *stored_mkdate, int (*decide)(int, int))
+int db_probe_pedigree_prepared(QVHSTMT h, int incoming, int type, const char *stored_first, const int *stored_mkdate,
+                               int (*decide)(int, int))
 {
     if (type < 1 || type > 3)
         return -1;

@@ -202,8 +202,7 @@ std::string unquote(std::string v)
 
 extern "C" {
 
-int get_profile_string(const char *section, const char *key, const char *def, char *buffer, int size,
-                       const char *file)
+int get_profile_string(const char *section, const char *key, const char *def, char *buffer, int size, const char *file)
 {
     if (!buffer || size <= 0)
         return 0;

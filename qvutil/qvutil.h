@@ -82,11 +82,9 @@ int calc_week(int date_a, int date_b);
 
 // ---- Private profiles (INI files) ------------------------------------------
 
-int get_profile_string(const char *section, const char *key, const char *def, char *buffer,
-                       int size, const char *file);
+int get_profile_string(const char *section, const char *key, const char *def, char *buffer, int size, const char *file);
 int get_profile_int(const char *section, const char *key, int def, const char *file);
-int write_profile_string(const char *section, const char *key, const char *value,
-                         const char *file);
+int write_profile_string(const char *section, const char *key, const char *value, const char *file);
 int write_profile_int(const char *section, const char *key, int value, const char *file);
 
 void dbgprintf(const char *format, ...);
@@ -112,8 +110,7 @@ std::string cp932_cut(std::string_view text, std::size_t max_bytes);
 // Writes text into a fixed field of width bytes: cut at a character boundary,
 // padded with `pad` (left-aligned, or right-aligned when right is true). No
 // terminator.
-void cp932_put(char *field, std::string_view text, std::size_t width, char pad = ' ',
-               bool right = false);
+void cp932_put(char *field, std::string_view text, std::size_t width, char pad = ' ', bool right = false);
 // Copies at most width bytes of text into dst (dst_size bytes including the
 // terminator), never splitting a character. Returns the bytes copied.
 std::size_t cp932_copy(char *dst, std::size_t dst_size, std::string_view text);
@@ -141,9 +138,9 @@ int wildcard_compile_count();
 // config_dir(): $XDG_CONFIG_HOME/Sorahane (default ~/.config/Sorahane).
 std::string config_dir();
 std::string root();
-std::string program_dir(); // root()/program
+std::string program_dir();  // root()/program
 std::string database_dir(); // root()/dbf
-std::string data_dir(); // root()/data
+std::string data_dir();     // root()/data
 
 // The INI file standing in for a registry key path such as
 // "Sorahane\Fudo\qvdesk": config_dir()/Fudo/qvdesk.ini (the leading

@@ -75,8 +75,12 @@ int read_literal(const unsigned char *expr, std::size_t *i)
         return '\\';
     ++*i;
     switch (expr[*i]) {
-    case 'n': case 'N': case 'r': case 'R': return 0x0A;
-    case 't': case 'T': return 0x09;
+    case 'n':
+    case 'N':
+    case 'r':
+    case 'R': return 0x0A;
+    case 't':
+    case 'T': return 0x09;
     default: return expr[*i];
     }
 }
@@ -151,18 +155,15 @@ bool match_node(const unsigned char *t, int *pos, const unsigned char *node)
             return false;
         *pos += 2;
         return true;
-    case kStart:
-        return *pos == 0;
-    case kEndAnchor:
-        return is_line_feed(c);
+    case kStart: return *pos == 0;
+    case kEndAnchor: return is_line_feed(c);
     case kAny:
         if (is_line_feed(c))
             return false;
         // A lone lead byte at the very end counts as one character.
         *pos += (is_lead_byte(c) && t[*pos + 1]) ? 2 : 1;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

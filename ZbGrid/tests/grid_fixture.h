@@ -83,8 +83,7 @@ inline void fill_stored(ZbGridModel &g, const std::vector<std::vector<std::strin
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             g.SetItem(static_cast<long>(r + 1), static_cast<long>(c), rows[r][c].c_str(),
-                      ("k" + std::to_string(r + 1)).c_str(), 0, kZbNoFill, 0, 0, 0,
-                      zbgrid::kind_of_code(rows[r][c]));
+                      ("k" + std::to_string(r + 1)).c_str(), 0, kZbNoFill, 0, 0, 0, zbgrid::kind_of_code(rows[r][c]));
 }
 
 #endif

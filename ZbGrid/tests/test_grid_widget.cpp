@@ -3,7 +3,6 @@
 // (Qt's object headers), so its texts are ASCII.
 #include "ZbGrid/ZbGrid.h"
 
-
 #include "qt_test_app.h"
 
 #include <QApplication>
@@ -196,14 +195,14 @@ TEST(GridWidget, ResizeAColumnByDraggingItsBorder)
 {
     ShownGrid s;
     QWidget *vp = s.grid.viewport();
-    QMouseEvent hover(QEvent::MouseMove, QPointF(158, 5), vp->mapToGlobal(QPointF(158, 5)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(158, 5), vp->mapToGlobal(QPointF(158, 5)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(vp, &hover);
     EXPECT_EQ(s.grid.PointerMode(), ZbPointer::Resize);
     EXPECT_EQ(vp->cursor().shape(), Qt::SplitHCursor);
     QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(158, 5));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(190, 5), vp->mapToGlobal(QPointF(190, 5)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(190, 5), vp->mapToGlobal(QPointF(190, 5)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(vp, &drag);
     EXPECT_EQ(s.grid.ResizeLastX(), 190);
     QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(190, 5));
@@ -226,10 +225,7 @@ QImage on_screen(CZbGrid &grid)
     return shot.copy(QRect(at, grid.viewport()->size())).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QImage fresh(CZbGrid &grid)
-{
-    return grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage fresh(CZbGrid &grid) { return grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 TEST(GridWidget, ScrolledPixelsMatchAFullRepaint)
 {
@@ -237,8 +233,8 @@ TEST(GridWidget, ScrolledPixelsMatchAFullRepaint)
     s.grid.resize(300, 240);
     QApplication::processEvents();
     QPoint at = s.cell(2, 0);
-    QWheelEvent down(at, s.grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent down(at, s.grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
     struct Step {
         const char *name;
         std::function<void()> act;
@@ -250,7 +246,8 @@ TEST(GridWidget, ScrolledPixelsMatchAFullRepaint)
         {"key up", [&] { QTest::keyClick(&s.grid, Qt::Key_Up); }},
         {"right", [&] { QTest::keyClick(&s.grid, Qt::Key_Right); }},
         {"right past the edge", [&] { QTest::keyClick(&s.grid, Qt::Key_Right); }},
-        {"wheel with shift", [&] {
+        {"wheel with shift",
+         [&] {
              QWheelEvent left(at, s.grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                               Qt::ShiftModifier, Qt::NoScrollPhase, false);
              QApplication::sendEvent(s.grid.viewport(), &left);

@@ -5,9 +5,9 @@
 
 void ensure_qt_app()
 {
-  static int argc = 1;
-  static char name[] = "test";
-  static char *argv[] = {name, nullptr};
-  if (!qGuiApp)
-    new QGuiApplication(argc, argv);
+    static int argc = 1;
+    static char name[] = "test";
+    static char *argv[] = {name, nullptr};
+    if (!qGuiApp)
+        new QGuiApplication(argc, argv);
 }

@@ -20,268 +20,266 @@ using namespace qv;
 namespace {
 
 class QtCanvasTest : public ::testing::Test {
- protected:
-  void SetUp() override
-  {
-    ensure_qt_app();
-    img = QImage(40, 30, QImage::Format_RGB32);
-    img.fill(Qt::white);
-  }
-  bool black(int x, int y) const { return qGray(img.pixel(x, y)) < 128; }
-  bool white(int x, int y) const { return img.pixel(x, y) == qRgb(255, 255, 255); }
-  // The box of the non-white pixels; empty when all are white.
-  QRect ink() const
-  {
-    QRect box;
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x)
-        if (!white(x, y))
-          box |= QRect(x, y, 1, 1);
-    return box;
-  }
-  QImage img;
+protected:
+    void SetUp() override
+    {
+        ensure_qt_app();
+        img = QImage(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::white);
+    }
+    bool black(int x, int y) const { return qGray(img.pixel(x, y)) < 128; }
+    bool white(int x, int y) const { return img.pixel(x, y) == qRgb(255, 255, 255); }
+    // The box of the non-white pixels; empty when all are white.
+    QRect ink() const
+    {
+        QRect box;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (!white(x, y))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+    QImage img;
 };
 
 } // namespace
 
 TEST_F(QtCanvasTest, FontsResolveToTheIpaFaces)
 {
-  struct Case {
-    const char *face;
-    const char *family;
-  };
-  const Case cases[] = {
-      {"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ Ｐゴシック", "IPAPGothic"},
-      {"ＭＳ 明朝", "IPAMincho"},     {"ＭＳ Ｐ明朝", "IPAPMincho"},
-      {"@ＭＳ 明朝", "IPAMincho"},
-  };
-  for (const auto &k : cases) {
-    Font f{k.face, -16};
-    QFontInfo info(to_qfont(&f, 96));
-    EXPECT_EQ(info.family().toStdString(), k.family) << k.face;
-    EXPECT_EQ(info.pixelSize(), 16) << k.face;
-  }
-  Font bold{"ＭＳ ゴシック", -12, 0, 0, 700};
-  EXPECT_TRUE(QFontInfo(to_qfont(&bold, 96)).bold());
+    struct Case {
+        const char *face;
+        const char *family;
+    };
+    const Case cases[] = {
+        {"ＭＳ ゴシック", "IPAGothic"}, {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"ＭＳ 明朝", "IPAMincho"},
+        {"ＭＳ Ｐ明朝", "IPAPMincho"},  {"@ＭＳ 明朝", "IPAMincho"},
+    };
+    for (const auto &k : cases) {
+        Font f{k.face, -16};
+        QFontInfo info(to_qfont(&f, 96));
+        EXPECT_EQ(info.family().toStdString(), k.family) << k.face;
+        EXPECT_EQ(info.pixelSize(), 16) << k.face;
+    }
+    Font bold{"ＭＳ ゴシック", -12, 0, 0, 700};
+    EXPECT_TRUE(QFontInfo(to_qfont(&bold, 96)).bold());
 }
 
 TEST_F(QtCanvasTest, LinesLeaveOutTheirEndPixel)
 {
-  {
-    QPainter p(&img);
-    QtCanvas c(p);
-    c.select_pen({0, 1});
-    c.line(2, 5, 10, 5);   // rightwards
-    c.line(30, 25, 30, 15); // upwards
-    c.line(0, 10, 5, 15);  // diagonal
-  }
-  for (int x = 2; x < 10; ++x)
-    EXPECT_TRUE(black(x, 5)) << x;
-  EXPECT_TRUE(white(10, 5));
-  EXPECT_TRUE(white(1, 5));
-  for (int y = 16; y <= 25; ++y)
-    EXPECT_TRUE(black(30, y)) << y;
-  EXPECT_TRUE(white(30, 15));
-  for (int i = 0; i < 5; ++i)
-    EXPECT_TRUE(black(i, 10 + i)) << i;
-  EXPECT_TRUE(white(5, 15));
+    {
+        QPainter p(&img);
+        QtCanvas c(p);
+        c.select_pen({0, 1});
+        c.line(2, 5, 10, 5);    // rightwards
+        c.line(30, 25, 30, 15); // upwards
+        c.line(0, 10, 5, 15);   // diagonal
+    }
+    for (int x = 2; x < 10; ++x)
+        EXPECT_TRUE(black(x, 5)) << x;
+    EXPECT_TRUE(white(10, 5));
+    EXPECT_TRUE(white(1, 5));
+    for (int y = 16; y <= 25; ++y)
+        EXPECT_TRUE(black(30, y)) << y;
+    EXPECT_TRUE(white(30, 15));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(black(i, 10 + i)) << i;
+    EXPECT_TRUE(white(5, 15));
 }
 
 TEST_F(QtCanvasTest, FillsTakeTheirPixelsAndColourRefsAreBgr)
 {
-  {
-    QPainter p(&img);
-    QtCanvas c(p);
-    c.fill_rect({2, 3, 6, 8}, 0x0000FF); // red in 0x00BBGGRR
-    c.frame_rect({10, 10, 20, 20}, rgb(0, 0, 255));
-  }
-  EXPECT_EQ(ink(), QRect(2, 3, 18, 17));
-  EXPECT_EQ(img.pixel(2, 3), qRgb(255, 0, 0));
-  EXPECT_EQ(img.pixel(5, 7), qRgb(255, 0, 0));
-  EXPECT_TRUE(white(6, 7));
-  EXPECT_TRUE(white(5, 8));
-  EXPECT_EQ(img.pixel(19, 19), qRgb(0, 0, 255));
-  EXPECT_TRUE(white(15, 15)) << "a frame is not filled";
-  EXPECT_TRUE(white(20, 19));
+    {
+        QPainter p(&img);
+        QtCanvas c(p);
+        c.fill_rect({2, 3, 6, 8}, 0x0000FF); // red in 0x00BBGGRR
+        c.frame_rect({10, 10, 20, 20}, rgb(0, 0, 255));
+    }
+    EXPECT_EQ(ink(), QRect(2, 3, 18, 17));
+    EXPECT_EQ(img.pixel(2, 3), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(5, 7), qRgb(255, 0, 0));
+    EXPECT_TRUE(white(6, 7));
+    EXPECT_TRUE(white(5, 8));
+    EXPECT_EQ(img.pixel(19, 19), qRgb(0, 0, 255));
+    EXPECT_TRUE(white(15, 15)) << "a frame is not filled";
+    EXPECT_TRUE(white(20, 19));
 }
 
 TEST_F(QtCanvasTest, TextStandsBelowItsTopLeftAndIsClipped)
 {
-  Font f{"ＭＳ ゴシック", -16};
-  int cell_h;
-  {
-    QPainter p(&img);
-    QtCanvas c(p);
-    c.set_bk_mode(BkMode::transparent);
-    c.select_font(&f);
-    cell_h = c.text_metrics().height;
-    c.text_out(5, 8, "漢");
-  }
-  QRect box = ink();
-  ASSERT_FALSE(box.isEmpty());
-  EXPECT_GE(box.top(), 8);
-  EXPECT_GE(box.left(), 5);
-  EXPECT_LT(box.bottom(), 8 + cell_h);
-  EXPECT_LE(box.right(), 5 + 16);
-  EXPECT_LT(box.top(), 8 + 6) << "the glyph starts near the cell's top";
+    Font f{"ＭＳ ゴシック", -16};
+    int cell_h;
+    {
+        QPainter p(&img);
+        QtCanvas c(p);
+        c.set_bk_mode(BkMode::transparent);
+        c.select_font(&f);
+        cell_h = c.text_metrics().height;
+        c.text_out(5, 8, "漢");
+    }
+    QRect box = ink();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GE(box.top(), 8);
+    EXPECT_GE(box.left(), 5);
+    EXPECT_LT(box.bottom(), 8 + cell_h);
+    EXPECT_LE(box.right(), 5 + 16);
+    EXPECT_LT(box.top(), 8 + 6) << "the glyph starts near the cell's top";
 
-  img.fill(Qt::white);
-  {
-    QPainter p(&img);
-    QtCanvas c(p);
-    c.set_bk_mode(BkMode::transparent);
-    c.select_font(&f);
-    Rect clip{5, 0, 13, 30};
-    c.ext_text_out(5, 8, eto::clipped, &clip, "漢字");
-  }
-  box = ink();
-  ASSERT_FALSE(box.isEmpty());
-  EXPECT_LE(box.right(), 12);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        QtCanvas c(p);
+        c.set_bk_mode(BkMode::transparent);
+        c.select_font(&f);
+        Rect clip{5, 0, 13, 30};
+        c.ext_text_out(5, 8, eto::clipped, &clip, "漢字");
+    }
+    box = ink();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LE(box.right(), 12);
 }
 
 TEST_F(QtCanvasTest, MeasuresTheIpaMetrics)
 {
-  QPainter p(&img);
-  QtCanvas c(p);
-  Font f{"ＭＳ ゴシック", -16};
-  // IPA Gothic is fixed pitch: a double-byte character as wide as two bytes.
-  EXPECT_EQ(c.text_extent(&f, "漢字").cx, 32);
-  EXPECT_EQ(c.text_extent(&f, "ab").cx, 16);
-  EXPECT_EQ(c.text_extent(&f, "").cx, 0);
-  FontMetrics m = c.font_metrics(&f);
-  EXPECT_EQ(m.height, m.ascent + m.descent);
-  EXPECT_GE(m.height, 16);
-  EXPECT_EQ(m.ave_char_width, 8);
-  EXPECT_EQ(c.text_extent(&f, "ab").cy, m.height);
+    QPainter p(&img);
+    QtCanvas c(p);
+    Font f{"ＭＳ ゴシック", -16};
+    // IPA Gothic is fixed pitch: a double-byte character as wide as two bytes.
+    EXPECT_EQ(c.text_extent(&f, "漢字").cx, 32);
+    EXPECT_EQ(c.text_extent(&f, "ab").cx, 16);
+    EXPECT_EQ(c.text_extent(&f, "").cx, 0);
+    FontMetrics m = c.font_metrics(&f);
+    EXPECT_EQ(m.height, m.ascent + m.descent);
+    EXPECT_GE(m.height, 16);
+    EXPECT_EQ(m.ave_char_width, 8);
+    EXPECT_EQ(c.text_extent(&f, "ab").cy, m.height);
 
-  // A width narrows the characters; a cell height sets ascent + descent.
-  Font narrow{"ＭＳ ゴシック", -20, 5};
-  EXPECT_NEAR(c.text_extent(&narrow, "0000").cx, 20, 2);
-  Font cell{"ＭＳ ゴシック", 20};
-  EXPECT_NEAR(c.font_metrics(&cell).height, 20, 1);
+    // A width narrows the characters; a cell height sets ascent + descent.
+    Font narrow{"ＭＳ ゴシック", -20, 5};
+    EXPECT_NEAR(c.text_extent(&narrow, "0000").cx, 20, 2);
+    Font cell{"ＭＳ ゴシック", 20};
+    EXPECT_NEAR(c.font_metrics(&cell).height, 20, 1);
 
-  QtTextMeasurer screen;
-  EXPECT_EQ(screen.text_extent(&f, "漢字").cx, 32);
+    QtTextMeasurer screen;
+    EXPECT_EQ(screen.text_extent(&f, "漢字").cx, 32);
 }
 
 TEST_F(QtCanvasTest, ImagesByIdStretchAndPixels)
 {
-  ImageRegistry reg;
-  QImage red(4, 2, QImage::Format_RGB32);
-  red.fill(qRgb(255, 0, 0));
-  int id = reg.add(red);
-  EXPECT_GT(id, 0);
-  EXPECT_EQ(reg.add(QImage()), 0);
-  Size sz;
-  ASSERT_TRUE(reg.image_size(id, &sz));
-  EXPECT_EQ(sz, (Size{4, 2}));
-  {
-    QPainter p(&img);
-    QtCanvas c(p, &reg);
-    c.draw_image(id, Rect{10, 10, 18, 14});
-    c.draw_image(id, 0, 0);
-    // 2 x 2 pixels, 24 bits, bottom row first: blue green / red white.
-    const unsigned char bits[] = {0, 0, 255, 255, 255, 255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0};
-    PixelView px{bits, 2, 2, 24, 8, true};
-    c.draw_pixels(px, Rect{30, 20, 32, 22});
-  }
-  EXPECT_EQ(ink(), QRect(0, 0, 32, 22));
-  EXPECT_EQ(img.pixel(10, 10), qRgb(255, 0, 0));
-  EXPECT_EQ(img.pixel(17, 13), qRgb(255, 0, 0));
-  EXPECT_TRUE(white(18, 13));
-  EXPECT_EQ(img.pixel(3, 1), qRgb(255, 0, 0));
-  EXPECT_TRUE(white(4, 1));
-  EXPECT_EQ(img.pixel(30, 20), qRgb(0, 0, 255));
-  EXPECT_EQ(img.pixel(31, 20), qRgb(0, 255, 0));
-  EXPECT_EQ(img.pixel(30, 21), qRgb(255, 0, 0));
+    ImageRegistry reg;
+    QImage red(4, 2, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    int id = reg.add(red);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(reg.add(QImage()), 0);
+    Size sz;
+    ASSERT_TRUE(reg.image_size(id, &sz));
+    EXPECT_EQ(sz, (Size{4, 2}));
+    {
+        QPainter p(&img);
+        QtCanvas c(p, &reg);
+        c.draw_image(id, Rect{10, 10, 18, 14});
+        c.draw_image(id, 0, 0);
+        // 2 x 2 pixels, 24 bits, bottom row first: blue green / red white.
+        const unsigned char bits[] = {0, 0, 255, 255, 255, 255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0};
+        PixelView px{bits, 2, 2, 24, 8, true};
+        c.draw_pixels(px, Rect{30, 20, 32, 22});
+    }
+    EXPECT_EQ(ink(), QRect(0, 0, 32, 22));
+    EXPECT_EQ(img.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(17, 13), qRgb(255, 0, 0));
+    EXPECT_TRUE(white(18, 13));
+    EXPECT_EQ(img.pixel(3, 1), qRgb(255, 0, 0));
+    EXPECT_TRUE(white(4, 1));
+    EXPECT_EQ(img.pixel(30, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(31, 20), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(30, 21), qRgb(255, 0, 0));
 
-  {
-    QPainter p(&img);
-    QtCanvas c(p, &reg);
-    std::vector<std::uint32_t> px;
-    ASSERT_TRUE(c.read_pixels({30, 20, 33, 22}, &px));
-    EXPECT_EQ(px, (std::vector<std::uint32_t>{0x0000FF, 0x00FF00, 0xFFFFFF, 0xFF0000, 0xFFFFFF,
-                                              0xFFFFFF}))
-        << "rows from the top, 0x00RRGGBB";
-    ASSERT_TRUE(c.read_pixels({38, 28, 50, 50}, &px));
-    EXPECT_EQ(px.size(), 4u) << "clipped to the image";
-  }
-  EXPECT_TRUE(reg.remove(id));
-  EXPECT_EQ(reg.find(id), nullptr);
-  EXPECT_FALSE(reg.image_size(id, &sz));
-  EXPECT_GT(reg.add(red), id) << "ids are never reused";
+    {
+        QPainter p(&img);
+        QtCanvas c(p, &reg);
+        std::vector<std::uint32_t> px;
+        ASSERT_TRUE(c.read_pixels({30, 20, 33, 22}, &px));
+        EXPECT_EQ(px, (std::vector<std::uint32_t>{0x0000FF, 0x00FF00, 0xFFFFFF, 0xFF0000, 0xFFFFFF, 0xFFFFFF}))
+            << "rows from the top, 0x00RRGGBB";
+        ASSERT_TRUE(c.read_pixels({38, 28, 50, 50}, &px));
+        EXPECT_EQ(px.size(), 4u) << "clipped to the image";
+    }
+    EXPECT_TRUE(reg.remove(id));
+    EXPECT_EQ(reg.find(id), nullptr);
+    EXPECT_FALSE(reg.image_size(id, &sz));
+    EXPECT_GT(reg.add(red), id) << "ids are never reused";
 }
 
 TEST_F(QtCanvasTest, ClipStackAndXorLines)
 {
-  {
-    QPainter p(&img);
-    QtCanvas c(p);
-    c.push_clip({0, 0, 20, 20});
-    c.push_clip({10, 10, 30, 30});
-    c.fill_rect({0, 0, 40, 30}, 0);
-    c.pop_clip();
-    c.pop_clip();
-    c.set_rop2(Rop2::xor_pen);
-    c.select_pen({rgb(255, 255, 255), 1});
-    c.line(0, 25, 40, 25);
-    c.line(0, 25, 40, 25);
-    c.line(0, 28, 40, 28);
-  }
-  EXPECT_EQ(ink(), QRect(0, 10, 40, 19));
-  EXPECT_TRUE(black(10, 10));
-  EXPECT_TRUE(black(19, 19));
-  EXPECT_TRUE(white(20, 19));
-  EXPECT_TRUE(white(5, 25)) << "xor twice restores";
-  EXPECT_TRUE(black(5, 28)) << "white xor white is black";
+    {
+        QPainter p(&img);
+        QtCanvas c(p);
+        c.push_clip({0, 0, 20, 20});
+        c.push_clip({10, 10, 30, 30});
+        c.fill_rect({0, 0, 40, 30}, 0);
+        c.pop_clip();
+        c.pop_clip();
+        c.set_rop2(Rop2::xor_pen);
+        c.select_pen({rgb(255, 255, 255), 1});
+        c.line(0, 25, 40, 25);
+        c.line(0, 25, 40, 25);
+        c.line(0, 28, 40, 28);
+    }
+    EXPECT_EQ(ink(), QRect(0, 10, 40, 19));
+    EXPECT_TRUE(black(10, 10));
+    EXPECT_TRUE(black(19, 19));
+    EXPECT_TRUE(white(20, 19));
+    EXPECT_TRUE(white(5, 25)) << "xor twice restores";
+    EXPECT_TRUE(black(5, 28)) << "white xor white is black";
 }
 
 TEST_F(QtCanvasTest, DeviceCapsOfImagesAndPrinters)
 {
-  {
-    QPainter p(&img);
+    {
+        QPainter p(&img);
+        QtCanvas c(p);
+        DeviceCaps caps = c.device_caps();
+        EXPECT_EQ(caps.width, 40);
+        EXPECT_EQ(caps.height, 30);
+        EXPECT_FALSE(caps.printer);
+        EXPECT_GT(caps.bits_per_pixel, 1);
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName("caps.pdf");
+    printer.setResolution(600);
+    printer.setColorMode(QPrinter::GrayScale);
+    QPainter p(&printer);
     QtCanvas c(p);
     DeviceCaps caps = c.device_caps();
-    EXPECT_EQ(caps.width, 40);
-    EXPECT_EQ(caps.height, 30);
-    EXPECT_FALSE(caps.printer);
-    EXPECT_GT(caps.bits_per_pixel, 1);
-  }
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName("caps.pdf");
-  printer.setResolution(600);
-  printer.setColorMode(QPrinter::GrayScale);
-  QPainter p(&printer);
-  QtCanvas c(p);
-  DeviceCaps caps = c.device_caps();
-  EXPECT_TRUE(caps.printer);
-  EXPECT_EQ(caps.dpi_y, 600);
-  EXPECT_EQ(caps.bits_per_pixel * caps.planes, 1) << "grey printers have no colour";
-  EXPECT_GT(caps.height, 5000);
-  EXPECT_GE(caps.physical_height, caps.height);
+    EXPECT_TRUE(caps.printer);
+    EXPECT_EQ(caps.dpi_y, 600);
+    EXPECT_EQ(caps.bits_per_pixel * caps.planes, 1) << "grey printers have no colour";
+    EXPECT_GT(caps.height, 5000);
+    EXPECT_GE(caps.physical_height, caps.height);
 }
 
 TEST_F(QtCanvasTest, JapaneseTextReachesThePdf)
 {
-  {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName("canvas.pdf");
-    QPainter p(&printer);
-    QtCanvas c(p);
-    Font mincho = point_font("ＭＳ 明朝", 12, c.device_caps().dpi_y);
-    c.select_font(&mincho);
-    c.set_bk_mode(BkMode::transparent);
-    c.text_out(100, 100, "出馬表　東京");
-  }
-  std::FILE *pipe = popen(QV_PDFTOTEXT " canvas.pdf -", "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
-    out.append(buf, n);
-  ASSERT_EQ(pclose(pipe), 0);
-  EXPECT_NE(out.find(cp932_to_utf8("出馬表")), std::string::npos) << out;
-  EXPECT_NE(out.find(cp932_to_utf8("東京")), std::string::npos) << out;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName("canvas.pdf");
+        QPainter p(&printer);
+        QtCanvas c(p);
+        Font mincho = point_font("ＭＳ 明朝", 12, c.device_caps().dpi_y);
+        c.select_font(&mincho);
+        c.set_bk_mode(BkMode::transparent);
+        c.text_out(100, 100, "出馬表　東京");
+    }
+    std::FILE *pipe = popen(QV_PDFTOTEXT " canvas.pdf -", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
+        out.append(buf, n);
+    ASSERT_EQ(pclose(pipe), 0);
+    EXPECT_NE(out.find(cp932_to_utf8("出馬表")), std::string::npos) << out;
+    EXPECT_NE(out.find(cp932_to_utf8("東京")), std::string::npos) << out;
 }

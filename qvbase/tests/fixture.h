@@ -38,8 +38,7 @@ inline std::string record(const void *block, int size, int i)
 
 inline std::string field(const void *block, int size, int i, qvrec::Field f)
 {
-    return record(block, size, i).substr(static_cast<std::size_t>(f.off),
-                                         static_cast<std::size_t>(f.width));
+    return record(block, size, i).substr(static_cast<std::size_t>(f.off), static_cast<std::size_t>(f.width));
 }
 
 // A block released at the end of the scope.
@@ -50,10 +49,7 @@ struct Block {
     Block(const Block &) = delete;
     Block &operator=(const Block &) = delete;
     int count() const { return get_rec_size(p); }
-    const char *at(int size, int i) const
-    {
-        return static_cast<const char *>(p) + static_cast<std::size_t>(i) * size;
-    }
+    const char *at(int size, int i) const { return static_cast<const char *>(p) + static_cast<std::size_t>(i) * size; }
 };
 
 class Database : public ::testing::Test {

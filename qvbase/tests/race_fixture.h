@@ -37,10 +37,10 @@ inline void insert(const char *table, const std::vector<Column> &columns)
 inline std::vector<Column> race_key(const std::string &code, const std::string &kai = "01",
                                     const std::string &kaisai = "01")
 {
-    return {{"RACECD", text(code)},         {"NE", code.substr(2, 4)},
-            {"GA", code.substr(6, 2)},      {"HI", code.substr(8, 2)},
-            {"KAI", text(kai)},             {"BASYOCD", text(code.substr(0, 2))},
-            {"KAISAI", text(kaisai)},       {"RACE", text(code.substr(10, 2))},
+    return {{"RACECD", text(code)},       {"NE", code.substr(2, 4)},
+            {"GA", code.substr(6, 2)},    {"HI", code.substr(8, 2)},
+            {"KAI", text(kai)},           {"BASYOCD", text(code.substr(0, 2))},
+            {"KAISAI", text(kaisai)},     {"RACE", text(code.substr(10, 2))},
             {"NEGAHI", code.substr(2, 8)}};
 }
 
@@ -49,24 +49,34 @@ inline void add_race(const std::string &code, std::vector<Column> extra = {})
 {
     std::vector<Column> columns = race_key(code);
     columns.insert(columns.end(), {{"TOKU15", text("レース" + code.substr(10, 2))},
-                                   {"JYOKEN1", text("00003")}, {"GRADE", "NULL"},
-                                   {"HIRSYO", text("0")}, {"SHIBADA", text("1")},
-                                   {"KYORI", "1600"}, {"TOSU", "3"}, {"MKDATE", "20020101"}});
+                                   {"JYOKEN1", text("00003")},
+                                   {"GRADE", "NULL"},
+                                   {"HIRSYO", text("0")},
+                                   {"SHIBADA", text("1")},
+                                   {"KYORI", "1600"},
+                                   {"TOSU", "3"},
+                                   {"MKDATE", "20020101"}});
     columns.insert(columns.end(), extra.begin(), extra.end());
     insert("QVSEI1", columns);
 }
 
 // A runner result row of a race (the race's key columns copied).
-inline void add_run(const std::string &race, const std::string &horse, int number,
-                    std::vector<Column> extra = {})
+inline void add_run(const std::string &race, const std::string &horse, int number, std::vector<Column> extra = {})
 {
     std::vector<Column> columns = race_key(race);
     columns.insert(columns.end(),
-                   {{"DATAFLG", text("1")}, {"UMACD", text(horse)}, {"UMABAN", std::to_string(number)},
-                    {"WAKBAN", std::to_string((number + 1) / 2)}, {"KBAMEI", text("馬" + horse)},
-                    {"JYOKEN1", text("00003")}, {"CYAKJUN", text(number < 10 ? " " + std::to_string(number) : std::to_string(number))},
-                    {"BKISYCD", text("00100")}, {"BKYUSCD", text("01001")},
-                    {"SYUBOCD", text("0000500")}, {"TOSU", "3"}, {"KYORI", "1600"}});
+                   {{"DATAFLG", text("1")},
+                    {"UMACD", text(horse)},
+                    {"UMABAN", std::to_string(number)},
+                    {"WAKBAN", std::to_string((number + 1) / 2)},
+                    {"KBAMEI", text("馬" + horse)},
+                    {"JYOKEN1", text("00003")},
+                    {"CYAKJUN", text(number < 10 ? " " + std::to_string(number) : std::to_string(number))},
+                    {"BKISYCD", text("00100")},
+                    {"BKYUSCD", text("01001")},
+                    {"SYUBOCD", text("0000500")},
+                    {"TOSU", "3"},
+                    {"KYORI", "1600"}});
     columns.insert(columns.end(), extra.begin(), extra.end());
     insert("QVSEI2", columns);
 }

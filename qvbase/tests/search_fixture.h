@@ -52,9 +52,8 @@ inline std::vector<std::string> column(const Block &b, int size, qvrec::Field f)
 inline void set_result_years(int first, int last)
 {
     exec("delete from QVYEAR");
-    exec("insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) values (" +
-         std::to_string(first) + ", " + std::to_string(last) + ", " + std::to_string(first) +
-         ", " + std::to_string(last) + ")");
+    exec("insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) values (" + std::to_string(first) + ", " +
+         std::to_string(last) + ", " + std::to_string(first) + ", " + std::to_string(last) + ")");
 }
 
 using Strings = std::vector<std::string>;

@@ -11,8 +11,8 @@ using fixture::Block;
 using fixture::exec;
 namespace rl = qvrec::racelistrec;
 
-void add_day(int date, int kcnt, const char *c1, int s1, const char *c2 = "", int s2 = 0,
-             const char *c3 = "", int s3 = 0)
+void add_day(int date, int kcnt, const char *c1, int s1, const char *c2 = "", int s2 = 0, const char *c3 = "",
+             int s3 = 0)
 {
     char sql[640];
     std::snprintf(sql, sizeof sql,
@@ -38,8 +38,7 @@ void add_race(const char *code, const char *kai, const char *day, const char *na
 std::string kaihi(int date)
 {
     char sql[128];
-    std::snprintf(sql, sizeof sql,
-                  "select KAIHI1, KAIHI2, KAIHI3 from QVCALENDER where RDATE = %d", date);
+    std::snprintf(sql, sizeof sql, "select KAIHI1, KAIHI2, KAIHI3 from QVCALENDER where RDATE = %d", date);
     QVHSTMT h = QVB_sqldirect(sql);
     if (!h)
         return "no row";
@@ -101,8 +100,8 @@ TEST_F(Calendar, CalendarRowsAreZeroFilled)
     Block b(qvbase::fetch_calendar("rdate=20020106"));
     ASSERT_NE(b.p, nullptr);
     ASSERT_EQ(b.count(), 1);
-    std::string want = std::string("20020106") + "2" + "0520020106" + "12" + "12" + "0920020106" +
-                       "11" + "12" + "          " + "00" + "12";
+    std::string want = std::string("20020106") + "2" + "0520020106" + "12" + "12" + "0920020106" + "11" + "12" +
+                       "          " + "00" + "12";
     EXPECT_EQ(fixture::record(b.p, qvrec::calendarrow::kSize, 0), want);
 }
 
@@ -156,8 +155,7 @@ protected:
     void SetUp() override
     {
         fixture::Database::SetUp();
-        auto row = [](const char *race, const char *grade, const char *gcode, const char *name,
-                      const char *touzai) {
+        auto row = [](const char *race, const char *grade, const char *gcode, const char *name, const char *touzai) {
             exec(std::string("insert into QVSEI1GCODE (RACECD, GRADE, GCODE, TOKU15, TOUZAI) "
                              "values ('") +
                  race + "', '" + grade + "', '" + gcode + "', '" + name + "', '" + touzai + "')");
@@ -187,8 +185,7 @@ TEST_F(Graded, NamesAndTheRunsOfOneGradedRace)
     Block runs(get_racename_list("有馬記念", '0', ' '));
     ASSERT_NE(runs.p, nullptr);
     ASSERT_EQ(runs.count(), 3);
-    EXPECT_EQ(std::string(static_cast<const char *>(runs.p), 36),
-              "051999122611052001122311052002122211") << "by year";
+    EXPECT_EQ(std::string(static_cast<const char *>(runs.p), 36), "051999122611052001122311052002122211") << "by year";
 
     Block west(get_racename_list("京成杯", '2', '0'));
     ASSERT_NE(west.p, nullptr);
@@ -197,8 +194,7 @@ TEST_F(Graded, NamesAndTheRunsOfOneGradedRace)
     Block either(get_racename_list("京成杯", '2', ' '));
     ASSERT_NE(either.p, nullptr);
     ASSERT_EQ(either.count(), 1);
-    EXPECT_EQ(std::string(static_cast<const char *>(either.p), 12), "062002011311")
-        << "the lowest group code";
+    EXPECT_EQ(std::string(static_cast<const char *>(either.p), 12), "062002011311") << "the lowest group code";
 
     for (const char *name : {"無い名前", "有馬記念&grade=0", "有馬'記念"}) {
         Block none(get_racename_list(name, '0', ' '));

@@ -21,8 +21,8 @@ protected:
     {
         fixture::Database::SetUp();
         auto add = [](const char *table, const char *column, const char *code, const char *name) {
-            exec(std::string("insert into ") + table + " (" + column + ", NAIYO) values ('" + code +
-                 "', '" + name + "')");
+            exec(std::string("insert into ") + table + " (" + column + ", NAIYO) values ('" + code + "', '" + name +
+                 "')");
         };
         add("QVBASYO", "BASYOCD", "05", "東京");
         add("QVBASYO", "BASYOCD", "00", "京都");

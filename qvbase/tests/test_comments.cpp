@@ -27,8 +27,8 @@ void add_runner(const char *race, const char *horse, int number, const char *nam
 void add_text(const char *table, const char *race, const char *horse, const std::string &text)
 {
     std::string column = std::strcmp(table, "QVKKCOM") == 0 ? "KKCOM" : "JCOM";
-    exec(std::string("insert into ") + table + " (RACECD, UMACD, " + column + ", MKDATE) values ('" +
-         race + "', '" + horse + "', '" + text + "', 20021208)");
+    exec(std::string("insert into ") + table + " (RACECD, UMACD, " + column + ", MKDATE) values ('" + race + "', '" +
+         horse + "', '" + text + "', 20021208)");
 }
 
 class Comments : public fixture::Database {
@@ -71,7 +71,9 @@ TEST_F(Comments, TextOfOneRunnerAndOfAHorse)
     ASSERT_NE(b.p, nullptr);
     ASSERT_EQ(b.count(), 1);
     std::string r = fixture::record(b.p, cm::kSize, 0);
-    EXPECT_EQ(r.substr(0, 27), "052002120811" "20021208" "0000001");
+    EXPECT_EQ(r.substr(0, 27), "052002120811"
+                               "20021208"
+                               "0000001");
     EXPECT_EQ(r.substr(27, 20), std::string(20, '\0'));
     std::string text = "好位から抜け出す";
     EXPECT_EQ(r.substr(47, 960), text + std::string(960 - text.size(), ' '));
@@ -120,8 +122,13 @@ TEST_F(Comments, FoundRecordHoldsYearMeetingNameAndNumber)
     ASSERT_EQ(open_comment(&cursor, "20021208", "20021208", 0, "好位"), 0);
     ASSERT_EQ(find_comment(&cursor), 0);
     std::string r = fixture::record(cursor.result, cm::kSize, 0);
-    EXPECT_EQ(r.substr(0, 47), "052002120811" "2002" "05" "08" "0000001"
-                               "アイウエオカキクケ" "03");
+    EXPECT_EQ(r.substr(0, 47), "052002120811"
+                               "2002"
+                               "05"
+                               "08"
+                               "0000001"
+                               "アイウエオカキクケ"
+                               "03");
     std::string text = "好位から抜け出す";
     EXPECT_EQ(r.substr(47, 960), text + std::string(960 - text.size(), ' '));
     EXPECT_EQ(r.substr(1007), std::string(42, '\0'));

@@ -16,16 +16,15 @@ namespace row = qvrec::resultrowrec;
 
 using Codes = std::vector<std::string>;
 
-constexpr int kHorse = qvrec::qvbumarec::kSize, kSire = qvrec::sirerec::kSize,
-              kJockey = qvrec::jockeyrec::kSize, kStable = qvrec::stablerec::kSize,
-              kRace = qvrec::racecoderec::kSize, kRunner = rr::kSize;
+constexpr int kHorse = qvrec::qvbumarec::kSize, kSire = qvrec::sirerec::kSize, kJockey = qvrec::jockeyrec::kSize,
+              kStable = qvrec::stablerec::kSize, kRace = qvrec::racecoderec::kSize, kRunner = rr::kSize;
 
 const std::string H1 = "1000001", H2 = "1000002", H3 = "1000003";
 const std::string S1 = "2000001", S2 = "2000002";
 const std::string J1 = "00101", J2 = "00102", J3 = "00103";
 const std::string T1 = "01001", T2 = "01002";
-const std::string R0 = "052001010511", R1 = "052002010511", R2 = "052002010512",
-                  R3 = "062002010511", RX = "082002010501"; // RX has no result
+const std::string R0 = "052001010511", R1 = "052002010511", R2 = "052002010512", R3 = "062002010511",
+                  RX = "082002010501"; // RX has no result
 
 // Records of one kind joined into one block, in the given order.
 void *join_blocks(int size, const std::vector<void *> &blocks)
@@ -79,11 +78,10 @@ protected:
         run(R2, H3, S2, 1, J2, T1);
         run(R3, H1, S1, 3, J2, T1);
         run(R0, H2, S2, 5, J1, T2);
-        horses = join_blocks(kHorse, {get_uma2code(H1.c_str()), get_uma2code(H2.c_str()),
-                                      get_uma2code(H3.c_str())});
+        horses = join_blocks(kHorse, {get_uma2code(H1.c_str()), get_uma2code(H2.c_str()), get_uma2code(H3.c_str())});
         sires = join_blocks(kSire, {get_sire2code(S1.c_str()), get_sire2code(S2.c_str())});
-        jockeys = join_blocks(kJockey, {get_jockey2code(J1.c_str()), get_jockey2code(J2.c_str()),
-                                        get_jockey2code(J3.c_str())});
+        jockeys = join_blocks(kJockey,
+                              {get_jockey2code(J1.c_str()), get_jockey2code(J2.c_str()), get_jockey2code(J3.c_str())});
         stables = join_blocks(kStable, {get_stable2code(T1.c_str()), get_stable2code(T2.c_str())});
         races = race_codes({R3, R2, R1, R0});
         runners = join_blocks(kRunner, {get_race2code_2(R1.c_str(), 0), get_race2code_2(R2.c_str(), 0),
@@ -99,11 +97,10 @@ protected:
         qvbase::reset_search_min_years();
         fixture::Database::TearDown();
     }
-    static void run(const std::string &race, const std::string &horse, const std::string &sire,
-                    int number, const std::string &jockey, const std::string &stable)
+    static void run(const std::string &race, const std::string &horse, const std::string &sire, int number,
+                    const std::string &jockey, const std::string &stable)
     {
-        add_run(race, horse, number,
-                {{"SYUBOCD", text(sire)}, {"BKISYCD", text(jockey)}, {"BKYUSCD", text(stable)}});
+        add_run(race, horse, number, {{"SYUBOCD", text(sire)}, {"BKISYCD", text(jockey)}, {"BKYUSCD", text(stable)}});
     }
     // The members of a set of a kind with the given codes, in the given order.
     static void *pick(const void *set, int size, int code_off, int width, const Codes &codes)
@@ -120,8 +117,8 @@ protected:
             }
         return join_blocks(size, parts);
     }
-    void *horses = nullptr, *sires = nullptr, *jockeys = nullptr, *stables = nullptr,
-         *races = nullptr, *runners = nullptr;
+    void *horses = nullptr, *sires = nullptr, *jockeys = nullptr, *stables = nullptr, *races = nullptr,
+         *runners = nullptr;
 };
 
 // The key that names a member of a kind in the expectations.
@@ -155,9 +152,7 @@ TEST_F(CrossSearch, EveryPairSelectsTheRelatedMembersAndLeavesBothSetsAsTheyWere
     auto S = [&](Codes c) { return pick(sires, kSire, 0, 7, c); };
     auto J = [&](Codes c) { return pick(jockeys, kJockey, 0, 5, c); };
     auto T = [&](Codes c) { return pick(stables, kStable, 0, 5, c); };
-    auto runners_of = [&](const std::string &race) {
-        return join_blocks(kRunner, {get_race2code_2(race.c_str(), 0)});
-    };
+    auto runners_of = [&](const std::string &race) { return join_blocks(kRunner, {get_race2code_2(race.c_str(), 0)}); };
     struct Case {
         const char *name;
         void *(*fn)(const void *, const void *);
@@ -172,25 +167,39 @@ TEST_F(CrossSearch, EveryPairSelectsTheRelatedMembersAndLeavesBothSetsAsTheyWere
     const Case cases[] = {
         {"uma_uma", sc_uma_uma, horses, kHorse, H({H3, H1}), kHorse, {H1, H3}},
         {"uma_sire", sc_uma_sire, horses, kHorse, S({S2}), kSire, {H2, H3}},
-        {"uma_jockey: a run before the start year does not count", sc_uma_jockey, horses, kHorse,
-         J({J1}), kJockey, {H1}},
+        {"uma_jockey: a run before the start year does not count",
+         sc_uma_jockey,
+         horses,
+         kHorse,
+         J({J1}),
+         kJockey,
+         {H1}},
         {"uma_stable", sc_uma_stable, horses, kHorse, T({T2}), kStable, {H2}},
         {"uma_race", sc_uma_race, horses, kHorse, race_codes({R3, R2}), kRace, {H1, H3}},
         {"uma_raceh", sc_uma_raceh, horses, kHorse, runners_of(R2), kRunner, {H3}},
-        {"sire_uma: each sire once, in the order the horses name it", sc_sire_uma, sires, kSire,
-         H({H3, H1, H2}), kHorse, {S2, S1}},
+        {"sire_uma: each sire once, in the order the horses name it",
+         sc_sire_uma,
+         sires,
+         kSire,
+         H({H3, H1, H2}),
+         kHorse,
+         {S2, S1}},
         {"sire_sire", sc_sire_sire, sires, kSire, S({S1}), kSire, {S1}},
         {"sire_jockey", sc_sire_jockey, sires, kSire, J({J1}), kJockey, {S1}},
         {"sire_stable", sc_sire_stable, sires, kSire, T({T2}), kStable, {S2}},
-        {"sire_race: once with two offspring in the races", sc_sire_race, sires, kSire,
-         race_codes({R1, R2}), kRace, {S1, S2}},
+        {"sire_race: once with two offspring in the races",
+         sc_sire_race,
+         sires,
+         kSire,
+         race_codes({R1, R2}),
+         kRace,
+         {S1, S2}},
         {"sire_raceh", sc_sire_raceh, sires, kSire, runners_of(R3), kRunner, {S1}},
         {"jockey_uma", sc_jockey_uma, jockeys, kJockey, H({H2}), kHorse, {J2}},
         {"jockey_sire", sc_jockey_sire, jockeys, kJockey, S({S1}), kSire, {J1, J2}},
         {"jockey_jockey", sc_jockey_jockey, jockeys, kJockey, J({J3, J1}), kJockey, {J1, J3}},
         {"jockey_stable", sc_jockey_stable, jockeys, kJockey, T({T1}), kStable, {J1, J2}},
-        {"jockey_race: races have no start year", sc_jockey_race, jockeys, kJockey,
-         race_codes({R0}), kRace, {J1}},
+        {"jockey_race: races have no start year", sc_jockey_race, jockeys, kJockey, race_codes({R0}), kRace, {J1}},
         {"jockey_raceh", sc_jockey_raceh, jockeys, kJockey, runners_of(R1), kRunner, {J1, J2}},
         {"stable_uma", sc_stable_uma, stables, kStable, H({H1}), kHorse, {T1}},
         {"stable_sire", sc_stable_sire, stables, kStable, S({S2}), kSire, {T1, T2}},
@@ -198,8 +207,7 @@ TEST_F(CrossSearch, EveryPairSelectsTheRelatedMembersAndLeavesBothSetsAsTheyWere
         {"stable_stable", sc_stable_stable, stables, kStable, T({T2}), kStable, {T2}},
         {"stable_race", sc_stable_race, stables, kStable, race_codes({R0}), kRace, {T2}},
         {"stable_raceh", sc_stable_raceh, stables, kStable, runners_of(R2), kRunner, {T1}},
-        {"racem_uma: each race once, in race code order", sc_racem_uma, races, kRace, H({H1}),
-         kHorse, {R1, R3}},
+        {"racem_uma: each race once, in race code order", sc_racem_uma, races, kRace, H({H1}), kHorse, {R1, R3}},
         {"racem_sire", sc_racem_sire, races, kRace, S({S2}), kSire, {R0, R1, R2}},
         {"racem_jockey", sc_racem_jockey, races, kRace, J({J1}), kJockey, {R0, R1}},
         {"racem_stable", sc_racem_stable, races, kRace, T({T2}), kStable, {R0, R1}},
@@ -207,12 +215,16 @@ TEST_F(CrossSearch, EveryPairSelectsTheRelatedMembersAndLeavesBothSetsAsTheyWere
         {"racem_raceh", sc_racem_raceh, races, kRace, runners_of(R3), kRunner, {R3}},
         {"raceh_uma", sc_raceh_uma, runners, kRunner, H({H2}), kHorse, {R1 + "#02", R0 + "#05"}},
         {"raceh_sire", sc_raceh_sire, runners, kRunner, S({S1}), kSire, {R1 + "#01", R3 + "#03"}},
-        {"raceh_jockey", sc_raceh_jockey, runners, kRunner, J({J2}), kJockey,
-         {R1 + "#02", R2 + "#01", R3 + "#03"}},
+        {"raceh_jockey", sc_raceh_jockey, runners, kRunner, J({J2}), kJockey, {R1 + "#02", R2 + "#01", R3 + "#03"}},
         {"raceh_stable", sc_raceh_stable, runners, kRunner, T({T2}), kStable, {R1 + "#02", R0 + "#05"}},
         {"raceh_race", sc_raceh_race, runners, kRunner, race_codes({R2}), kRace, {R2 + "#01"}},
-        {"raceh_raceh: race code and horse number", sc_raceh_raceh, runners, kRunner, runner_pair,
-         kRunner, {R1 + "#02"}},
+        {"raceh_raceh: race code and horse number",
+         sc_raceh_raceh,
+         runners,
+         kRunner,
+         runner_pair,
+         kRunner,
+         {R1 + "#02"}},
     };
     for (const Case &c : cases) {
         std::string a_before = fixture::record(c.a, c.a_size * get_rec_size(c.a), 0);
@@ -269,8 +281,7 @@ TEST_F(CrossSearch, ResultRowsOfMembers)
     Block race_rows(get_race2dt(codes));
     release_data(codes);
     ASSERT_NE(race_rows.p, nullptr);
-    EXPECT_EQ(take_keys(get_otherdata(race_rows.p, 5), kRunner),
-              (Codes{R1 + "#01", R1 + "#02", R0 + "#05"}));
+    EXPECT_EQ(take_keys(get_otherdata(race_rows.p, 5), kRunner), (Codes{R1 + "#01", R1 + "#02", R0 + "#05"}));
     // A race without runners adds no row; an empty set has no rows at all.
     void *only_rx = race_codes({RX});
     Block no_rows(get_race2dt(only_rx));

@@ -46,10 +46,9 @@ protected:
         exec("insert into QVSANTI (SANTICD, NAIYO) values ('002', '浦河')");
         ASSERT_EQ(init_code_table(get_data_path()), 0);
         // Three wins in six runs; one win in four; no runs at all (NULL counts).
-        add_horse("0000001", "アイネス", 19990401, "0", "01", "03", "1", "A-B商事", "001", 5000,
-                  "03010101", "00000000");
-        add_horse("0000002", "アイビス", 19980310, "1", "09", "07", " ", "O'Neil", "002", 100,
-                  "01000102", "00000001");
+        add_horse("0000001", "アイネス", 19990401, "0", "01", "03", "1", "A-B商事", "001", 5000, "03010101",
+                  "00000000");
+        add_horse("0000002", "アイビス", 19980310, "1", "09", "07", " ", "O'Neil", "002", 100, "01000102", "00000001");
         add_horse("0000003", "ベガ", 20000201, "1", "02", "00", "2", "C商事", "002", 0, "", "");
     }
     void TearDown() override
@@ -57,17 +56,25 @@ protected:
         qvbase::reset_search_min_years();
         fixture::Database::TearDown();
     }
-    static void add_horse(const char *code, const char *name, int born, const char *sex,
-                          const char *colour, const char *mark, const char *centre,
-                          const char *owner, const char *place, int prize, const char *turf,
-                          const char *dirt)
+    static void add_horse(const char *code, const char *name, int born, const char *sex, const char *colour,
+                          const char *mark, const char *centre, const char *owner, const char *place, int prize,
+                          const char *turf, const char *dirt)
     {
-        std::vector<std::pair<const char *, std::string>> v = {
-            {"UMACD", q(code)},     {"KBAMEI", q(name)},  {"SEINEN", std::to_string(born)},
-            {"SEIBET", q(sex)},     {"KEIROCD", q(colour)}, {"UMAKICD", q(mark)},
-            {"RTMKMM", q(centre)},  {"BANUSI", q(owner)}, {"SANTICD", q(place)},
-            {"SYOKIN", std::to_string(prize)}, {"SYOKIN3", "0"}, {"NENREI", "9"},
-            {"FNAME", q("父")},     {"MCODE", q("0000900")}, {"MKDATE", "20021201"}};
+        std::vector<std::pair<const char *, std::string>> v = {{"UMACD", q(code)},
+                                                               {"KBAMEI", q(name)},
+                                                               {"SEINEN", std::to_string(born)},
+                                                               {"SEIBET", q(sex)},
+                                                               {"KEIROCD", q(colour)},
+                                                               {"UMAKICD", q(mark)},
+                                                               {"RTMKMM", q(centre)},
+                                                               {"BANUSI", q(owner)},
+                                                               {"SANTICD", q(place)},
+                                                               {"SYOKIN", std::to_string(prize)},
+                                                               {"SYOKIN3", "0"},
+                                                               {"NENREI", "9"},
+                                                               {"FNAME", q("父")},
+                                                               {"MCODE", q("0000900")},
+                                                               {"MKDATE", "20021201"}};
         if (*turf)
             v.push_back({"SRTOTAL", q(turf)});
         if (*dirt)
@@ -93,8 +100,7 @@ TEST_F(Horses, ConditionTexts)
         {"S=5&UDS=1", "((((QVSEI2.SEIBET) = '2')))"},
         {"A=3", "(((CLng((QVHORSE.SEINEN) / 10000) = 2000)))"},
         {"A=10+", "(((CLng((QVHORSE.SEINEN) / 10000) <= 1993)))"},
-        {"A=3:10+",
-         "(((CLng((QVHORSE.SEINEN) / 10000) = 2000) OR (CLng((QVHORSE.SEINEN) / 10000) <= 1993)))"},
+        {"A=3:10+", "(((CLng((QVHORSE.SEINEN) / 10000) = 2000) OR (CLng((QVHORSE.SEINEN) / 10000) <= 1993)))"},
         {"A=3&UDS=1", "((((QVSEI2.NENREI)=2)))"},
         {"A=4:10+&UDS=1", "((((QVSEI2.NENREI)=3) OR ((QVSEI2.NENREI)>=9)))"},
         {"C=08", "((((QVHORSE.KEIROCD) >= '08')))"},
@@ -112,8 +118,7 @@ TEST_F(Horses, ConditionTexts)
         {"FN=父", "(((QVHORSE.FNAME)='父'))"},
         {"BNS=A-B:C+", "(((QVHORSE.BANUSI)='A-B:C+'))"},
         {"BNS=O'Neil&UDS=1", "(((QVSEI2.BANUSI)='O''Neil'))"},
-        {"STN=x&MN=y&SSN=z&UDS=1",
-         "(((QVSEI2.KYUSYA)='x') AND ((QVHORSE.MNAME)='y') AND ((QVHORSE.SEISAN)='z'))"},
+        {"STN=x&MN=y&SSN=z&UDS=1", "(((QVSEI2.KYUSYA)='x') AND ((QVHORSE.MNAME)='y') AND ((QVHORSE.SEISAN)='z'))"},
         {"SNT=浦河", "(((QVHORSE.SANTICD)='002'))"},
         {"SNT=どこか", "(((QVHORSE.SANTICD)='   '))"},
         {"N=ア&T=1&S=1&HH=100+&XX=1",
@@ -243,12 +248,19 @@ TEST_F(Horses, NameWithAQuoteOrBarChangesNoQuery)
 TEST_F(Horses, JoinedSearchesKeepToTheStartYears)
 {
     fixture::set_result_years(2000, 2002);
-    insert("QVJOCKEY", {{"BKISYCD", q("00001")}, {"KISYU", q("騎手")}, {"SKISYU", q("騎手")},
-                        {"KANA", q("キシュ")}, {"MKDATE", "20021201"}});
+    insert("QVJOCKEY", {{"BKISYCD", q("00001")},
+                        {"KISYU", q("騎手")},
+                        {"SKISYU", q("騎手")},
+                        {"KANA", q("キシュ")},
+                        {"MKDATE", "20021201"}});
     auto run = [](const char *race, const char *horse, const char *name, int date) {
         insert("QVSEI1", {{"RACECD", q(race)}, {"NEGAHI", std::to_string(date)}});
-        insert("QVSEI2", {{"DATAFLG", q("1")}, {"RACECD", q(race)}, {"UMACD", q(horse)},
-                          {"KBAMEI", q(name)}, {"BKISYCD", q("00001")}, {"SEIBET", q("0")},
+        insert("QVSEI2", {{"DATAFLG", q("1")},
+                          {"RACECD", q(race)},
+                          {"UMACD", q(horse)},
+                          {"KBAMEI", q(name)},
+                          {"BKISYCD", q("00001")},
+                          {"SEIBET", q("0")},
                           {"NEGAHI", std::to_string(date)}});
     };
     run("052002120801", "0000001", "アイネス", 20021208);
@@ -344,8 +356,7 @@ TEST_F(Horses, FetchOverTheStoredColumnsReadsTheSameRecords)
 {
     for (int kind : {0, 1}) {
         qvbase::FetchPlan plan = kind == 0 ? qvbase::plan_of(0, hr::kSize, qvbase::maps::kHorseColumns)
-                                           : qvbase::plan_of(1, qvrec::sirerec::kSize,
-                                                             qvbase::maps::kSireColumns);
+                                           : qvbase::plan_of(1, qvrec::sirerec::kSize, qvbase::maps::kSireColumns);
         plan.sort = kind == 0 ? "kbamei+bo=a&" : "&tbamei+bo=a";
         plan.block_fill = '\0';
         const char *spec = kind == 0 ? "seibet=1&" : "syubocd=0000101";
@@ -357,8 +368,7 @@ TEST_F(Horses, FetchOverTheStoredColumnsReadsTheSameRecords)
         ASSERT_NE(stored.p, nullptr);
         ASSERT_EQ(stored.count(), all.count());
         for (int i = 0; i < all.count(); ++i)
-            EXPECT_EQ(fixture::record(stored.p, plan.record_size, i),
-                      fixture::record(all.p, plan.record_size, i));
+            EXPECT_EQ(fixture::record(stored.p, plan.record_size, i), fixture::record(all.p, plan.record_size, i));
     }
 }
 
@@ -419,11 +429,9 @@ TEST_F(HorseLists, NameListsAndDamSires)
     EXPECT_EQ(fixture::record(dams.p, ds::kSize, 0), "0000901ハハA" + std::string(29, ' '));
 
     Block owners(get_umabase(0));
-    EXPECT_EQ(fixture::column(owners, qvrec::namerec::kSize, qvrec::namerec::NAME),
-              (Strings{"馬主A", "馬主B"}));
+    EXPECT_EQ(fixture::column(owners, qvrec::namerec::kSize, qvrec::namerec::NAME), (Strings{"馬主A", "馬主B"}));
     Block breeders(get_umabase(1));
-    EXPECT_EQ(fixture::column(breeders, qvrec::namerec::kSize, qvrec::namerec::NAME),
-              (Strings{"生産者"}));
+    EXPECT_EQ(fixture::column(breeders, qvrec::namerec::kSize, qvrec::namerec::NAME), (Strings{"生産者"}));
 
     Block one(get_umadimsire2code("0000300"));
     ASSERT_EQ(one.count(), 1) << "two horses, one dam sire";

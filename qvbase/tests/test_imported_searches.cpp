@@ -75,9 +75,8 @@ TEST_F(ImportedSearches, HorsesByNameInBothSearches)
         _tagSCMD *owned = conv_umacmd(owner.c_str());
         Block kept_owner(get_uma2cmd_sp(owned));
         release_data(owned);
-        std::size_t owners = static_cast<std::size_t>(
-            std::count_if(season.horses.begin(), season.horses.end(),
-                          [&](const Horse &x) { return x.owner == h.owner; }));
+        std::size_t owners = static_cast<std::size_t>(std::count_if(
+            season.horses.begin(), season.horses.end(), [&](const Horse &x) { return x.owner == h.owner; }));
         EXPECT_EQ(by_owner.count(), static_cast<int>(owners)) << h.owner;
         EXPECT_EQ(kept_owner.count(), static_cast<int>(owners)) << h.owner;
     }
@@ -104,7 +103,8 @@ TEST_F(ImportedSearches, SireRatesOverTheImportedCounts)
     struct Case {
         const char *command;
         int count;
-    } cases[] = {{"1=0+", static_cast<int>(season.sires.size())}, {"1=101+", 0},
+    } cases[] = {{"1=0+", static_cast<int>(season.sires.size())},
+                 {"1=101+", 0},
                  {"3=0+", static_cast<int>(season.sires.size())}};
     for (const Case &c : cases) {
         _tagSCMD *condition = conv_sirecmd(c.command);

@@ -38,8 +38,8 @@ std::string pairs(const std::vector<std::pair<std::pair<int, int>, std::string>>
     return s;
 }
 
-void add_odds(const char *table, const char *race, int runners, const std::string &tan,
-              const std::string &waku, const std::string &uma)
+void add_odds(const char *table, const char *race, int runners, const std::string &tan, const std::string &waku,
+              const std::string &uma)
 {
     static const int widths[] = {119, 112, 105, 98, 91, 84, 77, 70, 63, 56, 49, 42, 35, 28, 21, 14, 7};
     std::string names, values;
@@ -52,13 +52,13 @@ void add_odds(const char *table, const char *race, int runners, const std::strin
         at += static_cast<std::size_t>(widths[i]);
     }
     exec(std::string("insert into ") + table + " (RACECD, YMFLG, MTIME, TOSU, TAN, WAKU" + names +
-         ", MKDATE) values ('" + race + "', '1', '1530', " + std::to_string(runners) + ", '" + tan +
-         "', '" + waku + "'" + values + ", 20021207)");
+         ", MKDATE) values ('" + race + "', '1', '1530', " + std::to_string(runners) + ", '" + tan + "', '" + waku +
+         "'" + values + ", 20021207)");
 }
 
 // Win texts of ten runners (and an eleventh beyond them).
-const std::string kWin = join({"00123", "*    ", "/    ", "-    ", "     ", "00025", "00123",
-                               "01234", "00056", "00078", "00001"});
+const std::string kWin =
+    join({"00123", "*    ", "/    ", "-    ", "     ", "00025", "00123", "01234", "00056", "00078", "00001"});
 
 std::string brackets()
 {
@@ -76,8 +76,7 @@ protected:
     {
         fixture::Database::SetUp();
         add_odds("QVYODDS", "052002120811", 10, kWin, brackets(),
-                 pairs({{{1, 2}, "0000300"}, {{17, 18}, "0000020"}, {{2, 3}, "*      "},
-                        {{3, 4}, "/      "}}));
+                 pairs({{{1, 2}, "0000300"}, {{17, 18}, "0000020"}, {{2, 3}, "*      "}, {{3, 4}, "/      "}}));
     }
 };
 
@@ -146,11 +145,9 @@ TEST_F(Odds, PopularityOrderOfWinBracketAndQuinellaLists)
                                              {"0008", "0001234"},
                                              {"0002", "*      "}}));
     Block bracket(make_sorted_odds(odds.p, 1));
-    EXPECT_EQ(items(bracket),
-              (std::vector<Item>{{"0808", "0000050"}, {"0102", "0000100"}, {"0101", "0000500"}}));
+    EXPECT_EQ(items(bracket), (std::vector<Item>{{"0808", "0000050"}, {"0102", "0000100"}, {"0101", "0000500"}}));
     Block quinella(make_sorted_odds(odds.p, 2));
-    EXPECT_EQ(items(quinella),
-              (std::vector<Item>{{"1718", "0000020"}, {"0102", "0000300"}, {"0203", "*      "}}));
+    EXPECT_EQ(items(quinella), (std::vector<Item>{{"1718", "0000020"}, {"0102", "0000300"}, {"0203", "*      "}}));
 }
 
 TEST_F(Odds, SortedOddsRefuseNullBlocksAndOtherTypes)
@@ -190,8 +187,8 @@ TEST_F(Odds, PredictedWinOddsFromTheNinthOfOctober1999WithBlankAsNoOdds)
     Block on(get_yodds_tan2code("051999100911"));
     ASSERT_NE(on.p, nullptr);
     const int none = 100000;
-    EXPECT_EQ(ints(on), (std::vector<int>{123, 500, none, none, none, 25, 123, 1234, 56, 78, 1, none,
-                                          none, none, none, none, none, none}));
+    EXPECT_EQ(ints(on), (std::vector<int>{123, 500, none, none, none, 25, 123, 1234, 56, 78, 1, none, none, none, none,
+                                          none, none, none}));
 
     Block missing(get_yodds_tan2code("052002120812"));
     ASSERT_NE(missing.p, nullptr);

@@ -16,14 +16,14 @@ namespace hy = qvrec::racerhyrec;
 namespace hi = qvrec::racehistrec;
 
 struct Run {
-    std::string race;           // 12 characters
+    std::string race; // 12 characters
     std::string horse = "0000001";
     int number = 1;
-    std::string place = " 1";   // CYAKJUN
+    std::string place = " 1"; // CYAKJUN
     std::string jockey = "00100", stable = "01001", sire = "0000500";
     std::string shibada = "1";
     int kyori = 1200;
-    std::string batai = "480";  // SQL value: a number or NULL
+    std::string batai = "480"; // SQL value: a number or NULL
     std::string odds = "'  5.6'";
 };
 
@@ -31,19 +31,17 @@ void add(const Run &r)
 {
     const std::string &c = r.race;
     char sql[2048];
-    std::snprintf(
-        sql, sizeof sql,
-        "insert into QVSEI2 (DATAFLG, RACECD, UMACD, NE, GA, HI, KAI, BASYOCD, KAISAI, RACE, "
-        "HIRSYO, GRADE, JYOKEN1, SHIBADA, USA, UTISOTO, COURSE, KYORI, TOSU, BABA, WAKBAN, UMABAN, "
-        "GATE, KBAMEI, KINRYO, BATAI, SPSISU, BKISYCD, BKYUSCD, YOSO, NINKI, ODDS, CYAKJUN, "
-        "CYAKFUK, NYUCYAK, KTIME, TIMESA, UZENH3, UKOUH3, TKYAJIR, SYUBOCD, PACE, NEGAHI) values "
-        "('1', '%s', '%s', %.4s, %.2s, %.2s, '05', '%.2s', '08', '%.2s', '0', 'A', '005', '%s', "
-        "'1', '2', 'B', %d, 16, '3', %d, %d, %d, '馬', 570, %s, 87, '%s', '%s', '4', 2, %s, "
-        "'%s', '  ', ' 1', '1123', '  3', '345', '356', '5', '%s', 'M', %.8s)",
-        c.c_str(), r.horse.c_str(), c.c_str() + 2, c.c_str() + 6, c.c_str() + 8, c.c_str(),
-        c.c_str() + 10, r.shibada.c_str(), r.kyori, (r.number + 1) / 2, r.number, r.number,
-        r.batai.c_str(), r.jockey.c_str(), r.stable.c_str(), r.odds.c_str(), r.place.c_str(),
-        r.sire.c_str(), c.c_str() + 2);
+    std::snprintf(sql, sizeof sql,
+                  "insert into QVSEI2 (DATAFLG, RACECD, UMACD, NE, GA, HI, KAI, BASYOCD, KAISAI, RACE, "
+                  "HIRSYO, GRADE, JYOKEN1, SHIBADA, USA, UTISOTO, COURSE, KYORI, TOSU, BABA, WAKBAN, UMABAN, "
+                  "GATE, KBAMEI, KINRYO, BATAI, SPSISU, BKISYCD, BKYUSCD, YOSO, NINKI, ODDS, CYAKJUN, "
+                  "CYAKFUK, NYUCYAK, KTIME, TIMESA, UZENH3, UKOUH3, TKYAJIR, SYUBOCD, PACE, NEGAHI) values "
+                  "('1', '%s', '%s', %.4s, %.2s, %.2s, '05', '%.2s', '08', '%.2s', '0', 'A', '005', '%s', "
+                  "'1', '2', 'B', %d, 16, '3', %d, %d, %d, '馬', 570, %s, 87, '%s', '%s', '4', 2, %s, "
+                  "'%s', '  ', ' 1', '1123', '  3', '345', '356', '5', '%s', 'M', %.8s)",
+                  c.c_str(), r.horse.c_str(), c.c_str() + 2, c.c_str() + 6, c.c_str() + 8, c.c_str(), c.c_str() + 10,
+                  r.shibada.c_str(), r.kyori, (r.number + 1) / 2, r.number, r.number, r.batai.c_str(), r.jockey.c_str(),
+                  r.stable.c_str(), r.odds.c_str(), r.place.c_str(), r.sire.c_str(), c.c_str() + 2);
     exec(sql);
 }
 
@@ -67,10 +65,41 @@ TEST_F(PastRuns, HorseRowsAreByteExactAndSortedByDatePlaceRaceAndFinish)
     ASSERT_NE(b.p, nullptr);
     EXPECT_EQ(races_of(b), (std::vector<std::string>{"052001060311", "012002120805", "052002120811"}));
     std::string r = fixture::record(b.p, hy::kSize, 2);
-    EXPECT_EQ(r,
-              "052002120811" "2002" "05" "08" "0" "A" "005  " "1" "1" "2" "B" "1200" "16" "3"
-              "1" "01" "01" "0000001" "570" "480" "087" "00100" "01001" "4" "02" "  5.6" " 1"
-              "  " " 1" "1123" "  3" "345" "356" "5" "0000500");
+    EXPECT_EQ(r, "052002120811"
+                 "2002"
+                 "05"
+                 "08"
+                 "0"
+                 "A"
+                 "005  "
+                 "1"
+                 "1"
+                 "2"
+                 "B"
+                 "1200"
+                 "16"
+                 "3"
+                 "1"
+                 "01"
+                 "01"
+                 "0000001"
+                 "570"
+                 "480"
+                 "087"
+                 "00100"
+                 "01001"
+                 "4"
+                 "02"
+                 "  5.6"
+                 " 1"
+                 "  "
+                 " 1"
+                 "1123"
+                 "  3"
+                 "345"
+                 "356"
+                 "5"
+                 "0000500");
 }
 
 TEST_F(PastRuns, EmptyAndRefusedCodesGiveEmptyBlocks)
@@ -103,8 +132,7 @@ TEST_F(PastRuns, SireJockeyAndStableWithinInclusiveDates)
 {
     add({.race = "052002010511", .horse = "0000001"});
     add({.race = "052002120811", .horse = "0000002"});
-    add({.race = "052003010511", .horse = "0000003", .jockey = "00200", .stable = "02002",
-         .sire = "0000600"});
+    add({.race = "052003010511", .horse = "0000003", .jockey = "00200", .stable = "02002", .sire = "0000600"});
     struct Case {
         const char *name;
         void *(*lookup)(const char *, const char *, const char *);
@@ -229,8 +257,27 @@ TEST_F(PastRuns, HorseHistoryNewestFirstWithTimesAndBaseTimes)
     ASSERT_NE(b.p, nullptr);
     ASSERT_EQ(b.count(), 2);
     std::string newest = fixture::record(b.p, hi::kSize, 0);
-    EXPECT_EQ(newest, "052002120811" "20021208" "05" "08" "1" "1" "2" "B" "1200" "M" "3" "570"
-                      "1123" "  3" " 1" "345" "356" "3456" "3567" "1095" "1101");
+    EXPECT_EQ(newest, "052002120811"
+                      "20021208"
+                      "05"
+                      "08"
+                      "1"
+                      "1"
+                      "2"
+                      "B"
+                      "1200"
+                      "M"
+                      "3"
+                      "570"
+                      "1123"
+                      "  3"
+                      " 1"
+                      "345"
+                      "356"
+                      "3456"
+                      "3567"
+                      "1095"
+                      "1101");
     // No result row and no base time of its own: blank, not the other run's.
     std::string older = fixture::record(b.p, hi::kSize, 1);
     EXPECT_EQ(older.substr(0, 20), "05200201051120020105");
@@ -270,13 +317,11 @@ TEST_F(PastRuns, RealRacesReadBack)
     Block runners(get_raceh_racey2codec(race));
     ASSERT_NE(runners.p, nullptr);
     EXPECT_EQ(runners.count(),
-              QVB_reccnt_direct(("select count(*) from QVSEI2 where RACECD='" + std::string(race) +
-                                 "'").c_str()));
+              QVB_reccnt_direct(("select count(*) from QVSEI2 where RACECD='" + std::string(race) + "'").c_str()));
     Block runs(get_uma_racey2code(horse));
     ASSERT_NE(runs.p, nullptr);
     EXPECT_EQ(runs.count(),
-              QVB_reccnt_direct(("select count(*) from QVSEI2 where UMACD='" + std::string(horse) +
-                                 "'").c_str()));
+              QVB_reccnt_direct(("select count(*) from QVSEI2 where UMACD='" + std::string(horse) + "'").c_str()));
     for (int i = 1; i < runs.count(); ++i)
         EXPECT_LE(field(runs.p, hy::kSize, i - 1, hy::RACECD).substr(2, 8),
                   field(runs.p, hy::kSize, i, hy::RACECD).substr(2, 8));

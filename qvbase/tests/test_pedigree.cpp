@@ -15,8 +15,7 @@ namespace rdh = qvrec::racedhrec;
 
 // The ancestors by path, in the order of the chart's entries; each has the
 // code 20000nn for its place nn (from 1) in this list.
-const char *const kPaths[] = {"F",   "M",   "FF",  "FM",  "MF",  "MM",  "FFF",
-                              "FFM", "FMF", "FMM", "MFF", "MFM", "MMF", "MMM"};
+const char *const kPaths[] = {"F", "M", "FF", "FM", "MF", "MM", "FFF", "FFM", "FMF", "FMM", "MFF", "MFM", "MMF", "MMM"};
 
 std::string code_of(const std::string &path)
 {
@@ -34,9 +33,9 @@ void add_ancestor(const std::string &path)
     std::string f = code_of(path + "F"), m = code_of(path + "M");
     auto text = [](const std::string &v) { return v.empty() ? std::string("NULL") : "'" + v + "'"; };
     exec("insert into QVPED (UMACD, SEDCD, KBAMEI, EBAMEI, YUNYUF, SEINEN, KEIROCD, BKESYCD, "
-         "FCODE, MCODE, MKDATE) values ('" + code_of(path) + "', '1', '血統" + path + "', 'Ped " +
-         path + "', '" + (path.size() == 1 ? "1" : " ") + "', 1985, '03', '01', " + text(f) +
-         ", " + text(m) + ", 20021208)");
+         "FCODE, MCODE, MKDATE) values ('" +
+         code_of(path) + "', '1', '血統" + path + "', 'Ped " + path + "', '" + (path.size() == 1 ? "1" : " ") +
+         "', 1985, '03', '01', " + text(f) + ", " + text(m) + ", 20021208)");
 }
 
 class Pedigree : public fixture::Database {
@@ -61,8 +60,12 @@ TEST_F(Pedigree, ChartHoldsTheHorseAndFourteenAncestors)
     ASSERT_EQ(b.count(), 1);
     std::string r = fixture::record(b.p, pd::kSize, 0);
     EXPECT_EQ(r.substr(0, 37), "1000001" + padded("テストホース", 30));
-    EXPECT_EQ(r.substr(pd::F.off, pd::kFullSize),
-              "1" "2000001" + padded("血統F", 34) + padded("Ped F", 34) + "1985" "03" "01");
+    EXPECT_EQ(r.substr(pd::F.off, pd::kFullSize), "1"
+                                                  "2000001" +
+                                                      padded("血統F", 34) + padded("Ped F", 34) +
+                                                      "1985"
+                                                      "03"
+                                                      "01");
     EXPECT_EQ(r.substr(pd::M.off, 8), "12000002");
     for (int i = 0; i < pd::kShortEntries; ++i) {
         std::string path = kPaths[i + 2];

@@ -37,8 +37,8 @@ void add_card(const char *code, int race, const char *name, int distance)
     exec(sql);
 }
 
-void add_runner(const char *race, const char *horse, int number, const char *jockey,
-                const char *jockey_name, int weight)
+void add_runner(const char *race, const char *horse, int number, const char *jockey, const char *jockey_name,
+                int weight)
 {
     char sql[1024];
     std::snprintf(sql, sizeof sql,
@@ -70,7 +70,7 @@ TEST_F(RaceCards, RecordIsByteExact)
     std::string want(rd::kSize, ' ');
     put(want, rd::RACECD, "052002120811");
     put(want, rd::NE, "2002");
-    put(want, rd::KAI, "5"); // right-aligned, zeros: "05"
+    put(want, rd::KAI, "5");    // right-aligned, zeros: "05"
     put(want, rd::KAISAI, "8"); // left-aligned, blanks: "8 "
     put(want, rd::YOUBI, "1");
     put(want, rd::JUKAIS, "47");
@@ -312,12 +312,8 @@ TEST(BracketRule, EightBracketsFilledInHorseNumberOrder)
         int runners;
         const char *brackets; // bracket of each horse number
     } cases[] = {
-        {1, "1"},
-        {8, "12345678"},
-        {9, "123456788"},
-        {10, "1234567788"},
-        {16, "1122334455667788"},
-        {18, "112233445566777888"},
+        {1, "1"},           {8, "12345678"},          {9, "123456788"},
+        {10, "1234567788"}, {16, "1122334455667788"}, {18, "112233445566777888"},
     };
     for (const Case &c : cases) {
         std::string got;
@@ -351,8 +347,7 @@ TEST_F(RaceCards, IndexOfJockeysOverThreeDays)
     std::memcpy(&n, b.at(sj::kSize, 1) + sj::COUNT.off, 4);
     EXPECT_EQ(n, 1);
 
-    EXPECT_EQ(get_denma2sjs("0320021208", "0320021208", "0320021208", 0), nullptr)
-        << "no race card matches";
+    EXPECT_EQ(get_denma2sjs("0320021208", "0320021208", "0320021208", 0), nullptr) << "no race card matches";
     EXPECT_EQ(get_denma2sjs("0520021208", "0520021208", "0520021208", 2), nullptr);
 }
 
@@ -412,8 +407,8 @@ TEST_F(RaceCards, Years)
     EXPECT_EQ(get_last_year_den(), 2003);
 }
 
-void add_day(int date, int kcnt, const char *c1, const char *k1, int n1, const char *c2 = "",
-             const char *k2 = "", int n2 = 0, const char *c3 = "", const char *k3 = "", int n3 = 0)
+void add_day(int date, int kcnt, const char *c1, const char *k1, int n1, const char *c2 = "", const char *k2 = "",
+             int n2 = 0, const char *c3 = "", const char *k3 = "", int n3 = 0)
 {
     char sql[640];
     std::snprintf(sql, sizeof sql,
@@ -440,8 +435,7 @@ TEST_F(RaceCards, RaceCardDaysOfAYear)
 {
     add_day(20020101, 1, "0520020101", "0101", 12);
     add_day(20021231, 1, "0520021231", "0508", 12);
-    add_day(20020210, 5, "0820020210", "0102", 12, "0120020210", "0203", 11, "0520020210",
-            "0304", 10);
+    add_day(20020210, 5, "0820020210", "0102", 12, "0120020210", "0203", 11, "0520020210", "0304", 10);
     add_day(20020105, 2, "0520020105", "0101", 0, "0920020105", "0102", 12);
     add_day(20020301, 1, "0520020301", "0101", 0);
     add_day(20030105, 1, "0520030105", "0101", 12);

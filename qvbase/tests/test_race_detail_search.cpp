@@ -26,13 +26,12 @@ struct TextCase {
 
 std::string with_year(const std::string &rest) { return "(" + kYear2002 + rest + ")"; }
 
-std::string payout(const char *column, int n, int start, int width, const char *lo,
-                   const char *hi)
+std::string payout(const char *column, int n, int start, int width, const char *lo, const char *hi)
 {
     std::string out;
     for (int i = 1; i <= n; ++i) {
-        std::string part = "Mid((QVSEI1." + std::string(column) + std::to_string(i) + "), " +
-                           std::to_string(start) + ", " + std::to_string(width) + ")";
+        std::string part = "Mid((QVSEI1." + std::string(column) + std::to_string(i) + "), " + std::to_string(start) +
+                           ", " + std::to_string(width) + ")";
         out += (i > 1 ? " OR " : "") + ("(" + part + ">='" + lo + "' AND " + part + "<='" + hi + "')");
     }
     return "(" + out + ")";
@@ -40,10 +39,9 @@ std::string payout(const char *column, int n, int start, int width, const char *
 
 TEST(RaceConditionText, ExactTexts)
 {
-    const std::string meeting =
-        "(((((QVSEI1.RACECD)>='052002010100' AND (QVSEI1.RACECD)<='052002133199') AND "
-        "((Mid(QVSEI1.RACECD,3,4)+(QVSEI1.KAI)+(QVSEI1.KAISAI)>=20020301) AND "
-        "(Mid(QVSEI1.RACECD,3,4)+(QVSEI1.KAI)+(QVSEI1.KAISAI)<=20020508) ))";
+    const std::string meeting = "(((((QVSEI1.RACECD)>='052002010100' AND (QVSEI1.RACECD)<='052002133199') AND "
+                                "((Mid(QVSEI1.RACECD,3,4)+(QVSEI1.KAI)+(QVSEI1.KAISAI)>=20020301) AND "
+                                "(Mid(QVSEI1.RACECD,3,4)+(QVSEI1.KAI)+(QVSEI1.KAISAI)<=20020508) ))";
     const TextCase cases[] = {
         {"course and pace", "TF=20020101&TT=20021231&C=0&C=2&H=1",
          with_year(" AND (((QVSEI1.COURSE)='0') OR ((QVSEI1.COURSE)='2')) AND "
@@ -53,45 +51,37 @@ TEST(RaceConditionText, ExactTexts)
          with_year(" AND (((QVSEI1.BASYOCD)='03') OR ((QVSEI1.BASYOCD)>='10'))"), 16},
         {"places sorted, duplicates once", "TF=20020101&TT=20021231&P=05:04:05",
          with_year(" AND (((QVSEI1.BASYOCD)='04') OR ((QVSEI1.BASYOCD)='05'))"), 16},
-        {"race number", "TF=20020101&TT=20021231&R=5", with_year(" AND ((QVSEI1.RACE)='05')"),
-         16},
+        {"race number", "TF=20020101&TT=20021231&R=5", with_year(" AND ((QVSEI1.RACE)='05')"), 16},
         {"R=13 is races 9 to 11", "TF=20020101&TT=20021231&R=13",
          with_year(" AND ((QVSEI1.RACE)>='09'AND(QVSEI1.RACE)<='11')"), 16},
         {"R=14 is races 10 to 12", "TF=20020101&TT=20021231&R=14",
          with_year(" AND ((QVSEI1.RACE)>='10'AND(QVSEI1.RACE)<='12')"), 16},
-        {"places and race number follow the dates, not the command order",
-         "R=1&TF=20020101&P=1&TT=20021231",
+        {"places and race number follow the dates, not the command order", "R=1&TF=20020101&P=1&TT=20021231",
          with_year(" AND (((QVSEI1.BASYOCD)='01')) AND ((QVSEI1.RACE)='01')"), 16},
         {"meeting range", "KF=0520020301&KT=0520020508", meeting + "))", 16},
-        {"meeting range with race number", "KF=0520020301&KT=0020020508&R=11",
-         meeting + " AND ((QVSEI1.RACE)='11')))", 16},
-        {"dates win over meetings", "KF=0520020301&KT=0520020508&TF=20020101&TT=20021231",
-         with_year(""), 16},
-        {"course 6 and up", "TF=20020101&TT=20021231&C=7",
-         with_year(" AND (((QVSEI1.COURSE)>='6'))"), 16},
-        {"out-of-range codes are dropped", "TF=20020101&TT=20021231&H=0:3",
-         with_year(" AND ((QVSEI1.PACE) IN ('0'))"), 16},
-        {"weather, going, direction, inner/outer",
-         "TF=20020101&TT=20021231&Z=5:1&J=3&MW=2&US=1",
+        {"meeting range with race number", "KF=0520020301&KT=0020020508&R=11", meeting + " AND ((QVSEI1.RACE)='11')))",
+         16},
+        {"dates win over meetings", "KF=0520020301&KT=0520020508&TF=20020101&TT=20021231", with_year(""), 16},
+        {"course 6 and up", "TF=20020101&TT=20021231&C=7", with_year(" AND (((QVSEI1.COURSE)>='6'))"), 16},
+        {"out-of-range codes are dropped", "TF=20020101&TT=20021231&H=0:3", with_year(" AND ((QVSEI1.PACE) IN ('0'))"),
+         16},
+        {"weather, going, direction, inner/outer", "TF=20020101&TT=20021231&Z=5:1&J=3&MW=2&US=1",
          with_year(" AND ((QVSEI1.TENKI) IN ('1','5')) AND ((QVSEI1.BABA) IN ('3')) AND "
                    "((QVSEI1.USA) IN ('2')) AND ((QVSEI1.UTISOTO) IN ('1'))"),
          16},
         {"distance from the smaller", "TF=20020101&TT=20021231&DF=2000&DT=1200",
          with_year(" AND (((QVSEI1.KYORI)>=1200) AND ((QVSEI1.KYORI)<=2000))"), 16},
-        {"distance without DT adds nothing", "TF=20020101&TT=20021231&DF=2000", with_year(""),
-         16},
+        {"distance without DT adds nothing", "TF=20020101&TT=20021231&DF=2000", with_year(""), 16},
         {"surfaces", "TF=20020101&TT=20021231&B=2:0",
          with_year(" AND ((((QVSEI1.HIRSYO)='0') AND ((QVSEI1.SHIBADA)='0')) OR "
                    "((QVSEI1.HIRSYO)='1'))"),
          16},
-        {"runners", "TF=20020101&TT=20021231&TS=16:12", with_year(" AND ((QVSEI1.TOSU)=16)"),
-         16},
+        {"runners", "TF=20020101&TT=20021231&TS=16:12", with_year(" AND ((QVSEI1.TOSU)=16)"), 16},
         {"win payout, bounds exchanged", "TF=20020101&TT=20021231&WF=2000&WT=1000",
          with_year(" AND " + payout("THAI", 3, 3, 6, "001000", "002000")), 16},
         {"place payout has five columns", "TF=20020101&TT=20021231&PF=100&PT=150",
          with_year(" AND " + payout("HHAI", 5, 3, 6, "000100", "000150")), 16},
-        {"wide seven, exacta six, trio three",
-         "TF=20020101&TT=20021231&IF=1&IT=2&UF=3&UT=4&SF=5&ST=6",
+        {"wide seven, exacta six, trio three", "TF=20020101&TT=20021231&IF=1&IT=2&UF=3&UT=4&SF=5&ST=6",
          with_year(" AND " + payout("WDUHAI", 7, 5, 7, "0000001", "0000002") + " AND " +
                    payout("UTANHAI", 6, 5, 7, "0000003", "0000004") + " AND " +
                    payout("TRENHAI", 3, 7, 7, "0000005", "0000006")),
@@ -102,8 +92,7 @@ TEST(RaceConditionText, ExactTexts)
          16},
         {"a bound beyond the payout width means any", "TF=20020101&TT=20021231&WF=500&WT=99999999",
          with_year(" AND " + payout("THAI", 3, 3, 6, "000500", "999999")), 16},
-        {"a payout bound alone adds nothing", "TF=20020101&TT=20021231&WF=500&QT=100&RRR=1",
-         with_year(""), 16},
+        {"a payout bound alone adds nothing", "TF=20020101&TT=20021231&WF=500&QT=100&RRR=1", with_year(""), 16},
         {"incidents read runner columns", "TF=20020101&TT=20021231&TK=8&TK=3&TK=9",
          with_year(" AND (((QVSEI2.CYAKFUK)='32') OR ((QVSEI2.CYAKFUK)='35'))"), 0x30},
         {"incidents 1 and 2", "TF=20020101&TT=20021231&TK=1:2",
@@ -127,18 +116,18 @@ TEST(RaceConditionText, ExactTexts)
 TEST(RaceConditionText, RefusedCommands)
 {
     const char *refused[] = {
-        "",                                    // no item
-        "C=1&H=2",                             // none of TF, KF, N
-        "TF=20020101",                         // TF without TT
-        "TF=2002010&TT=20021231",              // not a date
-        "TF=20020101&TT=20021231) OR (1=1",    // not a date: nothing reaches the SQL
-        "KF=0520020301",                       // KF without KT
-        "KF=05200203a1&KT=0520020508",         // not a key
-        "N=有馬記念",                          // N without G
-        "TF=20020101&TT=20021231&H=3",         // no pace in range
-        "TF=20020101&TT=20021231&L=0",         // no class
-        "TF=20020101&TT=20021231&TK=9",        // no incident
-        "TF=20020101&TT=20021231&R=15",        // no race number
+        "",                                 // no item
+        "C=1&H=2",                          // none of TF, KF, N
+        "TF=20020101",                      // TF without TT
+        "TF=2002010&TT=20021231",           // not a date
+        "TF=20020101&TT=20021231) OR (1=1", // not a date: nothing reaches the SQL
+        "KF=0520020301",                    // KF without KT
+        "KF=05200203a1&KT=0520020508",      // not a key
+        "N=有馬記念",                       // N without G
+        "TF=20020101&TT=20021231&H=3",      // no pace in range
+        "TF=20020101&TT=20021231&L=0",      // no class
+        "TF=20020101&TT=20021231&TK=9",     // no incident
+        "TF=20020101&TT=20021231&R=15",     // no race number
         "TF=20020101&TT=20021231&DF=1000&DT=2000m",
         "TF=20020101&TT=20021231&WF=1000&WT=2,000",
         "TF=20020101&TT=20021231&TS=x",
@@ -162,16 +151,13 @@ struct ClassCase {
 };
 
 const ClassCase kClassCases[] = {
-    {"'00001'", "NULL", 1}, {"'00002'", "' '", 1},  {"'00003'", "NULL", 2},
-    {"'00004'", "'0'", 9},  {"'00004'", "'3'", 9},  {"'00004'", "'1'", 8},
-    {"'00004'", "'4'", 8},  {"'00004'", "'2'", 7},  {"'00004'", "'5'", 7},
-    {"'00004'", "NULL", 6}, {"'00004'", "' '", 6},  {"'00004'", "'A'", 6},
-    {"'04000'", "NULL", 3}, {"'05000'", "NULL", 3}, {"'07000'", "'1'", 3},
-    {"'07001'", "NULL", 0}, {"'08000'", "NULL", 4}, {"'10000'", "NULL", 4},
-    {"'14000'", "NULL", 4}, {"'15000'", "NULL", 5}, {"'16000'", "NULL", 5},
-    {"'19000'", "NULL", 5}, {"'19001'", "NULL", 0}, {"'00000'", "NULL", 0},
-    {"NULL", "'0'", 0},     {"' 0001'", "NULL", 0}, {"'999'", "NULL", 0},
-    {"'005'", "NULL", 0},
+    {"'00001'", "NULL", 1}, {"'00002'", "' '", 1},  {"'00003'", "NULL", 2}, {"'00004'", "'0'", 9},
+    {"'00004'", "'3'", 9},  {"'00004'", "'1'", 8},  {"'00004'", "'4'", 8},  {"'00004'", "'2'", 7},
+    {"'00004'", "'5'", 7},  {"'00004'", "NULL", 6}, {"'00004'", "' '", 6},  {"'00004'", "'A'", 6},
+    {"'04000'", "NULL", 3}, {"'05000'", "NULL", 3}, {"'07000'", "'1'", 3},  {"'07001'", "NULL", 0},
+    {"'08000'", "NULL", 4}, {"'10000'", "NULL", 4}, {"'14000'", "NULL", 4}, {"'15000'", "NULL", 5},
+    {"'16000'", "NULL", 5}, {"'19000'", "NULL", 5}, {"'19001'", "NULL", 0}, {"'00000'", "NULL", 0},
+    {"NULL", "'0'", 0},     {"' 0001'", "NULL", 0}, {"'999'", "NULL", 0},   {"'005'", "NULL", 0},
 };
 
 TEST_F(RaceClasses, OneClassFunctionInMemoryAndInSql)
@@ -202,8 +188,7 @@ TEST_F(RaceClasses, OneClassFunctionInMemoryAndInSql)
         EXPECT_EQ(in_sql, in_memory) << "class " << k;
     }
     // Several classes are one OR group.
-    EXPECT_EQ(column_of("select count(*) from QVSEI1 where " +
-                        qvbase::race_class_sql("QVSEI1", (1u << 1) | (1u << 9))),
+    EXPECT_EQ(column_of("select count(*) from QVSEI1 where " + qvbase::race_class_sql("QVSEI1", (1u << 1) | (1u << 9))),
               std::vector<std::string>{"4"});
 }
 
@@ -213,11 +198,10 @@ struct AgeCase {
 };
 
 const AgeCase kAgeCases[] = {
-    {"'0'", "'3'", 1},  {"'1'", "NULL", 2}, {"'3'", "'1'", 3},  {"'5'", "NULL", 3},
-    {"'7'", "NULL", 3}, {"'2'", "'1'", 4},  {"'4'", "NULL", 4}, {"'6'", "NULL", 4},
-    {"'8'", "NULL", 4}, {"NULL", "'1'", 1}, {"' '", "'5'", 1},  {"'9'", "'2'", 2},
-    {"NULL", "'6'", 2}, {"NULL", "'3'", 3}, {"NULL", "'7'", 3}, {"NULL", "'8'", 3},
-    {"NULL", "'4'", 4}, {"NULL", "'0'", 4}, {"NULL", "NULL", 4}, {"'A'", "' '", 4},
+    {"'0'", "'3'", 1},  {"'1'", "NULL", 2}, {"'3'", "'1'", 3},  {"'5'", "NULL", 3},  {"'7'", "NULL", 3},
+    {"'2'", "'1'", 4},  {"'4'", "NULL", 4}, {"'6'", "NULL", 4}, {"'8'", "NULL", 4},  {"NULL", "'1'", 1},
+    {"' '", "'5'", 1},  {"'9'", "'2'", 2},  {"NULL", "'6'", 2}, {"NULL", "'3'", 3},  {"NULL", "'7'", 3},
+    {"NULL", "'8'", 3}, {"NULL", "'4'", 4}, {"NULL", "'0'", 4}, {"NULL", "NULL", 4}, {"'A'", "' '", 4},
 };
 
 TEST_F(RaceClasses, OneAgeClassFunctionInMemoryAndInSql)
@@ -272,8 +256,7 @@ TEST_F(RaceConditions, MeetingRangeComparesYearMeetingAndDay)
     add_race("052003010511", {{"KAI", "'01'"}, {"KAISAI", "'01'"}}); // another year
     EXPECT_EQ(select("KF=0520020208&KT=0520020301"),
               (std::vector<std::string>{"052002030201", "052002030211", "052002040611"}));
-    EXPECT_EQ(select("KF=0520020301&KT=0520020508&R=11"),
-              (std::vector<std::string>{"052002040611", "052002120811"}));
+    EXPECT_EQ(select("KF=0520020301&KT=0520020508&R=11"), (std::vector<std::string>{"052002040611", "052002120811"}));
 }
 
 TEST_F(RaceConditions, DatesPlacesRacesAndPayouts)
@@ -288,8 +271,7 @@ TEST_F(RaceConditions, DatesPlacesRacesAndPayouts)
     EXPECT_EQ(select("TF=20020101&TT=20021231&P=10"), (std::vector<std::string>{"122002010511"}));
     EXPECT_EQ(select("TF=20020101&TT=20021231&R=13"),
               (std::vector<std::string>{"052002010509", "052002010511", "122002010511"}));
-    EXPECT_EQ(select("TF=20020101&TT=20021231&WF=1000&WT=2000"),
-              (std::vector<std::string>{"052002010512"}));
+    EXPECT_EQ(select("TF=20020101&TT=20021231&WF=1000&WT=2000"), (std::vector<std::string>{"052002010512"}));
     EXPECT_EQ(select("TF=20020101&TT=20021231&WF=200&WT=990"),
               (std::vector<std::string>{"052002010511", "052002010512"}));
 }
@@ -297,8 +279,11 @@ TEST_F(RaceConditions, DatesPlacesRacesAndPayouts)
 TEST_F(RaceConditions, GradedRaceRuns)
 {
     auto graded = [](const char *code, const char *gcode) {
-        insert("QVSEI1GCODE", {{"RACECD", text(code)}, {"GRADE", "'0'"}, {"GCODE", text(gcode)},
-                               {"TOKU15", text("有馬記念")}, {"TOUZAI", "'1'"}});
+        insert("QVSEI1GCODE", {{"RACECD", text(code)},
+                               {"GRADE", "'0'"},
+                               {"GCODE", text(gcode)},
+                               {"TOKU15", text("有馬記念")},
+                               {"TOUZAI", "'1'"}});
     };
     graded("000000000000", "G00001");
     graded("052001122311", "G00001");
@@ -361,8 +346,8 @@ TEST_F(OlderRaceKeys, ConvertRacecode)
     char code[13];
     EXPECT_EQ(convert_racecode(code, "052002050811"), 1);
     EXPECT_STREQ(code, "052002120811");
-    const char *misses[] = {"052002050812", "052002050911", "062002050811", "05200205081",
-                            "0520020508' OR 'a'='a", "05200205081a"};
+    const char *misses[] = {"052002050812", "052002050911",          "062002050811",
+                            "05200205081",  "0520020508' OR 'a'='a", "05200205081a"};
     for (const char *key : misses) {
         std::memset(code, 'x', sizeof code);
         EXPECT_EQ(convert_racecode(code, key), 0) << key;
@@ -413,9 +398,8 @@ TEST_F(ConditionSearches, ConvRacecmdMakesTheBlock)
 {
     _tagSCMD *block = conv_racecmd("TF=20020101&TT=20021231&C=0&C=2&H=1");
     ASSERT_NE(block, nullptr);
-    const std::string text =
-        "(((QVSEI1.NEGAHI)>=20020101 AND (QVSEI1.NEGAHI)<=20021231) AND "
-        "(((QVSEI1.COURSE)='0') OR ((QVSEI1.COURSE)='2')) AND ((QVSEI1.PACE) IN ('1')))";
+    const std::string text = "(((QVSEI1.NEGAHI)>=20020101 AND (QVSEI1.NEGAHI)<=20021231) AND "
+                             "(((QVSEI1.COURSE)='0') OR ((QVSEI1.COURSE)='2')) AND ((QVSEI1.PACE) IN ('1')))";
     EXPECT_EQ(qvbase::scmd_flags(block), 16);
     EXPECT_EQ(qvbase::scmd_text(block), text);
     EXPECT_EQ(get_rec_size(block), static_cast<int>(text.size()) + 8);
@@ -479,8 +463,7 @@ TEST_F(ConditionSearches, RunnersOfTheConditionAndTheirCount)
     for (int i = 0; i < runners.count(); ++i)
         got.push_back(fixture::field(runners.p, rr::kSize, i, rr::RACECD) +
                       fixture::field(runners.p, rr::kSize, i, rr::UMABAN));
-    EXPECT_EQ(got, (std::vector<std::string>{"05200201051103", "05200201051102",
-                                             "05200201051101", "05200201061101"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"05200201051103", "05200201051102", "05200201051101", "05200201061101"}));
     EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::FNAME).substr(0, 2), "父");
     EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::MFCODE), "2000001");
     EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::CYAKFUK), "35");

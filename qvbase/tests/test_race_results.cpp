@@ -28,12 +28,12 @@ void add_race(const char *code, const char *name)
 
 void add_laps(const char *code, const std::string &keika1)
 {
-    exec("insert into QVSEI1KEIKA (RACECD, AGA8, KEIKA1, HSOU6) values ('" + std::string(code) +
-         "', '12.0-11.5', '" + keika1 + "', '最後')");
+    exec("insert into QVSEI1KEIKA (RACECD, AGA8, KEIKA1, HSOU6) values ('" + std::string(code) + "', '12.0-11.5', '" +
+         keika1 + "', '最後')");
 }
 
-void add_run(const char *race, const char *horse, int number, const char *place,
-             const char *incident, const char *jockey = "00100")
+void add_run(const char *race, const char *horse, int number, const char *place, const char *incident,
+             const char *jockey = "00100")
 {
     char sql[1024];
     std::snprintf(sql, sizeof sql,
@@ -42,8 +42,8 @@ void add_run(const char *race, const char *horse, int number, const char *place,
                   "CYAKFUK, SYUBOCD, NEGAHI) values ('1', '%s', '%s', %.4s, %.2s, %.2s, '05', "
                   "'%.2s', '08', '%.2s', 16, %d, %d, '馬%d', 570, '%s', '01001', '%s', %s, "
                   "'0000500', %.8s)",
-                  race, horse, race + 2, race + 6, race + 8, race, race + 10, (number + 1) / 2,
-                  number, number, jockey, place, incident, race + 2);
+                  race, horse, race + 2, race + 6, race + 8, race, race + 10, (number + 1) / 2, number, number, jockey,
+                  place, incident, race + 2);
     exec(sql);
 }
 
@@ -96,8 +96,7 @@ TEST_F(Results, WholeDayHighestRaceFirstAndMissingRunningDataFails)
     EXPECT_EQ(field(day.p, rm::kSize, 0, rm::RACECD), "052002120811");
     EXPECT_EQ(field(day.p, rm::kSize, 1, rm::RACECD), "052002120805");
     EXPECT_EQ(field(day.p, rm::kSize, 2, rm::RACECD), "052002120801");
-    EXPECT_EQ(get_race2code_1_ex("052002120800", 0), nullptr)
-        << "race 5 has no running data: the lookup fails";
+    EXPECT_EQ(get_race2code_1_ex("052002120800", 0), nullptr) << "race 5 has no running data: the lookup fails";
 
     Block none(get_race2code_1_ex("052002120812", 0));
     ASSERT_NE(none.p, nullptr);
@@ -182,7 +181,9 @@ TEST_F(Runners, SortRaceHorse)
     ASSERT_EQ(b.count(), 7);
     sort_racehorse(b.p);
     // Date, place, race, finishing position: place 01 before 05.
-    EXPECT_EQ(numbers(b), "78" "4" "2135");
+    EXPECT_EQ(numbers(b), "78"
+                          "4"
+                          "2135");
 }
 
 TEST_F(Runners, RunsOfAHorseAndDateBounds)
@@ -203,9 +204,8 @@ TEST_F(Runners, RunsOfAHorseAndDateBounds)
         const char *first; // newest run returned, or null for an empty block
         int count;
     } cases[] = {
-        {"20021208", 5, "052002060111", 2},  {nullptr, 5, "052002120811", 3},
-        {"", 5, "052002120811", 3},          {"19930101", 5, "052002120811", 3},
-        {"20021208", 1, "052002060111", 1},  {"20020101", 5, nullptr, 0},
+        {"20021208", 5, "052002060111", 2}, {nullptr, 5, "052002120811", 3},    {"", 5, "052002120811", 3},
+        {"19930101", 5, "052002120811", 3}, {"20021208", 1, "052002060111", 1}, {"20020101", 5, nullptr, 0},
         {nullptr, 0, nullptr, 0},
     };
     for (const Case &c : cases) {
@@ -222,7 +222,7 @@ TEST_F(Runners, RunsOfAHorseAndDateBounds)
         const char *from, *to;
         int count;
     } bounds[] = {
-        {"20020601", nullptr, 1}, {"00000000", "20020101", 1}, {nullptr, nullptr, 2},
+        {"20020601", nullptr, 1},    {"00000000", "20020101", 1}, {nullptr, nullptr, 2},
         {"20020101", "20021231", 2}, {"        ", nullptr, 2},
     };
     for (const Bounds &d : bounds) {

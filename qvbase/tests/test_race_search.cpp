@@ -41,11 +41,14 @@ protected:
             }
         }
         race("052003010511");
-        insert("QVCALENDER", {{"RDATE", "20020105"}, {"KCNT", "2"},
-                              {"RACEKCODE1", text("0520020105")}, {"SEIRCNT1", "12"},
-                              {"RACEKCODE2", text("0620020105")}, {"SEIRCNT2", "10"}});
-        insert("QVCALENDER", {{"RDATE", "20020106"}, {"KCNT", "1"},
-                              {"RACEKCODE1", text("0520020106")}, {"SEIRCNT1", "12"}});
+        insert("QVCALENDER", {{"RDATE", "20020105"},
+                              {"KCNT", "2"},
+                              {"RACEKCODE1", text("0520020105")},
+                              {"SEIRCNT1", "12"},
+                              {"RACEKCODE2", text("0620020105")},
+                              {"SEIRCNT2", "10"}});
+        insert("QVCALENDER",
+               {{"RDATE", "20020106"}, {"KCNT", "1"}, {"RACEKCODE1", text("0520020106")}, {"SEIRCNT1", "12"}});
     }
     static Codes search(const char *command, bool laps = false)
     {
@@ -101,10 +104,8 @@ TEST_F(RaceSearch, QueryConditions)
 
 TEST_F(RaceSearch, R13IsTheRaceBeforeTheLastWithResultsAndR14TheLast)
 {
-    EXPECT_EQ(search("TF=20020105&TT=20020106&R=13"),
-              (Codes{"052002010511", "062002010509", "052002010611"}));
-    EXPECT_EQ(search("TF=20020105&TT=20020106&R=14"),
-              (Codes{"052002010512", "062002010510", "052002010612"}));
+    EXPECT_EQ(search("TF=20020105&TT=20020106&R=13"), (Codes{"052002010511", "062002010509", "052002010611"}));
+    EXPECT_EQ(search("TF=20020105&TT=20020106&R=14"), (Codes{"052002010512", "062002010510", "052002010612"}));
     // A day without a calendar row keeps its races.
     EXPECT_EQ(search("TF=20030101&TT=20031231&R=13"), Codes{"052003010511"});
 }
@@ -116,8 +117,7 @@ TEST_F(RaceSearch, PayoutRanges)
     set("052002010503", {{"THAI1", "'01002001'"}});
     set("052002010504", {{"UHAI1", "'01020001500003'"}});
     set("052002010505", {{"TRENHAI3", "'0102030012345001'"}});
-    EXPECT_EQ(search("TF=20020105&TT=20020105&P=05&WF=1000&WT=2000"),
-              (Codes{"052002010501", "052002010502"}));
+    EXPECT_EQ(search("TF=20020105&TT=20020105&P=05&WF=1000&WT=2000"), (Codes{"052002010501", "052002010502"}));
     // An upper bound alone tests nothing; a lower bound alone neither.
     EXPECT_EQ(search("TF=20020105&TT=20020105&P=05&WT=2000").size(), 12u);
     EXPECT_EQ(search("TF=20020105&TT=20020105&P=05&WF=2000").size(), 12u);
@@ -144,8 +144,11 @@ TEST_F(RaceSearch, ClassesAndAgeClassesOnTheRecords)
 TEST_F(RaceSearch, GradedRaceRuns)
 {
     for (const char *code : {"000000000000", "052002010511", "052002010611"})
-        insert("QVSEI1GCODE", {{"RACECD", text(code)}, {"GRADE", "'0'"}, {"GCODE", "'G00001'"},
-                               {"TOKU15", text("記念")}, {"TOUZAI", "'1'"}});
+        insert("QVSEI1GCODE", {{"RACECD", text(code)},
+                               {"GRADE", "'0'"},
+                               {"GCODE", "'G00001'"},
+                               {"TOKU15", text("記念")},
+                               {"TOUZAI", "'1'"}});
     EXPECT_EQ(search("N=記念&G=0&R=12"), Codes{});
     EXPECT_EQ(search("N=記念&G=0", true), (Codes{"052002010511", "052002010611"}));
     EXPECT_EQ(search("N=ない記念&G=0"), Codes{});
@@ -239,8 +242,8 @@ TEST_F(RealRaces, BothSearchesAgreeOnClassesAgesAndPayouts)
         std::string command = season + "&A=" + std::to_string(k);
         EXPECT_EQ(by_command(command), by_condition(command)) << command;
     }
-    for (const char *payout : {"&WF=1000&WT=2000", "&PF=100&PT=150", "&QF=5000&QT=10000",
-                               "&IF=1000&IT=1500", "&UF=10000&UT=20000", "&SF=100000&ST=9999999"}) {
+    for (const char *payout : {"&WF=1000&WT=2000", "&PF=100&PT=150", "&QF=5000&QT=10000", "&IF=1000&IT=1500",
+                               "&UF=10000&UT=20000", "&SF=100000&ST=9999999"}) {
         std::string command = season + payout;
         std::set<std::string> races = by_command(command);
         EXPECT_FALSE(races.empty()) << command;

@@ -18,9 +18,10 @@ namespace ce = qvrec::codeentry;
 void add_race(const std::string &code, const char *name, const char *jyoken1, const char *grade)
 {
     exec("insert into QVSEI1 (RACECD, NE, GA, HI, KAI, BASYOCD, KAISAI, RACE, TOKU15, GRADE, JYOKEN1, "
-         "NEGAHI) values ('" + code + "', " + code.substr(2, 4) + ", " + code.substr(6, 2) + ", " +
-         code.substr(8, 2) + ", '05', '" + code.substr(0, 2) + "', '08', '" + code.substr(10, 2) +
-         "', '" + name + "', '" + grade + "', '" + jyoken1 + "', " + code.substr(2, 8) + ")");
+         "NEGAHI) values ('" +
+         code + "', " + code.substr(2, 4) + ", " + code.substr(6, 2) + ", " + code.substr(8, 2) + ", '05', '" +
+         code.substr(0, 2) + "', '08', '" + code.substr(10, 2) + "', '" + name + "', '" + grade + "', '" + jyoken1 +
+         "', " + code.substr(2, 8) + ")");
 }
 
 void add_run(const std::string &race, const char *horse, int number, int gate, const char *place)

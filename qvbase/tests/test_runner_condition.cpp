@@ -21,21 +21,18 @@ namespace cm = qvrec::commentrec;
 
 using Results = std::vector<int>;
 
-template <class Record>
-void set_word(Record &r, qvrec::Field f, std::int32_t v)
+template <class Record> void set_word(Record &r, qvrec::Field f, std::int32_t v)
 {
     std::memcpy(r.bytes + f.off, &v, sizeof v);
 }
 
-template <class Record>
-void set_text(Record &r, qvrec::Field f, const std::string &v)
+template <class Record> void set_text(Record &r, qvrec::Field f, const std::string &v)
 {
     std::memset(r.bytes + f.off, 0, static_cast<std::size_t>(f.width));
     std::memcpy(r.bytes + f.off, v.data(), v.size());
 }
 
-template <class Record>
-Record zero()
+template <class Record> Record zero()
 {
     Record r;
     std::memset(&r, 0, sizeof r);
@@ -54,8 +51,12 @@ protected:
         insert("QVSANTI", {{"SANTICD", "'001'"}, {"NAIYO", text("日高")}});
         insert("QVSANTI", {{"SANTICD", "'002'"}, {"NAIYO", text("浦河")}});
         ASSERT_EQ(init_code_table(get_data_path()), 0);
-        insert("QVDEN1", {{"RACECD", text(kCard)}, {"NE", "2002"}, {"GA", "12"}, {"HI", "8"},
-                          {"BASYOCD", "'05'"}, {"RACE", "'11'"}});
+        insert("QVDEN1", {{"RACECD", text(kCard)},
+                          {"NE", "2002"},
+                          {"GA", "12"},
+                          {"HI", "8"},
+                          {"BASYOCD", "'05'"},
+                          {"RACE", "'11'"}});
         struct Runner {
             const char *horse, *mark, *centre, *touzai, *minarai, *jockey, *stable;
         };
@@ -67,19 +68,36 @@ protected:
         };
         int number = 0;
         for (const Runner &r : runners)
-            insert("QVDEN2", {{"RACECD", text(kCard)}, {"UMACD", text(r.horse)},
-                              {"UMABAN", std::to_string(++number)}, {"WAKBAN", std::to_string(number)},
-                              {"UMAKICD", r.mark}, {"RTMKMM", r.centre}, {"TOUZAI", r.touzai},
-                              {"MINARAI", r.minarai}, {"BKISYCD", r.jockey}, {"BKYUSCD", r.stable}});
+            insert("QVDEN2", {{"RACECD", text(kCard)},
+                              {"UMACD", text(r.horse)},
+                              {"UMABAN", std::to_string(++number)},
+                              {"WAKBAN", std::to_string(number)},
+                              {"UMAKICD", r.mark},
+                              {"RTMKMM", r.centre},
+                              {"TOUZAI", r.touzai},
+                              {"MINARAI", r.minarai},
+                              {"BKISYCD", r.jockey},
+                              {"BKYUSCD", r.stable}});
         horse("1000001", "'01'", "サンデー", "母一", "馬主Ａ", "'001'", "2000001");
         horse("1000002", "'08'", "サンデー", "母二", "馬主Ｂ", "'002'", "2000002");
         horse("1000003", "'09'", "ブライアン", "母三", "馬主Ａ", "NULL", "2000009");
-        insert("QVSIRE", {{"SYUBOCD", "'2000001'"}, {"TBAMEI", text("サンデー")}, {"KEIROCD", "'03'"},
-                          {"SANTICD", "'002'"}, {"TKYO", "'1'"}, {"TOMO", "'2'"}, {"TDAT", "'3'"},
-                          {"TTBAMEI", text("ヘイロー")}, {"THBAMEI", text("ウィッシング")}});
-        insert("QVSIRE", {{"SYUBOCD", "'2000002'"}, {"TBAMEI", text("サンデー二")}, {"KEIROCD", "'10'"},
-                          {"TKYO", "'3'"}, {"TOMO", "'1'"}, {"TDAT", "NULL"},
-                          {"TTBAMEI", text("ヘイロー")}, {"THBAMEI", text("別の母")}});
+        insert("QVSIRE", {{"SYUBOCD", "'2000001'"},
+                          {"TBAMEI", text("サンデー")},
+                          {"KEIROCD", "'03'"},
+                          {"SANTICD", "'002'"},
+                          {"TKYO", "'1'"},
+                          {"TOMO", "'2'"},
+                          {"TDAT", "'3'"},
+                          {"TTBAMEI", text("ヘイロー")},
+                          {"THBAMEI", text("ウィッシング")}});
+        insert("QVSIRE", {{"SYUBOCD", "'2000002'"},
+                          {"TBAMEI", text("サンデー二")},
+                          {"KEIROCD", "'10'"},
+                          {"TKYO", "'3'"},
+                          {"TOMO", "'1'"},
+                          {"TDAT", "NULL"},
+                          {"TTBAMEI", text("ヘイロー")},
+                          {"THBAMEI", text("別の母")}});
         card = get_denmah2code(kCard, nullptr);
         ASSERT_NE(card, nullptr);
         ASSERT_EQ(get_rec_size(card), 4);
@@ -89,17 +107,20 @@ protected:
         release_data(card);
         fixture::Database::TearDown();
     }
-    static void horse(const char *code, const char *coat, const char *sire, const char *dam,
-                      const char *owner, const char *birthplace, const char *sire_code)
+    static void horse(const char *code, const char *coat, const char *sire, const char *dam, const char *owner,
+                      const char *birthplace, const char *sire_code)
     {
-        insert("QVHORSE", {{"UMACD", text(code)}, {"KBAMEI", text(std::string("馬") + code)},
-                           {"KEIROCD", coat}, {"FNAME", text(sire)}, {"MNAME", text(dam)},
-                           {"BANUSI", text(owner)}, {"SANTICD", birthplace},
+        insert("QVHORSE", {{"UMACD", text(code)},
+                           {"KBAMEI", text(std::string("馬") + code)},
+                           {"KEIROCD", coat},
+                           {"FNAME", text(sire)},
+                           {"MNAME", text(dam)},
+                           {"BANUSI", text(owner)},
+                           {"SANTICD", birthplace},
                            {"SYUBOCD", text(sire_code)}});
     }
     const char *runner(int i) const { return static_cast<const char *>(card) + i * dh::kSize; }
-    template <class Record, class Test>
-    Results each(const Record &r, Test test) const
+    template <class Record, class Test> Results each(const Record &r, Test test) const
     {
         Results out;
         for (int i = 0; i < 4; ++i)
@@ -127,8 +148,7 @@ TEST_F(RunnerConditions, HorseConditions)
          {1, 1, 1, 1}},
         {"Ritto", [](auto &r) { set_word(r, hc::AFFILIATION, 4); }, {1, 0, 0, 0}},
         {"Miho north and south", [](auto &r) { set_word(r, hc::AFFILIATION, 3); }, {0, 1, 1, 0}},
-        {"other centre, without a horse record", [](auto &r) { set_word(r, hc::AFFILIATION, 8); },
-         {0, 0, 0, 0}},
+        {"other centre, without a horse record", [](auto &r) { set_word(r, hc::AFFILIATION, 8); }, {0, 0, 0, 0}},
         {"mark 12 is 父, 市 and 地", [](auto &r) { set_word(r, hc::MARKS, 0x02); }, {1, 0, 0, 0}},
         {"mark 12 by 市", [](auto &r) { set_word(r, hc::MARKS, 0x04); }, {1, 0, 0, 0}},
         {"mark 12 by 地", [](auto &r) { set_word(r, hc::MARKS, 0x08); }, {1, 0, 0, 0}},
@@ -164,15 +184,13 @@ TEST_F(RunnerConditions, SireConditions)
     };
     const Case cases[] = {
         {"nothing set", [](auto &) {}, {1, 1, 1, 1}},
-        {"only the dam of the sire", [](auto &r) { set_text(r, sc::THBAMEI, "ウィッシング"); },
-         {1, 0, 0, 0}},
+        {"only the dam of the sire", [](auto &r) { set_text(r, sc::THBAMEI, "ウィッシング"); }, {1, 0, 0, 0}},
         {"the sire of the sire", [](auto &r) { set_text(r, sc::TTBAMEI, "ヘイロー"); }, {1, 1, 0, 0}},
         {"coat other", [](auto &r) { set_word(r, sc::COAT, 0x80); }, {0, 1, 0, 0}},
         {"coat 03", [](auto &r) { set_word(r, sc::COAT, 0x04); }, {1, 0, 0, 0}},
         {"long distance", [](auto &r) { set_word(r, sc::DISTANCE, 4); }, {0, 1, 0, 0}},
         {"heavy going ○", [](auto &r) { set_word(r, sc::HEAVY, 2); }, {1, 0, 0, 0}},
-        {"dirt △; a sire without the aptitude fails", [](auto &r) { set_word(r, sc::DIRT, 4); },
-         {1, 0, 0, 0}},
+        {"dirt △; a sire without the aptitude fails", [](auto &r) { set_word(r, sc::DIRT, 4); }, {1, 0, 0, 0}},
         {"birthplace", [](auto &r) { set_text(r, sc::SANTI, "浦河"); }, {1, 0, 0, 0}},
     };
     for (const Case &c : cases) {
@@ -189,9 +207,8 @@ TEST_F(RunnerConditions, JockeyAndStableConditions)
         Results want;
     };
     const Case jockeys[] = {
-        {0, 0, {1, 1, 1, 1}},  {3, 0, {0, 1, 0, 0}}, {4, 0, {1, 0, 0, 0}},
-        {8, 0, {0, 0, 1, 1}},  {15, 7, {1, 1, 1, 1}}, {0, 1, {1, 0, 0, 0}},
-        {0, 2, {0, 0, 0, 1}},  {0, 6, {0, 0, 1, 1}}, {12, 4, {0, 0, 1, 0}},
+        {0, 0, {1, 1, 1, 1}}, {3, 0, {0, 1, 0, 0}}, {4, 0, {1, 0, 0, 0}}, {8, 0, {0, 0, 1, 1}},  {15, 7, {1, 1, 1, 1}},
+        {0, 1, {1, 0, 0, 0}}, {0, 2, {0, 0, 0, 1}}, {0, 6, {0, 0, 1, 1}}, {12, 4, {0, 0, 1, 0}},
     };
     for (const Case &c : jockeys) {
         auto r = zero<_tagJOCKEYCONDREC>();
@@ -200,9 +217,8 @@ TEST_F(RunnerConditions, JockeyAndStableConditions)
         EXPECT_EQ(each(r, get_denmah_jockey2cmd), c.want) << c.affiliation << "/" << c.apprentice;
     }
     const Case stables[] = {
-        {0, 0, {1, 1, 1, 1}},  {7, 0, {1, 1, 1, 1}}, {15, 0, {1, 1, 1, 1}},
-        {-1, 0, {1, 1, 1, 1}}, {4, 0, {1, 0, 0, 0}}, {3, 0, {0, 1, 1, 0}},
-        {8, 0, {0, 0, 0, 1}},  {12, 0, {1, 0, 0, 1}},
+        {0, 0, {1, 1, 1, 1}}, {7, 0, {1, 1, 1, 1}}, {15, 0, {1, 1, 1, 1}}, {-1, 0, {1, 1, 1, 1}},
+        {4, 0, {1, 0, 0, 0}}, {3, 0, {0, 1, 1, 0}}, {8, 0, {0, 0, 0, 1}},  {12, 0, {1, 0, 0, 1}},
     };
     for (const Case &c : stables) {
         auto r = zero<_tagSTABLECONDREC>();
@@ -244,17 +260,16 @@ protected:
             add_run(race, "1000001", 1,
                     {{"CYAKJUN", i < 3 ? text(" " + std::to_string(i + 1)) : text("10")},
                      {"BKISYCD", i < 5 ? "'00101'" : "'00199'"},
-                     {"JYOKEN1", i == 0 ? "'00004'" : "'00003'"}, {"GRADE", i == 0 ? "'0'" : "NULL"}});
+                     {"JYOKEN1", i == 0 ? "'00004'" : "'00003'"},
+                     {"GRADE", i == 0 ? "'0'" : "NULL"}});
         }
         for (int i = 0; i < 7; ++i) {
             char race[13];
             std::snprintf(race, sizeof race, "0620020%d0%d11", 1 + i / 9, 1 + i % 9);
-            add_run(race, "1000002", 2,
-                    {{"CYAKJUN", i < 2 ? text(" 2") : text(" 5")}, {"BKISYCD", "'00102'"}});
+            add_run(race, "1000002", 2, {{"CYAKJUN", i < 2 ? text(" 2") : text(" 5")}, {"BKISYCD", "'00102'"}});
         }
     }
-    static _tagRESULTCONDREC placing(int test, int within, int threshold = 0, int comparison = 0,
-                                     int same = 0)
+    static _tagRESULTCONDREC placing(int test, int within, int threshold = 0, int comparison = 0, int same = 0)
     {
         auto r = zero<_tagRESULTCONDREC>();
         set_word(r, rc::PLACING_TEST, test);
@@ -287,8 +302,7 @@ TEST_F(PastResults, PlacingTestsOverThePastRuns)
         {"a comparison outside 1 to 4 fails", 1, year, placing(2, 3, 0, 5), 0, 0},
         {"a placing test outside 0 to 2 fails", 1, year, placing(3, 3), 0, 0},
         {"the sire kind reads the horse's runs", 2, year, placing(1, 1), 1, 0},
-        {"restricted to the runner's jockey: 5 runs, 3 of them placed", 1, year,
-         placing(2, 3, 600, 1, 1), 1, 0},
+        {"restricted to the runner's jockey: 5 runs, 3 of them placed", 1, year, placing(2, 3, 600, 1, 1), 1, 0},
         {"the jockey's rides, without restriction", 3, year, placing(2, 3, 600, 1), 1, 0},
         {"the jockey's rides on the runner's horse", 3, year, placing(1, 1, 0, 0, 2), 1, 0},
         {"the stable's runners", 4, year, placing(0, 0), 1, 0},

@@ -77,8 +77,7 @@ TEST_F(Texts, AgesBecomeBirthDateItemsOnAFixedToday)
         {"mode 1 single", ages("7", "seinen", 1), "seinen+I=1996&"},
         {"mode 1 open", ages("15+", "seinen", 1), "seinen+<<I=1988&"},
         {"mode 1 range", ages("7-8", "seinen", 1), "seinen+<<I(=1996&seinen+>>I)=1995&"},
-        {"mode 2 range", ages("21-25", "senegahi", 2),
-         "senegahi+<<I(=19811208&senegahi+>I)=19761208&"},
+        {"mode 2 range", ages("21-25", "senegahi", 2), "senegahi+<<I(=19811208&senegahi+>I)=19761208&"},
         {"mode 2 single", ages("30", "senegahi", 2), "senegahi+<<I(=19721208&senegahi+>I)=19711208&"},
         {"mode 2 open", ages("41+", "senegahi", 2), "senegahi+<<I=19611208&"},
         {"mode 2 several", ages("0-20:41+", "senegahi", 2),
@@ -92,8 +91,7 @@ TEST_F(Texts, SurfacesBecomeRaceItems)
         {"obstacle", surface("2"), "hirsyo=1&"},
         {"flat and obstacle", surface("0:2"), "hirsyo+((=0&shibada+)=0&hirsyo+O)=1&"},
         {"one flat surface", surface("1"), "hirsyo=0&shibada=1&"},
-        {"three", surface("0:1:2"),
-         "hirsyo+((=0&shibada+)=0&hirsyo+O(=0&shibada+)=1&hirsyo+O)=1&"},
+        {"three", surface("0:1:2"), "hirsyo+((=0&shibada+)=0&hirsyo+O(=0&shibada+)=1&hirsyo+O)=1&"},
     });
 }
 
@@ -113,17 +111,18 @@ TEST_F(Texts, NamesAndPatterns)
         {"after a lead byte", lead_byte, "\x83*"},
         {"match items", items, "kbamei+W=ア%&kbamei+R=ア&kbamei=ア&kbamei+F=ア&"},
         {"quotes doubled", quote_sql("A'B''"), "A''B''''"},
-        {"quote after a lead byte stays one",
-         quote_sql("\x83\x41'"), "\x83\x41''"},
+        {"quote after a lead byte stays one", quote_sql("\x83\x41'"), "\x83\x41''"},
         {"name clause starts", name_clause("((T.C)", "A'B", 1), "((T.C) Like 'A''B%')"},
         {"name clause ends", name_clause("((T.C)", "AB", 2), "((T.C) Like '%AB')"},
         {"name clause equals", name_clause("((T.C)", "AB", 3), "((T.C) = 'AB')"},
         {"name clause pattern", name_clause("((T.C)", "A*B?", 4), "((T.C) Like 'A%B_')"},
-        {"name item keeps - + :", [] {
+        {"name item keeps - + :",
+         [] {
              std::string s;
              make_name_item("A-B+C:D", "banusi", s);
              return s;
-         }(), "banusi=A-B+C:D&"},
+         }(),
+         "banusi=A-B+C:D&"},
     });
 }
 
@@ -145,9 +144,8 @@ TEST_F(Texts, ComparisonValuesCarryTheirOperatorLast)
         const char *op;
         int number;
     } cases[] = {
-        {"500+", ">=", 500}, {"500-", "<=", 500}, {"500!", "<>", 500}, {"500_", "=", 500},
-        {"500>", ">", 500},  {"500<", "<", 500},  {"500", "=", 50},    {"30+:40+", ">=", 30},
-        {"", "=", 0},
+        {"500+", ">=", 500}, {"500-", "<=", 500}, {"500!", "<>", 500},   {"500_", "=", 500}, {"500>", ">", 500},
+        {"500<", "<", 500},  {"500", "=", 50},    {"30+:40+", ">=", 30}, {"", "=", 0},
     };
     for (const Case &c : cases) {
         Comparison got = parse_comparison(c.value);
@@ -230,14 +228,12 @@ TEST_F(Years, TheYearClauseFollowsTheKindsOfTheBlock)
     expect_texts({
         {"horse and jockey: the later start year", make_year_clause(1, 5),
          " ((QVSEI2.NEGAHI)>=20000101 AND (QVSEI2.NEGAHI)<=20021231)"},
-        {"horse and stable", make_year_clause(1, 9),
-         " ((QVSEI2.NEGAHI)>=20020101 AND (QVSEI2.NEGAHI)<=20021231)"},
+        {"horse and stable", make_year_clause(1, 9), " ((QVSEI2.NEGAHI)>=20020101 AND (QVSEI2.NEGAHI)<=20021231)"},
         {"horse with runner columns", make_year_clause(1, 0x21),
          " ((QVSEI2.NEGAHI)>=19990101 AND (QVSEI2.NEGAHI)<=20021231)"},
         {"own kind alone", make_year_clause(1, 1), ""},
         {"race conditions", make_year_clause(1, 0x31), ""},
-        {"sire and horse", make_year_clause(2, 3),
-         " ((QVSEI2.NEGAHI)>=20010101 AND (QVSEI2.NEGAHI)<=20021231)"},
+        {"sire and horse", make_year_clause(2, 3), " ((QVSEI2.NEGAHI)>=20010101 AND (QVSEI2.NEGAHI)<=20021231)"},
     });
 }
 
@@ -286,12 +282,17 @@ TEST_F(Years, TheRunJoinMatchesTheNestedJoinRowForRow)
     insert("QVSIRE", {{"SYUBOCD", q("0000100")}});
     // A run with every record, one without horse, jockey, stable or sire, and
     // one whose race has no result row.
-    insert("QVSEI2", {{"RACECD", q("052002120801")}, {"UMACD", q("0000001")},
-                      {"BKISYCD", q("00001")}, {"BKYUSCD", q("01001")}, {"SYUBOCD", q("0000100")}});
-    insert("QVSEI2", {{"RACECD", q("052002120801")}, {"UMACD", q("0000002")},
-                      {"BKISYCD", q("00009")}, {"BKYUSCD", q("01009")}, {"SYUBOCD", q("0000900")}});
-    insert("QVSEI2", {{"RACECD", q("052002120802")}, {"UMACD", q("0000001")},
-                      {"BKISYCD", q("00001")}});
+    insert("QVSEI2", {{"RACECD", q("052002120801")},
+                      {"UMACD", q("0000001")},
+                      {"BKISYCD", q("00001")},
+                      {"BKYUSCD", q("01001")},
+                      {"SYUBOCD", q("0000100")}});
+    insert("QVSEI2", {{"RACECD", q("052002120801")},
+                      {"UMACD", q("0000002")},
+                      {"BKISYCD", q("00009")},
+                      {"BKYUSCD", q("01009")},
+                      {"SYUBOCD", q("0000900")}});
+    insert("QVSEI2", {{"RACECD", q("052002120802")}, {"UMACD", q("0000001")}, {"BKISYCD", q("00001")}});
     const std::string columns =
         "SELECT QVSEI2.RACECD, QVSEI2.UMACD, QVSEI1.RACECD, QVJOCKEY.BKISYCD, QVSTABLE.BKYUSCD, "
         "QVHORSE.UMACD, QVSIRE.SYUBOCD, QVSEI1GCODE.GCODE, QVSEI1KEIKA.RACECD FROM";

@@ -49,8 +49,7 @@ TEST_F(Progress, WindowHookReceivesEveryTextWithItsNumbers)
         const char *shown;
         int with_total;
     } cases[] = {
-        {0, 0, "成績", 0}, {12, 0, "成績 (12)", 0}, {3, 10, "成績 (3/10)", 1}, {0, 10, "成績", 0},
-        {-1, 0, "成績", 0},
+        {0, 0, "成績", 0}, {12, 0, "成績 (12)", 0}, {3, 10, "成績 (3/10)", 1}, {0, 10, "成績", 0}, {-1, 0, "成績", 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(show_SCP_message("成績", c.n, c.total), 0);
@@ -66,7 +65,7 @@ TEST_F(Progress, CallbackTakesPlainCountsAndSilencesCallsWithATotal)
 {
     set_SCP_callback(record_callback);
     set_SCP_window_hook(record_window, &g_seen);
-    show_SCP_message("出走馬検索中", 0, 0); // window only
+    show_SCP_message("出走馬検索中", 0, 0);  // window only
     show_SCP_message("出走馬検索中", 16, 0); // callback and window
     show_SCP_message("出走馬検索中", 2, 16); // nothing at all
     show_SCP_message("出走馬検索中", 0, 16); // nothing at all

@@ -14,18 +14,16 @@ using fixture::q;
 using fixture::Strings;
 namespace sr = qvrec::sirerec;
 
-const std::string kWins =
-    "(CLng(Mid(QVSIRE.SSIBA, 1, 4))+CLng(Mid(QVSIRE.SDEAT, 1, 4))+CLng(Mid(QVSIRE.SSYOU, 1, 4)))";
+const std::string kWins = "(CLng(Mid(QVSIRE.SSIBA, 1, 4))+CLng(Mid(QVSIRE.SDEAT, 1, 4))+CLng(Mid(QVSIRE.SSYOU, 1, 4)))";
 const std::string kSeconds =
     "(CLng(Mid(QVSIRE.SSIBA, 5, 4))+CLng(Mid(QVSIRE.SDEAT, 5, 4))+CLng(Mid(QVSIRE.SSYOU, 5, 4)))";
 const std::string kThirds =
     "(CLng(Mid(QVSIRE.SSIBA, 9, 4))+CLng(Mid(QVSIRE.SDEAT, 9, 4))+CLng(Mid(QVSIRE.SSYOU, 9, 4)))";
-const std::string kRuns =
-    "(CLng(Mid(QVSIRE.SSIBA, 1, 4))+CLng(Mid(QVSIRE.SSIBA, 5, 4))+CLng(Mid(QVSIRE.SSIBA, 9, 4))+"
-    "CLng(Mid(QVSIRE.SSIBA,13, 4))+CLng(Mid(QVSIRE.SDEAT, 1, 4))+CLng(Mid(QVSIRE.SDEAT, 5, 4))+"
-    "CLng(Mid(QVSIRE.SDEAT, 9, 4))+CLng(Mid(QVSIRE.SDEAT,13, 4))+CLng(Mid(QVSIRE.SSYOU, 1, 4))+"
-    "CLng(Mid(QVSIRE.SSYOU, 5, 4))+CLng(Mid(QVSIRE.SSYOU, 9, 4))+CLng(Mid(QVSIRE.SSYOU,13, 4))+"
-    "0.0000001)";
+const std::string kRuns = "(CLng(Mid(QVSIRE.SSIBA, 1, 4))+CLng(Mid(QVSIRE.SSIBA, 5, 4))+CLng(Mid(QVSIRE.SSIBA, 9, 4))+"
+                          "CLng(Mid(QVSIRE.SSIBA,13, 4))+CLng(Mid(QVSIRE.SDEAT, 1, 4))+CLng(Mid(QVSIRE.SDEAT, 5, 4))+"
+                          "CLng(Mid(QVSIRE.SDEAT, 9, 4))+CLng(Mid(QVSIRE.SDEAT,13, 4))+CLng(Mid(QVSIRE.SSYOU, 1, 4))+"
+                          "CLng(Mid(QVSIRE.SSYOU, 5, 4))+CLng(Mid(QVSIRE.SSYOU, 9, 4))+CLng(Mid(QVSIRE.SSYOU,13, 4))+"
+                          "0.0000001)";
 
 class Sires : public fixture::Database {
 protected:
@@ -34,28 +32,25 @@ protected:
         fixture::Database::SetUp();
         qvbase::reset_search_min_years();
         // Counts of all years in SSIBA and SDEAT, of the current year in SNEN2.
-        add("0000101", "サンデー", 1986, "3", "1", "1", "01", "005", "ヘイロー", "ウィッシング",
-            "0030001000100060", "0010000000000009", "0004000100000005", 20021201);
-        add("0000102", "ブライアン", 1991, "2", "2", "2", "09", "001", "ロベルト", "パシフィカス",
-            "0001000100010007", "", "0002000000000008", 20011231);
-        add("0000103", "サンデー ズ", 1996, "1", "3", "0", "02", "001", "ヘイロー", "ブラック",
-            "", "", "", 20021201);
+        add("0000101", "サンデー", 1986, "3", "1", "1", "01", "005", "ヘイロー", "ウィッシング", "0030001000100060",
+            "0010000000000009", "0004000100000005", 20021201);
+        add("0000102", "ブライアン", 1991, "2", "2", "2", "09", "001", "ロベルト", "パシフィカス", "0001000100010007",
+            "", "0002000000000008", 20011231);
+        add("0000103", "サンデー ズ", 1996, "1", "3", "0", "02", "001", "ヘイロー", "ブラック", "", "", "", 20021201);
     }
     void TearDown() override
     {
         set_locked(0);
         fixture::Database::TearDown();
     }
-    static void add(const char *code, const char *name, int born, const char *distance,
-                    const char *dirt, const char *heavy, const char *colour, const char *place,
-                    const char *sire, const char *dam, const char *turf, const char *dirt_counts,
-                    const char *year_counts, int made)
+    static void add(const char *code, const char *name, int born, const char *distance, const char *dirt,
+                    const char *heavy, const char *colour, const char *place, const char *sire, const char *dam,
+                    const char *turf, const char *dirt_counts, const char *year_counts, int made)
     {
         std::vector<std::pair<const char *, std::string>> v = {
-            {"SYUBOCD", q(code)}, {"TBAMEI", q(name)}, {"SEINEN", std::to_string(born)},
-            {"TKYO", q(distance)}, {"TDAT", q(dirt)}, {"TOMO", q(heavy)}, {"KEIROCD", q(colour)},
-            {"SANTICD", q(place)}, {"TTBAMEI", q(sire)}, {"THBAMEI", q(dam)},
-            {"MKDATE", std::to_string(made)}};
+            {"SYUBOCD", q(code)}, {"TBAMEI", q(name)}, {"SEINEN", std::to_string(born)}, {"TKYO", q(distance)},
+            {"TDAT", q(dirt)},    {"TOMO", q(heavy)},  {"KEIROCD", q(colour)},           {"SANTICD", q(place)},
+            {"TTBAMEI", q(sire)}, {"THBAMEI", q(dam)}, {"MKDATE", std::to_string(made)}};
         if (*turf)
             v.push_back({"SSIBA", q(turf)});
         if (*dirt_counts)
@@ -78,8 +73,7 @@ TEST_F(Sires, ConditionTexts)
         {"N=O'Ree&T=2", "(((QVSIRE.TBAMEI) Like '%O''Ree'))"},
         {"A=7", "((((QVSIRE.SEINEN)=1996)))"},
         {"A=15+", "((((QVSIRE.SEINEN)<=1988)))"},
-        {"A=7:8:15+",
-         "((((QVSIRE.SEINEN)=1996) OR ((QVSIRE.SEINEN)=1995) OR ((QVSIRE.SEINEN)<=1988)))"},
+        {"A=7:8:15+", "((((QVSIRE.SEINEN)=1996) OR ((QVSIRE.SEINEN)=1995) OR ((QVSIRE.SEINEN)<=1988)))"},
         {"K=3", "((((QVSIRE.TKYO) >= '3')))"},
         {"K=1:5", "((((QVSIRE.TKYO) = '1') OR ((QVSIRE.TKYO) >= '3')))"},
         {"D=1:2", "((((QVSIRE.TDAT)='1') OR ((QVSIRE.TDAT)='2')))"},
@@ -91,8 +85,7 @@ TEST_F(Sires, ConditionTexts)
         {"FN=ヘイロー", "(((QVSIRE.TTBAMEI)='ヘイロー'))"},
         {"MN=O'Ree", "(((QVSIRE.THBAMEI)='O''Ree'))"},
         {"1=10+", "((CLng((((" + kWins + "+0)*100)/(" + kRuns + ")+0.5))>=10))"},
-        {"3=40-", "((CLng((((" + kWins + "+" + kSeconds + "+" + kThirds + "+0)*100)/(" + kRuns +
-                      ")+0.5))<=40))"},
+        {"3=40-", "((CLng((((" + kWins + "+" + kSeconds + "+" + kThirds + "+0)*100)/(" + kRuns + ")+0.5))<=40))"},
         {"UDS=1&P=1", ""},
     };
     for (const Case &c : cases) {
@@ -170,8 +163,7 @@ TEST_F(Sires, CurrentYearCountsOfAnEarlierYearReadAsZeroInTheFetchOnly)
 {
     Block fetched(get_sire2code("0000102"));
     ASSERT_EQ(fetched.count(), 1);
-    EXPECT_EQ(fixture::record(fetched.p, sr::kSize, 0).substr(sr::SNEN2.off, 48),
-              std::string(48, '0'))
+    EXPECT_EQ(fixture::record(fetched.p, sr::kSize, 0).substr(sr::SNEN2.off, 48), std::string(48, '0'))
         << "made 20011231, read in 2002";
     _tagSCMD *condition = conv_sirecmd("N=ブライアン&T=3");
     Block searched(get_sire2cmd_sp(condition));

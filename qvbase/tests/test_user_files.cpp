@@ -25,10 +25,7 @@ std::string read_all(const std::string &path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void write_all(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void write_all(const std::string &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 class DataFolder : public ::testing::Test {
 protected:
@@ -107,18 +104,15 @@ using ManualChanges = DataFolder;
 TEST_F(ManualChanges, LoadsSortsAndFindsByRaceAndHorse)
 {
     write_all(file("dtrnr.dat"), entry("052002120811", "03", '1') + entry("012002120801", "10", '2') +
-                                     entry("052002120811", "01", '3') +
-                                     entry("052002120811", "03", '4'));
+                                     entry("052002120811", "01", '3') + entry("052002120811", "03", '4'));
     ASSERT_EQ(init_denmatn(), 0);
     struct Case {
         const char *race, *horse;
         char mark; // 0: no entry
     } cases[] = {
         {"052002120811", "03", '4'}, // the later line of a runner wins
-        {"052002120811", "01", '3'},
-        {"012002120801", "10", '2'},
-        {"052002120811", "02", 0},
-        {"052002120800", "03", 0}, // race number 00 is a whole day, never a runner
+        {"052002120811", "01", '3'}, {"012002120801", "10", '2'},
+        {"052002120811", "02", 0},   {"052002120800", "03", 0}, // race number 00 is a whole day, never a runner
     };
     for (const Case &c : cases) {
         void *b = get_denmatn2code(c.race, "", c.horse);
@@ -146,8 +140,7 @@ TEST_F(ManualChanges, MissingFileIsAnEmptyListAndChangesRoundTrip)
     EXPECT_EQ(set_denmatn_ex(entry("052002120811", "05", '2').data(), 0), 0) << "replaces";
     EXPECT_EQ(set_denmatn_ex(entry("052002120811", "07", ' ').data(), 1), 0) << "nothing to delete";
     ASSERT_EQ(write_denmatn2disk(), 0);
-    EXPECT_EQ(read_all(file("dtrnr.dat")),
-              entry("052002120811", "01", '1') + entry("052002120811", "05", '2'));
+    EXPECT_EQ(read_all(file("dtrnr.dat")), entry("052002120811", "01", '1') + entry("052002120811", "05", '2'));
 
     EXPECT_EQ(set_denmatn_ex(entry("052002120811", "01", ' ').data(), 1), 0);
     ASSERT_EQ(write_denmatn2disk(), 0);

@@ -17,8 +17,7 @@ using qvdib::DibPtr;
 // 0x00RRGGBB, the order the tests write colours in.
 constexpr std::uint32_t rgb(int r, int g, int b)
 {
-    return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
-           static_cast<std::uint32_t>(b);
+    return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b);
 }
 
 inline void set24(DibBlock *dib, int x, int y, std::uint32_t c)

@@ -179,8 +179,8 @@ TEST(Compose, LayerOneThroughItsAlpha)
     set24(l.alpha1.get(), 0, 0, rgb(255, 255, 0)); // blue byte 0: canvas stays
     set24(l.alpha1.get(), 1, 0, rgb(0, 0, 255));   // blue byte 255: layer 1
     set24(l.alpha1.get(), 2, 0, rgb(10, 20, 30));  // each channel its own weight
-    ASSERT_EQ(DIBTranslucentConpose(l.canvas.get(), l.background.get(), l.layer2.get(), l.layer1.get(),
-                                    l.alpha1.get(), l.alpha2.get(), 0, 0, 4, 2, 0, 0, 0, 0, 0, 0),
+    ASSERT_EQ(DIBTranslucentConpose(l.canvas.get(), l.background.get(), l.layer2.get(), l.layer1.get(), l.alpha1.get(),
+                                    l.alpha2.get(), 0, 0, 4, 2, 0, 0, 0, 0, 0, 0),
               0);
     EXPECT_EQ(get24(l.canvas.get(), 0, 0), rgb(100, 100, 100));
     EXPECT_EQ(get24(l.canvas.get(), 1, 0), rgb(200, 40, 0));
@@ -199,8 +199,8 @@ TEST(Compose, LayerTwoThroughItsAlphaAndTheBackground)
     // Layer 1 covers the canvas first, so the background shows only through
     // the blend of layer 2.
     l.alpha1 = solid24(4, 2, rgb(255, 255, 255));
-    DIBTranslucentConpose(l.canvas.get(), l.background.get(), l.layer2.get(), l.layer1.get(),
-                          l.alpha1.get(), l.alpha2.get(), 0, 0, 4, 2, 1, 0, 3, 1, 1, 1);
+    DIBTranslucentConpose(l.canvas.get(), l.background.get(), l.layer2.get(), l.layer1.get(), l.alpha1.get(),
+                          l.alpha2.get(), 0, 0, 4, 2, 1, 0, 3, 1, 1, 1);
     EXPECT_EQ(get24(l.canvas.get(), 1, 0), get24(l.layer2.get(), 1, 1));
     auto step = [](int a, int c, int b, int l2) {
         int m = ((256 - a) * c + (a + 1) * b) >> 8;
@@ -218,8 +218,8 @@ TEST(Compose, MissingBackgroundIsWhite)
               0);
     EXPECT_EQ(get24(l.canvas.get(), 0, 0), rgb(255, 255, 255));
     DibPtr d8(CreateEmptyDib(4, 2, 8, 0));
-    EXPECT_EQ(DIBTranslucentConpose(l.canvas.get(), nullptr, l.layer2.get(), d8.get(), l.alpha1.get(),
-                                    l.alpha2.get(), 0, 0, 4, 2, 0, 0, 3, 2, 0, 0),
+    EXPECT_EQ(DIBTranslucentConpose(l.canvas.get(), nullptr, l.layer2.get(), d8.get(), l.alpha1.get(), l.alpha2.get(),
+                                    0, 0, 4, 2, 0, 0, 3, 2, 0, 0),
               -1);
 }
 
@@ -231,8 +231,8 @@ TEST(Compose, RectanglesAreClippedToEveryDib)
     l.alpha1 = solid24(4, 2, rgb(255, 255, 255));
     l.alpha2 = solid24(4, 2, rgb(255, 255, 255));
     set24(l.layer2.get(), 0, 0, rgb(9, 8, 7));
-    ASSERT_EQ(DIBTranslucentConpose(l.canvas.get(), l.background.get(), l.layer2.get(), l.layer1.get(),
-                                    l.alpha1.get(), l.alpha2.get(), -5, -5, 100, 100, -1, 0, 100, 100, 0, 0),
+    ASSERT_EQ(DIBTranslucentConpose(l.canvas.get(), l.background.get(), l.layer2.get(), l.layer1.get(), l.alpha1.get(),
+                                    l.alpha2.get(), -5, -5, 100, 100, -1, 0, 100, 100, 0, 0),
               0);
     // x2 = -1 moved layer 2's origin by one column as well, so its corner
     // pixel (9, 8, 7) is cut off; two columns of it are left.

@@ -40,18 +40,20 @@ TEST(DibBlock, SizeRules)
     struct Case {
         const char *name;
         int width, bits, scanline;
-    } lines[] = {{"1 px at 24 bits", 1, 24, 4}, {"3 px at 8 bits", 3, 8, 4},
-                 {"33 px at 1 bit", 33, 1, 8},  {"5 px at 4 bits", 5, 4, 4},
-                 {"2 px at 24 bits", 2, 24, 8}, {"32 px at 1 bit", 32, 1, 4}};
+    } lines[] = {{"1 px at 24 bits", 1, 24, 4}, {"3 px at 8 bits", 3, 8, 4},   {"33 px at 1 bit", 33, 1, 8},
+                 {"5 px at 4 bits", 5, 4, 4},   {"2 px at 24 bits", 2, 24, 8}, {"32 px at 1 bit", 32, 1, 4}};
     for (const Case &c : lines)
         EXPECT_EQ(CalcDibScanlineBytes(c.width, c.bits), c.scanline) << c.name;
 
     struct Colours {
         const char *name;
         int bits, given, used;
-    } counts[] = {{"8 bits, none given", 8, 0, 256}, {"24 bits, none given", 24, 0, 0},
-                  {"8 bits, 16 given", 8, 16, 16},   {"1 bit", 1, 0, 2},
-                  {"4 bits", 4, 0, 16},              {"32 bits has no table", 32, 0, 0}};
+    } counts[] = {{"8 bits, none given", 8, 0, 256},
+                  {"24 bits, none given", 24, 0, 0},
+                  {"8 bits, 16 given", 8, 16, 16},
+                  {"1 bit", 1, 0, 2},
+                  {"4 bits", 4, 0, 16},
+                  {"32 bits has no table", 32, 0, 0}};
     for (const Colours &c : counts)
         EXPECT_EQ(CalcDibClrUsed(c.bits, c.given), c.used) << c.name;
 }
@@ -68,10 +70,9 @@ TEST(DibBlock, CreateRejectsWhatItCannotHold)
     struct Case {
         const char *name;
         int w, h, bits;
-    } cases[] = {{"zero width", 0, 4, 24},        {"zero height", 4, 0, 24},
-                 {"negative height", 4, -1, 8},   {"16 bits", 4, 4, 16},
-                 {"32 bits", 4, 4, 32},           {"2 bits", 4, 4, 2},
-                 {"too large", 1 << 30, 1 << 10, 24}};
+    } cases[] = {
+        {"zero width", 0, 4, 24}, {"zero height", 4, 0, 24}, {"negative height", 4, -1, 8},      {"16 bits", 4, 4, 16},
+        {"32 bits", 4, 4, 32},    {"2 bits", 4, 4, 2},       {"too large", 1 << 30, 1 << 10, 24}};
     for (const Case &c : cases)
         EXPECT_EQ(CreateEmptyDib(c.w, c.h, c.bits, 0), nullptr) << c.name;
     DestroyDib(nullptr);
@@ -121,9 +122,8 @@ TEST(CopyDib, RectangleBeyondTheSourceIsCutOrRefused)
     struct Case {
         const char *name;
         int x, y, w, h;
-    } refused[] = {{"negative x", -1, 0, 2, 2}, {"negative y", 0, -1, 2, 2},
-                   {"x at the width", 4, 0, 1, 1}, {"y at the height", 0, 3, 1, 1},
-                   {"empty", 0, 0, 0, 1},      {"negative height", 0, 0, 1, -2}};
+    } refused[] = {{"negative x", -1, 0, 2, 2},     {"negative y", 0, -1, 2, 2}, {"x at the width", 4, 0, 1, 1},
+                   {"y at the height", 0, 3, 1, 1}, {"empty", 0, 0, 0, 1},       {"negative height", 0, 0, 1, -2}};
     for (const Case &c : refused)
         EXPECT_EQ(CopyDib(src.get(), c.x, c.y, c.w, c.h), nullptr) << c.name;
     EXPECT_EQ(CopyDib(nullptr, 0, 0, 1, 1), nullptr);
@@ -138,8 +138,7 @@ TEST(CopyDib, SubByteColumnsCopyFromTheAskedColumn)
     DibPtr part(CopyDib(mono.get(), 3, 0, 15, 1));
     ASSERT_TRUE(part);
     for (int x = 0; x < 15; ++x)
-        EXPECT_EQ(qvdib::get_index(qvdib::row(part.get(), 0), x, 1), (x == 0 || x == 6 || x == 7 || x == 14))
-            << x;
+        EXPECT_EQ(qvdib::get_index(qvdib::row(part.get(), 0), x, 1), (x == 0 || x == 6 || x == 7 || x == 14)) << x;
 
     DibPtr nib(CreateEmptyDib(5, 1, 4, 0));
     for (int x = 0; x < 5; ++x)

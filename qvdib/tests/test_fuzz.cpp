@@ -13,8 +13,8 @@ namespace {
 struct Shape {
     int w, h, bpp, colours;
 };
-const Shape shapes[] = {{5, 3, 24, 0},  {7, -4, 8, 256}, {9, 2, 4, 16}, {33, 3, 1, 2},
-                        {3, 3, 8, 16},  {2, 2, 24, 5},   {1, 1, 1, 2},  {6, -1, 4, 16}};
+const Shape shapes[] = {{5, 3, 24, 0}, {7, -4, 8, 256}, {9, 2, 4, 16}, {33, 3, 1, 2},
+                        {3, 3, 8, 16}, {2, 2, 24, 5},   {1, 1, 1, 2},  {6, -1, 4, 16}};
 
 // Reads a DIB from exactly these bytes and walks every pixel it claims; true
 // when the image was accepted.
@@ -59,10 +59,9 @@ TEST(FuzzBmp, EveryTruncationIsRefused)
 TEST(FuzzBmp, MutatedHeaders)
 {
     std::mt19937 random(20240613);
-    const std::uint32_t extremes[] = {0,          1,          2,          3,          4,          8,
-                                      16,         24,         32,         40,         255,        256,
-                                      257,        0xFFFF,     0x10000,    0x7FFFFFFF, 0x80000000, 0xFFFFFFFF,
-                                      0xFFFFFFFE, 0x01000000, 0x01000001, 0x40000000};
+    const std::uint32_t extremes[] = {
+        0,   1,   2,      3,       4,          8,          16,         24,         32,         40,         255,
+        256, 257, 0xFFFF, 0x10000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFFFFFE, 0x01000000, 0x01000001, 0x40000000};
     const std::size_t fields[] = {2, 10, 14, 18, 22, 26, 28, 30, 34, 46, 50};
     int accepted = 0;
     for (int round = 0; round < 20000; ++round) {
@@ -137,8 +136,8 @@ TEST(FuzzBlits, RandomRectangles)
         double alpha = (random() % 300) / 100.0;
         DibBlock *results[] = {
             DibBlt(dst.get(), coord(), coord(), coord(), coord(), src.get(), coord(), coord(), in_place),
-            DibMaskBlt(dst.get(), coord(), coord(), coord(), coord(), src.get(), coord(), coord(), mask.get(),
-                       coord(), coord(), in_place),
+            DibMaskBlt(dst.get(), coord(), coord(), coord(), coord(), src.get(), coord(), coord(), mask.get(), coord(),
+                       coord(), in_place),
             DibTranslucentBlt(dst.get(), coord(), coord(), coord(), coord(), src.get(), coord(), coord(), alpha,
                               in_place),
             DibTranslucentMaskBlt(dst.get(), coord(), coord(), coord(), coord(), src.get(), coord(), coord(),
@@ -148,14 +147,14 @@ TEST(FuzzBlits, RandomRectangles)
             if (r && r != dst.get())
                 DestroyDib(r);
         DestroyDib(CopyDib(src.get(), coord(), coord(), coord(), coord()));
-        DestroyDib(qvdib::stretch_dib(src.get(), coord(), coord(), coord(), coord(), 1 + random() % 12,
-                                      1 + random() % 12));
+        DestroyDib(
+            qvdib::stretch_dib(src.get(), coord(), coord(), coord(), coord(), 1 + random() % 12, 1 + random() % 12));
 
         // The compose, with DIBs of any sizes, matching or not.
         DibPtr canvas = dib24(), a1 = dib24(), a2 = dib24();
         DIBTranslucentConpose(canvas.get(), random() % 2 ? nullptr : mask.get(), other.get(), src.get(), a1.get(),
-                              a2.get(), coord(), coord(), coord(), coord(), coord(), coord(), coord(), coord(),
-                              coord(), coord());
+                              a2.get(), coord(), coord(), coord(), coord(), coord(), coord(), coord(), coord(), coord(),
+                              coord());
     }
 }
 

@@ -9,11 +9,10 @@ namespace {
 TEST(Halftone, ThresholdMatrix)
 {
     // t(x, i), rows by x mod 8, columns by stored row i mod 8.
-    static const int expected[8][8] = {
-        {0, 38, 9, 47, 2, 40, 11, 50},  {25, 12, 35, 22, 27, 15, 37, 24},
-        {6, 44, 3, 41, 8, 47, 5, 43},   {31, 19, 28, 15, 34, 21, 31, 18},
-        {1, 39, 11, 49, 0, 39, 10, 48}, {27, 14, 36, 23, 26, 13, 35, 23},
-        {7, 46, 4, 43, 7, 45, 3, 42},   {33, 20, 30, 17, 32, 19, 29, 16}};
+    static const int expected[8][8] = {{0, 38, 9, 47, 2, 40, 11, 50},  {25, 12, 35, 22, 27, 15, 37, 24},
+                                       {6, 44, 3, 41, 8, 47, 5, 43},   {31, 19, 28, 15, 34, 21, 31, 18},
+                                       {1, 39, 11, 49, 0, 39, 10, 48}, {27, 14, 36, 23, 26, 13, 35, 23},
+                                       {7, 46, 4, 43, 7, 45, 3, 42},   {33, 20, 30, 17, 32, 19, 29, 16}};
     for (int x = 0; x < 16; ++x)
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(qvdib::dither_threshold(x, i), expected[x % 8][i % 8]) << x << "," << i;
@@ -24,10 +23,9 @@ TEST(Halftone, PaletteHoldsStaticsAndTheCube)
     const qvdib::RGBQUAD *p = qvdib::halftone_palette();
     struct Static {
         int k, r, g, b;
-    } statics[] = {{0, 0, 0, 0},         {1, 128, 0, 0},       {7, 192, 192, 192},
-                   {8, 192, 220, 192},   {9, 166, 202, 240},   {246, 255, 251, 240},
-                   {247, 160, 160, 164}, {248, 128, 128, 128}, {249, 255, 0, 0},
-                   {250, 0, 255, 0},     {252, 0, 0, 255},     {255, 255, 255, 255}};
+    } statics[] = {{0, 0, 0, 0},       {1, 128, 0, 0},       {7, 192, 192, 192},   {8, 192, 220, 192},
+                   {9, 166, 202, 240}, {246, 255, 251, 240}, {247, 160, 160, 164}, {248, 128, 128, 128},
+                   {249, 255, 0, 0},   {250, 0, 255, 0},     {252, 0, 0, 255},     {255, 255, 255, 255}};
     for (const Static &s : statics)
         EXPECT_EQ(rgb(p[s.k].rgbRed, p[s.k].rgbGreen, p[s.k].rgbBlue), rgb(s.r, s.g, s.b)) << s.k;
 
@@ -129,7 +127,7 @@ TEST(Conversions, TwentyFourToEightTakesTheNearestColour)
 {
     DibPtr palette(CreateEmptyDib(1, 1, 8, 3));
     qvdib::colors(palette.get())[0] = qvdib::RGBQUAD{0, 0, 0, 0};
-    qvdib::colors(palette.get())[1] = qvdib::RGBQUAD{0, 0, 250, 0};   // red
+    qvdib::colors(palette.get())[1] = qvdib::RGBQUAD{0, 0, 250, 0};     // red
     qvdib::colors(palette.get())[2] = qvdib::RGBQUAD{240, 240, 240, 0}; // near white
     DibPtr src(CreateEmptyDib(3, 1, 24, 0));
     set24(src.get(), 0, 0, rgb(200, 30, 10));

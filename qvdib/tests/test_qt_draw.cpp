@@ -202,8 +202,8 @@ TEST(DeviceBitmaps, ComposeOverBitmaps)
     QImage alpha2 = canvas(3, 2, 0);
     alpha1.setPixel(0, 0, qRgb(255, 255, 255));
     alpha2.setPixel(2, 1, qRgb(255, 255, 255));
-    std::unique_ptr<QImage> out(DDBTranslucentConpose(nullptr, &layer2, &layer1, &alpha1, &alpha2, 0, 0, 3,
-                                                      2, 0, 0, 3, 2, 0, 0));
+    std::unique_ptr<QImage> out(
+        DDBTranslucentConpose(nullptr, &layer2, &layer1, &alpha1, &alpha2, 0, 0, 3, 2, 0, 0, 3, 2, 0, 0));
     ASSERT_TRUE(out);
     EXPECT_EQ(at(*out, 0, 0), rgb(200, 0, 0));
     EXPECT_EQ(at(*out, 1, 0), rgb(255, 255, 255));

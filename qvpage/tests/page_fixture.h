@@ -15,45 +15,45 @@
 
 // Images of fixed sizes by id.
 class FakeImages : public qv::ImageSizes {
- public:
-  bool image_size(int id, qv::Size *out) const override
-  {
-    auto it = sizes.find(id);
-    if (it == sizes.end())
-      return false;
-    *out = it->second;
-    return true;
-  }
-  std::map<int, qv::Size> sizes;
+public:
+    bool image_size(int id, qv::Size *out) const override
+    {
+        auto it = sizes.find(id);
+        if (it == sizes.end())
+            return false;
+        *out = it->second;
+        return true;
+    }
+    std::map<int, qv::Size> sizes;
 };
 
 class PageTest : public ::testing::Test {
- protected:
-  void SetUp() override
-  {
-    qvpage_reset_state();
-    SetPageMeasurer(&measurer);
-    SetPageImageSizes(&images);
-    page = NewPageObject(nullptr, 0xFFFFFF, 0xEEEEEE, 0x333333);
-    ASSERT_NE(page, nullptr);
-  }
-  void TearDown() override
-  {
-    DeletePageObject(page);
-    qvpage_reset_state();
-  }
+protected:
+    void SetUp() override
+    {
+        qvpage_reset_state();
+        SetPageMeasurer(&measurer);
+        SetPageImageSizes(&images);
+        page = NewPageObject(nullptr, 0xFFFFFF, 0xEEEEEE, 0x333333);
+        ASSERT_NE(page, nullptr);
+    }
+    void TearDown() override
+    {
+        DeletePageObject(page);
+        qvpage_reset_state();
+    }
 
-  qv::FixedPitchMeasurer measurer;
-  FakeImages images;
-  PageObject *page = nullptr;
-  const qv::Font f12{"ＭＳ ゴシック", -12};
-  const qv::Font f20{"ＭＳ ゴシック", -20};
+    qv::FixedPitchMeasurer measurer;
+    FakeImages images;
+    PageObject *page = nullptr;
+    const qv::Font f12{"ＭＳ ゴシック", -12};
+    const qv::Font f20{"ＭＳ ゴシック", -20};
 };
 
 namespace qv {
 inline std::ostream &operator<<(std::ostream &os, const Rect &r)
 {
-  return os << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
+    return os << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
 }
 } // namespace qv
 

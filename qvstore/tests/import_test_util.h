@@ -149,7 +149,11 @@ inline qv::datagen::Record card(const qv::datagen::RaceKey &k, int mkdate, const
 inline qv::datagen::Record runner(const qv::datagen::RaceKey &k, const char *horse, int number, int mkdate)
 {
     qv::datagen::Record r(12);
-    r.key(k).text("UMACD", horse).num("WAKBAN", (number + 1) / 2).num("UMABAN", number).text("KBAMEI", "テスト")
+    r.key(k)
+        .text("UMACD", horse)
+        .num("WAKBAN", (number + 1) / 2)
+        .num("UMABAN", number)
+        .text("KBAMEI", "テスト")
         .num("MKDATE", mkdate);
     return r;
 }

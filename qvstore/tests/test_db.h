@@ -43,10 +43,7 @@ protected:
     }
 
     // Runs a statement that must succeed (and frees it).
-    void exec(const std::string &sql)
-    {
-        ASSERT_EQ(db_exec_once(sql.c_str()), 0) << sql;
-    }
+    void exec(const std::string &sql) { ASSERT_EQ(db_exec_once(sql.c_str()), 0) << sql; }
 
     int count(const std::string &sql) { return QVB_reccnt_direct(sql.c_str()); }
 

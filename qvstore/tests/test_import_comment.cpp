@@ -9,7 +9,12 @@ namespace {
 Record comment(const qv::datagen::RaceKey &k, const char *horse, const char *text, const char *memo, int mkdate)
 {
     Record r(13);
-    r.key(k).text("UMACD", horse).text("bamei", "テストホース").text("KKCOM", text).text("JCOM", memo).num("MKDATE", mkdate);
+    r.key(k)
+        .text("UMACD", horse)
+        .text("bamei", "テストホース")
+        .text("KKCOM", text)
+        .text("JCOM", memo)
+        .num("MKDATE", mkdate);
     return r;
 }
 
@@ -21,16 +26,19 @@ TEST_F(ImportTest, CommentAndMemoEachByTheirOwnRule)
     Record a = comment(key("05", 20030412, 11, 3, 6), "1000001", "好調。 ", "メモ", 20030410);
     a.put(2, "1999");
     ASSERT_EQ(import(13, file("com.qv2", {a})), 0);
-    EXPECT_EQ(cell("select RACECD || UMACD || KKCOM || MKDATE from QVKKCOM"), "052003041211" "1000001好調。20030410");
+    EXPECT_EQ(cell("select RACECD || UMACD || KKCOM || MKDATE from QVKKCOM"), "052003041211"
+                                                                              "1000001好調。20030410");
     EXPECT_EQ(cell("select JCOM from QVJCOM"), "メモ");
-    EXPECT_EQ(calls.texts(), std::vector<std::string>{"コメント情報処理中..追加(2003年３回中山６日11Ｒ - テストホース)"});
+    EXPECT_EQ(calls.texts(),
+              std::vector<std::string>{"コメント情報処理中..追加(2003年３回中山６日11Ｒ - テストホース)"});
     EXPECT_EQ(calls.races, std::vector<std::string>{"20030412|05|03|06|11"});
 
     // An older record keeps both stored texts without a question; a newer
     // one replaces them.
     QVB_SetUpdateAnswer(on_answer);
     calls = Calls{};
-    ASSERT_EQ(import(13, file("old.qv2", {comment(key("05", 20030412, 11), "1000001", "古い", "古いメモ", 20030401)})), 0);
+    ASSERT_EQ(import(13, file("old.qv2", {comment(key("05", 20030412, 11), "1000001", "古い", "古いメモ", 20030401)})),
+              0);
     EXPECT_EQ(cell("select KKCOM || JCOM from QVKKCOM, QVJCOM"), "好調。メモ");
     ASSERT_EQ(import(13, file("new.qv2", {comment(key("05", 20030412, 11), "1000001", "新しい", "", 20030411)})), 0);
     EXPECT_EQ(cell("select KKCOM || JCOM from QVKKCOM, QVJCOM"), "新しいメモ");
@@ -43,7 +51,8 @@ TEST_F(ImportTest, CommentAndMemoEachByTheirOwnRule)
 // memo goes to QVJCOM alone, and each record reports its own outcome.
 TEST_F(ImportTest, BlankCommentWithAMemoWritesOnlyTheMemo)
 {
-    exec("insert into QVKKCOM (RACECD, UMACD, KKCOM, MKDATE) values ('052003041211', '1000001', '前のコメント', 20030401)");
+    exec("insert into QVKKCOM (RACECD, UMACD, KKCOM, MKDATE) values ('052003041211', '1000001', '前のコメント', "
+         "20030401)");
     Record memo_only = comment(key("05", 20030412, 11), "1000001", "   ", "メモだけ", 20030410);
     Record nothing = comment(key("05", 20030412, 11), "1000002", "", "", 20030410);
     Record kept_comment = comment(key("05", 20030412, 12), "1000003", "コメント", "", 20030410);

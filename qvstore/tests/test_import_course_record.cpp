@@ -15,8 +15,14 @@ TEST_F(ImportTest, CourseRecordsRewriteStoredRacesOnly)
 
     // The stored race is newer than the record: rewritten all the same.
     Record stored = course_record("052003040611", 20030410);
-    stored.num("KRNEGAHI", 20020303).text("KRTIME", "1320").text("KRKBAMEI", "新記録馬").num("KRKINRYO", 560)
-        .text("KRKISYU", "騎手二").text("KRBASYOCD", "05").text("RRTIME", "1330").text("RRBASYOCD", "05");
+    stored.num("KRNEGAHI", 20020303)
+        .text("KRTIME", "1320")
+        .text("KRKBAMEI", "新記録馬")
+        .num("KRKINRYO", 560)
+        .text("KRKISYU", "騎手二")
+        .text("KRBASYOCD", "05")
+        .text("RRTIME", "1330")
+        .text("RRBASYOCD", "05");
     Record missing = course_record("062003040611", 20030410);
     std::string p = path("rec.qv2");
     std::ofstream(p, std::ios::binary) << stored.bytes() << missing.bytes() << std::string(100, 'x');
@@ -24,8 +30,10 @@ TEST_F(ImportTest, CourseRecordsRewriteStoredRacesOnly)
     ASSERT_EQ(import(99, p), 0);
 
     const std::string row = " from QVSEI1 where RACECD='052003040611'";
-    EXPECT_EQ(cell("select CRECFLG||CRNEGAHI||CRTIME||CRKBAMEI||CRKINRYO||CRKISYU" + row), "1200105051321レコード馬570騎手");
-    EXPECT_EQ(cell("select KRNEGAHI||KRTIME||KRKBAMEI||KRKINRYO||KRKISYU||KRBASYOCD" + row), "200203031320新記録馬560騎手二05");
+    EXPECT_EQ(cell("select CRECFLG||CRNEGAHI||CRTIME||CRKBAMEI||CRKINRYO||CRKISYU" + row),
+              "1200105051321レコード馬570騎手");
+    EXPECT_EQ(cell("select KRNEGAHI||KRTIME||KRKBAMEI||KRKINRYO||KRKISYU||KRBASYOCD" + row),
+              "200203031320新記録馬560騎手二05");
     EXPECT_EQ(cell("select RRNEGAHI||RRTIME||ifnull(RRKBAMEI,'-')||RRKINRYO||RRBASYOCD" + row), "01330-005");
     // The rest of the row stays as the result import wrote it.
     EXPECT_EQ(cell("select MKDATE||TOKU15||KYORI" + row), "20030420皐月賞1600");
@@ -40,7 +48,7 @@ TEST_F(ImportTest, CourseRecordNullRules)
 {
     struct Case {
         const char *what;
-        const char *horse, *jockey;          // RRKBAMEI, RRKISYU in the record
+        const char *horse, *jockey; // RRKBAMEI, RRKISYU in the record
         std::optional<std::string> rrkbamei, rrkisyu;
     } cases[] = {
         {"blank horse", "", "騎手", std::nullopt, "騎手"},
@@ -62,8 +70,9 @@ TEST_F(ImportTest, CourseRecordNullRules)
     for (const char *f : {"CRECFLG", "CRNEGAHI", "CRTIME", "CRKINRYO", "KRBASYOCD"})
         blank.blank(f);
     ASSERT_EQ(import(99, file("rec.qv2", {blank})), 0);
-    EXPECT_EQ(cell("select '['||CRECFLG||']'||CRNEGAHI||','||CRKINRYO||'['||KRBASYOCD||']'||ifnull(CRTIME,'-') from QVSEI1"),
-              "[ ]0,0[  ]-");
+    EXPECT_EQ(
+        cell("select '['||CRECFLG||']'||CRNEGAHI||','||CRKINRYO||'['||KRBASYOCD||']'||ifnull(CRTIME,'-') from QVSEI1"),
+        "[ ]0,0[  ]-");
 }
 
 // A failing update at the tenth record: the nine before are rolled back,

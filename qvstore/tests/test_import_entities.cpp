@@ -9,7 +9,11 @@ namespace {
 Record sire(const char *code, const char *name, int mkdate, const char *sire_code, const char *sire_name)
 {
     Record r(1);
-    r.text("SYUBOCD", code).text("TBAMEI", name).num("MKDATE", mkdate).text("TTUMACD", sire_code).text("TTBAMEI", sire_name);
+    r.text("SYUBOCD", code)
+        .text("TBAMEI", name)
+        .num("MKDATE", mkdate)
+        .text("TTUMACD", sire_code)
+        .text("TTBAMEI", sire_name);
     return r;
 }
 

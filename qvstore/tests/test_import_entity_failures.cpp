@@ -51,7 +51,10 @@ Record pedigree(const char *code, const char *sire)
 Record comment(const char *horse_code)
 {
     Record r(13);
-    r.key(key("05", 20030412, 11)).text("UMACD", horse_code).text("KKCOM", "コメント").text("JCOM", "メモ")
+    r.key(key("05", 20030412, 11))
+        .text("UMACD", horse_code)
+        .text("KKCOM", "コメント")
+        .text("JCOM", "メモ")
         .num("MKDATE", 20030410);
     return r;
 }
@@ -59,9 +62,8 @@ Record comment(const char *horse_code)
 // A trigger that refuses the event on the table once it holds `rows` rows.
 std::string refuse(const char *event, const char *table, int rows)
 {
-    return std::string("create trigger refuse before ") + event + " on " + table +
-           " when (select count(*) from " + table + ") >= " + std::to_string(rows) +
-           " begin select raise(abort, 'refused'); end";
+    return std::string("create trigger refuse before ") + event + " on " + table + " when (select count(*) from " +
+           table + ") >= " + std::to_string(rows) + " begin select raise(abort, 'refused'); end";
 }
 
 } // namespace
@@ -77,32 +79,81 @@ TEST_F(ImportTest, FailedWritesNameTheirErrorAndRollBackTheFile)
         const char *table; // the file's main table, empty again afterwards
         int rows_before;   // rows the setup stored in it
     } cases[] = {
-        {"horse family insert", 0, {horse("1000001", "甲"), horse("1000002", "乙")},
-         {refuse("insert", "QVHORSEFM", 1)}, QVB_ERR_INSERT, "QVHORSE", 0},
-        {"owner list insert", 0, {horse("1000001", "甲"), horse("1000002", "乙")},
-         {refuse("insert", "QVBANUSILIST", 1)}, QVB_ERR_INSERT, "QVHORSE", 0},
-        {"horse update", 0, {horse("1000002", "甲"), horse("1000001", "乙")},
+        {"horse family insert",
+         0,
+         {horse("1000001", "甲"), horse("1000002", "乙")},
+         {refuse("insert", "QVHORSEFM", 1)},
+         QVB_ERR_INSERT,
+         "QVHORSE",
+         0},
+        {"owner list insert",
+         0,
+         {horse("1000001", "甲"), horse("1000002", "乙")},
+         {refuse("insert", "QVBANUSILIST", 1)},
+         QVB_ERR_INSERT,
+         "QVHORSE",
+         0},
+        {"horse update",
+         0,
+         {horse("1000002", "甲"), horse("1000001", "乙")},
          {"insert into QVHORSE (UMACD, MKDATE) values ('1000001', 20000101)", refuse("update", "QVHORSE", 0)},
-         QVB_ERR_UPDATE, "QVHORSE", 1},
+         QVB_ERR_UPDATE,
+         "QVHORSE",
+         1},
         {"past run insert", 9, {horse_with_runs("1000001")}, {refuse("insert", "QVSEI2", 1)}, QVB_ERR_SQL, "QVSEI2", 0},
-        {"sire dam list insert", 1, {sire("9000001", "8000001"), sire("9000002", "8000002")},
-         {refuse("insert", "QVSMLIST", 1)}, QVB_ERR_INSERT, "QVSIRE", 0},
-        {"jockey insert", 2, {person(2, "00001"), person(2, "00002")}, {refuse("insert", "QVJOCKEY", 1)},
-         QVB_ERR_INSERT, "QVJOCKEY", 0},
-        {"stable update", 3, {person(3, "01002"), person(3, "01001")},
+        {"sire dam list insert",
+         1,
+         {sire("9000001", "8000001"), sire("9000002", "8000002")},
+         {refuse("insert", "QVSMLIST", 1)},
+         QVB_ERR_INSERT,
+         "QVSIRE",
+         0},
+        {"jockey insert",
+         2,
+         {person(2, "00001"), person(2, "00002")},
+         {refuse("insert", "QVJOCKEY", 1)},
+         QVB_ERR_INSERT,
+         "QVJOCKEY",
+         0},
+        {"stable update",
+         3,
+         {person(3, "01002"), person(3, "01001")},
          {"insert into QVSTABLE (BKYUSCD, MKDATE) values ('01001', 20000101)", refuse("update", "QVSTABLE", 0)},
-         QVB_ERR_UPDATE, "QVSTABLE", 1},
-        {"pedigree root insert", 6, {pedigree("1000001", "9000001"), pedigree("1000002", "9000002")},
-         {refuse("insert", "QVPHORSE", 1)}, QVB_ERR_INSERT, "QVPED", 0},
-        {"ancestor insert", 6, {pedigree("1000001", "9000001"), pedigree("1000002", "9000002")},
-         {refuse("insert", "QVPED", 14)}, QVB_ERR_INSERT, "QVPHORSE", 0},
-        {"ancestor update", 6, {pedigree("1000001", "9000001"), pedigree("1000002", "9000001")},
-         {refuse("update", "QVPED", 0)}, QVB_ERR_UPDATE, "QVPHORSE", 0},
-        {"memo insert", 13, {comment("1000001"), comment("1000002")}, {refuse("insert", "QVJCOM", 1)},
-         QVB_ERR_INSERT, "QVKKCOM", 0},
+         QVB_ERR_UPDATE,
+         "QVSTABLE",
+         1},
+        {"pedigree root insert",
+         6,
+         {pedigree("1000001", "9000001"), pedigree("1000002", "9000002")},
+         {refuse("insert", "QVPHORSE", 1)},
+         QVB_ERR_INSERT,
+         "QVPED",
+         0},
+        {"ancestor insert",
+         6,
+         {pedigree("1000001", "9000001"), pedigree("1000002", "9000002")},
+         {refuse("insert", "QVPED", 14)},
+         QVB_ERR_INSERT,
+         "QVPHORSE",
+         0},
+        {"ancestor update",
+         6,
+         {pedigree("1000001", "9000001"), pedigree("1000002", "9000001")},
+         {refuse("update", "QVPED", 0)},
+         QVB_ERR_UPDATE,
+         "QVPHORSE",
+         0},
+        {"memo insert",
+         13,
+         {comment("1000001"), comment("1000002")},
+         {refuse("insert", "QVJCOM", 1)},
+         QVB_ERR_INSERT,
+         "QVKKCOM",
+         0},
     };
-    const char *tables[] = {"QVHORSE", "QVHORSEFM", "QVHMLIST", "QVBANUSILIST", "QVSEISANLIST", "QVSEI2", "QVSIRE",
-                            "QVSFLIST", "QVSMLIST", "QVJOCKEY", "QVSTABLE", "QVPHORSE", "QVPED", "QVKKCOM", "QVJCOM"};
+    const char *tables[] = {"QVHORSE",  "QVHORSEFM", "QVHMLIST", "QVBANUSILIST", "QVSEISANLIST",
+                            "QVSEI2",   "QVSIRE",    "QVSFLIST", "QVSMLIST",     "QVJOCKEY",
+                            "QVSTABLE", "QVPHORSE",  "QVPED",    "QVKKCOM",      "QVJCOM"};
     for (const Case &c : cases) {
         exec("drop trigger if exists refuse");
         for (const char *t : tables)

@@ -80,10 +80,8 @@ TEST_F(ImportTest, MakeDateRuleAcrossTwoFiles)
         const char *second;
         int second_questions;
     } cases[] = {
-        {"no callback", -1, "SKIP", 0, "SKIP", 0},
-        {"answer 0", 0, "置換", 1, "置換", 1},
-        {"answer 1", 1, "置換", 1, "置換", 0},
-        {"answer 2", 2, "SKIP", 1, "SKIP", 1},
+        {"no callback", -1, "SKIP", 0, "SKIP", 0}, {"answer 0", 0, "置換", 1, "置換", 1},
+        {"answer 1", 1, "置換", 1, "置換", 0},     {"answer 2", 2, "SKIP", 1, "SKIP", 1},
         {"answer 3", 3, "SKIP", 1, "SKIP", 0},
     };
     const std::vector<Record> stored = {card(key("05", 20030412, 10), 20030410, "旧名"),

@@ -43,13 +43,13 @@ TEST_F(ImportTest, HorseRowIsNullWhereQVHORSEFamilyRowIsEmpty)
         std::optional<std::string> want;
     } cases[] = {
         {"QVHORSE", "KBAMEI", "テストホース"}, {"QVHORSE", "OLDBAMEI", std::nullopt},
-        {"QVHORSE", "BANUSI", std::nullopt}, {"QVHORSE", "SEISAN", std::nullopt},
-        {"QVHORSE", "KYUSYA", std::nullopt}, {"QVHORSE", "MFNAME", std::nullopt},
-        {"QVHORSE", "FNAME", "チチウマ"},   {"QVHORSE", "MCODE", "       "},
-        {"QVHORSE", "JIYUU", "ABC   "},     {"QVHORSE", "SYOKIN || '/' || SYOKIN3", "1234/567"},
-        {"QVHORSEFM", "MFNAME", ""},        {"QVHORSEFM", "MMNAME", ""},
-        {"QVHORSEFM", "FNAME", "チチウマ"}, {"QVHORSEFM", "MNAME", "ハハウマ"},
-        {"QVHORSEFM", "MCODE", "       "},  {"QVHORSEFM", "MKDATE", "20030410"},
+        {"QVHORSE", "BANUSI", std::nullopt},   {"QVHORSE", "SEISAN", std::nullopt},
+        {"QVHORSE", "KYUSYA", std::nullopt},   {"QVHORSE", "MFNAME", std::nullopt},
+        {"QVHORSE", "FNAME", "チチウマ"},      {"QVHORSE", "MCODE", "       "},
+        {"QVHORSE", "JIYUU", "ABC   "},        {"QVHORSE", "SYOKIN || '/' || SYOKIN3", "1234/567"},
+        {"QVHORSEFM", "MFNAME", ""},           {"QVHORSEFM", "MMNAME", ""},
+        {"QVHORSEFM", "FNAME", "チチウマ"},    {"QVHORSEFM", "MNAME", "ハハウマ"},
+        {"QVHORSEFM", "MCODE", "       "},     {"QVHORSEFM", "MKDATE", "20030410"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(cell(std::string("select ") + c.column + " from " + c.table), c.want) << c.table << "." << c.column;
@@ -95,15 +95,18 @@ TEST_F(ImportTest, PastRunsBecomeRunnerRowsOfTheHorse)
     const std::string where = " from QVSEI2 where RACECD='052003041211' and UMACD='1000001'";
     EXPECT_EQ(cell("select DATAFLG || KBAMEI || SYUBOCD || MKDATE || '/' || NEGAHI" + where),
               "0テストホース900000120030420/20030412");
-    EXPECT_EQ(cell("select NE || GA || HI || KAI || KAISAI || BASYOCD || RACE" + where), "2003412030605" "11");
+    EXPECT_EQ(cell("select NE || GA || HI || KAI || KAISAI || BASYOCD || RACE" + where), "2003412030605"
+                                                                                         "11");
     EXPECT_EQ(cell("select TOKU15 || KYORI || TOSU || UMABAN || CYAKJUN || KTIME || TUKA4 || KISYU" + where),
-              "皐月賞2000187012005" "3武 豊");
+              "皐月賞2000187012005"
+              "3武 豊");
     EXPECT_EQ(cell("select TOKU7" + where), std::nullopt);
     EXPECT_EQ(cell("select HASOU" + where), std::nullopt); // a column no import writes
     EXPECT_EQ(cell("select CYAKJUN from QVSEI2 where RACECD='082002111005'"), "03");
     EXPECT_EQ(cell("select count(*) from QVSEI2 where length(RACECD) <> 12"), "0");
-    EXPECT_EQ(calls.texts(), (std::vector<std::string>{"過去5走情報処理..追加(2003年３回中山６日11Ｒ - テストホース)",
-                                                       "過去5走情報処理..追加(2002年12回札幌10日５Ｒ - テストホース)"}));
+    EXPECT_EQ(calls.texts(),
+              (std::vector<std::string>{"過去5走情報処理..追加(2003年３回中山６日11Ｒ - テストホース)",
+                                        "過去5走情報処理..追加(2002年12回札幌10日５Ｒ - テストホース)"}));
     // Both runs report the horse's record number.
     EXPECT_EQ(calls.progress[0].current, 1);
     EXPECT_EQ(calls.progress[1].current, 1);

@@ -21,7 +21,9 @@ TEST(ImportLayouts, EveryColumnOfTheTableAndNoOther)
         {&layout::kOdds, "QVYODDS", {{"RACECD", false}}},
         {&layout::kOdds, "QVKODDS", {{"RACECD", false}}},
         {&layout::kSpecialRace, "QVTOK1", {{"RACECD", false}}},
-        {&layout::kSpecialRunner, "QVTOK2", {{"RACECD", false}, {"SYUBOCD", false}, {"WAKBAN", true}, {"UMABAN", true}}},
+        {&layout::kSpecialRunner,
+         "QVTOK2",
+         {{"RACECD", false}, {"SYUBOCD", false}, {"WAKBAN", true}, {"UMABAN", true}}},
     };
     for (const Case &c : cases) {
         std::map<std::string, bool> filled = c.extra;

@@ -18,7 +18,7 @@ TEST_F(ImportTest, ForecastAndFinalOddsAreRowsOfTheirOwnTables)
     EXPECT_EQ(cell("select YMFLG||MKDATE from QVKODDS where RACECD='052003041211'"), "120030412");
     EXPECT_EQ(cell("select TAN from QVYODDS"), "0012000340" + std::string(80, ' '));
     EXPECT_EQ(cell("select TAN from QVKODDS"), std::string(90, ' ')); // blanks, never NULL
-    EXPECT_EQ(cell("select UMA01 from QVKODDS"), "0001234"); // a zero byte ends the text
+    EXPECT_EQ(cell("select UMA01 from QVKODDS"), "0001234");          // a zero byte ends the text
     EXPECT_EQ(cell("select UMA17 from QVKODDS"), std::string(7, ' '));
     EXPECT_EQ(calls.texts(), (std::vector<std::string>{"予想オッズ情報処理..追加(2003年３回中山６日11Ｒ)",
                                                        "確定オッズ情報処理..追加(2003年３回中山６日11Ｒ)"}));

@@ -18,13 +18,17 @@ Record pedigree(const std::string &horse, int mkdate, const std::map<int, std::s
     r.text("umacd", horse).text("bamei", "馬" + horse.substr(5)).num("MKDATE", mkdate);
     for (int e = 0; e < 14; ++e) {
         auto c = codes.find(e);
-        std::string code = c != codes.end() ? c->second : std::to_string(2000000 + 100 * std::stoi(horse.substr(4)) + e);
+        std::string code =
+            c != codes.end() ? c->second : std::to_string(2000000 + 100 * std::stoi(horse.substr(4)) + e);
         auto n = names.find(e);
         std::string name = n != names.end() ? n->second : "祖先" + std::to_string(e);
         auto b = e < 2 ? r.block("parent", e) : r.block("ancestor", e - 2);
         b.text("YUNYUF", "1").text("UMACD", code).text("KBAMEI", name);
         if (e < 2)
-            r.block("parent", e).text("EBAMEI", "Latin " + std::to_string(e)).num("SEINEN", 1990 + e).text("KEIROCD", "03")
+            r.block("parent", e)
+                .text("EBAMEI", "Latin " + std::to_string(e))
+                .num("SEINEN", 1990 + e)
+                .text("KEIROCD", "03")
                 .text("BKESYCD", "01");
     }
     return r;
@@ -94,8 +98,8 @@ TEST_F(ImportTest, PedigreeGenerationRankRule)
         ASSERT_EQ(import(6, file("a.qv2", {pedigree(h1, c.first_mkdate, {{c.first_entry, shared}},
                                                     {{c.first_entry, "一回目"}})})),
                   0);
-        ASSERT_EQ(import(6, file("b.qv2", {pedigree(h2, c.then_mkdate, {{c.then_entry, shared}},
-                                                    {{c.then_entry, "二回目"}})})),
+        ASSERT_EQ(import(6, file("b.qv2",
+                                 {pedigree(h2, c.then_mkdate, {{c.then_entry, shared}}, {{c.then_entry, "二回目"}})})),
                   0);
         EXPECT_EQ(cell("select SEDCD || KBAMEI from QVPED where UMACD='" + shared + "'"),
                   std::string(c.sedcd) + c.kbamei)
@@ -124,8 +128,8 @@ TEST_F(ImportTest, BlankAncestorsAreNotStored)
     std::map<int, std::string> blanks;
     for (int e = 6; e < 14; ++e)
         blanks[e] = "";
-    ASSERT_EQ(import(6, file("ped.qv2", {pedigree("1000001", 20030410, blanks), pedigree("1000002", 20030410, blanks)})),
-              0);
+    ASSERT_EQ(
+        import(6, file("ped.qv2", {pedigree("1000001", 20030410, blanks), pedigree("1000002", 20030410, blanks)})), 0);
     EXPECT_EQ(count("QVPED"), 12);
     EXPECT_EQ(cell("select count(*) from QVPED where trim(UMACD) = ''"), "0");
     // The grandparents keep their links as the record gives them.

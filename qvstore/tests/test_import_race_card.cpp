@@ -38,13 +38,13 @@ TEST_F(ImportTest, EmptyFieldConversions)
         const char *column, *table;
         std::optional<std::string> want;
     } cases[] = {
-        {"TOKU15", "QVDEN1", std::nullopt},     {"CRKBAMEI", "QVDEN1", std::nullopt},
-        {"JYOKEN1", "QVDEN1", "     "},         {"BEBAHN", "QVDEN1", "ハンデ"},
-        {"GRADE", "QVDEN1", " "},               {"KBAMEI", "QVDEN2", ""},
-        {"TKAF", "QVDEN2", std::nullopt},       {"TKA", "QVDEN2", std::nullopt},
-        {"BBANUSI", "QVDEN2", ""},              {"RATING", "QVDEN2", "   "},
-        {"TKZF1", "QVDEN2", std::nullopt},      {"TKZF2", "QVDEN2", "併せ馬"},
-        {"TKKFLG2", "QVDEN2", " "},             {"TKZF3", "QVDEN2", std::nullopt},
+        {"TOKU15", "QVDEN1", std::nullopt}, {"CRKBAMEI", "QVDEN1", std::nullopt},
+        {"JYOKEN1", "QVDEN1", "     "},     {"BEBAHN", "QVDEN1", "ハンデ"},
+        {"GRADE", "QVDEN1", " "},           {"KBAMEI", "QVDEN2", ""},
+        {"TKAF", "QVDEN2", std::nullopt},   {"TKA", "QVDEN2", std::nullopt},
+        {"BBANUSI", "QVDEN2", ""},          {"RATING", "QVDEN2", "   "},
+        {"TKZF1", "QVDEN2", std::nullopt},  {"TKZF2", "QVDEN2", "併せ馬"},
+        {"TKKFLG2", "QVDEN2", " "},         {"TKZF3", "QVDEN2", std::nullopt},
     };
     for (const Case &k : cases)
         EXPECT_EQ(cell(std::string("select ") + k.column + " from " + k.table), k.want) << k.column;
@@ -55,7 +55,9 @@ TEST_F(ImportTest, EmptyFieldConversions)
 TEST_F(ImportTest, TextFieldWithAZeroByteEndsThere)
 {
     Record c = card(key("05", 20030412, 11), 20030410);
-    c.put(331, std::string("15\0" "40", 5)); // HASOU
+    c.put(331, std::string("15\0"
+                           "40",
+                           5)); // HASOU
     ASSERT_EQ(import(5, file("den1.qv2", {c})), 0);
     EXPECT_EQ(cell("select HASOU from QVDEN1"), "15");
 }
@@ -76,7 +78,9 @@ TEST_F(ImportTest, ReplacedRaceCardLeavesYearAndCalendar)
 
 TEST_F(ImportTest, YearBoundsFollowTheMeetingYears)
 {
-    auto bounds = [&] { return cell("select MINYEARSEI||','||MAXYEARSEI||','||MINYEARDEN||','||MAXYEARDEN from QVYEAR"); };
+    auto bounds = [&] {
+        return cell("select MINYEARSEI||','||MAXYEARSEI||','||MINYEARDEN||','||MAXYEARDEN from QVYEAR");
+    };
     ASSERT_EQ(import(5, file("a.qv2", {card(key("05", 20030412, 1), 20030410)})), 0);
     EXPECT_EQ(bounds(), "0,0,2003,2003");
     ASSERT_EQ(import(5, file("b.qv2", {card(key("05", 20010412, 1), 20010410)})), 0);
@@ -140,7 +144,10 @@ TEST_F(ImportTest, RunnerTrainingBlocksFillTheirNumberedColumns)
 {
     Record u = runner(key("05", 20030412, 11), "1234567", 1, 20030410);
     for (int b = 0; b < 3; ++b)
-        u.block("training", b).num("TKNEGAHI", 20030401 + b).text("TKBASYO", "美浦").text("TKYAJIR", std::to_string(b + 1));
+        u.block("training", b)
+            .num("TKNEGAHI", 20030401 + b)
+            .text("TKBASYO", "美浦")
+            .text("TKYAJIR", std::to_string(b + 1));
     u.text("TKAF", "A").text("TKA", "動き軽快").text("RATING", " 85");
     ASSERT_EQ(import(12, file("den2.qv2", {u})), 0);
     EXPECT_EQ(cell("select TKNEGAHI1||TKNEGAHI2||TKNEGAHI3 from QVDEN2"), "200304012003040220030403");

@@ -57,10 +57,17 @@ TEST_F(ImportTest, ResultTextsAreNullEmptyOrKeptAsTheirColumnsSay)
         const char *column, *table;
         std::optional<std::string> want;
     } cases[] = {
-        {"TOKU15", "QVSEI1", std::nullopt},  {"TOKU7", "QVSEI1", std::nullopt},  {"BEBAHN", "QVSEI1", "ハンデ"},
-        {"CRKBAMEI", "QVSEI1", std::nullopt}, {"JYOKEN1", "QVSEI1", blanks(5)},  {"THAI1", "QVSEI1", blanks(8)},
-        {"GRADE", "QVSEI1", " "},             {"AGA8", "QVSEI1KEIKA", ""},       {"HSOU1", "QVSEI1KEIKA", ""},
-        {"RTIME", "QVSEI1KEIKA", blanks(54)}, {"KEIKA9", "QVSEI1KEIKA", blanks(113)},
+        {"TOKU15", "QVSEI1", std::nullopt},
+        {"TOKU7", "QVSEI1", std::nullopt},
+        {"BEBAHN", "QVSEI1", "ハンデ"},
+        {"CRKBAMEI", "QVSEI1", std::nullopt},
+        {"JYOKEN1", "QVSEI1", blanks(5)},
+        {"THAI1", "QVSEI1", blanks(8)},
+        {"GRADE", "QVSEI1", " "},
+        {"AGA8", "QVSEI1KEIKA", ""},
+        {"HSOU1", "QVSEI1KEIKA", ""},
+        {"RTIME", "QVSEI1KEIKA", blanks(54)},
+        {"KEIKA9", "QVSEI1KEIKA", blanks(113)},
     };
     for (const Case &k : cases)
         EXPECT_EQ(cell(std::string("select ") + k.column + " from " + k.table), k.want) << k.column;
@@ -98,7 +105,8 @@ TEST_F(ImportTest, GradeCodeSequence)
 {
     auto rows = [&](const std::string &racecd) {
         return cell("select group_concat(GRADE||GCODE||TOUZAI||KAI||KAISAI||ifnull(TOKU15,'?'), ',') from "
-                    "(select * from QVSEI1GCODE where RACECD='" + racecd + "' order by GRADE, GCODE)")
+                    "(select * from QVSEI1GCODE where RACECD='" +
+                    racecd + "' order by GRADE, GCODE)")
             .value_or("");
     };
     struct Case {
@@ -106,20 +114,44 @@ TEST_F(ImportTest, GradeCodeSequence)
         const char *place;
         int date;
         const char *grade, *name;
-        const char *rows;  // the race's grade-code rows afterwards
-        int name_rows;     // name rows of all grades afterwards
+        const char *rows; // the race's grade-code rows afterwards
+        int name_rows;    // name rows of all grades afterwards
     } cases[] = {
         // Without any row of its grade a graded race starts the grade at 000010.
-        {"first of grade 1", "05", 20030301, "1", "弥生賞", "10000101" "0204弥生賞", 1},
-        {"next of grade 1", "05", 20030412, "1", "皐月賞", "10000201" "0204皐月賞", 2},
-        {"later edition, same flag", "06", 20040411, "1", "皐月賞", "10000201" "0204皐月賞", 2},
-        {"same name, other flag", "01", 20040418, "1", "皐月賞", "10000300" "0204皐月賞", 3},
-        {"grade 0 has its own codes", "05", 20040425, "0", "皐月賞", "00000101" "0204皐月賞", 4},
+        {"first of grade 1", "05", 20030301, "1", "弥生賞",
+         "10000101"
+         "0204弥生賞",
+         1},
+        {"next of grade 1", "05", 20030412, "1", "皐月賞",
+         "10000201"
+         "0204皐月賞",
+         2},
+        {"later edition, same flag", "06", 20040411, "1", "皐月賞",
+         "10000201"
+         "0204皐月賞",
+         2},
+        {"same name, other flag", "01", 20040418, "1", "皐月賞",
+         "10000300"
+         "0204皐月賞",
+         3},
+        {"grade 0 has its own codes", "05", 20040425, "0", "皐月賞",
+         "00000101"
+         "0204皐月賞",
+         4},
         {"jump grade", "05", 20040502, "3", "中山大障害", "", 4},
         {"no grade", "05", 20040509, " ", "", "", 4},
-        {"empty name", "05", 20040516, "2", "", "20000101" "0204", 5},
-        {"quote and ampersand", "04", 20040523, "2", "A&B's杯", "20000201" "0204A&B's杯", 6},
-        {"its later edition", "04", 20050522, "2", "A&B's杯", "20000201" "0204A&B's杯", 6},
+        {"empty name", "05", 20040516, "2", "",
+         "20000101"
+         "0204",
+         5},
+        {"quote and ampersand", "04", 20040523, "2", "A&B's杯",
+         "20000201"
+         "0204A&B's杯",
+         6},
+        {"its later edition", "04", 20050522, "2", "A&B's杯",
+         "20000201"
+         "0204A&B's杯",
+         6},
     };
     for (const Case &c : cases) {
         Record r = result(key(c.place, c.date, 11, 2, 4), c.date, c.name, c.grade);
@@ -127,20 +159,28 @@ TEST_F(ImportTest, GradeCodeSequence)
         EXPECT_EQ(rows(key(c.place, c.date, 11).race_code()), c.rows) << c.what;
         EXPECT_EQ(count("QVSEI1GCODE where RACECD='000000000000'"), c.name_rows) << c.what;
     }
-    EXPECT_EQ(rows("000000000000"), "00000101" "0000皐月賞,10000101" "0000弥生賞,10000201" "0000皐月賞,10000300" "0000皐月賞,"
-                                    "20000101" "0000,20000201" "0000A&B's杯");
+    EXPECT_EQ(rows("000000000000"), "00000101"
+                                    "0000皐月賞,10000101"
+                                    "0000弥生賞,10000201"
+                                    "0000皐月賞,10000300"
+                                    "0000皐月賞,"
+                                    "20000101"
+                                    "0000,20000201"
+                                    "0000A&B's杯");
 
     // The highest stored code of the grade decides, name rows included.
     exec("insert into QVSEI1GCODE (RACECD, GRADE, GCODE, TOKU15, TOUZAI, KAI, KAISAI) "
          "values ('000000000000', '1', '000120', '古い名', '1', '00', '00')");
     ASSERT_EQ(import(4, file("sei1.qv2", {result(key("05", 20050605, 11, 2, 4), 20050605, "新しい賞", "1")})), 0);
-    EXPECT_EQ(rows(key("05", 20050605, 11).race_code()), "10001301" "0204新しい賞");
+    EXPECT_EQ(rows(key("05", 20050605, 11).race_code()), "10001301"
+                                                         "0204新しい賞");
 
     // A replaced race keeps its rows, though its name and grade changed.
     Record renamed = result(key("05", 20030412, 11, 2, 4), 20030413, "別の名", "2");
     ASSERT_EQ(import(4, file("sei1.qv2", {renamed})), 0);
     EXPECT_EQ(calls.texts().back(), "成績1情報処理..置換(2003年２回中山４日11Ｒ)");
-    EXPECT_EQ(rows(key("05", 20030412, 11).race_code()), "10000201" "0204皐月賞");
+    EXPECT_EQ(rows(key("05", 20030412, 11).race_code()), "10000201"
+                                                         "0204皐月賞");
     EXPECT_EQ(cell("select TOKU15 from QVSEI1 where RACECD='052003041211'"), "別の名");
 }
 
@@ -168,12 +208,13 @@ TEST_F(ImportTest, CalendarCountsResultRacesPerMeeting)
     calls = Calls{};
     ASSERT_EQ(import(4, file("c.qv2", {result(key("00", 20030412, 1, 2, 4), 20030412)})), 0);
     EXPECT_EQ(row(20030412), "3|0520030412,0306,2,0|0820030412,0102,1,0|0920030412,0204,1,0");
-    EXPECT_EQ(calls.texts(),
-              std::vector<std::string>{"成績1情報処理..追加(2003年２回京都４日１Ｒ) ※4場目の開催はカレンダーに入りません"});
+    EXPECT_EQ(calls.texts(), std::vector<std::string>{
+                                 "成績1情報処理..追加(2003年２回京都４日１Ｒ) ※4場目の開催はカレンダーに入りません"});
     EXPECT_EQ(count("QVSEI1"), 5);
 
     // A stored row that counts no meeting is filled, not left as it is.
-    exec("insert into QVCALENDER (RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, DENRCNT1) values (20030413, 0, '', '', 0, 0)");
+    exec("insert into QVCALENDER (RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, DENRCNT1) values (20030413, 0, '', '', 0, "
+         "0)");
     ASSERT_EQ(import(4, file("d.qv2", {result(key("05", 20030413, 1, 3, 7), 20030413)})), 0);
     EXPECT_EQ(row(20030413), "1|0520030413,0307,1,0|,,0,|,,0,");
 
@@ -198,9 +239,9 @@ TEST_F(ImportTest, ResultYearBounds)
     EXPECT_EQ(bounds(), "2003,2003,2003,2003");
     ASSERT_EQ(import(4, file("b.qv2", {result(key("05", 20020412, 1), 20020412)})), 0);
     EXPECT_EQ(bounds(), "2002,2003,2003,2003");
-    ASSERT_EQ(import(4, file("c.qv2", {result(key("05", 20010412, 1), 20010412),
-                                       result(key("05", 20040412, 1), 20040412)})),
-              0);
+    ASSERT_EQ(
+        import(4, file("c.qv2", {result(key("05", 20010412, 1), 20010412), result(key("05", 20040412, 1), 20040412)})),
+        0);
     EXPECT_EQ(bounds(), "2001,2004,2003,2003");
     EXPECT_EQ(count("QVYEAR"), 1);
 
@@ -214,7 +255,8 @@ TEST_F(ImportTest, ResultYearBounds)
 
 TEST_F(ImportTest, ReimportedResultsKeptOnAnswerLeaveYearsAndCalendar)
 {
-    std::string p = file("sei1.qv2", {result(key("05", 20030412, 1), 20030412), result(key("05", 20030412, 2), 20030412)});
+    std::string p =
+        file("sei1.qv2", {result(key("05", 20030412, 1), 20030412), result(key("05", 20030412, 2), 20030412)});
     ASSERT_EQ(import(4, p), 0);
     const std::string year = cell("select MINYEARSEI||MAXYEARSEI from QVYEAR").value_or("");
     const std::string cal = cell("select KCNT||SEIRCNT1 from QVCALENDER").value_or("");

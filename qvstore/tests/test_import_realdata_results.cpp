@@ -21,8 +21,8 @@ TEST_F(ImportTest, RealResultsOf23RaceDays)
     for (std::size_t d = 0; d < days.size(); ++d) {
         const std::string races = (days[d] / "zol_sei1.qv2").string(), runners = (days[d] / "zol_sei2.qv2").string();
         for (int kind : d % 2 == 0 ? std::vector<int>{4, 8} : std::vector<int>{8, 4})
-            ASSERT_EQ(import(kind, kind == 4 ? races : runners), 0) << days[d] << " kind " << kind
-                                                                     << " error " << QVB_GetLastError();
+            ASSERT_EQ(import(kind, kind == 4 ? races : runners), 0)
+                << days[d] << " kind " << kind << " error " << QVB_GetLastError();
     }
     EXPECT_EQ(count("QVSEI1"), 738);
     EXPECT_EQ(count("QVSEI1KEIKA"), 738);
@@ -61,7 +61,8 @@ TEST_F(ImportTest, RealResultsOf23RaceDays)
     // of 33 names, each with its race row and its name row.
     EXPECT_EQ(count("QVCALENDER"), 23);
     EXPECT_EQ(cell("select sum(SEIRCNT1 + SEIRCNT2 + SEIRCNT3) || ',' || max(KCNT) from QVCALENDER"), "738,3");
-    EXPECT_EQ(cell("select MINYEARSEI||','||MAXYEARSEI||','||MINYEARDEN||','||MAXYEARDEN from QVYEAR"), "2026,2026,0,0");
+    EXPECT_EQ(cell("select MINYEARSEI||','||MAXYEARSEI||','||MINYEARDEN||','||MAXYEARDEN from QVYEAR"),
+              "2026,2026,0,0");
     EXPECT_EQ(count("QVSEI1GCODE"), 66);
     EXPECT_EQ(cell("select group_concat(GRADE || max_code, ',') from (select GRADE, max(GCODE) as max_code from "
                    "QVSEI1GCODE group by GRADE order by GRADE)"),

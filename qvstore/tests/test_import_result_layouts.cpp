@@ -24,7 +24,8 @@ std::map<std::string, Filled> columns_of(const layout::RecordLayout &l)
     std::map<std::string, Filled> out;
     for (const layout::Field &f : l.fields) {
         if (layout::is_column(f.conv)) {
-            EXPECT_TRUE(out.emplace(std::string(f.name), Filled{f.conv == layout::Conv::Int, f.width}).second) << f.name;
+            EXPECT_TRUE(out.emplace(std::string(f.name), Filled{f.conv == layout::Conv::Int, f.width}).second)
+                << f.name;
         }
     }
     for (const layout::Block &b : l.blocks)
@@ -42,9 +43,9 @@ int text_width(const std::string &type) { return type.rfind("TEXT(", 0) == 0 ? s
 TEST(ImportLayouts, ResultLayoutsFillEveryColumnOfTheirTables)
 {
     const Filled racecd{false, 12};
-    std::map<std::string, Filled> runner_extra{{"RACECD", racecd}, {"DATAFLG", {false, 1}}, {"SYUBOCD", {false, 7}},
-                                               {"KBASYO", {false, 20}}, {"BM1OR2", {false, 30}},
-                                               {"BM1OR2TIME", {false, 4}}};
+    std::map<std::string, Filled> runner_extra{{"RACECD", racecd},      {"DATAFLG", {false, 1}},
+                                               {"SYUBOCD", {false, 7}}, {"KBASYO", {false, 20}},
+                                               {"BM1OR2", {false, 30}}, {"BM1OR2TIME", {false, 4}}};
     const std::map<std::string, Filled> race = columns_of(layout::kRaceResultRace);
     for (std::string_view c : layout::kRunnerRaceColumns)
         runner_extra.emplace(std::string(c), race.at(std::string(c)));
@@ -52,7 +53,7 @@ TEST(ImportLayouts, ResultLayoutsFillEveryColumnOfTheirTables)
         const layout::RecordLayout *l;
         const char *table;
         std::map<std::string, Filled> extra; // columns the importer fills itself
-        std::set<std::string> unwritten;    // columns no import writes
+        std::set<std::string> unwritten;     // columns no import writes
     } cases[] = {
         {&layout::kRaceResultRace, "QVSEI1", {{"RACECD", racecd}, {"NEGAHI", {true, 8}}}, {}},
         {&layout::kRaceResultRunning, "QVSEI1KEIKA", {{"RACECD", racecd}, {"MKDATE", {true, 8}}}, {}},

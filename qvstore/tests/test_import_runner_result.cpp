@@ -21,8 +21,15 @@ TEST_F(ImportTest, RunnerRowCarriesItsRaceAndItsSire)
     exec("insert into QVHORSEFM (UMACD, SYUBOCD) values ('1234567', '9000001')");
     ASSERT_EQ(import(4, file("sei1.qv2", {race_of_11(20030406)})), 0);
     Record u = runner_result(key("05", 20030406, 11, 3, 6), "1234567", 5, 20030406);
-    u.text("KBAMEI", "サクラローズ").num("KINRYO", 570).num("BATAI", 480).text("ZOUGEN", "+04").num("NINKI", 2)
-        .text("ODDS", "00034").text("CYAKUS1", " 1").text("CYAKUS2", "2").text("TKZF", "併せ馬で先着");
+    u.text("KBAMEI", "サクラローズ")
+        .num("KINRYO", 570)
+        .num("BATAI", 480)
+        .text("ZOUGEN", "+04")
+        .num("NINKI", 2)
+        .text("ODDS", "00034")
+        .text("CYAKUS1", " 1")
+        .text("CYAKUS2", "2")
+        .text("TKZF", "併せ馬で先着");
     u.num("TUKA1", 3).num("TUKA2", 3).num("TUKA3", 2).num("TUKA4", 1).num("TKNEGAHI", 20030402).text("TKBASYO", "美浦");
     calls = Calls{};
     ASSERT_EQ(import(8, file("sei2.qv2", {u})), 0);
@@ -53,8 +60,8 @@ TEST_F(ImportTest, RunnerTextsAreNullOrKeptAsTheirColumnsSay)
         const char *column;
         std::optional<std::string> want;
     } cases[] = {
-        {"KISYU", std::nullopt}, {"KTIME", "    "},     {"BANUSI", std::nullopt}, {"BBANUSI", "馬主"},
-        {"KYUSYA", std::nullopt}, {"TKZF", std::nullopt}, {"ZOUGEN", "   "},     {"SYUBOCD", std::nullopt},
+        {"KISYU", std::nullopt},  {"KTIME", "    "},      {"BANUSI", std::nullopt}, {"BBANUSI", "馬主"},
+        {"KYUSYA", std::nullopt}, {"TKZF", std::nullopt}, {"ZOUGEN", "   "},        {"SYUBOCD", std::nullopt},
         {"BKISYU", std::nullopt}, {"KBAMEI", "テスト"},
     };
     for (const Case &k : cases)

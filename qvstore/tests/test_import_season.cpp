@@ -75,7 +75,8 @@ TEST_F(ImportTest, GeneratedSeasonImportsWhole)
     std::set<std::string> want = past_runs(s, {{s.days.front().date, all}, {0, all}});
     EXPECT_EQ(count("QVSEI2"), static_cast<int>(want.size()));
     EXPECT_EQ(cell("select count(*) from QVSEI2 where DATAFLG <> '0'"), "0");
-    EXPECT_GT(std::stoi(cell("select count(*) from QVSEI2 where NE < " + std::to_string(s.options.year)).value_or("0")), 0);
+    EXPECT_GT(std::stoi(cell("select count(*) from QVSEI2 where NE < " + std::to_string(s.options.year)).value_or("0")),
+              0);
     EXPECT_EQ(cell("select min(MKDATE) || '-' || max(MKDATE) from QVHORSE"),
               std::to_string(s.days.back().date) + "-" + std::to_string(s.days.back().date));
 
@@ -133,6 +134,7 @@ TEST_F(ImportTest, GeneratedSeasonImportsDayByDay)
     EXPECT_EQ(count("QVSEI2"), static_cast<int>(past_runs(s, slices).size()));
     // Later days replace what earlier days stored.
     std::vector<std::string> t = calls.texts();
-    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const std::string &x) { return x.find("競走馬情報処理..置換") == 0; }));
+    EXPECT_TRUE(
+        std::any_of(t.begin(), t.end(), [](const std::string &x) { return x.find("競走馬情報処理..置換") == 0; }));
     EXPECT_EQ(count("QVBASYO"), 20);
 }

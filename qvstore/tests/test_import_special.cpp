@@ -24,7 +24,9 @@ Record nominee(const qv::datagen::RaceKey &k, const char *horse, int b)
 
 TEST_F(ImportTest, SpecialRacesReplaceTheTable)
 {
-    ASSERT_EQ(import(14, file("a.qv2", {special_race(key("05", 20030412, 11), 18), special_race(key("08", 20030412, 11), 16)})), 0);
+    ASSERT_EQ(import(14, file("a.qv2",
+                              {special_race(key("05", 20030412, 11), 18), special_race(key("08", 20030412, 11), 16)})),
+              0);
     EXPECT_EQ(count("QVTOK1"), 2);
     Record c = special_race(key("04", 20030419, 11), 123);
     c.put(336, "99"); // the race card's runner count plays no part
@@ -41,7 +43,9 @@ TEST_F(ImportTest, SpecialRunnersTakeBracketNumberAndSireFromTheHorse)
     exec("insert into QVHORSE (UMACD, SYUBOCD) values ('1000001', '9000007')");
     exec("insert into QVHORSE (UMACD, SYUBOCD) values ('1000003', '')");
     const auto k = key("05", 20030412, 11);
-    ASSERT_EQ(import(15, file("tok2.qv2", {nominee(k, "1000001", 512), nominee(k, "1000002", 7), nominee(k, "1000003", 8)})), 0);
+    ASSERT_EQ(
+        import(15, file("tok2.qv2", {nominee(k, "1000001", 512), nominee(k, "1000002", 7), nominee(k, "1000003", 8)})),
+        0);
     EXPECT_EQ(cell("select WAKBAN||','||UMABAN||','||SYUBOCD from QVTOK2 where UMACD='1000001'"), "5,12,9000007");
     EXPECT_EQ(cell("select WAKBAN||','||UMABAN||','||SYUBOCD from QVTOK2 where UMACD='1000002'"), "0,7,0000000");
     EXPECT_EQ(cell("select SYUBOCD from QVTOK2 where UMACD='1000003'"), std::nullopt);

@@ -13,9 +13,9 @@ using QueryKinds = DbTest;
 
 // The number of columns of each data kind; a code-name kind has two.
 const std::map<int, int> columns_of_kind = {
-    {0, 92},   {1, 53},   {2, 76},  {3, 49},   {4, 99},   {5, 59},   {6, 52},   {7, 23},  {8, 109},
-    {10, 23},  {12, 81},  {13, 3},  {14, 59},  {15, 81},  {113, 3},  {114, 3},  {200, 18}, {235, 10},
-    {236, 7},  {237, 113}, {238, 4}, {239, 2}, {240, 1},  {241, 1},  {242, 2},  {243, 2},  {244, 11},
+    {0, 92},  {1, 53},    {2, 76},  {3, 49},  {4, 99},  {5, 59},  {6, 52},  {7, 23},   {8, 109},
+    {10, 23}, {12, 81},   {13, 3},  {14, 59}, {15, 81}, {113, 3}, {114, 3}, {200, 18}, {235, 10},
+    {236, 7}, {237, 113}, {238, 4}, {239, 2}, {240, 1}, {241, 1}, {242, 2}, {243, 2},  {244, 11},
 };
 
 int prepared_columns(const std::string &sql)
@@ -58,8 +58,9 @@ TEST_F(QueryKinds, EveryAllowedNameIsAColumn)
 TEST_F(QueryKinds, DamSireJoinReadsRunnersOfTheDamSire)
 {
     open_fresh();
-    exec("insert into QVSEI2 (DATAFLG, RACECD, UMACD, SYUBOCD, NEGAHI) values "
-         "('1', '052002120801', '0000001', '1000001', 20021208), ('1', '052002120801', '0000002', '1000002', 20021208)");
+    exec(
+        "insert into QVSEI2 (DATAFLG, RACECD, UMACD, SYUBOCD, NEGAHI) values "
+        "('1', '052002120801', '0000001', '1000001', 20021208), ('1', '052002120801', '0000002', '1000002', 20021208)");
     exec("insert into QVHORSEFM (UMACD, MFCODE) values ('0000001', '2000001'), ('0000002', '2000002')");
     EXPECT_EQ(QVB_reccnt("mfcode=2000001&dataflg=1", 237), 1);
     char sql[qvstore::query_sql_room];

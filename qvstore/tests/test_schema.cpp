@@ -49,12 +49,12 @@ TEST_F(Schema, EveryTableWithItsColumns)
         const char *table;
         int columns;
     } cases[] = {
-        {"QVHORSE", 92},  {"QVHORSEFM", 11}, {"QVJOCKEY", 76},    {"QVSTABLE", 49},    {"QVSIRE", 53},
-        {"QVSEI1", 101},  {"QVSEI1KEIKA", 19}, {"QVSEI1GCODE", 7}, {"QVSEI2", 115},    {"QVDEN1", 60},
-        {"QVDEN2", 82},   {"QVYODDS", 24},   {"QVKODDS", 24},     {"QVPED", 11},       {"QVPHORSE", 4},
-        {"QVKKCOM", 4},   {"QVJCOM", 4},     {"QVBASYO", 2},      {"QVYUNYUF", 2},     {"QVCALENDER", 29},
-        {"QVYEAR", 4},    {"QVHMLIST", 2},   {"QVBANUSILIST", 1}, {"QVSEISANLIST", 1}, {"QVSFLIST", 2},
-        {"QVSMLIST", 2},  {"QVTOK1", 60},    {"QVTOK2", 82},
+        {"QVHORSE", 92}, {"QVHORSEFM", 11},   {"QVJOCKEY", 76},    {"QVSTABLE", 49},    {"QVSIRE", 53},
+        {"QVSEI1", 101}, {"QVSEI1KEIKA", 19}, {"QVSEI1GCODE", 7},  {"QVSEI2", 115},     {"QVDEN1", 60},
+        {"QVDEN2", 82},  {"QVYODDS", 24},     {"QVKODDS", 24},     {"QVPED", 11},       {"QVPHORSE", 4},
+        {"QVKKCOM", 4},  {"QVJCOM", 4},       {"QVBASYO", 2},      {"QVYUNYUF", 2},     {"QVCALENDER", 29},
+        {"QVYEAR", 4},   {"QVHMLIST", 2},     {"QVBANUSILIST", 1}, {"QVSEISANLIST", 1}, {"QVSFLIST", 2},
+        {"QVSMLIST", 2}, {"QVTOK1", 60},      {"QVTOK2", 82},
     };
     for (const Case &c : cases)
         EXPECT_EQ(table_columns(c.table), c.columns) << c.table;

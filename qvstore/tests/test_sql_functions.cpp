@@ -17,18 +17,18 @@ TEST(Cp932Like, Patterns)
         const char *text;
         bool match;
     } cases[] = {
-        {"ア%", "ヂヂ", false},   // 83 41 against 83 61: trail bytes never fold
-        {"ダ%", "アイ", false},   // 83 5F: a trail byte is no wildcard
+        {"ア%", "ヂヂ", false}, // 83 41 against 83 61: trail bytes never fold
+        {"ダ%", "アイ", false}, // 83 5F: a trail byte is no wildcard
         {"ア", "ヂ", false},
         {"阪%", "阪神", true},
-        {"_神", "阪神", true},    // one character of two bytes
+        {"_神", "阪神", true}, // one character of two bytes
         {"__神", "阪神", false},
         {"%神", "阪神", true},
-        {"ab%", "ABC", true},     // ASCII letters fold
+        {"ab%", "ABC", true}, // ASCII letters fold
         {"%a%", "xAy", true},
         {"a_c", "abc", true},
         {"a_c", "ac", false},
-        {"ｱ%", "ｱｲ", true},       // half-width kana, one byte each
+        {"ｱ%", "ｱｲ", true}, // half-width kana, one byte each
         {"ｱ%", "ｲｱ", false},
         {"%ab%cd", "xabyabcd", true},
         {"%ab%cd", "xabyabc", false},
@@ -56,8 +56,8 @@ TEST(AccessFunctions, MidAndClng)
     struct Case {
         const char *text;
         int value;
-    } cases[] = {{"12", 12}, {" 7 ", 7}, {"", 0}, {"   ", 0}, {"2.5", 2}, {"3.5", 4},
-                 {"-2.5", -2}, {"12ab", 12}, {"abc", 0}, {"+08", 8}};
+    } cases[] = {{"12", 12}, {" 7 ", 7},   {"", 0},      {"   ", 0}, {"2.5", 2},
+                 {"3.5", 4}, {"-2.5", -2}, {"12ab", 12}, {"abc", 0}, {"+08", 8}};
     for (const Case &c : cases) {
         int v = -99;
         EXPECT_TRUE(qvstore::access_clng_text(c.text, &v)) << c.text;
@@ -181,8 +181,7 @@ TEST(SqlAdapt, Rewrites)
         {"text against text stays", "RACECD='0520'", "RACECD='0520'"},
         {"unknown column stays", "X = 5", "X = 5"},
         {"division", "CLng((QVHORSE.SEINEN) / 10000)", "CLng((QVHORSE.SEINEN) *1.0/ 10000)"},
-        {"prefix like", "WHERE RACECD Like '0520021208%'",
-         "WHERE (RACECD >= '0520021208' AND RACECD < '0520021209')"},
+        {"prefix like", "WHERE RACECD Like '0520021208%'", "WHERE (RACECD >= '0520021208' AND RACECD < '0520021209')"},
         {"prefix like in parentheses", "((QVDEN2.RACECD Like '05200212%') OR x)",
          "(((QVDEN2.RACECD >= '05200212' AND QVDEN2.RACECD < '05200213')) OR x)"},
         {"prefix like of a name", "KBAMEI Like 'ア%'", "(KBAMEI >= 'ア' AND KBAMEI < 'ィ')"},

@@ -440,8 +440,8 @@ TEST_F(Statements, PedigreeDecisionTable)
     struct Case {
         int type, k, incoming, result;
     } cases[] = {
-        {1, 2, 0, 1}, {1, 1, 1, 1}, {1, 1, -1, 0}, {2, 1, 1, 0}, {2, 2, 1, 1}, {2, 2, -1, 0},
-        {2, 3, -1, 1}, {3, 2, 1, 0}, {3, 3, 1, 1}, {3, 4, -1, 0}, {4, 1, 1, -1},
+        {1, 2, 0, 1},  {1, 1, 1, 1}, {1, 1, -1, 0}, {2, 1, 1, 0},  {2, 2, 1, 1},  {2, 2, -1, 0},
+        {2, 3, -1, 1}, {3, 2, 1, 0}, {3, 3, 1, 1},  {3, 4, -1, 0}, {4, 1, 1, -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(pedigree_decision(c.type, c.k, decide_by_date, 20020101 + c.incoming, 20020101), c.result)

@@ -15,14 +15,9 @@ TEST(Fields, MuiReadsLikeTheCLibrary)
         int width;
         int want;
     } cases[] = {
-        {"zeros", "0012", 4, 12},
-        {"blank digit blanks", " 7  ", 4, 7},
-        {"all blanks", "    ", 4, 0},
-        {"width cuts", "2002", 2, 20},
-        {"letters stop", "12AB", 4, 12},
-        {"inner blank stops", "1 2", 3, 1},
-        {"sign", "-3", 2, -3},
-        {"zero width", "99", 0, 0},
+        {"zeros", "0012", 4, 12},      {"blank digit blanks", " 7  ", 4, 7}, {"all blanks", "    ", 4, 0},
+        {"width cuts", "2002", 2, 20}, {"letters stop", "12AB", 4, 12},      {"inner blank stops", "1 2", 3, 1},
+        {"sign", "-3", 2, -3},         {"zero width", "99", 0, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(mui(c.field, c.width), c.want) << c.name;

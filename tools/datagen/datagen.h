@@ -136,7 +136,7 @@ private:
 };
 
 struct Sire {
-    std::string code, name;   // 7, up to 34 bytes
+    std::string code, name;           // 7, up to 34 bytes
     std::string sire_code, sire_name; // the sire's sire
     std::string dam_code, dam_name;   // the sire's dam
     int birth_year = 0;
@@ -146,8 +146,8 @@ struct Sire {
 // A jockey or a trainer.
 struct Person {
     std::string code, name, short_name, kana; // 5, 32, 8, 48 bytes
-    std::string touzai;      // "1" west (Ritto), "2" east (Miho)
-    std::string affiliation; // KISYOZOK / KYSYOZOK, 2 digits
+    std::string touzai;                       // "1" west (Ritto), "2" east (Miho)
+    std::string affiliation;                  // KISYOZOK / KYSYOZOK, 2 digits
     int birth = 0;
 };
 
@@ -162,16 +162,16 @@ struct Stable : Person {
 };
 
 struct Horse {
-    std::string code, name; // 7, up to 30 bytes
-    std::string sex;        // SEIBET: "0" colt, "1" filly, "2" gelding
-    int birth = 0;          // yyyymmdd
-    std::string coat;       // KEIROCD
-    std::string mark;       // UMAKICD, 2 characters
+    std::string code, name;     // 7, up to 30 bytes
+    std::string sex;            // SEIBET: "0" colt, "1" filly, "2" gelding
+    int birth = 0;              // yyyymmdd
+    std::string coat;           // KEIROCD
+    std::string mark;           // UMAKICD, 2 characters
     std::string breeding_place; // SANTICD, 3 digits
-    int sire = 0;           // index into Season::sires
+    int sire = 0;               // index into Season::sires
     std::string dam_code, dam_name, dam_sire_code, dam_sire_name, dam_dam_code, dam_dam_name;
     std::string owner, owner_short, breeder, breeder_short;
-    int stable = 0;         // index into Season::stables
+    int stable = 0; // index into Season::stables
     double ability = 0;
 };
 
@@ -182,14 +182,14 @@ struct Runner {
     int weight_carried = 0; // tenths of a kilogram (550 = 55.0 kg)
     int body_weight = 0, body_change = 0;
     bool blinkers = false;
-    int odds = 0;        // final win odds in tenths
+    int odds = 0; // final win odds in tenths
     int forecast_odds = 0;
-    int popularity = 0;  // 1 = favourite
-    int finish = 0;      // 1..n
-    int time = 0;        // tenths of a second
-    int last3f = 0;      // tenths of a second
+    int popularity = 0; // 1 = favourite
+    int finish = 0;     // 1..n
+    int time = 0;       // tenths of a second
+    int last3f = 0;     // tenths of a second
     int corners[4] = {};
-    std::string margin;  // lengths (2) and a fraction code (1); blanks for the winner
+    std::string margin;            // lengths (2) and a fraction code (1); blanks for the winner
     std::uint64_t detail_seed = 0; // training notes and other details
 };
 
@@ -207,21 +207,21 @@ struct Payouts {
 struct Race {
     int day = 0; // index into Season::days
     RaceKey key;
-    std::string weekday;  // YOUBI, 2 characters
-    std::string name, short_name; // TOKU15 (may be empty), TOKU7
-    std::string standing; // IPNTOK: "0" ordinary .. "3" graded
-    std::string grade;    // GRADE: " " none, "0" G1 .. "2" G3
-    std::string jump;     // HIRSYO: "0" flat, "1" jump
-    std::string surface;  // SHIBADA: "0" dirt, "1" turf
+    std::string weekday;                         // YOUBI, 2 characters
+    std::string name, short_name;                // TOKU15 (may be empty), TOKU7
+    std::string standing;                        // IPNTOK: "0" ordinary .. "3" graded
+    std::string grade;                           // GRADE: " " none, "0" G1 .. "2" G3
+    std::string jump;                            // HIRSYO: "0" flat, "1" jump
+    std::string surface;                         // SHIBADA: "0" dirt, "1" turf
     std::string direction, inner, course_letter; // USA, UTISOTO, COURSE
     int distance = 0;
     std::string age_limit, age_band, condition; // NSEIGEN, JYONS, JYOKEN1 (5)
     std::string weight_rule, weight_rule_text;  // BEBAHNCD, BEBAHN
-    std::string post_time; // HASOU "hh:mm"
-    int prize[5] = {};     // 1st to 5th, in 10,000 yen
-    int added_prize = 0;   // in 10,000 yen
-    int edition = 0;       // JUKAIS for named races
-    std::string weather, going, pace; // TENKI, BABA, PACE
+    std::string post_time;                      // HASOU "hh:mm"
+    int prize[5] = {};                          // 1st to 5th, in 10,000 yen
+    int added_prize = 0;                        // in 10,000 yen
+    int edition = 0;                            // JUKAIS for named races
+    std::string weather, going, pace;           // TENKI, BABA, PACE
     std::vector<Runner> runners;
     Payouts payouts;
     int card_mkdate = 0, forecast_mkdate = 0, final_mkdate = 0, result_mkdate = 0;
@@ -233,22 +233,22 @@ struct RaceDay {
 };
 
 struct Comment {
-    int race = 0, runner = 0; // indices into Season::races and its runners
+    int race = 0, runner = 0;  // indices into Season::races and its runners
     std::string comment, memo; // up to 960 bytes each
     int mkdate = 0;
 };
 
 // Nominations for a graded race, announced two weeks before it.
 struct SpecialRegistration {
-    int race = 0;              // the race nominated for
-    int announced_day = 0;     // index into Season::days
-    std::vector<int> horses;   // nominated horses, the race's runners first
+    int race = 0;            // the race nominated for
+    int announced_day = 0;   // index into Season::days
+    std::vector<int> horses; // nominated horses, the race's runners first
 };
 
 struct SeasonOptions {
     std::uint64_t seed = 1;
     int year = 2025;
-    int race_days = 96;      // Saturdays and Sundays from the first weekend
+    int race_days = 96;       // Saturdays and Sundays from the first weekend
     int meetings_per_day = 3; // 1 to 3 courses a day
     int races_per_meeting = 12;
     int min_runners = 8, max_runners = 18;
@@ -279,10 +279,10 @@ Season make_season(const SeasonOptions &options);
 
 // ---- Records of the season, by kind ------------------------------------------
 
-Record race_card_record(const Season &s, const Race &r);                       // kind 5
-Record race_card_runner_record(const Season &s, const Race &r, const Runner &u); // kind 12
-Record odds_record(const Season &s, const Race &r, int kind);                  // kind 7 or 10
-Record special_race_record(const Season &s, const SpecialRegistration &sp);    // kind 14
+Record race_card_record(const Season &s, const Race &r);                                 // kind 5
+Record race_card_runner_record(const Season &s, const Race &r, const Runner &u);         // kind 12
+Record odds_record(const Season &s, const Race &r, int kind);                            // kind 7 or 10
+Record special_race_record(const Season &s, const SpecialRegistration &sp);              // kind 14
 Record special_runner_record(const Season &s, const SpecialRegistration &sp, int index); // kind 15
 
 // The odds texts of a race as the odds files carry them (TAN 90, WAKU 180,
@@ -342,9 +342,9 @@ void write_comments(const SeasonSlice &slice, DataFileWriter &out);
 template <int Kind> void write_code_master(const SeasonSlice &slice, DataFileWriter &out);
 
 // Results: the race fields a result shares with its race card are the card's.
-Record race_result_record(const Season &s, const Race &r);                       // kind 4
-Record runner_result_record(const Season &s, const Race &r, const Runner &u);    // kind 8
-Record course_record_record(const Season &s, const Race &r);                     // kind 99
+Record race_result_record(const Season &s, const Race &r);                    // kind 4
+Record runner_result_record(const Season &s, const Race &r, const Runner &u); // kind 8
+Record course_record_record(const Season &s, const Race &r);                  // kind 99
 
 // ---- Season files ---------------------------------------------------------------
 

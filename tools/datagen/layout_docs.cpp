@@ -32,8 +32,8 @@ void table(std::string &out, std::span<const layout::Field> fields, const char *
                      [](const layout::Field *a, const layout::Field *b) { return a->offset < b->offset; });
     out += std::string("| ") + offset_head + " | width | field | conversion |\n|---|---|---|---|\n";
     for (const layout::Field *f : sorted)
-        out += "| " + std::to_string(f->offset) + " | " + std::to_string(f->width) + " | " +
-               std::string(f->name) + " | " + conv_text(f->conv) + " |\n";
+        out += "| " + std::to_string(f->offset) + " | " + std::to_string(f->width) + " | " + std::string(f->name) +
+               " | " + conv_text(f->conv) + " |\n";
 }
 
 } // namespace
@@ -41,8 +41,9 @@ void table(std::string &out, std::span<const layout::Field> fields, const char *
 std::string layouts_markdown()
 {
     std::string out;
-    out += "### Race key block\n\nThe first 20 bytes of every race-keyed record; the race code is place + date + race.\n\n";
-    const layout::Field key[] = {layout::race_key::kPlace, layout::race_key::kYear,   layout::race_key::kKai,
+    out += "### Race key block\n\nThe first 20 bytes of every race-keyed record; the race code is place + date + "
+           "race.\n\n";
+    const layout::Field key[] = {layout::race_key::kPlace,  layout::race_key::kYear, layout::race_key::kKai,
                                  layout::race_key::kKaisai, layout::race_key::kRace, layout::race_key::kDate};
     table(out, key, "offset");
 
@@ -59,19 +60,19 @@ std::string layouts_markdown()
         const std::vector<int> &ks = kinds[l];
         for (std::size_t i = 0; i < ks.size(); ++i)
             names += (i == 0 ? "" : i + 1 == ks.size() ? " and " : ", ") + std::to_string(ks[i]);
-        out += "\n### Kind" + std::string(ks.size() > 1 ? "s " : " ") + names + ": " + std::string(l->title) +
-               ", " + std::to_string(l->size) + " bytes\n\n";
+        out += "\n### Kind" + std::string(ks.size() > 1 ? "s " : " ") + names + ": " + std::string(l->title) + ", " +
+               std::to_string(l->size) + " bytes\n\n";
         if (l->race_keyed)
             out += "Begins with the race key block. ";
         out += "Bytes not listed are not read.\n\n";
         table(out, l->fields, "offset");
         for (const layout::Block &b : l->blocks) {
-            out += "\nBlock `" + std::string(b.name) + "`: " + std::to_string(b.count) + " blocks of " +
-                   std::to_string(b.stride) + " bytes from offset " + std::to_string(b.offset) +
-                   (b.numbered_columns ? "; block n fills the columns named with n (1 to " +
-                                             std::to_string(b.count) + ")"
-                                       : "; each block is a row of its own") +
-                   ".\n\n";
+            out +=
+                "\nBlock `" + std::string(b.name) + "`: " + std::to_string(b.count) + " blocks of " +
+                std::to_string(b.stride) + " bytes from offset " + std::to_string(b.offset) +
+                (b.numbered_columns ? "; block n fills the columns named with n (1 to " + std::to_string(b.count) + ")"
+                                    : "; each block is a row of its own") +
+                ".\n\n";
             table(out, b.fields, "offset in block");
         }
         for (const layout::Fixed &x : l->fixed) {

@@ -15,8 +15,7 @@ namespace {
 
 [[noreturn]] void fail(std::string what) { throw std::invalid_argument(std::move(what)); }
 
-const layout::Field &field_of(std::span<const layout::Field> fields, std::string_view name,
-                              std::string_view where)
+const layout::Field &field_of(std::span<const layout::Field> fields, std::string_view name, std::string_view where)
 {
     const layout::Field *f = layout::find_field(fields, name);
     if (!f)
@@ -60,14 +59,14 @@ Record::Record(const layout::RecordLayout &l) : layout_(&l), bytes_(static_cast<
         bytes_.replace(static_cast<std::size_t>(x.offset), x.bytes.size(), x.bytes);
 }
 
-Record::Record(int kind) : Record([kind]() -> const layout::RecordLayout & {
-      const layout::RecordLayout *l = layout::layout_of_kind(kind);
-      if (!l)
-          fail("no layout for kind " + std::to_string(kind));
-      return *l;
-  }())
-{
-}
+Record::Record(int kind)
+    : Record([kind]() -> const layout::RecordLayout & {
+          const layout::RecordLayout *l = layout::layout_of_kind(kind);
+          if (!l)
+              fail("no layout for kind " + std::to_string(kind));
+          return *l;
+      }())
+{}
 
 void Record::put_text(const layout::Field &f, int base, std::string_view value)
 {

@@ -49,13 +49,15 @@ namespace {
 // ---- Name material (CP932 once compiled) -----------------------------------------
 
 const std::vector<std::string> kHorseHeads = {
-    "サクラ", "ゴールド", "シルバー", "ダイヤ", "スター", "キング", "ミラクル", "ブルー", "レッド", "ウインド",
-    "ハッピー", "ノーブル", "グラン", "ロイヤル", "アース", "ムーン", "サニー", "クリスタル", "ホワイト", "ブラック",
-    "ミスター", "レディ", "トーセン", "マイネ", "エアー", "シャイン", "フェアリー", "コスモ", "ヒカリ", "アスカ"};
-const std::vector<std::string> kHorseTails = {
-    "ローズ", "ホープ", "ウイング", "ブレイブ", "ドリーム", "フラッシュ", "ストーム", "クイーン", "ライト", "ソング",
-    "ハート", "ジャック", "ボルト", "スマイル", "ロード", "アロー", "ベル", "リーフ", "ナイト", "メロディ",
-    "カイザー", "ルビー", "パール", "タイガー", "ファイア", "マーチ", "エース", "スカイ", "レイン", "ダンサー"};
+    "サクラ", "ゴールド",   "シルバー",   "ダイヤ",   "スター",   "キング",   "ミラクル", "ブルー",
+    "レッド", "ウインド",   "ハッピー",   "ノーブル", "グラン",   "ロイヤル", "アース",   "ムーン",
+    "サニー", "クリスタル", "ホワイト",   "ブラック", "ミスター", "レディ",   "トーセン", "マイネ",
+    "エアー", "シャイン",   "フェアリー", "コスモ",   "ヒカリ",   "アスカ"};
+const std::vector<std::string> kHorseTails = {"ローズ",   "ホープ",   "ウイング", "ブレイブ", "ドリーム", "フラッシュ",
+                                              "ストーム", "クイーン", "ライト",   "ソング",   "ハート",   "ジャック",
+                                              "ボルト",   "スマイル", "ロード",   "アロー",   "ベル",     "リーフ",
+                                              "ナイト",   "メロディ", "カイザー", "ルビー",   "パール",   "タイガー",
+                                              "ファイア", "マーチ",   "エース",   "スカイ",   "レイン",   "ダンサー"};
 const std::vector<std::string> kSyllables = {"ア", "イ", "カ", "キ", "サ", "シ", "タ", "ト", "ナ", "ノ",
                                              "ハ", "マ", "ミ", "ラ", "リ", "ル", "レ", "ロ", "ン", "ー"};
 
@@ -63,35 +65,36 @@ struct Reading {
     const char *kanji, *kana;
 };
 const std::vector<Reading> kSurnames = {
-    {"佐藤", "サトウ"}, {"鈴木", "スズキ"}, {"高橋", "タカハシ"}, {"田中", "タナカ"}, {"伊藤", "イトウ"},
-    {"渡辺", "ワタナベ"}, {"山本", "ヤマモト"}, {"中村", "ナカムラ"}, {"小林", "コバヤシ"}, {"加藤", "カトウ"},
-    {"吉田", "ヨシダ"}, {"山田", "ヤマダ"}, {"佐々木", "ササキ"}, {"山口", "ヤマグチ"}, {"松本", "マツモト"},
-    {"井上", "イノウエ"}, {"木村", "キムラ"}, {"林", "ハヤシ"}, {"斎藤", "サイトウ"}, {"清水", "シミズ"},
-    {"山崎", "ヤマザキ"}, {"森", "モリ"}, {"池田", "イケダ"}, {"橋本", "ハシモト"}, {"阿部", "アベ"},
-    {"石川", "イシカワ"}, {"前田", "マエダ"}, {"藤田", "フジタ"}, {"小川", "オガワ"}, {"岡田", "オカダ"},
-    {"後藤", "ゴトウ"}, {"長谷川", "ハセガワ"}, {"村上", "ムラカミ"}, {"近藤", "コンドウ"}, {"石井", "イシイ"},
-    {"坂本", "サカモト"}, {"遠藤", "エンドウ"}, {"青木", "アオキ"}, {"藤井", "フジイ"}, {"西村", "ニシムラ"}};
+    {"佐藤", "サトウ"},   {"鈴木", "スズキ"},     {"高橋", "タカハシ"}, {"田中", "タナカ"},   {"伊藤", "イトウ"},
+    {"渡辺", "ワタナベ"}, {"山本", "ヤマモト"},   {"中村", "ナカムラ"}, {"小林", "コバヤシ"}, {"加藤", "カトウ"},
+    {"吉田", "ヨシダ"},   {"山田", "ヤマダ"},     {"佐々木", "ササキ"}, {"山口", "ヤマグチ"}, {"松本", "マツモト"},
+    {"井上", "イノウエ"}, {"木村", "キムラ"},     {"林", "ハヤシ"},     {"斎藤", "サイトウ"}, {"清水", "シミズ"},
+    {"山崎", "ヤマザキ"}, {"森", "モリ"},         {"池田", "イケダ"},   {"橋本", "ハシモト"}, {"阿部", "アベ"},
+    {"石川", "イシカワ"}, {"前田", "マエダ"},     {"藤田", "フジタ"},   {"小川", "オガワ"},   {"岡田", "オカダ"},
+    {"後藤", "ゴトウ"},   {"長谷川", "ハセガワ"}, {"村上", "ムラカミ"}, {"近藤", "コンドウ"}, {"石井", "イシイ"},
+    {"坂本", "サカモト"}, {"遠藤", "エンドウ"},   {"青木", "アオキ"},   {"藤井", "フジイ"},   {"西村", "ニシムラ"}};
 const std::vector<Reading> kGivenNames = {
-    {"一郎", "イチロウ"}, {"健太", "ケンタ"}, {"翔太", "ショウタ"}, {"大輔", "ダイスケ"}, {"拓也", "タクヤ"},
-    {"直樹", "ナオキ"}, {"雄一", "ユウイチ"}, {"誠", "マコト"}, {"亮", "リョウ"}, {"隆", "タカシ"},
-    {"勇介", "ユウスケ"}, {"和也", "カズヤ"}, {"浩二", "コウジ"}, {"秀樹", "ヒデキ"}, {"達也", "タツヤ"},
-    {"優", "ユウ"}, {"蓮", "レン"}, {"陽斗", "ハルト"}, {"悠真", "ユウマ"}, {"剛", "ツヨシ"}};
+    {"一郎", "イチロウ"}, {"健太", "ケンタ"},   {"翔太", "ショウタ"}, {"大輔", "ダイスケ"}, {"拓也", "タクヤ"},
+    {"直樹", "ナオキ"},   {"雄一", "ユウイチ"}, {"誠", "マコト"},     {"亮", "リョウ"},     {"隆", "タカシ"},
+    {"勇介", "ユウスケ"}, {"和也", "カズヤ"},   {"浩二", "コウジ"},   {"秀樹", "ヒデキ"},   {"達也", "タツヤ"},
+    {"優", "ユウ"},       {"蓮", "レン"},       {"陽斗", "ハルト"},   {"悠真", "ユウマ"},   {"剛", "ツヨシ"}};
 const std::vector<std::string> kOwnerWords = {"青空", "大地", "白樺", "北星", "若葉", "朝日", "紅葉", "銀河",
                                               "千歳", "富士", "桜花", "春風", "緑陽", "星野", "月光", "金剛"};
 const std::vector<std::string> kOwnerTails = {"レーシング", "ホース", "商事", "興産", "ファーム"};
 const std::vector<std::string> kBreederTails = {"牧場", "ファーム", "スタッド"};
-const std::vector<std::string> kRaceWords = {"若葉", "白梅", "紅梅", "水仙", "椿", "早春", "弥生", "卯月",
-                                             "青葉", "新緑", "薫風", "初夏", "銀嶺", "霧島", "天城", "比叡",
+const std::vector<std::string> kRaceWords = {"若葉",   "白梅", "紅梅", "水仙", "椿",   "早春", "弥生", "卯月",
+                                             "青葉",   "新緑", "薫風", "初夏", "銀嶺", "霧島", "天城", "比叡",
                                              "浜名湖", "鳴門", "阿蘇", "十勝", "大雪", "朱雀", "白虎", "玄武"};
 const std::vector<std::string> kGradedTails = {"記念", "カップ", "ステークス", "賞", "杯"};
 
-const std::vector<std::string> kCommentParts1 = {
-    "前走は出遅れが響いた。", "休み明けを一度使われて上積みがある。", "距離短縮は歓迎。", "稽古の動きが目立つ。",
-    "輸送で馬体が減らなければ。", "ゲートに不安が残る。", "先行力を生かしたい。", "末脚は堅実。"};
-const std::vector<std::string> kCommentParts2 = {
-    "今回は好勝負。", "相手なりに走る。", "展開待ち。", "ここは通過点。", "押さえまで。", "一発があっても。"};
-const std::vector<std::string> kMemoParts = {
-    "調教師：状態は良い。", "騎手：乗りやすい馬。", "厩舎：仕上がり万全。", "調教助手：気配上昇。"};
+const std::vector<std::string> kCommentParts1 = {"前走は出遅れが響いた。",     "休み明けを一度使われて上積みがある。",
+                                                 "距離短縮は歓迎。",           "稽古の動きが目立つ。",
+                                                 "輸送で馬体が減らなければ。", "ゲートに不安が残る。",
+                                                 "先行力を生かしたい。",       "末脚は堅実。"};
+const std::vector<std::string> kCommentParts2 = {"今回は好勝負。", "相手なりに走る。", "展開待ち。",
+                                                 "ここは通過点。", "押さえまで。",     "一発があっても。"};
+const std::vector<std::string> kMemoParts = {"調教師：状態は良い。", "騎手：乗りやすい馬。", "厩舎：仕上がり万全。",
+                                             "調教助手：気配上昇。"};
 
 // Horse-name heads and tails of at most 9 characters together.
 std::string horse_name(Rng &rng, std::unordered_set<std::string> &used)
@@ -232,8 +235,16 @@ void make_entities(Season &s, Rng &rng, std::unordered_set<std::string> &names)
 // Courses of each block of eight race days; a day uses the first
 // meetings_per_day of its block's row.
 const std::array<std::array<const char *, 3>, 10> kBlocks = {{
-    {"05", "00", "02"}, {"04", "00", "03"}, {"05", "01", "03"}, {"04", "01", "02"}, {"05", "00", "06"},
-    {"04", "01", "07"}, {"08", "09", "02"}, {"07", "06", "03"}, {"05", "01", "02"}, {"04", "00", "07"},
+    {"05", "00", "02"},
+    {"04", "00", "03"},
+    {"05", "01", "03"},
+    {"04", "01", "02"},
+    {"05", "00", "06"},
+    {"04", "01", "07"},
+    {"08", "09", "02"},
+    {"07", "06", "03"},
+    {"05", "01", "02"},
+    {"04", "00", "07"},
 }};
 
 bool left_handed(const std::string &place) { return place == "02" || place == "04" || place == "07"; }
@@ -318,9 +329,8 @@ void set_conditions(Season &s, Race &r, Rng &rng, int day_index, int meeting)
         r.inner = "3";
     } else {
         r.surface = rng.chance(0.55) ? "1" : "0";
-        r.distance = r.surface == "1"
-                         ? rng.pick(std::vector<int>{1200, 1400, 1600, 1800, 2000, 2200, 2400, 2500})
-                         : rng.pick(std::vector<int>{1000, 1150, 1200, 1400, 1600, 1700, 1800, 2100});
+        r.distance = r.surface == "1" ? rng.pick(std::vector<int>{1200, 1400, 1600, 1800, 2000, 2200, 2400, 2500})
+                                      : rng.pick(std::vector<int>{1000, 1150, 1200, 1400, 1600, 1700, 1800, 2100});
         r.inner = r.surface == "1" && rng.chance(0.4) ? "1" : "0";
     }
     r.direction = left_handed(r.key.place) ? "1" : "0";
@@ -389,8 +399,8 @@ void run_race(Season &s, Race &r, Rng &rng)
     double msum = 0, tsum = 0;
     for (int i = 0; i < n; ++i) {
         Runner &u = r.runners[static_cast<std::size_t>(i)];
-        double strength = s.horses[static_cast<std::size_t>(u.horse)].ability *
-                          s.jockeys[static_cast<std::size_t>(u.jockey)].skill;
+        double strength =
+            s.horses[static_cast<std::size_t>(u.horse)].ability * s.jockeys[static_cast<std::size_t>(u.jockey)].skill;
         market[static_cast<std::size_t>(i)] = pow4(strength * (0.9 + 0.2 * rng.unit()));
         truth[static_cast<std::size_t>(i)] = pow4(strength * (0.8 + 0.4 * rng.unit()));
         msum += market[static_cast<std::size_t>(i)];
@@ -534,16 +544,15 @@ void make_payouts(Race &r)
     if (n >= 3) {
         for (int a = 0; a < 3; ++a)
             for (int b = a + 1; b < 3; ++b)
-                pay.wide.push_back(pair_entry(by_place[static_cast<std::size_t>(a)],
-                                              by_place[static_cast<std::size_t>(b)], 0.3));
+                pay.wide.push_back(
+                    pair_entry(by_place[static_cast<std::size_t>(a)], by_place[static_cast<std::size_t>(b)], 0.3));
         double q = trio_probability(p, by_place[0], by_place[1], by_place[2]);
         int rank = 1;
         for (int a = 0; a < n; ++a)
             for (int b = a + 1; b < n; ++b)
                 for (int c = b + 1; c < n; ++c)
                     rank += trio_probability(p, a, b, c) > q ? 1 : 0;
-        std::vector<int> nums = {first.umaban, second.umaban,
-                                 r.runners[static_cast<std::size_t>(by_place[2])].umaban};
+        std::vector<int> nums = {first.umaban, second.umaban, r.runners[static_cast<std::size_t>(by_place[2])].umaban};
         std::sort(nums.begin(), nums.end());
         pay.trio.push_back({nums, round10(72.5 / q), rank});
     }
@@ -569,7 +578,7 @@ void make_races(Season &s, Rng &rng)
         by_age[static_cast<std::size_t>(std::clamp(age, 0, 7))].push_back(static_cast<int>(i));
     }
     std::vector<int> rested_until(s.horses.size(), 0); // day index from which a horse may run again
-    std::array<int, 100> kai_of{};                         // meetings held so far per course
+    std::array<int, 100> kai_of{};                     // meetings held so far per course
     int date = first_saturday(o.year);
     for (int d = 0; d < o.race_days; ++d) {
         RaceDay day;
@@ -588,8 +597,10 @@ void make_races(Season &s, Rng &rng)
                 r.weekday = d % 2 == 0 ? " 1" : " 2";
                 set_conditions(s, r, rng, d, m);
                 // Fields lean to the full side: about 14 runners from 8 to 18.
-                int want = (std::max(rng.uniform(o.min_runners, o.max_runners), rng.uniform(o.min_runners, o.max_runners)) +
-                            rng.uniform(o.min_runners, o.max_runners) + 1) / 2;
+                int want =
+                    (std::max(rng.uniform(o.min_runners, o.max_runners), rng.uniform(o.min_runners, o.max_runners)) +
+                     rng.uniform(o.min_runners, o.max_runners) + 1) /
+                    2;
                 // Runners: eligible by age, rested since their last run.
                 std::vector<int> pool;
                 for (int age = 2; age <= 7; ++age)

@@ -35,7 +35,7 @@ struct Tally {
     Counts course[10];  // the central courses by place code
     Counts year_age[3]; // runs of the season's year at 2, 3, 4 and older
     int style[4] = {};  // by the place at the first corner: front, stalker, closer, deep closer
-    long long prize = 0, earned = 0, jump_prize = 0, jump_earned = 0, added = 0;          // yen
+    long long prize = 0, earned = 0, jump_prize = 0, jump_earned = 0, added = 0;        // yen
     long long year_prize = 0, year_added = 0, year_jump_prize = 0, year_jump_added = 0; // 10,000 yen
     long long distance = 0;                                                             // metres, summed
 };
@@ -226,12 +226,12 @@ const Stable *stable_by_code(const Season &s, const std::string &code)
 
 // ---- Ancestors the season has no entity for ------------------------------------
 
-const std::vector<std::string> kAncestorHeads = {"アドマ", "メジロ", "シンボリ", "ニホン", "トウショウ", "ハギノ",
-                                                 "カツラ", "タマモ", "ミホ", "スイート", "ダイナ", "マルゼン",
-                                                 "ヤマニン", "サクラ", "ホクト", "イナリ"};
-const std::vector<std::string> kAncestorTails = {"プリンス", "ガール", "ボーイ", "レディ", "キング", "ルイス",
-                                                 "パレス", "アモン", "ハーバー", "テンザン", "ローラ", "ファラオ",
-                                                 "ベガ", "リーガル", "シチー", "オーラ"};
+const std::vector<std::string> kAncestorHeads = {"アドマ",   "メジロ", "シンボリ", "ニホン",   "トウショウ", "ハギノ",
+                                                 "カツラ",   "タマモ", "ミホ",     "スイート", "ダイナ",     "マルゼン",
+                                                 "ヤマニン", "サクラ", "ホクト",   "イナリ"};
+const std::vector<std::string> kAncestorTails = {"プリンス", "ガール",   "ボーイ",   "レディ",   "キング", "ルイス",
+                                                 "パレス",   "アモン",   "ハーバー", "テンザン", "ローラ", "ファラオ",
+                                                 "ベガ",     "リーガル", "シチー",   "オーラ"};
 const std::vector<std::string> kLatinSyllables = {"ka", "sa", "to", "mi", "ra", "no", "ha", "yu",
                                                   "ki", "ri", "ma", "ne", "ro", "su", "te", "ko"};
 
@@ -291,7 +291,10 @@ std::shared_ptr<const Totals> totals_before(const Season &s, int before)
     return t;
 }
 
-const std::vector<HorseRun> &runs_of_horse(const Totals &t, int horse) { return t.runs.at(static_cast<std::size_t>(horse)); }
+const std::vector<HorseRun> &runs_of_horse(const Totals &t, int horse)
+{
+    return t.runs.at(static_cast<std::size_t>(horse));
+}
 
 // ---- Records -------------------------------------------------------------------------
 
@@ -427,7 +430,9 @@ Record jockey_record(const Season &s, const Totals &t, int index, int mkdate)
         .text("MINARAI", j.apprentice)
         .text("BKKYUSCD", j.stable_code);
     if (const Stable *st = stable_by_code(s, j.stable_code))
-        rec.text("KYUSYA", st->name).text("BKYUSYA", st->short_name).text("KYSYOZOK", st->affiliation)
+        rec.text("KYUSYA", st->name)
+            .text("BKYUSYA", st->short_name)
+            .text("KYSYOZOK", st->affiliation)
             .text("RTMKMM", st->centre);
     put_person(rec, j, y, mkdate);
     put_breakdowns(rec, y, 3, "", true, true);
@@ -488,11 +493,20 @@ Record pedigree_record(const Season &s, int index, int mkdate)
     auto [fmf, fmm] = ancestor_parents(f.dam_code);
     auto [mmf, mmm] = ancestor_parents(h.dam_dam_code);
     const std::array<Entry, 14> entries = {
-        known(f.code, f.name),           known(h.dam_code, h.dam_name),     known(f.sire_code, f.sire_name),
-        known(f.dam_code, f.dam_name),   known(ds->code, ds->name),         known(h.dam_dam_code, h.dam_dam_name),
-        unknown(fff),                    unknown(ffm),                      unknown(fmf),
-        unknown(fmm),                    known(ds->sire_code, ds->sire_name), known(ds->dam_code, ds->dam_name),
-        unknown(mmf),                    unknown(mmm),
+        known(f.code, f.name),
+        known(h.dam_code, h.dam_name),
+        known(f.sire_code, f.sire_name),
+        known(f.dam_code, f.dam_name),
+        known(ds->code, ds->name),
+        known(h.dam_dam_code, h.dam_dam_name),
+        unknown(fff),
+        unknown(ffm),
+        unknown(fmf),
+        unknown(fmm),
+        known(ds->sire_code, ds->sire_name),
+        known(ds->dam_code, ds->dam_name),
+        unknown(mmf),
+        unknown(mmm),
     };
     Record rec(layout::kPedigree);
     rec.text("umacd", h.code).text("bamei", h.name).num("MKDATE", mkdate);
@@ -503,7 +517,10 @@ Record pedigree_record(const Season &s, int index, int mkdate)
         BlockRef b = e < 2 ? rec.block("parent", e) : rec.block("ancestor", e - 2);
         b.text("YUNYUF", origin).text("UMACD", x.code).text("KBAMEI", x.name);
         if (e == 0)
-            b.text("EBAMEI", latin_name(x.code)).num("SEINEN", f.birth_year).text("KEIROCD", f.coat).text("BKESYCD", "01");
+            b.text("EBAMEI", latin_name(x.code))
+                .num("SEINEN", f.birth_year)
+                .text("KEIROCD", f.coat)
+                .text("BKESYCD", "01");
         if (e == 1)
             b.text("EBAMEI", latin_name(x.code))
                 .num("SEINEN", h.birth / 10000 - rng.uniform(4, 12))
@@ -535,11 +552,11 @@ std::vector<std::string> code_master_lines(int kind)
     static const Rows courses = {{"00", "京都"}, {"01", "阪神"}, {"02", "中京"}, {"03", "小倉"}, {"04", "東京"},
                                  {"05", "中山"}, {"06", "福島"}, {"07", "新潟"}, {"08", "札幌"}, {"09", "函館"},
                                  {"10", "大井"}, {"11", "川崎"}, {"12", "船橋"}, {"13", "浦和"}, {"60", "香港"},
-                                 {"61", "米国"}, {"62", "英国"}, {"63", "仏国"}, {"65", "UAE"}, {"69", "豪州"}};
+                                 {"61", "米国"}, {"62", "英国"}, {"63", "仏国"}, {"65", "UAE"},  {"69", "豪州"}};
     static const Rows conditions = {{"00701", "新馬"},      {"00703", "未勝利"},    {"00005", "1勝クラス"},
                                     {"00010", "2勝クラス"}, {"00016", "3勝クラス"}, {"00999", "オープン"}};
-    static const Rows addenda = {{"01", "混合"}, {"02", "国際"}, {"03", "指定"}, {"04", "特指"}, {"05", "見習騎手"},
-                                 {"06", "牝"}};
+    static const Rows addenda = {{"01", "混合"}, {"02", "国際"},     {"03", "指定"},
+                                 {"04", "特指"}, {"05", "見習騎手"}, {"06", "牝"}};
     static const Rows marks = {{"01", "(外)"}, {"02", "(地)"}, {"03", "(父)"}, {"04", "(市)"}, {"05", "(抽)"}};
     static const Rows coats = {{"01", "栗毛"}, {"02", "栃栗"}, {"03", "鹿毛"}, {"04", "黒鹿"},
                                {"05", "青鹿"}, {"06", "青毛"}, {"07", "芦毛"}, {"08", "白毛"}};

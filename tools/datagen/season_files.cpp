@@ -93,8 +93,7 @@ const KindWriter *kind_writer(int kind)
     return nullptr;
 }
 
-std::vector<std::string> write_season(const Season &s, const std::string &folder,
-                                      const SeasonFileOptions &options)
+std::vector<std::string> write_season(const Season &s, const std::string &folder, const SeasonFileOptions &options)
 {
     std::vector<const KindWriter *> writers;
     if (options.kinds.empty())

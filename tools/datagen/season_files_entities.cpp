@@ -107,28 +107,30 @@ const Horse &horse_of(const Season &s, const Runner &u) { return s.horses[static
 // The sires and dam sires of the day's runners.
 void write_sires(const SeasonSlice &slice, DataFileWriter &out)
 {
-    write_entities(slice, out, slice.season.sires.size(),
-                   [](const Season &s, const Runner &u, std::set<int> &to) {
-                       const Horse &h = horse_of(s, u);
-                       to.insert(h.sire);
-                       for (std::size_t i = 0; i < s.sires.size(); ++i)
-                           if (s.sires[i].code == h.dam_sire_code)
-                               to.insert(static_cast<int>(i));
-                   },
-                   sire_record);
+    write_entities(
+        slice, out, slice.season.sires.size(),
+        [](const Season &s, const Runner &u, std::set<int> &to) {
+            const Horse &h = horse_of(s, u);
+            to.insert(h.sire);
+            for (std::size_t i = 0; i < s.sires.size(); ++i)
+                if (s.sires[i].code == h.dam_sire_code)
+                    to.insert(static_cast<int>(i));
+        },
+        sire_record);
 }
 
 void write_jockeys(const SeasonSlice &slice, DataFileWriter &out)
 {
-    write_entities(slice, out, slice.season.jockeys.size(),
-                   [](const Season &, const Runner &u, std::set<int> &to) { to.insert(u.jockey); }, jockey_record);
+    write_entities(
+        slice, out, slice.season.jockeys.size(),
+        [](const Season &, const Runner &u, std::set<int> &to) { to.insert(u.jockey); }, jockey_record);
 }
 
 void write_stables(const SeasonSlice &slice, DataFileWriter &out)
 {
-    write_entities(slice, out, slice.season.stables.size(),
-                   [](const Season &s, const Runner &u, std::set<int> &to) { to.insert(horse_of(s, u).stable); },
-                   stable_record);
+    write_entities(
+        slice, out, slice.season.stables.size(),
+        [](const Season &s, const Runner &u, std::set<int> &to) { to.insert(horse_of(s, u).stable); }, stable_record);
 }
 
 void write_pedigrees(const SeasonSlice &slice, DataFileWriter &out)

@@ -129,8 +129,7 @@ void fill_training(Record &rec, const Race &r, const Runner &u, const Stable &st
 }
 
 // The fields race cards 2 and special registrations 2 share.
-void fill_runner_card(Record &rec, const Season &s, const Race &r, int horse, const Jockey *j,
-                      const Runner *run)
+void fill_runner_card(Record &rec, const Season &s, const Race &r, int horse, const Jockey *j, const Runner *run)
 {
     const Horse &h = s.horses[static_cast<std::size_t>(horse)];
     const Stable &st = s.stables[static_cast<std::size_t>(h.stable)];
@@ -203,8 +202,7 @@ Record special_runner_record(const Season &s, const SpecialRegistration &sp, int
     Record rec(layout::kSpecialRunner);
     // Nominations carry no bracket yet: the number is the nomination order.
     fill_runner_card(rec, s, r, horse, nullptr, nullptr);
-    rec.num("waku_uma", index + 1)
-        .num("MKDATE", s.days[static_cast<std::size_t>(sp.announced_day)].date);
+    rec.num("waku_uma", index + 1).num("MKDATE", s.days[static_cast<std::size_t>(sp.announced_day)].date);
     return rec;
 }
 

@@ -138,15 +138,18 @@ Record runner_result_record(const Season &s, const Race &r, const Runner &u)
     // The last training note of the card, as the result carries it.
     const layout::Block &training = *layout::find_block(card.layout(), "training");
     rec.put(layout::kRunnerTrainingOffset,
-            std::string_view(card.bytes()).substr(static_cast<std::size_t>(training.offset),
-                                                  static_cast<std::size_t>(training.stride)));
+            std::string_view(card.bytes())
+                .substr(static_cast<std::size_t>(training.offset), static_cast<std::size_t>(training.stride)));
     const int n = static_cast<int>(r.runners.size());
     const Runner &winner = by_place(r, 1);
     Rng rng(u.detail_seed ^ 0x3C3Cull);
     int change = u.body_change;
     rec.num("GATE", u.umaban)
         .num("BATAI", u.body_weight)
-        .text("ZOUGEN", printed(change < 0 ? "-%02d" : change > 0 ? "+%02d" : " %02d", change < 0 ? -change : change))
+        .text("ZOUGEN", printed(change < 0   ? "-%02d"
+                                : change > 0 ? "+%02d"
+                                             : " %02d",
+                                change < 0 ? -change : change))
         .num("SPSISU", std::clamp(100 - (u.time - winner.time) * 2 + rng.uniform(-8, 8), 0, 999))
         .num("NINKI", u.popularity)
         .text("ODDS", printed("%05d", std::min(u.odds, 99999)))

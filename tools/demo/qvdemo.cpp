@@ -35,8 +35,7 @@ double seconds()
 bool register_file(int kind, const std::string &path)
 {
     if (QVB_register(kind, path.c_str(), nullptr, nullptr) != 0) {
-        std::fprintf(stderr, "import of %s (kind %d) failed: error %d\n", path.c_str(), kind,
-                     QVB_GetLastError());
+        std::fprintf(stderr, "import of %s (kind %d) failed: error %d\n", path.c_str(), kind, QVB_GetLastError());
         return false;
     }
     if (kind == 0 && QVB_register(9, path.c_str(), nullptr, nullptr) != 0)
@@ -60,8 +59,8 @@ void show_race(const std::string &code)
     void *runners = get_denmah2code(code.c_str(), nullptr);
     if (card && get_rec_size(card) == 1) {
         const char *c = static_cast<const char *>(card);
-        say("  " + qv::field_text(c + qvrec::racedrec::TOKU15.off, qvrec::racedrec::TOKU15.width) + " (" +
-            code + "), " + std::to_string(get_rec_size(runners)) + " runners");
+        say("  " + qv::field_text(c + qvrec::racedrec::TOKU15.off, qvrec::racedrec::TOKU15.width) + " (" + code +
+            "), " + std::to_string(get_rec_size(runners)) + " runners");
         for (int i = 0; i < get_rec_size(runners) && i < 5; ++i) {
             const char *h = static_cast<const char *>(runners) + static_cast<std::size_t>(i) * qvrec::racedhrec::kSize;
             say("    " + std::string(h + qvrec::racedhrec::UMABAN.off, 2) + " " +
@@ -81,7 +80,8 @@ void summary(const char *title)
                      "(select RACECD from QVSEI1)");
     std::printf("%s: %d race cards, %d runners, %d results, %d runner results, %d horses\n", title,
                 count("select count(*) from QVDEN1"), count("select count(*) from QVDEN2"), races,
-                count("select count(*) from QVSEI2 where RACECD in (select RACECD from QVSEI1)"), count("select count(*) from QVHORSE"));
+                count("select count(*) from QVSEI2 where RACECD in (select RACECD from QVSEI1)"),
+                count("select count(*) from QVHORSE"));
     if (races > 0)
         std::printf("  favourites won %d of %d races (%.1f%%)\n", wins, races, 100.0 * wins / races);
 }

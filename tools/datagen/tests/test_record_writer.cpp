@@ -76,7 +76,10 @@ TEST(Record, MisuseIsRefused)
         {"block out of range", [] { Record(12).block("training", 3); }},
         {"unknown block", [] { Record(5).block("training", 0); }},
         {"kind without a layout", [] { Record(98); }},
-        {"race key of a bad place", [] { Record(5).key({"5", 2003, 1, 1, 1, 20030101}); }},
+        {"race key of a bad place",
+         [] {
+             Record(5).key({"5", 2003, 1, 1, 1, 20030101});
+         }},
         {"bytes outside the record", [] { Record(5).put(778, "ab"); }},
     };
     for (const Case &c : cases)

@@ -125,6 +125,7 @@ TEST(SeasonEntities, PersonTotalsAreTheirRides)
                 }
     std::string_view flat = j.field("RTOTAL");
     EXPECT_EQ(num(flat.substr(0, 5)), wins);
-    EXPECT_EQ(num(flat.substr(0, 5)) + num(flat.substr(5, 5)) + num(flat.substr(10, 5)) + num(flat.substr(15, 5)), rides);
+    EXPECT_EQ(num(flat.substr(0, 5)) + num(flat.substr(5, 5)) + num(flat.substr(10, 5)) + num(flat.substr(15, 5)),
+              rides);
     EXPECT_NE(std::string(j.field("KISYU")).find(' '), std::string::npos); // family and given name apart
 }
