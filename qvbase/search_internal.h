@@ -7,6 +7,7 @@
 #define QVBASE_SEARCH_INTERNAL_H
 
 #include "qvbase/internal.h"
+#include "platform/boundary.h"
 
 #include <functional>
 #include <new>
@@ -17,16 +18,7 @@
 
 namespace qvbase {
 
-// Runs f and turns exhausted memory into its failure value: no exception
-// leaves the library.
-template <class F> auto no_throw(F f, decltype(f()) failure) -> decltype(f())
-{
-    try {
-        return f();
-    } catch (const std::bad_alloc &) {
-        return failure;
-    }
-}
+using qv::no_throw;
 
 // ---- Search commands -----------------------------------------------------------------
 
