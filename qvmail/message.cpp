@@ -68,8 +68,8 @@ std::string mailbox_line(std::string_view lead, const Mailbox &box)
     }
     std::string address = "<" + box.address + ">";
     if (!words.empty()) {
-        bool folded = words.size() > 1 || has_kanji_run(words[0]);
-        if (folded && line.size() - line_start + 1 + address.size() > max_line)
+        bool encoded = words.size() > 1 || words[0] != box.display;
+        if (encoded && line.size() - line_start + 1 + address.size() > max_line)
             line += "\r\n";
         line += ' ';
     }
@@ -77,13 +77,17 @@ std::string mailbox_line(std::string_view lead, const Mailbox &box)
 }
 
 // A From, To or Cc header: the first item after the name, every further one
-// on a line of its own.
+// on a line of its own. A comma ends every line but the last: without it
+// the unfolded header is no address list and readers find no address.
 std::string mailbox_header(std::string_view name, std::string_view items)
 {
     std::string out;
     std::vector<std::string> list = list_items(items);
-    for (std::size_t k = 0; k < list.size(); k++)
+    for (std::size_t k = 0; k < list.size(); k++) {
+        if (k > 0)
+            out.insert(out.size() - 2, ",");
         out += mailbox_line(k == 0 ? std::string(name) + ": " : std::string(" "), parse_mailbox(list[k]));
+    }
     if (list.empty())
         out = std::string(name) + ": <>\r\n";
     return out;

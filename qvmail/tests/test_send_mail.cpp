@@ -84,7 +84,7 @@ TEST_F(SendMailTest, JapaneseMailToTwoRecipientsExactBytes)
                            "DATA\r\n"
                            "Date: Sat, 09 Mar 2024 14:05:07 +0900\r\n"
                            "From: =?ISO-2022-JP?B?GyRCOzNFRBsoQiAbJEJCQE86GyhC?= <taro@example.jp>\r\n"
-                           "To: =?ISO-2022-JP?B?GyRCMlY7UhsoQg==?= <hanako@example.jp>\r\n"
+                           "To: =?ISO-2022-JP?B?GyRCMlY7UhsoQg==?= <hanako@example.jp>,\r\n"
                            " <jiro@example.com>\r\n"
                            "Subject: =?ISO-2022-JP?B?GyRCS1xGfCROTT1BWxsoQg==?=\r\n"
                            "Message-Id: <20240309140507.1A2B3C.TARO@example.jp>\r\n"
@@ -205,6 +205,8 @@ TEST_F(SendMailTest, RefusalsOfTheServerFailTheMail)
         const char *sent_last; // what the client sent last: a polite QUIT after the refused step
     } cases[] = {
         {"greeting other than 220", {{"554 5.3.2 not accepting mail"}, {}}, "QUIT\r\n"},
+        {"malformed greeting", {{"hello there"}, {}}, "QUIT\r\n"},
+        {"endless greeting", {{std::string(70000, '2')}, {}}, "QUIT\r\n"},
         {"refused recipient",
          {{"220 mail.test"}, {{"RCPT TO:<nobody@", "550 5.1.1 <nobody@example.jp>: Recipient address rejected"}}},
          "RCPT TO:<nobody@example.jp>\r\nQUIT\r\n"},
@@ -274,10 +276,11 @@ TEST_F(SendMailTest, CcIsWrittenButAddsNoRecipient)
     EXPECT_EQ(count(s, "RCPT TO:"), 1);
     EXPECT_EQ(count(s, "MAIL FROM:<taro@example.jp>\r\nRCPT TO:<hanako@example.jp>\r\n"), 1)
         << "the envelope comes from the arguments";
-    for (const char *line : {"From: Desk <desk@example.jp>\r\n", "To: Team <team@example.jp>\r\n",
-                             "Cc: Boss <boss@example.jp>\r\n <vice@example.jp>\r\n", "Reply-To: <reply@example.jp>\r\n",
-                             "Message-Id: <20240309140507.1A2B3C.TARO@example.jp>\r\n",
-                             "Content-Transfer-Encoding: 7bit\r\nX-Mailer: Fudo\r\n\r\n"})
+    for (const char *line :
+         {"From: Desk <desk@example.jp>\r\n", "To: Team <team@example.jp>\r\n",
+          "Cc: Boss <boss@example.jp>,\r\n <vice@example.jp>\r\n", "Reply-To: <reply@example.jp>\r\n",
+          "Message-Id: <20240309140507.1A2B3C.TARO@example.jp>\r\n",
+          "Content-Transfer-Encoding: 7bit\r\nX-Mailer: Fudo\r\n\r\n"})
         EXPECT_EQ(count(s, line), 1) << line;
 }
 
