@@ -26,10 +26,10 @@ using DialHandle = std::uint64_t;
 // error number. The numbers below mean the same in every backend; the
 // libraries tell only dialup_out_of_memory apart from the rest.
 constexpr int dialup_ok = 0;
-constexpr int dialup_bad_handle = 6;        // no such connection
-constexpr int dialup_out_of_memory = 8;     // the system ran out of memory
-constexpr int dialup_no_entry = 623;        // no such phonebook entry
-constexpr int dialup_not_available = 1'000; // no dial-up networking on this machine
+constexpr int dialup_bad_handle = 6;       // no such connection
+constexpr int dialup_out_of_memory = 8;    // the system ran out of memory
+constexpr int dialup_no_entry = 623;       // no such phonebook entry
+constexpr int dialup_not_available = 1000; // no dial-up networking on this machine
 
 // What a dial needs: the entry and what its phonebook stores for it.
 struct DialParams {

@@ -1,6 +1,5 @@
 // Mail_SendMail and Mail_SendMail_ex: checks, conversion, the cut into
 // parts, and the SMTP dialogue in which every reply is examined.
-#include "encoded_word.h"
 #include "jis.h"
 #include "mail_state.h"
 #include "message.h"

@@ -73,7 +73,7 @@ TEST_F(SendMailTest, JapaneseMailToTwoRecipientsExactBytes)
     use(server);
     MAILHEADERREC h = header_with_subject("本日の予想");
     ASSERT_EQ(Mail_SendMail("127.0.0.1", "山田 太郎 <taro@example.jp>", "花子 <hanako@example.jp>, jiro@example.com",
-                            &h, "◎ ３番\n.\n以上\n", nullptr),
+                            &h, "◎ ３番\n.\n以上\n", record),
               1)
         << Mail_GetLastError();
     std::string expected = "HELO " + host_name() +
@@ -100,6 +100,8 @@ TEST_F(SendMailTest, JapaneseMailToTwoRecipientsExactBytes)
     std::vector<std::string> sessions = server.sessions();
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions[0], expected);
+    EXPECT_EQ(g_reports, (std::vector<std::string>{"200001 0 0 初期化処理", "200001 0 0 接続処理",
+                                                   "200001 0 0 メール送信処理", "200001 0 0 終了化"}));
 }
 
 TEST_F(SendMailTest, ThreePartsOverOneConnection)
