@@ -7,16 +7,24 @@
 
 namespace qv::test {
 
-WindowId SimDesktop::add_window(ProcessId process, std::string class_name, std::string title, ScreenRect rect)
+WindowId SimDesktop::make_window(WindowId parent, ProcessId process, std::string class_name, std::string text,
+                                 ScreenRect rect)
 {
     WindowId id = ++last_window_;
     Window &w = windows_[id];
+    w.parent = parent;
     w.process = process;
     w.class_name = std::move(class_name);
-    w.text = std::move(title);
+    w.text = std::move(text);
     w.rect = rect;
     w.client_width = rect.width();
     w.client_height = rect.height();
+    return id;
+}
+
+WindowId SimDesktop::add_window(ProcessId process, std::string class_name, std::string title, ScreenRect rect)
+{
+    WindowId id = make_window(0, process, std::move(class_name), std::move(title), rect);
     front_to_back_.insert(front_to_back_.begin(), id);
     return id;
 }
@@ -26,17 +34,9 @@ WindowId SimDesktop::add_child(WindowId parent, std::string class_name, std::str
     auto p = windows_.find(parent);
     if (p == windows_.end())
         return 0;
-    WindowId id = ++last_window_;
     ProcessId process = p->second.process;
-    p->second.children.push_back(id);
-    Window &w = windows_[id];
-    w.parent = parent;
-    w.process = process;
-    w.class_name = std::move(class_name);
-    w.text = std::move(text);
-    w.rect = rect;
-    w.client_width = rect.width();
-    w.client_height = rect.height();
+    WindowId id = make_window(parent, process, std::move(class_name), std::move(text), rect);
+    windows_[parent].children.push_back(id);
     return id;
 }
 

@@ -97,6 +97,7 @@ private:
         Procedure procedure;
         std::vector<WindowId> children;
     };
+    WindowId make_window(WindowId parent, ProcessId process, std::string class_name, std::string text, ScreenRect rect);
     const Window *find(WindowId w) const;
     void collect(WindowId parent, std::vector<WindowId> &out) const;
     std::intptr_t deliver(WindowId w, const WindowMessage &m, bool posted);

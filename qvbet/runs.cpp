@@ -75,10 +75,8 @@ int auto_get(const char *program, const char *folder, const char *member, const 
              int timeout)
 {
     set_error(0);
-    if (!has_current_race(rows, count)) {
-        set_error(bad_race_rows);
-        return 0;
-    }
+    if (!has_current_race(rows, count))
+        return fail(bad_race_rows);
     // A terminal already running is reused as it is, without a login.
     if (!is_running()) {
         if (execute(program, folder, member, password, true, fetch, true, login_wait_seconds, timeout) != 0)

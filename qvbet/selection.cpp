@@ -63,25 +63,19 @@ int open_paddock(int timeout)
     if (find_paddock(timeout))
         return 1;
     WindowId main = find_main(timeout);
-    if (!main) {
-        set_error(no_main_window);
-        return 0;
-    }
+    if (!main)
+        return fail(no_main_window);
     // The main window's button carries the paddock window's title.
-    if (click_button(main, paddock_title, timeout != 0, 1) < 0) {
-        set_error(paddock_not_opened);
-        return 0;
-    }
+    if (click_button(main, paddock_title, timeout != 0, 1) < 0)
+        return fail(paddock_not_opened);
     return 1;
 }
 
 int select_place(int venue, int timeout)
 {
     WindowId place = find_place_select(timeout);
-    if (!place) {
-        set_error(no_place_window);
-        return 0;
-    }
+    if (!place)
+        return fail(no_place_window);
     int result = -2;
     if (venue >= 0 && venue <= 9) {
         result = click_button(place, venue_names[venue], timeout != 0, 1);
@@ -90,10 +84,8 @@ int select_place(int venue, int timeout)
             if ((result = click_button(place, name, timeout != 0, 1)) == 0)
                 break;
     }
-    if (result < 0) {
-        set_error(no_venue);
-        return 0;
-    }
+    if (result < 0)
+        return fail(no_venue);
     return 1;
 }
 
@@ -152,10 +144,8 @@ int select_info(const PatRaceRow *rows, const int *words, int count, int timeout
         }
         ++selected;
     }
-    if (!selected) {
-        set_error(no_race_selected);
-        return 0;
-    }
+    if (!selected)
+        return fail(no_race_selected);
     return 1;
 }
 

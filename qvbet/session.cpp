@@ -52,28 +52,22 @@ ClosingMessage read_closing_message(std::int64_t timeout)
 
 int wait_comm(int timeout)
 {
-    if (!find_comm(timeout)) {
-        set_error(no_comm_window);
-        return 0;
-    }
+    if (!find_comm(timeout))
+        return fail(no_comm_window);
     // A transfer outlasts one operation's timeout, but not for ever.
     Desktop &d = desktop();
     std::int64_t limit = comm_wait_limit(timeout), start = d.now_ms();
     while (find_comm(0)) {
-        if (d.now_ms() - start > limit) {
-            set_error(comm_not_ended);
-            return 0;
-        }
+        if (d.now_ms() - start > limit)
+            return fail(comm_not_ended);
         pump_paint();
         d.sleep_ms(100);
     }
     ClosingMessage message = read_closing_message(timeout);
     if (!message.window)
         return 2;
-    if (message.error) {
-        set_error(comm_failed);
-        return 0;
-    }
+    if (message.error)
+        return fail(comm_failed);
     return 1;
 }
 
@@ -81,25 +75,19 @@ int terminate(int timeout)
 {
     Desktop &d = desktop();
     WindowId main = find_main(timeout);
-    if (!main) {
-        set_error(no_main_window);
-        return 0;
-    }
+    if (!main)
+        return fail(no_main_window);
     d.post(main, {WM_CLOSE, 0, 0, {}});
     if (variant().newer) {
         ClosingMessage question = read_closing_message(timeout);
-        if (!question.window) {
-            set_error(comm_not_ended);
-            return 0;
-        }
+        if (!question.window)
+            return fail(comm_not_ended);
         answer_box(question.window, IDYES);
         return 1;
     }
     WindowId question = find_message(false, twice(timeout));
-    if (!question) {
-        set_error(comm_not_ended);
-        return 0;
-    }
+    if (!question)
+        return fail(comm_not_ended);
     d.sleep_ms(timeout);
     answer_box(question, IDYES);
     if (WindowId farewell = find_end_message(twice(timeout))) {
@@ -112,29 +100,19 @@ int terminate(int timeout)
 int get_info_data(bool confirm, int timeout)
 {
     WindowId paddock = find_paddock(timeout);
-    if (!paddock) {
-        set_error(no_paddock_window);
-        return 0;
-    }
-    if (click_button(paddock, comm_caption, true, timeout) < 0) {
-        set_error(comm_not_run);
-        return 0;
-    }
+    if (!paddock)
+        return fail(no_paddock_window);
+    if (click_button(paddock, comm_caption, true, timeout) < 0)
+        return fail(comm_not_run);
     if (!confirm)
         return 1;
     WindowId comm = find_comm(timeout);
-    if (!comm) {
-        set_error(no_comm_window);
-        return 0;
-    }
-    if (click_ok(comm, false, timeout) < 0) {
-        set_error(comm_not_started);
-        return 0;
-    }
-    if (wait_comm(timeout) == 0) {
-        set_error(comm_not_confirmed);
-        return 0;
-    }
+    if (!comm)
+        return fail(no_comm_window);
+    if (click_ok(comm, false, timeout) < 0)
+        return fail(comm_not_started);
+    if (wait_comm(timeout) == 0)
+        return fail(comm_not_confirmed);
     return 1;
 }
 

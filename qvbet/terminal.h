@@ -84,6 +84,12 @@ Desktop &desktop();
 void install_desktop(Desktop *d); // null: the system's desktop
 void set_error(int error);
 int last_error();
+// Sets the error and gives the failed result 0.
+inline int fail(int error)
+{
+    set_error(error);
+    return 0;
+}
 inline constexpr std::size_t unknown_error_size = 1024;
 char *unknown_error_buffer(); // unknown_error_size bytes
 void note_started(ProcessId p);

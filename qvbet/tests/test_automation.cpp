@@ -72,6 +72,19 @@ PatRaceRow race_row(const char *code)
     return row;
 }
 
+PatChildSearch child_search(WindowId parent, const char *class_prefix, int class_length, const char *caption_prefix,
+                            int caption_length, int maximum)
+{
+    PatChildSearch search{};
+    search.parent = parent;
+    search.class_prefix = class_prefix;
+    search.class_length = class_length;
+    search.caption_prefix = caption_prefix;
+    search.caption_length = caption_length;
+    search.maximum = maximum;
+    return search;
+}
+
 std::vector<std::uintptr_t> wparams(const std::vector<SimDesktop::Delivery> &deliveries)
 {
     std::vector<std::uintptr_t> out;
@@ -98,11 +111,17 @@ protected:
     }
 
     const PatLibrary &lib() const { return GetParam().library(); }
-    // A case of its own: a new desktop and no state left by the last case.
-    void fresh(SimDesktop &d) const
+    // A case of its own: a new desktop, no state left by the last case, and
+    // the terminal of a script as change makes it.
+    SimTerminal &fresh(SimDesktop &d, const std::function<void(TerminalScript &)> &change = {})
     {
         lib().reset_state();
         lib().use_desktop(&d);
+        TerminalScript s = script();
+        if (change)
+            change(s);
+        term = std::make_unique<SimTerminal>(d, program, s);
+        return *term;
     }
     const PatFunctions &pat() const { return lib().functions; }
     bool newer() const { return GetParam().kind == TerminalKind::newer; }
@@ -172,11 +191,7 @@ TEST_P(Automation, ExecuteFailsAtEachStepWithItsNumber)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SimDesktop d;
-        fresh(d);
-        TerminalScript s = script();
-        if (c.change)
-            c.change(s);
-        SimTerminal t(d, program, s);
+        fresh(d, c.change);
         chmod(program.c_str(), c.mode);
         EXPECT_EQ(execute(1, 1, 1), c.result);
         EXPECT_EQ(pat().PatGetLastError(), c.error);
@@ -207,10 +222,7 @@ TEST_P(Automation, LoginPutsTheMemberNumberIntoTheUpperField)
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "fields created in reverse order" : "fields in order");
         SimDesktop d;
-        fresh(d);
-        TerminalScript s = script();
-        s.reversed_fields = reversed;
-        SimTerminal t(d, program, s);
+        SimTerminal &t = fresh(d, [&](TerminalScript &s) { s.reversed_fields = reversed; });
         EXPECT_EQ(execute(1, 0, 0), 0);
         d.sleep_ms(1); // the no-fetch answer is posted
         EXPECT_EQ(t.member, "12345678");
@@ -247,10 +259,7 @@ TEST_P(Automation, LoginWaitsForExactlyTwoFields)
     for (int fields : {2, 3}) {
         SCOPED_TRACE(fields);
         SimDesktop d;
-        fresh(d);
-        TerminalScript s = script();
-        s.fields = fields;
-        SimTerminal t(d, program, s);
+        SimTerminal &t = fresh(d, [&](TerminalScript &s) { s.fields = fields; });
         ASSERT_EQ(execute(0, 0, 0), 0);
         WindowId login = pat().PatFindLoginWnd(5000);
         ASSERT_NE(login, 0u);
@@ -295,31 +304,21 @@ TEST_P(Automation, ChildSearchStopsOnceFoundExceedsTheMaximum)
         desk.add_child(parent, "Static", "text " + std::to_string(i));
     desk.add_child(parent, "Button", "text 9");
 
-    PatChildSearch search{};
-    search.parent = parent;
-    search.class_prefix = "Stat";
-    search.class_length = 4;
-    search.maximum = 2;
+    PatChildSearch search = child_search(parent, "Stat", 4, nullptr, 0, 2);
     EXPECT_EQ(pat().PatGetChildWindow(&search), 1);
     EXPECT_EQ(search.found, 3);
     EXPECT_NE(search.handles[2], 0u);
     EXPECT_EQ(search.handles[3], 0u);
     EXPECT_STREQ(search.last_caption, newer() ? "text 2" : "");
 
-    PatChildSearch by_caption{};
-    by_caption.parent = parent;
-    by_caption.caption_prefix = "text 9";
-    by_caption.caption_length = 6;
-    by_caption.maximum = 10;
+    PatChildSearch by_caption = child_search(parent, nullptr, 0, "text 9", 6, 10);
     EXPECT_EQ(pat().PatGetChildWindow(&by_caption), 1);
     EXPECT_EQ(by_caption.found, 1);
 
     // However large the maximum, the handles array bounds the search.
     for (int i = 0; i < 120; ++i)
         desk.add_child(parent, "Static", "more");
-    PatChildSearch all{};
-    all.parent = parent;
-    all.maximum = 1000;
+    PatChildSearch all = child_search(parent, nullptr, 0, nullptr, 0, 1000);
     EXPECT_EQ(pat().PatGetChildWindow(&all), 1);
     EXPECT_EQ(all.found, PAT_CHILD_HANDLES);
 
@@ -489,10 +488,7 @@ TEST_P(Automation, SelectPlaceTakesTheFirstVenueThatClicks)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SimDesktop d;
-        fresh(d);
-        TerminalScript s = script();
-        s.venues = c.venues;
-        SimTerminal t(d, program, s);
+        SimTerminal &t = fresh(d, [&](TerminalScript &s) { s.venues = c.venues; });
         ASSERT_EQ(execute(1, 0, 0), 0);
         EXPECT_EQ(pat().PatSelectPlace(c.index, 3000), c.result);
         d.sleep_ms(1);
@@ -594,11 +590,7 @@ TEST_P(Automation, CommunicationWaitResults)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SimDesktop d;
-        fresh(d);
-        TerminalScript s = script();
-        if (c.change)
-            c.change(s);
-        SimTerminal t(d, program, s);
+        SimTerminal &t = fresh(d, c.change);
         t.run_already();
         ASSERT_EQ(pat().PatOpenPadoc(3000), 1);
         ASSERT_EQ(pat().PatGetInfoData(0, 3000), 1);
@@ -631,10 +623,7 @@ TEST_P(Automation, CommunicationWaitHasALimitOfItsOwn)
         if (c.setting >= 0)
             write_profile_int("Terminal", "CommWaitSeconds", c.setting, "qvbet.ini");
         SimDesktop d;
-        fresh(d);
-        TerminalScript s = script();
-        s.transfer_ms = 3600000;
-        SimTerminal t(d, program, s);
+        SimTerminal &t = fresh(d, [](TerminalScript &s) { s.transfer_ms = 3600000; });
         t.run_already();
         ASSERT_EQ(pat().PatOpenPadoc(3000), 1);
         std::int64_t start = d.now_ms();
@@ -656,8 +645,7 @@ TEST_P(Automation, GetInfoDataEndPausesATenthOfLongTimeouts)
     for (const Case c : {Case{3000, 300}, Case{800, 800}}) {
         SCOPED_TRACE(c.timeout);
         SimDesktop d;
-        fresh(d);
-        SimTerminal t(d, program, script());
+        SimTerminal &t = fresh(d);
         t.run_already();
         t.show_transfer_message(false);
         t.show_transfer_message(false);
