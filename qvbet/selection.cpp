@@ -54,7 +54,12 @@ std::vector<int> grid_rows(int word)
     return rows;
 }
 
-std::intptr_t point(int x, int y) { return static_cast<std::intptr_t>((y & 0xFFFF) << 16 | (x & 0xFFFF)); }
+// A point as mouse messages carry it: y in the high 16 bits, x in the low.
+std::intptr_t point(int x, int y)
+{
+    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y) & 0xFFFF) << 16 |
+                                      (static_cast<std::uint32_t>(x) & 0xFFFF));
+}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "qvbet2/qvbet2.h"
 
 #include "platform/desktop_sim.h"
+#include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,13 @@ protected:
     {
         qv::bet2::library().reset_state();
         qv::bet2::library().use_desktop(&desk);
+        qv::set_today(20240601);
     }
-    void TearDown() override { qv::bet2::library().reset_state(); }
+    void TearDown() override
+    {
+        qv::bet2::library().reset_state();
+        qv::set_today(0);
+    }
     SimDesktop desk;
 };
 
@@ -108,6 +114,11 @@ TEST_F(HostileTexts, GarbageRaceRowsAreSkipped)
 
     std::memcpy(rows[0].code, "042099060111", 12);
     EXPECT_EQ(PatSelectGetInfo(rows, nullptr, 1, 0), 1); // an empty grid and no words: nothing to click
+    // A huge grid: the coordinates keep their low 16 bits.
+    desk.set_client_size(grid, 1 << 30, 1 << 30);
+    int all[1] = {-1};
+    EXPECT_EQ(PatSelectGetInfo(rows, all, 1, 0), 1);
+    EXPECT_FALSE(desk.deliveries_of(qv::WM_LBUTTONUP, grid).empty());
     EXPECT_STREQ(PatGetErrorMessageString(INT_MIN), "不明なエラーです。(-2147483648)");
 }
 
