@@ -258,8 +258,10 @@ int get_data_file(int kind, const char *name, const char *folder, NETPROGRESSPRO
     bool secure = status == 403;
     const char *scheme = secure ? "https://" : "http://";
     std::string url = scheme + site_part + found.file_part;
-    if (url.size() > max_url_text || url_scheme(url).empty())
+    if (url.size() > max_url_text)
         return failure(ZAD_ERR_UNEXPECTED, "faild.[URL too long]\n");
+    if (url_scheme(url).empty())
+        return failure(ZAD_ERR_UNEXPECTED, "faild.[ParseURL]\n");
     log_line("Download file [%s%s%s -> %s]\n", scheme, site_part.c_str(), found.file_part.c_str(),
              folder ? folder : "(null)");
 

@@ -48,11 +48,12 @@ std::string_view class_value(std::string_view value, bool member)
     return comma + 2 <= value.size() ? value.substr(comma + 2) : std::string_view{};
 }
 
-// The file name of a FILE= value: the text after its last comma or slash.
+// The file name of a FILE= value: the text after its last comma or slash,
+// less trailing blanks (which the download trims from its file part too).
 std::string_view file_name_of(std::string_view value)
 {
     std::size_t cut = value.find_last_of(",/");
-    return cut == std::string_view::npos ? value : value.substr(cut + 1);
+    return trim_trailing_blanks(cut == std::string_view::npos ? value : value.substr(cut + 1));
 }
 
 bool kind_uses_listed_path(int kind)
