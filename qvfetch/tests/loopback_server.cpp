@@ -349,6 +349,12 @@ void LoopbackServer::serve(int fd)
     HttpResponse response = answer(request);
     for (int waited = 0; waited < response.stall_ms && !stop_; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (response.hang_up)
+        return;
+    if (!response.raw.empty()) {
+        channel.write(response.raw);
+        return;
+    }
     std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) + "\r\n";
     for (const auto &[name, value] : response.headers)
         out += name + ": " + value + "\r\n";

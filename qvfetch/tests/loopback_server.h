@@ -63,6 +63,8 @@ struct HttpResponse {
     bool content_length = true; // send Content-Length (else the body ends at the close)
     long long announce = -1;    // a Content-Length other than the body's
     int stall_ms = 0;           // wait this long before answering
+    std::string raw;            // when set, sent exactly as it is instead
+    bool hang_up = false;       // close without answering
 };
 
 class LoopbackServer {
