@@ -43,7 +43,7 @@ void add_ext(X509 *cert, X509 *issuer, int nid, const char *value)
 }
 
 // A certificate for key, signed by issuer_key (itself when issuer is null).
-X509 *make_cert(EVP_PKEY *key, const char *cn, X509 *issuer, EVP_PKEY *issuer_key)
+X509 *make_cert(EVP_PKEY *key, const char *cn, X509 *issuer, EVP_PKEY *issuer_key, const char *names)
 {
     static long serial = 1;
     X509 *cert = X509_new();
@@ -61,7 +61,7 @@ X509 *make_cert(EVP_PKEY *key, const char *cn, X509 *issuer, EVP_PKEY *issuer_ke
         add_ext(cert, signer, NID_basic_constraints, "critical,CA:FALSE");
         add_ext(cert, signer, NID_key_usage, "critical,digitalSignature");
         add_ext(cert, signer, NID_ext_key_usage, "serverAuth");
-        add_ext(cert, signer, NID_subject_alt_name, "IP:127.0.0.1,IP:127.0.0.2,DNS:localhost");
+        add_ext(cert, signer, NID_subject_alt_name, names);
         add_ext(cert, signer, NID_authority_key_identifier, "keyid:always");
     } else {
         add_ext(cert, signer, NID_basic_constraints, "critical,CA:TRUE");
@@ -172,14 +172,14 @@ struct TestCa::Keys {
     }
 };
 
-TestCa::TestCa() : keys_(std::make_unique<Keys>())
+TestCa::TestCa(const char *names) : keys_(std::make_unique<Keys>())
 {
     keys_->ca_key = EVP_EC_gen("P-256");
     keys_->server_key = EVP_EC_gen("P-256");
     if (!keys_->ca_key || !keys_->server_key)
         fail("key generation");
-    keys_->ca = make_cert(keys_->ca_key, "qvfetch test CA", nullptr, nullptr);
-    keys_->server = make_cert(keys_->server_key, "127.0.0.2", keys_->ca, keys_->ca_key);
+    keys_->ca = make_cert(keys_->ca_key, "qvfetch test CA", nullptr, nullptr, nullptr);
+    keys_->server = make_cert(keys_->server_key, "127.0.0.2", keys_->ca, keys_->ca_key, names);
     ctx_ = SSL_CTX_new(TLS_server_method());
     if (!ctx_ || SSL_CTX_use_certificate(ctx_, keys_->server) != 1 ||
         SSL_CTX_use_PrivateKey(ctx_, keys_->server_key) != 1)

@@ -21,11 +21,11 @@ typedef struct ssl_ctx_st SSL_CTX;
 
 namespace qv::test {
 
-// A CA and a server certificate it signed for 127.0.0.1, 127.0.0.2 and
-// localhost (EC P-256 keys, valid for a month).
+// A CA and a server certificate it signed for `names` (by default
+// 127.0.0.1, 127.0.0.2 and localhost); EC P-256 keys, valid for a month.
 class TestCa {
 public:
-    TestCa();
+    explicit TestCa(const char *names = "IP:127.0.0.1,IP:127.0.0.2,DNS:localhost");
     ~TestCa();
     TestCa(const TestCa &) = delete;
     TestCa &operator=(const TestCa &) = delete;

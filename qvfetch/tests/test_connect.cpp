@@ -268,6 +268,15 @@ TEST_F(FetchTest, TransferFailuresBecome20000PlusTheCurlCode)
     EXPECT_EQ(ZAD_GetLastError(), 20060);
     EXPECT_TRUE(contains(log_text(), "Exception error.[60]\n"));
 
+    // A certificate of the trusted CA, but for another host.
+    TestCa elsewhere("DNS:elsewhere.invalid");
+    LoopbackServer misnamed(elsewhere);
+    elsewhere.write_ca((dir_ / "ca.pem").string());
+    ZAD_SetSetteiText(("https://" + misnamed.host() + "/settei/settei.txt").c_str());
+    EXPECT_EQ(connect(), 0);
+    EXPECT_EQ(ZAD_GetLastError(), 20060);
+    ca_->write_ca((dir_ / "ca.pem").string());
+
     std::string closed;
     {
         LoopbackServer gone(*ca_);
@@ -281,7 +290,7 @@ TEST_F(FetchTest, TransferFailuresBecome20000PlusTheCurlCode)
     ZAD_SetSetteiText(settings_url().c_str());
     HttpResponse slow;
     slow.body = settei_text(host());
-    slow.stall_ms = 3000;
+    slow.stall_ms = 2000;
     server_->set("/settei/settei.txt", slow);
     EXPECT_EQ(connect(), 0);
     EXPECT_EQ(ZAD_GetLastError(), 20028);
@@ -293,6 +302,22 @@ TEST_F(FetchTest, TransferFailuresBecome20000PlusTheCurlCode)
     server_->set("/settei/settei.txt", short_body);
     EXPECT_EQ(connect(), 0);
     EXPECT_EQ(ZAD_GetLastError(), 20018);
+}
+
+TEST_F(FetchTest, ProxyComesFromTheEnvironment)
+{
+    // The loopback server stands in for a proxy: it receives the absolute URL.
+    const std::string url = "http://settei.example.invalid/settei/settei.txt";
+    with_settings([](qv::fetch::Settings &s) { s.allow_http_settings = true; });
+    ZAD_SetSetteiText(url.c_str());
+    HttpResponse text;
+    text.body = settei_text(host());
+    server_->set(url, text);
+    ::setenv("http_proxy", ("http://" + host()).c_str(), 1);
+    int connected = connect();
+    ::unsetenv("http_proxy");
+    EXPECT_EQ(connected, 1);
+    EXPECT_EQ(server_->requests_for(url).size(), 1u);
 }
 
 TEST_F(FetchTest, CaBundleSettingDecidesTrust)

@@ -17,24 +17,8 @@ namespace {
 std::string full_text()
 {
     std::string kinds;
-    const char *headers[] = {"[KISYU]",
-                             "[KYUSYA]",
-                             "[OZZ]",
-                             "[KAKUTEI_OZZ]",
-                             "[SYUTSUBA+KYOUSOUBA_TAN]",
-                             "[SYUTSUBA+KYOUSOUBA_ALL]",
-                             "[SYUTSUBA]",
-                             "[SUNDBL_SYUTSUBA+KYOUSOUBA]",
-                             "[SUNDBL_SYUTSUBA]",
-                             "[SEISEKI+KYOUSOUBA]",
-                             "[SEISEKI]",
-                             "[SYUBOBA]",
-                             "[KETTO]",
-                             "[COMMENT_SYUTSUBA]",
-                             "[COMMENT_SEISEKI]",
-                             "[TOKUBETU]"};
     for (int k = 0; k < 16; ++k) {
-        kinds += std::string(headers[k]) +
+        kinds += std::string(kind_header(k + 1)) +
                  "\r\nDAYS=1\r\nPRICE=10, 20\r\nPLACE=東京,中山\r\nPATHB=g/, m/\r\nPATHN=ng/, nm/\r\n";
         for (int i = 0; i < 3; ++i)
             kinds += "FILE=2024,d/K" + std::to_string(k) + "_" + std::to_string(i) + ".lzh\r\n";
