@@ -37,7 +37,7 @@ bool empty(const char *s) { return !s || !*s; }
 // first try fails.
 bool hang_up_own()
 {
-    DialupHandle handle = state().own_handle;
+    DialHandle handle = state().own_handle;
     if (state().mode != ZAD_MODE_DIALUP || handle == 0)
         return true;
     if (dialup().hang_up(handle) == dialup_ok)
@@ -314,23 +314,23 @@ int connect_network(int mode, int provider, const char *entry, const char *user,
 
     if (mode == ZAD_MODE_DIALUP) {
         log_line("Start Dialup.\n");
-        std::vector<DialupHandle> connections;
+        std::vector<DialHandle> connections;
         if (dialup().list_connections(connections) != dialup_ok)
             return fail(ZAD_ERR_DIALUP_STATE, "Dialup faild.\n");
         if (!connections.empty() && connections.front() != 0)
             return fail(ZAD_ERR_DIALUP_EXISTS, "Dialup already.\n");
-        DialupParams params;
+        DialParams params;
         params.entry = entry;
         dialup().entry_params(params); // what the phonebook stores, if anything
         if (report(callback, 3001, 0, 0, "ダイヤルアップ接続を開始します。"))
             return fail(ZAD_ERR_STOPPED, nullptr);
-        DialupHandle handle = 0;
-        int rc = dialup().dial(params, &handle);
+        DialHandle handle = 0;
+        int rc = dialup().dial(params, handle);
         std::fill(params.password.begin(), params.password.end(), '\0');
         st.own_handle = handle;
         if (rc != dialup_ok)
-            return rc == dialup_no_memory ? fail(ZAD_ERR_MEMORY, "Dialup faild.[No Memory]\n")
-                                          : fail(ZAD_ERR_DIALUP, "Dialup faild.\n");
+            return rc == dialup_out_of_memory ? fail(ZAD_ERR_MEMORY, "Dialup faild.[No Memory]\n")
+                                              : fail(ZAD_ERR_DIALUP, "Dialup faild.\n");
         log_line("Dialup success.\n");
         if (report(callback, 3001, 0, 0, "ダイヤルアップ接続に成功しました。"))
             return fail(ZAD_ERR_STOPPED, "operation stop.\n");
@@ -389,7 +389,7 @@ int dialup_names(DIALUPNAMEREC *rows, int count)
     std::vector<std::string> names;
     int rc = dialup().list_entries(names);
     if (rc != dialup_ok) {
-        set_error(rc == dialup_no_memory ? ZAD_ERR_MEMORY : ZAD_ERR_DIALUP_NAMES);
+        set_error(rc == dialup_out_of_memory ? ZAD_ERR_MEMORY : ZAD_ERR_DIALUP_NAMES);
         return -1;
     }
     int total = static_cast<int>(std::min<std::size_t>(names.size(), 0x7FFFFFFF));
@@ -397,8 +397,8 @@ int dialup_names(DIALUPNAMEREC *rows, int count)
         return total;
     int n = std::min(total, count);
     for (int i = 0; i < n; ++i) {
-        std::memset(rows[i].name, 0, sizeof rows[i].name);
-        std::memcpy(rows[i].name, names[i].data(), cp932_prefix(names[i], sizeof rows[i].name - 1));
+        std::memset(rows[i].szEntryName, 0, sizeof rows[i].szEntryName);
+        std::memcpy(rows[i].szEntryName, names[i].data(), cp932_prefix(names[i], sizeof rows[i].szEntryName - 1));
     }
     return n;
 }

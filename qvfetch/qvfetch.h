@@ -22,7 +22,7 @@
 #ifndef QVFETCH_QVFETCH_H
 #define QVFETCH_QVFETCH_H
 
-#include "platform/net_types.h"
+#include "platform/network_types.h"
 
 #include <stdint.h>
 

@@ -28,7 +28,7 @@ const Settings &settings()
     return *g_settings;
 }
 
-DialupBackend &dialup() { return g_dialup ? *g_dialup : no_dialup_backend(); }
+DialupBackend &dialup() { return g_dialup ? *g_dialup : no_dialup(); }
 
 void set_error(int number) { g_last_error = number; }
 int last_error() { return g_last_error; }

@@ -35,7 +35,7 @@ struct State {
     UserClass user_class = UserClass::none;
     std::string user;
     std::string password;
-    DialupHandle own_handle = 0;
+    DialHandle own_handle = 0;
     std::optional<std::string> settings_text;
     std::optional<std::string> settings_url; // set by ZAD_SetSetteiText
     bool sites_loaded = false;

@@ -7,7 +7,7 @@
 
 #include "loopback_server.h"
 
-#include "platform/dialup_backend.h"
+#include "platform/scripted_dialup.h"
 #include "qvfetch/qvfetch.h"
 
 #include <gtest/gtest.h>

@@ -393,9 +393,10 @@ protected:
     void SetUp() override
     {
         FetchTest::SetUp();
-        backend_ = qv::ScriptedDialupBackend{};
+        backend_ = qv::ScriptedDialup{};
         backend_.entries = {"Office", "Home"};
-        backend_.stored.user = "dialuser";
+        backend_.stored["Office"] = {"Office", "dialuser", "", ""};
+        backend_.next_handle = 7;
         qv::fetch::set_dialup_backend(&backend_);
     }
     int dial_connect(int status = 200)
@@ -404,7 +405,7 @@ protected:
         return ZAD_ConnectNetwork(ZAD_MODE_DIALUP, ZAD_ISP_BIGLOBE, "Office", "u", "p", Progress::callback);
     }
     using Calls = std::vector<std::string>;
-    qv::ScriptedDialupBackend backend_;
+    qv::ScriptedDialup backend_;
 };
 
 TEST_F(DialupTest, DialledConnectAndDisconnect)
@@ -424,14 +425,14 @@ TEST_F(DialupTest, DialledConnectAndDisconnect)
     backend_.calls.clear();
     EXPECT_EQ(ZAD_DisconnectNetwork(1), 1);
     EXPECT_EQ(backend_.calls, (Calls{"hangup 7"}));
-    EXPECT_EQ(backend_.connections, (std::vector<qv::DialupHandle>{9}));
+    EXPECT_EQ(backend_.connections, (std::vector<qv::DialHandle>{9}));
 }
 
 TEST_F(DialupTest, DialFailures)
 {
     struct Case {
         const char *name;
-        std::vector<qv::DialupHandle> connections;
+        std::vector<qv::DialHandle> connections;
         int connections_result;
         int dial_result;
         std::size_t stop_at;
@@ -440,13 +441,19 @@ TEST_F(DialupTest, DialFailures)
     };
     const Case cases[] = {
         {"a connection exists", {5}, 0, 0, 0, 2023, {"connections"}},
-        {"the state cannot be read", {}, qv::dialup_failed, 0, 0, 2003, {"connections"}},
+        {"the state cannot be read", {}, qv::dialup_not_available, 0, 0, 2003, {"connections"}},
         {"stopped before dialling", {}, 0, 0, 1, 2021, {"connections", "params Office"}},
-        {"dial fails", {}, 0, qv::dialup_failed, 0, 2008, {"connections", "params Office", "dial Office", "hangup 7"}},
+        {"dial fails",
+         {},
+         0,
+         qv::dialup_not_available,
+         0,
+         2008,
+         {"connections", "params Office", "dial Office", "hangup 7"}},
         {"dial runs out of memory",
          {},
          0,
-         qv::dialup_no_memory,
+         qv::dialup_out_of_memory,
          0,
          2017,
          {"connections", "params Office", "dial Office", "hangup 7"}},
@@ -457,7 +464,7 @@ TEST_F(DialupTest, DialFailures)
         backend_.calls.clear();
         backend_.connections = c.connections;
         backend_.connections_result = c.connections_result;
-        backend_.dial_result = c.dial_result;
+        backend_.dial_outcomes = {{c.dial_result, 7}};
         Progress::current() = Progress{};
         Progress::current().stop_at = c.stop_at;
         EXPECT_EQ(dial_connect(), 0);
@@ -473,7 +480,7 @@ TEST_F(DialupTest, FailedConnectHangsUpAndKeepsItsOwnError)
 {
     // The member check refuses; the hang-up fails twice: the error is still
     // the member check's.
-    backend_.hang_up_results = {qv::dialup_failed, qv::dialup_failed};
+    backend_.hang_up_results = {qv::dialup_bad_handle, qv::dialup_bad_handle};
     EXPECT_EQ(dial_connect(401), 0);
     EXPECT_EQ(ZAD_GetLastError(), 2020);
     EXPECT_EQ(backend_.calls,
@@ -490,14 +497,14 @@ TEST_F(DialupTest, HangUpIsTriedTwice)
 {
     ASSERT_EQ(dial_connect(), 1);
     backend_.calls.clear();
-    backend_.hang_up_results = {qv::dialup_failed, qv::dialup_failed};
+    backend_.hang_up_results = {qv::dialup_bad_handle, qv::dialup_bad_handle};
     EXPECT_EQ(ZAD_DisconnectNetwork(0), 0);
     EXPECT_EQ(ZAD_GetLastError(), 2009);
     EXPECT_EQ(backend_.calls, (Calls{"hangup 7", "sleep 3000", "hangup 7"}));
     EXPECT_GE(ZAD_GetZOLInformation(nullptr, 0), 0); // still connected
 
     backend_.calls.clear();
-    backend_.hang_up_results = {qv::dialup_failed};
+    backend_.hang_up_results = {qv::dialup_bad_handle};
     EXPECT_EQ(ZAD_DisconnectNetwork(0), 1);
     EXPECT_EQ(backend_.calls, (Calls{"hangup 7", "sleep 3000", "hangup 7"}));
     EXPECT_TRUE(backend_.connections.empty());
@@ -517,19 +524,19 @@ TEST_F(DialupTest, EntryNames)
     DIALUPNAMEREC rows[5];
     std::memset(rows, 'x', sizeof rows);
     EXPECT_EQ(ZAD_GetDialupName(rows, 2), 2);
-    EXPECT_STREQ(rows[0].name, "One");
-    EXPECT_STREQ(rows[1].name, "Two");
+    EXPECT_STREQ(rows[0].szEntryName, "One");
+    EXPECT_STREQ(rows[1].szEntryName, "Two");
     EXPECT_EQ(rows[0].reserved[0], 'x'); // bytes 257 to 263 untouched
-    EXPECT_EQ(rows[2].name[0], 'x');
+    EXPECT_EQ(rows[2].szEntryName[0], 'x');
     EXPECT_EQ(ZAD_GetDialupName(rows, 5), 5);
-    EXPECT_EQ(std::string(rows[4].name), std::string(256, 'n'));
+    EXPECT_EQ(std::string(rows[4].szEntryName), std::string(256, 'n'));
 
     EXPECT_EQ(ZAD_GetDialupName(rows, 0), 0);
     EXPECT_EQ(ZAD_GetLastError(), 2017);
-    backend_.entries_result = qv::dialup_failed;
+    backend_.entries_result = qv::dialup_not_available;
     EXPECT_EQ(ZAD_GetDialupName(nullptr, 0), -1);
     EXPECT_EQ(ZAD_GetLastError(), 2006);
-    backend_.entries_result = qv::dialup_no_memory;
+    backend_.entries_result = qv::dialup_out_of_memory;
     EXPECT_EQ(ZAD_GetDialupName(rows, 5), -1);
     EXPECT_EQ(ZAD_GetLastError(), 2017);
 
