@@ -109,7 +109,7 @@ void CZbGrid::ScrollStateChanged()
 
 void CZbGrid::Invalidate() { viewport()->update(); }
 
-void CZbGrid::InvalidateRect(const ZbRect &r)
+void CZbGrid::InvalidateRect(const qv::Rect &r)
 {
     if (!r.empty())
         viewport()->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));

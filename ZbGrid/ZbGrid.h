@@ -62,7 +62,7 @@ protected:
     void leaveEvent(QEvent *e) override;
 
     void Invalidate() override;
-    void InvalidateRect(const ZbRect &r) override;
+    void InvalidateRect(const qv::Rect &r) override;
     void ScrollStateChanged() override;
     void ScrollPixels(int dx, int dy) override;
     void CaptureMouse(bool on) override;

@@ -129,8 +129,8 @@ long ZbGridModel::GetFitColWidth(long col)
         const CZbCellData &cell = CellAt(r, static_cast<int>(col));
         if (cell.kind != ZbCellKind::Text)
             continue;
-        best =
-            std::max(best, MeasureTextWidth(zbgrid::widest_line(cell.text, static_cast<int>(lines_)), cell.bold != 0));
+        best = std::max(best,
+                        MeasureTextWidth(qv::grid::widest_line(cell.text, static_cast<int>(lines_)), cell.bold != 0));
     }
     return best + 6;
 }
@@ -188,7 +188,7 @@ void ZbGridModel::FetchCell(int storage_row, int col, CZbCellData &out)
         owner_->OnGetCellData(*this, q);
     out.link = q.link;
     out.format = q.format;
-    out.bold = q.bold & 0xFF;
+    out.bold = q.bold & kZbBoldMask;
     out.text_color = q.text_color;
     out.back_color = q.back_color;
     out.text = std::move(q.text);

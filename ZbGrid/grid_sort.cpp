@@ -1,7 +1,7 @@
 // Sorting the display order by one column.
 #include "ZbGrid/grid_model.h"
 
-#include "qvutil/qvutil.h"
+#include "platform/cp932.h"
 
 #include <numeric>
 #include <utility>
@@ -104,7 +104,7 @@ int ZbGridModel::Sort(long col, int mode)
         std::vector<long> key(static_cast<std::size_t>(rows_), 0);
         for (long r = 1; r <= last; ++r) {
             int s = a[r];
-            key[static_cast<std::size_t>(s)] = zbgrid::text_number(SortKeyText(s, c, mode));
+            key[static_cast<std::size_t>(s)] = qv::grid::text_number(SortKeyText(s, c, mode));
         }
         if (reversed)
             partition_sort(a, 1, last, [&](std::int32_t x, std::int32_t y) { return key[x] > key[y]; });

@@ -461,9 +461,9 @@ int Canvas::draw_text(std::string_view text, Rect &rect, unsigned format)
         if (lines[i].empty())
             continue;
         int x = rect.left;
-        if ((format & 3) == dt::center)
+        if ((format & dt::align_mask) == dt::center)
             x = rect.left + (rect.width() - widths[i]) / 2;
-        else if ((format & 3) == dt::right)
+        else if ((format & dt::align_mask) == dt::right)
             x = rect.right - widths[i];
         if (state_.bk_mode == BkMode::opaque) {
             Rect cell{x, y, x + widths[i], y + line_h};

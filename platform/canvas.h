@@ -176,12 +176,14 @@ int parse_image_id_hex(std::string_view hex);
 
 // ---- Flags --------------------------------------------------------------------
 
-// Formats of draw_text.
+// Formats of draw_text. The low two bits (align_mask) are the horizontal
+// alignment: left, center or right (3 counts as centred where a caller says).
 namespace dt {
 constexpr unsigned left = 0x0, center = 0x1, right = 0x2, top = 0x0, vcenter = 0x4, bottom = 0x8, wordbreak = 0x10,
                    singleline = 0x20, expandtabs = 0x40, noclip = 0x100, externalleading = 0x200, calcrect = 0x400,
                    noprefix = 0x800, end_ellipsis = 0x8000;
-}
+constexpr unsigned align_mask = 0x3;
+} // namespace dt
 // Text alignment of text_out and ext_text_out (the reference point).
 namespace ta {
 constexpr unsigned left = 0, right = 2, center = 6, top = 0, bottom = 8, baseline = 24;

@@ -4,7 +4,7 @@
 // checked against the bytes actually present before anything is read.
 #include "dib_internal.h"
 
-#include "qvutil/qvutil.h"
+#include "platform/cp932.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -134,9 +134,9 @@ DibBlock *adapt_dib_to_screen(DibBlock *raw)
     return eight ? ConvertDib8ToDib24(dib.get()) : dib.release();
 }
 
-} // namespace qvdib
+} // namespace qv::dib
 
-using namespace qvdib;
+using namespace qv::dib;
 
 extern "C" {
 

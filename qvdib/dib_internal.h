@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace qvdib {
+namespace qv::dib {
 
 // Frees a DIB when it goes out of scope.
 struct DibDeleter {
@@ -159,6 +159,6 @@ DibBlock *parse_bmp(const unsigned char *data, std::size_t length, bool file);
 // Converts a raw DIB for the screen and destroys it; the result or null.
 DibBlock *adapt_dib_to_screen(DibBlock *raw);
 
-} // namespace qvdib
+} // namespace qv::dib
 
 #endif

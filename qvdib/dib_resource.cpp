@@ -3,7 +3,7 @@
 // layout is written down in docs/qvdib.md.
 #include "dib_internal.h"
 
-#include "qvutil/qvutil.h"
+#include "platform/cp932.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -40,9 +40,9 @@ bool resource_name(const char *name, std::string &out)
 
 } // namespace
 
-} // namespace qvdib
+} // namespace qv::dib
 
-using namespace qvdib;
+using namespace qv::dib;
 
 extern "C" {
 

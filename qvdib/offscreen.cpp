@@ -26,7 +26,7 @@ struct OffScreenPixelMap {
     bool translucent = false;
 };
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -91,9 +91,9 @@ void free_slot(OffScreenPixelMap::Slot &slot)
 
 const QImage *offscreen_shared_bitmap() { return shared_bitmap; }
 
-} // namespace qvdib
+} // namespace qv::dib
 
-using namespace qvdib;
+using namespace qv::dib;
 
 extern "C" {
 

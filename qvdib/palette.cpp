@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -145,9 +145,9 @@ void reset_palette_state()
     s.screen = true_colour_screen();
 }
 
-} // namespace qvdib
+} // namespace qv::dib
 
-using namespace qvdib;
+using namespace qv::dib;
 
 extern "C" {
 

@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QScreen>
 
-namespace qvdib {
+namespace qv::dib {
 
 QImage dib_to_qimage(const DibBlock *dib)
 {
@@ -115,4 +115,4 @@ bool read_device(QPainter *dc, const QRect &area, QImage &out)
     return false;
 }
 
-} // namespace qvdib
+} // namespace qv::dib

@@ -9,7 +9,7 @@
 
 class QPainter;
 
-namespace qvdib {
+namespace qv::dib {
 
 // The DIB as a top-down 32-bit image; a null image when memory runs out.
 QImage dib_to_qimage(const DibBlock *dib);
@@ -35,6 +35,6 @@ bool read_device(QPainter *dc, const QRect &area, QImage &out);
 // The shared background bitmap of the pixel maps, for tests.
 const QImage *offscreen_shared_bitmap();
 
-} // namespace qvdib
+} // namespace qv::dib
 
 #endif

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -80,9 +80,9 @@ int draw_transparent(QPainter *dc, int x, int y, int w, int h, const DibBlock *d
 
 } // namespace
 
-} // namespace qvdib
+} // namespace qv::dib
 
-using namespace qvdib;
+using namespace qv::dib;
 
 extern "C" {
 

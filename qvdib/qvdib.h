@@ -33,7 +33,7 @@ class QImage;
 class QPainter;
 class QRect;
 
-namespace qvdib {
+namespace qv::dib {
 
 // The Windows bitmap structures, laid out as the files and callers expect.
 struct BITMAPINFOHEADER {
@@ -73,19 +73,19 @@ struct PALETTEENTRY {
     std::uint8_t peFlags;
 };
 
-} // namespace qvdib
+} // namespace qv::dib
 
 // A DIB: the pixel block (biSizeImage bytes at least) and the info header with
 // its colour table.
 struct DibBlock {
     unsigned char *bits;
-    qvdib::BITMAPINFO info;
+    qv::dib::BITMAPINFO info;
 };
 
 // A logical palette: version 0x300 and its entries.
 struct DibPalette {
     std::uint16_t palVersion = 0x300;
-    std::vector<qvdib::PALETTEENTRY> entries;
+    std::vector<qv::dib::PALETTEENTRY> entries;
 };
 
 // What the library knows of the screen: its bits per pixel and, on a palette
@@ -93,7 +93,7 @@ struct DibPalette {
 // 246-255).
 struct DibScreen {
     int bits_per_pixel;
-    qvdib::PALETTEENTRY system_palette[256];
+    qv::dib::PALETTEENTRY system_palette[256];
 };
 
 // The record CreateResourceDibToHandle fills: the frame of the picture, the
@@ -142,7 +142,7 @@ void SetDibScreen(const DibScreen *screen);
 int GetDibWidth(const DibBlock *dib);
 int GetDibHeight(const DibBlock *dib);
 std::uint16_t GetDibBitCount(const DibBlock *dib);
-qvdib::BITMAPINFO *GetDibInfo(DibBlock *dib);
+qv::dib::BITMAPINFO *GetDibInfo(DibBlock *dib);
 unsigned char *GetDibBits(DibBlock *dib);
 // The stored row of top-down row y: height - y - 1.
 int FlipDibY(const DibBlock *dib, int y);
@@ -184,7 +184,7 @@ DibPalette *CreateDibToPalette24();
 DibPalette *CreateDibToPalette(DibBlock *dib);
 // Copies the palette's colours into the DIB's table (at most biClrUsed and at
 // most the palette's entries); the table, or null.
-qvdib::RGBQUAD *CreateDibPaletteToLogPalette(DibBlock *dib, const DibPalette *palette);
+qv::dib::RGBQUAD *CreateDibPaletteToLogPalette(DibBlock *dib, const DibPalette *palette);
 void DeleteDibPalette(DibPalette *palette);
 // The index of the entry nearest to the colour; -1 for an empty palette.
 int GetNearestDibPaletteIndex(const DibPalette *palette, std::uint32_t colour);

@@ -2,12 +2,10 @@
 // size and user slots.
 #include "page_model.h"
 
-#include "qvutil/qvutil.h"
-
 #include <algorithm>
 #include <new>
 
-namespace qvpage {
+namespace qv::page {
 
 qv::Size measure(const PageObject &page, const qv::Font *font, std::string_view text)
 {
@@ -26,9 +24,9 @@ std::unique_ptr<PageObject> make_page(const PageEnv &env, const char *background
     return page;
 }
 
-} // namespace qvpage
+} // namespace qv::page
 
-using namespace qvpage;
+using namespace qv::page;
 
 PageObject *NewPageObject(const char *background, qv::ColorRef back, qv::ColorRef light, qv::ColorRef shadow)
 {

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-namespace qvpage {
+namespace qv::page {
 
 void frame_edges(qv::Canvas &dc, const qv::Rect &r, qv::ColorRef top_left, qv::ColorRef bottom_right)
 {
@@ -45,9 +45,9 @@ void draw_cell_content(qv::Canvas &dc, const TableCell &cell, qv::Rect r)
     dc.ext_text_out(r.left, r.top, qv::eto::clipped, &r, cell.text);
 }
 
-} // namespace qvpage
+} // namespace qv::page
 
-using namespace qvpage;
+using namespace qv::page;
 
 namespace {
 

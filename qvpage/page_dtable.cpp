@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-using namespace qvpage;
+using namespace qv::page;
 
 DTable *BeginDTable(PageObject *page)
 {

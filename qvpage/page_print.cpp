@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-using namespace qvpage;
+using namespace qv::page;
 
 namespace {
 

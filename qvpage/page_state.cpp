@@ -28,7 +28,7 @@ const qv::TextMeasurer &screen_measurer()
 
 } // namespace
 
-namespace qvpage {
+namespace qv::page {
 
 PageEnv current_env()
 {
@@ -55,7 +55,16 @@ const qv::Font *printer_font_of(const qv::Font *screen_font, bool *found)
     return nullptr;
 }
 
-} // namespace qvpage
+void reset_state()
+{
+    g_line_space = 0;
+    g_measurer = nullptr;
+    g_images = nullptr;
+    g_mag = 0;
+    g_fonts = {};
+}
+
+} // namespace qv::page
 
 void SetPageMeasurer(const qv::TextMeasurer *measurer) { g_measurer = measurer; }
 
@@ -75,7 +84,7 @@ void set_mag(qv::Canvas *printer, const qv::Font *screen_font, const qv::Font *p
     static const char sample[] = "0128456789ABCDEFGHIJKLMNOPQRSTUVWXYZ:-= ";
     if (!printer)
         return;
-    const qv::TextMeasurer &screen = *qvpage::current_env().measurer;
+    const qv::TextMeasurer &screen = *qv::page::current_env().measurer;
     qv::Size s = screen.text_extent(screen_font, sample);
     const qv::Font *old = printer->select_font(printer_font ? printer_font : printer->font());
     qv::Rect r{0, 0, 0, 0};
@@ -101,14 +110,3 @@ void set_mag(qv::Canvas *printer, const qv::Font *screen_font, const qv::Font *p
 }
 
 int d2p(qv::Canvas *, int pixels) { return static_cast<int>(static_cast<long long>(pixels) * g_mag / 10); }
-
-int qvpage_magnification() { return g_mag; }
-
-void qvpage_reset_state()
-{
-    g_line_space = 0;
-    g_measurer = nullptr;
-    g_images = nullptr;
-    g_mag = 0;
-    g_fonts = {};
-}

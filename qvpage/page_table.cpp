@@ -1,12 +1,12 @@
 // Tables of text cells and pedigree charts.
 #include "page_model.h"
 
-#include "qvutil/qvutil.h"
+#include "platform/cp932.h"
 
 #include <algorithm>
 #include <new>
 
-using namespace qvpage;
+using namespace qv::page;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace fixture {
+namespace qv::test {
 
 class QtApp : public ::testing::Environment {
 public:
@@ -26,6 +26,6 @@ private:
 
 inline ::testing::Environment *const qt_app = ::testing::AddGlobalTestEnvironment(new QtApp);
 
-} // namespace fixture
+} // namespace qv::test
 
 #endif

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-using namespace fixture;
+using namespace qv::test;
 
 namespace {
 
@@ -172,19 +172,19 @@ TEST(TranslucentDraw, OpacityDecidesWhatStays)
 TEST(TranslucentDraw, SharedBackgroundLivesWithTheMaps)
 {
     TrueColourScreen screen;
-    ASSERT_EQ(qvdib::offscreen_shared_bitmap(), nullptr);
+    ASSERT_EQ(qv::dib::offscreen_shared_bitmap(), nullptr);
     MapPtr a = colour_map(2, 2);
-    const QImage *shared = qvdib::offscreen_shared_bitmap();
+    const QImage *shared = qv::dib::offscreen_shared_bitmap();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->size(), QSize(640, 480));
     MapPtr b = colour_map(2, 2);
-    EXPECT_EQ(qvdib::offscreen_shared_bitmap(), shared);
+    EXPECT_EQ(qv::dib::offscreen_shared_bitmap(), shared);
     a.reset();
-    EXPECT_NE(qvdib::offscreen_shared_bitmap(), nullptr);
+    EXPECT_NE(qv::dib::offscreen_shared_bitmap(), nullptr);
     b.reset();
-    EXPECT_EQ(qvdib::offscreen_shared_bitmap(), nullptr);
+    EXPECT_EQ(qv::dib::offscreen_shared_bitmap(), nullptr);
     MapPtr c = colour_map(2, 2);
-    EXPECT_NE(qvdib::offscreen_shared_bitmap(), nullptr);
+    EXPECT_NE(qv::dib::offscreen_shared_bitmap(), nullptr);
 }
 
 // Beyond 640 x 480 the saved background was undefined.

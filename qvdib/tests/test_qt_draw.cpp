@@ -8,7 +8,7 @@
 
 #include <memory>
 
-using namespace fixture;
+using namespace qv::test;
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST(TransparentBlt, PaletteScreenNeedsAColourItCanShow)
     EXPECT_EQ(StretchTransparentDibBlt(&p, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, 0x0000FF), 1);
     p.end();
     EXPECT_EQ(at(target, 0, 0), 0u);
-    EXPECT_EQ(qvdib::def_palette_refs(), 0);
+    EXPECT_EQ(qv::dib::def_palette_refs(), 0);
 }
 
 TEST(TransparentBlt, EdgeRunsOfTheCornerColour)
@@ -183,7 +183,7 @@ TEST(DeviceBitmaps, RoundTripAndHalftonedIndexedBitmaps)
     QImage indexed(2, 2, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(255, 255, 255)});
     indexed.fill(0);
-    qvdib::PalettePtr palette(CreateDibToPalette24());
+    qv::dib::PalettePtr palette(CreateDibToPalette24());
     DibPtr eight(CreateDibFromDdb(nullptr, &indexed, palette.get()));
     ASSERT_TRUE(eight);
     EXPECT_EQ(GetDibBitCount(eight.get()), 8);
@@ -216,8 +216,8 @@ TEST(DeviceBitmaps, RedrawingDecodesSubByteDibs)
 {
     TrueColourScreen screen;
     DibPtr nib(CreateEmptyDib(3, 1, 4, 0));
-    qvdib::colors(nib.get())[5] = qvdib::RGBQUAD{1, 2, 3, 0};
-    qvdib::set_index(qvdib::row(nib.get(), 0), 2, 4, 5);
+    qv::dib::colors(nib.get())[5] = qv::dib::RGBQUAD{1, 2, 3, 0};
+    qv::dib::set_index(qv::dib::row(nib.get(), 0), 2, 4, 5);
     DibPtr out(CreateDibToDib(nib.get()));
     ASSERT_TRUE(out);
     EXPECT_EQ(GetDibBitCount(out.get()), 24);
@@ -268,7 +268,7 @@ TEST(Capture, ScreenIsReadWhereTheSystemAllowsIt)
     if (eight) {
         EXPECT_EQ(GetDibBitCount(eight.get()), 8);
     }
-    EXPECT_EQ(qvdib::def_palette_refs(), 0);
+    EXPECT_EQ(qv::dib::def_palette_refs(), 0);
 }
 
 } // namespace
