@@ -4,6 +4,7 @@
 #include "dib_internal.h"
 
 #include "platform/cp932.h"
+#include "platform/qt_text.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -53,7 +54,7 @@ DibBlock *LoadDibToResource(const char *module, const char *name)
         return nullptr;
     QString path =
         module ? QString::fromStdString(qv::native_path(module)) + QStringLiteral("/DIB/") : QStringLiteral(":/DIB/");
-    path += QString::fromStdString(qv::cp932_to_utf8(key));
+    path += qv::to_qstring(key);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > INT32_MAX)
         return nullptr;
