@@ -1,6 +1,9 @@
-// Off-screen pixel maps: an image with a painter of its own, twelve backup
-// slots and translucent drawing over one process-wide background bitmap.
+// Off-screen pixel maps: an image with a painter and a canvas of its own,
+// twelve backup slots and translucent drawing over one process-wide
+// background bitmap.
 #include "qt_bridge.h"
+
+#include "platform/qt_canvas.h"
 
 #include <QPainter>
 
@@ -10,7 +13,8 @@
 
 struct OffScreenPixelMap {
     QImage *bitmap = nullptr;
-    QPainter *dc = nullptr;
+    QPainter *painter = nullptr;
+    qv::QtCanvas *dc = nullptr; // over painter
     DibPalette *palette = nullptr;
     int width = 0;
     int height = 0;
@@ -39,17 +43,21 @@ constexpr int snapshot_slot = 11;
 QImage *shared_bitmap = nullptr;
 int live_maps = 0;
 
-// Runs fn on the map's painter with the caller's transform, clip and modes
-// set aside, so that the library's own drawing lands 1:1.
+// Runs fn on a canvas over the map's painter with the caller's transform,
+// clip and modes set aside, so that the library's own drawing lands 1:1.
 template <typename Fn> void raw_draw(OffScreenPixelMap *map, Fn fn)
 {
-    map->dc->save();
-    map->dc->resetTransform();
-    map->dc->setClipping(false);
-    map->dc->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    map->dc->setOpacity(1.0);
-    fn(map->dc);
-    map->dc->restore();
+    QPainter *p = map->painter;
+    p->save();
+    p->resetTransform();
+    p->setClipping(false);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setOpacity(1.0);
+    {
+        qv::QtCanvas raw(*p);
+        fn(raw);
+    }
+    p->restore();
 }
 
 // The map's pixels in the slots' format: 1-bit black and white for a
@@ -97,7 +105,7 @@ using namespace qv::dib;
 
 extern "C" {
 
-OffScreenPixelMap *CreateOffScreenPixelMap(QPainter *dc, int w, int h, int monochrome)
+OffScreenPixelMap *CreateOffScreenPixelMap(qv::Canvas *dc, int w, int h, int monochrome)
 {
     if (w <= 0 || h <= 0)
         return nullptr;
@@ -129,7 +137,8 @@ OffScreenPixelMap *CreateOffScreenPixelMap(QPainter *dc, int w, int h, int monoc
         delete map;
         return nullptr;
     }
-    map->dc = new QPainter(map->bitmap);
+    map->painter = new QPainter(map->bitmap);
+    map->dc = new qv::QtCanvas(*map->painter);
     if (!shared_bitmap) {
         shared_bitmap = new QImage(640, 480, QImage::Format_RGB32);
         live_maps = 1;
@@ -144,6 +153,7 @@ int DeleteOffScreenPixelMap(OffScreenPixelMap *map)
     if (!map)
         return 0;
     delete map->dc;
+    delete map->painter;
     delete map->bitmap;
     DeleteDibPalette(map->palette);
     for (auto &slot : map->backups)
@@ -157,7 +167,7 @@ int DeleteOffScreenPixelMap(OffScreenPixelMap *map)
     return 1;
 }
 
-QPainter *GetOffScreenPixelMapDC(OffScreenPixelMap *map) { return map ? map->dc : nullptr; }
+qv::Canvas *GetOffScreenPixelMapDC(OffScreenPixelMap *map) { return map ? map->dc : nullptr; }
 QImage *GetOffScreenPixelMapBitmap(OffScreenPixelMap *map) { return map ? map->bitmap : nullptr; }
 DibPalette *GetOffScreenPixelMapPalette(OffScreenPixelMap *map) { return map ? map->palette : nullptr; }
 int GetOffScreenPixelMapWidth(const OffScreenPixelMap *map) { return map ? map->width : 0; }
@@ -168,7 +178,7 @@ int Clear1bitOffScreenPixelMap(OffScreenPixelMap *map)
 {
     if (!map)
         return 0;
-    raw_draw(map, [map](QPainter *p) { p->fillRect(0, 0, map->width, map->height, Qt::white); });
+    raw_draw(map, [map](qv::Canvas &c) { c.fill_rect({0, 0, map->width, map->height}, 0xFFFFFF); });
     return 1;
 }
 
@@ -204,7 +214,7 @@ int RestorePixelMap(OffScreenPixelMap *map, int slot)
     OffScreenPixelMap::Slot &s = map->backups[slot];
     if (!s.in_use)
         return 0;
-    raw_draw(map, [&s](QPainter *p) { StretchDibBlt(p, s.x, s.y, 0, 0, s.dib, 0, 0, 0, 0, DIB_SRCCOPY); });
+    raw_draw(map, [&s](qv::Canvas &c) { StretchDibBlt(&c, s.x, s.y, 0, 0, s.dib, 0, 0, 0, 0, DIB_SRCCOPY); });
     free_slot(s);
     return 1;
 }
@@ -229,11 +239,12 @@ int BeginTranslusentDraw(OffScreenPixelMap *map)
     return 1;
 }
 
-int EndTranslusentDraw(OffScreenPixelMap *map, const QRect *rect, double opacity, int blend)
+int EndTranslusentDraw(OffScreenPixelMap *map, const qv::Rect *rect, double opacity, int blend)
 {
     if (!map || !map->translucent || !shared_bitmap)
         return 0;
-    QRect r = (rect ? *rect : QRect(0, 0, map->width, map->height)) & QRect(0, 0, map->width, map->height);
+    QRect whole(0, 0, map->width, map->height);
+    QRect r = rect ? QRect(rect->left, rect->top, rect->width(), rect->height()) & whole : whole;
     if (blend && !r.isEmpty()) {
         int d = blend_weight(1.0 - opacity);
         DibPtr drawn(capture(map, r));
@@ -241,8 +252,8 @@ int EndTranslusentDraw(OffScreenPixelMap *map, const QRect *rect, double opacity
         if (saved && map->palette)
             saved.reset(DibHalftoneDib(saved.get()));
         if (drawn && saved && blend_changed(drawn.get(), saved.get(), d))
-            raw_draw(map, [&](QPainter *p) {
-                StretchDibBlt(p, r.x(), r.y(), r.width(), r.height(), drawn.get(), 0, 0, 0, 0, DIB_SRCCOPY);
+            raw_draw(map, [&](qv::Canvas &c) {
+                StretchDibBlt(&c, r.x(), r.y(), r.width(), r.height(), drawn.get(), 0, 0, 0, 0, DIB_SRCCOPY);
             });
     }
     map->backups[translucent_slot] = OffScreenPixelMap::Slot{};

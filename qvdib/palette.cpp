@@ -240,7 +240,7 @@ DibPalette *GetDefPalette()
     return s.def;
 }
 
-int SetPalette(QPainter *dc)
+int SetPalette(qv::Canvas *)
 {
     DibPalette *palette = GetDefPalette();
     int changed = palette ? realize_palette(palette) : 0;
