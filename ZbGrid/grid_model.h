@@ -192,6 +192,7 @@ public:
     const std::vector<int> &TextWidths() const { return text_widths_; }
     std::string GetRowText(long display_row);
 
+    // The page count; 0 for nothing to print or when memory runs out.
     int PrintInit(const ZbPrintMetrics &metrics, int offset, int left_margin);
     int IsPrintOffset() const { return print_offset_; }
     int PrintPageCount() const { return print_pages_; }
@@ -247,6 +248,7 @@ private:
     void FetchCell(int storage_row, int col, CZbCellData &out);
     const std::string &SortKeyText(int storage_row, int col, int mode);
     void StartSortCache();
+    int SortRows(int col, int mode);
     int FrozenWidth() const;
     long LastRow() const { return rows_ - 1; }
     int PageRows() const;
@@ -255,6 +257,7 @@ private:
     std::vector<ZbPrintText> PrintField(long x, long y, long width, const CZbCellData &cell, int color,
                                         std::size_t cap);
     void DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top, const CZbCellData &cell);
+    int LayOutPages(const ZbPrintMetrics &metrics, int offset, int left_margin);
 
     ZbGridOwner *owner_ = nullptr;
     bool owner_data_ = false;

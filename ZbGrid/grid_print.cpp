@@ -2,6 +2,7 @@
 // line of text, and the pages of a printout.
 #include "ZbGrid/grid_model.h"
 
+#include "platform/boundary.h"
 #include "platform/cp932.h"
 
 #include <algorithm>
@@ -112,6 +113,19 @@ std::string ZbGridModel::GetRowText(long display_row)
 }
 
 int ZbGridModel::PrintInit(const ZbPrintMetrics &m, int offset, int left_margin)
+{
+    int pages = qv::no_throw([&] { return LayOutPages(m, offset, left_margin); }, 0);
+    if (pages == 0) {
+        // Nothing half laid out stays behind.
+        print_row_starts_.clear();
+        print_col_starts_.clear();
+        print_pages_ = 0;
+        print_offset_ = 0;
+    }
+    return pages;
+}
+
+int ZbGridModel::LayOutPages(const ZbPrintMetrics &m, int offset, int left_margin)
 {
     int full = CalcRowText();
     print_metrics_ = m;
@@ -282,7 +296,7 @@ void draw_print_texts(qv::Canvas &printer, const std::vector<ZbPrintText> &texts
 int ZbGridModel::PrintInit(qv::Canvas &printer, int offset, int left_margin)
 {
     qv::DeviceCaps caps = printer.device_caps();
-    qv::FontMetrics fm = printer.text_metrics();
+    qv::FontMetrics fm = qv::no_throw([&] { return printer.text_metrics(); }, qv::FontMetrics{});
     return PrintInit(ZbPrintMetrics{caps.width, caps.height, fm.height, fm.ave_char_width}, offset, left_margin);
 }
 

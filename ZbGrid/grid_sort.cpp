@@ -1,6 +1,7 @@
 // Sorting the display order by one column.
 #include "ZbGrid/grid_model.h"
 
+#include "platform/boundary.h"
 #include "platform/cp932.h"
 
 #include <numeric>
@@ -93,7 +94,18 @@ int ZbGridModel::Sort(long col, int mode)
 {
     if (rows_ - 1 < 2 || col < 0 || col >= cols_ || mode < 0 || mode > 3)
         return 0;
-    int c = static_cast<int>(col);
+    // Without memory for the keys the order stays as it was.
+    int sorted = qv::no_throw([&] { return SortRows(static_cast<int>(col), mode); }, 0);
+    sort_text_ = {};
+    sort_fetched_ = {};
+    if (sorted)
+        AdjustScroll(true);
+    return sorted;
+}
+
+int ZbGridModel::SortRows(int c, int mode)
+{
+    long col = c;
     StartSortCache();
     bool reversed = col == sorted_col_ && reverse_;
     std::int32_t *a = order_.data();
@@ -125,9 +137,6 @@ int ZbGridModel::Sort(long col, int mode)
 
     sorted_col_ = col;
     reverse_ = !reversed;
-    sort_text_ = {};
-    sort_fetched_ = {};
-    AdjustScroll(true);
     return 1;
 }
 

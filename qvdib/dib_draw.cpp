@@ -3,6 +3,8 @@
 // plain C++; the canvas crosses into Qt.
 #include "dib_internal.h"
 
+#include "platform/boundary.h"
+
 namespace qv::dib {
 
 int device_bits(const qv::Canvas *dc)
@@ -70,8 +72,6 @@ template <typename MaskOf>
 int draw_transparent(qv::Canvas *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw, int sh,
                      MaskOf mask_of)
 {
-    if (!dc || !dib || !dc->active())
-        return 0;
     w = w ? w : width(dib);
     h = h ? h : height(dib);
     sw = sw ? sw : width(dib);
@@ -95,22 +95,9 @@ int draw_transparent(qv::Canvas *dc, int x, int y, int w, int h, const DibBlock 
     return h;
 }
 
-} // namespace
-
-} // namespace qv::dib
-
-using namespace qv::dib;
-
-extern "C" {
-
-int StretchDibBlt(qv::Canvas *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw, int sh,
-                  std::uint32_t rop)
+int stretch_dib_blt(qv::Canvas *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw, int sh,
+                    qv::Rop op)
 {
-    qv::Rop op;
-    if (!dc || !dib || !dc->active() || w < 0 || h < 0 || sw < 0 || sh < 0 || !qv::rop_of(rop, &op))
-        return 0;
-    if (op != qv::Rop::srccopy && !dc->device_caps().raster_ops)
-        return 0;
     w = w ? w : width(dib);
     h = h ? h : height(dib);
     sw = sw ? sw : width(dib);
@@ -133,6 +120,25 @@ int StretchDibBlt(qv::Canvas *dc, int x, int y, int w, int h, const DibBlock *di
     return sh;
 }
 
+} // namespace
+
+} // namespace qv::dib
+
+using namespace qv::dib;
+
+extern "C" {
+
+int StretchDibBlt(qv::Canvas *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw, int sh,
+                  std::uint32_t rop)
+{
+    qv::Rop op;
+    if (!dc || !dib || !dc->active() || w < 0 || h < 0 || sw < 0 || sh < 0 || !qv::rop_of(rop, &op))
+        return 0;
+    if (op != qv::Rop::srccopy && !dc->device_caps().raster_ops)
+        return 0;
+    return qv::no_throw([&] { return stretch_dib_blt(dc, x, y, w, h, dib, sx, sy, sw, sh, op); }, 0);
+}
+
 int DrawDibitmap(qv::Canvas *dc, const DibBlock *dib, const qv::Rect *dst, const qv::Rect *src)
 {
     if (!dib)
@@ -148,7 +154,9 @@ int DrawDibitmap(qv::Canvas *dc, const DibBlock *dib, const qv::Rect *dst, const
 int StretchTransparentDibBlt(qv::Canvas *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw,
                              int sh, std::uint32_t colour)
 {
-    return draw_transparent(dc, x, y, w, h, dib, sx, sy, sw, sh, [&](const DibBlock *image) {
+    if (!dc || !dib || !dc->active())
+        return 0;
+    auto mask_of = [&](const DibBlock *image) {
         if (bit_count(image) == 24)
             return key_mask(image, colour, -1);
         // A palette device shows the colour only when the system palette
@@ -167,14 +175,21 @@ int StretchTransparentDibBlt(qv::Canvas *dc, int x, int y, int w, int h, const D
             key = k;
         release_def_palette();
         return key_mask(image, colour, key);
-    });
+    };
+    return qv::no_throw([&] { return draw_transparent(dc, x, y, w, h, dib, sx, sy, sw, sh, mask_of); }, 0);
 }
 
 int StretchTransparentDibBltEx(qv::Canvas *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw,
                                int sh)
 {
-    return draw_transparent(dc, x, y, w, h, dib, sx, sy, sw, sh,
-                            [](const DibBlock *image) { return edge_key_mask(image); });
+    if (!dc || !dib || !dc->active())
+        return 0;
+    return qv::no_throw(
+        [&] {
+            return draw_transparent(dc, x, y, w, h, dib, sx, sy, sw, sh,
+                                    [](const DibBlock *image) { return edge_key_mask(image); });
+        },
+        0);
 }
 
 } // extern "C"

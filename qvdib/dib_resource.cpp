@@ -3,6 +3,7 @@
 // layout is written down in docs/qvdib.md.
 #include "dib_internal.h"
 
+#include "platform/boundary.h"
 #include "platform/cp932.h"
 #include "platform/qt_text.h"
 
@@ -49,17 +50,21 @@ extern "C" {
 
 DibBlock *LoadDibToResource(const char *module, const char *name)
 {
-    std::string key;
-    if (!resource_name(name, key))
-        return nullptr;
-    QString path =
-        module ? QString::fromStdString(qv::native_path(module)) + QStringLiteral("/DIB/") : QStringLiteral(":/DIB/");
-    path += qv::to_qstring(key);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > INT32_MAX)
-        return nullptr;
-    QByteArray bytes = file.readAll();
-    return LoadDibToMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return qv::no_throw(
+        [&]() -> DibBlock * {
+            std::string key;
+            if (!resource_name(name, key))
+                return nullptr;
+            QString path = module ? QString::fromStdString(qv::native_path(module)) + QStringLiteral("/DIB/")
+                                  : QStringLiteral(":/DIB/");
+            path += qv::to_qstring(key);
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.size() > INT32_MAX)
+                return nullptr;
+            QByteArray bytes = file.readAll();
+            return LoadDibToMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        },
+        nullptr);
 }
 
 DibPictureRecord *CreateResourceDibToHandle(const char *module, const char *name, DibPictureRecord *record)

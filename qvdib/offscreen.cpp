@@ -3,13 +3,14 @@
 // background bitmap.
 #include "qt_bridge.h"
 
+#include "platform/boundary.h"
 #include "platform/qt_canvas.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <memory>
 
 struct OffScreenPixelMap {
     QImage *bitmap = nullptr;
@@ -28,6 +29,19 @@ struct OffScreenPixelMap {
     } backups[12];
     // Slot 10 is in use as the mark of translucent drawing (it holds no DIB).
     bool translucent = false;
+
+    OffScreenPixelMap() = default;
+    OffScreenPixelMap(const OffScreenPixelMap &) = delete;
+    OffScreenPixelMap &operator=(const OffScreenPixelMap &) = delete;
+    ~OffScreenPixelMap()
+    {
+        delete dc;
+        delete painter;
+        delete bitmap;
+        DeleteDibPalette(palette);
+        for (auto &slot : backups)
+            DestroyDib(slot.dib);
+    }
 };
 
 namespace qv::dib {
@@ -95,6 +109,39 @@ void free_slot(OffScreenPixelMap::Slot &slot)
     slot = OffScreenPixelMap::Slot{};
 }
 
+// A new map, or null when its bitmap cannot be made. A failure part way
+// frees what was made.
+OffScreenPixelMap *create_map(qv::Canvas *dc, int w, int h, int monochrome)
+{
+    auto map = std::make_unique<OffScreenPixelMap>();
+    map->width = w;
+    map->height = h;
+    map->device_bit_count = device_bits(dc);
+    if (map->device_bit_count == 8)
+        map->palette = CreateDibToPalette24();
+    // A map compatible with a monochrome device is monochrome as well.
+    bool mono = monochrome == 1 || map->device_bit_count == 1;
+    map->bit_count = mono ? 1 : map->device_bit_count;
+    map->bitmap = new QImage(w, h, mono ? QImage::Format_Mono : QImage::Format_RGB32);
+    if (map->bitmap->isNull())
+        return nullptr; // no room for the pixels
+    if (mono) {
+        map->bitmap->setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        map->bitmap->fill(0);
+    } else {
+        map->bitmap->fill(Qt::black);
+    }
+    map->painter = new QPainter(map->bitmap);
+    map->dc = new qv::QtCanvas(*map->painter);
+    if (!shared_bitmap) {
+        shared_bitmap = new QImage(640, 480, QImage::Format_RGB32);
+        live_maps = 1;
+    } else {
+        ++live_maps;
+    }
+    return map.release();
+}
+
 } // namespace
 
 const QImage *offscreen_shared_bitmap() { return shared_bitmap; }
@@ -109,55 +156,13 @@ OffScreenPixelMap *CreateOffScreenPixelMap(qv::Canvas *dc, int w, int h, int mon
 {
     if (w <= 0 || h <= 0)
         return nullptr;
-    auto *map = new (std::nothrow) OffScreenPixelMap;
-    if (!map)
-        return nullptr;
-    map->width = w;
-    map->height = h;
-    map->device_bit_count = device_bits(dc);
-    if (map->device_bit_count == 8)
-        map->palette = CreateDibToPalette24();
-    // A map compatible with a monochrome device is monochrome as well.
-    bool mono = monochrome == 1 || map->device_bit_count == 1;
-    map->bit_count = mono ? 1 : map->device_bit_count;
-    if (mono) {
-        map->bitmap = new (std::nothrow) QImage(w, h, QImage::Format_Mono);
-        if (map->bitmap && !map->bitmap->isNull()) {
-            map->bitmap->setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-            map->bitmap->fill(0);
-        }
-    } else {
-        map->bitmap = new (std::nothrow) QImage(w, h, QImage::Format_RGB32);
-        if (map->bitmap && !map->bitmap->isNull())
-            map->bitmap->fill(Qt::black);
-    }
-    if (!map->bitmap || map->bitmap->isNull()) {
-        delete map->bitmap;
-        DeleteDibPalette(map->palette);
-        delete map;
-        return nullptr;
-    }
-    map->painter = new QPainter(map->bitmap);
-    map->dc = new qv::QtCanvas(*map->painter);
-    if (!shared_bitmap) {
-        shared_bitmap = new QImage(640, 480, QImage::Format_RGB32);
-        live_maps = 1;
-    } else {
-        ++live_maps;
-    }
-    return map;
+    return qv::no_throw([&] { return create_map(dc, w, h, monochrome); }, nullptr);
 }
 
 int DeleteOffScreenPixelMap(OffScreenPixelMap *map)
 {
     if (!map)
         return 0;
-    delete map->dc;
-    delete map->painter;
-    delete map->bitmap;
-    DeleteDibPalette(map->palette);
-    for (auto &slot : map->backups)
-        DestroyDib(slot.dib);
     delete map;
     if (--live_maps <= 0) {
         delete shared_bitmap;
@@ -198,7 +203,7 @@ int BackupPixelMap(OffScreenPixelMap *map, int x, int y, int w, int h, int slot)
         return 0;
     if (x < 0 || y < 0 || w <= 0 || h <= 0)
         return 0;
-    DibBlock *dib = capture(map, QRect(x, y, w, h));
+    DibBlock *dib = qv::no_throw([&] { return capture(map, QRect(x, y, w, h)); }, nullptr);
     if (!dib)
         return 0;
     // A slot saved twice keeps the newer rectangle; the older one is freed.
@@ -214,7 +219,14 @@ int RestorePixelMap(OffScreenPixelMap *map, int slot)
     OffScreenPixelMap::Slot &s = map->backups[slot];
     if (!s.in_use)
         return 0;
-    raw_draw(map, [&s](qv::Canvas &c) { StretchDibBlt(&c, s.x, s.y, 0, 0, s.dib, 0, 0, 0, 0, DIB_SRCCOPY); });
+    bool drawn = qv::no_throw(
+        [&] {
+            raw_draw(map, [&s](qv::Canvas &c) { StretchDibBlt(&c, s.x, s.y, 0, 0, s.dib, 0, 0, 0, 0, DIB_SRCCOPY); });
+            return true;
+        },
+        false);
+    if (!drawn)
+        return 0; // the slot keeps its picture for another try
     free_slot(s);
     return 1;
 }
@@ -225,11 +237,18 @@ int BeginTranslusentDraw(OffScreenPixelMap *map)
         return 0;
     // The shared bitmap grows to the largest map, so no background is lost.
     if (shared_bitmap->width() < map->width || shared_bitmap->height() < map->height) {
-        QImage grown(std::max(shared_bitmap->width(), map->width), std::max(shared_bitmap->height(), map->height),
-                     QImage::Format_RGB32);
-        if (grown.isNull())
+        bool grown = qv::no_throw(
+            [&] {
+                QImage larger(std::max(shared_bitmap->width(), map->width),
+                              std::max(shared_bitmap->height(), map->height), QImage::Format_RGB32);
+                if (larger.isNull())
+                    return false;
+                *shared_bitmap = std::move(larger);
+                return true;
+            },
+            false);
+        if (!grown)
             return 0;
-        *shared_bitmap = std::move(grown);
     }
     const QImage &image = *map->bitmap;
     for (int y = 0; y < map->height; ++y)
@@ -245,20 +264,27 @@ int EndTranslusentDraw(OffScreenPixelMap *map, const qv::Rect *rect, double opac
         return 0;
     QRect whole(0, 0, map->width, map->height);
     QRect r = rect ? QRect(rect->left, rect->top, rect->width(), rect->height()) & whole : whole;
-    if (blend && !r.isEmpty()) {
-        int d = blend_weight(1.0 - opacity);
-        DibPtr drawn(capture(map, r));
-        DibPtr saved(qimage_to_dib24(*shared_bitmap, r));
-        if (saved && map->palette)
-            saved.reset(DibHalftoneDib(saved.get()));
-        if (drawn && saved && blend_changed(drawn.get(), saved.get(), d))
-            raw_draw(map, [&](qv::Canvas &c) {
-                StretchDibBlt(&c, r.x(), r.y(), r.width(), r.height(), drawn.get(), 0, 0, 0, 0, DIB_SRCCOPY);
-            });
-    }
+    // Without memory for the blend the drawing stays as drawn; the mode ends
+    // either way.
+    bool done = qv::no_throw(
+        [&] {
+            if (blend && !r.isEmpty()) {
+                int d = blend_weight(1.0 - opacity);
+                DibPtr drawn(capture(map, r));
+                DibPtr saved(qimage_to_dib24(*shared_bitmap, r));
+                if (saved && map->palette)
+                    saved.reset(DibHalftoneDib(saved.get()));
+                if (drawn && saved && blend_changed(drawn.get(), saved.get(), d))
+                    raw_draw(map, [&](qv::Canvas &c) {
+                        StretchDibBlt(&c, r.x(), r.y(), r.width(), r.height(), drawn.get(), 0, 0, 0, 0, DIB_SRCCOPY);
+                    });
+            }
+            return true;
+        },
+        false);
     map->backups[translucent_slot] = OffScreenPixelMap::Slot{};
     map->translucent = false;
-    return 1;
+    return done ? 1 : 0;
 }
 
 } // extern "C"

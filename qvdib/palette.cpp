@@ -3,6 +3,8 @@
 // palette copies its non-static entries into the described system palette.
 #include "dib_internal.h"
 
+#include "platform/boundary.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -182,7 +184,9 @@ DibPalette *CreateDibToPalette(DibBlock *dib)
     BITMAPINFOHEADER &h = dib->info.bmiHeader;
     int n = CalcDibClrUsed(h.biBitCount, static_cast<int>(std::min<std::uint32_t>(h.biClrUsed, INT_MAX)));
     h.biClrUsed = static_cast<std::uint32_t>(n);
-    return n > 0 ? palette_from_table(dib, n).release() : nullptr;
+    if (n <= 0)
+        return nullptr;
+    return qv::no_throw([&] { return palette_from_table(dib, n).release(); }, nullptr);
 }
 
 RGBQUAD *CreateDibPaletteToLogPalette(DibBlock *dib, const DibPalette *palette)

@@ -3,15 +3,16 @@
 // sources; this file only crosses into Qt.
 #include "qt_bridge.h"
 
+#include "platform/boundary.h"
 #include "platform/qt_canvas.h"
 
 #include <QPainter>
 
-using namespace qv::dib;
+namespace qv::dib {
 
-extern "C" {
+namespace {
 
-DibBlock *CreateDibFromDdb(qv::Canvas *, const QImage *bitmap, const DibPalette *palette)
+DibBlock *from_ddb(const QImage *bitmap, const DibPalette *palette)
 {
     if (!bitmap || bitmap->isNull())
         return nullptr;
@@ -21,7 +22,7 @@ DibBlock *CreateDibFromDdb(qv::Canvas *, const QImage *bitmap, const DibPalette 
     return dib.release();
 }
 
-QImage *CreateDibToDdb(qv::Canvas *, const DibPalette *, const DibBlock *dib)
+QImage *to_ddb(const DibBlock *dib)
 {
     if (!dib)
         return nullptr;
@@ -29,31 +30,28 @@ QImage *CreateDibToDdb(qv::Canvas *, const DibPalette *, const DibBlock *dib)
     return image.isNull() ? nullptr : new QImage(std::move(image));
 }
 
-QImage *DDBTranslucentConpose(const QImage *background, const QImage *layer2, const QImage *layer1,
-                              const QImage *alpha1, const QImage *alpha2, int x1, int y1, int w1, int h1, int x2,
-                              int y2, int w2, int h2, int layer2_x, int layer2_y)
+QImage *compose_ddb(const QImage *background, const QImage *layer2, const QImage *layer1, const QImage *alpha1,
+                    const QImage *alpha2, int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2, int layer2_x,
+                    int layer2_y)
 {
-    DibPtr l1(CreateDibFromDdb(nullptr, layer1, nullptr));
-    DibPtr l2(CreateDibFromDdb(nullptr, layer2, nullptr));
-    DibPtr a1(CreateDibFromDdb(nullptr, alpha1, nullptr));
-    DibPtr a2(CreateDibFromDdb(nullptr, alpha2, nullptr));
+    DibPtr l1(from_ddb(layer1, nullptr));
+    DibPtr l2(from_ddb(layer2, nullptr));
+    DibPtr a1(from_ddb(alpha1, nullptr));
+    DibPtr a2(from_ddb(alpha2, nullptr));
     if (!l1 || !l2 || !a1 || !a2)
         return nullptr;
-    DibPtr bg(background ? CreateDibFromDdb(nullptr, background, nullptr)
-                         : CreateFillMaskDib24(width(l1.get()), height(l1.get())));
+    DibPtr bg(background ? from_ddb(background, nullptr) : CreateFillMaskDib24(width(l1.get()), height(l1.get())));
     DibPtr canvas(CreateEmptyDib(width(l1.get()), height(l1.get()), 24, 0));
     if (!bg || !canvas)
         return nullptr;
     if (DIBTranslucentConpose(canvas.get(), bg.get(), l2.get(), l1.get(), a1.get(), a2.get(), x1, y1, w1, h1, x2, y2,
                               w2, h2, layer2_x, layer2_y) < 0)
         return nullptr;
-    return CreateDibToDdb(nullptr, nullptr, canvas.get());
+    return to_ddb(canvas.get());
 }
 
-DibBlock *CreateDibToDib(const DibBlock *dib)
+DibBlock *redraw(const DibBlock *dib)
 {
-    if (!dib)
-        return nullptr;
     int n = CalcDibClrUsed(bit_count(dib), static_cast<int>(header(dib).biClrUsed));
     PalettePtr palette = n > 0 ? palette_from_table(dib, n) : nullptr;
     QImage bitmap(width(dib), height(dib), QImage::Format_RGB32);
@@ -65,13 +63,11 @@ DibBlock *CreateDibToDib(const DibBlock *dib)
         qv::QtCanvas canvas(painter);
         DrawDibitmap(&canvas, dib, nullptr, nullptr);
     }
-    return CreateDibFromDdb(nullptr, &bitmap, palette.get());
+    return from_ddb(&bitmap, palette.get());
 }
 
-DibBlock *CreateDibToDc(qv::Canvas *dc, int x, int y, int w, int h, int new_width, int new_height)
+DibBlock *capture_dc(qv::Canvas *dc, int x, int y, int w, int h, int new_width, int new_height)
 {
-    if (w <= 0 || h <= 0 || new_width <= 0 || new_height <= 0)
-        return nullptr;
     DibPtr captured;
     if (dc) {
         std::vector<std::uint32_t> area;
@@ -94,6 +90,50 @@ DibBlock *CreateDibToDc(qv::Canvas *dc, int x, int y, int w, int h, int new_widt
         dib.reset(DibHalftoneDib(dib.get()));
     release_def_palette();
     return dib.release();
+}
+
+} // namespace
+
+} // namespace qv::dib
+
+using namespace qv::dib;
+
+extern "C" {
+
+DibBlock *CreateDibFromDdb(qv::Canvas *, const QImage *bitmap, const DibPalette *palette)
+{
+    return qv::no_throw([&] { return from_ddb(bitmap, palette); }, nullptr);
+}
+
+QImage *CreateDibToDdb(qv::Canvas *, const DibPalette *, const DibBlock *dib)
+{
+    return qv::no_throw([&] { return to_ddb(dib); }, nullptr);
+}
+
+QImage *DDBTranslucentConpose(const QImage *background, const QImage *layer2, const QImage *layer1,
+                              const QImage *alpha1, const QImage *alpha2, int x1, int y1, int w1, int h1, int x2,
+                              int y2, int w2, int h2, int layer2_x, int layer2_y)
+{
+    return qv::no_throw(
+        [&] {
+            return compose_ddb(background, layer2, layer1, alpha1, alpha2, x1, y1, w1, h1, x2, y2, w2, h2, layer2_x,
+                               layer2_y);
+        },
+        nullptr);
+}
+
+DibBlock *CreateDibToDib(const DibBlock *dib)
+{
+    if (!dib)
+        return nullptr;
+    return qv::no_throw([&] { return redraw(dib); }, nullptr);
+}
+
+DibBlock *CreateDibToDc(qv::Canvas *dc, int x, int y, int w, int h, int new_width, int new_height)
+{
+    if (w <= 0 || h <= 0 || new_width <= 0 || new_height <= 0)
+        return nullptr;
+    return qv::no_throw([&] { return capture_dc(dc, x, y, w, h, new_width, new_height); }, nullptr);
 }
 
 } // extern "C"

@@ -14,6 +14,7 @@
 //   argument.
 // - A new DIB is null when the arguments are rejected or memory runs out.
 //   Other results: 0 or a count for success, as each function says.
+//   Nothing here throws: exhausted memory gives each function's failure.
 // - A device context is a qv::Canvas (platform/canvas.h), the device type
 //   of the page objects and the grid; a null canvas stands for the screen. A
 //   device bitmap is a QImage. The screen is described by DibScreen (bits
@@ -288,7 +289,8 @@ int BackupPixelMap(OffScreenPixelMap *map, int x, int y, int width, int height, 
 int RestorePixelMap(OffScreenPixelMap *map, int slot);
 int BeginTranslusentDraw(OffScreenPixelMap *map);
 // Blends what was drawn since the begin with what the map held, inside the
-// rectangle (null: the whole map): 1, or 0 without a begin.
+// rectangle (null: the whole map) and ends the mode: 1; 0 without a begin,
+// or when memory ran out (the drawing then stays as drawn).
 int EndTranslusentDraw(OffScreenPixelMap *map, const qv::Rect *rect, double opacity, int blend);
 
 } // extern "C"

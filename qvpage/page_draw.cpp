@@ -1,6 +1,8 @@
 // Drawing a page into a viewport of a canvas.
 #include "page_model.h"
 
+#include "platform/boundary.h"
+
 #include <cstdlib>
 
 namespace qv::page {
@@ -209,6 +211,6 @@ void DrawPage(qv::Canvas *dc, int x, int y, int cx, int cy, int sx, int sy, Page
     if (!dc || !page)
         return;
     qv::CanvasState saved = dc->state();
-    draw_page(*dc, x, y, cx, cy, sx, sy, *page);
+    qv::no_throw_void([&] { draw_page(*dc, x, y, cx, cy, sx, sy, *page); });
     dc->restore(saved);
 }
