@@ -51,7 +51,7 @@ bool has(const std::string &utf8_text, const std::string &cp932)
 
 TEST(GridPdf, PrintsPagesBelowTheHeaderAndSplitsWideRows)
 {
-    test_app();
+    qv::test::ensure_qt_app();
     if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
         GTEST_SKIP() << "poppler-utils not installed";
 

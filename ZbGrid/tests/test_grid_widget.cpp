@@ -72,7 +72,7 @@ public:
 
 // Made before any widget member.
 struct AppFirst {
-    AppFirst() { test_app(); }
+    AppFirst() { qv::test::ensure_qt_app(); }
 };
 
 struct ShownGrid {
@@ -163,7 +163,7 @@ TEST(GridWidget, WheelAndScrollBarsScrollTheRows)
 
 TEST(GridWidget, TheFrameIsLightBlueUntilTheGridHasTheFocus)
 {
-    test_app();
+    qv::test::ensure_qt_app();
     QWidget window;
     auto *layout = new QHBoxLayout(&window);
     auto *edit = new QLineEdit;

@@ -26,7 +26,7 @@ class QtCanvasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensure_qt_app();
+        qv::test::ensure_qt_app();
         img = QImage(40, 30, QImage::Format_RGB32);
         img.fill(Qt::white);
     }

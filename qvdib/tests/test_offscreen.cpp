@@ -1,5 +1,5 @@
 #include "dib_fixture.h"
-#include "qt_app.h"
+#include "qt_test_env.h"
 #include "qt_bridge.h"
 
 #include "platform/qt_canvas.h"

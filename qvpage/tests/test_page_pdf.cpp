@@ -38,7 +38,7 @@ class PageQtTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensure_qt_app();
+        qv::test::ensure_qt_app();
         qv::page::reset_state();
     }
     void TearDown() override { qv::page::reset_state(); }
