@@ -14,8 +14,7 @@ public:
     void SetUp() override { ensure_qt_app(); }
 };
 
-inline ::testing::Environment *const qt_app_environment =
-    ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
+inline ::testing::Environment *const qt_app_environment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
 
 } // namespace qv::test
 
