@@ -354,8 +354,8 @@ Owned offspring_of_first_sire()
     Owned sires(get_sire2cmd("N=&T=1"));
     if (!sires || get_rec_size(sires.get()) == 0)
         return nullptr;
-    Owned one(alloc_data(qvrec::sirerec::kSize, 1));
-    std::memcpy(one.get(), sires.get(), qvrec::sirerec::kSize);
+    Owned one(alloc_data(qv::base::rec::sirerec::kSize, 1));
+    std::memcpy(one.get(), sires.get(), qv::base::rec::sirerec::kSize);
     Owned rows(get_sire2dt(one.get()));
     return Owned(rows ? get_otherdata(rows.get(), 0) : nullptr);
 }

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rl = qvrec::racelistrec;
-namespace rg = qvrec::racelistrec::group;
-namespace rm = qvrec::racermrec;
-namespace gr = qvrec::gradedrow;
+using rl = qv::base::rec::racelistrec;
+using rg = qv::base::rec::racelistrec::group;
+using rm = qv::base::rec::racermrec;
+using gr = qv::base::rec::gradedrow;
 
 using Day = std::array<char, rl::kSize>;
 using Group = std::array<char, rl::kGroupSize>;
@@ -168,7 +168,7 @@ bool plain_value(std::string_view text) { return text.find('&') == std::string_v
 
 void *fetch_calendar(std::string_view spec)
 {
-    FetchPlan plan = plan_of(244, qvrec::calendarrow::kSize, maps::kCalendarColumns);
+    FetchPlan plan = plan_of(244, qv::base::rec::calendarrow::kSize, maps::kCalendarColumns);
     plan.progress = "成績";
     plan.sort = "&rdate+bo=a";
     plan.block_fill = '\0';
@@ -186,15 +186,15 @@ void *fetch_graded_races(std::string_view spec)
 
 void *fetch_years()
 {
-    FetchPlan plan = plan_of(238, qvrec::yearrow::kSize, maps::kResultYearColumns);
+    FetchPlan plan = plan_of(238, qv::base::rec::yearrow::kSize, maps::kResultYearColumns);
     plan.counted = false;
     plan.max_rows = 1;
     return fetch_records(plan, "");
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
@@ -292,13 +292,13 @@ int racecalender_update()
     return 0;
 }
 
-int get_1st_year() { return year_of(fetch_years(), qvrec::yearrow::FIRST.off); }
+int get_1st_year() { return year_of(fetch_years(), qv::base::rec::yearrow::FIRST.off); }
 
-int get_last_year() { return year_of(fetch_years(), qvrec::yearrow::LAST.off); }
+int get_last_year() { return year_of(fetch_years(), qv::base::rec::yearrow::LAST.off); }
 
 void *get_racename()
 {
-    namespace rn = qvrec::racenamerec;
+    using rn = qv::base::rec::racenamerec;
     void *rows = fetch_graded_races("racecd=000000000000");
     if (!rows)
         return nullptr;
@@ -322,7 +322,7 @@ void *get_racename()
 
 void *get_racename_list(const char *name, int grade, int east_west)
 {
-    namespace rc = qvrec::racecoderec;
+    using rc = qv::base::rec::racecoderec;
     if (!name)
         return nullptr;
     // The texts become items of a query specification: refuse what would

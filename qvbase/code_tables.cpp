@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace ce = qvrec::codeentry;
+using ce = qv::base::rec::codeentry;
 
 constexpr int kTables = 7;
 // Code width of each table's code fields in records, by table index.
@@ -55,7 +55,7 @@ void release_code_tables()
 
 void *load_code_table(int index)
 {
-    qvbase::FetchPlan plan;
+    qv::base::FetchPlan plan;
     plan.kind = kMasters[index].kind;
     plan.record_size = ce::kSize;
     plan.column_count = 2;
@@ -72,7 +72,7 @@ void *load_code_table(int index)
         }
         return true;
     };
-    return qvbase::fetch_records(plan, "");
+    return qv::base::fetch_records(plan, "");
 }
 
 void sort_code_tables()

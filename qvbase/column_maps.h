@@ -9,9 +9,9 @@
 
 #include <iterator>
 
-namespace qvbase::maps {
+namespace qv::base::maps {
 
-using namespace qvrec;
+using namespace qv::base::rec;
 
 // Kind 5: race-card headers (QVDEN1), 59 columns.
 inline constexpr ColumnMapRow kRaceCardColumns[] = {
@@ -341,6 +341,6 @@ static_assert(std::size(kCalendarColumns) == 11);
 inline constexpr ColumnMapRow kResultYearColumns[] = {col(yearrow::FIRST), col(yearrow::LAST), skip(), skip()};
 inline constexpr ColumnMapRow kCardYearColumns[] = {skip(), skip(), col(yearrow::FIRST), col(yearrow::LAST)};
 
-} // namespace qvbase::maps
+} // namespace qv::base::maps
 
 #endif

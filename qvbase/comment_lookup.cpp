@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace cm = qvrec::commentrec;
+using cm = qv::base::rec::commentrec;
 
 // Kinds 113 (QVKKCOM) and 114 (QVJCOM): race code, horse code, text.
 constexpr ColumnMapRow kCommentColumns[] = {col(cm::RACECD), col(cm::UMACD), col(cm::TEXT)};
@@ -146,7 +146,7 @@ bool text_has_keyword(const std::string &text, int count, const char *const *key
     return false;
 }
 
-void put_text(char *record, const qvrec::Field &f, std::string_view text)
+void put_text(char *record, const qv::base::rec::Field &f, std::string_view text)
 {
     qv::cp932_put(record + f.off, text, static_cast<std::size_t>(f.width), f.pad, f.right);
 }
@@ -194,9 +194,9 @@ int split_keywords(COMMENTCURSOR *cursor, const char *keywords)
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

@@ -13,13 +13,13 @@
 #include <map>
 #include <memory>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rr = qvrec::racerhrec;
-namespace rm = qvrec::racermrec;
-namespace row = qvrec::resultrowrec;
+using rr = qv::base::rec::racerhrec;
+using rm = qv::base::rec::racermrec;
+using row = qv::base::rec::resultrowrec;
 
 std::string_view view(const char *p, int width) { return {p, static_cast<std::size_t>(width)}; }
 
@@ -126,7 +126,7 @@ void *relate_sires_of_horses(const Set &sires, const Set &horses)
                 first[std::string(sires.at(i), 7)] = i;
             std::vector<int> order;
             for (int h = 0; h < horses.count; ++h) {
-                auto it = first.find(std::string(horses.at(h) + qvrec::qvbumarec::SYUBOCD.off, 7));
+                auto it = first.find(std::string(horses.at(h) + qv::base::rec::qvbumarec::SYUBOCD.off, 7));
                 if (it == first.end() || it->second < 0)
                     continue;
                 order.push_back(it->second);
@@ -314,9 +314,9 @@ std::string start_bound(int year)
     return text;
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
@@ -329,12 +329,12 @@ void *get_race2dt(const void *codes)
     source.run_code = rr::RACECD.off;
     source.order = 0;
     source.valid = [](const char *code) { return valid_race_code(code); };
-    return build_rows(set_of(codes, qvrec::racecoderec::kSize), source);
+    return build_rows(set_of(codes, qv::base::rec::racecoderec::kSize), source);
 }
 
 void *get_racecode2race(const void *codes)
 {
-    Set set = set_of(codes, qvrec::racecoderec::kSize);
+    Set set = set_of(codes, qv::base::rec::racecoderec::kSize);
     void *block = alloc_data(rm::kSize, set.count);
     if (!block)
         return nullptr;

@@ -7,13 +7,13 @@
 #include <map>
 #include <memory>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rr = qvrec::racerhrec;
-namespace rm = qvrec::racermrec;
-namespace row = qvrec::resultrowrec;
+using rr = qv::base::rec::racerhrec;
+using rm = qv::base::rec::racermrec;
+using row = qv::base::rec::resultrowrec;
 
 // The runs of members of a kind, from the kind's search start year on.
 void *entity_rows(const void *members, int size, int width, const char *column, int run_code, int year_index)
@@ -126,9 +126,9 @@ void *other_records(const void *rows, unsigned kind)
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

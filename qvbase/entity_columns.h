@@ -9,9 +9,9 @@
 
 #include <iterator>
 
-namespace qvbase::maps {
+namespace qv::base::maps {
 
-using namespace qvrec;
+using namespace qv::base::rec;
 
 // Kind 0: horses (QVHORSE), 92 columns; the 30 aptitude columns before
 // MKDATE are not stored.
@@ -308,6 +308,6 @@ inline constexpr ColumnMapRow kDamSireColumns[] = {
     skip(), skip(), skip(), skip(), skip(), col(umadimsire::DAMSIRE), col(umadimsire::NAME), skip(), skip(), skip()};
 static_assert(std::size(kDamSireColumns) == 10);
 
-} // namespace qvbase::maps
+} // namespace qv::base::maps
 
 #endif

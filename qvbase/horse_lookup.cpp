@@ -11,12 +11,12 @@
 #include <cstring>
 #include <iterator>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace hr = qvrec::qvbumarec;
-namespace ds = qvrec::umadimsire;
+using hr = qv::base::rec::qvbumarec;
+using ds = qv::base::rec::umadimsire;
 
 const char *const kSpecKeys[] = {"N", "S", "A", "C", "K", "P", "SNT", "FN", "MN", "STN", "BNS", "SSN", nullptr};
 enum SpecKey { sN, sS, sA, sC, sK, sP, sSNT, sFN, sMN, sSTN, sBNS, sSSN };
@@ -32,9 +32,10 @@ const char *const kFilterKeys[] = {"HH>>", "HH<<", "HH>",  "HH<",  "HR>>", "HR<<
                                    "2>",   "2<",   "3>>",  "3<<",  "3>",   "3<",   nullptr};
 
 // The placing-count fields, in the order of the sums.
-constexpr qvrec::Field kCountFields[] = {hr::SRTOTAL, hr::SLTOTAL, hr::DRTOTAL, hr::DLTOTAL, hr::TTOTAL, hr::HTOTAL};
+constexpr qv::base::rec::Field kCountFields[] = {hr::SRTOTAL, hr::SLTOTAL, hr::DRTOTAL,
+                                                 hr::DLTOTAL, hr::TTOTAL,  hr::HTOTAL};
 
-const EntityTable kHorseTable = {qvrec::scmd::kHorse,
+const EntityTable kHorseTable = {qv::base::rec::scmd::kHorse,
                                  0,
                                  "QVHORSE",
                                  "QVHORSE.UMACD",
@@ -193,12 +194,12 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
 }
 
 // The 10-digit amount of a prize pair, as a real number.
-double amount(const char *record, qvrec::Field first) { return muf(record + first.off, 10); }
+double amount(const char *record, qv::base::rec::Field first) { return muf(record + first.off, 10); }
 
 Placings horse_placings(const char *record)
 {
     Placings p;
-    for (const qvrec::Field &f : kCountFields) {
+    for (const qv::base::rec::Field &f : kCountFields) {
         const char *c = record + f.off;
         p.first += mui(c, 2);
         p.second += mui(c + 2, 2);
@@ -285,8 +286,8 @@ void *filter_uma2cmd(void *block, const char *command)
             int group = key / 4;
             double have, given;
             if (group < 6) {
-                static const qvrec::Field kAmounts[] = {hr::SYOKIN,   hr::SSYOKIN, hr::HSYOKIN,
-                                                        hr::HSSYOKIN, hr::SYOKIN,  hr::SSYOKIN};
+                static const qv::base::rec::Field kAmounts[] = {hr::SYOKIN,   hr::SSYOKIN, hr::HSYOKIN,
+                                                                hr::HSSYOKIN, hr::SYOKIN,  hr::SSYOKIN};
                 have = amount(record, kAmounts[group]);
                 given = std::strtod(value.c_str(), nullptr) * 10000;
             } else {
@@ -300,9 +301,9 @@ void *filter_uma2cmd(void *block, const char *command)
     });
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
@@ -356,8 +357,8 @@ void *get_umahm()
 
 void *get_umabase(int flag)
 {
-    static const ColumnMapRow kName[] = {col(qvrec::namerec::NAME)};
-    FetchPlan plan = plan_of(flag ? 241 : 240, qvrec::namerec::kSize, kName);
+    static const ColumnMapRow kName[] = {col(qv::base::rec::namerec::NAME)};
+    FetchPlan plan = plan_of(flag ? 241 : 240, qv::base::rec::namerec::kSize, kName);
     plan.progress = "馬主・生産者";
     plan.sort = flag ? "seisan+bo=a&" : "banusi+bo=a&";
     plan.block_fill = '\0';
@@ -463,7 +464,7 @@ void *get_uma2cmd(const char *command)
 
 _tagSCMD *conv_umacmd(const char *command)
 {
-    return build_condition(command, qvrec::scmd::kHorse, true, kConditionKeys, write_condition);
+    return build_condition(command, qv::base::rec::scmd::kHorse, true, kConditionKeys, write_condition);
 }
 
 void *get_uma2cmd_sp(const _tagSCMD *condition)

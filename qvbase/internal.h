@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 // ---- The record fetch ------------------------------------------------------------
 
@@ -26,7 +26,7 @@ struct ColumnMapRow {
     int fill;  // low byte: the pad character
     int right; // non-zero: the value ends at the field's end
 };
-constexpr ColumnMapRow col(qvrec::Field f) { return {f.off, f.width, f.pad, f.right ? 1 : 0}; }
+constexpr ColumnMapRow col(qv::base::rec::Field f) { return {f.off, f.width, f.pad, f.right ? 1 : 0}; }
 constexpr ColumnMapRow skip() { return {0, 0, ' ', 0}; }
 
 struct FetchPlan {
@@ -103,7 +103,7 @@ int count_sql(const std::string &sql, const std::vector<std::string> &args);
 void *cut_block(void *block, int record_size, int count);
 
 // Copies a field of one record into a field of another (the narrower width).
-void copy_field(char *to_record, qvrec::Field to, const char *from_record, qvrec::Field from);
+void copy_field(char *to_record, qv::base::rec::Field to, const char *from_record, qv::base::rec::Field from);
 
 // The year at offset of a fetched year row, -1 when there is none; releases
 // the row.
@@ -189,6 +189,6 @@ struct ReleaseBlock {
 };
 using OwnedBlock = std::unique_ptr<void, ReleaseBlock>;
 
-} // namespace qvbase
+} // namespace qv::base
 
 #endif

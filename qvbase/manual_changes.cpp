@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace tn = qvrec::denmatnrec;
+using tn = qv::base::rec::denmatnrec;
 using Entry = std::array<char, tn::kSize>;
 
 const char kFileName[] = "dtrnr.dat";

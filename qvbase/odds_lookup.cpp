@@ -10,12 +10,12 @@
 #include <iterator>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace od = qvrec::oddsrec;
-namespace oi = qvrec::oddsitemrec;
+using od = qv::base::rec::oddsrec;
+using oi = qv::base::rec::oddsitemrec;
 
 // Kinds 7 (QVYODDS) and 10 (QVKODDS): 23 columns.
 constexpr ColumnMapRow kOddsColumns[] = {
@@ -81,9 +81,9 @@ void add_entry(std::vector<Entry> &entries, const char *text, int width, int a, 
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace hy = qvrec::racerhyrec;
-namespace hi = qvrec::racehistrec;
+using hy = qv::base::rec::racerhyrec;
+using hi = qv::base::rec::racehistrec;
 
 // One column of a bound read: the SELECT column, how it is bound (text of the
 // field's width, or a 32-bit integer written in decimal) and its field.
 struct BoundColumn {
     const char *name;
     int type;
-    qvrec::Field field;
+    qv::base::rec::Field field;
 };
 
 // How the columns of the tables below are bound: text or integer.
@@ -96,7 +96,7 @@ void store_row(const RowBuffer &row, const BoundColumn *columns, std::size_t n, 
             continue;
         const QVB_BIND &b = row.table[i];
         const char *value = row.bytes.data() + b.offset;
-        const qvrec::Field &f = columns[i].field;
+        const qv::base::rec::Field &f = columns[i].field;
         char number[16];
         std::string_view text;
         if (b.type == T) {
@@ -178,7 +178,7 @@ const char *const kEntityNames[] = {"競走馬", "種牡馬", "騎手  ", "厩�
 struct CodeColumn {
     const char *name;
     int width;
-    qvrec::Field field;
+    qv::base::rec::Field field;
 };
 const CodeColumn kCodeColumns[] = {
     {"UMACD", 7, hy::UMACD},
@@ -190,8 +190,8 @@ const CodeColumn kCodeColumns[] = {
 bool run_key_less(const char *a, const char *b)
 {
     // Date, place, race number, finishing position.
-    static constexpr qvrec::Field kKey[] = {{2, 8}, {0, 2}, {10, 2}, hy::CYAKJUN};
-    for (const qvrec::Field &f : kKey) {
+    static constexpr qv::Field kKey[] = {{"date", 2, 8}, {"place", 0, 2}, {"race", 10, 2}, hy::CYAKJUN};
+    for (const qv::base::rec::Field &f : kKey) {
         int c = std::memcmp(a + f.off, b + f.off, static_cast<std::size_t>(f.width));
         if (c != 0)
             return c < 0;
@@ -330,9 +330,9 @@ void *fetch_runner_rows(std::string_view spec, int kind, int order)
     return fetch_records(plan, spec);
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

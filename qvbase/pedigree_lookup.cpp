@@ -7,19 +7,19 @@
 #include <iterator>
 #include <string>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace pd = qvrec::pedrec;
-namespace pe = qvrec::pedrec::entry;
-namespace rd = qvrec::racedrec;
-namespace rdh = qvrec::racedhrec;
+using pd = qv::base::rec::pedrec;
+using pe = qv::base::rec::pedrec::entry;
+using rd = qv::base::rec::racedrec;
+using rdh = qv::base::rec::racedhrec;
 
 // A field of an ancestor's entry at its place in the chart.
-constexpr ColumnMapRow entry_column(int entry, qvrec::Field f)
+constexpr ColumnMapRow entry_column(int entry, qv::base::rec::Field f)
 {
-    return col(qvrec::Field{entry + f.off, f.width, f.pad, f.right});
+    return col(qv::Field{f.name, entry + f.off, f.width, f.pad, f.right});
 }
 
 // Kind 6: the horse, then F and M with their full entries (code, name, Latin
@@ -33,10 +33,11 @@ constexpr std::array<ColumnMapRow, kPedigreeColumnCount> pedigree_columns()
     m[i++] = col(pd::UMACD);
     m[i++] = col(pd::KBAMEI);
     for (int entry : {pd::F.off, pd::M.off})
-        for (qvrec::Field f : {pe::UMACD, pe::KBAMEI, pe::EBAMEI, pe::YUNYUF, pe::SEINEN, pe::KEIROCD, pe::BKESYCD})
+        for (qv::base::rec::Field f :
+             {pe::UMACD, pe::KBAMEI, pe::EBAMEI, pe::YUNYUF, pe::SEINEN, pe::KEIROCD, pe::BKESYCD})
             m[i++] = entry_column(entry, f);
     for (int k = 0; k < pd::kShortEntries; ++k)
-        for (qvrec::Field f : {pe::UMACD, pe::KBAMEI, pe::YUNYUF})
+        for (qv::base::rec::Field f : {pe::UMACD, pe::KBAMEI, pe::YUNYUF})
             m[i++] = entry_column(pd::short_offset(k), f);
     return m;
 }
@@ -51,7 +52,7 @@ constexpr auto special_race_columns()
     for (std::size_t i = 0; i < m.size(); ++i) {
         m[i] = maps::kRaceCardColumns[i];
         if (m[i].width == rd::TOSU.width && m[i].offset == rd::TOSU.off)
-            m[i] = col(qvrec::specialrace::TOSU);
+            m[i] = col(qv::base::rec::specialrace::TOSU);
     }
     return m;
 }
@@ -104,9 +105,9 @@ constexpr const char *kRaceCondition = " where racecd=?";
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rd = qvrec::racedrec;
-namespace rh = qvrec::racedhrec;
-namespace tn = qvrec::denmatnrec;
-namespace sp = qvrec::spdenma;
+using rd = qv::base::rec::racedrec;
+using rh = qv::base::rec::racedhrec;
+using tn = qv::base::rec::denmatnrec;
+using sp = qv::base::rec::spdenma;
 
 // A code whose year reads below 1000 names a user-made race card.
 bool user_made(const char *code) { return mui(code + 2, 4) < 1000; }
@@ -36,7 +36,7 @@ bool blank(const char *p, int n)
 // runner field it fills. Nothing is copied unless exactly one record matched.
 struct EntityColumn {
     int column;
-    qvrec::Field field;
+    qv::base::rec::Field field;
 };
 void copy_entity_fields(char *runner, int kind, const std::string &spec, std::initializer_list<EntityColumn> wanted)
 {
@@ -109,7 +109,7 @@ void *fetch_race_card_runners(std::string_view spec)
 
 void *fetch_card_years()
 {
-    FetchPlan plan = plan_of(238, qvrec::yearrow::kSize, maps::kCardYearColumns);
+    FetchPlan plan = plan_of(238, qv::base::rec::yearrow::kSize, maps::kCardYearColumns);
     plan.progress = "出馬表検索中";
     plan.counted = false;
     plan.max_rows = 1;
@@ -148,9 +148,9 @@ void fill_jockey_details(char *runner, const char *jockey_code)
                        {{7, rh::TOUZAI}, {8, rh::KISYOZOK}, {10, rh::MINARAI}, {11, rh::BKKYUSCD}});
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
@@ -213,13 +213,13 @@ void *get_denmah2code(const char *race_code, const char * /*unused*/)
     return block;
 }
 
-int get_1st_year_den() { return year_of(fetch_card_years(), qvrec::yearrow::FIRST.off); }
+int get_1st_year_den() { return year_of(fetch_card_years(), qv::base::rec::yearrow::FIRST.off); }
 
-int get_last_year_den() { return year_of(fetch_card_years(), qvrec::yearrow::LAST.off); }
+int get_last_year_den() { return year_of(fetch_card_years(), qv::base::rec::yearrow::LAST.off); }
 
 void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int kind)
 {
-    namespace sj = qvrec::sjsrec;
+    using sj = qv::base::rec::sjsrec;
     if (kind != 0 && kind != 1)
         return nullptr;
     const char *column = kind == 0 ? "QVDEN2.BKISYCD,QVDEN2.KISYU" : "QVDEN2.BKYUSCD,QVDEN2.KYUSYA";

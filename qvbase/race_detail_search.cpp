@@ -12,12 +12,12 @@
 #include <cstring>
 #include <set>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rr = qvrec::racerhrec;
-constexpr int kRaceFlag = qvrec::scmd::kRace, kRunnerFlag = qvrec::scmd::kRunner;
+using rr = qv::base::rec::racerhrec;
+constexpr int kRaceFlag = qv::base::rec::scmd::kRace, kRunnerFlag = qv::base::rec::scmd::kRunner;
 
 std::string format(const char *fmt, auto... args)
 {
@@ -299,7 +299,8 @@ std::optional<std::string> first_clause(const SearchCommand &command)
         std::string in;
         const char *code = static_cast<const char *>(codes);
         for (int i = 0; i < get_rec_size(codes); ++i)
-            in += (in.empty() ? "" : ",") + sql_quote(std::string_view(code + i * qvrec::racecoderec::kSize, 12));
+            in +=
+                (in.empty() ? "" : ",") + sql_quote(std::string_view(code + i * qv::base::rec::racecoderec::kSize, 12));
         release_data(codes);
         // A graded race without runs selects nothing.
         return "((QVSEI1.RACECD) IN (" + (in.empty() ? std::string("''") : in) + "))";
@@ -352,12 +353,12 @@ std::optional<std::string> race_condition_text(const char *command, int *flags)
 
 namespace {
 
-namespace rm = qvrec::racermrec;
+using rm = qv::base::rec::racermrec;
 
 // The runner columns of a runner condition search and their fields.
 struct RunnerColumn {
     const char *column;
-    qvrec::Field field;
+    qv::base::rec::Field field;
 };
 const RunnerColumn kRunnerColumns[] = {
     {"QVSEI2.RACECD", rr::RACECD},     {"QVSEI2.UMACD", rr::UMACD},     {"QVSEI2.NE", rr::NE},
@@ -522,9 +523,9 @@ void *runner_condition_search(const _tagSCMD *block, bool rows, int *count)
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

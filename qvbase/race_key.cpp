@@ -18,7 +18,7 @@ bool digits(const char *p, int n)
 
 } // namespace
 
-namespace qvbase {
+namespace qv::base {
 
 char *make_race_title(char *destination, const char *key)
 {
@@ -86,4 +86,4 @@ int year2index(int year) { return year >= 1980 && year <= 2079 ? year - 1980 : -
 
 int index2year(int index) { return index + 1980; }
 
-} // namespace qvbase
+} // namespace qv::base

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rm = qvrec::racermrec;
-namespace rr = qvrec::racerhrec;
-namespace po = qvrec::payoutrec;
+using rm = qv::base::rec::racermrec;
+using rr = qv::base::rec::racerhrec;
+using po = qv::base::rec::payoutrec;
 
 using Runner = std::array<char, rr::kSize>;
 static_assert(sizeof(Runner) == rr::kSize);
@@ -106,11 +106,11 @@ void *add_race_laps(void *block)
 
 void *fetch_race_codes(std::string_view spec)
 {
-    ColumnMapRow columns[1] = {col(qvrec::racecoderec::RACECD)};
+    ColumnMapRow columns[1] = {col(qv::base::rec::racecoderec::RACECD)};
     FetchPlan plan;
     plan.progress = "成績";
     plan.kind = 4;
-    plan.record_size = qvrec::racecoderec::kSize;
+    plan.record_size = qv::base::rec::racecoderec::kSize;
     plan.columns = columns;
     plan.column_count = 1;
     plan.sort = "&negahi+bo=a";
@@ -138,9 +138,9 @@ void *get_uma_race2dt(const char *horse_code, const char *from, const char *to)
     return runs_of("umacd", horse_code, 7, 8, from, to);
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
@@ -175,7 +175,7 @@ void *get_exprize2code(const char *race_code)
         std::memcpy(out + po::KAI.off, race + rm::KAI.off, 2);
         std::memcpy(out + po::KAISAI.off, race + rm::KAISAI.off, 2);
         std::memcpy(out + po::PAYOUTS.off, race + rm::THAI1.off, po::PAYOUTS.width);
-        std::memcpy(out + po::MKDATE.off, qvrec::kMakeDateFiller, 8);
+        std::memcpy(out + po::MKDATE.off, qv::base::rec::kMakeDateFiller, 8);
         race_results_hook(block);
     }
     release_data(races);

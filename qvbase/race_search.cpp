@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rm = qvrec::racermrec;
-namespace cal = qvrec::calendarrow;
+using rm = qv::base::rec::racermrec;
+using cal = qv::base::rec::calendarrow;
 
 // Each element of an integer list is a number, a range a-b or an open range
 // a+ of digits: nothing else may reach the unquoted items.
@@ -143,7 +143,7 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
 // The payout parts of the seven groups of a race result, as numbers.
 struct PayoutGroup {
     const char *lower, *upper;
-    qvrec::Field first;
+    qv::base::rec::Field first;
     int fields, stride, start, width;
 };
 constexpr PayoutGroup kPayoutGroups[] = {
@@ -189,8 +189,8 @@ std::optional<std::map<std::string, int>> races_per_meeting(const char *races, i
     if (!days)
         return std::nullopt;
     std::map<std::string, int> counts; // date + meeting code -> count
-    const qvrec::Field codes[3] = {cal::RACEKCODE1, cal::RACEKCODE2, cal::RACEKCODE3};
-    const qvrec::Field seircnt[3] = {cal::SEIRCNT1, cal::SEIRCNT2, cal::SEIRCNT3};
+    const qv::base::rec::Field codes[3] = {cal::RACEKCODE1, cal::RACEKCODE2, cal::RACEKCODE3};
+    const qv::base::rec::Field seircnt[3] = {cal::SEIRCNT1, cal::SEIRCNT2, cal::SEIRCNT3};
     const char *p = static_cast<const char *>(days.get());
     for (int d = 0; d < get_rec_size(days.get()); ++d) {
         const char *day = p + static_cast<std::size_t>(d) * cal::kSize;
@@ -311,9 +311,9 @@ void *race_command_to_results(const char *text, bool laps)
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

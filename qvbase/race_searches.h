@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace qvbase {
+namespace qv::base {
 
 // A value-list element read as a decimal number: its leading digits, 0
 // without any.
@@ -24,6 +24,6 @@ bool digits_only(std::string_view text, std::size_t max = 9);
 // values is in range, or when the graded-race lookup fails.
 std::optional<std::string> race_condition_text(const char *command, int *flags);
 
-} // namespace qvbase
+} // namespace qv::base
 
 #endif

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
@@ -58,7 +58,7 @@ int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wa
                 last = true;
         }
         if (plan.filler_offset >= 0)
-            std::memcpy(record + plan.filler_offset, qvrec::kMakeDateFiller, 8);
+            std::memcpy(record + plan.filler_offset, qv::base::rec::kMakeDateFiller, 8);
         if (plan.after_row && !plan.after_row(record))
             return -1;
         ++rows;
@@ -142,7 +142,7 @@ void *cut_block(void *block, int record_size, int count)
     return cut;
 }
 
-void copy_field(char *to_record, qvrec::Field to, const char *from_record, qvrec::Field from)
+void copy_field(char *to_record, qv::base::rec::Field to, const char *from_record, qv::base::rec::Field from)
 {
     std::memcpy(to_record + to.off, from_record + from.off,
                 static_cast<std::size_t>(to.width < from.width ? to.width : from.width));
@@ -265,4 +265,4 @@ std::string sql_quote(std::string_view text)
     return out;
 }
 
-} // namespace qvbase
+} // namespace qv::base

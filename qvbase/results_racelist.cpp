@@ -11,14 +11,14 @@
 #include <string>
 #include <string_view>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rl = qvrec::racelistrec;
-namespace rg = qvrec::racelistrec::group;
-namespace rm = qvrec::racermrec;
-namespace ce = qvrec::codeentry;
+using rl = qv::base::rec::racelistrec;
+using rg = qv::base::rec::racelistrec::group;
+using rm = qv::base::rec::racermrec;
+using ce = qv::base::rec::codeentry;
 
 struct ExtraRace {
     const char *name;
@@ -121,4 +121,4 @@ void *list_extra_graded_races()
     return block;
 }
 
-} // namespace qvbase
+} // namespace qv::base

@@ -9,24 +9,24 @@
 #include <cstring>
 #include <memory>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace dh = qvrec::racedhrec;
-namespace rr = qvrec::racerhrec;
-namespace hr = qvrec::qvbumarec;
-namespace sr = qvrec::sirerec;
-namespace hc = qvrec::horsecondrec;
-namespace sc = qvrec::sirecondrec;
-namespace jc = qvrec::jockeycondrec;
-namespace tc = qvrec::stablecondrec;
-namespace rc = qvrec::resultcondrec;
-namespace cm = qvrec::commentrec;
+using dh = qv::base::rec::racedhrec;
+using rr = qv::base::rec::racerhrec;
+using hr = qv::base::rec::qvbumarec;
+using sr = qv::base::rec::sirerec;
+using hc = qv::base::rec::horsecondrec;
+using sc = qv::base::rec::sirecondrec;
+using jc = qv::base::rec::jockeycondrec;
+using tc = qv::base::rec::stablecondrec;
+using rc = qv::base::rec::resultcondrec;
+using cm = qv::base::rec::commentrec;
 
 constexpr int kPass = 1, kFail = 0, kFailure = -1;
 
-std::int32_t word(const char *record, qvrec::Field f)
+std::int32_t word(const char *record, qv::base::rec::Field f)
 {
     std::int32_t w = 0;
     if (record)
@@ -38,7 +38,7 @@ std::int32_t word(const char *record, qvrec::Field f)
 bool any_bits(std::int32_t w, std::int32_t all) { return w == 0 || w == -1 || (w & all) == all; }
 
 // The text of a condition field, zero-terminated within its width.
-std::string_view cond_text(const char *record, qvrec::Field f)
+std::string_view cond_text(const char *record, qv::base::rec::Field f)
 {
     if (!record)
         return {};
@@ -179,7 +179,7 @@ int sire_test(const char *runner, const char *cond)
 }
 
 // The runner's code of a field when it is what a code must be.
-bool runner_code(const char *runner, qvrec::Field f, std::string *code)
+bool runner_code(const char *runner, qv::base::rec::Field f, std::string *code)
 {
     if (!valid_entity_code(runner + f.off, f.width))
         return false;
@@ -193,7 +193,7 @@ int race_test(const char *runner, int kind, const char *text, const char *cond)
         return kFail;
     const std::int32_t same = word(cond, rc::SAME);
     std::string horse, jockey, stable, query;
-    auto item = [&](const char *name, qvrec::Field f, std::string *code) {
+    auto item = [&](const char *name, qv::base::rec::Field f, std::string *code) {
         if (!runner_code(runner, f, code))
             return false;
         query += std::string(name) + "=" + *code + "&";
@@ -296,9 +296,9 @@ int comment_test(const void *block1, const void *block2, const char *keywords, i
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

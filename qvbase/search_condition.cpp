@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
@@ -134,7 +134,7 @@ int find_keyword(std::string_view name, const char *const *table)
 
 _tagSCMD *make_scmd(int flags, std::string_view text, int size)
 {
-    int need = qvrec::scmd::kText + static_cast<int>(text.size()) + 1;
+    int need = qv::base::rec::scmd::kText + static_cast<int>(text.size()) + 1;
     if (size < need)
         size = need;
     void *block = alloc_data(1, size);
@@ -143,19 +143,22 @@ _tagSCMD *make_scmd(int flags, std::string_view text, int size)
     char *p = static_cast<char *>(block);
     std::memset(p, 0, static_cast<std::size_t>(size));
     std::int32_t f = flags;
-    std::memcpy(p + qvrec::scmd::FLAGS.off, &f, sizeof f);
-    std::memcpy(p + qvrec::scmd::kText, text.data(), text.size());
+    std::memcpy(p + qv::base::rec::scmd::FLAGS.off, &f, sizeof f);
+    std::memcpy(p + qv::base::rec::scmd::kText, text.data(), text.size());
     return static_cast<_tagSCMD *>(block);
 }
 
 int scmd_flags(const _tagSCMD *block)
 {
     std::int32_t f;
-    std::memcpy(&f, reinterpret_cast<const char *>(block) + qvrec::scmd::FLAGS.off, sizeof f);
+    std::memcpy(&f, reinterpret_cast<const char *>(block) + qv::base::rec::scmd::FLAGS.off, sizeof f);
     return f;
 }
 
-const char *scmd_text(const _tagSCMD *block) { return reinterpret_cast<const char *>(block) + qvrec::scmd::kText; }
+const char *scmd_text(const _tagSCMD *block)
+{
+    return reinterpret_cast<const char *>(block) + qv::base::rec::scmd::kText;
+}
 
 // ---- Clause texts -----------------------------------------------------------------------------
 
@@ -237,7 +240,7 @@ const char *search_join_sql()
 
 std::string make_year_clause(int own, int flags)
 {
-    if ((flags & ~own) == 0 || (flags & qvrec::scmd::kRace))
+    if ((flags & ~own) == 0 || (flags & qv::base::rec::scmd::kRace))
         return {};
     int first = get_1st_year();
     for (int i = 0; i < 4; ++i)
@@ -675,7 +678,8 @@ int Placings::rate(int k) const
     return static_cast<int>((places * 10000 / total + 5) / 10);
 }
 
-void *filter_block(void *block, int record_size, qvrec::Field sort, const std::function<bool(const char *record)> &keep)
+void *filter_block(void *block, int record_size, qv::base::rec::Field sort,
+                   const std::function<bool(const char *record)> &keep)
 {
     int n = get_rec_size(block);
     if (n <= 0)
@@ -709,9 +713,9 @@ void reset_search_min_years()
         y = 0;
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 using qv::no_throw;
 
@@ -200,7 +200,7 @@ struct Placings {
 // Keeps the records for which keep() is true, sorted by the bytes of the
 // sort field (unsigned); the block shrinks to them. Null when shrinking fails
 // (the block is then freed).
-void *filter_block(void *block, int record_size, qvrec::Field sort,
+void *filter_block(void *block, int record_size, qv::base::rec::Field sort,
                    const std::function<bool(const char *record)> &keep);
 
 // ---- Entity fetches --------------------------------------------------------------------
@@ -218,6 +218,6 @@ void *filter_stable2cmd(void *block, const char *command);
 // Forgets the search start years (tests).
 void reset_search_min_years();
 
-} // namespace qvbase
+} // namespace qv::base
 
 #endif

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <iterator>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace sr = qvrec::sirerec;
+using sr = qv::base::rec::sirerec;
 
 const char *const kSpecKeys[] = {"N", "A", "K", "O", "D", "S", "C", "AN", nullptr};
 enum SpecKey { sN, sA, sK, sO, sD, sS, sC, sAN };
@@ -26,7 +26,7 @@ const char *const kFilterKeys[] = {"1>>", "1<<", "1>", "1<", "2>>", "2<<", "2>",
                                    "3>>", "3<<", "3>", "3<", "FN",  "MN",  nullptr};
 constexpr int kFilterFN = 12, kFilterMN = 13;
 
-const EntityTable kSireTable = {qvrec::scmd::kSire,
+const EntityTable kSireTable = {qv::base::rec::scmd::kSire,
                                 1,
                                 "QVSIRE",
                                 "QVSIRE.SYUBOCD",
@@ -111,7 +111,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
 Placings sire_placings(const char *record)
 {
     Placings p;
-    for (qvrec::Field f : {sr::SNEN2, sr::SNEN3, sr::SNEN4}) {
+    for (qv::base::rec::Field f : {sr::SNEN2, sr::SNEN3, sr::SNEN4}) {
         const char *c = record + f.off;
         p.first += mui(c, 4);
         p.second += mui(c + 4, 4);
@@ -159,7 +159,7 @@ void *filter_sire2cmd(void *block, const char *command)
             if (key < 0)
                 continue;
             if (key == kFilterFN || key == kFilterMN) {
-                qvrec::Field f = key == kFilterFN ? sr::TTBAMEI : sr::THBAMEI;
+                qv::base::rec::Field f = key == kFilterFN ? sr::TTBAMEI : sr::THBAMEI;
                 if (qv::field_text(record + f.off, f.width) != trimmed(cmd.value(i)))
                     return false;
                 continue;
@@ -172,9 +172,9 @@ void *filter_sire2cmd(void *block, const char *command)
     });
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
@@ -187,7 +187,7 @@ void *get_sire2code(const char *sire_code)
 
 void *get_sirefm(int flag)
 {
-    FetchPlan plan = plan_of(flag ? 243 : 242, qvrec::umadimsire::kSize, maps::kNameListColumns);
+    FetchPlan plan = plan_of(flag ? 243 : 242, qv::base::rec::umadimsire::kSize, maps::kNameListColumns);
     plan.progress = flag ? "種牡馬・母" : "種牡馬・父";
     plan.block_fill = '\0';
     return no_throw([&] { return fetch_records(plan, "bamei+bo=a"); }, nullptr);
@@ -230,7 +230,7 @@ void *get_sire2cmd(const char *command)
 
 _tagSCMD *conv_sirecmd(const char *command)
 {
-    return build_condition(command, qvrec::scmd::kSire, false, kConditionKeys, write_condition);
+    return build_condition(command, qv::base::rec::scmd::kSire, false, kConditionKeys, write_condition);
 }
 
 void *get_sire2cmd_sp(const _tagSCMD *condition) { return run_condition_search(kSireTable, condition); }

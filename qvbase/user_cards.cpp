@@ -9,13 +9,13 @@
 
 namespace {
 
-namespace sp = qvrec::spdenma;
-namespace rd = qvrec::racedrec;
-namespace rh = qvrec::racedhrec;
+using sp = qv::base::rec::spdenma;
+using rd = qv::base::rec::racedrec;
+using rh = qv::base::rec::racedhrec;
 
 const char kCardFile[] = "denmasp2.dat";
 
-void put(char *record, qvrec::Field f, const char *bytes)
+void put(char *record, qv::base::rec::Field f, const char *bytes)
 {
     std::memcpy(record + f.off, bytes, static_cast<std::size_t>(f.width));
 }
@@ -33,7 +33,7 @@ void card_race_code(char *out12, const char *card)
     out12[10] = out12[11] = ' ';
 }
 
-void put_year(char *record, qvrec::Field f)
+void put_year(char *record, qv::base::rec::Field f)
 {
     char year[8];
     std::snprintf(year, sizeof year, "%04d", get_year() % 10000);
@@ -50,9 +50,9 @@ bool blank(const char *p, int n)
 
 } // namespace
 
-using qvbase::copy_field;
+using qv::base::copy_field;
 
-namespace qvbase {
+namespace qv::base {
 
 int bracket_of(int index, int runners)
 {
@@ -73,7 +73,7 @@ int bracket_of(int index, int runners)
     return 8;
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
 extern "C" {
 
@@ -125,7 +125,7 @@ int conv_tn2rd(char *record, const char *card)
     copy_field(record, rd::KYORI, card, sp::KYORI);
     copy_field(record, rd::TOSU, card, sp::TOSU);
     put(record, rd::TRITOS, "00");
-    put(record, rd::MKDATE, qvrec::kMakeDateFiller);
+    put(record, rd::MKDATE, qv::base::rec::kMakeDateFiller);
     return 0;
 }
 
@@ -134,14 +134,14 @@ int conv_tn2rdh(char *record, const char *card, int index)
     std::memset(record, ' ', rh::kSize);
     if (index < 0 || index >= sp::kRunners)
         return -1;
-    namespace ru = sp::runner;
+    using ru = sp::runner;
     const char *entry = card + sp::runner_offset(index);
     card_race_code(record + rh::RACECD.off, card);
     put_year(record, rh::NE);
     copy_field(record, rh::KAI, card, sp::KAI);
     copy_field(record, rh::KAISAI, card, sp::KAISAI);
     int runners = mui(card + sp::TOSU.off, sp::TOSU.width);
-    record[rh::WAKBAN.off] = static_cast<char>('0' + qvbase::bracket_of(index, runners));
+    record[rh::WAKBAN.off] = static_cast<char>('0' + qv::base::bracket_of(index, runners));
     char number[8];
     std::snprintf(number, sizeof number, "%02d", (index + 1) % 100);
     put(record, rh::UMABAN, number);
@@ -160,9 +160,9 @@ int conv_tn2rdh(char *record, const char *card, int index)
     copy_field(record, rh::KYUSYA, entry, ru::KYUSYA);
     copy_field(record, rh::BKYUSYA, entry, ru::BKYUSYA);
     copy_field(record, rh::KYSYOZOK, entry, ru::KYSYOZOK);
-    qvbase::fill_owner(record, record + rh::UMACD.off);
-    qvbase::fill_jockey_details(record, record + rh::BKISYCD.off);
-    put(record, rh::MKDATE, qvrec::kMakeDateFiller);
+    qv::base::fill_owner(record, record + rh::UMACD.off);
+    qv::base::fill_jockey_details(record, record + rh::BKISYCD.off);
+    put(record, rh::MKDATE, qv::base::rec::kMakeDateFiller);
     return 0;
 }
 

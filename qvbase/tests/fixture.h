@@ -36,7 +36,7 @@ inline std::string record(const void *block, int size, int i)
                        static_cast<std::size_t>(size));
 }
 
-inline std::string field(const void *block, int size, int i, qvrec::Field f)
+inline std::string field(const void *block, int size, int i, qv::base::rec::Field f)
 {
     return record(block, size, i).substr(static_cast<std::size_t>(f.off), static_cast<std::size_t>(f.width));
 }
@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        qvbase::set_fetch_probe(nullptr);
+        qv::base::set_fetch_probe(nullptr);
         term_code_table();
         term_denmatn();
         set_data_path(nullptr);

@@ -25,22 +25,22 @@ inline void insert(const char *table, const std::vector<std::pair<const char *, 
 }
 
 // A text as an SQL literal.
-inline std::string q(const std::string &text) { return qvbase::sql_quote(text); }
+inline std::string q(const std::string &text) { return qv::base::sql_quote(text); }
 
 // The condition text of a block, or "<null>"; the block is freed.
 inline std::string condition_text(_tagSCMD *block, int *flags = nullptr)
 {
     if (!block)
         return "<null>";
-    std::string text = qvbase::scmd_text(block);
+    std::string text = qv::base::scmd_text(block);
     if (flags)
-        *flags = qvbase::scmd_flags(block);
+        *flags = qv::base::scmd_flags(block);
     release_data(block);
     return text;
 }
 
 // The trimmed texts of one field over every record of a block.
-inline std::vector<std::string> column(const Block &b, int size, qvrec::Field f)
+inline std::vector<std::string> column(const Block &b, int size, qv::base::rec::Field f)
 {
     std::vector<std::string> out;
     for (int i = 0; i < b.count(); ++i)

@@ -9,7 +9,7 @@ namespace {
 
 using fixture::Block;
 using fixture::exec;
-namespace rl = qvrec::racelistrec;
+using rl = qv::base::rec::racelistrec;
 
 void add_day(int date, int kcnt, const char *c1, int s1, const char *c2 = "", int s2 = 0, const char *c3 = "",
              int s3 = 0)
@@ -97,12 +97,12 @@ TEST_F(Calendar, ResultDaysOfAYear)
 TEST_F(Calendar, CalendarRowsAreZeroFilled)
 {
     add_day(20020106, 2, "0520020106", 12, "0920020106", 11);
-    Block b(qvbase::fetch_calendar("rdate=20020106"));
+    Block b(qv::base::fetch_calendar("rdate=20020106"));
     ASSERT_NE(b.p, nullptr);
     ASSERT_EQ(b.count(), 1);
     std::string want = std::string("20020106") + "2" + "0520020106" + "12" + "12" + "0920020106" + "11" + "12" +
                        "          " + "00" + "12";
-    EXPECT_EQ(fixture::record(b.p, qvrec::calendarrow::kSize, 0), want);
+    EXPECT_EQ(fixture::record(b.p, qv::base::rec::calendarrow::kSize, 0), want);
 }
 
 TEST_F(Calendar, UpdateWritesMeetingNumbersFromTheResults)
@@ -122,7 +122,7 @@ TEST_F(Calendar, FailedUpdateRollsBackAndKeepsGoodValues)
     add_race("052002010601", "1", "3", "一");
     add_race("052002011301", "1", "4", "二");
     int fetches = 0;
-    qvbase::set_fetch_probe([&] {
+    qv::base::set_fetch_probe([&] {
         // The lookup of the second day fails.
         if (++fetches == 2) {
             QVHSTMT h = QVB_sqldirect_nofetch("drop table QVSEI1");
@@ -130,7 +130,7 @@ TEST_F(Calendar, FailedUpdateRollsBackAndKeepsGoodValues)
         }
     });
     EXPECT_EQ(racecalender_update(), -1);
-    qvbase::set_fetch_probe(nullptr);
+    qv::base::set_fetch_probe(nullptr);
     EXPECT_EQ(kaihi(20020106), "9999|9999|9999|") << "nothing of the failed run stays";
     EXPECT_EQ(kaihi(20020113), "9999|9999|9999|");
     Block still(get_race2code_1_ex("052002010601", 1));
@@ -173,7 +173,7 @@ protected:
 
 TEST_F(Graded, NamesAndTheRunsOfOneGradedRace)
 {
-    namespace rn = qvrec::racenamerec;
+    using rn = qv::base::rec::racenamerec;
     Block names(get_racename());
     ASSERT_NE(names.p, nullptr);
     ASSERT_EQ(names.count(), 3);

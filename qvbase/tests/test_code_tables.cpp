@@ -133,16 +133,16 @@ TEST_F(CodeTables, RaceTitle)
 {
     ASSERT_EQ(init_code_table(""), 0);
     char title[64];
-    ASSERT_NE(qvbase::make_race_title(title, "052002050811"), nullptr);
+    ASSERT_NE(qv::base::make_race_title(title, "052002050811"), nullptr);
     EXPECT_STREQ(title, "2002年５回東京８日11Ｒ");
-    EXPECT_EQ(qvbase::make_race_title(title, "072002050811"), nullptr) << "place not in the table";
+    EXPECT_EQ(qv::base::make_race_title(title, "072002050811"), nullptr) << "place not in the table";
     EXPECT_STREQ(title, "");
-    EXPECT_EQ(qvbase::make_race_title(title, "05200205"), nullptr);
+    EXPECT_EQ(qv::base::make_race_title(title, "05200205"), nullptr);
 }
 
 TEST(KeyPacking, PairsAndYears)
 {
-    using namespace qvbase;
+    using namespace qv::base;
     DateNumPair p{};
     pack_date_num100(&p, "2002120811");
     EXPECT_EQ(p.date, 20021208);

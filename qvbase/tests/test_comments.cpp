@@ -12,7 +12,7 @@ namespace {
 
 using fixture::Block;
 using fixture::exec;
-namespace cm = qvrec::commentrec;
+using cm = qv::base::rec::commentrec;
 
 void add_runner(const char *race, const char *horse, int number, const char *name)
 {

@@ -10,14 +10,15 @@ namespace {
 
 using fixture::Block;
 using namespace race_fixture;
-namespace rr = qvrec::racerhrec;
-namespace rm = qvrec::racermrec;
-namespace row = qvrec::resultrowrec;
+using rr = qv::base::rec::racerhrec;
+using rm = qv::base::rec::racermrec;
+using row = qv::base::rec::resultrowrec;
 
 using Codes = std::vector<std::string>;
 
-constexpr int kHorse = qvrec::qvbumarec::kSize, kSire = qvrec::sirerec::kSize, kJockey = qvrec::jockeyrec::kSize,
-              kStable = qvrec::stablerec::kSize, kRace = qvrec::racecoderec::kSize, kRunner = rr::kSize;
+constexpr int kHorse = qv::base::rec::qvbumarec::kSize, kSire = qv::base::rec::sirerec::kSize,
+              kJockey = qv::base::rec::jockeyrec::kSize, kStable = qv::base::rec::stablerec::kSize,
+              kRace = qv::base::rec::racecoderec::kSize, kRunner = rr::kSize;
 
 const std::string H1 = "1000001", H2 = "1000002", H3 = "1000003";
 const std::string S1 = "2000001", S2 = "2000002";
@@ -94,7 +95,7 @@ protected:
     {
         for (void *b : {horses, sires, jockeys, stables, races, runners})
             release_data(b);
-        qvbase::reset_search_min_years();
+        qv::base::reset_search_min_years();
         fixture::Database::TearDown();
     }
     static void run(const std::string &race, const std::string &horse, const std::string &sire, int number,
@@ -265,7 +266,7 @@ TEST_F(CrossSearch, ResultRowsOfMembers)
         std::int32_t index;
         std::memcpy(&index, r, 4);
         EXPECT_EQ(index, want[i].index) << i;
-        auto slot = [&](qvrec::Field f, const std::string &code) {
+        auto slot = [&](qv::base::rec::Field f, const std::string &code) {
             return std::string(r + f.off, 12) == code + std::string(12 - code.size(), '\0');
         };
         EXPECT_TRUE(slot(row::RACECD, want[i].race)) << i;

@@ -13,8 +13,8 @@ using fixture::exec;
 using fixture::insert;
 using fixture::q;
 using fixture::Strings;
-namespace hr = qvrec::qvbumarec;
-namespace ds = qvrec::umadimsire;
+using hr = qv::base::rec::qvbumarec;
+using ds = qv::base::rec::umadimsire;
 
 // The win-rate sums and the denominator of the horse rate clauses, written out.
 const std::string kWins =
@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         fixture::Database::SetUp();
-        qvbase::reset_search_min_years();
+        qv::base::reset_search_min_years();
         exec("insert into QVSANTI (SANTICD, NAIYO) values ('001', '日高')");
         exec("insert into QVSANTI (SANTICD, NAIYO) values ('002', '浦河')");
         ASSERT_EQ(init_code_table(get_data_path()), 0);
@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        qvbase::reset_search_min_years();
+        qv::base::reset_search_min_years();
         fixture::Database::TearDown();
     }
     static void add_horse(const char *code, const char *name, int born, const char *sex, const char *colour,
@@ -299,7 +299,7 @@ TEST_F(Horses, JoinedSearchesKeepToTheStartYears)
     }
     // Race conditions lift the year clause.
     set_search_min_year(0, 2002);
-    _tagSCMD *race = qvbase::make_scmd(0x10, "((QVSEI1.NEGAHI)>=20000101)");
+    _tagSCMD *race = qv::base::make_scmd(0x10, "((QVSEI1.NEGAHI)>=20000101)");
     _tagSCMD *with_race = add_cmd(both, race);
     {
         Block b(get_uma2cmd_sp(with_race));
@@ -355,15 +355,16 @@ TEST_F(Horses, LookupsByCode)
 TEST_F(Horses, FetchOverTheStoredColumnsReadsTheSameRecords)
 {
     for (int kind : {0, 1}) {
-        qvbase::FetchPlan plan = kind == 0 ? qvbase::plan_of(0, hr::kSize, qvbase::maps::kHorseColumns)
-                                           : qvbase::plan_of(1, qvrec::sirerec::kSize, qvbase::maps::kSireColumns);
+        qv::base::FetchPlan plan =
+            kind == 0 ? qv::base::plan_of(0, hr::kSize, qv::base::maps::kHorseColumns)
+                      : qv::base::plan_of(1, qv::base::rec::sirerec::kSize, qv::base::maps::kSireColumns);
         plan.sort = kind == 0 ? "kbamei+bo=a&" : "&tbamei+bo=a";
         plan.block_fill = '\0';
         const char *spec = kind == 0 ? "seibet=1&" : "syubocd=0000101";
         if (kind == 1)
             insert("QVSIRE", {{"SYUBOCD", q("0000101")}, {"TBAMEI", q("シ")}, {"SSIBA", q("x")}});
-        Block all(qvbase::fetch_records(plan, spec));
-        Block stored(qvbase::fetch_stored(plan, spec));
+        Block all(qv::base::fetch_records(plan, spec));
+        Block stored(qv::base::fetch_stored(plan, spec));
         ASSERT_NE(all.p, nullptr);
         ASSERT_NE(stored.p, nullptr);
         ASSERT_EQ(stored.count(), all.count());
@@ -396,7 +397,7 @@ TEST_F(Horses, FailuresOfTheConditionSearch)
 {
     _tagSCMD *bad = conv_umacmd("S=x");
     ASSERT_NE(bad, nullptr);
-    EXPECT_STREQ(qvbase::scmd_text(bad), "(())");
+    EXPECT_STREQ(qv::base::scmd_text(bad), "(())");
     EXPECT_EQ(Block(get_uma2cmd_sp(bad)).p, nullptr) << "no accepted code: not valid SQL";
     release_data(bad);
     _tagSCMD *no_mark = conv_umacmd("K=99");
@@ -429,9 +430,11 @@ TEST_F(HorseLists, NameListsAndDamSires)
     EXPECT_EQ(fixture::record(dams.p, ds::kSize, 0), "0000901ハハA" + std::string(29, ' '));
 
     Block owners(get_umabase(0));
-    EXPECT_EQ(fixture::column(owners, qvrec::namerec::kSize, qvrec::namerec::NAME), (Strings{"馬主A", "馬主B"}));
+    EXPECT_EQ(fixture::column(owners, qv::base::rec::namerec::kSize, qv::base::rec::namerec::NAME),
+              (Strings{"馬主A", "馬主B"}));
     Block breeders(get_umabase(1));
-    EXPECT_EQ(fixture::column(breeders, qvrec::namerec::kSize, qvrec::namerec::NAME), (Strings{"生産者"}));
+    EXPECT_EQ(fixture::column(breeders, qv::base::rec::namerec::kSize, qv::base::rec::namerec::NAME),
+              (Strings{"生産者"}));
 
     Block one(get_umadimsire2code("0000300"));
     ASSERT_EQ(one.count(), 1) << "two horses, one dam sire";

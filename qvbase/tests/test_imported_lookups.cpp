@@ -15,10 +15,10 @@ namespace {
 
 using fixture::Block;
 using namespace qv::datagen;
-namespace od = qvrec::oddsrec;
-namespace oi = qvrec::oddsitemrec;
-namespace rd = qvrec::racedrec;
-namespace rdh = qvrec::racedhrec;
+using od = qv::base::rec::oddsrec;
+using oi = qv::base::rec::oddsitemrec;
+using rd = qv::base::rec::racedrec;
+using rdh = qv::base::rec::racedhrec;
 
 class Imported : public fixture::Database {
 protected:
@@ -93,7 +93,7 @@ TEST_F(Imported, SpecialRegistrationsReadBack)
         ASSERT_EQ(race.count(), 1) << code;
         char nominated[8];
         std::snprintf(nominated, sizeof nominated, "%03d", static_cast<int>(sp.horses.size()));
-        EXPECT_EQ(fixture::field(race.p, rd::kSize, 0, qvrec::specialrace::TOSU), nominated) << code;
+        EXPECT_EQ(fixture::field(race.p, rd::kSize, 0, qv::base::rec::specialrace::TOSU), nominated) << code;
         EXPECT_EQ(fixture::field(race.p, rd::kSize, 0, rd::TOSU), "  ") << code;
 
         Block horses(get_tokh2code(code.c_str()));

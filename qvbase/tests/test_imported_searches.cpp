@@ -13,8 +13,8 @@ namespace {
 
 using fixture::Block;
 using namespace qv::datagen;
-namespace hr = qvrec::qvbumarec;
-namespace jr = qvrec::jockeyrec;
+using hr = qv::base::rec::qvbumarec;
+using jr = qv::base::rec::jockeyrec;
 
 int overwrite(int) { return 1; }
 
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         fixture::Database::SetUp();
-        qvbase::reset_search_min_years();
+        qv::base::reset_search_min_years();
         SeasonOptions o;
         o.seed = 5;
         o.year = 2002;
@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        qvbase::reset_search_min_years();
+        qv::base::reset_search_min_years();
         fixture::Database::TearDown();
     }
 };

@@ -11,8 +11,8 @@ namespace {
 
 using fixture::Block;
 using fixture::exec;
-namespace od = qvrec::oddsrec;
-namespace oi = qvrec::oddsitemrec;
+using od = qv::base::rec::oddsrec;
+using oi = qv::base::rec::oddsitemrec;
 
 // Texts of 5 (win, bracket) or 7 (quinella) characters joined.
 std::string join(const std::vector<std::string> &texts)

@@ -12,8 +12,8 @@ namespace {
 using fixture::Block;
 using fixture::exec;
 using fixture::field;
-namespace hy = qvrec::racerhyrec;
-namespace hi = qvrec::racehistrec;
+using hy = qv::base::rec::racerhyrec;
+using hi = qv::base::rec::racehistrec;
 
 struct Run {
     std::string race; // 12 characters

@@ -9,9 +9,9 @@ namespace {
 
 using fixture::Block;
 using fixture::exec;
-namespace pd = qvrec::pedrec;
-namespace rd = qvrec::racedrec;
-namespace rdh = qvrec::racedhrec;
+using pd = qv::base::rec::pedrec;
+using rd = qv::base::rec::racedrec;
+using rdh = qv::base::rec::racedhrec;
 
 // The ancestors by path, in the order of the chart's entries; each has the
 // code 20000nn for its place nn (from 1) in this list.
@@ -87,7 +87,7 @@ TEST_F(Pedigree, OneMissingGreatGrandparentGivesNoChart)
 TEST_F(Pedigree, CodesThatAreNoHorseRunNoQuery)
 {
     int queries = 0;
-    qvbase::set_fetch_probe([&] { ++queries; });
+    qv::base::set_fetch_probe([&] { ++queries; });
     for (const char *code : {"0000000", "       ", "10000'1"}) {
         Block b(get_ped2code(code));
         ASSERT_NE(b.p, nullptr) << code;

@@ -12,8 +12,8 @@ using fixture::exec;
 using fixture::insert;
 using fixture::q;
 using fixture::Strings;
-namespace jr = qvrec::jockeyrec;
-namespace st = qvrec::stablerec;
+using jr = qv::base::rec::jockeyrec;
+using st = qv::base::rec::stablerec;
 
 using Row = std::vector<std::pair<const char *, std::string>>;
 

@@ -10,13 +10,13 @@ namespace {
 
 using fixture::Block;
 using fixture::exec;
-namespace rd = qvrec::racedrec;
-namespace rh = qvrec::racedhrec;
-namespace sp = qvrec::spdenma;
-namespace tn = qvrec::denmatnrec;
-namespace rl = qvrec::racelistrec;
+using rd = qv::base::rec::racedrec;
+using rh = qv::base::rec::racedhrec;
+using sp = qv::base::rec::spdenma;
+using tn = qv::base::rec::denmatnrec;
+using rl = qv::base::rec::racelistrec;
 
-void put(std::string &rec, qvrec::Field f, const std::string &text)
+void put(std::string &rec, qv::base::rec::Field f, const std::string &text)
 {
     std::string v = text.substr(0, static_cast<std::size_t>(f.width));
     std::string padded(static_cast<std::size_t>(f.width), f.pad);
@@ -162,7 +162,7 @@ TEST_F(RaceCards, RunnersWithManualChanges)
     Block b(get_denmah2code("052002120811", "2002"));
     ASSERT_NE(b.p, nullptr);
     ASSERT_EQ(b.count(), 3);
-    auto f = [&](int i, qvrec::Field fl) { return fixture::field(b.p, rh::kSize, i, fl); };
+    auto f = [&](int i, qv::base::rec::Field fl) { return fixture::field(b.p, rh::kSize, i, fl); };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(f(i, rh::UMABAN), "0" + std::to_string(i + 1)) << "by horse number";
         EXPECT_EQ(f(i, rh::MKDATE), "00000000");
@@ -218,7 +218,7 @@ std::string user_card(int runners)
     put(c, sp::KYORI, "3000");
     put(c, sp::TOSU, std::to_string(runners));
     for (int i = 0; i < runners; ++i) {
-        namespace ru = sp::runner;
+        using ru = sp::runner;
         std::string e(sp::kRunnerSize, ' ');
         put(e, ru::UMACD, i == 0 ? "0000001" : "0000099");
         put(e, ru::KBAMEI, "想定馬" + std::to_string(i + 1));
@@ -274,7 +274,7 @@ TEST_F(RaceCards, UserMadeCardIsConverted)
     Block r(get_denmah2code(code, ""));
     ASSERT_NE(r.p, nullptr);
     ASSERT_EQ(r.count(), 3);
-    auto f = [&](int i, qvrec::Field fl) { return fixture::field(r.p, rh::kSize, i, fl); };
+    auto f = [&](int i, qv::base::rec::Field fl) { return fixture::field(r.p, rh::kSize, i, fl); };
     EXPECT_EQ(f(0, rh::RACECD), code);
     EXPECT_EQ(f(0, rh::NE), "2002");
     EXPECT_EQ(f(0, rh::KAI), "05");
@@ -318,7 +318,7 @@ TEST(BracketRule, EightBracketsFilledInHorseNumberOrder)
     for (const Case &c : cases) {
         std::string got;
         for (int i = 0; i < c.runners; ++i)
-            got += static_cast<char>('0' + qvbase::bracket_of(i, c.runners));
+            got += static_cast<char>('0' + qv::base::bracket_of(i, c.runners));
         EXPECT_EQ(got, c.brackets) << c.runners;
     }
 }
@@ -333,7 +333,7 @@ TEST_F(RaceCards, IndexOfJockeysOverThreeDays)
     add_runner("082002120711", "0000004", 2, "00100", "騎手一", 550);
     Block b(get_denma2sjs("0520021208", "0920021207", "0120021208", 0));
     ASSERT_NE(b.p, nullptr);
-    namespace sj = qvrec::sjsrec;
+    using sj = qv::base::rec::sjsrec;
     ASSERT_EQ(b.count(), 2);
     const char *first = b.at(sj::kSize, 0);
     EXPECT_EQ(first[0], 0);
@@ -361,7 +361,7 @@ TEST_F(RaceCards, IndexHoldsAtMost36RacesPerPerson)
     }
     Block b(get_denma2sjs("0520021208", "", nullptr, 1));
     ASSERT_NE(b.p, nullptr);
-    namespace sj = qvrec::sjsrec;
+    using sj = qv::base::rec::sjsrec;
     ASSERT_EQ(b.count(), 1);
     std::int32_t n;
     std::memcpy(&n, b.at(sj::kSize, 0) + sj::COUNT.off, 4);
@@ -389,7 +389,7 @@ TEST_F(RaceCards, IndexReadsEveryRunnerRowOfTheDays)
     QVB_commit(1);
     Block b(get_denma2sjs("0520021208", "", "", 0));
     ASSERT_NE(b.p, nullptr);
-    namespace sj = qvrec::sjsrec;
+    using sj = qv::base::rec::sjsrec;
     ASSERT_EQ(b.count(), 2);
     EXPECT_EQ(std::string(b.at(sj::kSize, 1) + sj::CODE.off, 5), "00200");
     std::int32_t n;

@@ -13,7 +13,7 @@ namespace {
 
 using fixture::Block;
 using namespace race_fixture;
-namespace rr = qvrec::racerhrec;
+using rr = qv::base::rec::racerhrec;
 
 const std::string kYear2002 = "((QVSEI1.NEGAHI)>=20020101 AND (QVSEI1.NEGAHI)<=20021231)";
 
@@ -100,13 +100,13 @@ TEST(RaceConditionText, ExactTexts)
                    "((QVSEI2.TUKA4)>=40)) OR (((QVSEI2.GATE)>0)AND((QVSEI2.UMABAN)<(QVSEI2.GATE))))"),
          0x30},
         {"class 0 is no class", "TF=20020101&TT=20021231&L=0:9",
-         with_year(" AND " + qvbase::race_class_sql("QVSEI1", 1u << 9)), 16},
+         with_year(" AND " + qv::base::race_class_sql("QVSEI1", 1u << 9)), 16},
         {"age classes", "TF=20020101&TT=20021231&A=1:3",
-         with_year(" AND " + qvbase::race_age_class_sql("QVSEI1", 2 | 8)), 16},
+         with_year(" AND " + qv::base::race_age_class_sql("QVSEI1", 2 | 8)), 16},
     };
     for (const TextCase &c : cases) {
         int flags = 0;
-        std::optional<std::string> text = qvbase::race_condition_text(c.command, &flags);
+        std::optional<std::string> text = qv::base::race_condition_text(c.command, &flags);
         ASSERT_TRUE(text.has_value()) << c.name;
         EXPECT_EQ(*text, c.text) << c.name;
         EXPECT_EQ(flags, c.flags) << c.name;
@@ -134,10 +134,10 @@ TEST(RaceConditionText, RefusedCommands)
     };
     for (const char *command : refused) {
         int flags = 0;
-        EXPECT_FALSE(qvbase::race_condition_text(command, &flags).has_value()) << command;
+        EXPECT_FALSE(qv::base::race_condition_text(command, &flags).has_value()) << command;
     }
     int flags = 0;
-    EXPECT_FALSE(qvbase::race_condition_text(nullptr, &flags).has_value());
+    EXPECT_FALSE(qv::base::race_condition_text(nullptr, &flags).has_value());
 }
 
 // One definition of class and age class: the numbers of the records, and the
@@ -173,14 +173,14 @@ TEST_F(RaceClasses, OneClassFunctionInMemoryAndInSql)
     for (int k = 1; k <= 9; ++k) {
         std::set<std::string> in_sql, in_memory;
         for (const std::string &code :
-             column_of("select RACECD from QVSEI1 where " + qvbase::race_class_sql("QVSEI1", 1u << k)))
+             column_of("select RACECD from QVSEI1 where " + qv::base::race_class_sql("QVSEI1", 1u << k)))
             in_sql.insert(code);
         for (std::size_t i = 0; i < codes.size(); ++i) {
             Block race(get_race2code_1_ex(codes[i].c_str(), 1));
             ASSERT_EQ(race.count(), 1);
-            namespace rm = qvrec::racermrec;
-            int n = qvbase::race_class_number(race.at(rm::kSize, 0) + rm::JYOKEN1.off,
-                                              race.at(rm::kSize, 0)[rm::GRADE.off]);
+            using rm = qv::base::rec::racermrec;
+            int n = qv::base::race_class_number(race.at(rm::kSize, 0) + rm::JYOKEN1.off,
+                                                race.at(rm::kSize, 0)[rm::GRADE.off]);
             EXPECT_EQ(n, kClassCases[i].race_class) << kClassCases[i].jyoken1 << " " << kClassCases[i].grade;
             if (n == k)
                 in_memory.insert(codes[i]);
@@ -188,8 +188,9 @@ TEST_F(RaceClasses, OneClassFunctionInMemoryAndInSql)
         EXPECT_EQ(in_sql, in_memory) << "class " << k;
     }
     // Several classes are one OR group.
-    EXPECT_EQ(column_of("select count(*) from QVSEI1 where " + qvbase::race_class_sql("QVSEI1", (1u << 1) | (1u << 9))),
-              std::vector<std::string>{"4"});
+    EXPECT_EQ(
+        column_of("select count(*) from QVSEI1 where " + qv::base::race_class_sql("QVSEI1", (1u << 1) | (1u << 9))),
+        std::vector<std::string>{"4"});
 }
 
 struct AgeCase {
@@ -217,14 +218,14 @@ TEST_F(RaceClasses, OneAgeClassFunctionInMemoryAndInSql)
     for (unsigned wanted = 2; wanted < 32; wanted += 2) {
         std::set<std::string> in_sql, in_memory;
         for (const std::string &code :
-             column_of("select RACECD from QVSEI1 where " + qvbase::race_age_class_sql("QVSEI1", wanted)))
+             column_of("select RACECD from QVSEI1 where " + qv::base::race_age_class_sql("QVSEI1", wanted)))
             in_sql.insert(code);
         for (std::size_t i = 0; i < codes.size(); ++i) {
             Block race(get_race2code_1_ex(codes[i].c_str(), 1));
             ASSERT_EQ(race.count(), 1);
-            namespace rm = qvrec::racermrec;
+            using rm = qv::base::rec::racermrec;
             const char *r = race.at(rm::kSize, 0);
-            int n = qvbase::race_age_class_number(r[rm::JYONS.off], r[rm::NSEIGEN.off]);
+            int n = qv::base::race_age_class_number(r[rm::JYONS.off], r[rm::NSEIGEN.off]);
             EXPECT_EQ(n, kAgeCases[i].age_class) << kAgeCases[i].jyons << " " << kAgeCases[i].nseigen;
             if (wanted & (1u << n))
                 in_memory.insert(codes[i]);
@@ -239,7 +240,7 @@ protected:
     std::vector<std::string> select(const char *command)
     {
         int flags = 0;
-        std::optional<std::string> text = qvbase::race_condition_text(command, &flags);
+        std::optional<std::string> text = qv::base::race_condition_text(command, &flags);
         if (!text)
             return {"refused"};
         return column_of("select RACECD from QVSEI1 where " + *text + " order by RACECD");
@@ -363,8 +364,8 @@ namespace {
 
 using fixture::Block;
 using namespace race_fixture;
-namespace rm = qvrec::racermrec;
-namespace rr = qvrec::racerhrec;
+using rm = qv::base::rec::racermrec;
+using rr = qv::base::rec::racerhrec;
 
 // Races of two places and days with their runners, and the runners' horses.
 class ConditionSearches : public fixture::Database {
@@ -400,8 +401,8 @@ TEST_F(ConditionSearches, ConvRacecmdMakesTheBlock)
     ASSERT_NE(block, nullptr);
     const std::string text = "(((QVSEI1.NEGAHI)>=20020101 AND (QVSEI1.NEGAHI)<=20021231) AND "
                              "(((QVSEI1.COURSE)='0') OR ((QVSEI1.COURSE)='2')) AND ((QVSEI1.PACE) IN ('1')))";
-    EXPECT_EQ(qvbase::scmd_flags(block), 16);
-    EXPECT_EQ(qvbase::scmd_text(block), text);
+    EXPECT_EQ(qv::base::scmd_flags(block), 16);
+    EXPECT_EQ(qv::base::scmd_text(block), text);
     EXPECT_EQ(get_rec_size(block), static_cast<int>(text.size()) + 8);
     release_data(block);
     EXPECT_EQ(conv_racecmd("C=1"), nullptr);
@@ -426,7 +427,7 @@ TEST_F(ConditionSearches, RacesByPlaceAndDistance)
 TEST_F(ConditionSearches, IncidentsRunOverTheJoinAndGiveEachRaceOnce)
 {
     _tagSCMD *block = conv_racecmd("TF=20020101&TT=20021231&TK=3:8");
-    ASSERT_EQ(qvbase::scmd_flags(block), 0x30);
+    ASSERT_EQ(qv::base::scmd_flags(block), 0x30);
     Block found(get_race2cmd_sp1(block));
     release_data(block);
     ASSERT_NE(found.p, nullptr);
@@ -439,13 +440,13 @@ TEST_F(ConditionSearches, RaceAndHorseConditionsTogether)
     _tagSCMD *horse = conv_umacmd("N=馬1000002&T=3");
     ASSERT_NE(horse, nullptr);
     _tagSCMD *both = add_cmd(race, horse);
-    ASSERT_EQ(qvbase::scmd_flags(both), 17);
+    ASSERT_EQ(qv::base::scmd_flags(both), 17);
     Block found(get_race2cmd_sp1(both));
     ASSERT_NE(found.p, nullptr);
     // Flag 16 keeps the year clause out: the run of 2001 counts too.
     EXPECT_EQ(races(found), (std::vector<std::string>{"052001010511", "052002010511", "052002010611"}));
     // A block of other kinds without a text selects nothing.
-    _tagSCMD *empty = qvbase::make_scmd(17, "");
+    _tagSCMD *empty = qv::base::make_scmd(17, "");
     Block none(get_race2cmd_sp1(empty));
     ASSERT_NE(none.p, nullptr);
     EXPECT_EQ(none.count(), 0);
@@ -473,7 +474,7 @@ TEST_F(ConditionSearches, RunnersOfTheConditionAndTheirCount)
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(block, 0)), 4);
     release_data(block);
 
-    _tagSCMD *empty = qvbase::make_scmd(16, "");
+    _tagSCMD *empty = qv::base::make_scmd(16, "");
     Block none(get_race2cmd_sp2(empty, 1));
     ASSERT_NE(none.p, nullptr);
     EXPECT_EQ(none.count(), 0);
@@ -483,7 +484,7 @@ TEST_F(ConditionSearches, RunnersOfTheConditionAndTheirCount)
 
 TEST_F(ConditionSearches, AConditionTheDatabaseRefusesIsAFailure)
 {
-    _tagSCMD *bad = qvbase::make_scmd(16, "((QVSEI1.NOSUCH)='1')");
+    _tagSCMD *bad = qv::base::make_scmd(16, "((QVSEI1.NOSUCH)='1')");
     EXPECT_EQ(get_race2cmd_sp1(bad), nullptr);
     EXPECT_EQ(get_race2cmd_sp2(bad, 1), nullptr);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(bad, 0)), -1);

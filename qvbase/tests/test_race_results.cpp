@@ -10,9 +10,9 @@ namespace {
 using fixture::Block;
 using fixture::exec;
 using fixture::field;
-namespace rm = qvrec::racermrec;
-namespace rr = qvrec::racerhrec;
-namespace po = qvrec::payoutrec;
+using rm = qv::base::rec::racermrec;
+using rr = qv::base::rec::racerhrec;
+using po = qv::base::rec::payoutrec;
 
 void add_race(const char *code, const char *name)
 {
@@ -261,16 +261,16 @@ TEST_F(Runners, DamSireRunsHoldTheSameRecords)
 
 TEST_F(Results, RunningDataAddedToABlock)
 {
-    void *races = qvbase::fetch_race_results("racecd+F=0520021208");
+    void *races = qv::base::fetch_race_results("racecd+F=0520021208");
     ASSERT_NE(races, nullptr);
     ASSERT_EQ(get_rec_size(races), 2);
     EXPECT_EQ(std::string(static_cast<char *>(races) + rm::AGA8.off, 4), "    ");
-    races = qvbase::add_race_laps(races);
+    races = qv::base::add_race_laps(races);
     ASSERT_NE(races, nullptr);
     EXPECT_EQ(std::string(static_cast<char *>(races) + rm::AGA8.off, 4), "12.0");
     release_data(races);
 
-    Block codes(qvbase::fetch_race_codes("racecd+F=0520021208"));
+    Block codes(qv::base::fetch_race_codes("racecd+F=0520021208"));
     ASSERT_NE(codes.p, nullptr);
     ASSERT_EQ(codes.count(), 2);
     std::string both = std::string(codes.at(12, 0), 12) + std::string(codes.at(12, 1), 12);

@@ -13,7 +13,7 @@ namespace {
 
 using fixture::Block;
 using namespace race_fixture;
-namespace rm = qvrec::racermrec;
+using rm = qv::base::rec::racermrec;
 
 using Codes = std::vector<std::string>;
 

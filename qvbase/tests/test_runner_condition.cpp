@@ -11,22 +11,22 @@ namespace {
 
 using fixture::Block;
 using namespace race_fixture;
-namespace dh = qvrec::racedhrec;
-namespace hc = qvrec::horsecondrec;
-namespace sc = qvrec::sirecondrec;
-namespace jc = qvrec::jockeycondrec;
-namespace tc = qvrec::stablecondrec;
-namespace rc = qvrec::resultcondrec;
-namespace cm = qvrec::commentrec;
+using dh = qv::base::rec::racedhrec;
+using hc = qv::base::rec::horsecondrec;
+using sc = qv::base::rec::sirecondrec;
+using jc = qv::base::rec::jockeycondrec;
+using tc = qv::base::rec::stablecondrec;
+using rc = qv::base::rec::resultcondrec;
+using cm = qv::base::rec::commentrec;
 
 using Results = std::vector<int>;
 
-template <class Record> void set_word(Record &r, qvrec::Field f, std::int32_t v)
+template <class Record> void set_word(Record &r, qv::base::rec::Field f, std::int32_t v)
 {
     std::memcpy(r.bytes + f.off, &v, sizeof v);
 }
 
-template <class Record> void set_text(Record &r, qvrec::Field f, const std::string &v)
+template <class Record> void set_text(Record &r, qv::base::rec::Field f, const std::string &v)
 {
     std::memset(r.bytes + f.off, 0, static_cast<std::size_t>(f.width));
     std::memcpy(r.bytes + f.off, v.data(), v.size());

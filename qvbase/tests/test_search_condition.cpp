@@ -11,7 +11,7 @@ namespace {
 
 using fixture::Block;
 using fixture::exec;
-using namespace qvbase;
+using namespace qv::base;
 
 struct TextCase {
     const char *name;
@@ -252,14 +252,14 @@ std::vector<std::string> rows_of(const std::string &sql)
 {
     std::vector<std::string> rows;
     bool failed = false;
-    qv::StatementPtr st = qvbase::run_sql(sql, &failed);
+    qv::StatementPtr st = qv::base::run_sql(sql, &failed);
     EXPECT_FALSE(failed) << sql;
     if (!st)
         return rows;
     int columns = QVB_rowcount(st.get());
     std::vector<std::string> values;
     for (int r = 0; r == 0;) {
-        r = qvbase::read_row(st.get(), columns, values);
+        r = qv::base::read_row(st.get(), columns, values);
         EXPECT_GE(r, 0);
         std::string row;
         for (const std::string &v : values)

@@ -12,7 +12,7 @@ using fixture::exec;
 using fixture::insert;
 using fixture::q;
 using fixture::Strings;
-namespace sr = qvrec::sirerec;
+using sr = qv::base::rec::sirerec;
 
 const std::string kWins = "(CLng(Mid(QVSIRE.SSIBA, 1, 4))+CLng(Mid(QVSIRE.SDEAT, 1, 4))+CLng(Mid(QVSIRE.SSYOU, 1, 4)))";
 const std::string kSeconds =
@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         fixture::Database::SetUp();
-        qvbase::reset_search_min_years();
+        qv::base::reset_search_min_years();
         // Counts of all years in SSIBA and SDEAT, of the current year in SNEN2.
         add("0000101", "サンデー", 1986, "3", "1", "1", "01", "005", "ヘイロー", "ウィッシング", "0030001000100060",
             "0010000000000009", "0004000100000005", 20021201);
@@ -201,9 +201,9 @@ TEST_F(Sires, NameListsOfSiresAndDams)
     exec("insert into QVSFLIST (UMACD, BAMEI) values ('0000001', 'ヘイロー')");
     exec("insert into QVSMLIST (UMACD, BAMEI) values ('0000003', 'ウィッシング')");
     Block sires(get_sirefm(0));
-    EXPECT_EQ(fixture::column(sires, 41, qvrec::umadimsire::NAME), (Strings{"ヘイロー", "ロベルト"}));
+    EXPECT_EQ(fixture::column(sires, 41, qv::base::rec::umadimsire::NAME), (Strings{"ヘイロー", "ロベルト"}));
     Block dams(get_sirefm(1));
-    EXPECT_EQ(fixture::column(dams, 41, qvrec::umadimsire::CODE), Strings{"0000003"});
+    EXPECT_EQ(fixture::column(dams, 41, qv::base::rec::umadimsire::CODE), Strings{"0000003"});
 }
 
 } // namespace

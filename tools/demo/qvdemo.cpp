@@ -59,13 +59,14 @@ void show_race(const std::string &code)
     void *runners = get_denmah2code(code.c_str(), nullptr);
     if (card && get_rec_size(card) == 1) {
         const char *c = static_cast<const char *>(card);
-        say("  " + qv::field_text(c + qvrec::racedrec::TOKU15.off, qvrec::racedrec::TOKU15.width) + " (" + code +
-            "), " + std::to_string(get_rec_size(runners)) + " runners");
+        say("  " + qv::field_text(c + qv::base::rec::racedrec::TOKU15.off, qv::base::rec::racedrec::TOKU15.width) +
+            " (" + code + "), " + std::to_string(get_rec_size(runners)) + " runners");
         for (int i = 0; i < get_rec_size(runners) && i < 5; ++i) {
-            const char *h = static_cast<const char *>(runners) + static_cast<std::size_t>(i) * qvrec::racedhrec::kSize;
-            say("    " + std::string(h + qvrec::racedhrec::UMABAN.off, 2) + " " +
-                qv::field_text(h + qvrec::racedhrec::KBAMEI.off, qvrec::racedhrec::KBAMEI.width) + " / " +
-                qv::field_text(h + qvrec::racedhrec::KISYU.off, qvrec::racedhrec::KISYU.width));
+            const char *h =
+                static_cast<const char *>(runners) + static_cast<std::size_t>(i) * qv::base::rec::racedhrec::kSize;
+            say("    " + std::string(h + qv::base::rec::racedhrec::UMABAN.off, 2) + " " +
+                qv::field_text(h + qv::base::rec::racedhrec::KBAMEI.off, qv::base::rec::racedhrec::KBAMEI.width) +
+                " / " + qv::field_text(h + qv::base::rec::racedhrec::KISYU.off, qv::base::rec::racedhrec::KISYU.width));
         }
     }
     release_data(card);
