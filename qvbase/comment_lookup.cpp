@@ -6,7 +6,7 @@
 // returns: a window that keeps the search open for hours holds no statement
 // and so no read snapshot that would keep the registration manager's writes
 // from being checkpointed.
-#include "internal.h"
+#include "column_maps.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,9 +21,6 @@ namespace {
 
 using cm = qv::base::rec::commentrec;
 
-// Kinds 113 (QVKKCOM) and 114 (QVJCOM): race code, horse code, text.
-constexpr ColumnMapRow kCommentColumns[] = {col(cm::RACECD), col(cm::UMACD), col(cm::TEXT)};
-
 struct CommentKind {
     const char *table;
     const char *column;
@@ -37,7 +34,8 @@ const CommentKind kKinds[] = {
 
 void *fetch_comments(const std::string &spec, int kind)
 {
-    FetchPlan plan = plan_of(113 + kind, cm::kSize, kCommentColumns);
+    FetchPlan plan =
+        kind == 0 ? plan_of(113, cm::kSize, maps::kCommentColumns) : plan_of(114, cm::kSize, maps::kMemoColumns);
     plan.progress = kKinds[kind].shown;
     plan.block_fill = '\0';
     plan.filler_offset = cm::MKDATE.off;

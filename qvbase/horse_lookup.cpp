@@ -43,7 +43,7 @@ const EntityTable kHorseTable = {qv::base::rec::scmd::kHorse,
                                  "QVHORSE.KBAMEI",
                                  "競走馬検索中",
                                  hr::kSize,
-                                 maps::kHorseColumns,
+                                 maps::kHorseColumns.data(),
                                  static_cast<int>(std::size(maps::kHorseColumns))};
 
 // The horse-mark codes a code selects with its group.
@@ -325,15 +325,12 @@ void *get_sirecode_uma2code(const char *horse_code)
 {
     if (!valid_entity_code(horse_code, 7))
         return empty_horses();
-    ColumnMapRow columns[14];
-    std::fill(std::begin(columns), std::end(columns), skip());
-    columns[12] = col(hr::SYUBOCD); // SYUBOCD and FNAME are columns 13 and 14
-    columns[13] = col(hr::FNAME);
+    std::vector<qv::Field> columns = columns_by_name(0, {hr::SYUBOCD, hr::FNAME});
     FetchPlan plan;
     plan.kind = 0;
     plan.record_size = hr::kSize;
-    plan.columns = columns;
-    plan.column_count = 14;
+    plan.columns = columns.data();
+    plan.column_count = static_cast<int>(columns.size());
     char record[hr::kSize];
     std::memset(record, ' ', sizeof record);
     std::memcpy(record + hr::UMACD.off, horse_code, 7);
@@ -357,8 +354,8 @@ void *get_umahm()
 
 void *get_umabase(int flag)
 {
-    static const ColumnMapRow kName[] = {col(qv::base::rec::namerec::NAME)};
-    FetchPlan plan = plan_of(flag ? 241 : 240, qv::base::rec::namerec::kSize, kName);
+    FetchPlan plan = flag ? plan_of(241, qv::base::rec::namerec::kSize, maps::kBreederColumns)
+                          : plan_of(240, qv::base::rec::namerec::kSize, maps::kOwnerColumns);
     plan.progress = "馬主・生産者";
     plan.sort = flag ? "seisan+bo=a&" : "banusi+bo=a&";
     plan.block_fill = '\0';

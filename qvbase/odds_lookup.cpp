@@ -1,6 +1,6 @@
 // The stored odds of a race, the odds lists ordered by popularity, and the
 // predicted win odds as numbers.
-#include "internal.h"
+#include "column_maps.h"
 
 #include <algorithm>
 #include <array>
@@ -17,15 +17,6 @@ namespace {
 using od = qv::base::rec::oddsrec;
 using oi = qv::base::rec::oddsitemrec;
 
-// Kinds 7 (QVYODDS) and 10 (QVKODDS): 23 columns.
-constexpr ColumnMapRow kOddsColumns[] = {
-    col(od::RACECD), col(od::YMFLG), col(od::MTIME), col(od::TOSU),  col(od::TAN),   col(od::WAKU),
-    col(od::UMA01),  col(od::UMA02), col(od::UMA03), col(od::UMA04), col(od::UMA05), col(od::UMA06),
-    col(od::UMA07),  col(od::UMA08), col(od::UMA09), col(od::UMA10), col(od::UMA11), col(od::UMA12),
-    col(od::UMA13),  col(od::UMA14), col(od::UMA15), col(od::UMA16), col(od::UMA17),
-};
-static_assert(std::size(kOddsColumns) == 23);
-
 constexpr int kPredicted = 7, kFinal = 10;
 
 // The value by which a mark ("*") sorts, after every number of odds.
@@ -37,7 +28,7 @@ void *fetch_odds(const char *race_code, int kind, const char *progress)
 {
     if (!valid_race_code(race_code))
         return alloc_data(od::kSize, 0);
-    FetchPlan plan = plan_of(kind, od::kSize, kOddsColumns);
+    FetchPlan plan = plan_of(kind, od::kSize, maps::kOddsColumns);
     plan.progress = progress;
     plan.block_fill = '\0';
     plan.filler_offset = od::MKDATE.off;

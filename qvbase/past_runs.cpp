@@ -282,41 +282,19 @@ void *rows_of_code(const void *rows, const char *code, int index)
 
 // The column map of a runner kind's SELECT into past-run rows: each column
 // that names a past-run field goes there, every other is read and dropped.
-std::vector<ColumnMapRow> past_run_map_of(int kind)
+std::vector<qv::Field> past_run_map_of(int kind)
 {
-    std::vector<ColumnMapRow> map;
-    int length = QVB_makesql(kind, "", nullptr, 0);
-    if (length <= 0)
-        return map;
-    std::string sql(static_cast<std::size_t>(length), '\0');
-    QVB_makesql(kind, "", sql.data(), length);
-    std::size_t from = sql.find(" FROM ");
-    if (sql.compare(0, 7, "SELECT ") != 0 || from == std::string::npos)
-        return map;
-    std::string list = sql.substr(7, from - 7);
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t comma = list.find(',', start);
-        std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (std::size_t dot = name.rfind('.'); dot != std::string::npos)
-            name.erase(0, dot + 1);
-        ColumnMapRow row = skip();
-        for (const BoundColumn &c : kPastRunColumns)
-            if (name == c.name)
-                row = col(c.field);
-        map.push_back(row);
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    return map;
+    std::vector<qv::Field> fields;
+    for (const BoundColumn &c : kPastRunColumns)
+        fields.push_back(c.field);
+    return columns_by_name(kind, fields);
 }
 
 } // namespace
 
 void *fetch_runner_rows(std::string_view spec, int kind, int order)
 {
-    std::vector<ColumnMapRow> map = past_run_map_of(kind);
+    std::vector<qv::Field> map = past_run_map_of(kind);
     if (map.empty())
         return nullptr;
     FetchPlan plan;

@@ -31,32 +31,22 @@ bool blank(const char *p, int n)
     return true;
 }
 
-// Copies the given columns of the one record of an entity (horse, jockey)
-// into a runner record: column index (from 0) of the kind's SELECT and the
-// runner field it fills. Nothing is copied unless exactly one record matched.
-struct EntityColumn {
-    int column;
-    qv::base::rec::Field field;
-};
-void copy_entity_fields(char *runner, int kind, const std::string &spec, std::initializer_list<EntityColumn> wanted)
+// Copies the columns of the one record of an entity (horse, jockey) named
+// like the given runner fields into them. Nothing is copied unless exactly
+// one record matched.
+void copy_entity_fields(char *runner, int kind, const std::string &spec, std::initializer_list<qv::Field> wanted)
 {
-    ColumnMapRow columns[32];
-    std::fill(std::begin(columns), std::end(columns), skip());
-    int used = 0;
-    for (const EntityColumn &c : wanted) {
-        columns[c.column] = col(c.field);
-        used = std::max(used, c.column + 1);
-    }
+    std::vector<qv::Field> columns = columns_by_name(kind, wanted);
     FetchPlan plan;
     plan.kind = kind;
     plan.record_size = rh::kSize;
-    plan.columns = columns;
-    plan.column_count = used;
+    plan.columns = columns.data();
+    plan.column_count = static_cast<int>(columns.size());
     std::vector<char> found(rh::kSize);
-    if (fetch_exactly_one(plan, spec, found.data()) != 1)
+    if (columns.empty() || fetch_exactly_one(plan, spec, found.data()) != 1)
         return;
-    for (const EntityColumn &c : wanted)
-        copy_field(runner, c.field, found.data(), c.field);
+    for (const qv::Field &f : wanted)
+        qv::Record(runner).copy(f, qv::ConstRecord(found.data()), f);
 }
 
 // Applies the user's manual change of a runner, when there is one.
@@ -134,18 +124,15 @@ void fill_owner(char *runner, const char *horse_code)
 {
     if (!valid_entity_code(horse_code, 7))
         return;
-    // BANUSI and BBANUSI are columns 22 and 23 of the horse kind.
-    copy_entity_fields(runner, 0, "umacd=" + std::string(horse_code, 7), {{21, rh::BANUSI}, {22, rh::BBANUSI}});
+    copy_entity_fields(runner, 0, "umacd=" + std::string(horse_code, 7), {rh::BANUSI, rh::BBANUSI});
 }
 
 void fill_jockey_details(char *runner, const char *jockey_code)
 {
     if (!valid_entity_code(jockey_code, 5))
         return;
-    // TOUZAI, KISYOZOK, MINARAI and BKKYUSCD are columns 8, 9, 11 and 12 of
-    // the jockey kind.
     copy_entity_fields(runner, 2, "bkisycd=" + std::string(jockey_code, 5),
-                       {{7, rh::TOUZAI}, {8, rh::KISYOZOK}, {10, rh::MINARAI}, {11, rh::BKKYUSCD}});
+                       {rh::TOUZAI, rh::KISYOZOK, rh::MINARAI, rh::BKKYUSCD});
 }
 
 } // namespace qv::base

@@ -428,8 +428,8 @@ int compare(const char *a, const char *b, int off, int n) { return std::memcmp(a
 
 // Reads the counted rows of a condition search's SELECT into records that
 // hold only the columns of the map (the rest zero bytes), reporting each row.
-void *read_counted_rows(const std::string &select_sql, int kind, int size, const ColumnMapRow *columns,
-                        int column_count, int count)
+void *read_counted_rows(const std::string &select_sql, int kind, int size, const qv::Field *columns, int column_count,
+                        int count)
 {
     FetchPlan plan;
     plan.kind = kind;
@@ -468,9 +468,9 @@ void *race_condition_search(const _tagSCMD *block)
     const std::string columns = qualified_columns(4, "QVSEI1");
     if (columns.empty())
         return nullptr;
-    void *races =
-        read_counted_rows("SELECT DISTINCT " + columns + "FROM" + w.from + where, 4, rm::kSize,
-                          maps::kRaceResultColumns, static_cast<int>(std::size(maps::kRaceResultColumns)), count);
+    void *races = read_counted_rows("SELECT DISTINCT " + columns + "FROM" + w.from + where, 4, rm::kSize,
+                                    maps::kRaceResultColumns.data(),
+                                    static_cast<int>(std::size(maps::kRaceResultColumns)), count);
     if (!races)
         return nullptr;
     // Date ascending, then place and race number descending.
@@ -501,10 +501,10 @@ void *runner_condition_search(const _tagSCMD *block, bool rows, int *count)
     const int n = *count;
     show_SCP_message("戦歴検索中", n, 0);
     std::string columns;
-    std::vector<ColumnMapRow> map;
+    std::vector<qv::Field> map;
     for (const RunnerColumn &c : kRunnerColumns) {
         columns += (columns.empty() ? "" : ",") + std::string(c.column);
-        map.push_back(col(c.field));
+        map.push_back(c.field);
     }
     void *runners = read_counted_rows("SELECT " + columns + " FROM" + w.from + where, 8, rr::kSize, map.data(),
                                       static_cast<int>(map.size()), n);

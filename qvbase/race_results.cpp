@@ -106,13 +106,8 @@ void *add_race_laps(void *block)
 
 void *fetch_race_codes(std::string_view spec)
 {
-    ColumnMapRow columns[1] = {col(qv::base::rec::racecoderec::RACECD)};
-    FetchPlan plan;
+    FetchPlan plan = plan_of(4, qv::base::rec::racecoderec::kSize, maps::kRaceCodeColumns);
     plan.progress = "成績";
-    plan.kind = 4;
-    plan.record_size = qv::base::rec::racecoderec::kSize;
-    plan.columns = columns;
-    plan.column_count = 1;
     plan.sort = "&negahi+bo=a";
     return fetch_records(plan, spec);
 }

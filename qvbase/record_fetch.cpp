@@ -22,12 +22,10 @@ struct BlockFree {
 };
 using BlockPtr = std::unique_ptr<void, BlockFree>;
 
-void write_column(char *record, const ColumnMapRow &row, const char *value)
+void write_column(char *record, const qv::Field &column, const char *value)
 {
-    if (row.width <= 0)
-        return;
-    qv::cp932_put(record + row.offset, value, static_cast<std::size_t>(row.width), static_cast<char>(row.fill & 0xFF),
-                  row.right != 0);
+    if (column.width > 0)
+        qv::Record(record).put(column, value);
 }
 
 // Reads up to `wanted` rows into the block's records. Returns the rows read,
@@ -132,6 +130,52 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
     if (rows < count)
         return cut_block(block.release(), plan.record_size, rows);
     return block.release();
+}
+
+std::vector<std::string> kind_columns(int kind)
+{
+    int length = QVB_makesql(kind, "", nullptr, 0);
+    if (length <= 0)
+        return {};
+    std::string select(static_cast<std::size_t>(length), '\0');
+    if (QVB_makesql(kind, "", select.data(), length) != length)
+        return {};
+    select.resize(static_cast<std::size_t>(length - 1));
+    std::size_t from = select.find(" FROM ");
+    if (select.compare(0, 7, "SELECT ") != 0 || from == std::string::npos)
+        return {};
+    std::vector<std::string> names;
+    std::string_view list = std::string_view(select).substr(7, from - 7);
+    for (std::size_t start = 0;;) {
+        std::size_t comma = list.find(',', start);
+        std::string_view column =
+            list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        while (!column.empty() && column.front() == ' ')
+            column.remove_prefix(1);
+        while (!column.empty() && column.back() == ' ')
+            column.remove_suffix(1);
+        names.emplace_back(column);
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    return names;
+}
+
+std::vector<qv::Field> columns_by_name(int kind, std::span<const qv::Field> fields)
+{
+    std::vector<qv::Field> map;
+    for (const std::string &written : kind_columns(kind)) {
+        std::string_view column = written;
+        if (std::size_t dot = column.rfind('.'); dot != std::string_view::npos)
+            column.remove_prefix(dot + 1);
+        qv::Field f = skip();
+        for (const qv::Field &wanted : fields)
+            if (wanted.name == column)
+                f = wanted;
+        map.push_back(f);
+    }
+    return map;
 }
 
 void *cut_block(void *block, int record_size, int count)

@@ -643,11 +643,15 @@ struct umadimsire {
     static constexpr Field NAME{"NAME", 7, 34};
     static constexpr Field kFields[] = {CODE, NAME};
     static_assert(covers(kFields, kSize));
+    // Another reading of bytes kFields covers.
+    static constexpr Field kOverlays[] = {DAMSIRE};
 };
 
 struct namerec {
     static constexpr int kSize = 40;
     static constexpr Field NAME{"NAME", 0, 40};
+    static constexpr Field kFields[] = {NAME};
+    static_assert(covers(kFields, kSize));
 };
 
 struct sirerec {
@@ -828,6 +832,8 @@ struct racelistrec {
 struct racecoderec {
     static constexpr int kSize = 12;
     static constexpr Field RACECD{"RACECD", 0, 12, '0', true};
+    static constexpr Field kFields[] = {RACECD};
+    static_assert(covers(kFields, kSize));
 };
 
 // ---- Graded-race name entry (33 bytes) -----------------------------------------

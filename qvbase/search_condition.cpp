@@ -502,36 +502,6 @@ _tagSCMD *build_condition(const char *command, int flag, bool reads_uds, const c
 
 // ---- Condition search ------------------------------------------------------------------------
 
-std::vector<std::string> kind_columns(int kind)
-{
-    int length = QVB_makesql(kind, "", nullptr, 0);
-    if (length <= 0)
-        return {};
-    std::string select(static_cast<std::size_t>(length), '\0');
-    if (QVB_makesql(kind, "", select.data(), length) != length)
-        return {};
-    select.resize(static_cast<std::size_t>(length - 1));
-    std::size_t from = select.find(" FROM ");
-    if (select.compare(0, 7, "SELECT ") != 0 || from == std::string::npos)
-        return {};
-    std::vector<std::string> names;
-    std::string_view list = std::string_view(select).substr(7, from - 7);
-    for (std::size_t start = 0;;) {
-        std::size_t comma = list.find(',', start);
-        std::string_view column =
-            list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        while (!column.empty() && column.front() == ' ')
-            column.remove_prefix(1);
-        while (!column.empty() && column.back() == ' ')
-            column.remove_suffix(1);
-        names.emplace_back(column);
-        if (comma == std::string_view::npos)
-            break;
-        start = comma + 1;
-    }
-    return names;
-}
-
 std::string qualified_columns(int kind, const char *table)
 {
     std::string out;
@@ -540,7 +510,7 @@ std::string qualified_columns(int kind, const char *table)
     return out.empty() ? out : out + " ";
 }
 
-StoredColumns stored_columns(int kind, const ColumnMapRow *map, int count, const char *table)
+StoredColumns stored_columns(int kind, const qv::Field *map, int count, const char *table)
 {
     StoredColumns stored;
     std::vector<std::string> names = kind_columns(kind);

@@ -159,12 +159,10 @@ struct EntityTable {
     const char *order;    // "QVHORSE.KBAMEI" ...
     const char *progress; // the search text of the processing window
     int record_size;
-    const ColumnMapRow *columns;
+    const qv::Field *columns;
     int column_count;
 };
 
-// The column names of a kind's SELECT text, in order; empty on failure.
-std::vector<std::string> kind_columns(int kind);
 // The kind's column list with each column qualified by the table.
 std::string qualified_columns(int kind, const char *table);
 // The columns a column map stores (width above 0): their names, qualified
@@ -172,9 +170,9 @@ std::string qualified_columns(int kind, const char *table);
 // skipped rows, which fits a SELECT of just those columns.
 struct StoredColumns {
     std::string list;
-    std::vector<ColumnMapRow> map;
+    std::vector<qv::Field> map;
 };
-StoredColumns stored_columns(int kind, const ColumnMapRow *map, int count, const char *table);
+StoredColumns stored_columns(int kind, const qv::Field *map, int count, const char *table);
 // The record fetch of a plan over the columns its map stores: the kind's
 // SELECT for the query specification and sort with the unstored columns left out
 // (they are never read), counted over the kind as usual.

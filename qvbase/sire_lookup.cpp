@@ -34,7 +34,7 @@ const EntityTable kSireTable = {qv::base::rec::scmd::kSire,
                                 "QVSIRE.TBAMEI",
                                 "種牡馬検索中",
                                 sr::kSize,
-                                maps::kSireColumns,
+                                maps::kSireColumns.data(),
                                 static_cast<int>(std::size(maps::kSireColumns))};
 
 bool write_condition(int key, std::string_view value, const SearchCommand &cmd, int, std::string &clause)
