@@ -237,21 +237,16 @@ bool open_database()
         return;                                                                                                        \
     }
 
-struct Free {
-    void operator()(void *p) const { release_data(p); }
-};
-using Owned = std::unique_ptr<void, Free>;
-
 // The race codes of the detailed search's races.
-Owned search_race_codes()
+qv::Block search_race_codes()
 {
     _tagSCMD *condition = conv_racecmd(kSearch);
-    Owned races(get_race2cmd_sp1(condition));
+    qv::Block races(get_race2cmd_sp1(condition));
     release_data(condition);
     if (!races)
-        return nullptr;
+        return qv::Block();
     int n = get_rec_size(races.get());
-    Owned codes(alloc_data(12, n));
+    qv::Block codes(alloc_data(12, n));
     for (int i = 0; i < n; ++i)
         std::memcpy(static_cast<char *>(codes.get()) + i * 12, static_cast<const char *>(races.get()) + i * 2330, 12);
     return codes;
@@ -281,7 +276,7 @@ void BM_RunnersOfTheRaceSearch(benchmark::State &state)
     _tagSCMD *condition = conv_racecmd(kSearch);
     int found = 0;
     for (auto _ : state) {
-        Owned runners(get_race2cmd_sp2(condition, 1));
+        qv::Block runners(get_race2cmd_sp2(condition, 1));
         if (!runners)
             state.SkipWithError("runner search failed");
         found = runners ? get_rec_size(runners.get()) : -1;
@@ -295,10 +290,10 @@ BENCHMARK(BM_RunnersOfTheRaceSearch)->Unit(benchmark::kMillisecond);
 void BM_RowsOfTheRaces(benchmark::State &state)
 {
     NEED_DATABASE(state);
-    Owned codes = search_race_codes();
+    qv::Block codes = search_race_codes();
     int rows = 0;
     for (auto _ : state) {
-        Owned r(get_race2dt(codes.get()));
+        qv::Block r(get_race2dt(codes.get()));
         if (!r)
             state.SkipWithError("rows failed");
         rows = r ? get_rec_size(r.get()) : -1;
@@ -311,11 +306,11 @@ BENCHMARK(BM_RowsOfTheRaces)->Unit(benchmark::kMillisecond);
 void BM_HorsesOfTheRaces(benchmark::State &state)
 {
     NEED_DATABASE(state);
-    Owned codes = search_race_codes();
+    qv::Block codes = search_race_codes();
     int horses = 0, rows = 0;
     for (auto _ : state) {
-        Owned r(get_race2dt(codes.get()));
-        Owned h(r ? get_otherdata(r.get(), 0) : nullptr);
+        qv::Block r(get_race2dt(codes.get()));
+        qv::Block h(r ? get_otherdata(r.get(), 0) : nullptr);
         if (!h)
             state.SkipWithError("cross search failed");
         rows = r ? get_rec_size(r.get()) : -1;
@@ -336,7 +331,7 @@ void BM_HorseSearchAndRaceSearch(benchmark::State &state)
     int horses = 0;
     for (auto _ : state) {
         _tagSCMD *both = add_cmd(horse, race);
-        Owned found(get_uma2cmd_sp(both));
+        qv::Block found(get_uma2cmd_sp(both));
         release_data(both);
         if (!found)
             state.SkipWithError("search failed");
@@ -349,15 +344,15 @@ void BM_HorseSearchAndRaceSearch(benchmark::State &state)
 BENCHMARK(BM_HorseSearchAndRaceSearch)->Unit(benchmark::kMillisecond);
 
 // The horses of one sire (its offspring that ran in the ten years).
-Owned offspring_of_first_sire()
+qv::Block offspring_of_first_sire()
 {
-    Owned sires(get_sire2cmd("N=&T=1"));
+    qv::Block sires(get_sire2cmd("N=&T=1"));
     if (!sires || get_rec_size(sires.get()) == 0)
-        return nullptr;
-    Owned one(alloc_data(qv::base::rec::sirerec::kSize, 1));
+        return qv::Block();
+    qv::Block one(alloc_data(qv::base::rec::sirerec::kSize, 1));
     std::memcpy(one.get(), sires.get(), qv::base::rec::sirerec::kSize);
-    Owned rows(get_sire2dt(one.get()));
-    return Owned(rows ? get_otherdata(rows.get(), 0) : nullptr);
+    qv::Block rows(get_sire2dt(one.get()));
+    return qv::Block(rows ? get_otherdata(rows.get(), 0) : nullptr);
 }
 
 // The drill-down from the races to the horses: the sire's offspring that ran
@@ -365,11 +360,11 @@ Owned offspring_of_first_sire()
 void BM_CrossSearchHorsesInTheRaces(benchmark::State &state)
 {
     NEED_DATABASE(state);
-    Owned codes = search_race_codes();
-    Owned horses = offspring_of_first_sire();
+    qv::Block codes = search_race_codes();
+    qv::Block horses = offspring_of_first_sire();
     int found = 0;
     for (auto _ : state) {
-        Owned narrowed(horses ? sc_uma_race(horses.get(), codes.get()) : nullptr);
+        qv::Block narrowed(horses ? sc_uma_race(horses.get(), codes.get()) : nullptr);
         if (!narrowed)
             state.SkipWithError("cross search failed");
         found = narrowed ? get_rec_size(narrowed.get()) : -1;
@@ -383,11 +378,11 @@ BENCHMARK(BM_CrossSearchHorsesInTheRaces)->Unit(benchmark::kMillisecond);
 void BM_CrossSearchRacesOfTheHorses(benchmark::State &state)
 {
     NEED_DATABASE(state);
-    Owned codes = search_race_codes();
-    Owned horses = offspring_of_first_sire();
+    qv::Block codes = search_race_codes();
+    qv::Block horses = offspring_of_first_sire();
     int found = 0;
     for (auto _ : state) {
-        Owned races(horses ? sc_racem_uma(codes.get(), horses.get()) : nullptr);
+        qv::Block races(horses ? sc_racem_uma(codes.get(), horses.get()) : nullptr);
         if (!races)
             state.SkipWithError("cross search failed");
         found = races ? get_rec_size(races.get()) : -1;

@@ -150,7 +150,7 @@ void *relate_through_rows_of_a(const Set &a, RowBuilder rows_of_a, const Set &b,
         [&]() -> void * {
             if (a.count == 0 || b.count == 0)
                 return alloc_data(a.size, 0);
-            OwnedBlock rows(rows_of_a(a.block()));
+            qv::Block rows(rows_of_a(a.block()));
             if (!rows)
                 return nullptr;
             CodeSet codes = codes_of_set(b, key_b);
@@ -175,7 +175,7 @@ void *relate_through_rows_of_b(const Set &a, const Key &key_a, const Set &b, Row
         [&]() -> void * {
             if (a.count == 0 || b.count == 0)
                 return alloc_data(a.size, 0);
-            OwnedBlock rows(rows_of_b(b.block()));
+            qv::Block rows(rows_of_b(b.block()));
             if (!rows)
                 return nullptr;
             CodeSet codes = codes_of_rows(set_of(rows.get(), row::kSize), {slot_off, slot_width});
@@ -193,7 +193,7 @@ void *relate_races(const Set &races, const Set &b, const Key &key_b, int slot_of
         [&]() -> void * {
             if (races.count == 0 || b.count == 0)
                 return alloc_data(races.size, 0);
-            OwnedBlock rows(get_race2dt(races.block()));
+            qv::Block rows(get_race2dt(races.block()));
             if (!rows)
                 return nullptr;
             CodeSet codes = codes_of_set(b, key_b);
@@ -256,14 +256,14 @@ void *build_rows(const Set &members, const RunSource &source)
             }
             std::sort(codes.begin(), codes.end());
             codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-            std::vector<OwnedBlock> batches;
+            std::vector<qv::Block> batches;
             std::map<std::string, std::vector<const char *>, std::less<>> runs_of;
             for (std::size_t at = 0; at < codes.size(); at += kCodesPerStatement) {
                 std::size_t end = std::min(codes.size(), at + kCodesPerStatement);
                 std::string spec = any_code_spec(source.column, codes, at, end);
                 if (!source.bounds.empty())
                     spec += "&" + source.bounds;
-                OwnedBlock runs(fetch_runner_results(spec, 8, source.order));
+                qv::Block runs(fetch_runner_results(spec, 8, source.order));
                 if (!runs)
                     return nullptr;
                 for (auto &[code, list] : group_runs(runs.get(), source.run_code, source.width))

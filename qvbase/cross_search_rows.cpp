@@ -51,7 +51,7 @@ void *records_of_codes(const std::vector<std::string> &codes, const RecordSource
     std::map<std::string, std::vector<char>, std::less<>> by_code;
     for (std::size_t at = 0; at < wanted.size(); at += kCodesPerStatement) {
         std::size_t end = std::min(wanted.size(), at + kCodesPerStatement);
-        OwnedBlock found(source.fetch(any_code_spec(source.column, wanted, at, end) + source.spec_end));
+        qv::Block found(source.fetch(any_code_spec(source.column, wanted, at, end) + source.spec_end));
         if (!found)
             return nullptr;
         const char *p = static_cast<const char *>(found.get());

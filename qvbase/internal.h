@@ -269,15 +269,6 @@ void fix_two_digits(char *field);
 int year2index(int year);
 int index2year(int index);
 
-// ---- Owned record blocks -----------------------------------------------------------
-
-// A record block released at the end of its owner's scope unless handed on
-// with release().
-struct ReleaseBlock {
-    void operator()(void *block) const { release_data(block); }
-};
-using OwnedBlock = std::unique_ptr<void, ReleaseBlock>;
-
 } // namespace qv::base
 
 #endif

@@ -121,7 +121,7 @@ void *get_yodds_tan2code(const char *race_code)
     // Older races carry no predicted odds that mean anything.
     if (!valid_race_code(race_code) || std::memcmp(race_code + 2, "19991009", 8) < 0)
         return alloc_data(kEntrySize, 0);
-    OwnedBlock odds(fetch_odds(race_code, kPredicted, "単勝オッズ"));
+    qv::Block odds(fetch_odds(race_code, kPredicted, "単勝オッズ"));
     if (!odds)
         return nullptr;
     if (get_rec_size(odds.get()) <= 0)

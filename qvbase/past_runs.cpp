@@ -133,7 +133,7 @@ void *fetch_bound_rows(const BoundRead &read, const std::string &count_text, con
     if (count == 0)
         return alloc_data(read.record_size, 0);
     show_SCP_message(read.search_text, count, 0);
-    OwnedBlock block(alloc_data(read.record_size, count));
+    qv::Block block(alloc_data(read.record_size, count));
     if (!block)
         return nullptr;
     std::memset(block.get(), ' ', static_cast<std::size_t>(read.record_size) * count);

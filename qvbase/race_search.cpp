@@ -79,7 +79,7 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
         const char *g = command.find("G");
         if (!g || !*g)
             return std::nullopt;
-        OwnedBlock codes(get_racename_list(n, static_cast<unsigned char>(g[0]), ' '));
+        qv::Block codes(get_racename_list(n, static_cast<unsigned char>(g[0]), ' '));
         if (!codes)
             return std::nullopt;
         int count = get_rec_size(codes.get());
@@ -185,7 +185,7 @@ std::optional<std::map<std::string, int>> races_per_meeting(const char *races, i
     }
     if (!digits_only(first, 8) || !digits_only(last, 8))
         return std::map<std::string, int>();
-    OwnedBlock days(fetch_calendar("rdate+>>I=" + first + "&rdate+<<I=" + last));
+    qv::Block days(fetch_calendar("rdate+>>I=" + first + "&rdate+<<I=" + last));
     if (!days)
         return std::nullopt;
     std::map<std::string, int> counts; // date + meeting code -> count

@@ -17,11 +17,6 @@ constexpr int kValueBuffer = 1024;
 
 std::function<void()> g_fetch_probe;
 
-struct BlockFree {
-    void operator()(void *block) const { release_data(block); }
-};
-using BlockPtr = std::unique_ptr<void, BlockFree>;
-
 void write_column(char *record, const qv::Field &column, const char *value)
 {
     if (column.width > 0)
@@ -107,7 +102,7 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
     }
     if (g_fetch_probe)
         g_fetch_probe();
-    BlockPtr block(alloc_data(plan.record_size, count));
+    qv::Block block = qv::Block::alloc(plan.record_size, count);
     if (!block)
         return nullptr;
     std::memset(block.get(), plan.block_fill, static_cast<std::size_t>(plan.record_size) * count);

@@ -112,7 +112,7 @@ bool horse_mark_passes(std::int32_t w, const char *umakicd)
 
 // The one record of a lookup by code: 1 found, 0 none (or not exactly one
 // when exactly is set), -1 the lookup failed.
-int lookup_one(void *block, bool exactly, OwnedBlock *out)
+int lookup_one(void *block, bool exactly, qv::Block *out)
 {
     out->reset(block);
     if (!block)
@@ -135,7 +135,7 @@ int horse_test(const char *runner, const char *cond)
         return kFail;
     if (!horse_mark_passes(marks, runner + dh::UMAKICD.off))
         return kFail;
-    OwnedBlock horse;
+    qv::Block horse;
     int found = lookup_one(get_uma2code(std::string(runner + dh::UMACD.off, 7).c_str()), false, &horse);
     if (found != 1)
         return found;
@@ -159,7 +159,7 @@ int sire_test(const char *runner, const char *cond)
     if (any_bits(coat, 0xFF) && any_bits(distance, 7) && any_bits(heavy, 7) && any_bits(dirt, 7) &&
         sires_sire.empty() && sires_dam.empty() && birthplace.empty())
         return kPass;
-    OwnedBlock horse, sire;
+    qv::Block horse, sire;
     int found = lookup_one(get_uma2code(std::string(runner + dh::UMACD.off, 7).c_str()), false, &horse);
     if (found != 1)
         return found;
@@ -213,7 +213,7 @@ int race_test(const char *runner, int kind, const char *text, const char *cond)
     query += text;
     if (query.back() == '&')
         query.pop_back();
-    OwnedBlock runs(get_race22cmd(query.c_str()));
+    qv::Block runs(get_race22cmd(query.c_str()));
     if (!runs)
         return kFailure;
     int n = get_rec_size(runs.get());

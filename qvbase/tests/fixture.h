@@ -42,15 +42,7 @@ inline std::string field(const void *block, int size, int i, qv::base::rec::Fiel
 }
 
 // A block released at the end of the scope.
-struct Block {
-    void *p;
-    explicit Block(void *block) : p(block) {}
-    ~Block() { release_data(p); }
-    Block(const Block &) = delete;
-    Block &operator=(const Block &) = delete;
-    int count() const { return get_rec_size(p); }
-    const char *at(int size, int i) const { return static_cast<const char *>(p) + static_cast<std::size_t>(i) * size; }
-};
+using Block = qv::Block;
 
 class Database : public ::testing::Test {
 protected:

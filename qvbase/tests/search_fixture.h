@@ -44,7 +44,7 @@ inline std::vector<std::string> column(const Block &b, int size, qv::base::rec::
 {
     std::vector<std::string> out;
     for (int i = 0; i < b.count(); ++i)
-        out.push_back(qv::field_text(b.at(size, i) + f.off, static_cast<std::size_t>(f.width)));
+        out.push_back(qv::field_text(b.record(i) + f.off, static_cast<std::size_t>(f.width)));
     return out;
 }
 

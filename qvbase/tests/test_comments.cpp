@@ -68,9 +68,9 @@ protected:
 TEST_F(Comments, TextOfOneRunnerAndOfAHorse)
 {
     Block b(get_comment2code("052002120811", "0000001", 0));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
-    std::string r = fixture::record(b.p, cm::kSize, 0);
+    std::string r = fixture::record(b.get(), cm::kSize, 0);
     EXPECT_EQ(r.substr(0, 27), "052002120811"
                                "20021208"
                                "0000001");
@@ -82,9 +82,9 @@ TEST_F(Comments, TextOfOneRunnerAndOfAHorse)
 
     Block memo(get_comment2code("052002120811", "0000001", 1));
     ASSERT_EQ(memo.count(), 1);
-    EXPECT_EQ(fixture::field(memo.p, cm::kSize, 0, cm::TEXT).substr(0, 12), "次は距離延長");
+    EXPECT_EQ(fixture::field(memo.get(), cm::kSize, 0, cm::TEXT).substr(0, 12), "次は距離延長");
     Block none(get_comment2code("052002120811", "0000002", 1));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
     Block horse(get_comment2hcode("0000001", 0));
     EXPECT_EQ(horse.count(), 1);
@@ -103,7 +103,7 @@ TEST_F(Comments, LongTextIsCutAtACharacterBoundary)
     add_text("QVKKCOM", "052002120812", "0000005", text);
     Block b(get_comment2code("052002120812", "0000005", 0));
     ASSERT_EQ(b.count(), 1);
-    std::string t = fixture::field(b.p, cm::kSize, 0, cm::TEXT);
+    std::string t = fixture::field(b.get(), cm::kSize, 0, cm::TEXT);
     EXPECT_EQ(t, text.substr(0, 959) + " ") << "the 480th character does not fit whole";
 }
 

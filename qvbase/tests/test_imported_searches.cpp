@@ -61,14 +61,14 @@ TEST_F(ImportedSearches, HorsesByNameInBothSearches)
         std::string command = "N=" + h.name + "&T=3";
         Block found(get_uma2cmd(command.c_str()));
         ASSERT_EQ(found.count(), 1) << h.code;
-        EXPECT_EQ(fixture::field(found.p, hr::kSize, 0, hr::UMACD), h.code);
-        EXPECT_EQ(trimmed(fixture::field(found.p, hr::kSize, 0, hr::KBAMEI)), h.name);
-        EXPECT_EQ(trimmed(fixture::field(found.p, hr::kSize, 0, hr::BANUSI)), h.owner);
+        EXPECT_EQ(fixture::field(found.get(), hr::kSize, 0, hr::UMACD), h.code);
+        EXPECT_EQ(trimmed(fixture::field(found.get(), hr::kSize, 0, hr::KBAMEI)), h.name);
+        EXPECT_EQ(trimmed(fixture::field(found.get(), hr::kSize, 0, hr::BANUSI)), h.owner);
         _tagSCMD *condition = conv_umacmd(command.c_str());
         Block kept(get_uma2cmd_sp(condition));
         release_data(condition);
         ASSERT_EQ(kept.count(), 1) << h.code;
-        EXPECT_EQ(fixture::record(kept.p, hr::kSize, 0), fixture::record(found.p, hr::kSize, 0));
+        EXPECT_EQ(fixture::record(kept.get(), hr::kSize, 0), fixture::record(found.get(), hr::kSize, 0));
         // The owner's name as the whole value, in both searches.
         std::string owner = "BNS=" + h.owner;
         Block by_owner(get_uma2cmd(owner.c_str()));
@@ -110,7 +110,7 @@ TEST_F(ImportedSearches, SireRatesOverTheImportedCounts)
         _tagSCMD *condition = conv_sirecmd(c.command);
         Block b(get_sire2cmd_sp(condition));
         release_data(condition);
-        ASSERT_NE(b.p, nullptr) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(b.count(), c.count) << c.command;
     }
 }
@@ -145,7 +145,7 @@ TEST_F(ImportedSearches, HorsesRiddenByAJockeyThroughTheJoin)
     Block riders(get_jockey2cmd_sp(both));
     for (_tagSCMD *b : {horses, jockey, both})
         release_data(b);
-    ASSERT_NE(found.p, nullptr);
+    ASSERT_NE(found.get(), nullptr);
     std::vector<std::string> codes = fixture::column(found, hr::kSize, hr::UMACD);
     EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()), want);
     EXPECT_EQ(codes.size(), want.size()) << "each horse once";

@@ -179,8 +179,8 @@ TEST_F(RaceClasses, OneClassFunctionInMemoryAndInSql)
             Block race(get_race2code_1_ex(codes[i].c_str(), 1));
             ASSERT_EQ(race.count(), 1);
             using rm = qv::base::rec::racermrec;
-            int n = qv::base::race_class_number(race.at(rm::kSize, 0) + rm::JYOKEN1.off,
-                                                race.at(rm::kSize, 0)[rm::GRADE.off]);
+            int n = qv::base::race_class_number(race.record(0) + rm::JYOKEN1.off,
+                                                race.record(0)[rm::GRADE.off]);
             EXPECT_EQ(n, kClassCases[i].race_class) << kClassCases[i].jyoken1 << " " << kClassCases[i].grade;
             if (n == k)
                 in_memory.insert(codes[i]);
@@ -224,7 +224,7 @@ TEST_F(RaceClasses, OneAgeClassFunctionInMemoryAndInSql)
             Block race(get_race2code_1_ex(codes[i].c_str(), 1));
             ASSERT_EQ(race.count(), 1);
             using rm = qv::base::rec::racermrec;
-            const char *r = race.at(rm::kSize, 0);
+            const char *r = race.record(0);
             int n = qv::base::race_age_class_number(r[rm::JYONS.off], r[rm::NSEIGEN.off]);
             EXPECT_EQ(n, kAgeCases[i].age_class) << kAgeCases[i].jyons << " " << kAgeCases[i].nseigen;
             if (wanted & (1u << n))
@@ -329,8 +329,8 @@ TEST_F(RunnerResultsByClass, SpecificationAndFilter)
     };
     for (const Case &c : cases) {
         Block runs(get_race22cmd(c.text));
-        ASSERT_NE(runs.p, nullptr) << c.text;
-        EXPECT_EQ(codes_of(runs.p, rr::kSize, rr::RACECD.off), c.races) << c.text;
+        ASSERT_NE(runs.get(), nullptr) << c.text;
+        EXPECT_EQ(codes_of(runs.get(), rr::kSize, rr::RACECD.off), c.races) << c.text;
     }
     EXPECT_EQ(get_race22cmd(nullptr), nullptr);
     // A specification the database layer refuses is a failure, not "no run".
@@ -392,7 +392,7 @@ protected:
                                         {"MFCODE", text("2000001")},
                                         {"MFNAME", text("母父")}});
     }
-    static std::vector<std::string> races(const Block &b) { return codes_of(b.p, rm::kSize, 0); }
+    static std::vector<std::string> races(const Block &b) { return codes_of(b.get(), rm::kSize, 0); }
 };
 
 TEST_F(ConditionSearches, ConvRacecmdMakesTheBlock)
@@ -414,14 +414,14 @@ TEST_F(ConditionSearches, RacesByPlaceAndDistance)
     _tagSCMD *block = conv_racecmd("TF=20020101&TT=20021231&P=5:6&DF=2000&DT=2000");
     Block found(get_race2cmd_sp1(block));
     release_data(block);
-    ASSERT_NE(found.p, nullptr);
+    ASSERT_NE(found.get(), nullptr);
     // Date ascending, place and race number descending.
     EXPECT_EQ(races(found), (std::vector<std::string>{"062002010511", "052002010511", "052002010611"}));
     // Only the race columns: the running data and the make date stay zero bytes.
-    const std::string r = fixture::record(found.p, rm::kSize, 0);
+    const std::string r = fixture::record(found.get(), rm::kSize, 0);
     EXPECT_EQ(r.substr(rm::AGA8.off, rm::MKDATE.end() - rm::AGA8.off),
               std::string(static_cast<std::size_t>(rm::MKDATE.end() - rm::AGA8.off), '\0'));
-    EXPECT_EQ(fixture::field(found.p, rm::kSize, 0, rm::KYORI), "2000");
+    EXPECT_EQ(fixture::field(found.get(), rm::kSize, 0, rm::KYORI), "2000");
 }
 
 TEST_F(ConditionSearches, IncidentsRunOverTheJoinAndGiveEachRaceOnce)
@@ -430,7 +430,7 @@ TEST_F(ConditionSearches, IncidentsRunOverTheJoinAndGiveEachRaceOnce)
     ASSERT_EQ(qv::base::scmd_flags(block), 0x30);
     Block found(get_race2cmd_sp1(block));
     release_data(block);
-    ASSERT_NE(found.p, nullptr);
+    ASSERT_NE(found.get(), nullptr);
     EXPECT_EQ(races(found), std::vector<std::string>{"052002010511"});
 }
 
@@ -442,13 +442,13 @@ TEST_F(ConditionSearches, RaceAndHorseConditionsTogether)
     _tagSCMD *both = add_cmd(race, horse);
     ASSERT_EQ(qv::base::scmd_flags(both), 17);
     Block found(get_race2cmd_sp1(both));
-    ASSERT_NE(found.p, nullptr);
+    ASSERT_NE(found.get(), nullptr);
     // Flag 16 keeps the year clause out: the run of 2001 counts too.
     EXPECT_EQ(races(found), (std::vector<std::string>{"052001010511", "052002010511", "052002010611"}));
     // A block of other kinds without a text selects nothing.
     _tagSCMD *empty = qv::base::make_scmd(17, "");
     Block none(get_race2cmd_sp1(empty));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
     for (_tagSCMD *b : {race, horse, both, empty})
         release_data(b);
@@ -458,25 +458,25 @@ TEST_F(ConditionSearches, RunnersOfTheConditionAndTheirCount)
 {
     _tagSCMD *block = conv_racecmd("TF=20020101&TT=20021231&P=5");
     Block runners(get_race2cmd_sp2(block, 1));
-    ASSERT_NE(runners.p, nullptr);
+    ASSERT_NE(runners.get(), nullptr);
     // Date and race code ascending, horse number descending.
     std::vector<std::string> got;
     for (int i = 0; i < runners.count(); ++i)
-        got.push_back(fixture::field(runners.p, rr::kSize, i, rr::RACECD) +
-                      fixture::field(runners.p, rr::kSize, i, rr::UMABAN));
+        got.push_back(fixture::field(runners.get(), rr::kSize, i, rr::RACECD) +
+                      fixture::field(runners.get(), rr::kSize, i, rr::UMABAN));
     EXPECT_EQ(got, (std::vector<std::string>{"05200201051103", "05200201051102", "05200201051101", "05200201061101"}));
-    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::FNAME).substr(0, 2), "父");
-    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::MFCODE), "2000001");
-    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::CYAKFUK), "35");
+    EXPECT_EQ(fixture::field(runners.get(), rr::kSize, 0, rr::FNAME).substr(0, 2), "父");
+    EXPECT_EQ(fixture::field(runners.get(), rr::kSize, 0, rr::MFCODE), "2000001");
+    EXPECT_EQ(fixture::field(runners.get(), rr::kSize, 0, rr::CYAKFUK), "35");
     // Columns the search does not read stay zero bytes.
-    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::DATAFLG), std::string(1, '\0'));
-    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::MKDATE), std::string(8, '\0'));
+    EXPECT_EQ(fixture::field(runners.get(), rr::kSize, 0, rr::DATAFLG), std::string(1, '\0'));
+    EXPECT_EQ(fixture::field(runners.get(), rr::kSize, 0, rr::MKDATE), std::string(8, '\0'));
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(block, 0)), 4);
     release_data(block);
 
     _tagSCMD *empty = qv::base::make_scmd(16, "");
     Block none(get_race2cmd_sp2(empty, 1));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(empty, 0)), 0);
     release_data(empty);

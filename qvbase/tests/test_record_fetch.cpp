@@ -38,12 +38,12 @@ TEST_F(Fetch, RowsDeletedByAnotherProgramAfterTheCountLeaveNoBlankRecord)
     qv::base::set_fetch_probe([this] { other_program("delete from QVDEN1 where RACE = '02'"); });
     Block b(qv::base::fetch_race_cards("racecd+F=0520021208"));
     qv::base::set_fetch_probe(nullptr);
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 3) << "the rows of the counted snapshot";
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(fixture::field(b.p, rd::kSize, i, rd::RACECD).substr(0, 10), "0520021208") << i;
+        EXPECT_EQ(fixture::field(b.get(), rd::kSize, i, rd::RACECD).substr(0, 10), "0520021208") << i;
     Block after(qv::base::fetch_race_cards("racecd+F=0520021208"));
-    ASSERT_NE(after.p, nullptr);
+    ASSERT_NE(after.get(), nullptr);
     EXPECT_EQ(after.count(), 2) << "the next lookup sees the change";
 }
 
@@ -59,9 +59,9 @@ TEST_F(Fetch, FewerRowsThanCountedCutTheBlock)
     Block b(qv::base::fetch_race_cards("racecd+F=0520021208"));
     qv::base::set_fetch_probe(nullptr);
     QVB_commit(0);
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 2);
-    EXPECT_EQ(fixture::field(b.p, rd::kSize, 1, rd::RACECD), "052002120802");
+    EXPECT_EQ(fixture::field(b.get(), rd::kSize, 1, rd::RACECD), "052002120802");
 }
 
 TEST_F(Fetch, ValuesLongerThanTheFieldKeepWholeCharacters)
@@ -69,16 +69,16 @@ TEST_F(Fetch, ValuesLongerThanTheFieldKeepWholeCharacters)
     exec("update QVDEN1 set TOKU15 = 'ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰ', TOKU7 = 'aあいうえおかき' "
          "where RACE = '01'");
     Block b(get_denma2code("052002120801"));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
-    EXPECT_EQ(fixture::field(b.p, rd::kSize, 0, rd::TOKU15), "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ");
-    EXPECT_EQ(fixture::field(b.p, rd::kSize, 0, rd::TOKU7), "aあいうえおか ");
+    EXPECT_EQ(fixture::field(b.get(), rd::kSize, 0, rd::TOKU15), "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ");
+    EXPECT_EQ(fixture::field(b.get(), rd::kSize, 0, rd::TOKU7), "aあいうえおか ");
 }
 
 TEST_F(Fetch, FailuresGiveNullAndNoMatchAnEmptyBlock)
 {
     Block none(qv::base::fetch_race_cards("racecd=052002120809"));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
     // A name the kind does not allow is refused by the database layer.
     EXPECT_EQ(qv::base::fetch_race_cards("umacd=0000001"), nullptr);

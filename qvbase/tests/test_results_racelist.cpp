@@ -46,11 +46,11 @@ TEST_F(Internals, MeetingDaysFromTheResultsTakeTheHighestClassPerMeeting)
     add_race("012002120811", "阪神", "10000", " ");
     add_race("012002120712", "前日", "00003", " ");
     Block days(qv::base::build_racelist_from_results("negahi+>>I=20021201&negahi+<<I=20021231"));
-    ASSERT_NE(days.p, nullptr);
+    ASSERT_NE(days.get(), nullptr);
     ASSERT_EQ(days.count(), 2);
-    EXPECT_EQ(std::string(days.at(rl::kSize, 0), 8), "20021207");
-    EXPECT_EQ(std::string(days.at(rl::kSize, 1), 8), "20021208");
-    const char *day = days.at(rl::kSize, 1);
+    EXPECT_EQ(std::string(days.record(0), 8), "20021207");
+    EXPECT_EQ(std::string(days.record(1), 8), "20021208");
+    const char *day = days.record(1);
     struct Want {
         const char *code, *name;
     } want[] = {{"0120021208", "阪神"}, {"0520021208", "有馬記念"}, {"0820021208", "他場"}};
@@ -63,7 +63,7 @@ TEST_F(Internals, MeetingDaysFromTheResultsTakeTheHighestClassPerMeeting)
     EXPECT_GT(qv::base::race_class_rank("00004", '0'), qv::base::race_class_rank("00004", '2'));
 
     Block none(qv::base::build_racelist_from_results("negahi+>>I=19990101&negahi+<<I=19991231"));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
     EXPECT_EQ(qv::base::build_racelist_from_results("nosuchitem=1"), nullptr);
 }
@@ -73,17 +73,17 @@ TEST_F(Internals, BuiltInGradedRacesAsCodeEntries)
     Block list(qv::base::list_extra_graded_races());
     ASSERT_EQ(list.count(), 2);
     std::int32_t code;
-    std::memcpy(&code, list.at(ce::kSize, 1) + ce::CODE.off, 4);
+    std::memcpy(&code, list.record(1) + ce::CODE.off, 4);
     EXPECT_EQ(code, 200425);
-    EXPECT_STREQ(list.at(ce::kSize, 1) + ce::NAME.off, "アイビスサマーダッシュ");
-    std::memcpy(&code, list.at(ce::kSize, 0) + ce::CODE.off, 4);
+    EXPECT_STREQ(list.record(1) + ce::NAME.off, "アイビスサマーダッシュ");
+    std::memcpy(&code, list.record(0) + ce::CODE.off, 4);
     EXPECT_EQ(code, 100134);
 
     Block found(qv::base::find_extra_graded_race("京都新聞杯"));
     ASSERT_EQ(found.count(), 1);
-    EXPECT_STREQ(found.at(ce::kSize, 0) + ce::NAME.off, "京都新聞杯");
+    EXPECT_STREQ(found.record(0) + ce::NAME.off, "京都新聞杯");
     Block missing(qv::base::find_extra_graded_race("有馬記念"));
-    ASSERT_NE(missing.p, nullptr);
+    ASSERT_NE(missing.get(), nullptr);
     EXPECT_EQ(missing.count(), 0);
 }
 
@@ -96,8 +96,8 @@ TEST_F(Internals, RunnerRowsAsPastRunRowsInEachOrder)
     auto horses = [](void *block) {
         Block b(block);
         std::string s;
-        for (int i = 0; b.p && i < b.count(); ++i)
-            s += std::string(b.at(hy::kSize, i) + hy::UMACD.off + 6, 1);
+        for (int i = 0; b.get() && i < b.count(); ++i)
+            s += std::string(b.record(i) + hy::UMACD.off + 6, 1);
         return s;
     };
     EXPECT_EQ(horses(qv::base::fetch_runner_rows("racecd=" + race, 8, 0)), "231");
@@ -105,8 +105,8 @@ TEST_F(Internals, RunnerRowsAsPastRunRowsInEachOrder)
     EXPECT_EQ(horses(qv::base::fetch_runner_rows("racecd=" + race, 8, 2)), "123");
     Block one(qv::base::fetch_runner_rows("racecd=" + race, 8, 2));
     ASSERT_EQ(one.count(), 3);
-    EXPECT_EQ(std::string(one.at(hy::kSize, 0) + hy::RACECD.off, 12), race);
-    EXPECT_EQ(std::string(one.at(hy::kSize, 0) + hy::CYAKJUN.off, 2), "02");
+    EXPECT_EQ(std::string(one.record(0) + hy::RACECD.off, 12), race);
+    EXPECT_EQ(std::string(one.record(0) + hy::CYAKJUN.off, 2), "02");
 }
 
 } // namespace

@@ -341,20 +341,20 @@ TEST(CommentKeywords, EitherTextEitherKeyword)
         int mode, want;
     };
     const Case cases[] = {
-        {horse.p, jockey.p, "逃げ 出遅れ", 0, 1},
-        {horse.p, jockey.p, "逃げ  抜け出", 0, 1},
-        {horse.p, nullptr, "出遅れ", 0, 0},
-        {nullptr, jockey.p, "出遅れ", 0, 1},
-        {horse.p, jockey.p, "出遅れ", 1, 0},
-        {horse.p, jockey.p, "*出遅れ*", 1, 1},
-        {horse.p, jockey.p, "出遅れ気味", 1, 1},
-        {horse.p, jockey.p, "", 0, 0},
+        {horse.get(), jockey.get(), "逃げ 出遅れ", 0, 1},
+        {horse.get(), jockey.get(), "逃げ  抜け出", 0, 1},
+        {horse.get(), nullptr, "出遅れ", 0, 0},
+        {nullptr, jockey.get(), "出遅れ", 0, 1},
+        {horse.get(), jockey.get(), "出遅れ", 1, 0},
+        {horse.get(), jockey.get(), "*出遅れ*", 1, 1},
+        {horse.get(), jockey.get(), "出遅れ気味", 1, 1},
+        {horse.get(), jockey.get(), "", 0, 0},
         {nullptr, nullptr, "出遅れ", 0, 0},
-        {empty.p, empty.p, "出遅れ", 0, 0},
+        {empty.get(), empty.get(), "出遅れ", 0, 0},
         // A keyword matches at character boundaries only: the trail byte of
         // one character and the lead byte of the next are no character.
-        {horse.p, nullptr, "\xa9\x82", 0, 0},
-        {horse.p, nullptr, "\x82\xa9", 0, 1},
+        {horse.get(), nullptr, "\xa9\x82", 0, 0},
+        {horse.get(), nullptr, "\x82\xa9", 0, 1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(is_str2comment(c.a, c.b, c.keywords, c.mode), c.want) << c.keywords << " " << c.mode;

@@ -243,7 +243,7 @@ TEST_F(Years, ABlockOfOtherKindsWithoutTextGivesAnEmptyBlockWithoutQuerying)
     _tagSCMD *block = make_scmd(5, "");
     Block found(get_uma2cmd_sp(block));
     release_data(block);
-    ASSERT_NE(found.p, nullptr);
+    ASSERT_NE(found.get(), nullptr);
     EXPECT_EQ(found.count(), 0);
 }
 

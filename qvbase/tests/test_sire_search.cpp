@@ -128,7 +128,7 @@ TEST_F(Sires, CommandSearch)
     };
     for (const Case &c : cases) {
         Block b(get_sire2cmd(c.command));
-        ASSERT_NE(b.p, nullptr) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(codes(b), c.want) << c.command;
     }
 }
@@ -154,7 +154,7 @@ TEST_F(Sires, ConditionSearchCountsEveryRunOfTheOffspring)
         _tagSCMD *condition = conv_sirecmd(c.command);
         Block b(get_sire2cmd_sp(condition));
         release_data(condition);
-        ASSERT_NE(b.p, nullptr) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(codes(b), c.want) << c.command;
     }
 }
@@ -163,17 +163,17 @@ TEST_F(Sires, CurrentYearCountsOfAnEarlierYearReadAsZeroInTheFetchOnly)
 {
     Block fetched(get_sire2code("0000102"));
     ASSERT_EQ(fetched.count(), 1);
-    EXPECT_EQ(fixture::record(fetched.p, sr::kSize, 0).substr(sr::SNEN2.off, 48), std::string(48, '0'))
+    EXPECT_EQ(fixture::record(fetched.get(), sr::kSize, 0).substr(sr::SNEN2.off, 48), std::string(48, '0'))
         << "made 20011231, read in 2002";
     _tagSCMD *condition = conv_sirecmd("N=ブライアン&T=3");
     Block searched(get_sire2cmd_sp(condition));
     release_data(condition);
     ASSERT_EQ(searched.count(), 1);
-    EXPECT_EQ(fixture::field(searched.p, sr::kSize, 0, sr::SNEN2), "0002000000000008");
+    EXPECT_EQ(fixture::field(searched.get(), sr::kSize, 0, sr::SNEN2), "0002000000000008");
 
     Block current(get_sire2code("0000101"));
     ASSERT_EQ(current.count(), 1);
-    std::string r = fixture::record(current.p, sr::kSize, 0);
+    std::string r = fixture::record(current.get(), sr::kSize, 0);
     EXPECT_EQ(r.substr(sr::SNEN2.off, 16), "0004000100000005");
     EXPECT_EQ(r.substr(sr::SNEN3.off, 16), std::string(16, ' ')) << "NULL: blanks";
     EXPECT_EQ(r.substr(sr::SEINEN.off, 4), "1986");
@@ -189,10 +189,10 @@ TEST_F(Sires, LockedDatabaseAndRefusedCodes)
     exec("drop table QVSIRE");
     for (const char *code : {"0000000", "abcdefg"}) {
         Block b(get_sire2code(code));
-        ASSERT_NE(b.p, nullptr) << code;
+        ASSERT_NE(b.get(), nullptr) << code;
         EXPECT_EQ(b.count(), 0) << code;
     }
-    EXPECT_EQ(Block(get_sire2code("0000101")).p, nullptr);
+    EXPECT_EQ(Block(get_sire2code("0000101")).get(), nullptr);
 }
 
 TEST_F(Sires, NameListsOfSiresAndDams)
