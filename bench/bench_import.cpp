@@ -5,7 +5,7 @@
 //
 //   build/bench/bench_import [--benchmark_filter=...]
 #include "datagen.h"
-#include "qvstore/import_layouts.h"
+#include "qvstore/layouts/layouts.h"
 #include "qvstore/qvstore.h"
 
 #include "bench_import_util.h"
@@ -43,7 +43,7 @@ Files &files()
         for (int kind : {5, 12, 7, 10}) {
             std::vector<std::string> w = write_season(f.season, (f.dir / "season").string(), {false, {kind}});
             f.path[kind] = w.at(0);
-            f.records[kind] = static_cast<long>(fs::file_size(w[0]) / qv::layout::record_size_of_kind(kind));
+            f.records[kind] = static_cast<long>(fs::file_size(w[0]) / qv::store::layout::record_size_of_kind(kind));
         }
         return f;
     }();
@@ -95,26 +95,26 @@ void BM_BareInsert(benchmark::State &state)
 {
     const int kind = static_cast<int>(state.range(0));
     const char *table = kind == 5 ? "QVDEN1" : kind == 12 ? "QVDEN2" : "QVYODDS";
-    const qv::layout::RecordLayout &l = *qv::layout::layout_of_kind(kind);
+    const qv::store::layout::RecordLayout &l = *qv::store::layout::layout_of_kind(kind);
     const std::string &file = files().path[kind];
 
     // Columns: RACECD, the record's columns (numbered blocks expanded), and
     // the sire code of a runner.
-    using qv::layout::Conv;
+    using qv::store::layout::Conv;
     struct Col {
         std::string name;
         Conv conv;
-        int offset, width;
+        int off, width;
     };
     std::vector<Col> cols{{"RACECD", Conv::Text, -1, 12}};
     for (const auto &f : l.fields)
-        if (qv::layout::is_column(f.conv))
-            cols.push_back({std::string(f.name), f.conv, f.offset, f.width});
+        if (qv::store::layout::is_column(f.conv))
+            cols.push_back({std::string(f.name), f.conv, f.off, f.width});
     for (const auto &b : l.blocks)
         for (int n = 0; n < b.count; ++n)
             for (const auto &f : b.fields)
                 cols.push_back(
-                    {std::string(f.name) + std::to_string(n + 1), f.conv, b.offset + n * b.stride + f.offset, f.width});
+                    {std::string(f.name) + std::to_string(n + 1), f.conv, b.off + n * b.stride + f.off, f.width});
     if (kind == 12)
         cols.push_back({"SYUBOCD", Conv::Text, 25, 7});
     std::string sql = std::string("insert into ") + table + " (", marks;
@@ -133,14 +133,14 @@ void BM_BareInsert(benchmark::State &state)
         std::vector<std::string> t;
         std::vector<int> v;
         for (const Col &c : cols) {
-            if (c.offset < 0) {
+            if (c.off < 0) {
                 t.push_back(std::string(rec.data(), 2) + std::string(rec.data() + 12, 8) +
                             std::string(rec.data() + 10, 2));
             } else if (c.conv == Conv::Int) {
-                v.push_back(std::atoi(std::string(rec.data() + c.offset, static_cast<std::size_t>(c.width)).c_str()));
+                v.push_back(std::atoi(std::string(rec.data() + c.off, static_cast<std::size_t>(c.width)).c_str()));
             } else {
                 // The same bytes the importer stores: blanks kept or cut as the layout says.
-                std::string s(rec.data() + c.offset, static_cast<std::size_t>(c.width));
+                std::string s(rec.data() + c.off, static_cast<std::size_t>(c.width));
                 if (c.conv != Conv::Text)
                     while (!s.empty() && s.back() == ' ')
                         s.pop_back();

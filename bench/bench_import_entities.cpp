@@ -7,8 +7,8 @@
 //
 //   build/bench/bench_import_entities [--benchmark_filter=...]
 #include "datagen.h"
-#include "qvstore/import_layout_horse.h"
-#include "qvstore/import_layout_pedigree.h"
+#include "qvstore/layouts/horse.h"
+#include "qvstore/layouts/pedigree.h"
 #include "qvstore/qvstore.h"
 
 #include "bench_import_util.h"
@@ -27,7 +27,7 @@
 
 namespace fs = std::filesystem;
 using namespace qv::datagen;
-namespace layout = qv::layout;
+namespace layout = qv::store::layout;
 
 namespace {
 
@@ -127,9 +127,9 @@ Value field_value(const char *base, const layout::Field &f)
     Value v;
     if (f.conv == layout::Conv::Int) {
         v.is_int = true;
-        v.number = std::atoi(std::string(base + f.offset, static_cast<std::size_t>(f.width)).c_str());
+        v.number = std::atoi(std::string(base + f.off, static_cast<std::size_t>(f.width)).c_str());
     } else {
-        v.text = cut(base + f.offset, f.width, f.conv != layout::Conv::Text);
+        v.text = cut(base + f.off, f.width, f.conv != layout::Conv::Text);
     }
     return v;
 }
@@ -187,7 +187,7 @@ Baseline baseline_of(int kind)
             b.rows.push_back(std::move(family));
         } else if (kind == 9) {
             for (int k = 0; k < layout::kPastRunCount; ++k) {
-                const char *block = rec + layout::kHorseBlocks[0].offset + k * layout::kPastRunSize;
+                const char *block = rec + layout::kHorseBlocks[0].off + k * layout::kPastRunSize;
                 if (block[0] == ' ')
                     continue;
                 Row r;

@@ -7,7 +7,7 @@
 //
 //   build/bench/bench_import_results [--benchmark_filter=...]
 #include "datagen.h"
-#include "qvstore/import_layouts.h"
+#include "qvstore/layouts/layouts.h"
 #include "qvstore/qvstore.h"
 
 #include "bench_import_util.h"
@@ -47,7 +47,7 @@ Files &files()
         for (int kind : {4, 8, 99}) {
             std::vector<std::string> w = write_season(season, (f.dir / "season").string(), {false, {kind}});
             f.path[kind] = w.at(0);
-            f.records[kind] = static_cast<long>(fs::file_size(w[0]) / qv::layout::record_size_of_kind(kind));
+            f.records[kind] = static_cast<long>(fs::file_size(w[0]) / qv::store::layout::record_size_of_kind(kind));
         }
         return f;
     }();

@@ -37,7 +37,7 @@ void report_connect_failure(const std::string &message, int code)
 
 } // namespace
 
-namespace qvstore {
+namespace qv::store {
 
 QVHSTMT adopt_statement(std::unique_ptr<QvbStatement> st)
 {
@@ -73,7 +73,7 @@ int begin_write_if_needed(sqlite3_stmt *st, bool *began)
     return rc;
 }
 
-} // namespace qvstore
+} // namespace qv::store
 
 // ---- Internal connection operations ----------------------------------------------
 
@@ -108,7 +108,7 @@ int db_connect(const char *path)
         return fail(rc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busy_timeout_ms);
-    if ((rc = qvstore::register_sql_functions(db)) != SQLITE_OK)
+    if ((rc = qv::store::register_sql_functions(db)) != SQLITE_OK)
         return fail(rc);
     // The first statement also proves that the file is a database.
     if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
@@ -133,7 +133,7 @@ int db_set_manual_commit(int flag)
         return 0;
     if (flag == 0 && !sqlite3_get_autocommit(g_conn.db)) {
         // Switching to autocommit commits what is open.
-        if (qvstore::exec_raw("COMMIT") != SQLITE_OK)
+        if (qv::store::exec_raw("COMMIT") != SQLITE_OK)
             return 0;
         g_conn.read_began = false;
     }
@@ -147,7 +147,7 @@ int db_end_transaction(int flag)
         return -1;
     if (sqlite3_get_autocommit(g_conn.db))
         return 0;
-    int rc = qvstore::exec_raw(flag == 1 ? "COMMIT" : "ROLLBACK");
+    int rc = qv::store::exec_raw(flag == 1 ? "COMMIT" : "ROLLBACK");
     if (rc != SQLITE_OK)
         return -1;
     g_conn.read_began = false;
@@ -158,9 +158,9 @@ void db_disconnect()
 {
     if (!g_conn.db)
         return;
-    if (!sqlite3_get_autocommit(g_conn.db) && qvstore::exec_raw("COMMIT") != SQLITE_OK)
-        qvstore::exec_raw("ROLLBACK");
-    qvstore::finalize_live_statements();
+    if (!sqlite3_get_autocommit(g_conn.db) && qv::store::exec_raw("COMMIT") != SQLITE_OK)
+        qv::store::exec_raw("ROLLBACK");
+    qv::store::finalize_live_statements();
     sqlite3_close_v2(g_conn.db);
     g_conn.db = nullptr;
     g_conn.manual_commit = false;
@@ -215,7 +215,7 @@ int QVB_start(const char *path)
         db_set_last_error(QVB_ERR_MANUAL_COMMIT);
         return 0;
     }
-    qvstore::run_startup_setup();
+    qv::store::run_startup_setup();
     return 1;
 }
 
@@ -247,7 +247,7 @@ int QVB_begin_read(void)
     g_conn.read_began = false;
     if (!sqlite3_get_autocommit(g_conn.db))
         return 0; // a write transaction already gives one view
-    if (qvstore::exec_raw("BEGIN DEFERRED") != SQLITE_OK) {
+    if (qv::store::exec_raw("BEGIN DEFERRED") != SQLITE_OK) {
         g_conn.read_depth = 0;
         return -1;
     }
@@ -267,7 +267,7 @@ void QVB_end_read(void)
     // A write made inside the snapshot stays in the write transaction.
     if (g_conn.manual_commit && sqlite3_txn_state(g_conn.db, nullptr) == SQLITE_TXN_WRITE)
         return;
-    qvstore::exec_raw("COMMIT");
+    qv::store::exec_raw("COMMIT");
 }
 
 int QVB_GetLastError(void) { return g_last_error; }

@@ -3,7 +3,7 @@
 // tables as bound values only, so a text with a quote is stored like any
 // other.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_code_master.h"
+#include "qvstore/layouts/code_master.h"
 
 #include "qvutil/qvutil.h"
 
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -258,11 +258,11 @@ int import_code_master_file(const char *path, int kind)
     return ok ? 1 : 0;
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp
 
 extern "C" int QVB_set_DBcode(void)
 {
-    using namespace qv::imp;
+    using namespace qv::store::imp;
     if (!db_is_connected()) {
         db_set_last_error(QVB_ERR_NOT_CONNECTED);
         return 0;

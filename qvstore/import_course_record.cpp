@@ -2,14 +2,14 @@
 // RR blocks) of races already stored in QVSEI1, whatever their make date.
 // Races that are not stored are passed over; nothing is inserted.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_result.h"
+#include "qvstore/layouts/result.h"
 
 #include "qvutil/qvutil.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -66,4 +66,4 @@ int import_course_record_file(const char *path)
     return import_file(path, layout::kCourseRecord.size, run_course_records);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

@@ -12,7 +12,7 @@
 #define QVSTORE_IMPORT_FRAMEWORK_H
 
 #include "qvstore/db.h"
-#include "qvstore/import_layout.h"
+#include "qvstore/layouts/layout.h"
 
 #include <array>
 #include <cstdio>
@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 // ---- Callbacks and the update answer (import_register.cpp) ------------------
 
@@ -119,8 +119,8 @@ private:
         bool is_int = false;
         bool from_record = false;
         layout::Conv conv = layout::Conv::Text;
-        int offset = 0, width = 0; // the field in the record
-        int at = 0;                // index into texts_ or ints_
+        int off = 0, width = 0; // the field in the record
+        int at = 0;             // index into texts_ or ints_
     };
     bool bind_slot(QVHSTMT h, int marker, int slot);
 
@@ -251,6 +251,6 @@ int exec_commit(const char *sql);
 int create_tok1_table();
 int create_tok2_table();
 
-} // namespace qv::imp
+} // namespace qv::store::imp
 
 #endif

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 std::string text_field(const char *record, int offset, int width)
 {
@@ -68,4 +68,4 @@ bool NameList::add(std::string_view key, std::string_view name)
     return true;
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

@@ -1,12 +1,12 @@
 // Odds import: forecast odds (kind 7) into QVYODDS and final odds (kind 10)
 // into QVKODDS, one row per race, every odds text stored as it stands.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_odds.h"
+#include "qvstore/layouts/odds.h"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -64,4 +64,4 @@ int import_odds_file(const char *path, int kind)
     return import_file(path, layout::kOdds.size, [kind](FileImport &f) { return run_odds(f, kind); });
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

@@ -3,7 +3,7 @@
 // and linked to its parents, and kept from the nearest generation that wrote
 // it (SEDCD).
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_pedigree.h"
+#include "qvstore/layouts/pedigree.h"
 #include "qvstore/import_name_list.h"
 
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int kCodeWidth = 7;
 const layout::Field &entry_field(std::string_view name) { return *layout::find_field(layout::kParentFields, name); }
 
 // The code of entry e as it stands in the record (blanks kept).
-const char *entry_code(const char *rec, int e) { return rec + pd::entry_offset(e) + entry_field("UMACD").offset; }
+const char *entry_code(const char *rec, int e) { return rec + pd::entry_offset(e) + entry_field("UMACD").off; }
 
 // The rank rule decides between generations; between rows of one rank the
 // make dates do: an older record keeps the stored row, an equal or newer one
@@ -69,7 +69,7 @@ public:
         p_.clear();
         auto copy = [&](int slot, const char *field_name, bool trim) {
             const layout::Field &f = entry_field(field_name);
-            std::string v = trim ? trimmed_field(entry, f.offset, f.width) : text_field(entry, f.offset, f.width);
+            std::string v = trim ? trimmed_field(entry, f.off, f.width) : text_field(entry, f.off, f.width);
             std::memcpy(p_.text(slot), v.c_str(), v.size() + 1);
         };
         copy(code_, "UMACD", false);
@@ -81,7 +81,7 @@ public:
             copy(keirocd_, "KEIROCD", false);
             copy(bkesycd_, "BKESYCD", false);
             const layout::Field &seinen = entry_field("SEINEN");
-            p_.integer(seinen_) = field_int(entry, seinen.offset, seinen.width);
+            p_.integer(seinen_) = field_int(entry, seinen.off, seinen.width);
         } else {
             // Grandparents and great-grandparents carry name and origin only.
             p_.null_when_empty(ebamei_);
@@ -174,7 +174,7 @@ bool run_pedigrees(FileImport &f)
                 if (!rows.write(rec, e, incoming))
                     return false;
         }
-        report_record(f, i, kPedigreeTexts.of(o), trimmed_field(rec, name.offset, name.width).c_str());
+        report_record(f, i, kPedigreeTexts.of(o), trimmed_field(rec, name.off, name.width).c_str());
         return true;
     });
 }
@@ -187,4 +187,4 @@ int import_pedigree_file(const char *path)
     return import_file(path, layout::kPedigree.size, run_pedigrees);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

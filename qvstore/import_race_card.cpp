@@ -2,13 +2,13 @@
 // year bounds (QVYEAR) and the calendar (QVCALENDER), race cards 2 (kind 12)
 // into QVDEN2 with the sire code from QVHORSEFM.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_race_card.h"
+#include "qvstore/layouts/race_card.h"
 
 #include <cstring>
 #include <utility>
 #include <vector>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -152,15 +152,15 @@ CardSideTables::Day *CardSideTables::day_of(int date)
 bool CardSideTables::count_into_calendar(const char *record)
 {
     namespace rk = layout::race_key;
-    Day *d = day_of(field_int(record, rk::kDate.offset, rk::kDate.width));
+    Day *d = day_of(field_int(record, rk::kDate.off, rk::kDate.width));
     if (!d)
         return true;
     char code[11], kaihi[5];
-    std::memcpy(code, record + rk::kPlace.offset, 2);
-    std::memcpy(code + 2, record + rk::kDate.offset, 8);
+    std::memcpy(code, record + rk::kPlace.off, 2);
+    std::memcpy(code + 2, record + rk::kDate.off, 8);
     code[10] = 0;
-    std::memcpy(kaihi, record + rk::kKai.offset, 2);
-    std::memcpy(kaihi + 2, record + rk::kKaisai.offset, 2);
+    std::memcpy(kaihi, record + rk::kKai.off, 2);
+    std::memcpy(kaihi + 2, record + rk::kKaisai.off, 2);
     kaihi[4] = 0;
     int used = d->kcnt < 3 ? d->kcnt : 3;
     int m = 0;
@@ -218,7 +218,7 @@ bool run_race_cards(FileImport &f)
         }
         bool fits = true;
         if (o == Outcome::Added) {
-            side.widen_year_bounds(field_int(rec, layout::race_key::kYear.offset, layout::race_key::kYear.width));
+            side.widen_year_bounds(field_int(rec, layout::race_key::kYear.off, layout::race_key::kYear.width));
             fits = side.count_into_calendar(rec);
         }
         std::string format = kCardTexts.of(o);
@@ -288,4 +288,4 @@ int import_race_card_runner_file(const char *path)
     return import_file(path, layout::kRaceCardRunner.size, run_race_card_runners);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

@@ -3,7 +3,7 @@
 // the years that have results (QVYEAR) and the result races per meeting day
 // (QVCALENDER). Runners stored before their race get its race columns here.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_result.h"
+#include "qvstore/layouts/result.h"
 
 #include "qvutil/qvutil.h"
 
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr int kFirstGradeCode = 10; // also the step between two codes of a grad
 bool ends_with_crlf(const char *record)
 {
     for (const layout::Fixed &x : layout::kRaceResult.fixed)
-        if (std::memcmp(record + x.offset, x.bytes.data(), x.bytes.size()) != 0)
+        if (std::memcmp(record + x.off, x.bytes.data(), x.bytes.size()) != 0)
             return false;
     return true;
 }
@@ -110,14 +110,14 @@ bool GradeCodes::assign(const char *record, const char *racecd)
 
     grade_[0] = grade;
     grade_[1] = 0;
-    touzai_[0] = field_int(record, rk::kPlace.offset, rk::kPlace.width) < 4 ? '0' : '1';
+    touzai_[0] = field_int(record, rk::kPlace.off, rk::kPlace.width) < 4 ? '0' : '1';
     touzai_[1] = 0;
     std::memcpy(name_, record + kRaceName, kRaceNameWidth);
     name_[kRaceNameWidth] = 0;
     del_tspace(name_);
     char kai[3], kaisai[3];
-    std::snprintf(kai, sizeof kai, "%.2s", record + rk::kKai.offset);
-    std::snprintf(kaisai, sizeof kaisai, "%.2s", record + rk::kKaisai.offset);
+    std::snprintf(kai, sizeof kai, "%.2s", record + rk::kKai.off);
+    std::snprintf(kaisai, sizeof kaisai, "%.2s", record + rk::kKaisai.off);
 
     code_[0] = 0;
     int known = db_execute_fetch(by_name_.get());
@@ -246,9 +246,9 @@ ResultCalendar::Outcome ResultCalendar::count(const char *record)
 {
     namespace rk = layout::race_key;
     char code[11], kaihi[5];
-    std::snprintf(code, sizeof code, "%.2s%.8s", record + rk::kPlace.offset, record + rk::kDate.offset);
-    std::snprintf(kaihi, sizeof kaihi, "%.2s%.2s", record + rk::kKai.offset, record + rk::kKaisai.offset);
-    rdate_ = field_int(record, rk::kDate.offset, rk::kDate.width);
+    std::snprintf(code, sizeof code, "%.2s%.8s", record + rk::kPlace.off, record + rk::kDate.off);
+    std::snprintf(kaihi, sizeof kaihi, "%.2s%.2s", record + rk::kKai.off, record + rk::kKaisai.off);
+    rdate_ = field_int(record, rk::kDate.off, rk::kDate.width);
     kcnt_ = 0;
     std::memset(codes_, 0, sizeof codes_);
     std::memset(kaihi_, 0, sizeof kaihi_);
@@ -357,7 +357,7 @@ bool run_race_results(FileImport &f)
             return false;
         if (o != Outcome::Kept) {
             race.fill(rec);
-            race.integer(negahi) = field_int(rec, rk::kDate.offset, rk::kDate.width);
+            race.integer(negahi) = field_int(rec, rk::kDate.off, rk::kDate.width);
             running.fill(rec);
             std::memcpy(running.text(run_racecd), race.text(racecd), rk::kRacecdSize + 1);
             running.integer(run_mkdate) = mkdate;
@@ -370,7 +370,7 @@ bool run_race_results(FileImport &f)
         }
         bool full = false;
         if (o == Outcome::Added) {
-            years.widen(field_int(rec, rk::kYear.offset, rk::kYear.width));
+            years.widen(field_int(rec, rk::kYear.off, rk::kYear.width));
             full = calendar.count(rec) == ResultCalendar::Outcome::Full;
         }
         std::string format = kTexts.of(o);
@@ -390,4 +390,4 @@ int import_race_result_file(const char *path)
     return import_file(path, layout::kRaceResult.size, run_race_results);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

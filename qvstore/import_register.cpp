@@ -23,29 +23,29 @@ struct Importer {
 
 // One row per kind that has an importer; any other number is refused.
 const Importer kImporters[] = {
-    {0, [](const char *p, int) { return qv::imp::import_horse_file(p, 0); }},
-    {9, [](const char *p, int) { return qv::imp::import_horse_file(p, 1); }},
-    {1, [](const char *p, int) { return qv::imp::import_sire_file(p); }},
-    {2, [](const char *p, int) { return qv::imp::import_jockey_file(p); }},
-    {3, [](const char *p, int) { return qv::imp::import_stable_file(p); }},
-    {6, [](const char *p, int) { return qv::imp::import_pedigree_file(p); }},
-    {13, [](const char *p, int) { return qv::imp::import_comment_file(p); }},
-    {16, qv::imp::import_code_master_file},
-    {17, qv::imp::import_code_master_file},
-    {18, qv::imp::import_code_master_file},
-    {19, qv::imp::import_code_master_file},
-    {20, qv::imp::import_code_master_file},
-    {21, qv::imp::import_code_master_file},
-    {22, qv::imp::import_code_master_file},
-    {5, [](const char *p, int) { return qv::imp::import_race_card_file(p); }},
-    {12, [](const char *p, int) { return qv::imp::import_race_card_runner_file(p); }},
-    {4, [](const char *p, int) { return qv::imp::import_race_result_file(p); }},
-    {8, [](const char *p, int) { return qv::imp::import_runner_result_file(p); }},
-    {99, [](const char *p, int) { return qv::imp::import_course_record_file(p); }},
-    {7, [](const char *p, int k) { return qv::imp::import_odds_file(p, k); }},
-    {10, [](const char *p, int k) { return qv::imp::import_odds_file(p, k); }},
-    {14, [](const char *p, int) { return qv::imp::import_special_race_file(p); }},
-    {15, [](const char *p, int) { return qv::imp::import_special_runner_file(p); }},
+    {0, [](const char *p, int) { return qv::store::imp::import_horse_file(p, 0); }},
+    {9, [](const char *p, int) { return qv::store::imp::import_horse_file(p, 1); }},
+    {1, [](const char *p, int) { return qv::store::imp::import_sire_file(p); }},
+    {2, [](const char *p, int) { return qv::store::imp::import_jockey_file(p); }},
+    {3, [](const char *p, int) { return qv::store::imp::import_stable_file(p); }},
+    {6, [](const char *p, int) { return qv::store::imp::import_pedigree_file(p); }},
+    {13, [](const char *p, int) { return qv::store::imp::import_comment_file(p); }},
+    {16, qv::store::imp::import_code_master_file},
+    {17, qv::store::imp::import_code_master_file},
+    {18, qv::store::imp::import_code_master_file},
+    {19, qv::store::imp::import_code_master_file},
+    {20, qv::store::imp::import_code_master_file},
+    {21, qv::store::imp::import_code_master_file},
+    {22, qv::store::imp::import_code_master_file},
+    {5, [](const char *p, int) { return qv::store::imp::import_race_card_file(p); }},
+    {12, [](const char *p, int) { return qv::store::imp::import_race_card_runner_file(p); }},
+    {4, [](const char *p, int) { return qv::store::imp::import_race_result_file(p); }},
+    {8, [](const char *p, int) { return qv::store::imp::import_runner_result_file(p); }},
+    {99, [](const char *p, int) { return qv::store::imp::import_course_record_file(p); }},
+    {7, [](const char *p, int k) { return qv::store::imp::import_odds_file(p, k); }},
+    {10, [](const char *p, int k) { return qv::store::imp::import_odds_file(p, k); }},
+    {14, [](const char *p, int) { return qv::store::imp::import_special_race_file(p); }},
+    {15, [](const char *p, int) { return qv::store::imp::import_special_runner_file(p); }},
 };
 
 const Importer *importer_of(int kind)
@@ -66,7 +66,7 @@ long long now_ms()
 
 } // namespace
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 int report_progress(int current, int total, const char *text)
 {
@@ -78,8 +78,8 @@ void report_races_added(const char *key_block)
     if (!g_race_added)
         return;
     namespace rk = layout::race_key;
-    g_race_added(key_block + rk::kDate.offset, key_block + rk::kPlace.offset, key_block + rk::kKai.offset,
-                 key_block + rk::kKaisai.offset, key_block + rk::kRace.offset);
+    g_race_added(key_block + rk::kDate.off, key_block + rk::kPlace.off, key_block + rk::kKai.off,
+                 key_block + rk::kKaisai.off, key_block + rk::kRace.off);
 }
 
 void reset_file_answer()
@@ -96,7 +96,7 @@ void reset_import_state()
     g_cached_answer = -1;
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp
 
 // The make-date rule: an older record keeps the stored row, a newer one
 // replaces it; equal dates follow the cached answer, else ask once.
@@ -144,7 +144,7 @@ int QVB_set_DBdata(const char *path, int kind)
         return 0;
     char text[260];
     std::snprintf(text, sizeof text, "所要時間%d[msec]", static_cast<int>(now_ms() - start));
-    qv::imp::report_progress(0, 0, text);
+    qv::store::imp::report_progress(0, 0, text);
     return 1;
 }
 

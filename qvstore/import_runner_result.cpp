@@ -2,7 +2,7 @@
 // the race columns of its race's QVSEI1 row and the sire code of the horse's
 // QVHORSEFM row. A stored past run (DATAFLG other than "1") is never touched.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_result.h"
+#include "qvstore/layouts/result.h"
 
 #include "qvutil/qvutil.h"
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -182,4 +182,4 @@ int import_runner_result_file(const char *path)
     return import_file(path, layout::kRunnerResult.size, run_runner_results);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

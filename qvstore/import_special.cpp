@@ -2,12 +2,12 @@
 // QVTOK2 (nominated horses) with the records of the file. The deletion and
 // the inserts are one transaction: a file that fails leaves the old rows.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_race_card.h"
+#include "qvstore/layouts/race_card.h"
 #include "qvstore/schema.h"
 
 #include <cstring>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -91,8 +91,14 @@ int exec_commit(const char *sql)
 
 // The two tables belong to the database file as created; these make them in
 // a file that lacks them.
-int create_tok1_table() { return exec_commit(qvstore::engine_creation_text(*qvstore::find_table("QVTOK1")).c_str()); }
-int create_tok2_table() { return exec_commit(qvstore::engine_creation_text(*qvstore::find_table("QVTOK2")).c_str()); }
+int create_tok1_table()
+{
+    return exec_commit(qv::store::engine_creation_text(*qv::store::find_table("QVTOK1")).c_str());
+}
+int create_tok2_table()
+{
+    return exec_commit(qv::store::engine_creation_text(*qv::store::find_table("QVTOK2")).c_str());
+}
 
 int import_special_race_file(const char *path)
 {
@@ -104,4 +110,4 @@ int import_special_runner_file(const char *path)
     return import_file(path, layout::kSpecialRunner.size, run_special_runners);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

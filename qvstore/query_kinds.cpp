@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qvstore {
+namespace qv::store {
 
 namespace {
 
@@ -310,4 +310,4 @@ std::vector<std::string> query_kind_names(int kind)
     return v;
 }
 
-} // namespace qvstore
+} // namespace qv::store

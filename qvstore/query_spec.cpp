@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-namespace qvstore {
+namespace qv::store {
 
 namespace {
 
@@ -218,14 +218,14 @@ int build_count_sql(int kind, const char *spec, std::string *out)
     return build_sql(count_text_of_kind(kind), kind, spec, out);
 }
 
-} // namespace qvstore
+} // namespace qv::store
 
 extern "C" {
 
 int QVB_makesql(int kind, const char *spec, char *buf, int size)
 {
     std::string sql;
-    if (qvstore::build_select_sql(kind, spec, &sql) != 0)
+    if (qv::store::build_select_sql(kind, spec, &sql) != 0)
         return -1;
     int need = static_cast<int>(sql.size()) + 1;
     if (!buf)
@@ -243,7 +243,7 @@ int QVB_makesql(int kind, const char *spec, char *buf, int size)
 int QVB_reccnt(const char *spec, int kind)
 {
     std::string sql;
-    if (qvstore::build_count_sql(kind, spec, &sql) != 0 || sql.size() >= qvstore::query_count_room)
+    if (qv::store::build_count_sql(kind, spec, &sql) != 0 || sql.size() >= qv::store::query_count_room)
         return -1;
     return db_count_sql(sql.c_str());
 }

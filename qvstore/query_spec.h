@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qvstore {
+namespace qv::store {
 
 // Limits of a specification's parts and of the texts built (with room for a
 // terminator, as the callers' buffers count them).
@@ -52,6 +52,6 @@ int make_query_fragment(const QueryItem &item, int appended, std::string *out);
 int build_select_sql(int kind, const char *spec, std::string *out);
 int build_count_sql(int kind, const char *spec, std::string *out);
 
-} // namespace qvstore
+} // namespace qv::store
 
 #endif

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <map>
 
-namespace qvstore {
+namespace qv::store {
 
 namespace {
 
@@ -408,11 +408,11 @@ int db_add_column(const char *table, const char *column, const char *type)
     return 1;
 }
 
-} // namespace qvstore
+} // namespace qv::store
 
 extern "C" int QVB_mk_table(void)
 {
-    if (qvstore::db_create_tables() == 1)
+    if (qv::store::db_create_tables() == 1)
         return 1;
     db_set_last_error(QVB_ERR_CREATE_TABLES);
     return 0;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qvstore {
+namespace qv::store {
 
 // A table's definition as the schema writes it ("create table ..."); a null
 // text takes the columns and key of the race-card table QVDEN1.
@@ -76,6 +76,6 @@ void run_startup_setup();
 // "alter table <table> add <column> <type>", committed; 1 done, 0 failed.
 int db_add_column(const char *table, const char *column, const char *type);
 
-} // namespace qvstore
+} // namespace qv::store
 
 #endif

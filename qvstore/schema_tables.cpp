@@ -4,7 +4,7 @@
 // depend on these names and types.
 #include "schema.h"
 
-namespace qvstore {
+namespace qv::store {
 
 const TableText table_texts[] = {
     // horses, one row per horse code
@@ -273,4 +273,4 @@ const TableText table_texts[] = {
 
 const int table_text_count = sizeof table_texts / sizeof table_texts[0];
 
-} // namespace qvstore
+} // namespace qv::store

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace qvstore {
+namespace qv::store {
 
 namespace {
 
@@ -545,4 +545,4 @@ private:
 
 std::string adapt_access_sql(std::string_view sql) { return Rewriter(sql).run(); }
 
-} // namespace qvstore
+} // namespace qv::store

@@ -99,7 +99,7 @@ int execute(QvbStatement *h)
     sqlite3_reset(st);
     h->row = Row::unexecuted;
     bool began = false;
-    if (bind_params(h) != 0 || qvstore::begin_write_if_needed(st, &began) != SQLITE_OK)
+    if (bind_params(h) != 0 || qv::store::begin_write_if_needed(st, &began) != SQLITE_OK)
         return -1;
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
@@ -113,7 +113,7 @@ int execute(QvbStatement *h)
     // A write that failed first in its transaction leaves nothing to keep:
     // the write lock is given back at once rather than held until a commit.
     if (began)
-        qvstore::exec_raw("ROLLBACK");
+        qv::store::exec_raw("ROLLBACK");
     return -1;
 }
 
@@ -177,7 +177,7 @@ int get_data(QVHSTMT h, int kind, int ncols, int col, char *buf, int size)
 
 } // namespace
 
-namespace qvstore {
+namespace qv::store {
 
 std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *error)
 {
@@ -208,13 +208,13 @@ std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *er
     return h;
 }
 
-} // namespace qvstore
+} // namespace qv::store
 
 // ---- Internal statement operations -------------------------------------------------
 
 int db_exec_once(const char *sql)
 {
-    std::unique_ptr<QvbStatement> st = qvstore::prepare_statement(sql);
+    std::unique_ptr<QvbStatement> st = qv::store::prepare_statement(sql);
     if (!st)
         return -1;
     return execute(st.get());
@@ -225,10 +225,10 @@ int db_run(QVHSTMT *var, const char *sql)
     if (!var)
         return 0;
     *var = nullptr;
-    std::unique_ptr<QvbStatement> st = qvstore::prepare_statement(sql);
+    std::unique_ptr<QvbStatement> st = qv::store::prepare_statement(sql);
     if (!st || execute(st.get()) != 0)
         return 0;
-    *var = qvstore::adopt_statement(std::move(st));
+    *var = qv::store::adopt_statement(std::move(st));
     return 1;
 }
 
@@ -237,10 +237,10 @@ int db_prepare(QVHSTMT *var, const char *sql)
     if (!var)
         return -1;
     *var = nullptr;
-    std::unique_ptr<QvbStatement> st = qvstore::prepare_statement(sql);
+    std::unique_ptr<QvbStatement> st = qv::store::prepare_statement(sql);
     if (!st)
         return -1;
-    *var = qvstore::adopt_statement(std::move(st));
+    *var = qv::store::adopt_statement(std::move(st));
     return 0;
 }
 
@@ -332,7 +332,7 @@ int db_column_kind(QVHSTMT h, int n)
     int &kind = h->declared_kinds[index];
     if (kind == QvbStatement::kKindUnknown) {
         const char *decl = sqlite3_column_decltype(st, n - 1);
-        kind = decl ? qvstore::kind_of_declared_type(decl) : QvbStatement::kKindExpression;
+        kind = decl ? qv::store::kind_of_declared_type(decl) : QvbStatement::kKindExpression;
     }
     if (kind != QvbStatement::kKindExpression)
         return kind;
@@ -381,7 +381,7 @@ int db_column_is_null(QVHSTMT h, int n)
 
 int db_count_sql(const char *sql)
 {
-    std::unique_ptr<QvbStatement> st = qvstore::prepare_statement(sql);
+    std::unique_ptr<QvbStatement> st = qv::store::prepare_statement(sql);
     if (!st || execute(st.get()) != 0 || fetch(st.get()) != 1)
         return -1;
     int value = 0;
@@ -612,7 +612,7 @@ void QVB_freehstmt(QVHSTMT h)
 {
     if (!h)
         return;
-    qvstore::forget_statement(h);
+    qv::store::forget_statement(h);
     delete h;
 }
 

@@ -49,7 +49,7 @@ struct QvbStatement {
     std::vector<int> declared_kinds;
 };
 
-namespace qvstore {
+namespace qv::store {
 
 // Prepares one statement (the text adapted first). Null on failure, with
 // the engine's message in *error when given.
@@ -71,6 +71,6 @@ int exec_raw(const char *sql);
 // code.
 int begin_write_if_needed(sqlite3_stmt *st, bool *began);
 
-} // namespace qvstore
+} // namespace qv::store
 
 #endif

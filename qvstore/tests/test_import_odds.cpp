@@ -59,8 +59,8 @@ TEST_F(ImportTest, FailedOddsInsertIs1011AndLeavesNoRow)
 
 TEST(OddsValue, EntriesAsNumbers)
 {
-    EXPECT_EQ(qv::imp::odds_value("-----"), 0);
-    EXPECT_EQ(qv::imp::odds_value("*    "), -1);
-    EXPECT_EQ(qv::imp::odds_value("/    "), -2);
-    EXPECT_EQ(qv::imp::odds_value("00123"), 123);
+    EXPECT_EQ(qv::store::imp::odds_value("-----"), 0);
+    EXPECT_EQ(qv::store::imp::odds_value("*    "), -1);
+    EXPECT_EQ(qv::store::imp::odds_value("/    "), -2);
+    EXPECT_EQ(qv::store::imp::odds_value("00123"), 123);
 }

@@ -3,7 +3,7 @@
 // database knows before a day, from the runs of the season and its history.
 #include "datagen.h"
 
-#include "qvstore/import_layout_code_master.h"
+#include "qvstore/layouts/code_master.h"
 #include "qvutil/qvutil.h"
 
 #include <algorithm>
@@ -196,13 +196,13 @@ const Runner *runner_placed(const Race &r, int place)
 // run and a runner result of one race agree; then the past run's own.
 void put_past_run(Record &rec, int b, const Season &s, const Race &r, const Runner &u)
 {
-    const int base = layout::kHorseBlocks[0].offset + b * layout::kPastRunSize;
+    const int base = layout::kHorseBlocks[0].off + b * layout::kPastRunSize;
     const Record runner = runner_result_record(s, r, u), race = race_result_record(s, r);
     for (const layout::Field &f : layout::kPastRunFields)
         for (const Record *from : {&runner, &race}) {
             const layout::Field *g = layout::find_field(from->layout(), f.name);
             if (g && g->width == f.width && layout::is_column(g->conv)) {
-                rec.put(base + f.offset, from->field(f.name));
+                rec.put(base + f.off, from->field(f.name));
                 break;
             }
         }
