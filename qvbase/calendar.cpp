@@ -168,7 +168,7 @@ bool plain_value(std::string_view text) { return text.find('&') == std::string_v
 
 void *fetch_calendar(std::string_view spec)
 {
-    FetchPlan plan = plan_of(244, qv::base::rec::calendarrow::kSize, maps::kCalendarColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_CALENDAR, qv::base::rec::calendarrow::kSize, maps::kCalendarColumns);
     plan.progress = "成績";
     plan.sort = "&rdate+bo=a";
     plan.block_fill = '\0';
@@ -177,7 +177,7 @@ void *fetch_calendar(std::string_view spec)
 
 void *fetch_graded_races(std::string_view spec)
 {
-    FetchPlan plan = plan_of(236, gr::kSize, maps::kGradedRaceColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_GRADED_RACE, gr::kSize, maps::kGradedRaceColumns);
     plan.progress = "重賞名";
     plan.shown_count = 1;
     plan.sort = "&gcode+bo=a";
@@ -186,7 +186,7 @@ void *fetch_graded_races(std::string_view spec)
 
 void *fetch_years()
 {
-    FetchPlan plan = plan_of(238, qv::base::rec::yearrow::kSize, maps::kResultYearColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_YEARS, qv::base::rec::yearrow::kSize, maps::kResultYearColumns);
     plan.counted = false;
     plan.max_rows = 1;
     return fetch_records(plan, "");

@@ -24,8 +24,10 @@ struct Master {
     const char *sort;
 };
 constexpr Master kMasters[kTables] = {
-    {21, "bkesycd+bo=a&"}, {18, "jyohuk+bo=a&"},  {20, "keirocd+bo=a&"}, {19, "umakicd+bo=a&"},
-    {17, "jyoken+bo=a&"},  {16, "basyocd+bo=a&"}, {22, "santicd+bo=a&"},
+    {QVB_QUERY_BLOOD_CODES, "bkesycd+bo=a&"},      {QVB_QUERY_RACE_MARK_CODES, "jyohuk+bo=a&"},
+    {QVB_QUERY_COAT_CODES, "keirocd+bo=a&"},       {QVB_QUERY_HORSE_MARK_CODES, "umakicd+bo=a&"},
+    {QVB_QUERY_CONDITION_CODES, "jyoken+bo=a&"},   {QVB_QUERY_PLACE_CODES, "basyocd+bo=a&"},
+    {QVB_QUERY_BIRTHPLACE_CODES, "santicd+bo=a&"},
 };
 // The masters load in this order.
 constexpr int kLoadOrder[kTables] = {5, 3, 2, 0, 4, 1, 6};

@@ -34,8 +34,8 @@ const CommentKind kKinds[] = {
 
 void *fetch_comments(const std::string &spec, int kind)
 {
-    FetchPlan plan =
-        kind == 0 ? plan_of(113, cm::kSize, maps::kCommentColumns) : plan_of(114, cm::kSize, maps::kMemoColumns);
+    FetchPlan plan = kind == 0 ? plan_of(QVB_QUERY_COMMENT, cm::kSize, maps::kCommentColumns)
+                               : plan_of(QVB_QUERY_MEMO, cm::kSize, maps::kMemoColumns);
     plan.progress = kKinds[kind].shown;
     plan.block_fill = '\0';
     plan.filler_offset = cm::MKDATE.off;

@@ -263,7 +263,7 @@ void *build_rows(const Set &members, const RunSource &source)
                 std::string spec = any_code_spec(source.column, codes, at, end);
                 if (!source.bounds.empty())
                     spec += "&" + source.bounds;
-                qv::Block runs(fetch_runner_results(spec, 8, source.order));
+                qv::Block runs(fetch_runner_results(spec, QVB_QUERY_RUNNER_RESULT, source.order));
                 if (!runs)
                     return nullptr;
                 for (auto &[code, list] : group_runs(runs.get(), source.run_code, source.width))

@@ -36,7 +36,7 @@ constexpr qv::base::rec::Field kCountFields[] = {hr::SRTOTAL, hr::SLTOTAL, hr::D
                                                  hr::DLTOTAL, hr::TTOTAL,  hr::HTOTAL};
 
 const EntityTable kHorseTable = {qv::base::rec::scmd::kHorse,
-                                 0,
+                                 QVB_QUERY_HORSE,
                                  "QVHORSE",
                                  "QVHORSE.UMACD",
                                  7,
@@ -215,7 +215,7 @@ void *empty_horses() { return alloc_data(hr::kSize, 0); }
 // code (the rows come one per horse, ordered by the dam sire's code).
 void *fetch_umadimsire(std::string_view spec)
 {
-    FetchPlan plan = plan_of(235, ds::kSize, maps::kDamSireColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_HORSE_FAMILY, ds::kSize, maps::kDamSireColumns);
     plan.progress = "競走馬・母父";
     plan.sort = "mfcode+bo=a&";
     plan.block_fill = '\0';
@@ -261,7 +261,7 @@ void update_uma_age(void *block)
 
 void *fetch_uma(std::string_view spec)
 {
-    FetchPlan plan = plan_of(0, hr::kSize, maps::kHorseColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_HORSE, hr::kSize, maps::kHorseColumns);
     plan.progress = "競走馬";
     plan.sort = "kbamei+bo=a&";
     plan.block_fill = '\0';
@@ -325,9 +325,9 @@ void *get_sirecode_uma2code(const char *horse_code)
 {
     if (!valid_entity_code(horse_code, 7))
         return empty_horses();
-    std::vector<qv::Field> columns = columns_by_name(0, {hr::SYUBOCD, hr::FNAME});
+    std::vector<qv::Field> columns = columns_by_name(QVB_QUERY_HORSE, {hr::SYUBOCD, hr::FNAME});
     FetchPlan plan;
-    plan.kind = 0;
+    plan.kind = QVB_QUERY_HORSE;
     plan.record_size = hr::kSize;
     plan.columns = columns.data();
     plan.column_count = static_cast<int>(columns.size());
@@ -345,7 +345,7 @@ void *get_sirecode_uma2code(const char *horse_code)
 
 void *get_umahm()
 {
-    FetchPlan plan = plan_of(239, ds::kSize, maps::kNameListColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_HORSE_NAMES, ds::kSize, maps::kNameListColumns);
     plan.progress = "競走馬・母";
     plan.sort = "bamei+bo=a&";
     plan.block_fill = '\0';
@@ -354,8 +354,8 @@ void *get_umahm()
 
 void *get_umabase(int flag)
 {
-    FetchPlan plan = flag ? plan_of(241, qv::base::rec::namerec::kSize, maps::kBreederColumns)
-                          : plan_of(240, qv::base::rec::namerec::kSize, maps::kOwnerColumns);
+    FetchPlan plan = flag ? plan_of(QVB_QUERY_BREEDERS, qv::base::rec::namerec::kSize, maps::kBreederColumns)
+                          : plan_of(QVB_QUERY_OWNERS, qv::base::rec::namerec::kSize, maps::kOwnerColumns);
     plan.progress = "馬主・生産者";
     plan.sort = flag ? "seisan+bo=a&" : "banusi+bo=a&";
     plan.block_fill = '\0';

@@ -17,7 +17,7 @@ namespace {
 using od = qv::base::rec::oddsrec;
 using oi = qv::base::rec::oddsitemrec;
 
-constexpr int kPredicted = 7, kFinal = 10;
+constexpr int kPredicted = QVB_QUERY_FORECAST_ODDS, kFinal = QVB_QUERY_FINAL_ODDS;
 
 // The value by which a mark ("*") sorts, after every number of odds.
 constexpr int kMarkValue = 100000;

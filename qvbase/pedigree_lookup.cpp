@@ -41,7 +41,7 @@ void *fetch_special(FetchPlan plan, const char *table, const std::string &condit
 
 void *fetch_special_races(const std::string &condition, const char *order, const std::vector<std::string> &args = {})
 {
-    FetchPlan plan = plan_of(14, rd::kSize, maps::kSpecialRaceColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_SPECIAL_RACE, rd::kSize, maps::kSpecialRaceColumns);
     plan.progress = "特別登録検索中";
     plan.filler_offset = rd::MKDATE.off;
     return fetch_special(plan, "QVTOK1", condition, order, args);
@@ -49,7 +49,7 @@ void *fetch_special_races(const std::string &condition, const char *order, const
 
 void *fetch_special_horses(const std::string &condition, const char *order, const std::vector<std::string> &args)
 {
-    FetchPlan plan = plan_of(15, rdh::kSize, maps::kRaceCardRunnerColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_SPECIAL_RUNNER, rdh::kSize, maps::kRaceCardRunnerColumns);
     plan.progress = "特別登録馬検索中";
     plan.filler_offset = rdh::MKDATE.off;
     return fetch_special(plan, "QVTOK2", condition, order, args);
@@ -69,7 +69,7 @@ void *get_ped2code(const char *horse_code)
 {
     if (!valid_entity_code(horse_code, 7))
         return alloc_data(pd::kSize, 0);
-    FetchPlan plan = plan_of(6, pd::kSize, maps::kPedigreeColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_PEDIGREE, pd::kSize, maps::kPedigreeColumns);
     plan.progress = "血統図";
     plan.filler_offset = pd::MKDATE.off;
     return fetch_records(plan, "umacd=" + std::string(horse_code, 7));

@@ -81,7 +81,7 @@ void *read_user_card(const char *code) { return get_spdenma(code + 2); }
 
 void *fetch_race_cards(std::string_view spec)
 {
-    FetchPlan plan = plan_of(5, rd::kSize, maps::kRaceCardColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_RACE_CARD, rd::kSize, maps::kRaceCardColumns);
     plan.progress = "出馬表検索中";
     plan.sort = "&ne+bo=a&ga+bb=a&hi+bb=a&race+bb=a";
     plan.filler_offset = rd::MKDATE.off;
@@ -90,7 +90,7 @@ void *fetch_race_cards(std::string_view spec)
 
 void *fetch_race_card_runners(std::string_view spec)
 {
-    FetchPlan plan = plan_of(12, rh::kSize, maps::kRaceCardRunnerColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_RACE_CARD_RUNNER, rh::kSize, maps::kRaceCardRunnerColumns);
     plan.progress = "出走馬検索中";
     plan.sort = "&umaban+bo=a&";
     plan.filler_offset = rh::MKDATE.off;
@@ -99,7 +99,7 @@ void *fetch_race_card_runners(std::string_view spec)
 
 void *fetch_card_years()
 {
-    FetchPlan plan = plan_of(238, qv::base::rec::yearrow::kSize, maps::kCardYearColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_YEARS, qv::base::rec::yearrow::kSize, maps::kCardYearColumns);
     plan.progress = "出馬表検索中";
     plan.counted = false;
     plan.max_rows = 1;

@@ -572,7 +572,7 @@ void *get_race22cmd(const char *text)
         return nullptr;
     if (!spec.empty() && spec.back() == '&')
         spec.pop_back();
-    void *block = fetch_runner_results(spec, 8, 0);
+    void *block = fetch_runner_results(spec, QVB_QUERY_RUNNER_RESULT, 0);
     if (!block || get_rec_size(block) == 0)
         return block;
     SearchCommand items;

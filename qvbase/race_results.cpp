@@ -20,7 +20,7 @@ static_assert(sizeof(Runner) == rr::kSize);
 
 FetchPlan race_result_plan()
 {
-    FetchPlan plan = plan_of(4, rm::kSize, maps::kRaceResultColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_RACE_RESULT, rm::kSize, maps::kRaceResultColumns);
     plan.progress = "成績";
     // Date ascending, then place and race number descending.
     plan.sort = "&negahi+bo=a&basyocd+bbd=a&race+bbd=a";
@@ -34,7 +34,7 @@ bool read_laps(char *record)
 {
     if (!valid_race_code(record + rm::RACECD.off))
         return false;
-    FetchPlan plan = plan_of(200, rm::kSize, maps::kRunningDataColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_RUNNING_DATA, rm::kSize, maps::kRunningDataColumns);
     return fetch_into(plan, "racecd=" + std::string(record + rm::RACECD.off, 12), record) == 1;
 }
 
@@ -106,7 +106,7 @@ void *add_race_laps(void *block)
 
 void *fetch_race_codes(std::string_view spec)
 {
-    FetchPlan plan = plan_of(4, qv::base::rec::racecoderec::kSize, maps::kRaceCodeColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_RACE_RESULT, qv::base::rec::racecoderec::kSize, maps::kRaceCodeColumns);
     plan.progress = "成績";
     plan.sort = "&negahi+bo=a";
     return fetch_records(plan, spec);
@@ -114,8 +114,8 @@ void *fetch_race_codes(std::string_view spec)
 
 void *fetch_runner_results(std::string_view spec, int kind, int order)
 {
-    FetchPlan plan = kind == 237 ? plan_of(kind, rr::kSize, maps::kRunnerDamSireColumns)
-                                 : plan_of(kind, rr::kSize, maps::kRunnerResultColumns);
+    FetchPlan plan = kind == QVB_QUERY_RUNNER_FAMILY ? plan_of(kind, rr::kSize, maps::kRunnerDamSireColumns)
+                                                     : plan_of(kind, rr::kSize, maps::kRunnerResultColumns);
     plan.progress = "成績出走馬";
     plan.sql_suffix = order == 0   ? " order by negahi, basyocd desc, race desc, umaban"
                       : order == 1 ? " order by negahi, basyocd desc, race desc, cyakfuk, cyakjun"
@@ -130,7 +130,7 @@ void *fetch_runner_results(std::string_view spec, int kind, int order)
 
 void *get_uma_race2dt(const char *horse_code, const char *from, const char *to)
 {
-    return runs_of("umacd", horse_code, 7, 8, from, to);
+    return runs_of("umacd", horse_code, 7, QVB_QUERY_RUNNER_RESULT, from, to);
 }
 
 } // namespace qv::base
@@ -183,7 +183,7 @@ void *get_race2code_2(const char *race_code, int order)
         return nullptr;
     if (!valid_race_code(race_code))
         return alloc_data(rr::kSize, 0);
-    void *block = fetch_runner_results("racecd=" + std::string(race_code, 12), 8, order);
+    void *block = fetch_runner_results("racecd=" + std::string(race_code, 12), QVB_QUERY_RUNNER_RESULT, order);
     if (block && order == 1) {
         // Finishers first in finishing order; "36" and "37" count as finishers.
         auto key = [](const Runner &r) {
@@ -209,8 +209,8 @@ void *get_race2code_uno_2(const char *race_code, const char *horse_number)
         return nullptr;
     if (!valid_race_code(race_code) || !all_digits(horse_number, 2))
         return alloc_data(rr::kSize, 0);
-    return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&umaban+I=" + std::string(horse_number, 2), 8,
-                                2);
+    return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&umaban+I=" + std::string(horse_number, 2),
+                                QVB_QUERY_RUNNER_RESULT, 2);
 }
 
 void *get_1h_race2code(const char *race_code)
@@ -219,29 +219,32 @@ void *get_1h_race2code(const char *race_code)
         return nullptr;
     if (!valid_race_code(race_code))
         return alloc_data(rr::kSize, 0);
-    return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&cyakjun=01", 8, 2);
+    return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&cyakjun=01", QVB_QUERY_RUNNER_RESULT, 2);
 }
 
-void *get_uma_race2code(const char *horse_code) { return runs_of("umacd", horse_code, 7, 8, nullptr, nullptr); }
+void *get_uma_race2code(const char *horse_code)
+{
+    return runs_of("umacd", horse_code, 7, QVB_QUERY_RUNNER_RESULT, nullptr, nullptr);
+}
 
 void *get_sire_race2code(const char *code, const char *from, const char *to)
 {
-    return runs_of("syubocd", code, 7, 8, from, to);
+    return runs_of("syubocd", code, 7, QVB_QUERY_RUNNER_RESULT, from, to);
 }
 
 void *get_jockey_race2code(const char *code, const char *from, const char *to)
 {
-    return runs_of("bkisycd", code, 5, 8, from, to);
+    return runs_of("bkisycd", code, 5, QVB_QUERY_RUNNER_RESULT, from, to);
 }
 
 void *get_stable_race2code(const char *code, const char *from, const char *to)
 {
-    return runs_of("bkyuscd", code, 5, 8, from, to);
+    return runs_of("bkyuscd", code, 5, QVB_QUERY_RUNNER_RESULT, from, to);
 }
 
 void *get_dimsire_race2code(const char *code, const char *from, const char *to)
 {
-    return runs_of("mfcode", code, 7, 237, from, to);
+    return runs_of("mfcode", code, 7, QVB_QUERY_RUNNER_FAMILY, from, to);
 }
 
 void *get_uma_race5(const char *horse_code, const char *date, int n)
@@ -257,7 +260,7 @@ void *get_uma_race5(const char *horse_code, const char *date, int n)
             spec += "&negahi+<I=" + std::string(date);
         }
     }
-    void *block = fetch_runner_results(spec, 8, 2);
+    void *block = fetch_runner_results(spec, QVB_QUERY_RUNNER_RESULT, 2);
     if (!block)
         return nullptr;
     auto *runners = static_cast<Runner *>(block);

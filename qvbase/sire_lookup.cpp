@@ -27,7 +27,7 @@ const char *const kFilterKeys[] = {"1>>", "1<<", "1>", "1<", "2>>", "2<<", "2>",
 constexpr int kFilterFN = 12, kFilterMN = 13;
 
 const EntityTable kSireTable = {qv::base::rec::scmd::kSire,
-                                1,
+                                QVB_QUERY_SIRE,
                                 "QVSIRE",
                                 "QVSIRE.SYUBOCD",
                                 7,
@@ -132,7 +132,7 @@ std::string trimmed(std::string_view s)
 
 void *fetch_sire(std::string_view spec)
 {
-    FetchPlan plan = plan_of(1, sr::kSize, maps::kSireColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_SIRE, sr::kSize, maps::kSireColumns);
     plan.progress = "種牡馬";
     plan.sort = spec.empty() ? "tbamei+bo=a" : "&tbamei+bo=a";
     plan.block_fill = '\0';
@@ -187,7 +187,8 @@ void *get_sire2code(const char *sire_code)
 
 void *get_sirefm(int flag)
 {
-    FetchPlan plan = plan_of(flag ? 243 : 242, qv::base::rec::umadimsire::kSize, maps::kNameListColumns);
+    FetchPlan plan = plan_of(flag ? QVB_QUERY_DAM_NAMES : QVB_QUERY_SIRE_NAMES, qv::base::rec::umadimsire::kSize,
+                             maps::kNameListColumns);
     plan.progress = flag ? "種牡馬・母" : "種牡馬・父";
     plan.block_fill = '\0';
     return no_throw([&] { return fetch_records(plan, "bamei+bo=a"); }, nullptr);

@@ -82,7 +82,10 @@ int db_execute_fetch(QVHSTMT h);
 int db_fetch(QVHSTMT h);
 // The number of result columns; -1 on error.
 int db_column_count(QVHSTMT h);
-// 0 text, 1 integer, -1 another type or no such column.
+// The kind of a column's values.
+enum { DB_COLUMN_TEXT = 0, DB_COLUMN_INT = 1, DB_COLUMN_OTHER = -1 };
+// DB_COLUMN_TEXT, DB_COLUMN_INT, or DB_COLUMN_OTHER for another type or no
+// such column.
 int db_column_kind(QVHSTMT h, int n);
 // Column n of the current row as text (terminated, cut at a character
 // boundary); 0 success, -1 failure; a NULL leaves buf unchanged.

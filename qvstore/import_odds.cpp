@@ -24,9 +24,9 @@ bool run_odds(FileImport &f, int kind)
     p.add_layout(layout::kOdds);
     p.finish();
     KeyedTable table;
-    if (!table.prepare(p, kind == 7 ? "QVYODDS" : "QVKODDS", {"RACECD"}))
+    if (!table.prepare(p, kind == QVB_DATA_FORECAST_ODDS ? "QVYODDS" : "QVKODDS", {"RACECD"}))
         return false;
-    const OutcomeTexts &texts = kind == 7 ? kForecastTexts : kFinalTexts;
+    const OutcomeTexts &texts = kind == QVB_DATA_FORECAST_ODDS ? kForecastTexts : kFinalTexts;
 
     char desc[kDescText];
     return each_record(f, [&](const char *rec, int i) {
@@ -58,7 +58,7 @@ int odds_value(const char *entry)
 
 int import_odds_file(const char *path, int kind)
 {
-    if (kind != 7 && kind != 10)
+    if (kind != QVB_DATA_FORECAST_ODDS && kind != QVB_DATA_FINAL_ODDS)
         return 0;
     reset_file_answer();
     return import_file(path, layout::kOdds.size, [kind](FileImport &f) { return run_odds(f, kind); });

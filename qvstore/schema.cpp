@@ -130,7 +130,9 @@ const std::vector<TableDef> &base_time_tables()
 ColumnType type_of(const std::string &declared)
 {
     int kind = kind_of_declared_type(declared.c_str());
-    return kind == 0 ? ColumnType::text : kind == 1 ? ColumnType::integer : ColumnType::unknown;
+    return kind == DB_COLUMN_TEXT  ? ColumnType::text
+           : kind == DB_COLUMN_INT ? ColumnType::integer
+                                   : ColumnType::unknown;
 }
 
 struct TypeIndex {
@@ -307,11 +309,11 @@ int kind_of_declared_type(const char *declared)
 {
     std::string d = upper_ascii(declared ? declared : "");
     if (d.find("INT") != std::string::npos)
-        return 1;
+        return DB_COLUMN_INT;
     for (const char *t : {"CHAR", "TEXT", "CLOB", "MEMO"})
         if (d.find(t) != std::string::npos)
-            return 0;
-    return -1;
+            return DB_COLUMN_TEXT;
+    return DB_COLUMN_OTHER;
 }
 
 // ---- Creation and start-up set-up ---------------------------------------------

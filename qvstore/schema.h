@@ -51,7 +51,8 @@ enum class ColumnType { unknown, text, integer };
 // table. With an empty table name: the type the column has in every table
 // that holds it, unknown when the tables differ or none holds it.
 ColumnType column_type(std::string_view table, std::string_view column);
-// 0 text (TEXT, CHAR, MEMO, CLOB), 1 integer (INT), -1 any other type.
+// DB_COLUMN_TEXT (TEXT, CHAR, MEMO, CLOB), DB_COLUMN_INT (INT), DB_COLUMN_OTHER
+// any other type.
 int kind_of_declared_type(const char *declared);
 
 // Indexes beyond the primary keys for the lookup paths.

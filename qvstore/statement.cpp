@@ -37,14 +37,14 @@ int bind_params(QvbStatement *h)
         int n = static_cast<int>(i) + 1;
         int rc = SQLITE_OK;
         int ind = p.indicator ? *p.indicator : QVB_NTS;
-        if (p.kind == 1) {
+        if (p.kind == QVB_BIND_TEXT) {
             const char *text = static_cast<const char *>(p.addr);
             if (!text || ind == QVB_NULL_DATA)
                 rc = sqlite3_bind_null(st, n);
             else
                 rc =
                     sqlite3_bind_text(st, n, text, ind >= 0 ? ind : static_cast<int>(std::strlen(text)), SQLITE_STATIC);
-        } else if (p.kind == 2) {
+        } else if (p.kind == QVB_BIND_INT) {
             if (!p.addr || ind == QVB_NULL_DATA)
                 rc = sqlite3_bind_null(st, n);
             else {
@@ -66,14 +66,14 @@ void copy_bound_columns(QvbStatement *h)
     for (std::size_t i = 0; i < h->columns.size(); ++i) {
         const QvbStatement::Column &c = h->columns[i];
         int n = static_cast<int>(i);
-        if (c.kind == 0)
+        if (c.kind == QvbStatement::kUnbound)
             continue;
         if (sqlite3_column_type(st, n) == SQLITE_NULL) {
             if (c.indicator)
                 *c.indicator = QVB_NULL_DATA;
             continue;
         }
-        if (c.kind == 1) {
+        if (c.kind == QVB_BIND_TEXT) {
             const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, n));
             int len = sqlite3_column_bytes(st, n);
             if (c.size > 0)
@@ -149,17 +149,19 @@ void close_cursor(QvbStatement *h)
     }
 }
 
-// The shared part of the three column readers: kind -1 asks the statement.
+// The shared part of the three column readers: the column's kind, or
+// kAskKind to ask the statement.
+constexpr int kAskKind = -2;
 int get_data(QVHSTMT h, int kind, int ncols, int col, char *buf, int size)
 {
     if (!on_row(h) || !buf || size < 1 || col < 1 || col > ncols || !valid_column(h, col))
         return -1;
-    if (kind < 0)
+    if (kind == kAskKind)
         kind = db_column_kind(h, col);
-    if (kind == 1) {
+    if (kind == DB_COLUMN_INT) {
         if (sqlite3_column_type(h->stmt.get(), col - 1) != SQLITE_NULL)
             std::snprintf(buf, size, "%d", sqlite3_column_int(h->stmt.get(), col - 1));
-    } else if (kind == 0) {
+    } else if (kind == DB_COLUMN_TEXT) {
         if (db_get_text(h, col, buf, size) != 0)
             return -1;
     } else {
@@ -272,22 +274,22 @@ int db_bind_text_param(QVHSTMT h, int n, const char *text, int *indicator)
 {
     if (indicator)
         *indicator = QVB_NTS;
-    return bind_param(h, n, 1, text, indicator);
+    return bind_param(h, n, QVB_BIND_TEXT, text, indicator);
 }
 
 int db_bind_int_param(QVHSTMT h, int n, const int *value, int *indicator)
 {
-    return bind_param(h, n, 2, value, indicator);
+    return bind_param(h, n, QVB_BIND_INT, value, indicator);
 }
 
 int db_bind_text_column(QVHSTMT h, int n, char *buf, int size, int *indicator)
 {
-    return bind_column(h, n, 1, buf, size, indicator);
+    return bind_column(h, n, QVB_BIND_TEXT, buf, size, indicator);
 }
 
 int db_bind_int_column(QVHSTMT h, int n, int *value, int *indicator)
 {
-    return bind_column(h, n, 2, value, 0, indicator);
+    return bind_column(h, n, QVB_BIND_INT, value, 0, indicator);
 }
 
 int db_execute(QVHSTMT h) { return execute(h); }
@@ -340,10 +342,10 @@ int db_column_kind(QVHSTMT h, int n)
         return -1;
     // An expression: by the value's type.
     switch (sqlite3_column_type(st, n - 1)) {
-    case SQLITE_INTEGER: return 1;
+    case SQLITE_INTEGER: return DB_COLUMN_INT;
     case SQLITE_TEXT:
-    case SQLITE_NULL: return 0;
-    default: return -1;
+    case SQLITE_NULL: return DB_COLUMN_TEXT;
+    default: return DB_COLUMN_OTHER;
     }
 }
 
@@ -578,17 +580,17 @@ int QVB_sqlgetdata(QVHSTMT h, int col, char *buf, int size)
     int ncols = db_column_count(h);
     if (ncols < 0)
         return -1;
-    return get_data(h, -1, ncols, col, buf, size);
+    return get_data(h, kAskKind, ncols, col, buf, size);
 }
 
 int QVB_sqlgetdata2(QVHSTMT h, int ncols, int col, char *buf, int size)
 {
-    return get_data(h, -1, ncols, col, buf, size);
+    return get_data(h, kAskKind, ncols, col, buf, size);
 }
 
 int QVB_sqlgetdata3(QVHSTMT h, int is_int, int ncols, int col, char *buf, int size)
 {
-    return get_data(h, is_int ? 1 : 0, ncols, col, buf, size);
+    return get_data(h, is_int ? DB_COLUMN_INT : DB_COLUMN_TEXT, ncols, col, buf, size);
 }
 
 int QVB_bind(QVHSTMT h, const QVB_BIND *table, void *record, int *indicators)

@@ -24,13 +24,14 @@ struct QvbStatement {
         current,    // positioned on a row
         done,       // no (further) row
     };
+    static constexpr int kUnbound = QVB_BIND_END;
     struct Param {
-        int kind = 0; // 0 unbound, 1 text, 2 int
+        int kind = kUnbound; // or QVB_BIND_TEXT, QVB_BIND_INT
         const void *addr = nullptr;
         int *indicator = nullptr;
     };
     struct Column {
-        int kind = 0; // 0 unbound, 1 text, 2 int
+        int kind = kUnbound; // or QVB_BIND_TEXT, QVB_BIND_INT
         void *addr = nullptr;
         int size = 0;
         int *indicator = nullptr;

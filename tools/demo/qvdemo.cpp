@@ -38,7 +38,7 @@ bool register_file(int kind, const std::string &path)
         std::fprintf(stderr, "import of %s (kind %d) failed: error %d\n", path.c_str(), kind, QVB_GetLastError());
         return false;
     }
-    if (kind == 0 && QVB_register(9, path.c_str(), nullptr, nullptr) != 0)
+    if (kind == QVB_DATA_HORSE && QVB_register(QVB_DATA_HORSE_PAST_RUNS, path.c_str(), nullptr, nullptr) != 0)
         return false;
     return true;
 }
