@@ -137,7 +137,7 @@ void BM_BareInsert(benchmark::State &state)
                 t.push_back(std::string(rec.data(), 2) + std::string(rec.data() + 12, 8) +
                             std::string(rec.data() + 10, 2));
             } else if (c.conv == Conv::Int) {
-                v.push_back(std::atoi(std::string(rec.data() + c.off, static_cast<std::size_t>(c.width)).c_str()));
+                v.push_back(qv::to_int(std::string_view(rec.data() + c.off, static_cast<std::size_t>(c.width))));
             } else {
                 // The same bytes the importer stores: blanks kept or cut as the layout says.
                 std::string s(rec.data() + c.off, static_cast<std::size_t>(c.width));

@@ -127,7 +127,7 @@ Value field_value(const char *base, const layout::Field &f)
     Value v;
     if (f.conv == layout::Conv::Int) {
         v.is_int = true;
-        v.number = std::atoi(std::string(base + f.off, static_cast<std::size_t>(f.width)).c_str());
+        v.number = qv::to_int(std::string_view(base + f.off, static_cast<std::size_t>(f.width)));
     } else {
         v.text = cut(base + f.off, f.width, f.conv != layout::Conv::Text);
     }
@@ -196,14 +196,14 @@ Baseline baseline_of(int kind)
                             text(cut(rec, 7, false)),
                             text(cut(rec + 7, 30, true)),
                             text(cut(rec + 97, 7, false)),
-                            number(std::atoi(std::string(rec + 624, 8).c_str())),
-                            number(std::atoi(std::string(block + 12, 8).c_str()))};
+                            number(qv::to_int(std::string_view(rec + 624, 8))),
+                            number(qv::to_int(std::string_view(block + 12, 8)))};
                 for (const layout::Field &f : layout::kPastRunFields)
                     r.values.push_back(field_value(block, f));
                 b.rows.push_back(std::move(r));
             }
         } else {
-            const int mkdate = std::atoi(std::string(rec + 709, 8).c_str());
+            const int mkdate = qv::to_int(std::string_view(rec + 709, 8));
             auto code = [&](int e) { return cut(rec + layout::pedigree::entry_offset(e) + 1, 7, false); };
             b.rows.push_back({0, {text(cut(rec, 7, false)), text(code(0)), text(code(1)), number(mkdate)}});
             for (int e = 0; e < layout::pedigree::kEntries; ++e) {
@@ -212,7 +212,7 @@ Baseline baseline_of(int kind)
                 Row r{1,
                       {text(code(e)), text(std::to_string(gen)), text(cut(entry + 8, 34, true)),
                        text(gen == 1 ? cut(entry + 42, 34, true) : ""), text(cut(entry, 1, false)),
-                       number(gen == 1 ? std::atoi(std::string(entry + 76, 4).c_str()) : 0),
+                       number(gen == 1 ? qv::to_int(std::string_view(entry + 76, 4)) : 0),
                        text(gen == 1 ? cut(entry + 80, 2, false) : ""), text(gen == 1 ? cut(entry + 82, 2, false) : ""),
                        text(gen < 3 ? code(layout::pedigree::sire_of(e)) : ""),
                        text(gen < 3 ? code(layout::pedigree::dam_of(e)) : ""), number(mkdate)}};

@@ -90,7 +90,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
             for (std::string_view item : value_items(value)) {
                 if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
                     continue;
-                int code = std::atoi(std::string(item).c_str()) - 1;
+                int code = qv::to_int(item) - 1;
                 if (code >= 0)
                     codes[static_cast<std::size_t>(code > 9 ? 9 : code)] = true;
             }
@@ -105,7 +105,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
             for (std::string_view item : value_items(value)) {
                 if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
                     continue;
-                int a = std::atoi(std::string(item).c_str());
+                int a = qv::to_int(item);
                 bool open = item.find('+') != std::string_view::npos;
                 std::snprintf(buf, sizeof buf, "|(CLng((QVHORSE.SEINEN) / 10000) %s %d)", open ? "<=" : "=",
                               year - a + 1);
@@ -175,8 +175,8 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         static const char *const kUdsTables[] = {"QVHORSE", "QVHORSE", "QVSEI2", "QVSEI2", "QVHORSE"};
         int i = key - cFN;
         // The whole value is the name: its ":" joins no alternatives.
-        clause =
-            std::string("((") + (uds ? kUdsTables[i] : "QVHORSE") + "." + kColumns[i] + ")='" + quote_sql(value) + "')";
+        clause = std::string("((") + (uds ? kUdsTables[i] : "QVHORSE") + "." + kColumns[i] +
+                 ")=" + qv::sql_literal(value) + ")";
         return true;
     }
     case cSNT: {

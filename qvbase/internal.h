@@ -200,16 +200,12 @@ int year_of(void *row, int offset);
 
 // ---- Codes -------------------------------------------------------------------------
 
-bool all_digits(const char *text, int n);
 // A race code of the database: 12 digits.
 bool valid_race_code(const char *code);
 // An entity code: width digits reading as a positive number.
 bool valid_entity_code(const char *code, int width);
 // "racecd+F=" + the day code for race number "00", else "racecd=" + the code.
 std::string race_code_spec(const char *code);
-// A text quoted as an SQL literal, single quotes doubled: for condition texts
-// that are kept as text (search-condition blocks); direct SQL binds instead.
-std::string sql_quote(std::string_view text);
 
 // ---- Fetches that several lookups share --------------------------------------------
 

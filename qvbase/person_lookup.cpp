@@ -147,7 +147,7 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
         for (std::string_view item : value_items(value)) {
             if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
                 continue;
-            int a = std::atoi(std::string(item).c_str());
+            int a = qv::to_int(item);
             std::size_t dash = item.find('-');
             bool open = item.find('+') != std::string_view::npos;
             int upper = (year - a) * 10000 + md;
@@ -155,7 +155,7 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
             if (open)
                 lower = 1; // no stored date of birth (0) is no age
             else if (dash != std::string_view::npos)
-                lower = (year - std::atoi(std::string(item.substr(dash + 1)).c_str()) - 1) * 10000 + md + 1;
+                lower = (year - qv::to_int(item.substr(dash + 1)) - 1) * 10000 + md + 1;
             else
                 lower = (year - a - 1) * 10000 + md + 1;
             std::snprintf(buf, sizeof buf, "|(((%s.SENEGAHI)<=%d) AND ((%s.SENEGAHI)>=%d))", t, upper, t, lower);
@@ -167,8 +167,7 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
         return true;
     }
     case cAN:
-        std::snprintf(buf, sizeof buf, "((%s.SENEGAHI)=%d)", t,
-                      std::atoi(std::string(value.substr(0, value.find(':'))).c_str()));
+        std::snprintf(buf, sizeof buf, "((%s.SENEGAHI)=%d)", t, qv::to_int(value.substr(0, value.find(':'))));
         clause = buf;
         return true;
     case cM:
@@ -183,7 +182,7 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
             return std::string(buf);
         });
         return true;
-    case cSTN: clause = "((QVJOCKEY.KYUSYA)='" + quote_sql(value) + "')"; return true;
+    case cSTN: clause = "((QVJOCKEY.KYUSYA)=" + qv::sql_literal(value) + ")"; return true;
     case cWNH:
     case cWNR: {
         Comparison c = parse_comparison(value);
@@ -263,7 +262,7 @@ void *filter_person(const Person &p, void *block, const char *command)
                     return false;
                 continue;
             }
-            double given = std::atoi(std::string(cmd.value(i)).c_str());
+            double given = qv::to_int(cmd.value(i));
             double have = 0;
             switch (key / 4) {
             case 0: have = honshou; break;

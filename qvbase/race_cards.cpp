@@ -218,7 +218,7 @@ void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int ki
     std::string days;
     std::vector<std::string> args;
     for (const char *day : {day1, day2, day3}) {
-        if (!all_digits(day, 10))
+        if (!qv::digits_at(day, 10))
             continue;
         days += days.empty() ? "(" : " OR ";
         days += "(QVDEN2.RACECD Like ?)";

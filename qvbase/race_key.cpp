@@ -6,25 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-bool digits(const char *p, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(p[i])))
-            return false;
-    return true;
-}
-
-} // namespace
-
 namespace qv::base {
 
 char *make_race_title(char *destination, const char *key)
 {
     destination[0] = 0;
     // Place (2), year (4), meeting (2), day (2), race (2).
-    if (strnlen(key, 12) < 12 || !digits(key, 12))
+    if (strnlen(key, 12) < 12 || !qv::digits_at(key, 12))
         return nullptr;
     char place[20];
     if (get_ncode2val(5, mui(key, 2), place, sizeof place) != 0)

@@ -49,7 +49,7 @@ int date_bound(const char *date)
     int value = mui(date, length);
     if (value <= 0)
         return 0;
-    return length == 8 && all_digits(date, 8) ? value : -1;
+    return length == 8 && qv::digits_at(date, 8) ? value : -1;
 }
 
 // Appends the date range to a specification; false for a malformed date.
@@ -207,7 +207,7 @@ void *get_race2code_uno_2(const char *race_code, const char *horse_number)
 {
     if (!race_code || !horse_number)
         return nullptr;
-    if (!valid_race_code(race_code) || !all_digits(horse_number, 2))
+    if (!valid_race_code(race_code) || !qv::digits_at(horse_number, 2))
         return alloc_data(rr::kSize, 0);
     return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&umaban+I=" + std::string(horse_number, 2),
                                 QVB_QUERY_RUNNER_RESULT, 2);
@@ -255,7 +255,7 @@ void *get_uma_race5(const char *horse_code, const char *date, int n)
     if (date && *date) {
         if (std::atoi(date) > 19930101) {
             int length = static_cast<int>(std::strlen(date));
-            if (length > 8 || !all_digits(date, length))
+            if (length > 8 || !qv::digits_at(date, length))
                 return nullptr; // a date followed by something else
             spec += "&negahi+<I=" + std::string(date);
         }

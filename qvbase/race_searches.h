@@ -11,12 +11,6 @@
 
 namespace qv::base {
 
-// A value-list element read as a decimal number: its leading digits, 0
-// without any.
-int leading_digits(std::string_view element);
-// True when text is 1 to `max` ASCII digits.
-bool digits_only(std::string_view text, std::size_t max = 9);
-
 // The SQL condition of a race search command over QVSEI1 (and QVSEI2 for
 // incidents), as conv_racecmd puts it into its block; *flags receives 16, or
 // 16 | 0x20 with an incident item. Nothing when the command has no item,

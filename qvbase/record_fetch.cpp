@@ -271,37 +271,15 @@ int count_sql(const std::string &sql, const std::vector<std::string> &args)
 
 // ---- Codes ----------------------------------------------------------------------
 
-bool all_digits(const char *text, int n)
-{
-    if (!text)
-        return false;
-    for (int i = 0; i < n; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            return false;
-    return true;
-}
+bool valid_race_code(const char *code) { return qv::digits_at(code, 12); }
 
-bool valid_race_code(const char *code) { return all_digits(code, 12); }
-
-bool valid_entity_code(const char *code, int width) { return all_digits(code, width) && mui(code, width) > 0; }
+bool valid_entity_code(const char *code, int width) { return qv::digits_at(code, width) && mui(code, width) > 0; }
 
 std::string race_code_spec(const char *code)
 {
     if (code[10] == '0' && code[11] == '0')
         return "racecd+F=" + std::string(code, 10);
     return "racecd=" + std::string(code, 12);
-}
-
-std::string sql_quote(std::string_view text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += '\'';
-        out += c;
-    }
-    out += '\'';
-    return out;
 }
 
 } // namespace qv::base

@@ -54,7 +54,7 @@ void *build_racelist_from_results(std::string_view spec)
     const int n = get_rec_size(races);
     for (int i = 0; i < n; ++i) {
         const char *r = static_cast<const char *>(races) + static_cast<std::size_t>(i) * rm::kSize;
-        if (!all_digits(r + rm::RACECD.off, 12))
+        if (!qv::digits_at(r + rm::RACECD.off, 12))
             continue;
         int date = mui(r + rm::RACECD.off + 2, 8);
         Meeting &m = days[date][std::string(r + rm::RACECD.off, 10)];

@@ -21,35 +21,6 @@ namespace {
 
 int g_min_years[4] = {0, 0, 0, 0};
 
-bool starts_with_digit(std::string_view s) { return !s.empty() && std::isdigit(static_cast<unsigned char>(s.front())); }
-
-// The leading decimal number of a text (0 when there is none), kept within
-// int range.
-int leading_number(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        negative = s[i++] == '-';
-    long long n = 0;
-    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
-        n = std::min(n * 10 + (s[i] - '0'), 1000000000LL);
-    return static_cast<int>(negative ? -n : n);
-}
-
-std::string format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char *fmt, ...)
-{
-    char buf[256];
-    va_list ap;
-    va_start(ap, fmt);
-    int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    return std::string(buf, n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buf - 1));
-}
-
 // The group markers of item k of n alternatives: G1 opens the group or
 // continues it, G2 closes it, G3 does both for an item written as one
 // fragment. A single item needs none.
@@ -113,7 +84,7 @@ const char *SearchCommand::find(const char *wanted) const
 int SearchCommand::number(const char *wanted, int absent) const
 {
     const char *v = find(wanted);
-    return v ? leading_number(v) : absent;
+    return v ? qv::to_int(v) : absent;
 }
 
 int SearchCommand::match_mode() const
@@ -187,25 +158,6 @@ std::string conv_andor(std::string_view text)
     return out;
 }
 
-std::string quote_sql(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (qv::cp932_is_lead(c) && i + 1 < text.size() &&
-            qv::cp932_is_trail(static_cast<unsigned char>(text[i + 1]))) {
-            out += text.substr(i, 2);
-            ++i;
-            continue;
-        }
-        if (c == '\'')
-            out += '\'';
-        out += static_cast<char>(c);
-    }
-    return out;
-}
-
 void conv_wildcard(std::string &text)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -247,7 +199,7 @@ std::string make_year_clause(int own, int flags)
         if (flags & (1 << i))
             first = std::max(first, get_search_min_year(i));
     int last = get_last_year();
-    return format(" ((QVSEI2.NEGAHI)>=%d0101 AND (QVSEI2.NEGAHI)<=%d1231)", first, last);
+    return qv::format(" ((QVSEI2.NEGAHI)>=%d0101 AND (QVSEI2.NEGAHI)<=%d1231)", first, last);
 }
 
 std::vector<std::string_view> value_items(std::string_view list)
@@ -295,15 +247,15 @@ void make_age_items(std::string_view list, std::string_view name, int mode, std:
     std::vector<std::string_view> items = nonempty_items(list);
     int n = static_cast<int>(items.size());
     const std::string nm(name);
-    auto date = [&](int year) { return format("%04d%02d%02d", year, mo, d); };
+    auto date = [&](int year) { return qv::format("%04d%02d%02d", year, mo, d); };
     for (int k = 0; k < n; ++k) {
         std::string_view item = items[static_cast<std::size_t>(k)];
         Markers m = markers(k, n);
-        int a = leading_number(item);
+        int a = qv::to_int(item);
         std::size_t op = item.find_first_of("-+");
         bool range = op != std::string_view::npos && item[op] == '-' && op > 0;
         bool open = op != std::string_view::npos && item[op] == '+';
-        int b = range ? leading_number(item.substr(op + 1)) : a;
+        int b = range ? qv::to_int(item.substr(op + 1)) : a;
         std::string upper, lower;
         if (mode == 2) {
             if (open) {
@@ -313,14 +265,14 @@ void make_age_items(std::string_view list, std::string_view name, int mode, std:
             destination +=
                 nm + "+<<I" + m.g1 + "(=" + date(y - a) + "&" + nm + "+>I)" + m.g2 + "=" + date(y - b - 1) + "&";
         } else if (range) {
-            upper = mode == 0 ? format("%04d9999", y - a + 1) : format("%04d", y - a + 1);
-            lower = mode == 0 ? format("%04d0000", y - b + 1) : format("%04d", y - b + 1);
+            upper = mode == 0 ? qv::format("%04d9999", y - a + 1) : qv::format("%04d", y - a + 1);
+            lower = mode == 0 ? qv::format("%04d0000", y - b + 1) : qv::format("%04d", y - b + 1);
             destination += nm + "+<<I" + m.g1 + "(=" + upper + "&" + nm + "+>>I)" + m.g2 + "=" + lower + "&";
         } else if (open) {
-            upper = mode == 0 ? format("%04d9999", y - a + 1) : format("%04d", y - a + 1);
+            upper = mode == 0 ? qv::format("%04d9999", y - a + 1) : qv::format("%04d", y - a + 1);
             destination += nm + "+<<I" + m.g3 + "=" + upper + "&";
         } else {
-            destination += nm + (mode == 0 ? "+F" : "+I") + m.g3 + "=" + format("%04d", y - a + 1) + "&";
+            destination += nm + (mode == 0 ? "+F" : "+I") + m.g3 + "=" + qv::format("%04d", y - a + 1) + "&";
         }
     }
 }
@@ -377,21 +329,21 @@ Comparison parse_comparison(std::string_view value)
     case '-': op = "<="; break;
     default: break;
     }
-    return {op, leading_number(first.substr(0, first.size() - 1))};
+    return {op, qv::to_int(first.substr(0, first.size() - 1))};
 }
 
 std::string name_clause(std::string_view opening, std::string_view name, int mode)
 {
-    std::string q = quote_sql(name);
+    std::string text(name);
     std::string out(opening);
     switch (mode) {
-    case 2: out += " Like '%" + q + "')"; break;
-    case 3: out += " = '" + q + "')"; break;
+    case 2: out += " Like " + qv::sql_literal("%" + text) + ")"; break;
+    case 3: out += " = " + qv::sql_literal(text) + ")"; break;
     case 4:
-        conv_wildcard(q);
-        out += " Like '" + q + "')";
+        conv_wildcard(text);
+        out += " Like " + qv::sql_literal(text) + ")";
         break;
-    default: out += " Like '" + q + "%')"; break;
+    default: out += " Like " + qv::sql_literal(text + "%") + ")"; break;
     }
     return out;
 }
@@ -400,9 +352,9 @@ std::vector<bool> choice_codes(std::string_view list, int min, int max, int cap)
 {
     std::vector<bool> codes(static_cast<std::size_t>(max + 1), false);
     for (std::string_view item : value_items(list)) {
-        if (!starts_with_digit(item))
+        if (!qv::all_digits(item.substr(0, 1)))
             continue;
-        int code = leading_number(item);
+        int code = qv::to_int(item);
         if (code > max) {
             if (cap < 0)
                 continue;

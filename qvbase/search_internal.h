@@ -60,8 +60,6 @@ const char *scmd_text(const _tagSCMD *block);
 // The condition text with each "&" written as " AND " and each "|" as " OR ",
 // outside quoted literals; CP932 pairs are copied whole.
 std::string conv_andor(std::string_view text);
-// The text with every single quote doubled, CP932 pairs copied whole.
-std::string quote_sql(std::string_view text);
 // "*" becomes "%" and "?" becomes "_", in place; the byte after a lead byte
 // is skipped.
 void conv_wildcard(std::string &text);

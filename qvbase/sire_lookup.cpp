@@ -47,7 +47,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         for (std::string_view item : value_items(value)) {
             if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
                 continue;
-            int a = std::atoi(std::string(item).c_str());
+            int a = qv::to_int(item);
             bool open = item.find('+') != std::string_view::npos;
             std::snprintf(buf, sizeof buf, "|((QVSIRE.SEINEN)%s%d)", open ? "<=" : "=", get_year() - a + 1);
             alternatives += buf;
@@ -79,8 +79,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         });
         return true;
     case cAN:
-        std::snprintf(buf, sizeof buf, "((QVSIRE.SEINEN)=%4d)",
-                      std::atoi(std::string(value.substr(0, value.find(':'))).c_str()));
+        std::snprintf(buf, sizeof buf, "((QVSIRE.SEINEN)=%4d)", qv::to_int(value.substr(0, value.find(':'))));
         clause = buf;
         return true;
     case c1:
@@ -92,10 +91,10 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
     }
     case cFN:
     case cMN:
-        clause = std::string("((QVSIRE.") + (key == cFN ? "TTBAMEI" : "THBAMEI") + ")='" + quote_sql(value) + "')";
+        clause = std::string("((QVSIRE.") + (key == cFN ? "TTBAMEI" : "THBAMEI") + ")=" + qv::sql_literal(value) + ")";
         return true;
     case cS: {
-        int code = std::atoi(std::string(value.substr(0, 3)).c_str());
+        int code = qv::to_int(value.substr(0, 3));
         if (code < 0) {
             clause = "((QVSIRE.SANTICD)='   ')";
         } else {
@@ -164,7 +163,7 @@ void *filter_sire2cmd(void *block, const char *command)
                     return false;
                 continue;
             }
-            double given = std::atoi(std::string(cmd.value(i)).c_str()) * 10.0;
+            double given = qv::to_int(cmd.value(i)) * 10.0;
             if (!filter_pass(filter_op(cmd.name(i)), placings.rate(key / 4 + 1), given))
                 return false;
         }

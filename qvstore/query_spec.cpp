@@ -45,17 +45,6 @@ bool is_number(std::string_view v)
     return digits > 0 && i == n;
 }
 
-std::string double_quotes(std::string_view v)
-{
-    std::string out;
-    for (char c : v) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out;
-}
-
 int build_sql(const char *text, int kind, const char *spec, std::string *out)
 {
     if (!text || !out)
@@ -196,9 +185,11 @@ int make_query_fragment(const QueryItem &item, int appended, std::string *out)
         bool right = rq.find('\'') != std::string::npos;
         if (left != right)
             return -1;
-        if (left)
-            value = double_quotes(value);
-        else if (!is_number(value))
+        if (left) {
+            // lq and rq hold the literal's quotes.
+            std::string literal = qv::sql_literal(value);
+            value = literal.substr(1, literal.size() - 2);
+        } else if (!is_number(value))
             return -1;
     }
     if (conn.size() >= 20 || item.name.size() >= query_name_room || op.size() >= 30 || lq.size() >= 20 ||

@@ -453,17 +453,6 @@ private:
         }
         return v;
     }
-    static std::string quote(const std::string &v)
-    {
-        std::string q = "'";
-        for (char c : v) {
-            q += c;
-            if (c == '\'')
-                q += '\'';
-        }
-        return q + "'";
-    }
-
     // The P of a pattern P%, when the range test equals the Like: whole
     // characters, no wildcard, no single-byte letter (Like folds those).
     static bool range_prefix(const std::string &pattern, std::string *prefix)
@@ -535,7 +524,8 @@ private:
                 t_[j].text.clear();
             for (std::size_t j = i + 1; j < pat; ++j)
                 t_[j].text.clear();
-            t_[i].text = "(" + column + " >= " + quote(prefix) + " AND " + column + " < " + quote(upper_bound) + ")";
+            t_[i].text = "(" + column + " >= " + qv::sql_literal(prefix) + " AND " + column + " < " +
+                         qv::sql_literal(upper_bound) + ")";
             t_[pat].text.clear();
         }
     }

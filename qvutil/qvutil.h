@@ -162,11 +162,12 @@ bool write_file_atomic(const std::string &native, std::string_view bytes);
 
 // ---- Digits, numbers and texts -------------------------------------------------
 
-// True when text is not empty and holds only the ASCII digits 0 to 9.
-bool all_digits(std::string_view text);
-// The n bytes at p are ASCII digits (false for a null p or n < 1). Stops at
-// the first other byte, so a terminated text shorter than n is not over-read.
-bool all_digits(const char *p, int n);
+// True when text holds 1 to max_size bytes, all ASCII digits 0 to 9.
+bool all_digits(std::string_view text, std::size_t max_size = std::string_view::npos);
+// True when the n bytes at p are ASCII digits (false for a null p or n < 1).
+// Stops at the first other byte, so a terminated text shorter than n is not
+// over-read: for fixed fields and codes.
+bool digits_at(const char *p, int n);
 // The value of the digits text begins with, at most the first 9 of them; 0
 // when it begins with none (no blanks, no sign).
 int leading_digits(std::string_view text);

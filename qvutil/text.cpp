@@ -13,9 +13,9 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
-bool all_digits(std::string_view text)
+bool all_digits(std::string_view text, std::size_t max_size)
 {
-    if (text.empty())
+    if (text.empty() || text.size() > max_size)
         return false;
     for (char c : text)
         if (!is_digit(c))
@@ -23,7 +23,7 @@ bool all_digits(std::string_view text)
     return true;
 }
 
-bool all_digits(const char *p, int n)
+bool digits_at(const char *p, int n)
 {
     if (!p || n < 1)
         return false;

@@ -25,7 +25,7 @@ inline void insert(const char *table, const std::vector<std::pair<const char *, 
 }
 
 // A text as an SQL literal.
-inline std::string q(const std::string &text) { return qv::base::sql_quote(text); }
+inline std::string q(const std::string &text) { return qv::sql_literal(text); }
 
 // The condition text of a block, or "<null>"; the block is freed.
 inline std::string condition_text(_tagSCMD *block, int *flags = nullptr)

@@ -95,16 +95,18 @@ TEST(Digits, ChecksAndReadings)
         {"\t5", false, 0, 5},     {"a1", false, 0, 0},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(qv::all_digits(std::string_view(c.text)), c.digits) << c.text;
+        EXPECT_EQ(qv::all_digits(c.text), c.digits) << c.text;
         EXPECT_EQ(qv::leading_digits(c.text), c.leading) << c.text;
         EXPECT_EQ(qv::to_int(c.text), c.number) << c.text;
         EXPECT_EQ(qv::to_int(c.text), std::atoi(c.text)) << c.text;
     }
-    // The pointer form: null, a short terminated text, a prefix.
-    EXPECT_FALSE(qv::all_digits(nullptr, 2));
-    EXPECT_FALSE(qv::all_digits("12", 3));
-    EXPECT_TRUE(qv::all_digits("123x", 3));
-    EXPECT_FALSE(qv::all_digits("1", 0));
+    EXPECT_TRUE(qv::all_digits("12345", 5));
+    EXPECT_FALSE(qv::all_digits("123456", 5));
+    // Bytes at a pointer: null, a short terminated text, a prefix.
+    EXPECT_FALSE(qv::digits_at(nullptr, 2));
+    EXPECT_FALSE(qv::digits_at("12", 3));
+    EXPECT_TRUE(qv::digits_at("123x", 3));
+    EXPECT_FALSE(qv::digits_at("1", 0));
     // to_int reads a slice of a longer text.
     std::string_view s = "20021208";
     EXPECT_EQ(qv::to_int(s.substr(0, 4)), 2002);

@@ -96,13 +96,6 @@ void add_run(Tally &x, const Race &r, const Runner &u, int year)
     x.distance += r.distance;
 }
 
-std::string fmt(const char *format, long long v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
-
 long long cap(long long v, int digits)
 {
     long long max = 1;
@@ -369,7 +362,7 @@ Record sire_record(const Season &s, const Totals &t, int index, int mkdate)
         .text("TBAMEI", x.name)
         .num("SEINEN", x.birth_year)
         .text("KEIROCD", x.coat)
-        .text("SANTICD", imported ? "201" : fmt("%03lld", 1 + index % 20))
+        .text("SANTICD", imported ? "201" : qv::format("%03d", 1 + index % 20))
         .text("YUNYUF", imported ? "3" : "1")
         .text("TTUMACD", x.sire_code)
         .text("TTBAMEI", x.sire_name)
@@ -524,7 +517,7 @@ Record pedigree_record(const Season &s, int index, int mkdate)
         if (e == 1)
             b.text("EBAMEI", latin_name(x.code))
                 .num("SEINEN", h.birth / 10000 - rng.uniform(4, 12))
-                .text("KEIROCD", fmt("%02lld", rng.uniform(1, 6)))
+                .text("KEIROCD", qv::format("%02d", rng.uniform(1, 6)))
                 .text("BKESYCD", "01");
     }
     return rec;
