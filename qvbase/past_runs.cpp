@@ -28,30 +28,43 @@ struct BoundColumn {
 };
 
 // How the columns of the tables below are bound: text or integer.
-constexpr int T = QVB_BIND_TEXT;
-constexpr int I = QVB_BIND_INT;
+constexpr int kText = QVB_BIND_TEXT;
+constexpr int kInt = QVB_BIND_INT;
 
 const BoundColumn kPastRunColumns[] = {
-    {"RACECD", T, hy::RACECD},   {"NE", I, hy::NE},           {"KAI", I, hy::KAI},         {"KAISAI", I, hy::KAISAI},
-    {"HIRSYO", T, hy::HIRSYO},   {"GRADE", T, hy::GRADE},     {"JYOKEN1", T, hy::JYOKEN1}, {"SHIBADA", T, hy::SHIBADA},
-    {"USA", T, hy::USA},         {"UTISOTO", T, hy::UTISOTO}, {"COURSE", T, hy::COURSE},   {"KYORI", T, hy::KYORI},
-    {"TOSU", I, hy::TOSU},       {"BABA", T, hy::BABA},       {"WAKBAN", I, hy::WAKBAN},   {"UMABAN", I, hy::UMABAN},
-    {"GATE", I, hy::GATE},       {"UMACD", T, hy::UMACD},     {"KINRYO", I, hy::KINRYO},   {"BATAI", I, hy::BATAI},
-    {"SPSISU", I, hy::SPSISU},   {"BKISYCD", T, hy::BKISYCD}, {"BKYUSCD", T, hy::BKYUSCD}, {"YOSO", T, hy::YOSO},
-    {"NINKI", I, hy::NINKI},     {"ODDS", T, hy::ODDS},       {"CYAKJUN", T, hy::CYAKJUN}, {"CYAKFUK", T, hy::CYAKFUK},
-    {"NYUCYAK", T, hy::NYUCYAK}, {"KTIME", T, hy::KTIME},     {"TIMESA", T, hy::TIMESA},   {"UZENH3", T, hy::UZENH3},
-    {"UKOUH3", T, hy::UKOUH3},   {"TKYAJIR", T, hy::TKYAJIR}, {"SYUBOCD", T, hy::SYUBOCD},
+    {"RACECD", kText, hy::RACECD},   {"NE", kInt, hy::NE},
+    {"KAI", kInt, hy::KAI},          {"KAISAI", kInt, hy::KAISAI},
+    {"HIRSYO", kText, hy::HIRSYO},   {"GRADE", kText, hy::GRADE},
+    {"JYOKEN1", kText, hy::JYOKEN1}, {"SHIBADA", kText, hy::SHIBADA},
+    {"USA", kText, hy::USA},         {"UTISOTO", kText, hy::UTISOTO},
+    {"COURSE", kText, hy::COURSE},   {"KYORI", kText, hy::KYORI},
+    {"TOSU", kInt, hy::TOSU},        {"BABA", kText, hy::BABA},
+    {"WAKBAN", kInt, hy::WAKBAN},    {"UMABAN", kInt, hy::UMABAN},
+    {"GATE", kInt, hy::GATE},        {"UMACD", kText, hy::UMACD},
+    {"KINRYO", kInt, hy::KINRYO},    {"BATAI", kInt, hy::BATAI},
+    {"SPSISU", kInt, hy::SPSISU},    {"BKISYCD", kText, hy::BKISYCD},
+    {"BKYUSCD", kText, hy::BKYUSCD}, {"YOSO", kText, hy::YOSO},
+    {"NINKI", kInt, hy::NINKI},      {"ODDS", kText, hy::ODDS},
+    {"CYAKJUN", kText, hy::CYAKJUN}, {"CYAKFUK", kText, hy::CYAKFUK},
+    {"NYUCYAK", kText, hy::NYUCYAK}, {"KTIME", kText, hy::KTIME},
+    {"TIMESA", kText, hy::TIMESA},   {"UZENH3", kText, hy::UZENH3},
+    {"UKOUH3", kText, hy::UKOUH3},   {"TKYAJIR", kText, hy::TKYAJIR},
+    {"SYUBOCD", kText, hy::SYUBOCD},
 };
 static_assert(std::size(kPastRunColumns) == 35);
 
 const BoundColumn kRaceHistoryColumns[] = {
-    {"QVSEI2.RACECD", T, hi::RACECD},   {"QVSEI2.NEGAHI", I, hi::NEGAHI},     {"QVSEI2.KAI", T, hi::KAI},
-    {"QVSEI2.KAISAI", T, hi::KAISAI},   {"QVSEI2.SHIBADA", T, hi::SHIBADA},   {"QVSEI2.USA", T, hi::USA},
-    {"QVSEI2.UTISOTO", T, hi::UTISOTO}, {"QVSEI2.COURSE", T, hi::COURSE},     {"QVSEI2.KYORI", T, hi::KYORI},
-    {"QVSEI2.PACE", T, hi::PACE},       {"QVSEI2.BABA", T, hi::BABA},         {"QVSEI2.KINRYO", I, hi::KINRYO},
-    {"QVSEI2.KTIME", T, hi::KTIME},     {"QVSEI2.TIMESA", T, hi::TIMESA},     {"QVSEI2.CYAKJUN", T, hi::CYAKJUN},
-    {"QVSEI2.UZENH3", T, hi::UZENH3},   {"QVSEI2.UKOUH3", T, hi::UKOUH3},     {"QVSEI1.STIMER", T, hi::STIMER},
-    {"QVSEI1.STIMEO", T, hi::STIMEO},   {"QVBASETIME1.BTIME", I, hi::BTIME1}, {"QVBASETIME2.BTIME", I, hi::BTIME2},
+    {"QVSEI2.RACECD", kText, hi::RACECD},    {"QVSEI2.NEGAHI", kInt, hi::NEGAHI},
+    {"QVSEI2.KAI", kText, hi::KAI},          {"QVSEI2.KAISAI", kText, hi::KAISAI},
+    {"QVSEI2.SHIBADA", kText, hi::SHIBADA},  {"QVSEI2.USA", kText, hi::USA},
+    {"QVSEI2.UTISOTO", kText, hi::UTISOTO},  {"QVSEI2.COURSE", kText, hi::COURSE},
+    {"QVSEI2.KYORI", kText, hi::KYORI},      {"QVSEI2.PACE", kText, hi::PACE},
+    {"QVSEI2.BABA", kText, hi::BABA},        {"QVSEI2.KINRYO", kInt, hi::KINRYO},
+    {"QVSEI2.KTIME", kText, hi::KTIME},      {"QVSEI2.TIMESA", kText, hi::TIMESA},
+    {"QVSEI2.CYAKJUN", kText, hi::CYAKJUN},  {"QVSEI2.UZENH3", kText, hi::UZENH3},
+    {"QVSEI2.UKOUH3", kText, hi::UKOUH3},    {"QVSEI1.STIMER", kText, hi::STIMER},
+    {"QVSEI1.STIMEO", kText, hi::STIMEO},    {"QVBASETIME1.BTIME", kInt, hi::BTIME1},
+    {"QVBASETIME2.BTIME", kInt, hi::BTIME2},
 };
 static_assert(std::size(kRaceHistoryColumns) == 21);
 
@@ -76,7 +89,7 @@ struct RowBuffer {
     {
         int at = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            int size = columns[i].type == T ? columns[i].field.width + 1 : 4;
+            int size = columns[i].type == kText ? columns[i].field.width + 1 : 4;
             at = (at + 3) & ~3;
             table.push_back({columns[i].type, at, size});
             at += size;
@@ -99,7 +112,7 @@ void store_row(const RowBuffer &row, const BoundColumn *columns, std::size_t n, 
         const qv::base::rec::Field &f = columns[i].field;
         char number[16];
         std::string_view text;
-        if (b.type == T) {
+        if (b.type == kText) {
             text = std::string_view(value, strnlen(value, static_cast<std::size_t>(b.size)));
         } else {
             std::int32_t v;

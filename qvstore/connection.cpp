@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int busy_timeout_ms = 15000;
+constexpr int kBusyTimeoutMs = 15000;
 
 void default_error_hook(const char *message, int code) { std::fprintf(stderr, "qvstore: %s (%d)\n", message, code); }
 
@@ -107,7 +107,7 @@ int db_connect(const char *path)
     if (rc != SQLITE_OK)
         return fail(rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busy_timeout_ms);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if ((rc = qv::store::register_sql_functions(db)) != SQLITE_OK)
         return fail(rc);
     // The first statement also proves that the file is a database.

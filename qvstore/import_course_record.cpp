@@ -29,10 +29,10 @@ char *course_record_desc(const char *record, char *buffer)
 
 bool run_course_records(FileImport &f)
 {
-    constexpr int code_at = layout::offset_of(layout::kCourseRecord, "racecd");
-    constexpr int code_width = layout::width_of(layout::kCourseRecord, "racecd");
+    constexpr int kCodeAt = layout::offset_of(layout::kCourseRecord, "racecd");
+    constexpr int kCodeWidth = layout::width_of(layout::kCourseRecord, "racecd");
     Params p;
-    const int racecd = p.add_text("RACECD", code_width);
+    const int racecd = p.add_text("RACECD", kCodeWidth);
     p.add_layout(layout::kCourseRecord);
     p.finish();
     Statement update, probe;
@@ -47,8 +47,8 @@ bool run_course_records(FileImport &f)
     return each_record(f, [&](const char *rec, int i) {
         // Reported before the record is written, whatever comes of it.
         report_record(f, i, kText, course_record_desc(rec, desc));
-        std::memcpy(p.text(racecd), rec + code_at, code_width);
-        p.text(racecd)[code_width] = 0;
+        std::memcpy(p.text(racecd), rec + kCodeAt, kCodeWidth);
+        p.text(racecd)[kCodeWidth] = 0;
         p.fill(rec);
         int found = db_execute_fetch(probe.get());
         if (found < 0)

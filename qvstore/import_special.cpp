@@ -53,15 +53,15 @@ bool run_special_runners(FileImport &f)
         (db_bind_text_column(sire.get(), 1, p.text(syubocd), 8, &sire_ind) != 0 && !FileImport::fail(QVB_ERR_SQL)) ||
         !empty_table("delete from QVTOK2;"))
         return false;
-    constexpr int number_at = layout::offset_of(layout::kSpecialRunner, "waku_uma");
-    constexpr int number_width = layout::width_of(layout::kSpecialRunner, "waku_uma");
+    constexpr int kNumberAt = layout::offset_of(layout::kSpecialRunner, "waku_uma");
+    constexpr int kNumberWidth = layout::width_of(layout::kSpecialRunner, "waku_uma");
 
     char desc[kDescText];
     return each_record(f, [&](const char *rec, int i) {
         p.clear();
         race_code(rec, p.text(racecd));
         p.fill(rec);
-        int number = field_int(rec, number_at, number_width);
+        int number = field_int(rec, kNumberAt, kNumberWidth);
         p.integer(wakban) = number / 100;
         p.integer(umaban) = number % 100;
         // The horse's sire code, "0000000" when the horse has none stored;

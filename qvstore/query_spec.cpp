@@ -58,7 +58,7 @@ int build_sql(const char *text, int kind, const char *spec, std::string *out)
             return -1;
         if (r == 0)
             break;
-        char name[query_name_room] = {};
+        char name[kQueryNameRoom] = {};
         std::memcpy(name, item.name.data(), item.name.size());
         // A name the kind does not allow fails the whole specification:
         // dropping it would select more rows than asked.
@@ -68,7 +68,7 @@ int build_sql(const char *text, int kind, const char *spec, std::string *out)
         if (make_query_fragment(item, appended, &sql) != 0)
             return -1;
     }
-    if (sql.size() >= query_sql_room)
+    if (sql.size() >= kQuerySqlRoom)
         return -1;
     *out = std::move(sql);
     return 0;
@@ -94,7 +94,7 @@ int next_query_item(std::string_view *rest, QueryItem *item)
     std::size_t amp = find_char(after, '&');
     std::string_view value = amp == std::string_view::npos ? after : after.substr(0, amp);
     r = amp == std::string_view::npos ? std::string_view() : after.substr(amp + 1);
-    if (name.size() >= query_name_room || ops.size() >= query_ops_room || value.size() >= query_value_room)
+    if (name.size() >= kQueryNameRoom || ops.size() >= kQueryOpsRoom || value.size() >= kQueryValueRoom)
         return -1;
     item->name = upper_ascii(name);
     item->ops = upper_ascii(ops);
@@ -192,8 +192,8 @@ int make_query_fragment(const QueryItem &item, int appended, std::string *out)
         } else if (!is_number(value))
             return -1;
     }
-    if (conn.size() >= 20 || item.name.size() >= query_name_room || op.size() >= 30 || lq.size() >= 20 ||
-        value.size() >= query_value_room || rq.size() >= 20)
+    if (conn.size() >= 20 || item.name.size() >= kQueryNameRoom || op.size() >= 30 || lq.size() >= 20 ||
+        value.size() >= kQueryValueRoom || rq.size() >= 20)
         return -1;
     *out += conn + item.name + op + lq + value + rq;
     return 0;
@@ -234,7 +234,7 @@ int QVB_makesql(int kind, const char *spec, char *buf, int size)
 int QVB_reccnt(const char *spec, int kind)
 {
     std::string sql;
-    if (qv::store::build_count_sql(kind, spec, &sql) != 0 || sql.size() >= qv::store::query_count_room)
+    if (qv::store::build_count_sql(kind, spec, &sql) != 0 || sql.size() >= qv::store::kQueryCountRoom)
         return -1;
     return db_count_sql(sql.c_str());
 }

@@ -16,8 +16,8 @@ struct TableText {
     const char *name;
     const char *text;
 };
-extern const TableText table_texts[];
-extern const int table_text_count;
+extern const TableText kTableTexts[];
+extern const int kTableTextCount;
 
 struct ColumnDef {
     std::string name;
@@ -61,8 +61,8 @@ struct LookupIndex {
     const char *table;
     const char *columns;
 };
-extern const LookupIndex lookup_indexes[];
-extern const int lookup_index_count;
+extern const LookupIndex kLookupIndexes[];
+extern const int kLookupIndexCount;
 
 // Creates every table and lookup index that is missing; 1 done, 0 failed.
 int db_create_tables();

@@ -228,12 +228,12 @@ inline constexpr RecordLayout kPastRun{9, "past run", kPastRunSize, true, kPastR
 
 // ---- QVHORSEFM: the family columns of the horse, names cut but never NULL ----
 inline constexpr auto kHorseFamilyFields = [] {
-    constexpr std::string_view names[] = {"UMACD",  "SYUBOCD", "FNAME",  "MCODE", "MNAME", "MFCODE",
-                                          "MFNAME", "MMCODE",  "MMNAME", "TKYO",  "MKDATE"};
-    std::array<Field, std::size(names)> out{};
+    constexpr std::string_view kNames[] = {"UMACD",  "SYUBOCD", "FNAME",  "MCODE", "MNAME", "MFCODE",
+                                           "MFNAME", "MMCODE",  "MMNAME", "TKYO",  "MKDATE"};
+    std::array<Field, std::size(kNames)> out{};
     for (std::size_t i = 0; i < out.size(); ++i) {
         for (const Field &f : kHorseFields)
-            if (f.name == names[i])
+            if (f.name == kNames[i])
                 out[i] = f;
         if (out[i].conv == Conv::TrimNull)
             out[i].conv = Conv::Trim;

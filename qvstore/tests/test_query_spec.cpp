@@ -124,10 +124,10 @@ TEST(QuerySpec, KindsAndTheirCountTexts)
     EXPECT_NE(c6.find("INNER JOIN QVPED AS QVPED_14 ON QVPED_6.MCODE = QVPED_14.UMACD) INNER JOIN QVHORSE ON "
                       "QVPHORSE.UMACD = QVHORSE.UMACD "),
               std::string::npos);
-    char name[qv::store::query_name_room] = "UMACD";
+    char name[qv::store::kQueryNameRoom] = "UMACD";
     EXPECT_EQ(qv::store::check_query_name(name, 237), 0);
     EXPECT_STREQ(name, "QVSEI2.UMACD");
-    char other[qv::store::query_name_room] = "UMACD";
+    char other[qv::store::kQueryNameRoom] = "UMACD";
     EXPECT_NE(qv::store::check_query_name(other, 14), 0);
 }
 

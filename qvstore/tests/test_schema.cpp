@@ -102,7 +102,7 @@ TEST_F(Schema, LookupIndexesExist)
 {
     open_fresh();
     EXPECT_EQ(QVB_reccnt_direct("select count(*) from sqlite_master where type='index' and name like 'QVIX%'"),
-              qv::store::lookup_index_count);
+              qv::store::kLookupIndexCount);
     exec("drop index QVIX_SEI2_UMACD");
     QVB_commit(1);
     QVB_end();
