@@ -111,18 +111,4 @@ void db_drop_statement(QVHSTMT *var);
 // The make-date rule of the import framework: 1 replace, 0 keep.
 int decide_overwrite(int incoming, int stored);
 
-// The keep-or-replace decision of a pedigree probe. `h` is a prepared probe
-// whose bound columns receive the stored row's first column (a small number
-// as text, at stored_first) and its make date (at stored_mkdate); both are
-// read after the probe's fetch. Returns 1 replace, 0 keep, 2 no stored row,
-// -1 failure or an unknown type.
-int db_probe_pedigree_prepared(QVHSTMT h, int incoming, int type, const char *stored_first, const int *stored_mkdate,
-                               int (*decide)(int, int) = decide_overwrite);
-// The same decision over "Select SEDCD,MKDATE from QVPED where <condition>"
-// run as text; -1 also when no row is stored.
-int db_probe_pedigree_where(const char *condition, int incoming, int type, int (*decide)(int, int) = decide_overwrite);
-// The decision table alone: type, the stored first column k, and the
-// make-date result c (1 replace, 0 keep) computed only when needed.
-int pedigree_decision(int type, int k, int (*decide)(int, int), int incoming, int stored);
-
 #endif

@@ -232,6 +232,20 @@ int import_sire_file(const char *path);                  // kind 1
 int import_jockey_file(const char *path);                // kind 2
 int import_stable_file(const char *path);                // kind 3
 int import_pedigree_file(const char *path);              // kind 6
+// The rank rule of the pedigree import between the generation of an incoming
+// row (type: 1 parent, 2 grandparent, 3 great-grandparent) and the stored
+// row's generation k; the make-date result c (1 replace, 0 keep) is computed
+// only when the ranks tie. 1 replace, 0 keep, -1 an unknown type.
+int pedigree_decision(int type, int k, int (*decide)(int, int), int incoming, int stored);
+// The decision of a prepared pedigree probe whose bound columns receive the
+// stored row's generation (a small number as text, at stored_first) and its
+// make date (at stored_mkdate), both read after the probe's fetch. 1 replace,
+// 0 keep, 2 no stored row, -1 failure or an unknown type.
+int pedigree_probe_prepared(QVHSTMT h, int incoming, int type, const char *stored_first, const int *stored_mkdate,
+                            int (*decide)(int, int) = decide_overwrite);
+// The same decision over "Select SEDCD,MKDATE from QVPED where <condition>";
+// -1 also when no row is stored.
+int pedigree_probe_where(const char *condition, int incoming, int type, int (*decide)(int, int) = decide_overwrite);
 int import_comment_file(const char *path);               // kind 13
 int import_code_master_file(const char *path, int kind); // kinds 16 to 22
 

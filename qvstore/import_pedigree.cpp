@@ -109,7 +109,7 @@ public:
         } else {
             stored_sedcd_[0] = 0; // a NULL leaves the bound field as it was
             stored_mkdate_ = 0;
-            r = db_probe_pedigree_prepared(probe_.get(), mkdate, gen, stored_sedcd_, &stored_mkdate_,
+            r = pedigree_probe_prepared(probe_.get(), mkdate, gen, stored_sedcd_, &stored_mkdate_,
                                            ancestor_make_date_rule);
             if (r < 0)
                 return FileImport::fail(QVB_ERR_PROBE);
@@ -180,6 +180,51 @@ bool run_pedigrees(FileImport &f)
 }
 
 } // namespace
+
+int pedigree_decision(int type, int k, int (*decide)(int, int), int incoming, int stored)
+{
+    auto by_date = [&] { return decide ? decide(incoming, stored) : -1; };
+    switch (type) {
+    case 1: return k != 1 ? 1 : by_date();
+    case 2:
+        if (k == 1)
+            return 0;
+        return k == 2 ? by_date() : 1;
+    case 3: return k < 3 ? 0 : by_date();
+    default: return -1;
+    }
+}
+
+int pedigree_probe_prepared(QVHSTMT h, int incoming, int type, const char *stored_first, const int *stored_mkdate,
+                            int (*decide)(int, int))
+{
+    if (type < 1 || type > 3)
+        return -1;
+    int r = db_execute_fetch(h);
+    if (r < 0)
+        return -1;
+    if (r == 0)
+        return 2;
+    int k = stored_first ? static_cast<int>(std::strtol(stored_first, nullptr, 10)) : 0;
+    return pedigree_decision(type, k, decide, incoming, stored_mkdate ? *stored_mkdate : 0);
+}
+
+int pedigree_probe_where(const char *condition, int incoming, int type, int (*decide)(int, int))
+{
+    if (!condition || type < 1 || type > 3)
+        return -1;
+    std::string sql = std::string("Select SEDCD,MKDATE from QVPED where ") + condition;
+    QVHSTMT h = nullptr;
+    if (db_prepare(&h, sql.c_str()) != 0)
+        return -1;
+    char first[2] = "";
+    int mkdate = 0;
+    db_bind_text_column(h, 1, first, sizeof first, nullptr);
+    db_bind_int_column(h, 2, &mkdate, nullptr);
+    int r = pedigree_probe_prepared(h, incoming, type, first, &mkdate, decide);
+    db_drop_statement(&h);
+    return r == 2 ? -1 : r;
+}
 
 int import_pedigree_file(const char *path)
 {

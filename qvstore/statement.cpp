@@ -427,56 +427,6 @@ void db_drop_statement(QVHSTMT *var)
     *var = nullptr;
 }
 
-int pedigree_decision(int type, int k, int (*decide)(int, int), int incoming, int stored)
-{
-    auto by_date = [&] { return decide ? decide(incoming, stored) : -1; };
-    switch (type) {
-    case 1: return k != 1 ? 1 : by_date();
-    case 2:
-        if (k == 1)
-            return 0;
-        return k == 2 ? by_date() : 1;
-    case 3: return k < 3 ? 0 : by_date();
-    default: return -1;
-    }
-}
-
-int db_probe_pedigree_prepared(QVHSTMT h, int incoming, int type, const char *stored_first, const int *stored_mkdate,
-                               int (*decide)(int, int))
-{
-    if (type < 1 || type > 3)
-        return -1;
-    if (execute(h) != 0) {
-        close_cursor(h);
-        return -1;
-    }
-    int r = fetch(h);
-    close_cursor(h);
-    if (r < 0)
-        return -1;
-    if (r == 0)
-        return 2;
-    int k = stored_first ? static_cast<int>(std::strtol(stored_first, nullptr, 10)) : 0;
-    return pedigree_decision(type, k, decide, incoming, stored_mkdate ? *stored_mkdate : 0);
-}
-
-int db_probe_pedigree_where(const char *condition, int incoming, int type, int (*decide)(int, int))
-{
-    if (!condition || type < 1 || type > 3)
-        return -1;
-    std::string sql = std::string("Select SEDCD,MKDATE from QVPED where ") + condition;
-    QVHSTMT h = nullptr;
-    if (db_prepare(&h, sql.c_str()) != 0)
-        return -1;
-    char first[2] = "";
-    int mkdate = 0;
-    db_bind_text_column(h, 1, first, sizeof first, nullptr);
-    db_bind_int_column(h, 2, &mkdate, nullptr);
-    int r = db_probe_pedigree_prepared(h, incoming, type, first, &mkdate, decide);
-    db_drop_statement(&h);
-    return r == 2 ? -1 : r;
-}
-
 // ---- Exported statement functions --------------------------------------------------
 
 extern "C" {
