@@ -254,7 +254,10 @@ struct DateNumPair {
     std::int32_t date;
     std::int16_t number;
 };
-char *make_race_title(char *destination, const char *key);
+// "2002年５回東京８日11Ｒ" from a 12-digit race key into destination (size
+// bytes with the terminator); null (destination empty) for a key that is not
+// 12 digits, a place without a name or a buffer too small.
+char *make_race_title(char *destination, std::size_t size, const char *key);
 void pack_date_time(DateNumPair *destination, const char *text);
 void pack_date_num100(DateNumPair *destination, const char *text);
 void unpack_date_num100(char *destination, DateNumPair pair);

@@ -5,11 +5,14 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace qv::base {
 
-char *make_race_title(char *destination, const char *key)
+char *make_race_title(char *destination, std::size_t size, const char *key)
 {
+    if (!destination || size == 0)
+        return nullptr;
     destination[0] = 0;
     // Place (2), year (4), meeting (2), day (2), race (2).
     if (strnlen(key, 12) < 12 || !qv::digits_at(key, 12))
@@ -21,7 +24,10 @@ char *make_race_title(char *destination, const char *key)
     n2zn(meeting, mui(key + 6, 2));
     n2zn(day, mui(key + 8, 2));
     n2zn(race, mui(key + 10, 2));
-    std::sprintf(destination, "%d年%s回%s%s日%sＲ", mui(key + 2, 4), meeting, place, day, race);
+    std::string title = qv::format("%d年%s回%s%s日%sＲ", mui(key + 2, 4), meeting, place, day, race);
+    if (title.size() >= size)
+        return nullptr; // a cut title would name another race
+    std::memcpy(destination, title.c_str(), title.size() + 1);
     return destination;
 }
 

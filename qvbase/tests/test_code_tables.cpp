@@ -133,11 +133,17 @@ TEST_F(CodeTables, RaceTitle)
 {
     ASSERT_EQ(init_code_table(""), 0);
     char title[64];
-    ASSERT_NE(qv::base::make_race_title(title, "052002050811"), nullptr);
+    ASSERT_NE(qv::base::make_race_title(title, sizeof title, "052002050811"), nullptr);
     EXPECT_STREQ(title, "2002年５回東京８日11Ｒ");
-    EXPECT_EQ(qv::base::make_race_title(title, "072002050811"), nullptr) << "place not in the table";
+    EXPECT_EQ(qv::base::make_race_title(title, sizeof title, "072002050811"), nullptr) << "place not in the table";
     EXPECT_STREQ(title, "");
-    EXPECT_EQ(qv::base::make_race_title(title, "05200205"), nullptr);
+    EXPECT_EQ(qv::base::make_race_title(title, sizeof title, "05200205"), nullptr);
+    // The title was written past a buffer shorter than itself.
+    char small[16];
+    EXPECT_EQ(qv::base::make_race_title(small, sizeof small, "052002050811"), nullptr);
+    EXPECT_STREQ(small, "");
+    char exact[sizeof "2002年５回東京８日11Ｒ"];
+    EXPECT_NE(qv::base::make_race_title(exact, sizeof exact, "052002050811"), nullptr);
 }
 
 TEST(KeyPacking, PairsAndYears)
