@@ -80,14 +80,14 @@ int begin_write_if_needed(sqlite3_stmt *st, bool *began)
 int db_alloc_handles()
 {
     g_conn.allocated = true;
-    return 0;
+    return DB_OK;
 }
 
 int db_connect(const char *path)
 {
     if (!path || !*path) {
         report_connect_failure("no database file given", SQLITE_CANTOPEN);
-        return -1;
+        return DB_FAIL;
     }
     std::string native = qv::native_path(path);
     // Never a URI, whatever the engine was built with.
@@ -102,7 +102,7 @@ int db_connect(const char *path)
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         report_connect_failure(message + ": " + path, code);
         sqlite3_close_v2(db);
-        return -1;
+        return DB_FAIL;
     };
     if (rc != SQLITE_OK)
         return fail(rc);
@@ -124,34 +124,34 @@ int db_connect(const char *path)
     g_conn.manual_commit = false;
     g_conn.read_depth = 0;
     g_conn.read_began = false;
-    return 0;
+    return DB_OK;
 }
 
 int db_set_manual_commit(int flag)
 {
     if (!g_conn.db || (flag != 0 && flag != 1))
-        return 0;
+        return DB_FAIL;
     if (flag == 0 && !sqlite3_get_autocommit(g_conn.db)) {
         // Switching to autocommit commits what is open.
         if (qv::store::exec_raw("COMMIT") != SQLITE_OK)
-            return 0;
+            return DB_FAIL;
         g_conn.read_began = false;
     }
     g_conn.manual_commit = flag == 1;
-    return 1;
+    return DB_OK;
 }
 
 int db_end_transaction(int flag)
 {
     if (!g_conn.db)
-        return -1;
+        return DB_FAIL;
     if (sqlite3_get_autocommit(g_conn.db))
-        return 0;
+        return DB_OK;
     int rc = qv::store::exec_raw(flag == 1 ? "COMMIT" : "ROLLBACK");
     if (rc != SQLITE_OK)
-        return -1;
+        return DB_FAIL;
     g_conn.read_began = false;
-    return 0;
+    return DB_OK;
 }
 
 void db_disconnect()
@@ -198,7 +198,7 @@ static bool open_connection(const char *path)
     if (db_is_connected())
         QVB_end();
     db_alloc_handles();
-    if (db_connect(path) == 0)
+    if (db_connect(path) == DB_OK)
         return true;
     db_free_handles();
     db_set_last_error(QVB_ERR_CONNECT);
@@ -209,7 +209,7 @@ int QVB_start(const char *path)
 {
     if (!open_connection(path))
         return 0;
-    if (db_set_manual_commit(1) != 1) {
+    if (db_set_manual_commit(1) != DB_OK) {
         db_disconnect();
         db_free_handles();
         db_set_last_error(QVB_ERR_MANUAL_COMMIT);
@@ -229,7 +229,7 @@ void QVB_end(void)
     db_free_handles();
 }
 
-int QVB_commit(int flag) { return db_end_transaction(flag); }
+int QVB_commit(int flag) { return db_end_transaction(flag) == DB_OK ? 0 : -1; }
 
 QVB_ERRORHOOK QVB_SetErrorHook(QVB_ERRORHOOK hook)
 {

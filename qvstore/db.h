@@ -25,18 +25,26 @@
 
 struct sqlite3;
 
+// ---- Results ---------------------------------------------------------------------
+
+// Every operation below answers with one of these codes, as the engine does
+// with its own: DB_OK done, DB_ROW a row came, DB_DONE no (further) row,
+// DB_FAIL failed. Counts are a number or DB_FAIL. The exported QVB_
+// functions turn them into the system's public values.
+enum db_result { DB_FAIL = -1, DB_OK = 0, DB_ROW = 100, DB_DONE = 101 };
+
 // ---- Connection state ---------------------------------------------------------
 
 int db_alloc_handles();
-// Opens the file; 0 connected, -1 failed (reported through the error hook).
+// Opens the file; DB_FAIL is also reported through the error hook.
 int db_connect(const char *path);
 // 1: manual commit (writes wait for db_end_transaction); 0: autocommit (an
-// open transaction is committed first). 1 done, 0 failed or another flag.
+// open transaction is committed first). DB_FAIL also for another flag.
 int db_set_manual_commit(int flag);
 // Commits the open transaction, then disconnects.
 void db_disconnect();
 void db_free_handles();
-// 1 commits, any other value rolls back; 0 success (also with nothing open).
+// 1 commits, any other value rolls back; DB_OK also with nothing open.
 int db_end_transaction(int flag);
 
 bool db_is_connected();
@@ -58,12 +66,12 @@ void db_reset_state();
 
 // ---- Statements -----------------------------------------------------------------
 
-// Executes the text once on a statement of its own; 0 success, -1 failure.
+// Executes the text once on a statement of its own.
 int db_exec_once(const char *sql);
-// Prepares and executes; 1 success (the statement stays in the variable with
-// its result), 0 failure (variable set to null).
+// Prepares and executes; the statement stays in the variable with its result
+// (null after a failure).
 int db_run(QVHSTMT *var, const char *sql);
-// Prepares a text with "?" markers; 0 success, -1 failure (variable null).
+// Prepares a text with "?" markers (the variable null after a failure).
 int db_prepare(QVHSTMT *var, const char *sql);
 // Binds marker n (1-based) to a text at `text`; sets *indicator to QVB_NTS.
 int db_bind_text_param(QVHSTMT h, int n, const char *text, int *indicator);
@@ -71,16 +79,16 @@ int db_bind_text_param(QVHSTMT h, int n, const char *text, int *indicator);
 int db_bind_int_param(QVHSTMT h, int n, const int *value, int *indicator);
 int db_bind_text_column(QVHSTMT h, int n, char *buf, int size, int *indicator);
 int db_bind_int_column(QVHSTMT h, int n, int *value, int *indicator);
-// Executes with the current values of the bound markers; 0 success, -1
-// failure. A result row, if any, is left for db_fetch.
+// Executes with the current values of the bound markers. A result row, if
+// any, is left for db_fetch.
 int db_execute(QVHSTMT h);
-// Executes, fetches one row into the bound columns, closes the cursor; 1 a
-// row came, 0 no row, -1 failure.
+// Executes, fetches one row into the bound columns, closes the cursor:
+// DB_ROW, DB_DONE or DB_FAIL.
 int db_execute_fetch(QVHSTMT h);
-// The next row (into the bound columns); 1 a row came, 0 no further row or
-// an error (then last error 1011).
+// The next row (into the bound columns): DB_ROW, DB_DONE, or DB_FAIL (then
+// last error 1011).
 int db_fetch(QVHSTMT h);
-// The number of result columns; -1 on error.
+// The number of result columns, or DB_FAIL.
 int db_column_count(QVHSTMT h);
 // The kind of a column's values.
 enum { DB_COLUMN_TEXT = 0, DB_COLUMN_INT = 1, DB_COLUMN_OTHER = -1 };
@@ -88,20 +96,18 @@ enum { DB_COLUMN_TEXT = 0, DB_COLUMN_INT = 1, DB_COLUMN_OTHER = -1 };
 // such column.
 int db_column_kind(QVHSTMT h, int n);
 // Column n of the current row as text (terminated, cut at a character
-// boundary); 0 success, -1 failure; a NULL leaves buf unchanged.
+// boundary); a NULL leaves buf unchanged.
 int db_get_text(QVHSTMT h, int n, char *buf, int size);
-// Column n as a 32-bit integer; 0 success, -1 failure; a NULL leaves *value.
+// Column n as a 32-bit integer; a NULL leaves *value unchanged.
 int db_get_int(QVHSTMT h, int n, int *value);
-// 1 when column n of the current row is NULL, 0 when not, -1 on error.
-int db_column_is_null(QVHSTMT h, int n);
-// Executes a count text; column 1 of its first row, or -1.
+// Executes a count text: column 1 of its first row, or DB_FAIL.
 int db_count_sql(const char *sql);
 // "Select COUNT(*) from <table> where <condition>" as db_count_sql.
 int db_count_where(const char *table, const char *condition);
 // "Select COUNT(*) from <table>" as db_count_sql.
 int db_count_table(const char *table);
-// Executes a prepared count (its markers bound) and reads column 1; the
-// count, or -1.
+// Executes a prepared count (its markers bound) and reads column 1: the
+// count, or DB_FAIL.
 int db_count_prepared(QVHSTMT h);
 // Drops the statement in the variable and sets it to null; null is ignored.
 void db_drop_statement(QVHSTMT *var);

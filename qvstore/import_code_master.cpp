@@ -270,7 +270,7 @@ extern "C" int QVB_set_DBcode(void)
     // Every row is committed as it is written; the connection's own mode
     // comes back at the end, so that a later import is one transaction again.
     const bool manual = db_in_manual_commit();
-    if (db_set_manual_commit(0) != 1) {
+    if (db_set_manual_commit(0) != DB_OK) {
         db_set_last_error(QVB_ERR_SQL);
         return 0;
     }
@@ -288,7 +288,7 @@ extern "C" int QVB_set_DBcode(void)
                 break;
             }
     }
-    if (manual && db_set_manual_commit(1) != 1) {
+    if (manual && db_set_manual_commit(1) != DB_OK) {
         db_set_last_error(QVB_ERR_MANUAL_COMMIT);
         ok = false;
     }

@@ -317,9 +317,9 @@ bool KeyedTable::decide(int incoming, Outcome &out)
 {
     stored_ = 0; // a NULL make date leaves the bound value as it was
     int found = db_execute_fetch(probe_.get());
-    if (found < 0)
+    if (found == DB_FAIL)
         return FileImport::fail(QVB_ERR_PROBE);
-    out = found == 0 ? Outcome::Added : decide_overwrite(incoming, stored_) ? Outcome::Replaced : Outcome::Kept;
+    out = found == DB_DONE ? Outcome::Added : decide_overwrite(incoming, stored_) ? Outcome::Replaced : Outcome::Kept;
     return true;
 }
 

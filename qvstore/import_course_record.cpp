@@ -51,9 +51,9 @@ bool run_course_records(FileImport &f)
         p.text(racecd)[kCodeWidth] = 0;
         p.fill(rec);
         int found = db_execute_fetch(probe.get());
-        if (found < 0)
+        if (found == DB_FAIL)
             return FileImport::fail(QVB_ERR_PROBE);
-        if (found == 1 && db_execute(update.get()) != 0)
+        if (found == DB_ROW && db_execute(update.get()) != DB_OK)
             return FileImport::fail(QVB_ERR_SQL);
         return true;
     });

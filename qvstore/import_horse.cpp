@@ -135,12 +135,12 @@ bool run_past_runs(FileImport &f)
             stored_flag[0] = 0; // a NULL leaves the bound field as it was
             stored_mkdate = 0;
             int found = db_execute_fetch(probe.get());
-            if (found < 0)
+            if (found == DB_FAIL)
                 return FileImport::fail(QVB_ERR_PROBE);
             // Past runs replace the runner results' rows ("1") outright and
             // their own rows ("0", or no flag) by the make-date rule.
             Outcome o = Outcome::Kept;
-            if (found == 0)
+            if (found == DB_DONE)
                 o = Outcome::Added;
             else if (stored_flag[0] == 0 || std::strcmp(stored_flag, "0") == 0)
                 o = decide_overwrite(incoming, stored_mkdate) ? Outcome::Replaced : Outcome::Kept;

@@ -110,7 +110,7 @@ public:
             stored_sedcd_[0] = 0; // a NULL leaves the bound field as it was
             stored_mkdate_ = 0;
             r = pedigree_probe_prepared(probe_.get(), mkdate, gen, stored_sedcd_, &stored_mkdate_,
-                                           ancestor_make_date_rule);
+                                        ancestor_make_date_rule);
             if (r < 0)
                 return FileImport::fail(QVB_ERR_PROBE);
             if (r == 0) // kept: remember the stored row as it is
@@ -201,9 +201,9 @@ int pedigree_probe_prepared(QVHSTMT h, int incoming, int type, const char *store
     if (type < 1 || type > 3)
         return -1;
     int r = db_execute_fetch(h);
-    if (r < 0)
+    if (r == DB_FAIL)
         return -1;
-    if (r == 0)
+    if (r == DB_DONE)
         return 2;
     int k = stored_first ? static_cast<int>(std::strtol(stored_first, nullptr, 10)) : 0;
     return pedigree_decision(type, k, decide, incoming, stored_mkdate ? *stored_mkdate : 0);

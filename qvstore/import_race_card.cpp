@@ -111,10 +111,10 @@ bool CardSideTables::widen_year_bounds(int year)
         for (int &b : bounds_)
             b = 0;
         int found = db_execute_fetch(year_select_.get());
-        if (found < 0)
+        if (found == DB_FAIL)
             return FileImport::fail(QVB_ERR_PROBE);
         year_read_ = true;
-        year_stored_ = found == 1;
+        year_stored_ = found == DB_ROW;
         if (!year_stored_)
             bounds_[2] = bounds_[3] = year;
     }
@@ -135,10 +135,10 @@ CardSideTables::Day *CardSideTables::day_of(int date)
     io_ = Day{};
     rdate_ = date;
     int found = db_execute_fetch(cal_select_.get());
-    if (found < 0)
+    if (found == DB_FAIL)
         return nullptr;
     Day d = io_;
-    d.stored = found == 1;
+    d.stored = found == DB_ROW;
     // A stored row with KCNT 0 has no meeting yet: it is filled and updated.
     if (!d.stored || d.kcnt < 0)
         d.kcnt = 0;
@@ -261,7 +261,7 @@ bool run_race_card_runners(FileImport &f)
             // The sire from the horse's family row; without one, NULL. A
             // failed lookup is no failure of the file.
             p.text(syubocd)[0] = 0;
-            if (db_execute_fetch(sire.get()) < 0) {
+            if (db_execute_fetch(sire.get()) == DB_FAIL) {
                 p.text(syubocd)[0] = 0;
                 FileImport::fail(QVB_ERR_PROBE);
             }

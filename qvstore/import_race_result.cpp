@@ -121,18 +121,18 @@ bool GradeCodes::assign(const char *record, const char *racecd)
 
     code_[0] = 0;
     int known = db_execute_fetch(by_name_.get());
-    if (known < 0)
+    if (known == DB_FAIL)
         return FileImport::fail(QVB_ERR_SQL);
-    if (known == 1) { // a later edition: the race row alone, with the name's code
+    if (known == DB_ROW) { // a later edition: the race row alone, with the name's code
         normalise_code();
         return insert_row(racecd, kai, kaisai);
     }
     code_[0] = 0;
     int any = db_execute_fetch(highest_.get());
-    if (any < 0)
+    if (any == DB_FAIL)
         return FileImport::fail(QVB_ERR_SQL);
     int next = kFirstGradeCode;
-    if (any == 1) {
+    if (any == DB_ROW) {
         normalise_code();
         next = mui(code_, 6) + kFirstGradeCode;
     }
@@ -147,9 +147,8 @@ bool GradeCodes::assign(const char *record, const char *racecd)
 class ResultYears {
 public:
     bool prepare();
-    // A statement that fails leaves 1011 and the bounds as they were; the
-    // import goes on.
-    void widen(int year);
+    // False (1011) when a statement fails: the file fails with it.
+    bool widen(int year);
 
 private:
     Statement select_, update_, insert_;
@@ -171,19 +170,18 @@ bool ResultYears::prepare()
     return ok || FileImport::fail(QVB_ERR_SQL);
 }
 
-void ResultYears::widen(int year)
+bool ResultYears::widen(int year)
 {
     std::fill(std::begin(bounds_), std::end(bounds_), 0);
     int found = db_execute_fetch(select_.get());
-    if (found < 0) {
-        FileImport::fail(QVB_ERR_SQL);
-        return;
-    }
+    if (found == DB_FAIL)
+        return FileImport::fail(QVB_ERR_SQL);
     int &low = bounds_[0], &high = bounds_[1];
-    low = found == 0 || low == 0 ? year : std::min(low, year);
-    high = found == 0 || high == 0 ? year : std::max(high, year);
-    if (db_execute(found == 0 ? insert_.get() : update_.get()) != 0)
-        FileImport::fail(QVB_ERR_SQL);
+    low = found == DB_DONE || low == 0 ? year : std::min(low, year);
+    high = found == DB_DONE || high == 0 ? year : std::max(high, year);
+    if (db_execute(found == DB_DONE ? insert_.get() : update_.get()) != DB_OK)
+        return FileImport::fail(QVB_ERR_SQL);
+    return true;
 }
 
 // ---- Calendar ------------------------------------------------------------------------
@@ -254,11 +252,11 @@ ResultCalendar::Outcome ResultCalendar::count(const char *record)
     std::memset(kaihi_, 0, sizeof kaihi_);
     std::fill(std::begin(seir_), std::end(seir_), 0);
     int found = db_execute_fetch(select_.get());
-    if (found < 0) {
+    if (found == DB_FAIL) {
         FileImport::fail(QVB_ERR_SQL);
         return Outcome::Failed;
     }
-    if (found == 0) {
+    if (found == DB_DONE) {
         std::memcpy(codes_[0], code, sizeof code);
         std::memcpy(kaihi_[0], kaihi, sizeof kaihi);
         return write(insert_.get());
@@ -370,8 +368,13 @@ bool run_race_results(FileImport &f)
         }
         bool full = false;
         if (o == Outcome::Added) {
-            years.widen(field_int(rec, rk::kYear.off, rk::kYear.width));
-            full = calendar.count(rec) == ResultCalendar::Outcome::Full;
+            // The side tables fail the file like every other write.
+            if (!years.widen(field_int(rec, rk::kYear.off, rk::kYear.width)))
+                return false;
+            ResultCalendar::Outcome counted = calendar.count(rec);
+            if (counted == ResultCalendar::Outcome::Failed)
+                return false;
+            full = counted == ResultCalendar::Outcome::Full;
         }
         std::string format = kTexts.of(o);
         if (full)

@@ -67,7 +67,7 @@ bool run_special_runners(FileImport &f)
         // The horse's sire code, "0000000" when the horse has none stored;
         // NULL only for a stored empty code. The lookup never fails the file.
         std::memcpy(p.text(syubocd), "0000000", 8);
-        if (db_execute_fetch(sire.get()) != 1)
+        if (db_execute_fetch(sire.get()) != DB_ROW)
             std::memcpy(p.text(syubocd), "0000000", 8);
         p.null_when_empty(syubocd);
         if (db_execute(insert.get()) != 0)

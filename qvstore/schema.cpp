@@ -171,7 +171,7 @@ bool schema_has(const char *type, const char *name)
     db_bind_int_column(h, 1, &count, nullptr);
     int r = db_execute_fetch(h);
     db_drop_statement(&h);
-    return r == 1 && count > 0;
+    return r == DB_ROW && count > 0;
 }
 
 bool table_exists(const char *name) { return schema_has("table", name); }
@@ -365,7 +365,7 @@ int add_course_rows()
         std::snprintf(code, sizeof code, "%s", row[0]);
         std::snprintf(name, sizeof name, "%s", row[1]);
         count = -1;
-        if (db_execute_fetch(probe) != 1 || count != 0)
+        if (db_execute_fetch(probe) != DB_ROW || count != 0)
             continue; // stored already, or the count failed
         if (db_execute(insert) != 0) {
             db_end_transaction(0);

@@ -54,9 +54,9 @@ int bind_params(QvbStatement *h)
             }
         }
         if (rc != SQLITE_OK)
-            return -1;
+            return DB_FAIL;
     }
-    return 0;
+    return DB_OK;
 }
 
 // Writes the current row into the bound columns.
@@ -89,56 +89,56 @@ void copy_bound_columns(QvbStatement *h)
     }
 }
 
-// Runs the statement afresh with the current parameter values: 0 (a row may
-// wait), -1 failure.
+// Runs the statement afresh with the current parameter values: DB_OK (a row
+// may wait) or DB_FAIL.
 int execute(QvbStatement *h)
 {
     if (!h || !h->stmt)
-        return -1;
+        return DB_FAIL;
     sqlite3_stmt *st = h->stmt.get();
     sqlite3_reset(st);
     h->row = Row::unexecuted;
     bool began = false;
-    if (bind_params(h) != 0 || qv::store::begin_write_if_needed(st, &began) != SQLITE_OK)
-        return -1;
+    if (bind_params(h) != DB_OK || qv::store::begin_write_if_needed(st, &began) != SQLITE_OK)
+        return DB_FAIL;
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         h->row = Row::pending;
-        return 0;
+        return DB_OK;
     }
     sqlite3_reset(st);
     h->row = Row::done;
     if (rc == SQLITE_DONE)
-        return 0;
+        return DB_OK;
     // A write that failed first in its transaction leaves nothing to keep:
     // the write lock is given back at once rather than held until a commit.
     if (began)
         qv::store::exec_raw("ROLLBACK");
-    return -1;
+    return DB_FAIL;
 }
 
-// The next row: 1 a row, 0 no further row, -1 failure.
+// The next row: DB_ROW, DB_DONE or DB_FAIL.
 int fetch(QvbStatement *h)
 {
     if (!h || !h->stmt)
-        return -1;
+        return DB_FAIL;
     switch (h->row) {
-    case Row::unexecuted: return -1;
-    case Row::done: return 0;
+    case Row::unexecuted: return DB_FAIL;
+    case Row::done: return DB_DONE;
     case Row::pending:
         h->row = Row::current;
         copy_bound_columns(h);
-        return 1;
+        return DB_ROW;
     case Row::current: break;
     }
     int rc = sqlite3_step(h->stmt.get());
     if (rc == SQLITE_ROW) {
         copy_bound_columns(h);
-        return 1;
+        return DB_ROW;
     }
     sqlite3_reset(h->stmt.get());
     h->row = Row::done;
-    return rc == SQLITE_DONE ? 0 : -1;
+    return rc == SQLITE_DONE ? DB_DONE : DB_FAIL;
 }
 
 void close_cursor(QvbStatement *h)
@@ -162,7 +162,7 @@ int get_data(QVHSTMT h, int kind, int ncols, int col, char *buf, int size)
         if (sqlite3_column_type(h->stmt.get(), col - 1) != SQLITE_NULL)
             std::snprintf(buf, size, "%d", sqlite3_column_int(h->stmt.get(), col - 1));
     } else if (kind == DB_COLUMN_TEXT) {
-        if (db_get_text(h, col, buf, size) != 0)
+        if (db_get_text(h, col, buf, size) != DB_OK)
             return -1;
     } else {
         return -1;
@@ -170,11 +170,11 @@ int get_data(QVHSTMT h, int kind, int ncols, int col, char *buf, int size)
     if (col != ncols)
         return 0;
     int r = fetch(h);
-    if (r < 0) {
+    if (r == DB_FAIL) {
         db_set_last_error(QVB_ERR_SQL);
         return -1;
     }
-    return r == 1 ? 0 : 1;
+    return r == DB_ROW ? 0 : 1;
 }
 
 } // namespace
@@ -218,32 +218,32 @@ int db_exec_once(const char *sql)
 {
     std::unique_ptr<QvbStatement> st = qv::store::prepare_statement(sql);
     if (!st)
-        return -1;
+        return DB_FAIL;
     return execute(st.get());
 }
 
 int db_run(QVHSTMT *var, const char *sql)
 {
     if (!var)
-        return 0;
+        return DB_FAIL;
     *var = nullptr;
     std::unique_ptr<QvbStatement> st = qv::store::prepare_statement(sql);
-    if (!st || execute(st.get()) != 0)
-        return 0;
+    if (!st || execute(st.get()) != DB_OK)
+        return DB_FAIL;
     *var = qv::store::adopt_statement(std::move(st));
-    return 1;
+    return DB_OK;
 }
 
 int db_prepare(QVHSTMT *var, const char *sql)
 {
     if (!var)
-        return -1;
+        return DB_FAIL;
     *var = nullptr;
     std::unique_ptr<QvbStatement> st = qv::store::prepare_statement(sql);
     if (!st)
-        return -1;
+        return DB_FAIL;
     *var = qv::store::adopt_statement(std::move(st));
-    return 0;
+    return DB_OK;
 }
 
 namespace {
@@ -251,21 +251,21 @@ namespace {
 int bind_param(QVHSTMT h, int n, int kind, const void *addr, int *indicator)
 {
     if (!h || !h->stmt || n < 1 || n > sqlite3_bind_parameter_count(h->stmt.get()))
-        return -1;
+        return DB_FAIL;
     if (h->params.size() < static_cast<std::size_t>(n))
         h->params.resize(n);
     h->params[n - 1] = {kind, addr, indicator};
-    return 0;
+    return DB_OK;
 }
 
 int bind_column(QVHSTMT h, int n, int kind, void *addr, int size, int *indicator)
 {
     if (!valid_column(h, n) || !addr)
-        return -1;
+        return DB_FAIL;
     if (h->columns.size() < static_cast<std::size_t>(n))
         h->columns.resize(n);
     h->columns[n - 1] = {kind, addr, size, indicator};
-    return 0;
+    return DB_OK;
 }
 
 } // namespace
@@ -296,9 +296,9 @@ int db_execute(QVHSTMT h) { return execute(h); }
 
 int db_execute_fetch(QVHSTMT h)
 {
-    if (execute(h) != 0) {
+    if (execute(h) != DB_OK) {
         close_cursor(h);
-        return -1;
+        return DB_FAIL;
     }
     int r = fetch(h);
     close_cursor(h);
@@ -308,24 +308,22 @@ int db_execute_fetch(QVHSTMT h)
 int db_fetch(QVHSTMT h)
 {
     int r = fetch(h);
-    if (r < 0) {
+    if (r == DB_FAIL)
         db_set_last_error(QVB_ERR_SQL);
-        return 0;
-    }
     return r;
 }
 
 int db_column_count(QVHSTMT h)
 {
     if (!h || !h->stmt)
-        return -1;
+        return DB_FAIL;
     return sqlite3_column_count(h->stmt.get());
 }
 
 int db_column_kind(QVHSTMT h, int n)
 {
     if (!valid_column(h, n))
-        return -1;
+        return DB_FAIL;
     sqlite3_stmt *st = h->stmt.get();
     // Every row reads every column: the declared type is parsed once.
     auto index = static_cast<std::size_t>(n - 1);
@@ -339,7 +337,7 @@ int db_column_kind(QVHSTMT h, int n)
     if (kind != QvbStatement::kKindExpression)
         return kind;
     if (h->row != Row::current)
-        return -1;
+        return DB_FAIL;
     // An expression: by the value's type.
     switch (sqlite3_column_type(st, n - 1)) {
     case SQLITE_INTEGER: return DB_COLUMN_INT;
@@ -352,50 +350,43 @@ int db_column_kind(QVHSTMT h, int n)
 int db_get_text(QVHSTMT h, int n, char *buf, int size)
 {
     if (!on_row(h) || !valid_column(h, n) || !buf || size < 1)
-        return -1;
+        return DB_FAIL;
     sqlite3_stmt *st = h->stmt.get();
     if (sqlite3_column_type(st, n - 1) == SQLITE_NULL)
-        return 0;
+        return DB_OK;
     const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, n - 1));
     if (!text)
-        return -1;
+        return DB_FAIL;
     qv::cp932_copy(buf, size, std::string_view(text, sqlite3_column_bytes(st, n - 1)));
-    return 0;
+    return DB_OK;
 }
 
 int db_get_int(QVHSTMT h, int n, int *value)
 {
     if (!on_row(h) || !valid_column(h, n) || !value)
-        return -1;
+        return DB_FAIL;
     if (sqlite3_column_type(h->stmt.get(), n - 1) != SQLITE_NULL) {
         int v = sqlite3_column_int(h->stmt.get(), n - 1);
         std::memcpy(value, &v, sizeof v);
     }
-    return 0;
-}
-
-int db_column_is_null(QVHSTMT h, int n)
-{
-    if (!on_row(h) || !valid_column(h, n))
-        return -1;
-    return sqlite3_column_type(h->stmt.get(), n - 1) == SQLITE_NULL ? 1 : 0;
+    return DB_OK;
 }
 
 int db_count_sql(const char *sql)
 {
     std::unique_ptr<QvbStatement> st = qv::store::prepare_statement(sql);
-    if (!st || execute(st.get()) != 0 || fetch(st.get()) != 1)
-        return -1;
+    if (!st || execute(st.get()) != DB_OK || fetch(st.get()) != DB_ROW)
+        return DB_FAIL;
     int value = 0;
-    if (db_get_int(st.get(), 1, &value) != 0)
-        return -1;
+    if (db_get_int(st.get(), 1, &value) != DB_OK)
+        return DB_FAIL;
     return value;
 }
 
 int db_count_where(const char *table, const char *condition)
 {
     if (!table || !condition)
-        return -1;
+        return DB_FAIL;
     std::string sql = std::string("Select COUNT(*) from ") + table + " where " + condition;
     return db_count_sql(sql.c_str());
 }
@@ -403,20 +394,20 @@ int db_count_where(const char *table, const char *condition)
 int db_count_table(const char *table)
 {
     if (!table)
-        return -1;
+        return DB_FAIL;
     return db_count_sql((std::string("Select COUNT(*) from ") + table).c_str());
 }
 
 int db_count_prepared(QVHSTMT h)
 {
-    if (execute(h) != 0 || fetch(h) != 1) {
+    if (execute(h) != DB_OK || fetch(h) != DB_ROW) {
         close_cursor(h);
-        return -1;
+        return DB_FAIL;
     }
     int value = 0;
     int r = db_get_int(h, 1, &value);
     close_cursor(h);
-    return r == 0 ? value : -1;
+    return r == DB_OK ? value : DB_FAIL;
 }
 
 void db_drop_statement(QVHSTMT *var)
@@ -435,15 +426,15 @@ QVHSTMT QVB_sqldirect(const char *sql)
 {
     db_set_last_error(0);
     QVHSTMT h = nullptr;
-    if (!db_run(&h, sql)) {
+    if (db_run(&h, sql) != DB_OK) {
         db_set_last_error(QVB_ERR_SQL);
         return nullptr;
     }
     int r = fetch(h);
-    if (r == 1)
+    if (r == DB_ROW)
         return h;
     db_drop_statement(&h);
-    if (r < 0)
+    if (r == DB_FAIL)
         db_set_last_error(QVB_ERR_SQL);
     return nullptr;
 }
@@ -451,7 +442,7 @@ QVHSTMT QVB_sqldirect(const char *sql)
 QVHSTMT QVB_sqldirect_nofetch(const char *sql)
 {
     QVHSTMT h = nullptr;
-    if (!db_run(&h, sql)) {
+    if (db_run(&h, sql) != DB_OK) {
         db_set_last_error(QVB_ERR_SQL);
         return nullptr;
     }
@@ -465,7 +456,7 @@ namespace {
 QVHSTMT run_with_texts(const char *sql, int n, const char *const *texts)
 {
     QVHSTMT h = nullptr;
-    if (n < 0 || (n > 0 && !texts) || db_prepare(&h, sql) != 0) {
+    if (n < 0 || (n > 0 && !texts) || db_prepare(&h, sql) != DB_OK) {
         db_set_last_error(QVB_ERR_SQL);
         return nullptr;
     }
@@ -475,13 +466,13 @@ QVHSTMT run_with_texts(const char *sql, int n, const char *const *texts)
     for (int i = 0; i < n; ++i) {
         // NULL for a null text; the owned copy otherwise.
         const char *text = texts[i] ? h->owned_texts[static_cast<std::size_t>(i)].c_str() : nullptr;
-        if (db_bind_text_param(h, i + 1, text, nullptr) != 0) {
+        if (db_bind_text_param(h, i + 1, text, nullptr) != DB_OK) {
             db_drop_statement(&h);
             db_set_last_error(QVB_ERR_SQL);
             return nullptr;
         }
     }
-    if (execute(h) != 0) {
+    if (execute(h) != DB_OK) {
         db_drop_statement(&h);
         db_set_last_error(QVB_ERR_SQL);
         return nullptr;
@@ -498,10 +489,10 @@ QVHSTMT QVB_sqldirect_params(const char *sql, int n, const char *const *texts)
     if (!h)
         return nullptr;
     int r = fetch(h);
-    if (r == 1)
+    if (r == DB_ROW)
         return h;
     db_drop_statement(&h);
-    if (r < 0)
+    if (r == DB_FAIL)
         db_set_last_error(QVB_ERR_SQL);
     return nullptr;
 }
@@ -517,7 +508,7 @@ int QVB_reccnt_params(const char *sql, int n, const char *const *texts)
     if (!h)
         return -1;
     int value = -1;
-    if (fetch(h) != 1 || db_get_int(h, 1, &value) != 0)
+    if (fetch(h) != DB_ROW || db_get_int(h, 1, &value) != DB_OK)
         value = -1;
     db_drop_statement(&h);
     return value;
@@ -558,7 +549,7 @@ int QVB_bind(QVHSTMT h, const QVB_BIND *table, void *record, int *indicators)
     return 0;
 }
 
-int QVB_Fetch(QVHSTMT h) { return db_fetch(h); }
+int QVB_Fetch(QVHSTMT h) { return db_fetch(h) == DB_ROW ? 1 : 0; }
 
 void QVB_freehstmt(QVHSTMT h)
 {

@@ -262,19 +262,19 @@ TEST_F(Statements, ProbeByExecuteFetch)
     int ind = 0, mkdate = 0;
     db_bind_text_param(probe, 1, key, &ind);
     db_bind_int_column(probe, 1, &mkdate, nullptr);
-    EXPECT_EQ(db_execute_fetch(probe), 1);
+    EXPECT_EQ(db_execute_fetch(probe), DB_ROW);
     EXPECT_EQ(mkdate, 20021201);
     std::strcpy(key, "052002120812");
-    EXPECT_EQ(db_execute_fetch(probe), 0);
+    EXPECT_EQ(db_execute_fetch(probe), DB_DONE);
     db_drop_statement(&probe);
-    EXPECT_EQ(db_execute_fetch(nullptr), -1);
+    EXPECT_EQ(db_execute_fetch(nullptr), DB_FAIL);
 }
 
 TEST_F(Statements, FailuresLeaveNoStatementBehind)
 {
     open_fresh();
     QVHSTMT h = reinterpret_cast<QVHSTMT>(1);
-    EXPECT_EQ(db_run(&h, "select * from NOTABLE"), 0);
+    EXPECT_EQ(db_run(&h, "select * from NOTABLE"), DB_FAIL);
     EXPECT_EQ(h, nullptr);
     h = reinterpret_cast<QVHSTMT>(1);
     EXPECT_EQ(db_prepare(&h, "select * from NOTABLE where A=?"), -1);
@@ -373,9 +373,9 @@ TEST_F(Statements, AutocommitConnectionCommitsEachStatement)
     QVB_end();
     ASSERT_EQ(QVB_start(path.c_str()), 1);
     exec("insert into QVBASYO (BASYOCD, NAIYO) values ('07', '新潟')");
-    EXPECT_EQ(db_set_manual_commit(0), 1);
+    EXPECT_EQ(db_set_manual_commit(0), DB_OK);
     EXPECT_FALSE(db_in_write_transaction());
-    EXPECT_EQ(db_set_manual_commit(2), 0);
+    EXPECT_EQ(db_set_manual_commit(2), DB_FAIL);
 }
 
 TEST_F(Statements, ReadScopeSeesOneStateAndNests)
