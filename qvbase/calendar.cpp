@@ -200,165 +200,194 @@ extern "C" {
 
 void *get_denmalist2date_ex(const char *year, int /*unused*/)
 {
-    char progress[64];
-    int y = year ? mui(year, static_cast<int>(strnlen(year, 4))) : 0;
-    std::snprintf(progress, sizeof progress, "出馬表リスト作成中[%d年]", y);
-    return meeting_days(DayKind::RaceCards, progress, year_bounds(year), false);
+    return qv::no_throw(
+        [&]() -> void * {
+            char progress[64];
+            int y = year ? mui(year, static_cast<int>(strnlen(year, 4))) : 0;
+            std::snprintf(progress, sizeof progress, "出馬表リスト作成中[%d年]", y);
+            return meeting_days(DayKind::RaceCards, progress, year_bounds(year), false);
+        },
+        nullptr);
 }
 
 void *get_denmalist2date_ov(int /*unused*/)
 {
-    char where[48];
-    std::snprintf(where, sizeof where, "RDATE >= %8d", qv::today());
-    return meeting_days(DayKind::RaceCards, "出馬表リスト作成中", where, false);
+    return qv::no_throw(
+        [&]() -> void * {
+            char where[48];
+            std::snprintf(where, sizeof where, "RDATE >= %8d", qv::today());
+            return meeting_days(DayKind::RaceCards, "出馬表リスト作成中", where, false);
+        },
+        nullptr);
 }
 
 void *get_racelist2date_ex(const char *year, int name_flag)
 {
-    return meeting_days(DayKind::Results, "成績リスト", year_bounds(year), name_flag != 0);
+    return qv::no_throw(
+        [&]() -> void * { return meeting_days(DayKind::Results, "成績リスト", year_bounds(year), name_flag != 0); },
+        nullptr);
 }
 
 int racecalender_update()
 {
-    int rows = QVB_reccnt_direct("select count(*) from QVCALENDER ");
-    if (rows < 0)
-        return -1;
-    if (rows == 0)
-        return 0;
-    struct Entry {
-        int date;
-        std::string codes[3];
-        std::string texts[3];
-    };
-    std::vector<Entry> entries;
-    {
-        qv::ReadScope snapshot;
-        bool failed = false;
-        qv::StatementPtr statement =
-            run_sql("select RDATE, RACEKCODE1, RACEKCODE2, RACEKCODE3 from QVCALENDER ", &failed);
-        if (!statement)
-            return failed ? -1 : 0;
-        std::vector<std::string> v;
-        for (;;) {
-            int r = read_row(statement.get(), 4, v);
-            if (r < 0)
+    return qv::no_throw(
+        [&]() -> int {
+            int rows = QVB_reccnt_direct("select count(*) from QVCALENDER ");
+            if (rows < 0)
                 return -1;
-            Entry e;
-            e.date = std::atoi(v[0].c_str());
-            for (int j = 0; j < 3; ++j)
-                e.codes[j] = v[static_cast<std::size_t>(j + 1)];
-            entries.push_back(std::move(e));
-            if (r == 1)
-                break;
-        }
-    }
-    for (Entry &e : entries) {
-        for (int j = 0; j < 3; ++j) {
-            std::string code = e.codes[j];
-            while (!code.empty() && code.back() == ' ')
-                code.pop_back();
-            if (code.empty())
-                break;
-            std::string first = code.substr(0, 10) + "01";
-            if (first.size() != 12 || !valid_race_code(first.c_str()))
-                continue;
-            void *found = get_race2code_1_ex(first.c_str(), 1);
-            if (!found) {
-                // A failed lookup must not erase the stored value.
-                QVB_commit(0);
-                return -1;
+            if (rows == 0)
+                return 0;
+            struct Entry {
+                int date;
+                std::string codes[3];
+                std::string texts[3];
+            };
+            std::vector<Entry> entries;
+            {
+                qv::ReadScope snapshot;
+                bool failed = false;
+                qv::StatementPtr statement =
+                    run_sql("select RDATE, RACEKCODE1, RACEKCODE2, RACEKCODE3 from QVCALENDER ", &failed);
+                if (!statement)
+                    return failed ? -1 : 0;
+                std::vector<std::string> v;
+                for (;;) {
+                    int r = read_row(statement.get(), 4, v);
+                    if (r < 0)
+                        return -1;
+                    Entry e;
+                    e.date = std::atoi(v[0].c_str());
+                    for (int j = 0; j < 3; ++j)
+                        e.codes[j] = v[static_cast<std::size_t>(j + 1)];
+                    entries.push_back(std::move(e));
+                    if (r == 1)
+                        break;
+                }
             }
-            if (get_rec_size(found) > 0) {
-                const char *r = static_cast<const char *>(found);
-                char text[5];
-                qv::cp932_put(text, qv::field_text(r + rm::KAI.off, 2), 2, '0', true);
-                qv::cp932_put(text + 2, qv::field_text(r + rm::KAISAI.off, 2), 2, '0', true);
-                e.texts[j].assign(text, 4);
+            for (Entry &e : entries) {
+                for (int j = 0; j < 3; ++j) {
+                    std::string code = e.codes[j];
+                    while (!code.empty() && code.back() == ' ')
+                        code.pop_back();
+                    if (code.empty())
+                        break;
+                    std::string first = code.substr(0, 10) + "01";
+                    if (first.size() != 12 || !valid_race_code(first.c_str()))
+                        continue;
+                    void *found = get_race2code_1_ex(first.c_str(), 1);
+                    if (!found) {
+                        // A failed lookup must not erase the stored value.
+                        QVB_commit(0);
+                        return -1;
+                    }
+                    if (get_rec_size(found) > 0) {
+                        const char *r = static_cast<const char *>(found);
+                        char text[5];
+                        qv::cp932_put(text, qv::field_text(r + rm::KAI.off, 2), 2, '0', true);
+                        qv::cp932_put(text + 2, qv::field_text(r + rm::KAISAI.off, 2), 2, '0', true);
+                        e.texts[j].assign(text, 4);
+                    }
+                    release_data(found);
+                }
+                char where[32];
+                std::snprintf(where, sizeof where, " where RDATE = %8d", e.date);
+                std::string sql = std::string("update QVCALENDER set KAIHI1 = ?, KAIHI2 = ?, KAIHI3 = ?") + where;
+                const char *texts[] = {e.texts[0].c_str(), e.texts[1].c_str(), e.texts[2].c_str()};
+                QVHSTMT h = QVB_sqldirect_nofetch_params(sql.c_str(), 3, texts);
+                if (!h) {
+                    QVB_commit(0);
+                    return -1;
+                }
+                QVB_freehstmt(h);
             }
-            release_data(found);
-        }
-        char where[32];
-        std::snprintf(where, sizeof where, " where RDATE = %8d", e.date);
-        std::string sql = std::string("update QVCALENDER set KAIHI1 = ?, KAIHI2 = ?, KAIHI3 = ?") + where;
-        const char *texts[] = {e.texts[0].c_str(), e.texts[1].c_str(), e.texts[2].c_str()};
-        QVHSTMT h = QVB_sqldirect_nofetch_params(sql.c_str(), 3, texts);
-        if (!h) {
-            QVB_commit(0);
-            return -1;
-        }
-        QVB_freehstmt(h);
-    }
-    QVB_commit(1);
-    return 0;
+            QVB_commit(1);
+            return 0;
+        },
+        -1);
 }
 
-int get_1st_year() { return year_of(fetch_years(), qv::base::rec::yearrow::FIRST.off); }
+int get_1st_year()
+{
+    return qv::no_throw([&]() -> int { return year_of(fetch_years(), qv::base::rec::yearrow::FIRST.off); }, -1);
+}
 
-int get_last_year() { return year_of(fetch_years(), qv::base::rec::yearrow::LAST.off); }
+int get_last_year()
+{
+    return qv::no_throw([&]() -> int { return year_of(fetch_years(), qv::base::rec::yearrow::LAST.off); }, -1);
+}
 
 void *get_racename()
 {
-    using rn = qv::base::rec::racenamerec;
-    void *rows = fetch_graded_races("racecd=000000000000");
-    if (!rows)
-        return nullptr;
-    int n = get_rec_size(rows);
-    void *block = alloc_data(rn::kSize, n);
-    if (block) {
-        for (int i = 0; i < n; ++i) {
-            const char *row = static_cast<const char *>(rows) + i * gr::kSize;
-            char *entry = static_cast<char *>(block) + i * rn::kSize;
-            std::memcpy(entry + rn::TOKU15.off, row + gr::TOKU15.off, rn::TOKU15.width);
-            for (int k = rn::TOKU15.width - 1; k >= 0 && entry[k] == ' '; --k)
-                entry[k] = 0;
-            entry[rn::NUL.off] = 0;
-            entry[rn::GRADE.off] = row[gr::GRADE.off];
-            entry[rn::TOUZAI.off] = row[gr::TOUZAI.off];
-        }
-    }
-    release_data(rows);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            using rn = qv::base::rec::racenamerec;
+            void *rows = fetch_graded_races("racecd=000000000000");
+            if (!rows)
+                return nullptr;
+            int n = get_rec_size(rows);
+            void *block = alloc_data(rn::kSize, n);
+            if (block) {
+                for (int i = 0; i < n; ++i) {
+                    const char *row = static_cast<const char *>(rows) + i * gr::kSize;
+                    char *entry = static_cast<char *>(block) + i * rn::kSize;
+                    std::memcpy(entry + rn::TOKU15.off, row + gr::TOKU15.off, rn::TOKU15.width);
+                    for (int k = rn::TOKU15.width - 1; k >= 0 && entry[k] == ' '; --k)
+                        entry[k] = 0;
+                    entry[rn::NUL.off] = 0;
+                    entry[rn::GRADE.off] = row[gr::GRADE.off];
+                    entry[rn::TOUZAI.off] = row[gr::TOUZAI.off];
+                }
+            }
+            release_data(rows);
+            return block;
+        },
+        nullptr);
 }
 
 void *get_racename_list(const char *name, int grade, int east_west)
 {
-    using rc = qv::base::rec::racecoderec;
-    if (!name)
-        return nullptr;
-    // The texts become items of a query specification: refuse what would
-    // change its structure.
-    if (!plain_value(name) || grade == '&' || grade == 0 || east_west == '&' || east_west == 0)
-        return alloc_data(rc::kSize, 0);
-    std::string spec = std::string("toku15=") + name + "&grade=" + static_cast<char>(grade);
-    if (east_west != ' ')
-        spec += std::string("&touzai=") + static_cast<char>(east_west);
-    void *names = fetch_graded_races(spec);
-    if (!names)
-        return nullptr;
-    if (get_rec_size(names) == 0) {
-        release_data(names);
-        return alloc_data(rc::kSize, 0);
-    }
-    std::string gcode = qv::field_text(static_cast<const char *>(names) + gr::GCODE.off, gr::GCODE.width);
-    release_data(names);
-    if (gcode.empty() || !plain_value(gcode))
-        return alloc_data(rc::kSize, 0);
-    void *runs = fetch_graded_races("gcode=" + gcode + "&racecd+!=000000000000");
-    if (!runs)
-        return nullptr;
-    int n = get_rec_size(runs);
-    void *block = alloc_data(rc::kSize, n);
-    if (block) {
-        for (int i = 0; i < n; ++i)
-            std::memcpy(static_cast<char *>(block) + i * rc::kSize,
-                        static_cast<const char *>(runs) + i * gr::kSize + gr::RACECD.off, rc::kSize);
-        using Code = std::array<char, rc::kSize>;
-        auto *codes = static_cast<Code *>(block);
-        std::stable_sort(codes, codes + n,
-                         [](const Code &a, const Code &b) { return mui(a.data() + 2, 4) < mui(b.data() + 2, 4); });
-    }
-    release_data(runs);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            using rc = qv::base::rec::racecoderec;
+            if (!name)
+                return nullptr;
+            // The texts become items of a query specification: refuse what would
+            // change its structure.
+            if (!plain_value(name) || grade == '&' || grade == 0 || east_west == '&' || east_west == 0)
+                return alloc_data(rc::kSize, 0);
+            std::string spec = std::string("toku15=") + name + "&grade=" + static_cast<char>(grade);
+            if (east_west != ' ')
+                spec += std::string("&touzai=") + static_cast<char>(east_west);
+            void *names = fetch_graded_races(spec);
+            if (!names)
+                return nullptr;
+            if (get_rec_size(names) == 0) {
+                release_data(names);
+                return alloc_data(rc::kSize, 0);
+            }
+            std::string gcode = qv::field_text(static_cast<const char *>(names) + gr::GCODE.off, gr::GCODE.width);
+            release_data(names);
+            if (gcode.empty() || !plain_value(gcode))
+                return alloc_data(rc::kSize, 0);
+            void *runs = fetch_graded_races("gcode=" + gcode + "&racecd+!=000000000000");
+            if (!runs)
+                return nullptr;
+            int n = get_rec_size(runs);
+            void *block = alloc_data(rc::kSize, n);
+            if (block) {
+                for (int i = 0; i < n; ++i)
+                    std::memcpy(static_cast<char *>(block) + i * rc::kSize,
+                                static_cast<const char *>(runs) + i * gr::kSize + gr::RACECD.off, rc::kSize);
+                using Code = std::array<char, rc::kSize>;
+                auto *codes = static_cast<Code *>(block);
+                std::stable_sort(codes, codes + n, [](const Code &a, const Code &b) {
+                    return mui(a.data() + 2, 4) < mui(b.data() + 2, 4);
+                });
+            }
+            release_data(runs);
+            return block;
+        },
+        nullptr);
 }
 
 void convert_racename(char *out_name, char *out_east_west, const char *name, const char *east_west, int direction)

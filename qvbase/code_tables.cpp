@@ -112,20 +112,24 @@ extern "C" {
 
 int init_code_table(const char * /*data_path*/)
 {
-    release_code_tables();
-    call_init_callback("Loading ... CODE TABLE.");
-    for (int index : kLoadOrder) {
-        void *block = load_code_table(index);
-        if (!block) {
+    return qv::no_throw(
+        [&]() -> int {
             release_code_tables();
-            return -1;
-        }
-        g_tables[index].block = block;
-        g_tables[index].count = get_rec_size(block);
-    }
-    call_init_callback("Sorting ... CODE TABLE.");
-    sort_code_tables();
-    return 0;
+            call_init_callback("Loading ... CODE TABLE.");
+            for (int index : kLoadOrder) {
+                void *block = load_code_table(index);
+                if (!block) {
+                    release_code_tables();
+                    return -1;
+                }
+                g_tables[index].block = block;
+                g_tables[index].count = get_rec_size(block);
+            }
+            call_init_callback("Sorting ... CODE TABLE.");
+            sort_code_tables();
+            return 0;
+        },
+        -1);
 }
 
 int term_code_table()
@@ -138,34 +142,42 @@ int vc_code_table() { return 0; }
 
 int get_ncode2val(int index, int code, char *name, int size)
 {
-    if (index < 0 || index >= kTables || !name)
-        return -1;
-    const char *entry = find_code(index, code);
-    std::size_t length = entry ? std::strlen(entry_name(entry)) : 0;
-    if (!entry || size <= 0 || length >= static_cast<std::size_t>(size)) {
-        if (size > 0)
-            name[0] = 0;
-        return -1;
-    }
-    std::memcpy(name, entry_name(entry), length + 1);
-    del_tspace(name);
-    return 0;
+    return qv::no_throw(
+        [&]() -> int {
+            if (index < 0 || index >= kTables || !name)
+                return -1;
+            const char *entry = find_code(index, code);
+            std::size_t length = entry ? std::strlen(entry_name(entry)) : 0;
+            if (!entry || size <= 0 || length >= static_cast<std::size_t>(size)) {
+                if (size > 0)
+                    name[0] = 0;
+                return -1;
+            }
+            std::memcpy(name, entry_name(entry), length + 1);
+            del_tspace(name);
+            return 0;
+        },
+        -1);
 }
 
 int get_ccode2val(int index, const char *field, char *name, int size)
 {
-    if (index < 0 || index >= kTables || !field || !name)
-        return -1;
-    int width = kCodeWidth[index];
-    bool blank = true;
-    for (int i = 0; i < width && blank; ++i)
-        blank = field[i] == ' ';
-    if (blank) {
-        if (size > 0)
-            name[0] = 0;
-        return 0;
-    }
-    return get_ncode2val(index, mui(field, width), name, size);
+    return qv::no_throw(
+        [&]() -> int {
+            if (index < 0 || index >= kTables || !field || !name)
+                return -1;
+            int width = kCodeWidth[index];
+            bool blank = true;
+            for (int i = 0; i < width && blank; ++i)
+                blank = field[i] == ' ';
+            if (blank) {
+                if (size > 0)
+                    name[0] = 0;
+                return 0;
+            }
+            return get_ncode2val(index, mui(field, width), name, size);
+        },
+        -1);
 }
 
 int get_bloodc(const char *field, char *name, int size) { return get_ccode2val(0, field, name, size); }
@@ -185,14 +197,18 @@ int get_breedn(int code, char *name, int size) { return get_ncode2val(6, code, n
 
 int find_birthplace_code(const char *name)
 {
-    if (!name)
-        return -1;
-    const Table &t = g_tables[6];
-    const char *base = static_cast<const char *>(t.block);
-    for (int i = 0; i < t.count; ++i)
-        if (std::strcmp(entry_name(base + i * ce::kSize), name) == 0)
-            return entry_code(base + i * ce::kSize);
-    return -1;
+    return qv::no_throw(
+        [&]() -> int {
+            if (!name)
+                return -1;
+            const Table &t = g_tables[6];
+            const char *base = static_cast<const char *>(t.block);
+            for (int i = 0; i < t.count; ++i)
+                if (std::strcmp(entry_name(base + i * ce::kSize), name) == 0)
+                    return entry_code(base + i * ce::kSize);
+            return -1;
+        },
+        -1);
 }
 
 } // extern "C"

@@ -322,31 +322,40 @@ extern "C" {
 
 void *get_race2dt(const void *codes)
 {
-    RunSource source;
-    source.member_code = 0;
-    source.width = 12;
-    source.column = "racecd";
-    source.run_code = rr::RACECD.off;
-    source.order = 0;
-    source.valid = [](const char *code) { return valid_race_code(code); };
-    return build_rows(set_of(codes, qv::base::rec::racecoderec::kSize), source);
+    return qv::no_throw(
+        [&]() -> void * {
+            RunSource source;
+            source.member_code = 0;
+            source.width = 12;
+            source.column = "racecd";
+            source.run_code = rr::RACECD.off;
+            source.order = 0;
+            source.valid = [](const char *code) { return valid_race_code(code); };
+            return build_rows(set_of(codes, qv::base::rec::racecoderec::kSize), source);
+        },
+        nullptr);
 }
 
 void *get_racecode2race(const void *codes)
 {
-    Set set = set_of(codes, qv::base::rec::racecoderec::kSize);
-    void *block = alloc_data(rm::kSize, set.count);
-    if (!block)
-        return nullptr;
-    int n = 0;
-    for (int i = 0; i < set.count; ++i) {
-        std::string code(set.at(i), 12);
-        void *races = get_race2code_1_ex(code.c_str(), 0);
-        if (races && get_rec_size(races) > 0)
-            std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(n++) * rm::kSize, races, rm::kSize);
-        release_data(races);
-    }
-    return cut_block(block, rm::kSize, n);
+    return qv::no_throw(
+        [&]() -> void * {
+            Set set = set_of(codes, qv::base::rec::racecoderec::kSize);
+            void *block = alloc_data(rm::kSize, set.count);
+            if (!block)
+                return nullptr;
+            int n = 0;
+            for (int i = 0; i < set.count; ++i) {
+                std::string code(set.at(i), 12);
+                void *races = get_race2code_1_ex(code.c_str(), 0);
+                if (races && get_rec_size(races) > 0)
+                    std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(n++) * rm::kSize, races,
+                                rm::kSize);
+                release_data(races);
+            }
+            return cut_block(block, rm::kSize, n);
+        },
+        nullptr);
 }
 
 } // extern "C"

@@ -325,16 +325,20 @@ void *get_sirecode_uma2code(const char *horse_code)
 {
     if (!valid_entity_code(horse_code, 7))
         return empty_horses();
-    std::vector<qv::Field> columns = columns_by_name(QVB_QUERY_HORSE, {hr::SYUBOCD, hr::FNAME});
-    FetchPlan plan;
-    plan.kind = QVB_QUERY_HORSE;
-    plan.record_size = hr::kSize;
-    plan.columns = columns.data();
-    plan.column_count = static_cast<int>(columns.size());
     char record[hr::kSize];
     std::memset(record, ' ', sizeof record);
     std::memcpy(record + hr::UMACD.off, horse_code, 7);
-    int r = no_throw([&] { return fetch_into(plan, code_spec("umacd", horse_code, 7), record); }, -1);
+    int r = no_throw(
+        [&] {
+            std::vector<qv::Field> columns = columns_by_name(QVB_QUERY_HORSE, {hr::SYUBOCD, hr::FNAME});
+            FetchPlan plan;
+            plan.kind = QVB_QUERY_HORSE;
+            plan.record_size = hr::kSize;
+            plan.columns = columns.data();
+            plan.column_count = static_cast<int>(columns.size());
+            return fetch_into(plan, code_spec("umacd", horse_code, 7), record);
+        },
+        -1);
     if (r < 0)
         return nullptr;
     void *block = alloc_data(hr::kSize, r > 0 ? 1 : 0);
@@ -461,14 +465,22 @@ void *get_uma2cmd(const char *command)
 
 _tagSCMD *conv_umacmd(const char *command)
 {
-    return build_condition(command, qv::base::rec::scmd::kHorse, true, kConditionKeys, write_condition);
+    return qv::no_throw(
+        [&]() -> _tagSCMD * {
+            return build_condition(command, qv::base::rec::scmd::kHorse, true, kConditionKeys, write_condition);
+        },
+        nullptr);
 }
 
 void *get_uma2cmd_sp(const _tagSCMD *condition)
 {
-    void *block = run_condition_search(kHorseTable, condition);
-    update_uma_age(block);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            void *block = run_condition_search(kHorseTable, condition);
+            update_uma_age(block);
+            return block;
+        },
+        nullptr);
 }
 
 } // extern "C"

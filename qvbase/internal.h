@@ -5,6 +5,7 @@
 #define QVBASE_INTERNAL_H
 
 #include "qvbase/qvbase.h"
+#include "platform/boundary.h"
 #include "qvstore/qvstore.h"
 
 #include <array>

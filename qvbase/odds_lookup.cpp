@@ -80,63 +80,76 @@ extern "C" {
 
 void *get_odds2code_ex(const char *race_code, int flag)
 {
-    return flag ? fetch_odds(race_code, kFinal, "確定オッズ") : fetch_odds(race_code, kPredicted, "予想オッズ");
+    return qv::no_throw(
+        [&]() -> void * {
+            return flag ? fetch_odds(race_code, kFinal, "確定オッズ") : fetch_odds(race_code, kPredicted, "予想オッズ");
+        },
+        nullptr);
 }
 
 void *make_sorted_odds(const void *odds, int type)
 {
-    if (!odds || type < 0 || type > 2)
-        return nullptr;
-    if (get_rec_size(odds) <= 0)
-        return alloc_data(oi::kSize, 0);
-    const char *r = static_cast<const char *>(odds);
-    std::vector<Entry> entries;
-    if (type == 0) {
-        // Entries beyond the number of runners are not considered.
-        int n = std::clamp(mui(r + od::TOSU.off, od::TOSU.width), 0, od::kHorses);
-        for (int h = 1; h <= n; ++h)
-            add_entry(entries, r + od::TAN.off + od::kShortWidth * (h - 1), od::kShortWidth, h, -1);
-    } else {
-        const bool brackets = type == 1;
-        const int last = brackets ? 8 : od::kHorses;
-        const int width = brackets ? od::kShortWidth : od::kPairWidth;
-        const char *text = r + (brackets ? od::WAKU.off : od::UMA01.off);
-        for (int a = 1; a <= last; ++a)
-            for (int b = brackets ? a : a + 1; b <= last; ++b, text += width)
-                add_entry(entries, text, width, a, b);
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &x, const Entry &y) { return x.value < y.value; });
-    void *list = alloc_data(oi::kSize, static_cast<int>(entries.size()));
-    if (!list)
-        return nullptr;
-    char *out = static_cast<char *>(list);
-    for (const Entry &e : entries)
-        out = std::copy(e.bytes.begin(), e.bytes.end(), out);
-    return list;
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!odds || type < 0 || type > 2)
+                return nullptr;
+            if (get_rec_size(odds) <= 0)
+                return alloc_data(oi::kSize, 0);
+            const char *r = static_cast<const char *>(odds);
+            std::vector<Entry> entries;
+            if (type == 0) {
+                // Entries beyond the number of runners are not considered.
+                int n = std::clamp(mui(r + od::TOSU.off, od::TOSU.width), 0, od::kHorses);
+                for (int h = 1; h <= n; ++h)
+                    add_entry(entries, r + od::TAN.off + od::kShortWidth * (h - 1), od::kShortWidth, h, -1);
+            } else {
+                const bool brackets = type == 1;
+                const int last = brackets ? 8 : od::kHorses;
+                const int width = brackets ? od::kShortWidth : od::kPairWidth;
+                const char *text = r + (brackets ? od::WAKU.off : od::UMA01.off);
+                for (int a = 1; a <= last; ++a)
+                    for (int b = brackets ? a : a + 1; b <= last; ++b, text += width)
+                        add_entry(entries, text, width, a, b);
+            }
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const Entry &x, const Entry &y) { return x.value < y.value; });
+            void *list = alloc_data(oi::kSize, static_cast<int>(entries.size()));
+            if (!list)
+                return nullptr;
+            char *out = static_cast<char *>(list);
+            for (const Entry &e : entries)
+                out = std::copy(e.bytes.begin(), e.bytes.end(), out);
+            return list;
+        },
+        nullptr);
 }
 
 void *get_yodds_tan2code(const char *race_code)
 {
-    constexpr int kEntrySize = 4;
-    // Older races carry no predicted odds that mean anything.
-    if (!valid_race_code(race_code) || std::memcmp(race_code + 2, "19991009", 8) < 0)
-        return alloc_data(kEntrySize, 0);
-    qv::Block odds(fetch_odds(race_code, kPredicted, "単勝オッズ"));
-    if (!odds)
-        return nullptr;
-    if (get_rec_size(odds.get()) <= 0)
-        return alloc_data(kEntrySize, 0);
-    void *values = alloc_data(kEntrySize, od::kHorses);
-    if (!values)
-        return nullptr;
-    const char *tan = static_cast<const char *>(odds.get()) + od::TAN.off;
-    for (int i = 0; i < od::kHorses; ++i) {
-        const char *t = tan + od::kShortWidth * i;
-        // A blank text is no odds, never odds of 0.0.
-        std::int32_t v = t[0] == '*' ? kMarkOdds : no_odds(t[0]) ? kNoOdds : mui(t, od::kShortWidth);
-        std::memcpy(static_cast<char *>(values) + kEntrySize * i, &v, sizeof v);
-    }
-    return values;
+    return qv::no_throw(
+        [&]() -> void * {
+            constexpr int kEntrySize = 4;
+            // Older races carry no predicted odds that mean anything.
+            if (!valid_race_code(race_code) || std::memcmp(race_code + 2, "19991009", 8) < 0)
+                return alloc_data(kEntrySize, 0);
+            qv::Block odds(fetch_odds(race_code, kPredicted, "単勝オッズ"));
+            if (!odds)
+                return nullptr;
+            if (get_rec_size(odds.get()) <= 0)
+                return alloc_data(kEntrySize, 0);
+            void *values = alloc_data(kEntrySize, od::kHorses);
+            if (!values)
+                return nullptr;
+            const char *tan = static_cast<const char *>(odds.get()) + od::TAN.off;
+            for (int i = 0; i < od::kHorses; ++i) {
+                const char *t = tan + od::kShortWidth * i;
+                // A blank text is no odds, never odds of 0.0.
+                std::int32_t v = t[0] == '*' ? kMarkOdds : no_odds(t[0]) ? kNoOdds : mui(t, od::kShortWidth);
+                std::memcpy(static_cast<char *>(values) + kEntrySize * i, &v, sizeof v);
+            }
+            return values;
+        },
+        nullptr);
 }
 
 } // extern "C"

@@ -329,102 +329,135 @@ extern "C" {
 
 void *get_uma_racey2code(const char *horse_code)
 {
-    if (!valid_entity_code(horse_code, 7))
-        return no_past_runs();
-    return fetch_past_run_rows(kHorse, "UMACD=?", nullptr, {std::string(horse_code, 7)});
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_entity_code(horse_code, 7))
+                return no_past_runs();
+            return fetch_past_run_rows(kHorse, "UMACD=?", nullptr, {std::string(horse_code, 7)});
+        },
+        nullptr);
 }
 
 void *get_sire_racey2code(const char *code, const char *from, const char *to)
 {
-    return runs_in_period(kSire, code, from, to);
+    return qv::no_throw([&]() -> void * { return runs_in_period(kSire, code, from, to); }, nullptr);
 }
 
 void *get_jockey_racey2code(const char *code, const char *from, const char *to)
 {
-    return runs_in_period(kJockey, code, from, to);
+    return qv::no_throw([&]() -> void * { return runs_in_period(kJockey, code, from, to); }, nullptr);
 }
 
 void *get_stable_racey2code(const char *code, const char *from, const char *to)
 {
-    return runs_in_period(kStable, code, from, to);
+    return qv::no_throw([&]() -> void * { return runs_in_period(kStable, code, from, to); }, nullptr);
 }
 
 void *get_raceh_racey2code(int from, int to, int place, int surface, int distance)
 {
-    // The surface is one code character; anything else matches nothing.
-    if (place < 0 || place > 99 || surface <= 0 || surface > 0x7F || !std::isalnum(static_cast<unsigned char>(surface)))
-        return no_past_runs();
-    char condition[160];
-    std::snprintf(condition, sizeof condition,
-                  "RACECD>='%02d%d01' AND RACECD<='%02d%d12' AND SHIBADA='%c' AND KYORI=%d", place, from, place, to,
-                  surface, distance);
-    return fetch_past_run_rows(kRace, condition, nullptr);
+    return qv::no_throw(
+        [&]() -> void * {
+            // The surface is one code character; anything else matches nothing.
+            if (place < 0 || place > 99 || surface <= 0 || surface > 0x7F ||
+                !std::isalnum(static_cast<unsigned char>(surface)))
+                return no_past_runs();
+            char condition[160];
+            std::snprintf(condition, sizeof condition,
+                          "RACECD>='%02d%d01' AND RACECD<='%02d%d12' AND SHIBADA='%c' AND KYORI=%d", place, from, place,
+                          to, surface, distance);
+            return fetch_past_run_rows(kRace, condition, nullptr);
+        },
+        nullptr);
 }
 
 void *get_raceh_racey2codec(const char *race_code)
 {
-    if (!valid_race_code(race_code))
-        return no_past_runs();
-    return fetch_past_run_rows(kRace, "RACECD=?", " ORDER BY UMABAN", {std::string(race_code, 12)});
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_race_code(race_code))
+                return no_past_runs();
+            return fetch_past_run_rows(kRace, "RACECD=?", " ORDER BY UMABAN", {std::string(race_code, 12)});
+        },
+        nullptr);
 }
 
 void *get_racey2codes(int index, int n, int from, int to, const char *slots)
 {
-    if (index < kHorse || index > kStable)
-        return nullptr;
-    const CodeColumn &c = kCodeColumns[index];
-    // Each code once, in slot order; codes that are not codes match nothing.
-    std::vector<std::string> codes;
-    for (int i = 0; slots && i < n; ++i) {
-        const char *slot = slots + static_cast<std::size_t>(i) * 13;
-        if (slot[0] == '\0' || !valid_entity_code(slot, c.width))
-            continue;
-        std::string code(slot, static_cast<std::size_t>(c.width));
-        if (std::find(codes.begin(), codes.end(), code) == codes.end())
-            codes.push_back(std::move(code));
-    }
-    if (codes.empty())
-        return no_past_runs();
-    std::string condition = std::string(c.name) + " in (";
-    for (std::size_t i = 0; i < codes.size(); ++i)
-        condition += i ? ",?" : "?";
-    condition += ")";
-    if (from > 0 && to > 0) {
-        char bounds[96];
-        std::snprintf(bounds, sizeof bounds, " and NEGAHI >= %d and NEGAHI < %d", from, to);
-        condition += bounds;
-    }
-    std::string order = std::string(" order by ") + c.name + ",NEGAHI,RACECD";
-    return fetch_past_run_rows(index, condition, order.c_str(), codes);
+    return qv::no_throw(
+        [&]() -> void * {
+            if (index < kHorse || index > kStable)
+                return nullptr;
+            const CodeColumn &c = kCodeColumns[index];
+            // Each code once, in slot order; codes that are not codes match nothing.
+            std::vector<std::string> codes;
+            for (int i = 0; slots && i < n; ++i) {
+                const char *slot = slots + static_cast<std::size_t>(i) * 13;
+                if (slot[0] == '\0' || !valid_entity_code(slot, c.width))
+                    continue;
+                std::string code(slot, static_cast<std::size_t>(c.width));
+                if (std::find(codes.begin(), codes.end(), code) == codes.end())
+                    codes.push_back(std::move(code));
+            }
+            if (codes.empty())
+                return no_past_runs();
+            std::string condition = std::string(c.name) + " in (";
+            for (std::size_t i = 0; i < codes.size(); ++i)
+                condition += i ? ",?" : "?";
+            condition += ")";
+            if (from > 0 && to > 0) {
+                char bounds[96];
+                std::snprintf(bounds, sizeof bounds, " and NEGAHI >= %d and NEGAHI < %d", from, to);
+                condition += bounds;
+            }
+            std::string order = std::string(" order by ") + c.name + ",NEGAHI,RACECD";
+            return fetch_past_run_rows(index, condition, order.c_str(), codes);
+        },
+        nullptr);
 }
 
-void *get_uma_racey2codes(const void *rows, const char *code) { return rows_of_code(rows, code, kHorse); }
+void *get_uma_racey2codes(const void *rows, const char *code)
+{
+    return qv::no_throw([&]() -> void * { return rows_of_code(rows, code, kHorse); }, nullptr);
+}
 
-void *get_sire_racey2codes(const void *rows, const char *code) { return rows_of_code(rows, code, kSire); }
+void *get_sire_racey2codes(const void *rows, const char *code)
+{
+    return qv::no_throw([&]() -> void * { return rows_of_code(rows, code, kSire); }, nullptr);
+}
 
-void *get_jockey_racey2codes(const void *rows, const char *code) { return rows_of_code(rows, code, kJockey); }
+void *get_jockey_racey2codes(const void *rows, const char *code)
+{
+    return qv::no_throw([&]() -> void * { return rows_of_code(rows, code, kJockey); }, nullptr);
+}
 
-void *get_stable_racey2codes(const void *rows, const char *code) { return rows_of_code(rows, code, kStable); }
+void *get_stable_racey2codes(const void *rows, const char *code)
+{
+    return qv::no_throw([&]() -> void * { return rows_of_code(rows, code, kStable); }, nullptr);
+}
 
 void *get_uma2racei(const char *horse_code)
 {
-    if (!valid_entity_code(horse_code, 7))
-        return alloc_data(hi::kSize, 0);
-    std::vector<std::string> code{std::string(horse_code, 7)};
-    // The base times of the race's year, place, meeting, surface and distance.
-    auto base_time = [](const char *table) {
-        std::string t = table;
-        return " LEFT JOIN " + t + " ON (QVSEI2.KYORI = " + t + ".KYORI) AND (QVSEI2.SHIBADA = " + t +
-               ".SHIBADA) AND (QVSEI2.KAI = " + t + ".KAI) AND (QVSEI2.BASYOCD = " + t +
-               ".BASYOCD) AND (QVSEI2.NE = " + t + ".NE)";
-    };
-    std::string select = "select " + column_list(kRaceHistoryColumns) +
-                         " from ((QVSEI2 LEFT JOIN QVSEI1 ON QVSEI2.RACECD = QVSEI1.RACECD)" +
-                         base_time("QVBASETIME1") + ")" + base_time("QVBASETIME2") +
-                         " where QVSEI2.UMACD=? order by QVSEI2.NEGAHI desc";
-    BoundRead read{"成績競走馬情報検索中", "成績競走馬情報取得", hi::kSize, kRaceHistoryColumns,
-                   std::size(kRaceHistoryColumns)};
-    return fetch_bound_rows(read, "select count(*) from QVSEI2 where QVSEI2.UMACD=?", select, code);
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_entity_code(horse_code, 7))
+                return alloc_data(hi::kSize, 0);
+            std::vector<std::string> code{std::string(horse_code, 7)};
+            // The base times of the race's year, place, meeting, surface and distance.
+            auto base_time = [](const char *table) {
+                std::string t = table;
+                return " LEFT JOIN " + t + " ON (QVSEI2.KYORI = " + t + ".KYORI) AND (QVSEI2.SHIBADA = " + t +
+                       ".SHIBADA) AND (QVSEI2.KAI = " + t + ".KAI) AND (QVSEI2.BASYOCD = " + t +
+                       ".BASYOCD) AND (QVSEI2.NE = " + t + ".NE)";
+            };
+            std::string select = "select " + column_list(kRaceHistoryColumns) +
+                                 " from ((QVSEI2 LEFT JOIN QVSEI1 ON QVSEI2.RACECD = QVSEI1.RACECD)" +
+                                 base_time("QVBASETIME1") + ")" + base_time("QVBASETIME2") +
+                                 " where QVSEI2.UMACD=? order by QVSEI2.NEGAHI desc";
+            BoundRead read{"成績競走馬情報検索中", "成績競走馬情報取得", hi::kSize, kRaceHistoryColumns,
+                           std::size(kRaceHistoryColumns)};
+            return fetch_bound_rows(read, "select count(*) from QVSEI2 where QVSEI2.UMACD=?", select, code);
+        },
+        nullptr);
 }
 
 } // extern "C"

@@ -67,28 +67,43 @@ extern "C" {
 
 void *get_ped2code(const char *horse_code)
 {
-    if (!valid_entity_code(horse_code, 7))
-        return alloc_data(pd::kSize, 0);
-    FetchPlan plan = plan_of(QVB_QUERY_PEDIGREE, pd::kSize, maps::kPedigreeColumns);
-    plan.progress = "血統図";
-    plan.filler_offset = pd::MKDATE.off;
-    return fetch_records(plan, "umacd=" + std::string(horse_code, 7));
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_entity_code(horse_code, 7))
+                return alloc_data(pd::kSize, 0);
+            FetchPlan plan = plan_of(QVB_QUERY_PEDIGREE, pd::kSize, maps::kPedigreeColumns);
+            plan.progress = "血統図";
+            plan.filler_offset = pd::MKDATE.off;
+            return fetch_records(plan, "umacd=" + std::string(horse_code, 7));
+        },
+        nullptr);
 }
 
 void *get_tok2code(const char *race_code)
 {
-    if (!valid_race_code(race_code))
-        return alloc_data(rd::kSize, 0);
-    return fetch_special_races(kRaceCondition, "", {std::string(race_code, 12)});
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_race_code(race_code))
+                return alloc_data(rd::kSize, 0);
+            return fetch_special_races(kRaceCondition, "", {std::string(race_code, 12)});
+        },
+        nullptr);
 }
 
-void *get_tok2all() { return fetch_special_races("", " order by racecd"); }
+void *get_tok2all()
+{
+    return qv::no_throw([&]() -> void * { return fetch_special_races("", " order by racecd"); }, nullptr);
+}
 
 void *get_tokh2code(const char *race_code)
 {
-    if (!valid_race_code(race_code))
-        return alloc_data(rdh::kSize, 0);
-    return fetch_special_horses(kRaceCondition, " order by UMABAN", {std::string(race_code, 12)});
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_race_code(race_code))
+                return alloc_data(rdh::kSize, 0);
+            return fetch_special_horses(kRaceCondition, " order by UMABAN", {std::string(race_code, 12)});
+        },
+        nullptr);
 }
 
 } // extern "C"

@@ -143,141 +143,165 @@ extern "C" {
 
 void *get_denma2kcode(const char *race_code)
 {
-    if (!race_code)
-        return nullptr;
-    if (!valid_race_code(race_code))
-        return alloc_data(rd::kSize, 0);
-    return fetch_race_cards(race_code_spec(race_code));
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code)
+                return nullptr;
+            if (!valid_race_code(race_code))
+                return alloc_data(rd::kSize, 0);
+            return fetch_race_cards(race_code_spec(race_code));
+        },
+        nullptr);
 }
 
 void *get_denma2code(const char *race_code)
 {
-    if (!race_code)
-        return nullptr;
-    if (strnlen(race_code, 12) < 12)
-        return alloc_data(rd::kSize, 0);
-    if (!user_made(race_code))
-        return get_denma2kcode(race_code);
-    void *card = read_user_card(race_code);
-    if (!card)
-        return nullptr;
-    void *block = alloc_data(rd::kSize, get_rec_size(card) == 1 ? 1 : 0);
-    if (block && get_rec_size(block) == 1)
-        conv_tn2rd(static_cast<char *>(block), static_cast<const char *>(card));
-    release_data(card);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code)
+                return nullptr;
+            if (strnlen(race_code, 12) < 12)
+                return alloc_data(rd::kSize, 0);
+            if (!user_made(race_code))
+                return get_denma2kcode(race_code);
+            void *card = read_user_card(race_code);
+            if (!card)
+                return nullptr;
+            void *block = alloc_data(rd::kSize, get_rec_size(card) == 1 ? 1 : 0);
+            if (block && get_rec_size(block) == 1)
+                conv_tn2rd(static_cast<char *>(block), static_cast<const char *>(card));
+            release_data(card);
+            return block;
+        },
+        nullptr);
 }
 
 void *get_denmah2code(const char *race_code, const char * /*unused*/)
 {
-    if (!race_code)
-        return nullptr;
-    if (strnlen(race_code, 12) < 12)
-        return alloc_data(rh::kSize, 0);
-    if (user_made(race_code)) {
-        void *card = read_user_card(race_code);
-        if (!card)
-            return nullptr;
-        int runners = 0;
-        if (get_rec_size(card) == 1) {
-            runners = mui(static_cast<const char *>(card) + sp::TOSU.off, sp::TOSU.width);
-            runners = std::clamp(runners, 0, sp::kRunners);
-        }
-        void *block = alloc_data(rh::kSize, runners);
-        for (int i = 0; block && i < runners; ++i)
-            conv_tn2rdh(static_cast<char *>(block) + i * rh::kSize, static_cast<const char *>(card), i);
-        release_data(card);
-        return block;
-    }
-    if (!valid_race_code(race_code))
-        return alloc_data(rh::kSize, 0);
-    void *block = fetch_race_card_runners(race_code_spec(race_code));
-    if (!block)
-        return nullptr;
-    int n = get_rec_size(block);
-    for (int i = 0; i < n; ++i)
-        apply_manual_change(static_cast<char *>(block) + i * rh::kSize);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code)
+                return nullptr;
+            if (strnlen(race_code, 12) < 12)
+                return alloc_data(rh::kSize, 0);
+            if (user_made(race_code)) {
+                void *card = read_user_card(race_code);
+                if (!card)
+                    return nullptr;
+                int runners = 0;
+                if (get_rec_size(card) == 1) {
+                    runners = mui(static_cast<const char *>(card) + sp::TOSU.off, sp::TOSU.width);
+                    runners = std::clamp(runners, 0, sp::kRunners);
+                }
+                void *block = alloc_data(rh::kSize, runners);
+                for (int i = 0; block && i < runners; ++i)
+                    conv_tn2rdh(static_cast<char *>(block) + i * rh::kSize, static_cast<const char *>(card), i);
+                release_data(card);
+                return block;
+            }
+            if (!valid_race_code(race_code))
+                return alloc_data(rh::kSize, 0);
+            void *block = fetch_race_card_runners(race_code_spec(race_code));
+            if (!block)
+                return nullptr;
+            int n = get_rec_size(block);
+            for (int i = 0; i < n; ++i)
+                apply_manual_change(static_cast<char *>(block) + i * rh::kSize);
+            return block;
+        },
+        nullptr);
 }
 
-int get_1st_year_den() { return year_of(fetch_card_years(), qv::base::rec::yearrow::FIRST.off); }
+int get_1st_year_den()
+{
+    return qv::no_throw([&]() -> int { return year_of(fetch_card_years(), qv::base::rec::yearrow::FIRST.off); }, -1);
+}
 
-int get_last_year_den() { return year_of(fetch_card_years(), qv::base::rec::yearrow::LAST.off); }
+int get_last_year_den()
+{
+    return qv::no_throw([&]() -> int { return year_of(fetch_card_years(), qv::base::rec::yearrow::LAST.off); }, -1);
+}
 
 void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int kind)
 {
-    using sj = qv::base::rec::sjsrec;
-    if (kind != 0 && kind != 1)
-        return nullptr;
-    const char *column = kind == 0 ? "QVDEN2.BKISYCD,QVDEN2.KISYU" : "QVDEN2.BKYUSCD,QVDEN2.KYUSYA";
-    const char *table = kind == 0 ? "QVJOCKEY" : "QVSTABLE";
-    const char *join = kind == 0 ? "QVDEN2.BKISYCD=QVJOCKEY.BKISYCD and" : "QVDEN2.BKYUSCD=QVSTABLE.BKYUSCD and";
-    const char *order =
-        kind == 0 ? "QVJOCKEY.KANA,QVDEN2.BKISYCD,QVDEN2.RACECD" : "QVSTABLE.KANA,QVDEN2.BKYUSCD,QVDEN2.RACECD";
-    // Only day codes of ten digits reach the statement.
-    std::string days;
-    std::vector<std::string> args;
-    for (const char *day : {day1, day2, day3}) {
-        if (!qv::digits_at(day, 10))
-            continue;
-        days += days.empty() ? "(" : " OR ";
-        days += "(QVDEN2.RACECD Like ?)";
-        args.push_back(std::string(day, 10) + "%");
-    }
-    if (days.empty())
-        return nullptr;
-    days += ")";
-    std::string sql = std::string("select QVDEN2.RACECD,") + column + " from QVDEN2," + table + " where " + join + " " +
-                      days + " order by " + order;
+    return qv::no_throw(
+        [&]() -> void * {
+            using sj = qv::base::rec::sjsrec;
+            if (kind != 0 && kind != 1)
+                return nullptr;
+            const char *column = kind == 0 ? "QVDEN2.BKISYCD,QVDEN2.KISYU" : "QVDEN2.BKYUSCD,QVDEN2.KYUSYA";
+            const char *table = kind == 0 ? "QVJOCKEY" : "QVSTABLE";
+            const char *join =
+                kind == 0 ? "QVDEN2.BKISYCD=QVJOCKEY.BKISYCD and" : "QVDEN2.BKYUSCD=QVSTABLE.BKYUSCD and";
+            const char *order =
+                kind == 0 ? "QVJOCKEY.KANA,QVDEN2.BKISYCD,QVDEN2.RACECD" : "QVSTABLE.KANA,QVDEN2.BKYUSCD,QVDEN2.RACECD";
+            // Only day codes of ten digits reach the statement.
+            std::string days;
+            std::vector<std::string> args;
+            for (const char *day : {day1, day2, day3}) {
+                if (!qv::digits_at(day, 10))
+                    continue;
+                days += days.empty() ? "(" : " OR ";
+                days += "(QVDEN2.RACECD Like ?)";
+                args.push_back(std::string(day, 10) + "%");
+            }
+            if (days.empty())
+                return nullptr;
+            days += ")";
+            std::string sql = std::string("select QVDEN2.RACECD,") + column + " from QVDEN2," + table + " where " +
+                              join + " " + days + " order by " + order;
 
-    show_SCP_message("出馬表検索中", 0, 0);
-    bool failed = false;
-    qv::StatementPtr statement = run_sql(sql, args, &failed);
-    if (!statement)
-        return nullptr;
-    struct Row {
-        std::string race, code, name;
-    };
-    std::vector<Row> rows;
-    std::vector<std::string> values;
-    for (;;) {
-        int r = read_row(statement.get(), 3, values);
-        if (r < 0)
-            return nullptr;
-        rows.push_back({values[0], values[1], values[2]});
-        if (r == 1)
-            break;
-    }
-    statement.reset();
+            show_SCP_message("出馬表検索中", 0, 0);
+            bool failed = false;
+            qv::StatementPtr statement = run_sql(sql, args, &failed);
+            if (!statement)
+                return nullptr;
+            struct Row {
+                std::string race, code, name;
+            };
+            std::vector<Row> rows;
+            std::vector<std::string> values;
+            for (;;) {
+                int r = read_row(statement.get(), 3, values);
+                if (r < 0)
+                    return nullptr;
+                rows.push_back({values[0], values[1], values[2]});
+                if (r == 1)
+                    break;
+            }
+            statement.reset();
 
-    // One index record per person, in the order read.
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (i == 0 || rows[i].code != rows[i - 1].code)
-            starts.push_back(i);
-    void *block = alloc_data(sj::kSize, static_cast<int>(starts.size()));
-    if (!block)
-        return nullptr;
-    char *out = static_cast<char *>(block) - sj::kSize;
-    std::int32_t count = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i == 0 || rows[i].code != rows[i - 1].code) {
-            out += sj::kSize;
-            out[sj::KIND.off] = static_cast<char>(kind);
-            std::memcpy(out + sj::CODE.off, rows[i].code.data(),
-                        std::min<std::size_t>(rows[i].code.size(), sj::CODE.width));
-            std::memcpy(out + sj::NAME.off, rows[i].name.data(), qv::cp932_prefix(rows[i].name, sj::NAME.width));
-            count = 0;
-        }
-        // The record has room for 36 race codes; later ones are left out.
-        if (count < sj::kMaxRaces) {
-            std::memcpy(out + sj::RACES.off + 12 * count, rows[i].race.data(),
-                        std::min<std::size_t>(rows[i].race.size(), 12));
-            ++count;
-            std::memcpy(out + sj::COUNT.off, &count, sizeof count);
-        }
-    }
-    return block;
+            // One index record per person, in the order read.
+            std::vector<std::size_t> starts;
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (i == 0 || rows[i].code != rows[i - 1].code)
+                    starts.push_back(i);
+            void *block = alloc_data(sj::kSize, static_cast<int>(starts.size()));
+            if (!block)
+                return nullptr;
+            char *out = static_cast<char *>(block) - sj::kSize;
+            std::int32_t count = 0;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (i == 0 || rows[i].code != rows[i - 1].code) {
+                    out += sj::kSize;
+                    out[sj::KIND.off] = static_cast<char>(kind);
+                    std::memcpy(out + sj::CODE.off, rows[i].code.data(),
+                                std::min<std::size_t>(rows[i].code.size(), sj::CODE.width));
+                    std::memcpy(out + sj::NAME.off, rows[i].name.data(),
+                                qv::cp932_prefix(rows[i].name, sj::NAME.width));
+                    count = 0;
+                }
+                // The record has room for 36 race codes; later ones are left out.
+                if (count < sj::kMaxRaces) {
+                    std::memcpy(out + sj::RACES.off + 12 * count, rows[i].race.data(),
+                                std::min<std::size_t>(rows[i].race.size(), 12));
+                    ++count;
+                    std::memcpy(out + sj::COUNT.off, &count, sizeof count);
+                }
+            }
+            return block;
+        },
+        nullptr);
 }
 
 } // extern "C"

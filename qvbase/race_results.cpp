@@ -141,133 +141,166 @@ extern "C" {
 
 void *get_race2code_1_ex(const char *race_code, int flag)
 {
-    if (!race_code)
-        return nullptr;
-    if (!valid_race_code(race_code))
-        return alloc_data(rm::kSize, 0);
-    std::string spec = race_code_spec(race_code);
-    void *block = flag == 0 ? fetch_race_results_laps(spec) : fetch_race_results(spec);
-    if (block)
-        race_results_hook(block);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code)
+                return nullptr;
+            if (!valid_race_code(race_code))
+                return alloc_data(rm::kSize, 0);
+            std::string spec = race_code_spec(race_code);
+            void *block = flag == 0 ? fetch_race_results_laps(spec) : fetch_race_results(spec);
+            if (block)
+                race_results_hook(block);
+            return block;
+        },
+        nullptr);
 }
 
 void *get_exprize2code(const char *race_code)
 {
-    if (!valid_race_code(race_code))
-        return nullptr;
-    void *races = fetch_race_results("racecd=" + std::string(race_code, 12));
-    if (!races)
-        return nullptr;
-    void *block = nullptr;
-    if (get_rec_size(races) > 0)
-        block = alloc_data(po::kSize, 1);
-    if (block) {
-        const char *race = static_cast<const char *>(races);
-        char *out = static_cast<char *>(block);
-        std::memcpy(out + po::RACECD.off, race + rm::RACECD.off, 12);
-        std::memcpy(out + po::NE.off, race + rm::NE.off, 4);
-        std::memcpy(out + po::KAI.off, race + rm::KAI.off, 2);
-        std::memcpy(out + po::KAISAI.off, race + rm::KAISAI.off, 2);
-        std::memcpy(out + po::PAYOUTS.off, race + rm::THAI1.off, po::PAYOUTS.width);
-        std::memcpy(out + po::MKDATE.off, qv::base::rec::kMakeDateFiller, 8);
-        race_results_hook(block);
-    }
-    release_data(races);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_race_code(race_code))
+                return nullptr;
+            void *races = fetch_race_results("racecd=" + std::string(race_code, 12));
+            if (!races)
+                return nullptr;
+            void *block = nullptr;
+            if (get_rec_size(races) > 0)
+                block = alloc_data(po::kSize, 1);
+            if (block) {
+                const char *race = static_cast<const char *>(races);
+                char *out = static_cast<char *>(block);
+                std::memcpy(out + po::RACECD.off, race + rm::RACECD.off, 12);
+                std::memcpy(out + po::NE.off, race + rm::NE.off, 4);
+                std::memcpy(out + po::KAI.off, race + rm::KAI.off, 2);
+                std::memcpy(out + po::KAISAI.off, race + rm::KAISAI.off, 2);
+                std::memcpy(out + po::PAYOUTS.off, race + rm::THAI1.off, po::PAYOUTS.width);
+                std::memcpy(out + po::MKDATE.off, qv::base::rec::kMakeDateFiller, 8);
+                race_results_hook(block);
+            }
+            release_data(races);
+            return block;
+        },
+        nullptr);
 }
 
 void *get_race2code_2(const char *race_code, int order)
 {
-    if (!race_code)
-        return nullptr;
-    if (!valid_race_code(race_code))
-        return alloc_data(rr::kSize, 0);
-    void *block = fetch_runner_results("racecd=" + std::string(race_code, 12), QVB_QUERY_RUNNER_RESULT, order);
-    if (block && order == 1) {
-        // Finishers first in finishing order; "36" and "37" count as finishers.
-        auto key = [](const Runner &r) {
-            std::array<unsigned char, 14> k;
-            std::memcpy(k.data(), r.data() + 3, 8);
-            const char *incident = r.data() + rr::CYAKFUK.off;
-            bool finisher = (incident[0] == '3' && (incident[1] == '6' || incident[1] == '7'));
-            std::memcpy(k.data() + 8, finisher ? "  " : incident, 2);
-            std::memcpy(k.data() + 10, r.data() + rr::CYAKJUN.off, 2);
-            std::memcpy(k.data() + 12, r.data() + rr::UMABAN.off, 2);
-            return k;
-        };
-        auto *runners = static_cast<Runner *>(block);
-        std::stable_sort(runners, runners + get_rec_size(block),
-                         [&](const Runner &a, const Runner &b) { return key(a) < key(b); });
-    }
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code)
+                return nullptr;
+            if (!valid_race_code(race_code))
+                return alloc_data(rr::kSize, 0);
+            void *block = fetch_runner_results("racecd=" + std::string(race_code, 12), QVB_QUERY_RUNNER_RESULT, order);
+            if (block && order == 1) {
+                // Finishers first in finishing order; "36" and "37" count as finishers.
+                auto key = [](const Runner &r) {
+                    std::array<unsigned char, 14> k;
+                    std::memcpy(k.data(), r.data() + 3, 8);
+                    const char *incident = r.data() + rr::CYAKFUK.off;
+                    bool finisher = (incident[0] == '3' && (incident[1] == '6' || incident[1] == '7'));
+                    std::memcpy(k.data() + 8, finisher ? "  " : incident, 2);
+                    std::memcpy(k.data() + 10, r.data() + rr::CYAKJUN.off, 2);
+                    std::memcpy(k.data() + 12, r.data() + rr::UMABAN.off, 2);
+                    return k;
+                };
+                auto *runners = static_cast<Runner *>(block);
+                std::stable_sort(runners, runners + get_rec_size(block),
+                                 [&](const Runner &a, const Runner &b) { return key(a) < key(b); });
+            }
+            return block;
+        },
+        nullptr);
 }
 
 void *get_race2code_uno_2(const char *race_code, const char *horse_number)
 {
-    if (!race_code || !horse_number)
-        return nullptr;
-    if (!valid_race_code(race_code) || !qv::digits_at(horse_number, 2))
-        return alloc_data(rr::kSize, 0);
-    return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&umaban+I=" + std::string(horse_number, 2),
-                                QVB_QUERY_RUNNER_RESULT, 2);
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code || !horse_number)
+                return nullptr;
+            if (!valid_race_code(race_code) || !qv::digits_at(horse_number, 2))
+                return alloc_data(rr::kSize, 0);
+            return fetch_runner_results("racecd=" + std::string(race_code, 12) +
+                                            "&umaban+I=" + std::string(horse_number, 2),
+                                        QVB_QUERY_RUNNER_RESULT, 2);
+        },
+        nullptr);
 }
 
 void *get_1h_race2code(const char *race_code)
 {
-    if (!race_code)
-        return nullptr;
-    if (!valid_race_code(race_code))
-        return alloc_data(rr::kSize, 0);
-    return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&cyakjun=01", QVB_QUERY_RUNNER_RESULT, 2);
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code)
+                return nullptr;
+            if (!valid_race_code(race_code))
+                return alloc_data(rr::kSize, 0);
+            return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&cyakjun=01", QVB_QUERY_RUNNER_RESULT,
+                                        2);
+        },
+        nullptr);
 }
 
 void *get_uma_race2code(const char *horse_code)
 {
-    return runs_of("umacd", horse_code, 7, QVB_QUERY_RUNNER_RESULT, nullptr, nullptr);
+    return qv::no_throw(
+        [&]() -> void * { return runs_of("umacd", horse_code, 7, QVB_QUERY_RUNNER_RESULT, nullptr, nullptr); },
+        nullptr);
 }
 
 void *get_sire_race2code(const char *code, const char *from, const char *to)
 {
-    return runs_of("syubocd", code, 7, QVB_QUERY_RUNNER_RESULT, from, to);
+    return qv::no_throw([&]() -> void * { return runs_of("syubocd", code, 7, QVB_QUERY_RUNNER_RESULT, from, to); },
+                        nullptr);
 }
 
 void *get_jockey_race2code(const char *code, const char *from, const char *to)
 {
-    return runs_of("bkisycd", code, 5, QVB_QUERY_RUNNER_RESULT, from, to);
+    return qv::no_throw([&]() -> void * { return runs_of("bkisycd", code, 5, QVB_QUERY_RUNNER_RESULT, from, to); },
+                        nullptr);
 }
 
 void *get_stable_race2code(const char *code, const char *from, const char *to)
 {
-    return runs_of("bkyuscd", code, 5, QVB_QUERY_RUNNER_RESULT, from, to);
+    return qv::no_throw([&]() -> void * { return runs_of("bkyuscd", code, 5, QVB_QUERY_RUNNER_RESULT, from, to); },
+                        nullptr);
 }
 
 void *get_dimsire_race2code(const char *code, const char *from, const char *to)
 {
-    return runs_of("mfcode", code, 7, QVB_QUERY_RUNNER_FAMILY, from, to);
+    return qv::no_throw([&]() -> void * { return runs_of("mfcode", code, 7, QVB_QUERY_RUNNER_FAMILY, from, to); },
+                        nullptr);
 }
 
 void *get_uma_race5(const char *horse_code, const char *date, int n)
 {
-    if (!valid_entity_code(horse_code, 7))
-        return alloc_data(rr::kSize, 0);
-    std::string spec = "umacd=" + std::string(horse_code, 7);
-    if (date && *date) {
-        if (std::atoi(date) > 19930101) {
-            int length = static_cast<int>(std::strlen(date));
-            if (length > 8 || !qv::digits_at(date, length))
-                return nullptr; // a date followed by something else
-            spec += "&negahi+<I=" + std::string(date);
-        }
-    }
-    void *block = fetch_runner_results(spec, QVB_QUERY_RUNNER_RESULT, 2);
-    if (!block)
-        return nullptr;
-    auto *runners = static_cast<Runner *>(block);
-    int count = get_rec_size(block);
-    std::stable_sort(runners, runners + count, [](const Runner &a, const Runner &b) { return date_less(b, a); });
-    int keep = std::max(n, 0);
-    return keep < count ? cut_block(block, rr::kSize, keep) : block;
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_entity_code(horse_code, 7))
+                return alloc_data(rr::kSize, 0);
+            std::string spec = "umacd=" + std::string(horse_code, 7);
+            if (date && *date) {
+                if (std::atoi(date) > 19930101) {
+                    int length = static_cast<int>(std::strlen(date));
+                    if (length > 8 || !qv::digits_at(date, length))
+                        return nullptr; // a date followed by something else
+                    spec += "&negahi+<I=" + std::string(date);
+                }
+            }
+            void *block = fetch_runner_results(spec, QVB_QUERY_RUNNER_RESULT, 2);
+            if (!block)
+                return nullptr;
+            auto *runners = static_cast<Runner *>(block);
+            int count = get_rec_size(block);
+            std::stable_sort(runners, runners + count,
+                             [](const Runner &a, const Runner &b) { return date_less(b, a); });
+            int keep = std::max(n, 0);
+            return keep < count ? cut_block(block, rr::kSize, keep) : block;
+        },
+        nullptr);
 }
 
 void sort_racehorse(void *block)

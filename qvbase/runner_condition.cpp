@@ -314,27 +314,35 @@ int get_denmah_sire2cmd(const char *runner, const _tagSIRECONDREC *condition)
 
 int get_denmah_jockey2cmd(const char *runner, const _tagJOCKEYCONDREC *condition)
 {
-    if (!runner)
-        return 0;
-    const char *cond = condition ? condition->bytes : nullptr;
-    return code_passes(word(cond, jc::AFFILIATION), 15, runner[dh::TOUZAI.off],
-                       {{4, '1'}, {1, '2'}, {2, '2'}, {8, '3'}, {8, ' '}}) &&
-           code_passes(word(cond, jc::APPRENTICE), 7, runner[dh::MINARAI.off], {{1, '1'}, {2, '2'}, {4, '3'}});
+    return qv::no_throw(
+        [&]() -> int {
+            if (!runner)
+                return 0;
+            const char *cond = condition ? condition->bytes : nullptr;
+            return code_passes(word(cond, jc::AFFILIATION), 15, runner[dh::TOUZAI.off],
+                               {{4, '1'}, {1, '2'}, {2, '2'}, {8, '3'}, {8, ' '}}) &&
+                   code_passes(word(cond, jc::APPRENTICE), 7, runner[dh::MINARAI.off], {{1, '1'}, {2, '2'}, {4, '3'}});
+        },
+        -1);
 }
 
 int get_denmah_stable2cmd(const char *runner, const _tagSTABLECONDREC *condition)
 {
-    if (!runner)
-        return 0;
-    std::int32_t w = word(condition ? condition->bytes : nullptr, tc::AFFILIATION);
-    // Every box ticked (15) or the three places (7) mean any stable; "other"
-    // takes every centre that is none of the three.
-    if (any_bits(w, 7))
-        return 1;
-    char centre = runner[dh::RTMKMM.off];
-    if ((w & 8) && centre != '1' && centre != '2' && centre != '3')
-        return 1;
-    return code_passes(w, 7, centre, {{4, '1'}, {2, '2'}, {1, '3'}});
+    return qv::no_throw(
+        [&]() -> int {
+            if (!runner)
+                return 0;
+            std::int32_t w = word(condition ? condition->bytes : nullptr, tc::AFFILIATION);
+            // Every box ticked (15) or the three places (7) mean any stable; "other"
+            // takes every centre that is none of the three.
+            if (any_bits(w, 7))
+                return 1;
+            char centre = runner[dh::RTMKMM.off];
+            if ((w & 8) && centre != '1' && centre != '2' && centre != '3')
+                return 1;
+            return code_passes(w, 7, centre, {{4, '1'}, {2, '2'}, {1, '3'}});
+        },
+        -1);
 }
 
 int get_denmah_race2cmd(const char *runner, int kind, const char *text, const _tagRESULTCONDREC *condition)

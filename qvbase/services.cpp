@@ -6,6 +6,7 @@
 // window installs a hook that receives each progress text; everything else
 // the program's event loop handles as usual.
 #include "qvbase.h"
+#include "platform/boundary.h"
 
 #include <time.h>
 
@@ -47,30 +48,34 @@ extern "C" {
 
 int show_SCP_message(const char *text, int n, int total)
 {
-    if (!text)
-        text = "";
-    std::string shown = text;
-    char numbers[32];
-    bool both = n > 0 && total > 0;
-    if (both)
-        std::snprintf(numbers, sizeof numbers, " (%d/%d)", n, total);
-    else if (n > 0)
-        std::snprintf(numbers, sizeof numbers, " (%d)", n);
-    else
-        numbers[0] = 0;
-    shown += numbers;
+    return qv::no_throw(
+        [&]() -> int {
+            if (!text)
+                text = "";
+            std::string shown = text;
+            char numbers[32];
+            bool both = n > 0 && total > 0;
+            if (both)
+                std::snprintf(numbers, sizeof numbers, " (%d/%d)", n, total);
+            else if (n > 0)
+                std::snprintf(numbers, sizeof numbers, " (%d)", n);
+            else
+                numbers[0] = 0;
+            shown += numbers;
 
-    if (g_scp_callback) {
-        // A registered callback takes the plain counts only; per-row reports
-        // with a total would flood it.
-        if (total != 0)
+            if (g_scp_callback) {
+                // A registered callback takes the plain counts only; per-row reports
+                // with a total would flood it.
+                if (total != 0)
+                    return 0;
+                if (n > 0)
+                    g_scp_callback(0, 0, shown.c_str(), 0, 0.0, 0.0);
+            }
+            if (g_scp_window)
+                g_scp_window(g_scp_window_context, shown.c_str(), both ? 1 : 0);
             return 0;
-        if (n > 0)
-            g_scp_callback(0, 0, shown.c_str(), 0, 0.0, 0.0);
-    }
-    if (g_scp_window)
-        g_scp_window(g_scp_window_context, shown.c_str(), both ? 1 : 0);
-    return 0;
+        },
+        0);
 }
 
 void set_SCP_callback(QvScpCallback callback) { g_scp_callback = callback; }
@@ -89,10 +94,12 @@ const char *get_data_path() { return g_data_path.c_str(); }
 
 void set_data_path(const char *path)
 {
-    g_data_path = path ? path : "";
-    // File names are appended directly, so the folder ends with a separator.
-    if (!g_data_path.empty() && g_data_path.back() != '/' && g_data_path.back() != '\\')
-        g_data_path += '/';
+    qv::no_throw_void([&] {
+        g_data_path = path ? path : "";
+        // File names are appended directly, so the folder ends with a separator.
+        if (!g_data_path.empty() && g_data_path.back() != '/' && g_data_path.back() != '\\')
+            g_data_path += '/';
+    });
 }
 
 void register_init_callback(QvInitCallback callback) { g_init_callback = callback; }

@@ -230,7 +230,11 @@ void *get_sire2cmd(const char *command)
 
 _tagSCMD *conv_sirecmd(const char *command)
 {
-    return build_condition(command, qv::base::rec::scmd::kSire, false, kConditionKeys, write_condition);
+    return qv::no_throw(
+        [&]() -> _tagSCMD * {
+            return build_condition(command, qv::base::rec::scmd::kSire, false, kConditionKeys, write_condition);
+        },
+        nullptr);
 }
 
 void *get_sire2cmd_sp(const _tagSCMD *condition) { return run_condition_search(kSireTable, condition); }

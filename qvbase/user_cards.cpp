@@ -79,91 +79,103 @@ extern "C" {
 
 void *get_spdenma(const char *number)
 {
-    if (!number || !*get_data_path())
-        return nullptr;
-    std::ifstream in(qv::native_path(std::string(get_data_path()) + kCardFile), std::ios::binary);
-    if (!in)
-        return nullptr;
-    bool wanted = strnlen(number, 4) == 4;
-    std::string card(sp::kSize, '\0');
-    for (;;) {
-        in.read(card.data(), sp::kSize);
-        std::streamsize got = in.gcount();
-        if (got == 0 && in.eof())
-            break;
-        if (got != sp::kSize)
-            return nullptr; // a cut card: the file is damaged
-        if (wanted && std::memcmp(card.data(), number, 4) == 0) {
-            void *block = alloc_data(sp::kSize, 1);
-            if (block)
-                std::memcpy(block, card.data(), sp::kSize);
-            return block;
-        }
-    }
-    return alloc_data(sp::kSize, 0);
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!number || !*get_data_path())
+                return nullptr;
+            std::ifstream in(qv::native_path(std::string(get_data_path()) + kCardFile), std::ios::binary);
+            if (!in)
+                return nullptr;
+            bool wanted = strnlen(number, 4) == 4;
+            std::string card(sp::kSize, '\0');
+            for (;;) {
+                in.read(card.data(), sp::kSize);
+                std::streamsize got = in.gcount();
+                if (got == 0 && in.eof())
+                    break;
+                if (got != sp::kSize)
+                    return nullptr; // a cut card: the file is damaged
+                if (wanted && std::memcmp(card.data(), number, 4) == 0) {
+                    void *block = alloc_data(sp::kSize, 1);
+                    if (block)
+                        std::memcpy(block, card.data(), sp::kSize);
+                    return block;
+                }
+            }
+            return alloc_data(sp::kSize, 0);
+        },
+        nullptr);
 }
 
 int conv_tn2rd(char *record, const char *card)
 {
-    std::memset(record, ' ', rd::kSize);
-    card_race_code(record + rd::RACECD.off, card);
-    put_year(record, rd::NE);
-    copy_field(record, rd::KAI, card, sp::KAI);
-    copy_field(record, rd::KAISAI, card, sp::KAISAI);
-    record[rd::CYUTI.off] = '0';
-    record[rd::IPNTOK.off] = '1';
-    record[rd::HIRSYO.off] = card[sp::HIRSYO.off];
-    if (card[sp::HIRSYO.off] == '1')
-        record[rd::NSEIGEN.off] = '0';
-    copy_field(record, rd::TOKU15, card, sp::TOKU15);
-    std::string_view name(card + sp::TOKU15.off, sp::TOKU15.width);
-    qv::cp932_put(record + rd::TOKU7.off, name, rd::TOKU7.width);
-    // Surface, direction, inner or outer course and course letter follow one
-    // another in both layouts.
-    static_assert(rd::USA.off == rd::SHIBADA.off + 1 && rd::COURSE.off == rd::SHIBADA.off + 3);
-    std::memcpy(record + rd::SHIBADA.off, card + sp::COURSE.off, 4);
-    copy_field(record, rd::KYORI, card, sp::KYORI);
-    copy_field(record, rd::TOSU, card, sp::TOSU);
-    put(record, rd::TRITOS, "00");
-    put(record, rd::MKDATE, qv::base::rec::kMakeDateFiller);
-    return 0;
+    return qv::no_throw(
+        [&]() -> int {
+            std::memset(record, ' ', rd::kSize);
+            card_race_code(record + rd::RACECD.off, card);
+            put_year(record, rd::NE);
+            copy_field(record, rd::KAI, card, sp::KAI);
+            copy_field(record, rd::KAISAI, card, sp::KAISAI);
+            record[rd::CYUTI.off] = '0';
+            record[rd::IPNTOK.off] = '1';
+            record[rd::HIRSYO.off] = card[sp::HIRSYO.off];
+            if (card[sp::HIRSYO.off] == '1')
+                record[rd::NSEIGEN.off] = '0';
+            copy_field(record, rd::TOKU15, card, sp::TOKU15);
+            std::string_view name(card + sp::TOKU15.off, sp::TOKU15.width);
+            qv::cp932_put(record + rd::TOKU7.off, name, rd::TOKU7.width);
+            // Surface, direction, inner or outer course and course letter follow one
+            // another in both layouts.
+            static_assert(rd::USA.off == rd::SHIBADA.off + 1 && rd::COURSE.off == rd::SHIBADA.off + 3);
+            std::memcpy(record + rd::SHIBADA.off, card + sp::COURSE.off, 4);
+            copy_field(record, rd::KYORI, card, sp::KYORI);
+            copy_field(record, rd::TOSU, card, sp::TOSU);
+            put(record, rd::TRITOS, "00");
+            put(record, rd::MKDATE, qv::base::rec::kMakeDateFiller);
+            return 0;
+        },
+        -1);
 }
 
 int conv_tn2rdh(char *record, const char *card, int index)
 {
-    std::memset(record, ' ', rh::kSize);
-    if (index < 0 || index >= sp::kRunners)
-        return -1;
-    using ru = sp::runner;
-    const char *entry = card + sp::runner_offset(index);
-    card_race_code(record + rh::RACECD.off, card);
-    put_year(record, rh::NE);
-    copy_field(record, rh::KAI, card, sp::KAI);
-    copy_field(record, rh::KAISAI, card, sp::KAISAI);
-    int runners = mui(card + sp::TOSU.off, sp::TOSU.width);
-    record[rh::WAKBAN.off] = static_cast<char>('0' + qv::base::bracket_of(index, runners));
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", (index + 1) % 100);
-    put(record, rh::UMABAN, number);
-    copy_field(record, rh::UMACD, entry, ru::UMACD);
-    copy_field(record, rh::KBAMEI, entry, ru::KBAMEI);
-    copy_field(record, rh::SEIBET, entry, ru::SEIBET);
-    copy_field(record, rh::NENREI, entry, ru::NENREI);
-    copy_field(record, rh::KINRYO, entry, ru::KINRYO);
-    if (blank(entry + ru::BKISYCD.off, ru::BKISYCD.width))
-        put(record, rh::BKISYCD, "99999");
-    else
-        copy_field(record, rh::BKISYCD, entry, ru::BKISYCD);
-    copy_field(record, rh::KISYU, entry, ru::KISYU);
-    copy_field(record, rh::BKISYU, entry, ru::BKISYU);
-    copy_field(record, rh::BKYUSCD, entry, ru::BKYUSCD);
-    copy_field(record, rh::KYUSYA, entry, ru::KYUSYA);
-    copy_field(record, rh::BKYUSYA, entry, ru::BKYUSYA);
-    copy_field(record, rh::KYSYOZOK, entry, ru::KYSYOZOK);
-    qv::base::fill_owner(record, record + rh::UMACD.off);
-    qv::base::fill_jockey_details(record, record + rh::BKISYCD.off);
-    put(record, rh::MKDATE, qv::base::rec::kMakeDateFiller);
-    return 0;
+    return qv::no_throw(
+        [&]() -> int {
+            std::memset(record, ' ', rh::kSize);
+            if (index < 0 || index >= sp::kRunners)
+                return -1;
+            using ru = sp::runner;
+            const char *entry = card + sp::runner_offset(index);
+            card_race_code(record + rh::RACECD.off, card);
+            put_year(record, rh::NE);
+            copy_field(record, rh::KAI, card, sp::KAI);
+            copy_field(record, rh::KAISAI, card, sp::KAISAI);
+            int runners = mui(card + sp::TOSU.off, sp::TOSU.width);
+            record[rh::WAKBAN.off] = static_cast<char>('0' + qv::base::bracket_of(index, runners));
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d", (index + 1) % 100);
+            put(record, rh::UMABAN, number);
+            copy_field(record, rh::UMACD, entry, ru::UMACD);
+            copy_field(record, rh::KBAMEI, entry, ru::KBAMEI);
+            copy_field(record, rh::SEIBET, entry, ru::SEIBET);
+            copy_field(record, rh::NENREI, entry, ru::NENREI);
+            copy_field(record, rh::KINRYO, entry, ru::KINRYO);
+            if (blank(entry + ru::BKISYCD.off, ru::BKISYCD.width))
+                put(record, rh::BKISYCD, "99999");
+            else
+                copy_field(record, rh::BKISYCD, entry, ru::BKISYCD);
+            copy_field(record, rh::KISYU, entry, ru::KISYU);
+            copy_field(record, rh::BKISYU, entry, ru::BKISYU);
+            copy_field(record, rh::BKYUSCD, entry, ru::BKYUSCD);
+            copy_field(record, rh::KYUSYA, entry, ru::KYUSYA);
+            copy_field(record, rh::BKYUSYA, entry, ru::BKYUSYA);
+            copy_field(record, rh::KYSYOZOK, entry, ru::KYSYOZOK);
+            qv::base::fill_owner(record, record + rh::UMACD.off);
+            qv::base::fill_jockey_details(record, record + rh::BKISYCD.off);
+            put(record, rh::MKDATE, qv::base::rec::kMakeDateFiller);
+            return 0;
+        },
+        -1);
 }
 
 } // extern "C"
