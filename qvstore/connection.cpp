@@ -205,21 +205,35 @@ static bool open_connection(const char *path)
     return false;
 }
 
-int QVB_start(const char *path)
+// The two connects; a connect that ran out of memory leaves nothing open.
+static int start(const char *path, bool manual)
 {
-    if (!open_connection(path))
-        return 0;
-    if (db_set_manual_commit(1) != DB_OK) {
-        db_disconnect();
-        db_free_handles();
-        db_set_last_error(QVB_ERR_MANUAL_COMMIT);
-        return 0;
-    }
-    qv::store::run_startup_setup();
-    return 1;
+    int r = qv::no_throw(
+        [&]() -> int {
+            if (!open_connection(path))
+                return 0;
+            if (!manual)
+                return 1;
+            if (db_set_manual_commit(1) != DB_OK) {
+                db_disconnect();
+                db_free_handles();
+                db_set_last_error(QVB_ERR_MANUAL_COMMIT);
+                return 0;
+            }
+            qv::store::run_startup_setup();
+            return 1;
+        },
+        -1);
+    if (r >= 0)
+        return r;
+    QVB_end();
+    db_set_last_error(QVB_ERR_CONNECT);
+    return 0;
 }
 
-int QVB_start_c(const char *path) { return open_connection(path) ? 1 : 0; }
+int QVB_start(const char *path) { return start(path, true); }
+
+int QVB_start_c(const char *path) { return start(path, false); }
 
 void QVB_end(void)
 {

@@ -23,6 +23,10 @@
 
 #include "qvstore.h"
 
+#include "platform/boundary.h"
+
+#include <utility>
+
 struct sqlite3;
 
 // ---- Results ---------------------------------------------------------------------
@@ -63,6 +67,26 @@ int db_last_error();
 // Ends the connection and restores every process-wide value (last error,
 // error hook) to its start; for tests.
 void db_reset_state();
+
+// The boundary of an exported function: its body runs through qv::no_throw;
+// when memory runs out the result is `failure` and the last error `error`
+// (a null statement handle with last error 0 would read as "no row").
+namespace qv::store {
+template <class F> auto guarded(int error, decltype(std::declval<F &>()()) failure, F body) -> decltype(body())
+{
+    bool done = false;
+    auto result = qv::no_throw(
+        [&] {
+            auto r = body();
+            done = true;
+            return r;
+        },
+        failure);
+    if (!done)
+        db_set_last_error(error);
+    return result;
+}
+} // namespace qv::store
 
 // ---- Statements -----------------------------------------------------------------
 

@@ -262,35 +262,37 @@ int import_code_master_file(const char *path, int kind)
 
 extern "C" int QVB_set_DBcode(void)
 {
-    using namespace qv::store::imp;
-    if (!db_is_connected()) {
-        db_set_last_error(QVB_ERR_NOT_CONNECTED);
-        return 0;
-    }
-    // Every row is committed as it is written; the connection's own mode
-    // comes back at the end, so that a later import is one transaction again.
-    const bool manual = db_in_manual_commit();
-    if (db_set_manual_commit(0) != DB_OK) {
-        db_set_last_error(QVB_ERR_SQL);
-        return 0;
-    }
-    bool ok = true;
-    for (const BuiltIn &m : built_in_masters()) {
-        CodeMaster master;
-        if (!master.prepare(m.table, m.key)) {
-            ok = false;
-            continue;
+    return qv::store::guarded(QVB_ERR_SQL, 0, [&]() -> int {
+        using namespace qv::store::imp;
+        if (!db_is_connected()) {
+            db_set_last_error(QVB_ERR_NOT_CONNECTED);
+            return 0;
         }
-        // A row that fails ends its master's rows; the next master follows.
-        for (const Row &r : m.rows)
-            if (!master.put(r.code, r.text)) {
+        // Every row is committed as it is written; the connection's own mode
+        // comes back at the end, so that a later import is one transaction again.
+        const bool manual = db_in_manual_commit();
+        if (db_set_manual_commit(0) != DB_OK) {
+            db_set_last_error(QVB_ERR_SQL);
+            return 0;
+        }
+        bool ok = true;
+        for (const BuiltIn &m : built_in_masters()) {
+            CodeMaster master;
+            if (!master.prepare(m.table, m.key)) {
                 ok = false;
-                break;
+                continue;
             }
-    }
-    if (manual && db_set_manual_commit(1) != DB_OK) {
-        db_set_last_error(QVB_ERR_MANUAL_COMMIT);
-        ok = false;
-    }
-    return ok ? 1 : 0;
+            // A row that fails ends its master's rows; the next master follows.
+            for (const Row &r : m.rows)
+                if (!master.put(r.code, r.text)) {
+                    ok = false;
+                    break;
+                }
+        }
+        if (manual && db_set_manual_commit(1) != DB_OK) {
+            db_set_last_error(QVB_ERR_MANUAL_COMMIT);
+            ok = false;
+        }
+        return ok ? 1 : 0;
+    });
 }

@@ -338,6 +338,9 @@ FileImport::~FileImport()
 {
     if (file_)
         std::fclose(file_);
+    // Left without finish (memory ran out in the body): nothing of the file stays.
+    if (open_)
+        db_end_transaction(0);
 }
 
 bool FileImport::open(const char *path, int record_size)
@@ -355,6 +358,7 @@ bool FileImport::open(const char *path, int record_size)
     size_ = record_size;
     count_ = static_cast<int>(length / record_size);
     record_.assign(static_cast<std::size_t>(record_size), 0);
+    open_ = true;
     return true;
 }
 
@@ -382,6 +386,7 @@ bool FileImport::fail(int error)
 
 int FileImport::finish(bool ok)
 {
+    open_ = false;
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;

@@ -190,6 +190,7 @@ public:
 
 private:
     std::FILE *file_ = nullptr;
+    bool open_ = false; // opened and not finished: the destructor rolls back
     int size_ = 0, count_ = 0;
     std::vector<char> record_;
     std::vector<std::array<char, layout::race_key::kSize>> races_;
@@ -227,11 +228,11 @@ inline constexpr const char *kCalendarFull = " ※4場目の開催はカレン�
 
 // ---- Importers, by kind (one source file each) ------------------------------------
 
-int import_horse_file(const char *path, int past_runs);  // kind 0 (0), kind 9 (1)
-int import_sire_file(const char *path);                  // kind 1
-int import_jockey_file(const char *path);                // kind 2
-int import_stable_file(const char *path);                // kind 3
-int import_pedigree_file(const char *path);              // kind 6
+int import_horse_file(const char *path, int past_runs); // kind 0 (0), kind 9 (1)
+int import_sire_file(const char *path);                 // kind 1
+int import_jockey_file(const char *path);               // kind 2
+int import_stable_file(const char *path);               // kind 3
+int import_pedigree_file(const char *path);             // kind 6
 // The rank rule of the pedigree import between the generation of an incoming
 // row (type: 1 parent, 2 grandparent, 3 great-grandparent) and the stored
 // row's generation k; the make-date result c (1 replace, 0 keep) is computed

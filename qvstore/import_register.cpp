@@ -121,31 +121,35 @@ extern "C" {
 
 int QVB_register(int kind, const char *path, QVB_PROGRESS progress, QVB_RACEADDED race_added)
 {
-    g_progress = progress;
-    g_race_added = race_added;
-    if (!db_is_connected()) {
-        db_set_last_error(QVB_ERR_NOT_CONNECTED);
-        return -1;
-    }
-    return QVB_set_DBdata(path, kind) == 1 ? 0 : -1;
+    return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
+        g_progress = progress;
+        g_race_added = race_added;
+        if (!db_is_connected()) {
+            db_set_last_error(QVB_ERR_NOT_CONNECTED);
+            return -1;
+        }
+        return QVB_set_DBdata(path, kind) == 1 ? 0 : -1;
+    });
 }
 
 int QVB_set_DBdata(const char *path, int kind)
 {
-    const Importer *imp = importer_of(kind);
-    if (!imp)
-        return 0;
-    if (!path) {
-        db_set_last_error(QVB_ERR_OPEN_DATA);
-        return 0;
-    }
-    long long start = now_ms();
-    if (imp->run(path, kind) != 1)
-        return 0;
-    char text[260];
-    std::snprintf(text, sizeof text, "所要時間%d[msec]", static_cast<int>(now_ms() - start));
-    qv::store::imp::report_progress(0, 0, text);
-    return 1;
+    return qv::store::guarded(QVB_ERR_SQL, 0, [&]() -> int {
+        const Importer *imp = importer_of(kind);
+        if (!imp)
+            return 0;
+        if (!path) {
+            db_set_last_error(QVB_ERR_OPEN_DATA);
+            return 0;
+        }
+        long long start = now_ms();
+        if (imp->run(path, kind) != 1)
+            return 0;
+        char text[260];
+        std::snprintf(text, sizeof text, "所要時間%d[msec]", static_cast<int>(now_ms() - start));
+        qv::store::imp::report_progress(0, 0, text);
+        return 1;
+    });
 }
 
 QVB_UPDATEANSWER QVB_SetUpdateAnswer(QVB_UPDATEANSWER answer)

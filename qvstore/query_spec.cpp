@@ -215,28 +215,36 @@ extern "C" {
 
 int QVB_makesql(int kind, const char *spec, char *buf, int size)
 {
-    std::string sql;
-    if (qv::store::build_select_sql(kind, spec, &sql) != 0)
-        return -1;
-    int need = static_cast<int>(sql.size()) + 1;
-    if (!buf)
-        return need;
-    if (size < need) {
-        // A cut statement could still run and select more than asked.
-        if (size > 0)
-            buf[0] = '\0';
-        return -1;
-    }
-    std::memcpy(buf, sql.c_str(), need);
-    return need;
+    return qv::no_throw(
+        [&]() -> int {
+            std::string sql;
+            if (qv::store::build_select_sql(kind, spec, &sql) != 0)
+                return -1;
+            int need = static_cast<int>(sql.size()) + 1;
+            if (!buf)
+                return need;
+            if (size < need) {
+                // A cut statement could still run and select more than asked.
+                if (size > 0)
+                    buf[0] = '\0';
+                return -1;
+            }
+            std::memcpy(buf, sql.c_str(), need);
+            return need;
+        },
+        -1);
 }
 
 int QVB_reccnt(const char *spec, int kind)
 {
-    std::string sql;
-    if (qv::store::build_count_sql(kind, spec, &sql) != 0 || sql.size() >= qv::store::kQueryCountRoom)
-        return -1;
-    return db_count_sql(sql.c_str());
+    return qv::no_throw(
+        [&]() -> int {
+            std::string sql;
+            if (qv::store::build_count_sql(kind, spec, &sql) != 0 || sql.size() >= qv::store::kQueryCountRoom)
+                return -1;
+            return db_count_sql(sql.c_str());
+        },
+        -1);
 }
 
 } // extern "C"

@@ -414,8 +414,10 @@ int db_add_column(const char *table, const char *column, const char *type)
 
 extern "C" int QVB_mk_table(void)
 {
-    if (qv::store::db_create_tables() == 1)
-        return 1;
-    db_set_last_error(QVB_ERR_CREATE_TABLES);
-    return 0;
+    return qv::store::guarded(QVB_ERR_CREATE_TABLES, 0, [&]() -> int {
+        if (qv::store::db_create_tables() == 1)
+            return 1;
+        db_set_last_error(QVB_ERR_CREATE_TABLES);
+        return 0;
+    });
 }

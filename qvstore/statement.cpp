@@ -424,29 +424,33 @@ extern "C" {
 
 QVHSTMT QVB_sqldirect(const char *sql)
 {
-    db_set_last_error(0);
-    QVHSTMT h = nullptr;
-    if (db_run(&h, sql) != DB_OK) {
-        db_set_last_error(QVB_ERR_SQL);
+    return qv::store::guarded(QVB_ERR_SQL, nullptr, [&]() -> QVHSTMT {
+        db_set_last_error(0);
+        QVHSTMT h = nullptr;
+        if (db_run(&h, sql) != DB_OK) {
+            db_set_last_error(QVB_ERR_SQL);
+            return nullptr;
+        }
+        int r = fetch(h);
+        if (r == DB_ROW)
+            return h;
+        db_drop_statement(&h);
+        if (r == DB_FAIL)
+            db_set_last_error(QVB_ERR_SQL);
         return nullptr;
-    }
-    int r = fetch(h);
-    if (r == DB_ROW)
-        return h;
-    db_drop_statement(&h);
-    if (r == DB_FAIL)
-        db_set_last_error(QVB_ERR_SQL);
-    return nullptr;
+    });
 }
 
 QVHSTMT QVB_sqldirect_nofetch(const char *sql)
 {
-    QVHSTMT h = nullptr;
-    if (db_run(&h, sql) != DB_OK) {
-        db_set_last_error(QVB_ERR_SQL);
-        return nullptr;
-    }
-    return h;
+    return qv::store::guarded(QVB_ERR_SQL, nullptr, [&]() -> QVHSTMT {
+        QVHSTMT h = nullptr;
+        if (db_run(&h, sql) != DB_OK) {
+            db_set_last_error(QVB_ERR_SQL);
+            return nullptr;
+        }
+        return h;
+    });
 }
 
 namespace {
@@ -484,69 +488,83 @@ QVHSTMT run_with_texts(const char *sql, int n, const char *const *texts)
 
 QVHSTMT QVB_sqldirect_params(const char *sql, int n, const char *const *texts)
 {
-    db_set_last_error(0);
-    QVHSTMT h = run_with_texts(sql, n, texts);
-    if (!h)
+    return qv::store::guarded(QVB_ERR_SQL, nullptr, [&]() -> QVHSTMT {
+        db_set_last_error(0);
+        QVHSTMT h = run_with_texts(sql, n, texts);
+        if (!h)
+            return nullptr;
+        int r = fetch(h);
+        if (r == DB_ROW)
+            return h;
+        db_drop_statement(&h);
+        if (r == DB_FAIL)
+            db_set_last_error(QVB_ERR_SQL);
         return nullptr;
-    int r = fetch(h);
-    if (r == DB_ROW)
-        return h;
-    db_drop_statement(&h);
-    if (r == DB_FAIL)
-        db_set_last_error(QVB_ERR_SQL);
-    return nullptr;
+    });
 }
 
 QVHSTMT QVB_sqldirect_nofetch_params(const char *sql, int n, const char *const *texts)
 {
-    return run_with_texts(sql, n, texts);
+    return qv::store::guarded(QVB_ERR_SQL, nullptr, [&]() -> QVHSTMT { return run_with_texts(sql, n, texts); });
 }
 
 int QVB_reccnt_params(const char *sql, int n, const char *const *texts)
 {
-    QVHSTMT h = run_with_texts(sql, n, texts);
-    if (!h)
-        return -1;
-    int value = -1;
-    if (fetch(h) != DB_ROW || db_get_int(h, 1, &value) != DB_OK)
-        value = -1;
-    db_drop_statement(&h);
-    return value;
+    return qv::no_throw(
+        [&]() -> int {
+            QVHSTMT h = run_with_texts(sql, n, texts);
+            if (!h)
+                return -1;
+            int value = -1;
+            if (fetch(h) != DB_ROW || db_get_int(h, 1, &value) != DB_OK)
+                value = -1;
+            db_drop_statement(&h);
+            return value;
+        },
+        -1);
 }
 
 int QVB_rowcount(QVHSTMT h) { return db_column_count(h); }
 
 int QVB_sqlgetdata(QVHSTMT h, int col, char *buf, int size)
 {
-    int ncols = db_column_count(h);
-    if (ncols < 0)
-        return -1;
-    return get_data(h, kAskKind, ncols, col, buf, size);
+    return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
+        int ncols = db_column_count(h);
+        if (ncols < 0)
+            return -1;
+        return get_data(h, kAskKind, ncols, col, buf, size);
+    });
 }
 
 int QVB_sqlgetdata2(QVHSTMT h, int ncols, int col, char *buf, int size)
 {
-    return get_data(h, kAskKind, ncols, col, buf, size);
+    return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int { return get_data(h, kAskKind, ncols, col, buf, size); });
 }
 
 int QVB_sqlgetdata3(QVHSTMT h, int is_int, int ncols, int col, char *buf, int size)
 {
-    return get_data(h, is_int ? DB_COLUMN_INT : DB_COLUMN_TEXT, ncols, col, buf, size);
+    return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
+        return get_data(h, is_int ? DB_COLUMN_INT : DB_COLUMN_TEXT, ncols, col, buf, size);
+    });
 }
 
 int QVB_bind(QVHSTMT h, const QVB_BIND *table, void *record, int *indicators)
 {
-    if (!h || !table || !record)
-        return -1;
-    char *base = static_cast<char *>(record);
-    for (int i = 0; table[i].type != QVB_BIND_END; ++i) {
-        int *ind = indicators ? &indicators[i] : nullptr;
-        if (table[i].type == QVB_BIND_TEXT)
-            db_bind_text_column(h, i + 1, base + table[i].offset, table[i].size, ind);
-        else if (table[i].type == QVB_BIND_INT)
-            db_bind_int_column(h, i + 1, reinterpret_cast<int *>(base + table[i].offset), ind);
-    }
-    return 0;
+    return qv::no_throw(
+        [&]() -> int {
+            if (!h || !table || !record)
+                return -1;
+            char *base = static_cast<char *>(record);
+            for (int i = 0; table[i].type != QVB_BIND_END; ++i) {
+                int *ind = indicators ? &indicators[i] : nullptr;
+                if (table[i].type == QVB_BIND_TEXT)
+                    db_bind_text_column(h, i + 1, base + table[i].offset, table[i].size, ind);
+                else if (table[i].type == QVB_BIND_INT)
+                    db_bind_int_column(h, i + 1, reinterpret_cast<int *>(base + table[i].offset), ind);
+            }
+            return 0;
+        },
+        -1);
 }
 
 int QVB_Fetch(QVHSTMT h) { return db_fetch(h) == DB_ROW ? 1 : 0; }
@@ -559,6 +577,9 @@ void QVB_freehstmt(QVHSTMT h)
     delete h;
 }
 
-int QVB_reccnt_direct(const char *sql) { return db_count_sql(sql); }
+int QVB_reccnt_direct(const char *sql)
+{
+    return qv::no_throw([&]() -> int { return db_count_sql(sql); }, -1);
+}
 
 } // extern "C"
