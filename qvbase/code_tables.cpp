@@ -1,9 +1,10 @@
 // The seven code tables: code-to-name lists loaded from the code masters when
 // a program opens the database, looked up in memory by every program.
 //
-// The tables are the only process-wide state of this file; term_code_table
-// empties them (tests use it as the reset).
+// The tables live with the library's other process-wide state (state.h);
+// term_code_table empties them.
 #include "internal.h"
+#include "state.h"
 
 #include <algorithm>
 #include <array>
@@ -32,11 +33,8 @@ constexpr Master kMasters[kTables] = {
 // The masters load in this order.
 constexpr int kLoadOrder[kTables] = {5, 3, 2, 0, 4, 1, 6};
 
-struct Table {
-    void *block = nullptr;
-    int count = 0;
-};
-Table g_tables[kTables];
+using Table = qv::base::CodeTable;
+static_assert(kTables == qv::base::kCodeTables);
 
 std::int32_t entry_code(const char *entry)
 {
@@ -49,7 +47,7 @@ const char *entry_name(const char *entry) { return entry + ce::NAME.off; }
 
 void release_code_tables()
 {
-    for (Table &t : g_tables) {
+    for (Table &t : qv::base::state().code_tables) {
         release_data(t.block);
         t = Table{};
     }
@@ -81,7 +79,7 @@ void sort_code_tables()
 {
     using Entry = std::array<char, ce::kSize>;
     static_assert(sizeof(Entry) == ce::kSize);
-    for (Table &t : g_tables) {
+    for (Table &t : qv::base::state().code_tables) {
         auto *entries = static_cast<Entry *>(t.block);
         std::stable_sort(entries, entries + t.count,
                          [](const Entry &a, const Entry &b) { return entry_code(a.data()) < entry_code(b.data()); });
@@ -90,7 +88,7 @@ void sort_code_tables()
 
 const char *find_code(int index, int code)
 {
-    const Table &t = g_tables[index];
+    const Table &t = qv::base::state().code_tables[index];
     const char *base = static_cast<const char *>(t.block);
     int lo = 0, hi = t.count - 1;
     while (lo <= hi) {
@@ -122,8 +120,8 @@ int init_code_table(const char * /*data_path*/)
                     release_code_tables();
                     return -1;
                 }
-                g_tables[index].block = block;
-                g_tables[index].count = get_rec_size(block);
+                qv::base::state().code_tables[index].block = block;
+                qv::base::state().code_tables[index].count = get_rec_size(block);
             }
             call_init_callback("Sorting ... CODE TABLE.");
             sort_code_tables();
@@ -201,7 +199,7 @@ int find_birthplace_code(const char *name)
         [&]() -> int {
             if (!name)
                 return -1;
-            const Table &t = g_tables[6];
+            const Table &t = qv::base::state().code_tables[6];
             const char *base = static_cast<const char *>(t.block);
             for (int i = 0; i < t.count; ++i)
                 if (std::strcmp(entry_name(base + i * ce::kSize), name) == 0)

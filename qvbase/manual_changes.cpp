@@ -1,7 +1,7 @@
 // The user's manual changes to race-card runners (scratches and jockey
 // changes), kept in memory sorted by race code and horse number and stored
 // in "dtrnr.dat" in the user data folder.
-#include "qvbase.h"
+#include "state.h"
 #include "platform/boundary.h"
 
 #include <algorithm>
@@ -18,23 +18,20 @@
 namespace {
 
 using tn = qv::base::rec::denmatnrec;
-using Entry = std::array<char, tn::kSize>;
+using Entry = qv::base::ManualChange;
 
 const char kFileName[] = "dtrnr.dat";
-
-std::vector<Entry> g_entries;
-bool g_loaded = false;
 
 bool key_less(const Entry &a, const Entry &b) { return std::memcmp(a.data(), b.data(), tn::kKeySize) < 0; }
 
 std::vector<Entry>::iterator find_key(const char *key)
 {
-    auto it = std::lower_bound(g_entries.begin(), g_entries.end(), key, [](const Entry &e, const char *k) {
-        return std::memcmp(e.data(), k, tn::kKeySize) < 0;
-    });
-    if (it != g_entries.end() && std::memcmp(it->data(), key, tn::kKeySize) == 0)
+    auto it =
+        std::lower_bound(qv::base::state().manual_changes.begin(), qv::base::state().manual_changes.end(), key,
+                         [](const Entry &e, const char *k) { return std::memcmp(e.data(), k, tn::kKeySize) < 0; });
+    if (it != qv::base::state().manual_changes.end() && std::memcmp(it->data(), key, tn::kKeySize) == 0)
         return it;
-    return g_entries.end();
+    return qv::base::state().manual_changes.end();
 }
 
 std::string file_path()
@@ -53,8 +50,8 @@ int init_denmatn()
 {
     return qv::no_throw(
         [&]() -> int {
-            g_entries.clear();
-            g_loaded = false;
+            qv::base::state().manual_changes.clear();
+            qv::base::state().manual_changes_loaded = false;
             std::string path = file_path();
             if (path.empty())
                 return -1;
@@ -62,7 +59,7 @@ int init_denmatn()
             if (!std::filesystem::exists(path, ec)) {
                 if (ec)
                     return -1;
-                g_loaded = true; // no change made yet
+                qv::base::state().manual_changes_loaded = true; // no change made yet
                 return 0;
             }
             std::ifstream in(path, std::ios::binary);
@@ -84,8 +81,8 @@ int init_denmatn()
                 else
                     unique.push_back(e);
             }
-            g_entries = std::move(unique);
-            g_loaded = true;
+            qv::base::state().manual_changes = std::move(unique);
+            qv::base::state().manual_changes_loaded = true;
             return 0;
         },
         -1);
@@ -93,16 +90,16 @@ int init_denmatn()
 
 void term_denmatn()
 {
-    g_entries.clear();
-    g_entries.shrink_to_fit();
-    g_loaded = false;
+    qv::base::state().manual_changes.clear();
+    qv::base::state().manual_changes.shrink_to_fit();
+    qv::base::state().manual_changes_loaded = false;
 }
 
 void *get_denmatn2code(const char *race_code, const char * /*unused*/, const char *horse_number)
 {
     return qv::no_throw(
         [&]() -> void * {
-            if (!race_code || !horse_number || is_locked() || !g_loaded)
+            if (!race_code || !horse_number || is_locked() || !qv::base::state().manual_changes_loaded)
                 return nullptr;
             if (strnlen(race_code, 12) < 12 || strnlen(horse_number, 2) < 2)
                 return nullptr;
@@ -112,7 +109,7 @@ void *get_denmatn2code(const char *race_code, const char * /*unused*/, const cha
             std::memcpy(key, race_code, 12);
             std::memcpy(key + 12, horse_number, 2);
             auto it = find_key(key);
-            if (it == g_entries.end())
+            if (it == qv::base::state().manual_changes.end())
                 return nullptr;
             void *block = alloc_data(tn::kSize, 1);
             if (block)
@@ -128,22 +125,25 @@ int set_denmatn_ex(const char *entry, int remove)
         [&]() -> int {
             if (!entry || is_locked())
                 return -1;
-            g_loaded = true;
+            qv::base::state().manual_changes_loaded = true;
             auto it = find_key(entry);
             if (remove) {
-                if (it != g_entries.end())
-                    g_entries.erase(it);
+                if (it != qv::base::state().manual_changes.end())
+                    qv::base::state().manual_changes.erase(it);
                 return 0;
             }
             Entry e;
             std::memcpy(e.data(), entry, tn::kSize);
             std::memcpy(e.data() + tn::CRLF.off, "\r\n", 2);
-            if (it != g_entries.end()) {
+            if (it != qv::base::state().manual_changes.end()) {
                 *it = e;
                 return 0;
             }
             try {
-                g_entries.insert(std::upper_bound(g_entries.begin(), g_entries.end(), e, key_less), e);
+                qv::base::state().manual_changes.insert(std::upper_bound(qv::base::state().manual_changes.begin(),
+                                                                         qv::base::state().manual_changes.end(), e,
+                                                                         key_less),
+                                                        e);
             } catch (const std::bad_alloc &) {
                 return -1;
             }
@@ -156,14 +156,14 @@ int write_denmatn2disk()
 {
     return qv::no_throw(
         [&]() -> int {
-            if (!g_loaded || is_locked())
+            if (!qv::base::state().manual_changes_loaded || is_locked())
                 return -1;
             std::string path = file_path();
             if (path.empty())
                 return -1;
             std::string bytes;
-            bytes.reserve(g_entries.size() * tn::kSize);
-            for (const Entry &e : g_entries)
+            bytes.reserve(qv::base::state().manual_changes.size() * tn::kSize);
+            for (const Entry &e : qv::base::state().manual_changes)
                 bytes.append(e.data(), e.size());
             return qv::write_file_atomic(path, bytes) ? 0 : -1;
         },

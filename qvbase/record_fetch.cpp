@@ -1,6 +1,7 @@
 // The record fetch: the one procedure by which the lookups read rows of a
 // query kind into a record block of fixed-width records.
 #include "internal.h"
+#include "state.h"
 
 #include <cctype>
 #include <cstring>
@@ -14,8 +15,6 @@ namespace {
 // Column values are read through this buffer; it holds every column of the
 // fixed-width layouts whole (the widest field is 113 bytes).
 constexpr int kValueBuffer = 1024;
-
-std::function<void()> g_fetch_probe;
 
 void write_column(char *record, const qv::Field &column, const char *value)
 {
@@ -81,7 +80,7 @@ std::string build_select(const FetchPlan &plan, std::string query)
 
 } // namespace
 
-void set_fetch_probe(std::function<void()> probe) { g_fetch_probe = std::move(probe); }
+void set_fetch_probe(std::function<void()> probe) { state().fetch_probe = std::move(probe); }
 
 void *fetch_records(const FetchPlan &plan, std::string_view spec)
 {
@@ -100,8 +99,8 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
         if (plan.progress)
             show_SCP_message(plan.progress, plan.shown_count >= 0 ? plan.shown_count : count, 0);
     }
-    if (g_fetch_probe)
-        g_fetch_probe();
+    if (state().fetch_probe)
+        state().fetch_probe();
     qv::Block block = qv::Block::alloc(plan.record_size, count);
     if (!block)
         return nullptr;

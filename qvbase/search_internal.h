@@ -211,9 +211,6 @@ void *filter_sire2cmd(void *block, const char *command);
 void *filter_jockey2cmd(void *block, const char *command);
 void *filter_stable2cmd(void *block, const char *command);
 
-// Forgets the search start years (tests).
-void reset_search_min_years();
-
 } // namespace qv::base
 
 #endif

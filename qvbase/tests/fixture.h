@@ -4,6 +4,7 @@
 #define QVBASE_TESTS_FIXTURE_H
 
 #include "qvbase/internal.h"
+#include "qvbase/state.h"
 #include "qvstore/qvstore.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ protected:
     {
         char tmpl[] = "dbXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
+        qv::base::reset_state();
         dir = (fs::current_path() / tmpl).string();
         db_path = dir + "/test.mdb";
         fs::create_directory(dir + "/data");
@@ -62,10 +64,7 @@ protected:
     }
     void TearDown() override
     {
-        qv::base::set_fetch_probe(nullptr);
-        term_code_table();
-        term_denmatn();
-        set_data_path(nullptr);
+        qv::base::reset_state();
         qv::set_today(0);
         QVB_end();
         fs::remove_all(dir);

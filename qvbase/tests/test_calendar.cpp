@@ -185,7 +185,8 @@ TEST_F(Graded, NamesAndTheRunsOfOneGradedRace)
     Block runs(get_racename_list("有馬記念", '0', ' '));
     ASSERT_NE(runs.get(), nullptr);
     ASSERT_EQ(runs.count(), 3);
-    EXPECT_EQ(std::string(static_cast<const char *>(runs.get()), 36), "051999122611052001122311052002122211") << "by year";
+    EXPECT_EQ(std::string(static_cast<const char *>(runs.get()), 36), "051999122611052001122311052002122211")
+        << "by year";
 
     Block west(get_racename_list("京成杯", '2', '0'));
     ASSERT_NE(west.get(), nullptr);

@@ -95,7 +95,6 @@ protected:
     {
         for (void *b : {horses, sires, jockeys, stables, races, runners})
             release_data(b);
-        qv::base::reset_search_min_years();
         fixture::Database::TearDown();
     }
     static void run(const std::string &race, const std::string &horse, const std::string &sire, int number,

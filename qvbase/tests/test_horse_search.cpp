@@ -41,7 +41,6 @@ protected:
     void SetUp() override
     {
         fixture::Database::SetUp();
-        qv::base::reset_search_min_years();
         exec("insert into QVSANTI (SANTICD, NAIYO) values ('001', '日高')");
         exec("insert into QVSANTI (SANTICD, NAIYO) values ('002', '浦河')");
         ASSERT_EQ(init_code_table(get_data_path()), 0);
@@ -51,11 +50,7 @@ protected:
         add_horse("0000002", "アイビス", 19980310, "1", "09", "07", " ", "O'Neil", "002", 100, "01000102", "00000001");
         add_horse("0000003", "ベガ", 20000201, "1", "02", "00", "2", "C商事", "002", 0, "", "");
     }
-    void TearDown() override
-    {
-        qv::base::reset_search_min_years();
-        fixture::Database::TearDown();
-    }
+    void TearDown() override { fixture::Database::TearDown(); }
     static void add_horse(const char *code, const char *name, int born, const char *sex, const char *colour,
                           const char *mark, const char *centre, const char *owner, const char *place, int prize,
                           const char *turf, const char *dirt)
@@ -369,7 +364,8 @@ TEST_F(Horses, FetchOverTheStoredColumnsReadsTheSameRecords)
         ASSERT_NE(stored.get(), nullptr);
         ASSERT_EQ(stored.count(), all.count());
         for (int i = 0; i < all.count(); ++i)
-            EXPECT_EQ(fixture::record(stored.get(), plan.record_size, i), fixture::record(all.get(), plan.record_size, i));
+            EXPECT_EQ(fixture::record(stored.get(), plan.record_size, i),
+                      fixture::record(all.get(), plan.record_size, i));
     }
 }
 

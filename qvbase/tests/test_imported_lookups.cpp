@@ -86,7 +86,8 @@ TEST_F(Imported, SpecialRegistrationsReadBack)
     Block all(get_tok2all());
     ASSERT_EQ(all.count(), static_cast<int>(season.specials.size()));
     for (int i = 1; i < all.count(); ++i)
-        EXPECT_LT(fixture::field(all.get(), rd::kSize, i - 1, rd::RACECD), fixture::field(all.get(), rd::kSize, i, rd::RACECD));
+        EXPECT_LT(fixture::field(all.get(), rd::kSize, i - 1, rd::RACECD),
+                  fixture::field(all.get(), rd::kSize, i, rd::RACECD));
     for (const SpecialRegistration &sp : season.specials) {
         std::string code = season.races[static_cast<std::size_t>(sp.race)].key.race_code();
         Block race(get_tok2code(code.c_str()));

@@ -26,7 +26,6 @@ protected:
     void SetUp() override
     {
         fixture::Database::SetUp();
-        qv::base::reset_search_min_years();
         SeasonOptions o;
         o.seed = 5;
         o.year = 2002;
@@ -45,11 +44,7 @@ protected:
         QVB_SetUpdateAnswer(nullptr);
         ASSERT_EQ(init_code_table(get_data_path()), 0);
     }
-    void TearDown() override
-    {
-        qv::base::reset_search_min_years();
-        fixture::Database::TearDown();
-    }
+    void TearDown() override { fixture::Database::TearDown(); }
 };
 
 TEST_F(ImportedSearches, HorsesByNameInBothSearches)

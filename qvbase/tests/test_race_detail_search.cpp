@@ -179,8 +179,7 @@ TEST_F(RaceClasses, OneClassFunctionInMemoryAndInSql)
             Block race(get_race2code_1_ex(codes[i].c_str(), 1));
             ASSERT_EQ(race.count(), 1);
             using rm = qv::base::rec::racermrec;
-            int n = qv::base::race_class_number(race.record(0) + rm::JYOKEN1.off,
-                                                race.record(0)[rm::GRADE.off]);
+            int n = qv::base::race_class_number(race.record(0) + rm::JYOKEN1.off, race.record(0)[rm::GRADE.off]);
             EXPECT_EQ(n, kClassCases[i].race_class) << kClassCases[i].jyoken1 << " " << kClassCases[i].grade;
             if (n == k)
                 in_memory.insert(codes[i]);

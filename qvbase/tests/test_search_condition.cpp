@@ -194,12 +194,10 @@ protected:
     void SetUp() override
     {
         fixture::Database::SetUp();
-        reset_search_min_years();
         fixture::set_result_years(1998, 2002);
     }
     void TearDown() override
     {
-        reset_search_min_years();
         fixture::Database::TearDown();
     }
 };

@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         fixture::Database::SetUp();
-        qv::base::reset_search_min_years();
         // Counts of all years in SSIBA and SDEAT, of the current year in SNEN2.
         add("0000101", "サンデー", 1986, "3", "1", "1", "01", "005", "ヘイロー", "ウィッシング", "0030001000100060",
             "0010000000000009", "0004000100000005", 20021201);
