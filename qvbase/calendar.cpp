@@ -30,107 +30,84 @@ const char kCardColumns[] = "RDATE, KCNT, RACEKCODE1, KAIHI1, DENRCNT1, RACEKCOD
                             "DENRCNT2, RACEKCODE3, KAIHI3, DENRCNT3, YOBI35";
 const char kResultColumns[] = "RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, RACEKCODE2, KAIHI2, "
                               "SEIRCNT2, RACEKCODE3, KAIHI3, SEIRCNT3, YOBI35";
-constexpr int kDayColumns = 12;
 
 // Fills the group of one meeting from its reference race (name flag).
-void add_reference_race(char *group, const std::string &meeting, int races)
+void add_reference_race(qv::Record group, const std::string &meeting, int races)
 {
-    char race[4];
-    std::snprintf(race, sizeof race, "%02d", (races - 1) % 100);
-    std::string code = meeting.substr(0, 10) + race;
+    std::string code = meeting.substr(0, 10) + qv::format("%02d", (races - 1) % 100);
     if (code.size() != 12 || !valid_race_code(code.c_str()))
         return;
-    void *found = get_race2code_1_ex(code.c_str(), 1);
-    if (found && get_rec_size(found) > 0) {
-        const char *r = static_cast<const char *>(found);
-        std::memcpy(group + rg::TOKU15.off, r + rm::TOKU15.off, rg::TOKU15.width);
-        std::memcpy(group + rg::GRADE.off, r + rm::GRADE.off, rg::GRADE.width);
-        std::memcpy(group + rg::JYOKEN1.off, r + rm::JYOKEN1.off, rg::JYOKEN1.width);
-    }
-    release_data(found);
+    qv::Block found(get_race2code_1_ex(code.c_str(), 1));
+    qv::Records<const rm> race(found);
+    if (race.empty())
+        return;
+    group.copy(rg::TOKU15, race[0], rm::TOKU15);
+    group.copy(rg::GRADE, race[0], rm::GRADE);
+    group.copy(rg::JYOKEN1, race[0], rm::JYOKEN1);
 }
 
-// The meeting days between two bounds of the calendar: race-card days or
-// result days. where is the condition on RDATE. Days whose meetings count no
-// race are left out; a meeting without races takes no group.
-void *meeting_days(DayKind kind, const char *progress, const std::string &where, bool names)
+// The meeting days of a query specification over the calendar: race-card
+// days or result days, by date. Days whose meetings count no race are left
+// out; a meeting without races takes no group.
+void *meeting_days(DayKind kind, const char *progress, const std::string &spec, bool names)
 {
-    show_SCP_message(progress, 0, 0);
-    qv::ReadScope snapshot;
-    int count = QVB_reccnt_direct(("select count(*) from QVCALENDER where " + where).c_str());
-    if (count < 0)
-        return nullptr;
-    if (count == 0)
-        return alloc_data(rl::kSize, 0);
-    if (kind == DayKind::Results)
-        show_SCP_message(progress, count, 0);
-    std::string sql = std::string("select ") + (kind == DayKind::RaceCards ? kCardColumns : kResultColumns) +
-                      " from QVCALENDER where " + where;
-    bool failed = false;
-    qv::StatementPtr statement = run_sql(sql, &failed);
-    if (!statement)
-        return failed ? nullptr : alloc_data(rl::kSize, 0);
-    void *block = alloc_data(rl::kSize, count);
-    if (!block)
-        return nullptr;
-    auto *days = static_cast<Day *>(block);
-    int kept = 0;
-    std::vector<std::string> v;
-    bool last = false;
-    for (int row = 0; row < count && !last; ++row) {
-        int r = read_row(statement.get(), kDayColumns, v);
-        if (r < 0) {
-            release_data(block);
-            return nullptr;
-        }
-        last = r == 1;
-        Day &day = days[kept];
-        day.fill(0);
-        qv::cp932_put(day.data() + rl::RDATE.off, v[0], rl::RDATE.width, '0', true);
+    std::vector<std::string> row; // the columns of the day being read
+    bool any = false;             // the day has a meeting with races
+    FetchPlan plan;
+    plan.progress = progress;
+    plan.kind = QVB_QUERY_CALENDAR;
+    plan.record_size = rl::kSize;
+    plan.block_fill = '\0';
+    plan.count_shown = kind == DayKind::Results;
+    plan.select_columns = kind == DayKind::RaceCards ? kCardColumns : kResultColumns;
+    plan.store = [&](char *, int column, const char *value) {
+        if (column == 1)
+            row.clear();
+        row.emplace_back(value);
+        return true;
+    };
+    plan.after_row = [&](char *record) {
+        qv::Record day(record);
+        day.put(rl::RDATE, row[0]);
         // The calendar has three meeting slots, whatever KCNT says.
-        int meetings = std::clamp(std::atoi(v[1].c_str()), 0, rl::kGroups);
-        int groups = 0, sum = 0;
+        int meetings = std::clamp(qv::to_int(row[1]), 0, rl::kGroups);
+        int groups = 0;
         for (int j = 0; j < meetings; ++j) {
-            const std::string &code = v[static_cast<std::size_t>(2 + 3 * j)];
-            const std::string &text = v[static_cast<std::size_t>(3 + 3 * j)];
-            int races = std::atoi(v[static_cast<std::size_t>(4 + 3 * j)].c_str());
+            const std::string &code = row[static_cast<std::size_t>(2 + 3 * j)];
+            const std::string &text = row[static_cast<std::size_t>(3 + 3 * j)];
+            int races = qv::to_int(row[static_cast<std::size_t>(4 + 3 * j)]);
             if (races <= 0)
                 continue;
-            char *group = day.data() + rl::group_offset(groups);
-            qv::cp932_put(group + rg::CODE.off, code, rg::CODE.width);
-            std::memcpy(group + rg::KAI.off, text.data(), std::min<std::size_t>(text.size(), 2));
+            qv::Record group(record + rl::group_offset(groups++));
+            group.put(rg::CODE, code);
+            std::copy_n(text.data(), std::min<std::size_t>(text.size(), 2), group.at(rg::KAI));
             if (text.size() > 2)
-                std::memcpy(group + rg::KAISAI.off, text.data() + 2, std::min<std::size_t>(text.size() - 2, 2));
+                std::copy_n(text.data() + 2, std::min<std::size_t>(text.size() - 2, 2), group.at(rg::KAISAI));
             if (names)
                 add_reference_race(group, code, races);
-            sum += races;
-            ++groups;
         }
-        if (sum <= 0)
-            continue;
-        auto *first = reinterpret_cast<Group *>(day.data() + rl::GROUP1.off);
+        auto *first = reinterpret_cast<Group *>(record + rl::GROUP1.off);
         std::stable_sort(first, first + groups, [](const Group &a, const Group &b) {
             return std::memcmp(a.data(), b.data(), rg::CODE.width) < 0;
         });
-        ++kept;
+        any = groups > 0;
+        return true;
+    };
+    plan.keep_row = [&](const char *) { return any; };
+    void *block = fetch_records(plan, spec);
+    if (block) {
+        auto *days = static_cast<Day *>(block);
+        std::stable_sort(days, days + get_rec_size(block),
+                         [](const Day &a, const Day &b) { return mui(a.data(), 8) < mui(b.data(), 8); });
     }
-    statement.reset();
-    if (kept < count) {
-        block = cut_block(block, rl::kSize, kept);
-        if (!block)
-            return nullptr;
-        days = static_cast<Day *>(block);
-    }
-    std::stable_sort(days, days + kept, [](const Day &a, const Day &b) { return mui(a.data(), 8) < mui(b.data(), 8); });
     return block;
 }
 
+// The query specification of the days inside a year (first 4 characters).
 std::string year_bounds(const char *year)
 {
     int y = year ? mui(year, static_cast<int>(strnlen(year, 4))) : 0;
-    char where[96];
-    std::snprintf(where, sizeof where, "RDATE > %8d and RDATE < %8d", y * 10000 + 101, y * 10000 + 1231);
-    return where;
+    return "rdate+>I=" + std::to_string(y * 10000 + 101) + "&rdate+<I=" + std::to_string(y * 10000 + 1231);
 }
 
 // One graded-race name as the condition dialogs list it.
@@ -214,9 +191,8 @@ void *get_denmalist2date_ov(int /*unused*/)
 {
     return qv::no_throw(
         [&]() -> void * {
-            char where[48];
-            std::snprintf(where, sizeof where, "RDATE >= %8d", qv::today());
-            return meeting_days(DayKind::RaceCards, "出馬表リスト作成中", where, false);
+            return meeting_days(DayKind::RaceCards, "出馬表リスト作成中", "rdate+>>I=" + std::to_string(qv::today()),
+                                false);
         },
         nullptr);
 }
@@ -256,7 +232,7 @@ int racecalender_update()
                     if (r < 0)
                         return -1;
                     Entry e;
-                    e.date = std::atoi(v[0].c_str());
+                    e.date = qv::to_int(v[0]);
                     for (int j = 0; j < 3; ++j)
                         e.codes[j] = v[static_cast<std::size_t>(j + 1)];
                     entries.push_back(std::move(e));
@@ -274,24 +250,21 @@ int racecalender_update()
                     std::string first = code.substr(0, 10) + "01";
                     if (first.size() != 12 || !valid_race_code(first.c_str()))
                         continue;
-                    void *found = get_race2code_1_ex(first.c_str(), 1);
+                    qv::Block found(get_race2code_1_ex(first.c_str(), 1));
                     if (!found) {
                         // A failed lookup must not erase the stored value.
                         QVB_commit(0);
                         return -1;
                     }
-                    if (get_rec_size(found) > 0) {
-                        const char *r = static_cast<const char *>(found);
-                        char text[5];
-                        qv::cp932_put(text, qv::field_text(r + rm::KAI.off, 2), 2, '0', true);
-                        qv::cp932_put(text + 2, qv::field_text(r + rm::KAISAI.off, 2), 2, '0', true);
+                    if (qv::Records<const rm> race(found); !race.empty()) {
+                        char text[4];
+                        qv::cp932_put(text, race[0].text(rm::KAI), 2, '0', true);
+                        qv::cp932_put(text + 2, race[0].text(rm::KAISAI), 2, '0', true);
                         e.texts[j].assign(text, 4);
                     }
-                    release_data(found);
                 }
-                char where[32];
-                std::snprintf(where, sizeof where, " where RDATE = %8d", e.date);
-                std::string sql = std::string("update QVCALENDER set KAIHI1 = ?, KAIHI2 = ?, KAIHI3 = ?") + where;
+                std::string sql =
+                    qv::format("update QVCALENDER set KAIHI1 = ?, KAIHI2 = ?, KAIHI3 = ? where RDATE = %8d", e.date);
                 const char *texts[] = {e.texts[0].c_str(), e.texts[1].c_str(), e.texts[2].c_str()};
                 QVHSTMT h = QVB_sqldirect_nofetch_params(sql.c_str(), 3, texts);
                 if (!h) {
@@ -321,25 +294,22 @@ void *get_racename()
     return qv::no_throw(
         [&]() -> void * {
             using rn = qv::base::rec::racenamerec;
-            void *rows = fetch_graded_races("racecd=000000000000");
+            qv::Block rows(fetch_graded_races("racecd=000000000000"));
             if (!rows)
                 return nullptr;
-            int n = get_rec_size(rows);
-            void *block = alloc_data(rn::kSize, n);
-            if (block) {
-                for (int i = 0; i < n; ++i) {
-                    const char *row = static_cast<const char *>(rows) + i * gr::kSize;
-                    char *entry = static_cast<char *>(block) + i * rn::kSize;
-                    std::memcpy(entry + rn::TOKU15.off, row + gr::TOKU15.off, rn::TOKU15.width);
-                    for (int k = rn::TOKU15.width - 1; k >= 0 && entry[k] == ' '; --k)
-                        entry[k] = 0;
-                    entry[rn::NUL.off] = 0;
-                    entry[rn::GRADE.off] = row[gr::GRADE.off];
-                    entry[rn::TOUZAI.off] = row[gr::TOUZAI.off];
-                }
+            qv::Records<const gr> graded(rows);
+            qv::Block block = qv::Block::alloc(rn::kSize, graded.size());
+            qv::Records<rn> entries(block);
+            for (int i = 0; i < entries.size(); ++i) {
+                qv::Record e = entries[i];
+                e.copy(rn::TOKU15, graded[i], gr::TOKU15);
+                // Trailing blanks become zero bytes: the name reads as a terminated text.
+                for (char *c = e.at(rn::TOKU15) + rn::TOKU15.width - 1; c >= e.at(rn::TOKU15) && *c == ' '; --c)
+                    *c = 0;
+                e.copy(rn::GRADE, graded[i], gr::GRADE);
+                e.copy(rn::TOUZAI, graded[i], gr::TOUZAI);
             }
-            release_data(rows);
-            return block;
+            return block.release();
         },
         nullptr);
 }
@@ -358,34 +328,26 @@ void *get_racename_list(const char *name, int grade, int east_west)
             std::string spec = std::string("toku15=") + name + "&grade=" + static_cast<char>(grade);
             if (east_west != ' ')
                 spec += std::string("&touzai=") + static_cast<char>(east_west);
-            void *names = fetch_graded_races(spec);
+            qv::Block names(fetch_graded_races(spec));
             if (!names)
                 return nullptr;
-            if (get_rec_size(names) == 0) {
-                release_data(names);
-                return alloc_data(rc::kSize, 0);
-            }
-            std::string gcode = qv::field_text(static_cast<const char *>(names) + gr::GCODE.off, gr::GCODE.width);
-            release_data(names);
+            qv::Records<const gr> named(names);
+            std::string gcode = named.empty() ? "" : named[0].text(gr::GCODE);
             if (gcode.empty() || !plain_value(gcode))
                 return alloc_data(rc::kSize, 0);
-            void *runs = fetch_graded_races("gcode=" + gcode + "&racecd+!=000000000000");
+            qv::Block runs(fetch_graded_races("gcode=" + gcode + "&racecd+!=000000000000"));
             if (!runs)
                 return nullptr;
-            int n = get_rec_size(runs);
-            void *block = alloc_data(rc::kSize, n);
-            if (block) {
-                for (int i = 0; i < n; ++i)
-                    std::memcpy(static_cast<char *>(block) + i * rc::kSize,
-                                static_cast<const char *>(runs) + i * gr::kSize + gr::RACECD.off, rc::kSize);
-                using Code = std::array<char, rc::kSize>;
-                auto *codes = static_cast<Code *>(block);
-                std::stable_sort(codes, codes + n, [](const Code &a, const Code &b) {
-                    return mui(a.data() + 2, 4) < mui(b.data() + 2, 4);
-                });
-            }
-            release_data(runs);
-            return block;
+            qv::Records<const gr> graded(runs);
+            qv::Block block = qv::Block::alloc(rc::kSize, graded.size());
+            qv::Records<rc> codes(block);
+            for (int i = 0; i < codes.size(); ++i)
+                codes[i].copy(rc::RACECD, graded[i], gr::RACECD);
+            using Code = std::array<char, rc::kSize>;
+            auto *first = reinterpret_cast<Code *>(block.data());
+            std::stable_sort(first, first + codes.size(),
+                             [](const Code &a, const Code &b) { return mui(a.data() + 2, 4) < mui(b.data() + 2, 4); });
+            return block.release();
         },
         nullptr);
 }

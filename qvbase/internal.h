@@ -117,6 +117,13 @@ struct FetchPlan {
     std::function<bool(char *record, int column, const char *value)> store;
     // Runs after each row's columns and filler; false fails the whole fetch.
     std::function<bool(char *record)> after_row;
+    // Runs after after_row; false drops the row (its record is read again).
+    std::function<bool(const char *record)> keep_row;
+    // false: the count is not shown with the progress text.
+    bool count_shown = true;
+    // A column list in place of the kind's (its FROM and the specification
+    // kept); for rows of a kind's table with columns no kind selects.
+    const char *select_columns = nullptr;
     // A whole SELECT text run in place of the kind's (kind, spec, sort and
     // suffix then only serve the count); for queries no kind describes.
     const char *select_sql = nullptr;

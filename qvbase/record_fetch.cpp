@@ -53,6 +53,10 @@ int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wa
             std::memcpy(record + plan.filler_offset, qv::base::rec::kMakeDateFiller, 8);
         if (plan.after_row && !plan.after_row(record))
             return -1;
+        if (plan.keep_row && !plan.keep_row(record)) {
+            std::memset(record, plan.block_fill, static_cast<std::size_t>(plan.record_size));
+            continue;
+        }
         ++rows;
     }
     return rows;
@@ -73,6 +77,12 @@ std::string build_select(const FetchPlan &plan, std::string query)
     if (QVB_makesql(plan.kind, query.c_str(), sql.data(), length) != length)
         return {};
     sql.resize(static_cast<std::size_t>(length - 1));
+    if (plan.select_columns) {
+        std::size_t from = sql.find(" FROM ");
+        if (sql.compare(0, 7, "SELECT ") != 0 || from == std::string::npos)
+            return {};
+        sql = "SELECT " + std::string(plan.select_columns) + sql.substr(from);
+    }
     if (plan.sql_suffix)
         sql += plan.sql_suffix;
     return sql;
@@ -96,7 +106,7 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
             return nullptr;
         if (count == 0)
             return alloc_data(plan.record_size, 0);
-        if (plan.progress)
+        if (plan.progress && plan.count_shown)
             show_SCP_message(plan.progress, plan.shown_count >= 0 ? plan.shown_count : count, 0);
     }
     if (state().fetch_probe)

@@ -18,8 +18,9 @@ TEST_F(NoThrow, LookupThatRunsOutOfMemoryReturnsNull)
     int failures =
         qv::datagen::each_failed_allocation([] { return qv::Block(get_denmah2code("052002120811", nullptr)); },
                                             [](const qv::Block &b, bool failed) {
-                                                if (!failed || b)
+                                                if (!failed || b) {
                                                     EXPECT_EQ(qv::Records<rh>(b).size(), 2) << "a result is whole";
+                                                }
                                             });
     EXPECT_GT(failures, 0);
     // The lookup leaves no read snapshot or statement behind.

@@ -53,9 +53,13 @@ void *operator new(std::size_t size)
     throw std::bad_alloc();
 }
 void *operator new[](std::size_t size) { return operator new(size); }
+// The replaced operator new allocates with malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void *p) noexcept { std::free(p); }
 void operator delete[](void *p) noexcept { std::free(p); }
 void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 #endif
