@@ -70,24 +70,12 @@ StoredColumns stored_columns(int kind, const qv::Field *map, int count, const ch
 
 void *fetch_stored(FetchPlan plan, std::string_view spec)
 {
-    std::string query(spec);
-    if (plan.sort)
-        query += plan.sort;
-    int length = QVB_makesql(plan.kind, query.c_str(), nullptr, 0);
     StoredColumns stored = stored_columns(plan.kind, plan.columns, plan.column_count, nullptr);
-    if (length <= 0 || stored.map.empty() || plan.store)
+    if (stored.map.empty() || plan.store)
         return fetch_records(plan, spec); // fails or reads as the kind's text says
-    std::string full(static_cast<std::size_t>(length), '\0');
-    if (QVB_makesql(plan.kind, query.c_str(), full.data(), length) != length)
-        return nullptr;
-    full.resize(static_cast<std::size_t>(length - 1));
-    std::size_t from = full.find(" FROM ");
-    if (from == std::string::npos)
-        return nullptr;
-    const std::string sql = "SELECT " + stored.list + full.substr(from);
     plan.columns = stored.map.data();
     plan.column_count = static_cast<int>(stored.map.size());
-    plan.select_sql = sql.c_str();
+    plan.select_columns = stored.list.c_str();
     return fetch_records(plan, spec);
 }
 
