@@ -206,6 +206,18 @@ void copy_field(char *to_record, qv::base::rec::Field to, const char *from_recor
 // the row.
 int year_of(void *row, int offset);
 
+// ---- Record docs ------------------------------------------------------------------
+
+// The lookup records docs/records.md describes, by the name of their layout.
+struct RecordTable {
+    std::string_view name;
+    std::span<const qv::Field> fields;
+    std::span<const qv::Field> overlays = {}; // other readings of some of the bytes
+};
+std::span<const RecordTable> lookup_record_tables();
+// A layout's fields as the Markdown table docs/records.md carries.
+std::string record_table_markdown(const RecordTable &table);
+
 // ---- Codes -------------------------------------------------------------------------
 
 // A race code of the database: 12 digits.

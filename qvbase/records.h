@@ -867,12 +867,12 @@ struct yearrow {
 struct sjsrec {
     static constexpr int kSize = 476;
     static constexpr int kMaxRaces = 36;
-    static constexpr Field KIND{"KIND", 0, 1};
-    static constexpr Field CODE{"CODE", 1, 5};
-    static constexpr Field NAME{"NAME", 6, 32};
-    static constexpr Field RACES{"RACES", 38, 12 * kMaxRaces};
-    static constexpr Field PAD{"PAD", 470, 2};
-    static constexpr Field COUNT{"COUNT", 472, 4};
+    static constexpr Field KIND{"KIND", 0, 1, '\0'};
+    static constexpr Field CODE{"CODE", 1, 5, '\0'};
+    static constexpr Field NAME{"NAME", 6, 32, '\0'};
+    static constexpr Field RACES{"RACES", 38, 12 * kMaxRaces, '\0'};
+    static constexpr Field PAD{"PAD", 470, 2, '\0'};
+    static constexpr Field COUNT{"COUNT", 472, 4, '\0'};
     static constexpr Field kFields[] = {KIND, CODE, NAME, RACES, PAD, COUNT};
     static_assert(covers(kFields, kSize));
 };
@@ -964,8 +964,8 @@ struct denmatnrec {
 // A little-endian int32 code and the zero-terminated name.
 struct codeentry {
     static constexpr int kSize = 36;
-    static constexpr Field CODE{"CODE", 0, 4};
-    static constexpr Field NAME{"NAME", 4, 32};
+    static constexpr Field CODE{"CODE", 0, 4, '\0'};
+    static constexpr Field NAME{"NAME", 4, 32, '\0'};
     static constexpr Field kFields[] = {CODE, NAME};
     static_assert(covers(kFields, kSize));
 };
