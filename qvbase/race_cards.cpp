@@ -108,9 +108,9 @@ void *fetch_card_years()
 
 void *fetch_race_cards_of_year(int first_place, int last_place, int year)
 {
-    char spec[96];
-    std::snprintf(spec, sizeof spec, "ne+I=%04d&basyocd+>=%02d&basyocd+<=%02d", year, first_place, last_place);
-    void *block = fetch_race_cards(spec);
+    // ">>" and "<<" are the query language's bounds; ">=" compared with "=05".
+    void *block =
+        fetch_race_cards(qv::format("ne+I=%04d&basyocd+>>=%02d&basyocd+<<=%02d", year, first_place, last_place));
     if (!block)
         return nullptr;
     using Record = std::array<char, rd::kSize>;

@@ -183,3 +183,55 @@ TEST(KeyPacking, PairsAndYears)
 }
 
 } // namespace
+
+namespace {
+
+// Every wrapper reads its own table: code 1 of each master names its table.
+class CodeTableWrappers : public fixture::Database {};
+
+TEST_F(CodeTableWrappers, EachReadsItsOwnTable)
+{
+    struct Master {
+        const char *table, *column, *code;
+    } masters[] = {
+        {"QVKESSYU", "BKESYCD", "01"}, {"QVJYOHUKA", "JYOHUK", "01"},   {"QVKEIRO", "KEIROCD", "01"},
+        {"QVUMAKI", "UMAKICD", "01"},  {"QVJYOKEN", "JYOKEN", "00001"}, {"QVBASYO", "BASYOCD", "01"},
+        {"QVSANTI", "SANTICD", "001"},
+    };
+    for (const Master &m : masters)
+        exec(std::string("insert into ") + m.table + " (" + m.column + ", NAIYO) values ('" + m.code + "', '" +
+             m.table + "')");
+    ASSERT_EQ(init_code_table(""), 0);
+
+    using ByField = int (*)(const char *, char *, int);
+    using ByCode = int (*)(int, char *, int);
+    struct Case {
+        const char *name;
+        ByField by_field;
+        ByCode by_code;
+        const char *field, *table;
+    } cases[] = {
+        {"get_bloodc", get_bloodc, nullptr, "01", "QVKESSYU"},
+        {"get_bloodn", nullptr, get_bloodn, nullptr, "QVKESSYU"},
+        {"get_common6c", get_common6c, nullptr, "01", "QVJYOHUKA"},
+        {"get_common6n", nullptr, get_common6n, nullptr, "QVJYOHUKA"},
+        {"get_hcolorc", get_hcolorc, nullptr, "01", "QVKEIRO"},
+        {"get_hcolorn", nullptr, get_hcolorn, nullptr, "QVKEIRO"},
+        {"get_uma_markc", get_uma_markc, nullptr, "01", "QVUMAKI"},
+        {"get_uma_markn", nullptr, get_uma_markn, nullptr, "QVUMAKI"},
+        {"get_race_condc", get_race_condc, nullptr, "00001", "QVJYOKEN"},
+        {"get_race_condn", nullptr, get_race_condn, nullptr, "QVJYOKEN"},
+        {"get_placec", get_placec, nullptr, "01", "QVBASYO"},
+        {"get_placen", nullptr, get_placen, nullptr, "QVBASYO"},
+        {"get_breedc", get_breedc, nullptr, "001", "QVSANTI"},
+        {"get_breedn", nullptr, get_breedn, nullptr, "QVSANTI"},
+    };
+    for (const Case &c : cases) {
+        char name[32] = "";
+        int r = c.by_field ? c.by_field(c.field, name, sizeof name) : c.by_code(1, name, sizeof name);
+        EXPECT_EQ(r, 0) << c.name;
+        EXPECT_STREQ(name, c.table) << c.name;
+    }
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 // their split, and a horse's runs with times and base times.
 #include "fixture.h"
 
+#include "datagen.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -284,23 +286,16 @@ TEST_F(PastRuns, HorseHistoryNewestFirstWithTimesAndBaseTimes)
     EXPECT_EQ(older.substr(hi::STIMER.off), std::string(16, ' '));
 }
 
-// The runner results of the real races, once they can be imported.
+// The runner results of the real races read back as past runs.
 TEST_F(PastRuns, RealRacesReadBack)
 {
     namespace fs = std::filesystem;
-    fs::path root = fs::path(QV_REALDATA_DIR) / "jra-2026";
-    if (!fs::is_directory(root))
-        GTEST_SKIP() << "no real data at " << root;
-    // Only a kind with an importer reports a missing file (1006).
-    QVB_freehstmt(QVB_sqldirect("select 1"));
-    QVB_set_DBdata(nullptr, 8);
-    if (QVB_GetLastError() != QVB_ERR_OPEN_DATA)
-        GTEST_SKIP() << "the runner results have no importer yet";
     std::vector<fs::path> days;
-    for (const auto &e : fs::directory_iterator(root))
-        if (fs::exists(e.path() / "zol_sei2.qv2"))
-            days.push_back(e.path());
-    ASSERT_FALSE(days.empty());
+    for (const fs::path &day : qv::datagen::real_race_days())
+        if (fs::exists(day / "zol_sei2.qv2"))
+            days.push_back(day);
+    if (days.empty())
+        GTEST_SKIP() << "no real data at " << qv::datagen::real_data_folder();
     for (const fs::path &d : days)
         ASSERT_EQ(QVB_register(8, (d / "zol_sei2.qv2").string().c_str(), nullptr, nullptr), 0) << d;
     QVB_commit(1);

@@ -469,3 +469,34 @@ TEST_F(RaceCards, RaceCardDaysOfAYear)
 }
 
 } // namespace
+
+namespace {
+
+// The race cards of a year at a range of places, by date and, within a
+// day, in the order of the database sort (race number). The place bounds
+// were written ">=" and "<=", which the query language reads as "> '=05'":
+// no card was ever found.
+TEST_F(RaceCards, CardsOfAYearByDate)
+{
+    exec("delete from QVDEN1");
+    struct Card {
+        const char *code;
+        int year, month, day, race;
+    } cards[] = {
+        {"062002120802", 2002, 12, 8, 2}, {"052002120701", 2002, 12, 7, 1},  {"092002120701", 2002, 12, 7, 1},
+        {"052002120801", 2002, 12, 8, 1}, {"062002120712", 2002, 12, 7, 12}, {"052001120801", 2001, 12, 8, 1},
+    };
+    for (const Card &c : cards)
+        exec("insert into QVDEN1 (RACECD, NE, GA, HI, BASYOCD, RACE) values ('" + std::string(c.code) + "', " +
+             std::to_string(c.year) + ", " + std::to_string(c.month) + ", " + std::to_string(c.day) + ", '" +
+             std::string(c.code, 2) + "', '" + std::string(c.code + 10, 2) + "')");
+    Block b(qv::base::fetch_race_cards_of_year(5, 6, 2002));
+    ASSERT_NE(b.get(), nullptr);
+    std::vector<std::string> codes;
+    for (qv::ConstRecord r : qv::Records<const rd>(b))
+        codes.push_back(r.text(rd::RACECD));
+    EXPECT_EQ(codes, (std::vector<std::string>{"052002120701", "062002120712", "052002120801", "062002120802"}));
+    EXPECT_EQ(Block(qv::base::fetch_race_cards_of_year(5, 6, 1999)).count(), 0);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The race search over results by command: the candidates of the race
 // conditions, then the tests of payouts, classes, age classes and R 13/14 on
 // the records.
+#include "datagen.h"
 #include "race_fixture.h"
 
 #include <cstdint>
@@ -186,12 +187,12 @@ protected:
     {
         fixture::Database::SetUp();
         namespace fs = std::filesystem;
-        fs::path root = fs::path(QV_REALDATA_DIR) / "jra-2026";
-        if (!fs::is_directory(root))
-            GTEST_SKIP() << "no real data at " << root;
-        for (const auto &e : fs::directory_iterator(root)) {
+        const std::vector<fs::path> days = qv::datagen::real_race_days();
+        if (days.empty())
+            GTEST_SKIP() << "no real data at " << qv::datagen::real_data_folder();
+        for (const fs::path &day : days) {
             for (int kind : {4, 8}) {
-                fs::path file = e.path() / (kind == 4 ? "zol_sei1.qv2" : "zol_sei2.qv2");
+                fs::path file = day / (kind == 4 ? "zol_sei1.qv2" : "zol_sei2.qv2");
                 if (fs::exists(file)) {
                     ASSERT_EQ(QVB_register(kind, file.string().c_str(), nullptr, nullptr), 0) << file;
                 }

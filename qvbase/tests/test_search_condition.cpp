@@ -196,10 +196,7 @@ protected:
         fixture::Database::SetUp();
         fixture::set_result_years(1998, 2002);
     }
-    void TearDown() override
-    {
-        fixture::Database::TearDown();
-    }
+    void TearDown() override { fixture::Database::TearDown(); }
 };
 
 TEST_F(Years, StartYearsAreClampedToTheYearsWithResults)

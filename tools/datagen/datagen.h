@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -381,6 +382,13 @@ struct SeasonFileOptions {
 // Writes the files; returns the paths written.
 std::vector<std::string> write_season(const Season &s, const std::string &folder,
                                       const SeasonFileOptions &options = {});
+
+// ---- The real race data --------------------------------------------------------------
+
+// The folder of the real race days (QV_REALDATA_DIR/jra-2026), and its day
+// folders in date order; none when the real data is absent (tests then skip).
+std::filesystem::path real_data_folder();
+std::vector<std::filesystem::path> real_race_days();
 
 // ---- Layout documentation ---------------------------------------------------------
 

@@ -119,14 +119,14 @@ int main(int argc, char **argv)
         show_race(code);
     QVB_freehstmt(any);
 
-    fs::path real = fs::path(QV_REALDATA_DIR) / "jra-2026";
-    if (fs::is_directory(real)) {
+    const std::vector<fs::path> real = dg::real_race_days();
+    if (!real.empty()) {
         std::string realdb = (work / "realdata.mdb").string();
         QVB_end();
         if (QVB_mk_DBfile(realdb.c_str()) != 1 || QVB_start(realdb.c_str()) != 1 || QVB_mk_table() != 1)
             return 1;
-        for (const auto &day : fs::directory_iterator(real))
-            if (day.is_directory() && !register_folder(day.path()))
+        for (const fs::path &day : real)
+            if (!register_folder(day))
                 return 1;
         summary("real race days");
     }
