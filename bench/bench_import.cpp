@@ -25,28 +25,11 @@ using namespace qv::datagen;
 
 namespace {
 
-struct Files {
-    fs::path dir;
-    Season season;
-    std::map<int, std::string> path; // by kind
-    std::map<int, long> records;
-};
-
-Files &files()
+bench::SeasonFiles &files()
 {
-    static Files f = [] {
-        Files f;
-        f.dir = fs::temp_directory_path() / ("qv_bench_import_" + std::to_string(::getpid()));
-        fs::remove_all(f.dir);
-        fs::create_directories(f.dir);
-        f.season = make_season(SeasonOptions{});
-        for (int kind : {5, 12, 7, 10}) {
-            std::vector<std::string> w = write_season(f.season, (f.dir / "season").string(), {false, {kind}});
-            f.path[kind] = w.at(0);
-            f.records[kind] = static_cast<long>(fs::file_size(w[0]) / qv::store::layout::record_size_of_kind(kind));
-        }
-        return f;
-    }();
+    static bench::SeasonFiles f =
+        bench::make_season_files("qv_bench_import", {QVB_DATA_RACE_CARD, QVB_DATA_RACE_CARD_RUNNER,
+                                                     QVB_DATA_FORECAST_ODDS, QVB_DATA_FINAL_ODDS});
     return f;
 }
 

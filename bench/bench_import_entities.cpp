@@ -31,29 +31,10 @@ namespace layout = qv::store::layout;
 
 namespace {
 
-struct Files {
-    fs::path dir;
-    std::map<int, std::string> path; // by kind (9 reads the horse file)
-    std::map<int, long> records;
-};
-
-Files &files()
+bench::SeasonFiles &files()
 {
-    static Files f = [] {
-        Files f;
-        f.dir = fs::temp_directory_path() / ("qv_bench_entities_" + std::to_string(::getpid()));
-        fs::remove_all(f.dir);
-        fs::create_directories(f.dir);
-        Season season = make_season(SeasonOptions{});
-        for (int kind : {0, 6}) {
-            std::vector<std::string> w = write_season(season, (f.dir / "season").string(), {false, {kind}});
-            f.path[kind] = w.at(0);
-            f.records[kind] = static_cast<long>(fs::file_size(w[0]) / layout::record_size_of_kind(kind));
-        }
-        f.path[9] = f.path[0];
-        f.records[9] = f.records[0];
-        return f;
-    }();
+    static bench::SeasonFiles f =
+        bench::make_season_files("qv_bench_entities", {QVB_DATA_HORSE, QVB_DATA_HORSE_PAST_RUNS, QVB_DATA_PEDIGREE});
     return f;
 }
 

@@ -27,30 +27,10 @@ using namespace qv::datagen;
 
 namespace {
 
-struct Files {
-    fs::path dir;
-    std::size_t races = 0, runners = 0;
-    std::map<int, std::string> path; // by kind
-    std::map<int, long> records;
-};
-
-Files &files()
+bench::SeasonFiles &files()
 {
-    static Files f = [] {
-        Files f;
-        f.dir = fs::temp_directory_path() / ("qv_bench_results_" + std::to_string(::getpid()));
-        fs::remove_all(f.dir);
-        fs::create_directories(f.dir);
-        Season season = make_season(SeasonOptions{});
-        f.races = season.races.size();
-        f.runners = season.runner_count();
-        for (int kind : {4, 8, 99}) {
-            std::vector<std::string> w = write_season(season, (f.dir / "season").string(), {false, {kind}});
-            f.path[kind] = w.at(0);
-            f.records[kind] = static_cast<long>(fs::file_size(w[0]) / qv::store::layout::record_size_of_kind(kind));
-        }
-        return f;
-    }();
+    static bench::SeasonFiles f = bench::make_season_files(
+        "qv_bench_results", {QVB_DATA_RACE_RESULT, QVB_DATA_RUNNER_RESULT, QVB_DATA_COURSE_RECORD});
     return f;
 }
 
@@ -204,8 +184,8 @@ void BM_SeasonResults(benchmark::State &state)
         QVB_end();
         state.ResumeTiming();
     }
-    state.counters["races"] = static_cast<double>(files().races);
-    state.counters["runners"] = static_cast<double>(files().runners);
+    state.counters["races"] = static_cast<double>(files().season.races.size());
+    state.counters["runners"] = static_cast<double>(files().season.runner_count());
 }
 
 BENCHMARK(BM_ResultFresh)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -1,20 +1,59 @@
-// What the import benchmarks share: a fresh database per measure, the
-// records-per-second counter, and a console reporter that keeps each run's
+// What the import benchmarks share: the data files of a generated season, a
+// fresh database per measure, the records-per-second counter, and a console
+// reporter that keeps each run's
 // rate so that main() can print the ratios to the bare-insert baseline.
 #ifndef BENCH_BENCH_IMPORT_UTIL_H
 #define BENCH_BENCH_IMPORT_UTIL_H
 
+#include "datagen.h"
+#include "qvstore/layouts/layout.h"
 #include "qvstore/qvstore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
+
+// The data files of one generated full season, a file per kind, in a folder
+// of their own under the temporary folder (removed by the benchmark's main).
+struct SeasonFiles {
+    std::filesystem::path dir;
+    qv::datagen::Season season;
+    std::map<int, std::string> path; // by kind
+    std::map<int, long> records;     // records per file
+};
+
+// Writes the files of the kinds; kind 9 (the horse file read for its past
+// runs) is the horse file of kind 0.
+inline SeasonFiles make_season_files(const char *name, std::initializer_list<int> kinds)
+{
+    namespace fs = std::filesystem;
+    SeasonFiles f;
+    f.dir = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()));
+    fs::remove_all(f.dir);
+    fs::create_directories(f.dir);
+    f.season = qv::datagen::make_season(qv::datagen::SeasonOptions{});
+    for (int kind : kinds) {
+        int written = kind == QVB_DATA_HORSE_PAST_RUNS ? QVB_DATA_HORSE : kind;
+        if (!f.path.count(written)) {
+            std::vector<std::string> w =
+                qv::datagen::write_season(f.season, (f.dir / "season").string(), {false, {written}});
+            f.path[written] = w.at(0);
+            f.records[written] =
+                static_cast<long>(fs::file_size(w[0]) / qv::store::layout::record_size_of_kind(written));
+        }
+        f.path[kind] = f.path[written];
+        f.records[kind] = f.records[written];
+    }
+    return f;
+}
 
 // A new database file `name` in `dir` with every table, connected.
 inline std::string fresh_database(const std::filesystem::path &dir, const char *name)

@@ -9,6 +9,7 @@
 //
 //   build/bench/bench_past_runs [--benchmark_filter=...]
 #include "bench_database.h"
+#include "bench_seed.h"
 #include "datagen.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
@@ -43,32 +44,7 @@ std::string horse_code(int season, int index)
     return qv::format("1%06d", (season / kCareerSeasons) * 100000 + index + 1);
 }
 
-struct Insert {
-    sqlite3 *db;
-    sqlite3_stmt *st = nullptr;
-    int n = 0;
-    Insert(sqlite3 *d, const char *sql) : db(d) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
-    ~Insert() { sqlite3_finalize(st); }
-    Insert &text(const std::string &v)
-    {
-        sqlite3_bind_text(st, ++n, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Insert &num(int v)
-    {
-        sqlite3_bind_int(st, ++n, v);
-        return *this;
-    }
-    bool run()
-    {
-        int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        n = 0;
-        if (rc != SQLITE_DONE)
-            std::fprintf(stderr, "bench setup: %s\n", sqlite3_errmsg(db));
-        return rc == SQLITE_DONE;
-    }
-};
+using bench::Insert;
 
 // Writes the runner results and final odds of one season, or only lists the
 // codes the benchmarks use when the database already holds them.

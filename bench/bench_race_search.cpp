@@ -11,6 +11,7 @@
 //
 //   build/bench/bench_race_search [--benchmark_filter=...]
 #include "bench_database.h"
+#include "bench_seed.h"
 #include "datagen.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
@@ -43,34 +44,7 @@ bool check(int rc, sqlite3 *db)
     return true;
 }
 
-// A prepared INSERT whose markers are bound in order.
-class Insert {
-public:
-    Insert(sqlite3 *db, const char *sql) : db_(db) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
-    ~Insert() { sqlite3_finalize(st_); }
-    Insert &text(const std::string &v)
-    {
-        sqlite3_bind_text(st_, ++at_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Insert &num(long long v)
-    {
-        sqlite3_bind_int64(st_, ++at_, v);
-        return *this;
-    }
-    bool run()
-    {
-        at_ = 0;
-        int rc = sqlite3_step(st_);
-        sqlite3_reset(st_);
-        return check(rc, db_);
-    }
-
-private:
-    sqlite3 *db_;
-    sqlite3_stmt *st_ = nullptr;
-    int at_ = 0;
-};
+using bench::Insert;
 
 std::string digits(long long v, int width)
 {
@@ -163,34 +137,7 @@ bool fill_season(sqlite3 *db, const Season &s)
         }
     }
     // The entities of the last season stand for all of them (the codes repeat).
-    Insert horse(db, "insert or replace into QVHORSE (UMACD, KBAMEI, SEINEN, KEIROCD, SANTICD, "
-                     "UMAKICD, SEIBET, SYUBOCD, FNAME, MCODE, MNAME, MFCODE, MFNAME, BANUSI, "
-                     "BKYUSCD, MKDATE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 20130101)");
-    for (const Horse &h : s.horses) {
-        const Sire &sire = s.sires[static_cast<std::size_t>(h.sire)];
-        horse.text(h.code).text(h.name).num(h.birth).text(h.coat).text(h.breeding_place);
-        horse.text(h.mark).text(h.sex).text(sire.code).text(sire.name).text(h.dam_code);
-        horse.text(h.dam_name).text(h.dam_sire_code).text(h.dam_sire_name).text(h.owner);
-        horse.text(s.stables[static_cast<std::size_t>(h.stable)].code);
-        if (!horse.run())
-            return false;
-    }
-    Insert sire(db, "insert or replace into QVSIRE (SYUBOCD, TBAMEI, SEINEN, KEIROCD, MKDATE) "
-                    "values (?, ?, ?, ?, 20130101)");
-    for (const Sire &x : s.sires)
-        if (!sire.text(x.code).text(x.name).num(x.birth_year).text(x.coat).run())
-            return false;
-    Insert jockey(db, "insert or replace into QVJOCKEY (BKISYCD, KISYU, BKISYU, KANA, TOUZAI, "
-                      "MINARAI, MKDATE) values (?, ?, ?, ?, ?, ?, 20130101)");
-    for (const Jockey &x : s.jockeys)
-        if (!jockey.text(x.code).text(x.name).text(x.short_name).text(x.kana).text(x.touzai).text(x.apprentice).run())
-            return false;
-    Insert stable(db, "insert or replace into QVSTABLE (BKYUSCD, KYUSYA, BKYUSYA, KANA, TOUZAI, "
-                      "RTMKMM, MKDATE) values (?, ?, ?, ?, ?, ?, 20130101)");
-    for (const Stable &x : s.stables)
-        if (!stable.text(x.code).text(x.name).text(x.short_name).text(x.kana).text(x.touzai).text(x.centre).run())
-            return false;
-    return true;
+    return bench::seed_entities(db, s, 20130101);
 }
 
 bool fill(const std::string &path)
