@@ -199,8 +199,6 @@ int count_sql(const std::string &sql, const std::vector<std::string> &args);
 // returns null.
 void *cut_block(void *block, int record_size, int count);
 
-// Copies a field of one record into a field of another (the narrower width).
-void copy_field(char *to_record, qv::base::rec::Field to, const char *from_record, qv::base::rec::Field from);
 
 // The year at offset of a fetched year row, -1 when there is none; releases
 // the row.

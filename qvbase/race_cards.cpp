@@ -23,14 +23,6 @@ using sp = qv::base::rec::spdenma;
 // A code whose year reads below 1000 names a user-made race card.
 bool user_made(const char *code) { return mui(code + 2, 4) < 1000; }
 
-bool blank(const char *p, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (p[i] != ' ')
-            return false;
-    return true;
-}
-
 // Copies the columns of the one record of an entity (horse, jockey) named
 // like the given runner fields into them. Nothing is copied unless exactly
 // one record matched.
@@ -50,27 +42,28 @@ void copy_entity_fields(char *runner, int kind, const std::string &spec, std::in
 }
 
 // Applies the user's manual change of a runner, when there is one.
-void apply_manual_change(char *runner)
+void apply_manual_change(char *record)
 {
-    void *found = get_denmatn2code(runner + rh::RACECD.off, nullptr, runner + rh::UMABAN.off);
+    qv::Record runner(record);
+    qv::Block found(get_denmatn2code(runner.at(rh::RACECD), nullptr, runner.at(rh::UMABAN)));
     if (!found)
         return;
-    const char *e = static_cast<const char *>(found);
-    if (!blank(e + tn::NEW_KINRYO.off, tn::NEW_KINRYO.width))
-        copy_field(runner, rh::KINRYO, e, tn::NEW_KINRYO);
-    if (!blank(e + tn::NEW_BKISYCD.off, tn::NEW_BKISYCD.width)) {
-        copy_field(runner, rh::BKISYCD, e, tn::NEW_BKISYCD);
-        copy_field(runner, rh::KISYU, e, tn::NEW_KISYU);
-        copy_field(runner, rh::BKISYU, e, tn::NEW_BKISYU);
-        copy_field(runner, rh::TOUZAI, e, tn::NEW_TOUZAI);
-        copy_field(runner, rh::KISYOZOK, e, tn::NEW_KISYOZOK);
-        copy_field(runner, rh::BKKYUSCD, e, tn::NEW_BKKYUSCD);
-        copy_field(runner, rh::MINARAI, e, tn::NEW_MINARAI);
-        runner[rh::KAWARIF.off] = '1';
+    qv::ConstRecord e(found.data());
+    if (!e.blank(tn::NEW_KINRYO))
+        runner.copy(rh::KINRYO, e, tn::NEW_KINRYO);
+    if (!e.blank(tn::NEW_BKISYCD)) {
+        for (auto [to, from] : {std::pair{rh::BKISYCD, tn::NEW_BKISYCD},
+                                {rh::KISYU, tn::NEW_KISYU},
+                                {rh::BKISYU, tn::NEW_BKISYU},
+                                {rh::TOUZAI, tn::NEW_TOUZAI},
+                                {rh::KISYOZOK, tn::NEW_KISYOZOK},
+                                {rh::BKKYUSCD, tn::NEW_BKKYUSCD},
+                                {rh::MINARAI, tn::NEW_MINARAI}})
+            runner.copy(to, e, from);
+        runner.put(rh::KAWARIF, "1");
     }
-    if (e[tn::NEW_MARK.off] == '9')
-        runner[rh::BYOSO.off] = '9';
-    release_data(found);
+    if (e.bytes(tn::NEW_MARK).substr(0, 1) == "9")
+        runner.put(rh::BYOSO, "9");
 }
 
 // Reads the user-made card of a code: null on failure, an empty block when
@@ -185,28 +178,22 @@ void *get_denmah2code(const char *race_code, const char * /*unused*/)
             if (strnlen(race_code, 12) < 12)
                 return alloc_data(rh::kSize, 0);
             if (user_made(race_code)) {
-                void *card = read_user_card(race_code);
+                qv::Block card(read_user_card(race_code));
                 if (!card)
                     return nullptr;
-                int runners = 0;
-                if (get_rec_size(card) == 1) {
-                    runners = mui(static_cast<const char *>(card) + sp::TOSU.off, sp::TOSU.width);
-                    runners = std::clamp(runners, 0, sp::kRunners);
-                }
-                void *block = alloc_data(rh::kSize, runners);
-                for (int i = 0; block && i < runners; ++i)
-                    conv_tn2rdh(static_cast<char *>(block) + i * rh::kSize, static_cast<const char *>(card), i);
-                release_data(card);
-                return block;
+                qv::Records<const sp> cards(card);
+                int runners = cards.size() == 1 ? std::clamp(cards[0].number(sp::TOSU), 0, sp::kRunners) : 0;
+                qv::Block block = qv::Block::alloc(rh::kSize, runners);
+                qv::Records<rh> out(block);
+                for (int i = 0; i < out.size(); ++i)
+                    conv_tn2rdh(out[i].data(), card.data(), i);
+                return block.release();
             }
             if (!valid_race_code(race_code))
                 return alloc_data(rh::kSize, 0);
             void *block = fetch_race_card_runners(race_code_spec(race_code));
-            if (!block)
-                return nullptr;
-            int n = get_rec_size(block);
-            for (int i = 0; i < n; ++i)
-                apply_manual_change(static_cast<char *>(block) + i * rh::kSize);
+            for (qv::Record r : qv::Records<rh>(block))
+                apply_manual_change(r.data());
             return block;
         },
         nullptr);

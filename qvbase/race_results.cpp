@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace qv::base {
 
@@ -162,25 +163,22 @@ void *get_exprize2code(const char *race_code)
         [&]() -> void * {
             if (!valid_race_code(race_code))
                 return nullptr;
-            void *races = fetch_race_results("racecd=" + std::string(race_code, 12));
-            if (!races)
+            qv::Block races(fetch_race_results("racecd=" + std::string(race_code, 12)));
+            qv::Records<const rm> race(races);
+            if (race.empty())
                 return nullptr;
-            void *block = nullptr;
-            if (get_rec_size(races) > 0)
-                block = alloc_data(po::kSize, 1);
-            if (block) {
-                const char *race = static_cast<const char *>(races);
-                char *out = static_cast<char *>(block);
-                std::memcpy(out + po::RACECD.off, race + rm::RACECD.off, 12);
-                std::memcpy(out + po::NE.off, race + rm::NE.off, 4);
-                std::memcpy(out + po::KAI.off, race + rm::KAI.off, 2);
-                std::memcpy(out + po::KAISAI.off, race + rm::KAISAI.off, 2);
-                std::memcpy(out + po::PAYOUTS.off, race + rm::THAI1.off, po::PAYOUTS.width);
-                std::memcpy(out + po::MKDATE.off, qv::base::rec::kMakeDateFiller, 8);
-                race_results_hook(block);
-            }
-            release_data(races);
-            return block;
+            qv::Block block = qv::Block::alloc(po::kSize, 1);
+            if (!block)
+                return nullptr;
+            qv::Record out(block.data());
+            for (auto [to, from] :
+                 {std::pair{po::RACECD, rm::RACECD}, {po::NE, rm::NE}, {po::KAI, rm::KAI}, {po::KAISAI, rm::KAISAI}})
+                out.copy(to, race[0], from);
+            // The payouts stand as they do from THAI1 on in the race record.
+            std::copy_n(race[0].at(rm::THAI1), po::PAYOUTS.width, out.at(po::PAYOUTS));
+            out.put(po::MKDATE, qv::base::rec::kMakeDateFiller);
+            race_results_hook(block.get());
+            return block.release();
         },
         nullptr);
 }

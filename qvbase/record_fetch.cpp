@@ -190,12 +190,6 @@ void *cut_block(void *block, int record_size, int count)
     return cut;
 }
 
-void copy_field(char *to_record, qv::base::rec::Field to, const char *from_record, qv::base::rec::Field from)
-{
-    std::memcpy(to_record + to.off, from_record + from.off,
-                static_cast<std::size_t>(to.width < from.width ? to.width : from.width));
-}
-
 int year_of(void *row, int offset)
 {
     int year = row && get_rec_size(row) == 1 ? mui(static_cast<const char *>(row) + offset, 4) : -1;
