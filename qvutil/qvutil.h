@@ -139,9 +139,6 @@ std::string native_path(std::string_view cp932_path);
 int today();
 void set_today(int yyyymmdd);
 
-// Wildcard cache statistics, for tests: how many patterns were compiled.
-int wildcard_compile_count();
-
 // Folders. root(): the QV_ROOT variable, else the "Root" entry of section
 // "Paths" in config_dir()/Sorahane.ini, else ~/.local/share/Sorahane.
 // config_dir(): $XDG_CONFIG_HOME/Sorahane (default ~/.config/Sorahane).

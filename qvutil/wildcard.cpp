@@ -3,6 +3,7 @@
 // matcher. The last pattern and its program are kept, so a keyword tested
 // against many texts is compiled once.
 #include "qvutil.h"
+#include "wildcard.h"
 
 #include "platform/boundary.h"
 

@@ -17,7 +17,7 @@
 #include <fstream>
 #include <string>
 
-namespace fixture {
+namespace qv::test {
 
 namespace fs = std::filesystem;
 
@@ -72,6 +72,6 @@ protected:
     std::string data_file(const char *name) const { return dir + "/data/" + name; }
 };
 
-} // namespace fixture
+} // namespace qv::test
 
 #endif

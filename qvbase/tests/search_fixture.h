@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace fixture {
+namespace qv::test {
 
 // An INSERT of the given column values (texts already quoted as SQL).
 inline void insert(const char *table, const std::vector<std::pair<const char *, std::string>> &values)
@@ -58,6 +58,6 @@ inline void set_result_years(int first, int last)
 
 using Strings = std::vector<std::string>;
 
-} // namespace fixture
+} // namespace qv::test
 
 #endif

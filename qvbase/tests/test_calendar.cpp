@@ -7,8 +7,8 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
+using qv::test::Block;
+using qv::test::exec;
 using rl = qv::base::rec::racelistrec;
 
 void add_day(int date, int kcnt, const char *c1, int s1, const char *c2 = "", int s2 = 0, const char *c3 = "",
@@ -52,7 +52,7 @@ std::string kaihi(int date)
     return out;
 }
 
-using Calendar = fixture::Database;
+using Calendar = qv::test::Database;
 
 TEST_F(Calendar, ResultDaysOfAYear)
 {
@@ -66,7 +66,7 @@ TEST_F(Calendar, ResultDaysOfAYear)
     Block b(get_racelist2date_ex("2002", 0));
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 2);
-    std::string d1 = fixture::record(b.get(), rl::kSize, 0);
+    std::string d1 = qv::test::record(b.get(), rl::kSize, 0);
     EXPECT_EQ(d1.substr(0, 8), "20020106");
     EXPECT_EQ(d1.substr(8, 14), std::string("0120020106") + "9999");
     EXPECT_EQ(d1.substr(58, 14), std::string("0520020106") + "9999");
@@ -74,7 +74,7 @@ TEST_F(Calendar, ResultDaysOfAYear)
     for (int g = 0; g < 3; ++g)
         EXPECT_EQ(d1.substr(static_cast<std::size_t>(8 + 50 * g + 14), 36), std::string(36, '\0'))
             << "no names without the name flag";
-    std::string d2 = fixture::record(b.get(), rl::kSize, 1);
+    std::string d2 = qv::test::record(b.get(), rl::kSize, 1);
     EXPECT_EQ(d2.substr(0, 8), "20020210");
     // The meeting with no result leaves no gap.
     EXPECT_EQ(d2.substr(8, 10), "0120020210");
@@ -83,7 +83,7 @@ TEST_F(Calendar, ResultDaysOfAYear)
 
     Block named(get_racelist2date_ex("2002", 1));
     ASSERT_NE(named.get(), nullptr);
-    std::string n1 = fixture::record(named.get(), rl::kSize, 0);
+    std::string n1 = qv::test::record(named.get(), rl::kSize, 0);
     // The reference race of the meeting "05" with 12 results is race 11.
     EXPECT_EQ(qv::field_text(n1.data() + 58 + 14, 30), "ガーネットＳ");
     EXPECT_EQ(n1.substr(58 + 44, 6), "BA3   ");
@@ -102,7 +102,7 @@ TEST_F(Calendar, CalendarRowsAreZeroFilled)
     ASSERT_EQ(b.count(), 1);
     std::string want = std::string("20020106") + "2" + "0520020106" + "12" + "12" + "0920020106" + "11" + "12" +
                        "          " + "00" + "12";
-    EXPECT_EQ(fixture::record(b.get(), qv::base::rec::calendarrow::kSize, 0), want);
+    EXPECT_EQ(qv::test::record(b.get(), qv::base::rec::calendarrow::kSize, 0), want);
 }
 
 TEST_F(Calendar, UpdateWritesMeetingNumbersFromTheResults)
@@ -150,11 +150,11 @@ TEST_F(Calendar, EmptyCalendarAndYears)
     EXPECT_EQ(get_1st_year_den(), 0) << "a NULL year reads 0";
 }
 
-class Graded : public fixture::Database {
+class Graded : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         auto row = [](const char *race, const char *grade, const char *gcode, const char *name, const char *touzai) {
             exec(std::string("insert into QVSEI1GCODE (RACECD, GRADE, GCODE, TOKU15, TOUZAI) "
                              "values ('") +
@@ -177,7 +177,7 @@ TEST_F(Graded, NamesAndTheRunsOfOneGradedRace)
     Block names(get_racename());
     ASSERT_NE(names.get(), nullptr);
     ASSERT_EQ(names.count(), 3);
-    std::string first = fixture::record(names.get(), rn::kSize, 0);
+    std::string first = qv::test::record(names.get(), rn::kSize, 0);
     std::string want = std::string("京成杯") + std::string(31 - 6, '\0') + "2" + "1";
     EXPECT_EQ(first, want) << "by group code, trailing blanks as zero bytes";
     EXPECT_EQ(std::string(names.record(1)), "有馬記念");

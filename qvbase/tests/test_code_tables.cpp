@@ -6,7 +6,7 @@
 
 namespace {
 
-using fixture::exec;
+using qv::test::exec;
 
 std::vector<std::string> g_status;
 int record_status(const char *text)
@@ -15,11 +15,11 @@ int record_status(const char *text)
     return 0;
 }
 
-class CodeTables : public fixture::Database {
+class CodeTables : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         auto add = [](const char *table, const char *column, const char *code, const char *name) {
             exec(std::string("insert into ") + table + " (" + column + ", NAIYO) values ('" + code + "', '" + name +
                  "')");
@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         register_init_callback(nullptr);
-        fixture::Database::TearDown();
+        qv::test::Database::TearDown();
     }
 };
 
@@ -187,7 +187,7 @@ TEST(KeyPacking, PairsAndYears)
 namespace {
 
 // Every wrapper reads its own table: code 1 of each master names its table.
-class CodeTableWrappers : public fixture::Database {};
+class CodeTableWrappers : public qv::test::Database {};
 
 TEST_F(CodeTableWrappers, EachReadsItsOwnTable)
 {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace race_fixture;
 using rr = qv::base::rec::racerhrec;
 using rm = qv::base::rec::racermrec;
@@ -54,12 +54,12 @@ void *race_codes(const Codes &codes)
 
 // Three horses of two sires, three jockeys (J3 never rode), two stables,
 // four races (R0 in 2001, before the search start years of 2002).
-class CrossSearch : public fixture::Database {
+class CrossSearch : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
-        fixture::set_result_years(2001, 2002);
+        qv::test::Database::SetUp();
+        qv::test::set_result_years(2001, 2002);
         for (int i = 0; i < 4; ++i)
             set_search_min_year(i, 2002);
         for (auto [h, s] : {std::pair{H1, S1}, {H2, S2}, {H3, S2}})
@@ -95,7 +95,7 @@ protected:
     {
         for (void *b : {horses, sires, jockeys, stables, races, runners})
             release_data(b);
-        fixture::Database::TearDown();
+        qv::test::Database::TearDown();
     }
     static void run(const std::string &race, const std::string &horse, const std::string &sire, int number,
                     const std::string &jockey, const std::string &stable)
@@ -227,12 +227,12 @@ TEST_F(CrossSearch, EveryPairSelectsTheRelatedMembersAndLeavesBothSetsAsTheyWere
          {R1 + "#02"}},
     };
     for (const Case &c : cases) {
-        std::string a_before = fixture::record(c.a, c.a_size * get_rec_size(c.a), 0);
-        std::string b_before = fixture::record(c.b, c.b_size * get_rec_size(c.b), 0);
+        std::string a_before = qv::test::record(c.a, c.a_size * get_rec_size(c.a), 0);
+        std::string b_before = qv::test::record(c.b, c.b_size * get_rec_size(c.b), 0);
         Block got(c.fn(c.a, c.b));
         EXPECT_EQ(keys(got.get(), c.a_size), c.want) << c.name;
-        EXPECT_EQ(fixture::record(c.a, c.a_size * get_rec_size(c.a), 0), a_before) << c.name;
-        EXPECT_EQ(fixture::record(c.b, c.b_size * get_rec_size(c.b), 0), b_before) << c.name;
+        EXPECT_EQ(qv::test::record(c.a, c.a_size * get_rec_size(c.a), 0), a_before) << c.name;
+        EXPECT_EQ(qv::test::record(c.b, c.b_size * get_rec_size(c.b), 0), b_before) << c.name;
         // Either set empty or missing: an empty block of the first kind.
         void *empty = alloc_data(c.b_size, 0);
         Block none(c.fn(c.a, empty));
@@ -304,7 +304,7 @@ TEST_F(CrossSearch, RowsTurnedIntoSetsOfOtherKinds)
     EXPECT_EQ(keys(horse_set.get(), kHorse), (Codes{H1, H2, H3}));
     // Each record as its lookup by code gives it.
     Block h2(get_uma2code(H2.c_str()));
-    EXPECT_EQ(fixture::record(horse_set.get(), kHorse, 1), fixture::record(h2.get(), kHorse, 0));
+    EXPECT_EQ(qv::test::record(horse_set.get(), kHorse, 1), qv::test::record(h2.get(), kHorse, 0));
     EXPECT_EQ(take_keys(get_otherdata(rows.get(), 1), kSire), (Codes{S1, S2}));
     EXPECT_EQ(take_keys(get_otherdata(rows.get(), 3), kStable), (Codes{T1, T2}));
     Block race_set(get_otherdata(rows.get(), 4));
@@ -313,7 +313,7 @@ TEST_F(CrossSearch, RowsTurnedIntoSetsOfOtherKinds)
     EXPECT_EQ(get_otherdata(rows.get(), 6), nullptr);
     EXPECT_EQ(get_otherdata(nullptr, 0), nullptr);
     // A code without a stored record is left out.
-    fixture::exec("delete from QVJOCKEY where BKISYCD = '00101'");
+    qv::test::exec("delete from QVJOCKEY where BKISYCD = '00101'");
     EXPECT_EQ(take_keys(get_otherdata(rows.get(), 2), kJockey), Codes{J2});
 }
 
@@ -324,7 +324,7 @@ TEST_F(CrossSearch, RaceResultsOfRaceCodes)
     release_data(codes);
     ASSERT_NE(found.get(), nullptr);
     EXPECT_EQ(codes_of(found.get(), rm::kSize, 0), (Codes{R2, R1}));
-    EXPECT_EQ(fixture::field(found.get(), rm::kSize, 0, rm::AGA8).substr(0, 4), "12.0");
+    EXPECT_EQ(qv::test::field(found.get(), rm::kSize, 0, rm::AGA8).substr(0, 4), "12.0");
 }
 
 } // namespace

@@ -8,11 +8,11 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-using fixture::insert;
-using fixture::q;
-using fixture::Strings;
+using qv::test::Block;
+using qv::test::exec;
+using qv::test::insert;
+using qv::test::q;
+using qv::test::Strings;
 using hr = qv::base::rec::qvbumarec;
 using ds = qv::base::rec::umadimsire;
 
@@ -36,11 +36,11 @@ const std::string kRuns =
     "QVHORSE.TTOTAL,  7, 2))+CLng(Mid(QVHORSE.HTOTAL,  1, 2))+CLng(Mid(QVHORSE.HTOTAL,  3, 2))+"
     "CLng(Mid(QVHORSE.HTOTAL,  5, 2))+CLng(Mid(QVHORSE.HTOTAL,  7, 2))+0.0000001)";
 
-class Horses : public fixture::Database {
+class Horses : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         exec("insert into QVSANTI (SANTICD, NAIYO) values ('001', '日高')");
         exec("insert into QVSANTI (SANTICD, NAIYO) values ('002', '浦河')");
         ASSERT_EQ(init_code_table(get_data_path()), 0);
@@ -50,7 +50,7 @@ protected:
         add_horse("0000002", "アイビス", 19980310, "1", "09", "07", " ", "O'Neil", "002", 100, "01000102", "00000001");
         add_horse("0000003", "ベガ", 20000201, "1", "02", "00", "2", "C商事", "002", 0, "", "");
     }
-    void TearDown() override { fixture::Database::TearDown(); }
+    void TearDown() override { qv::test::Database::TearDown(); }
     static void add_horse(const char *code, const char *name, int born, const char *sex, const char *colour,
                           const char *mark, const char *centre, const char *owner, const char *place, int prize,
                           const char *turf, const char *dirt)
@@ -76,7 +76,7 @@ protected:
             v.push_back({"DRTOTAL", q(dirt)});
         insert("QVHORSE", v);
     }
-    static Strings codes(const Block &b) { return fixture::column(b, hr::kSize, hr::UMACD); }
+    static Strings codes(const Block &b) { return qv::test::column(b, hr::kSize, hr::UMACD); }
 };
 
 TEST_F(Horses, ConditionTexts)
@@ -123,7 +123,7 @@ TEST_F(Horses, ConditionTexts)
     };
     for (const Case &c : cases) {
         int flags = 0;
-        EXPECT_EQ(fixture::condition_text(conv_umacmd(c.command), &flags), c.want) << c.command;
+        EXPECT_EQ(qv::test::condition_text(conv_umacmd(c.command), &flags), c.want) << c.command;
         EXPECT_EQ(flags, 1) << c.command;
     }
     EXPECT_EQ(conv_umacmd(""), nullptr) << "a command without items is a failure";
@@ -218,8 +218,8 @@ TEST_F(Horses, ConditionSearchRecordsAreWholeWithTheirAgesRewritten)
     ASSERT_EQ(b.count(), 1);
     Block direct(get_uma2code("0000001"));
     ASSERT_EQ(direct.count(), 1);
-    EXPECT_EQ(fixture::record(b.get(), hr::kSize, 0), fixture::record(direct.get(), hr::kSize, 0));
-    EXPECT_EQ(fixture::field(b.get(), hr::kSize, 0, hr::NENREI), "03");
+    EXPECT_EQ(qv::test::record(b.get(), hr::kSize, 0), qv::test::record(direct.get(), hr::kSize, 0));
+    EXPECT_EQ(qv::test::field(b.get(), hr::kSize, 0, hr::NENREI), "03");
 }
 
 TEST_F(Horses, NameWithAQuoteOrBarChangesNoQuery)
@@ -242,7 +242,7 @@ TEST_F(Horses, NameWithAQuoteOrBarChangesNoQuery)
 
 TEST_F(Horses, JoinedSearchesKeepToTheStartYears)
 {
-    fixture::set_result_years(2000, 2002);
+    qv::test::set_result_years(2000, 2002);
     insert("QVJOCKEY", {{"BKISYCD", q("00001")},
                         {"KISYU", q("騎手")},
                         {"SKISYU", q("騎手")},
@@ -314,7 +314,7 @@ TEST_F(Horses, LookupsByCode)
 {
     Block b(get_uma2code("0000002"));
     ASSERT_EQ(b.count(), 1);
-    std::string r = fixture::record(b.get(), hr::kSize, 0);
+    std::string r = qv::test::record(b.get(), hr::kSize, 0);
     EXPECT_EQ(r.substr(hr::KBAMEI.off, hr::KBAMEI.width), "アイビス" + std::string(22, ' '));
     EXPECT_EQ(r.substr(hr::SEINEN.off, hr::SEINEN.width), "19980310");
     EXPECT_EQ(r.substr(hr::NENREI.off, hr::NENREI.width), "04") << "rewritten, not the stored 9";
@@ -328,7 +328,7 @@ TEST_F(Horses, LookupsByCode)
 
     Block sire(get_sirecode_uma2code("0000001"));
     ASSERT_EQ(sire.count(), 1);
-    std::string s = fixture::record(sire.get(), hr::kSize, 0);
+    std::string s = qv::test::record(sire.get(), hr::kSize, 0);
     EXPECT_EQ(s.substr(0, 7), "0000001");
     EXPECT_EQ(s.substr(hr::FNAME.off, 2), "父");
     EXPECT_EQ(s.substr(hr::KBAMEI.off, hr::KBAMEI.width), std::string(30, ' '));
@@ -364,8 +364,8 @@ TEST_F(Horses, FetchOverTheStoredColumnsReadsTheSameRecords)
         ASSERT_NE(stored.get(), nullptr);
         ASSERT_EQ(stored.count(), all.count());
         for (int i = 0; i < all.count(); ++i)
-            EXPECT_EQ(fixture::record(stored.get(), plan.record_size, i),
-                      fixture::record(all.get(), plan.record_size, i));
+            EXPECT_EQ(qv::test::record(stored.get(), plan.record_size, i),
+                      qv::test::record(all.get(), plan.record_size, i));
     }
 }
 
@@ -385,7 +385,7 @@ TEST_F(Horses, AgesFollowTodaysYear)
         qv::set_today(c.today);
         Block b(get_uma2code(c.code));
         ASSERT_EQ(b.count(), 1);
-        EXPECT_EQ(fixture::field(b.get(), hr::kSize, 0, hr::NENREI), c.age) << c.code << " " << c.today;
+        EXPECT_EQ(qv::test::field(b.get(), hr::kSize, 0, hr::NENREI), c.age) << c.code << " " << c.today;
     }
 }
 
@@ -404,7 +404,7 @@ TEST_F(Horses, FailuresOfTheConditionSearch)
     EXPECT_EQ(get_uma2cmd_sp(nullptr), nullptr);
 }
 
-class HorseLists : public fixture::Database {};
+class HorseLists : public qv::test::Database {};
 
 TEST_F(HorseLists, NameListsAndDamSires)
 {
@@ -423,20 +423,20 @@ TEST_F(HorseLists, NameListsAndDamSires)
 
     Block dams(get_umahm());
     ASSERT_EQ(dams.count(), 2);
-    EXPECT_EQ(fixture::record(dams.get(), ds::kSize, 0), "0000901ハハA" + std::string(29, ' '));
+    EXPECT_EQ(qv::test::record(dams.get(), ds::kSize, 0), "0000901ハハA" + std::string(29, ' '));
 
     Block owners(get_umabase(0));
-    EXPECT_EQ(fixture::column(owners, qv::base::rec::namerec::kSize, qv::base::rec::namerec::NAME),
+    EXPECT_EQ(qv::test::column(owners, qv::base::rec::namerec::kSize, qv::base::rec::namerec::NAME),
               (Strings{"馬主A", "馬主B"}));
     Block breeders(get_umabase(1));
-    EXPECT_EQ(fixture::column(breeders, qv::base::rec::namerec::kSize, qv::base::rec::namerec::NAME),
+    EXPECT_EQ(qv::test::column(breeders, qv::base::rec::namerec::kSize, qv::base::rec::namerec::NAME),
               (Strings{"生産者"}));
 
     Block one(get_umadimsire2code("0000300"));
     ASSERT_EQ(one.count(), 1) << "two horses, one dam sire";
-    EXPECT_EQ(fixture::record(one.get(), ds::kSize, 0), "0000300ボセイ*A" + std::string(26, ' '));
+    EXPECT_EQ(qv::test::record(one.get(), ds::kSize, 0), "0000300ボセイ*A" + std::string(26, ' '));
     Block by_name(get_umadimsire2name("ボセイB"));
-    EXPECT_EQ(fixture::column(by_name, ds::kSize, ds::CODE), Strings{"0000200"});
+    EXPECT_EQ(qv::test::column(by_name, ds::kSize, ds::CODE), Strings{"0000200"});
 
     struct Case {
         const char *command;
@@ -454,7 +454,7 @@ TEST_F(HorseLists, NameListsAndDamSires)
     for (const Case &c : cases) {
         Block b(get_umadimsire2cmd(c.command));
         ASSERT_NE(b.get(), nullptr) << c.command;
-        EXPECT_EQ(fixture::column(b, ds::kSize, ds::CODE), c.want) << c.command;
+        EXPECT_EQ(qv::test::column(b, ds::kSize, ds::CODE), c.want) << c.command;
     }
     EXPECT_EQ(get_umadimsire2cmd(""), nullptr);
     Block refused(get_umadimsire2code("0000000"));

@@ -11,7 +11,7 @@
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace qv::datagen;
 using hr = qv::base::rec::qvbumarec;
 using jr = qv::base::rec::jockeyrec;
@@ -20,12 +20,12 @@ int overwrite(int) { return 1; }
 
 std::string trimmed(const std::string &s) { return qv::field_text(s.data(), s.size()); }
 
-class ImportedSearches : public fixture::Database {
+class ImportedSearches : public qv::test::Database {
 protected:
     Season season;
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         SeasonOptions o;
         o.seed = 5;
         o.year = 2002;
@@ -44,7 +44,7 @@ protected:
         QVB_SetUpdateAnswer(nullptr);
         ASSERT_EQ(init_code_table(get_data_path()), 0);
     }
-    void TearDown() override { fixture::Database::TearDown(); }
+    void TearDown() override { qv::test::Database::TearDown(); }
 };
 
 TEST_F(ImportedSearches, HorsesByNameInBothSearches)
@@ -56,14 +56,14 @@ TEST_F(ImportedSearches, HorsesByNameInBothSearches)
         std::string command = "N=" + h.name + "&T=3";
         Block found(get_uma2cmd(command.c_str()));
         ASSERT_EQ(found.count(), 1) << h.code;
-        EXPECT_EQ(fixture::field(found.get(), hr::kSize, 0, hr::UMACD), h.code);
-        EXPECT_EQ(trimmed(fixture::field(found.get(), hr::kSize, 0, hr::KBAMEI)), h.name);
-        EXPECT_EQ(trimmed(fixture::field(found.get(), hr::kSize, 0, hr::BANUSI)), h.owner);
+        EXPECT_EQ(qv::test::field(found.get(), hr::kSize, 0, hr::UMACD), h.code);
+        EXPECT_EQ(trimmed(qv::test::field(found.get(), hr::kSize, 0, hr::KBAMEI)), h.name);
+        EXPECT_EQ(trimmed(qv::test::field(found.get(), hr::kSize, 0, hr::BANUSI)), h.owner);
         _tagSCMD *condition = conv_umacmd(command.c_str());
         Block kept(get_uma2cmd_sp(condition));
         release_data(condition);
         ASSERT_EQ(kept.count(), 1) << h.code;
-        EXPECT_EQ(fixture::record(kept.get(), hr::kSize, 0), fixture::record(found.get(), hr::kSize, 0));
+        EXPECT_EQ(qv::test::record(kept.get(), hr::kSize, 0), qv::test::record(found.get(), hr::kSize, 0));
         // The owner's name as the whole value, in both searches.
         std::string owner = "BNS=" + h.owner;
         Block by_owner(get_uma2cmd(owner.c_str()));
@@ -82,12 +82,12 @@ TEST_F(ImportedSearches, JockeysByNameWithTheirBlanks)
     for (const Jockey &j : season.jockeys) {
         std::string command = "NK=" + j.name + "&T=3";
         Block found(get_jockey2cmd(command.c_str()));
-        std::vector<std::string> codes = fixture::column(found, jr::kSize, jr::BKISYCD);
+        std::vector<std::string> codes = qv::test::column(found, jr::kSize, jr::BKISYCD);
         EXPECT_NE(std::find(codes.begin(), codes.end(), j.code), codes.end()) << j.code;
         _tagSCMD *condition = conv_jockeycmd(command.c_str());
         Block kept(get_jockey2cmd_sp(condition));
         release_data(condition);
-        EXPECT_EQ(fixture::column(kept, jr::kSize, jr::BKISYCD), codes) << j.code;
+        EXPECT_EQ(qv::test::column(kept, jr::kSize, jr::BKISYCD), codes) << j.code;
     }
 }
 
@@ -141,10 +141,10 @@ TEST_F(ImportedSearches, HorsesRiddenByAJockeyThroughTheJoin)
     for (_tagSCMD *b : {horses, jockey, both})
         release_data(b);
     ASSERT_NE(found.get(), nullptr);
-    std::vector<std::string> codes = fixture::column(found, hr::kSize, hr::UMACD);
+    std::vector<std::string> codes = qv::test::column(found, hr::kSize, hr::UMACD);
     EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()), want);
     EXPECT_EQ(codes.size(), want.size()) << "each horse once";
-    EXPECT_EQ(fixture::column(riders, jr::kSize, jr::BKISYCD), std::vector<std::string>{rider->code});
+    EXPECT_EQ(qv::test::column(riders, jr::kSize, jr::BKISYCD), std::vector<std::string>{rider->code});
 }
 
 } // namespace

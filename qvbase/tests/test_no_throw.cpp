@@ -6,10 +6,10 @@
 
 namespace {
 
-using fixture::exec;
+using qv::test::exec;
 using rh = qv::base::rec::racedhrec;
 
-class NoThrow : public fixture::Database {};
+class NoThrow : public qv::test::Database {};
 
 TEST_F(NoThrow, LookupThatRunsOutOfMemoryReturnsNull)
 {

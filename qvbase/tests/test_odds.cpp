@@ -9,8 +9,8 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
+using qv::test::Block;
+using qv::test::exec;
 using od = qv::base::rec::oddsrec;
 using oi = qv::base::rec::oddsitemrec;
 
@@ -70,11 +70,11 @@ std::string brackets()
     return join(w);
 }
 
-class Odds : public fixture::Database {
+class Odds : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         add_odds("QVYODDS", "052002120811", 10, kWin, brackets(),
                  pairs({{{1, 2}, "0000300"}, {{17, 18}, "0000020"}, {{2, 3}, "*      "}, {{3, 4}, "/      "}}));
     }
@@ -88,7 +88,7 @@ std::vector<Item> items(const Block &b)
 {
     std::vector<Item> out;
     for (int i = 0; i < b.count(); ++i) {
-        std::string r = fixture::record(b.get(), oi::kSize, i);
+        std::string r = qv::test::record(b.get(), oi::kSize, i);
         EXPECT_EQ(r.substr(4, 2), std::string(2, '\0'));
         EXPECT_EQ(r.substr(13), std::string(14, '\0')) << "second and third odds stay empty";
         out.push_back({r.substr(0, 4), r.substr(6, 7)});
@@ -104,7 +104,7 @@ TEST_F(Odds, RecordIsByteExactAndFinalOddsAreSeparate)
     Block b(get_odds2code_ex("052002120811", 0));
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
-    std::string r = fixture::record(b.get(), od::kSize, 0);
+    std::string r = qv::test::record(b.get(), od::kSize, 0);
     EXPECT_EQ(r.substr(0, 12), "052002120811");
     EXPECT_EQ(r.substr(12, 92), std::string(92, '\0'));
     EXPECT_EQ(r.substr(104, 9), std::string("11530") + "10" + std::string(2, '\0'));
@@ -121,7 +121,7 @@ TEST_F(Odds, RecordIsByteExactAndFinalOddsAreSeparate)
     add_odds("QVKODDS", "052002120811", 10, "00999", "", pairs({}));
     Block stored(get_odds2code_ex("052002120811", 1));
     ASSERT_EQ(stored.count(), 1);
-    EXPECT_EQ(fixture::record(stored.get(), od::kSize, 0).substr(od::TAN.off, 5), "00999");
+    EXPECT_EQ(qv::test::record(stored.get(), od::kSize, 0).substr(od::TAN.off, 5), "00999");
 
     Block refused(get_odds2code_ex("05200212081'", 0));
     ASSERT_NE(refused.get(), nullptr);

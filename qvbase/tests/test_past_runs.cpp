@@ -11,9 +11,9 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-using fixture::field;
+using qv::test::Block;
+using qv::test::exec;
+using qv::test::field;
 using hy = qv::base::rec::racerhyrec;
 using hi = qv::base::rec::racehistrec;
 
@@ -55,7 +55,7 @@ std::vector<std::string> races_of(const Block &b)
     return out;
 }
 
-using PastRuns = fixture::Database;
+using PastRuns = qv::test::Database;
 
 TEST_F(PastRuns, HorseRowsAreByteExactAndSortedByDatePlaceRaceAndFinish)
 {
@@ -66,7 +66,7 @@ TEST_F(PastRuns, HorseRowsAreByteExactAndSortedByDatePlaceRaceAndFinish)
     Block b(get_uma_racey2code("0000001"));
     ASSERT_NE(b.get(), nullptr);
     EXPECT_EQ(races_of(b), (std::vector<std::string>{"052001060311", "012002120805", "052002120811"}));
-    std::string r = fixture::record(b.get(), hy::kSize, 2);
+    std::string r = qv::test::record(b.get(), hy::kSize, 2);
     EXPECT_EQ(r, "052002120811"
                  "2002"
                  "05"
@@ -229,7 +229,7 @@ TEST_F(PastRuns, CodeListsQueryEachCodeOnceGroupedInCodeOrder)
     // The split of a grouped block.
     Block a(get_uma_racey2codes(b.get(), "0000001"));
     ASSERT_EQ(a.count(), 2);
-    EXPECT_EQ(fixture::record(a.get(), hy::kSize, 1), fixture::record(b.get(), hy::kSize, 1));
+    EXPECT_EQ(qv::test::record(a.get(), hy::kSize, 1), qv::test::record(b.get(), hy::kSize, 1));
     Block missing(get_uma_racey2codes(b.get(), "0000003"));
     ASSERT_NE(missing.get(), nullptr);
     EXPECT_EQ(missing.count(), 0);
@@ -258,7 +258,7 @@ TEST_F(PastRuns, HorseHistoryNewestFirstWithTimesAndBaseTimes)
     Block b(get_uma2racei("0000001"));
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 2);
-    std::string newest = fixture::record(b.get(), hi::kSize, 0);
+    std::string newest = qv::test::record(b.get(), hi::kSize, 0);
     EXPECT_EQ(newest, "052002120811"
                       "20021208"
                       "05"
@@ -281,7 +281,7 @@ TEST_F(PastRuns, HorseHistoryNewestFirstWithTimesAndBaseTimes)
                       "1095"
                       "1101");
     // No result row and no base time of its own: blank, not the other run's.
-    std::string older = fixture::record(b.get(), hi::kSize, 1);
+    std::string older = qv::test::record(b.get(), hi::kSize, 1);
     EXPECT_EQ(older.substr(0, 20), "05200201051120020105");
     EXPECT_EQ(older.substr(hi::STIMER.off), std::string(16, ' '));
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
+using qv::test::Block;
+using qv::test::exec;
 using pd = qv::base::rec::pedrec;
 using rd = qv::base::rec::racedrec;
 using rdh = qv::base::rec::racedhrec;
@@ -38,11 +38,11 @@ void add_ancestor(const std::string &path)
          "', 1985, '03', '01', " + text(f) + ", " + text(m) + ", 20021208)");
 }
 
-class Pedigree : public fixture::Database {
+class Pedigree : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         exec("insert into QVPHORSE (UMACD, FCODE, MCODE, MKDATE) values ('1000001', '2000001', "
              "'2000002', 20021208)");
         exec("insert into QVHORSE (UMACD, KBAMEI) values ('1000001', 'テストホース')");
@@ -58,7 +58,7 @@ TEST_F(Pedigree, ChartHoldsTheHorseAndFourteenAncestors)
     Block b(get_ped2code("1000001"));
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
-    std::string r = fixture::record(b.get(), pd::kSize, 0);
+    std::string r = qv::test::record(b.get(), pd::kSize, 0);
     EXPECT_EQ(r.substr(0, 37), "1000001" + padded("テストホース", 30));
     EXPECT_EQ(r.substr(pd::F.off, pd::kFullSize), "1"
                                                   "2000001" +
@@ -120,7 +120,7 @@ void add_nominee(const char *race, const char *horse, int number)
     exec(sql);
 }
 
-using Special = fixture::Database;
+using Special = qv::test::Database;
 
 TEST_F(Special, RaceHoldsTheNumberOfNominatedHorsesAtTheEnd)
 {
@@ -128,7 +128,7 @@ TEST_F(Special, RaceHoldsTheNumberOfNominatedHorsesAtTheEnd)
     Block b(get_tok2code("052002122211"));
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
-    std::string r = fixture::record(b.get(), rd::kSize, 0);
+    std::string r = qv::test::record(b.get(), rd::kSize, 0);
     EXPECT_EQ(r.substr(0, 20), "05200212221120020508");
     EXPECT_EQ(r.substr(rd::TOKU15.off, 8), "有馬記念");
     EXPECT_EQ(r.substr(rd::KYORI.off, 4), "2500");
@@ -152,7 +152,7 @@ TEST_F(Special, AllRacesByRaceCodeAndHorsesByNumber)
     ASSERT_EQ(all.count(), 3);
     std::vector<std::string> codes;
     for (int i = 0; i < 3; ++i)
-        codes.push_back(fixture::field(all.get(), rd::kSize, i, rd::RACECD));
+        codes.push_back(qv::test::field(all.get(), rd::kSize, i, rd::RACECD));
     EXPECT_EQ(codes, (std::vector<std::string>{"052002122211", "052002122811", "062002122211"}));
 
     add_nominee("052002122211", "0000003", 3);
@@ -160,11 +160,11 @@ TEST_F(Special, AllRacesByRaceCodeAndHorsesByNumber)
     add_nominee("052002122211", "0000002", 2);
     add_nominee("052002122811", "0000004", 1);
     // The callers pass a race-card header: its first 12 characters count.
-    std::string header = fixture::record(all.get(), rd::kSize, 0);
+    std::string header = qv::test::record(all.get(), rd::kSize, 0);
     Block horses(get_tokh2code(header.c_str()));
     ASSERT_EQ(horses.count(), 3);
     for (int i = 0; i < 3; ++i) {
-        std::string r = fixture::record(horses.get(), rdh::kSize, i);
+        std::string r = qv::test::record(horses.get(), rdh::kSize, i);
         EXPECT_EQ(r.substr(rdh::UMACD.off, 7), "000000" + std::to_string(i + 1));
         EXPECT_EQ(r.substr(rdh::UMABAN.off, 2), "0" + std::to_string(i + 1));
         EXPECT_EQ(r.substr(rdh::RATING.off, 3), "110");

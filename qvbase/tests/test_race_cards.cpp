@@ -8,8 +8,8 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
+using qv::test::Block;
+using qv::test::exec;
 using rd = qv::base::rec::racedrec;
 using rh = qv::base::rec::racedhrec;
 using sp = qv::base::rec::spdenma;
@@ -50,11 +50,11 @@ void add_runner(const char *race, const char *horse, int number, const char *joc
     exec(sql);
 }
 
-class RaceCards : public fixture::Database {
+class RaceCards : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         add_card("052002120811", 11, "有馬記念", 2500);
         add_card("052002120801", 1, "２歳未勝利", 1200);
         add_card("052002120802", 2, "３歳以上５００万下", 800);
@@ -97,7 +97,7 @@ TEST_F(RaceCards, RecordIsByteExact)
     put(want, rd::TOSU, "16");
     put(want, rd::TRITOS, "");
     want.replace(349, 8, "00000000");
-    EXPECT_EQ(fixture::record(b.get(), rd::kSize, 0), want);
+    EXPECT_EQ(qv::test::record(b.get(), rd::kSize, 0), want);
     EXPECT_EQ(std::string(b.record(0) + 16, 2), "05");
     EXPECT_EQ(std::string(b.record(0) + 357, 3), "   ");
 }
@@ -109,8 +109,8 @@ TEST_F(RaceCards, WholeDayInRaceOrderAndShortDistancesLeftAligned)
     ASSERT_EQ(b.count(), 3);
     const char *want[] = {"052002120801", "052002120802", "052002120811"};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(fixture::field(b.get(), rd::kSize, i, rd::RACECD), want[i]) << i;
-    EXPECT_EQ(fixture::field(b.get(), rd::kSize, 1, rd::KYORI), "800 ");
+        EXPECT_EQ(qv::test::field(b.get(), rd::kSize, i, rd::RACECD), want[i]) << i;
+    EXPECT_EQ(qv::test::field(b.get(), rd::kSize, 1, rd::KYORI), "800 ");
 
     Block k(get_denma2kcode("052002120800"));
     ASSERT_NE(k.get(), nullptr);
@@ -162,7 +162,7 @@ TEST_F(RaceCards, RunnersWithManualChanges)
     Block b(get_denmah2code("052002120811", "2002"));
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 3);
-    auto f = [&](int i, qv::base::rec::Field fl) { return fixture::field(b.get(), rh::kSize, i, fl); };
+    auto f = [&](int i, qv::base::rec::Field fl) { return qv::test::field(b.get(), rh::kSize, i, fl); };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(f(i, rh::UMABAN), "0" + std::to_string(i + 1)) << "by horse number";
         EXPECT_EQ(f(i, rh::MKDATE), "00000000");
@@ -200,9 +200,9 @@ TEST_F(RaceCards, WholeDayRunnersComeByHorseNumberOnly)
     Block b(get_denmah2code("052002120800", ""));
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 3) << "only the races of that place and day";
-    EXPECT_EQ(fixture::field(b.get(), rh::kSize, 0, rh::UMABAN), "01");
-    EXPECT_EQ(fixture::field(b.get(), rh::kSize, 1, rh::UMABAN), "01");
-    EXPECT_EQ(fixture::field(b.get(), rh::kSize, 2, rh::UMABAN), "02");
+    EXPECT_EQ(qv::test::field(b.get(), rh::kSize, 0, rh::UMABAN), "01");
+    EXPECT_EQ(qv::test::field(b.get(), rh::kSize, 1, rh::UMABAN), "01");
+    EXPECT_EQ(qv::test::field(b.get(), rh::kSize, 2, rh::UMABAN), "02");
 }
 
 std::string user_card(int runners)
@@ -269,12 +269,12 @@ TEST_F(RaceCards, UserMadeCardIsConverted)
     put(want, rd::TOSU, "03");
     put(want, rd::TRITOS, "00");
     put(want, rd::MKDATE, "00000000");
-    EXPECT_EQ(fixture::record(h.get(), rd::kSize, 0), want);
+    EXPECT_EQ(qv::test::record(h.get(), rd::kSize, 0), want);
 
     Block r(get_denmah2code(code, ""));
     ASSERT_NE(r.get(), nullptr);
     ASSERT_EQ(r.count(), 3);
-    auto f = [&](int i, qv::base::rec::Field fl) { return fixture::field(r.get(), rh::kSize, i, fl); };
+    auto f = [&](int i, qv::base::rec::Field fl) { return qv::test::field(r.get(), rh::kSize, i, fl); };
     EXPECT_EQ(f(0, rh::RACECD), code);
     EXPECT_EQ(f(0, rh::NE), "2002");
     EXPECT_EQ(f(0, rh::KAI), "05");
@@ -444,12 +444,12 @@ TEST_F(RaceCards, RaceCardDaysOfAYear)
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 2);
     // Days by date; the first and last day of the year are outside the list.
-    std::string d1 = fixture::record(b.get(), rl::kSize, 0);
+    std::string d1 = qv::test::record(b.get(), rl::kSize, 0);
     EXPECT_EQ(d1.substr(0, 8), "20020105");
     // The meeting without race cards takes no group: nothing hides the other.
     EXPECT_EQ(d1.substr(8, 50), group_bytes("0920020105", "0102"));
     EXPECT_EQ(d1.substr(58, 100), std::string(100, '\0'));
-    std::string d2 = fixture::record(b.get(), rl::kSize, 1);
+    std::string d2 = qv::test::record(b.get(), rl::kSize, 1);
     EXPECT_EQ(d2.substr(0, 8), "20020210");
     EXPECT_EQ(d2.substr(8, 50), group_bytes("0120020210", "0203")) << "groups by place";
     EXPECT_EQ(d2.substr(58, 50), group_bytes("0520020210", "0304"));
@@ -463,9 +463,9 @@ TEST_F(RaceCards, RaceCardDaysOfAYear)
     Block from_today(get_denmalist2date_ov(0));
     ASSERT_NE(from_today.get(), nullptr);
     ASSERT_EQ(from_today.count(), 3) << "today included, days without cards left out";
-    EXPECT_EQ(fixture::record(from_today.get(), rl::kSize, 0).substr(0, 8), "20020210");
-    EXPECT_EQ(fixture::record(from_today.get(), rl::kSize, 1).substr(0, 8), "20021231");
-    EXPECT_EQ(fixture::record(from_today.get(), rl::kSize, 2).substr(0, 8), "20030105");
+    EXPECT_EQ(qv::test::record(from_today.get(), rl::kSize, 0).substr(0, 8), "20020210");
+    EXPECT_EQ(qv::test::record(from_today.get(), rl::kSize, 1).substr(0, 8), "20021231");
+    EXPECT_EQ(qv::test::record(from_today.get(), rl::kSize, 2).substr(0, 8), "20030105");
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace race_fixture;
 using rr = qv::base::rec::racerhrec;
 
@@ -142,7 +142,7 @@ TEST(RaceConditionText, RefusedCommands)
 
 // One definition of class and age class: the numbers of the records, and the
 // SQL of every class over the same rows, agree.
-class RaceClasses : public fixture::Database {};
+class RaceClasses : public qv::test::Database {};
 
 struct ClassCase {
     const char *jyoken1; // SQL literal
@@ -234,7 +234,7 @@ TEST_F(RaceClasses, OneAgeClassFunctionInMemoryAndInSql)
 }
 
 // The condition texts run on the database and select the right races.
-class RaceConditions : public fixture::Database {
+class RaceConditions : public qv::test::Database {
 protected:
     std::vector<std::string> select(const char *command)
     {
@@ -297,11 +297,11 @@ TEST_F(RaceConditions, GradedRaceRuns)
 }
 
 // Runner results filtered by the class and age class of their races.
-class RunnerResultsByClass : public fixture::Database {
+class RunnerResultsByClass : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         add_run("052002010511", "1234567", 3, {{"JYOKEN1", "'00004'"}, {"GRADE", "'0'"}});
         add_run("052002020511", "1234567", 5, {{"JYOKEN1", "'00004'"}, {"GRADE", "'2'"}});
         add_run("052002030511", "1234567", 1, {{"JYOKEN1", "'00003'"}, {"JYONS", "'0'"}});
@@ -337,7 +337,7 @@ TEST_F(RunnerResultsByClass, SpecificationAndFilter)
     EXPECT_EQ(get_race22cmd((std::string(1024, 'a') + "&&L=1").c_str()), nullptr);
 }
 
-class OlderRaceKeys : public fixture::Database {};
+class OlderRaceKeys : public qv::test::Database {};
 
 TEST_F(OlderRaceKeys, ConvertRacecode)
 {
@@ -361,18 +361,18 @@ TEST_F(OlderRaceKeys, ConvertRacecode)
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace race_fixture;
 using rm = qv::base::rec::racermrec;
 using rr = qv::base::rec::racerhrec;
 
 // Races of two places and days with their runners, and the runners' horses.
-class ConditionSearches : public fixture::Database {
+class ConditionSearches : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
-        fixture::set_result_years(2001, 2002);
+        qv::test::Database::SetUp();
+        qv::test::set_result_years(2001, 2002);
         add_race("052002010511", {{"KYORI", "2000"}});
         add_race("052002010512", {{"KYORI", "1600"}});
         add_race("062002010511", {{"KYORI", "2000"}});
@@ -385,11 +385,11 @@ protected:
         add_run("052002010611", "1000002", 1);
         add_run("052001010511", "1000002", 7, {{"CYAKFUK", "'32'"}});
         for (const char *horse : {"1000001", "1000002", "1000003"})
-            fixture::insert("QVHORSE", {{"UMACD", text(horse)},
-                                        {"KBAMEI", text(std::string("馬") + horse)},
-                                        {"FNAME", text("父")},
-                                        {"MFCODE", text("2000001")},
-                                        {"MFNAME", text("母父")}});
+            qv::test::insert("QVHORSE", {{"UMACD", text(horse)},
+                                         {"KBAMEI", text(std::string("馬") + horse)},
+                                         {"FNAME", text("父")},
+                                         {"MFCODE", text("2000001")},
+                                         {"MFNAME", text("母父")}});
     }
     static std::vector<std::string> races(const Block &b) { return codes_of(b.get(), rm::kSize, 0); }
 };
@@ -417,10 +417,10 @@ TEST_F(ConditionSearches, RacesByPlaceAndDistance)
     // Date ascending, place and race number descending.
     EXPECT_EQ(races(found), (std::vector<std::string>{"062002010511", "052002010511", "052002010611"}));
     // Only the race columns: the running data and the make date stay zero bytes.
-    const std::string r = fixture::record(found.get(), rm::kSize, 0);
+    const std::string r = qv::test::record(found.get(), rm::kSize, 0);
     EXPECT_EQ(r.substr(rm::AGA8.off, rm::MKDATE.end() - rm::AGA8.off),
               std::string(static_cast<std::size_t>(rm::MKDATE.end() - rm::AGA8.off), '\0'));
-    EXPECT_EQ(fixture::field(found.get(), rm::kSize, 0, rm::KYORI), "2000");
+    EXPECT_EQ(qv::test::field(found.get(), rm::kSize, 0, rm::KYORI), "2000");
 }
 
 TEST_F(ConditionSearches, IncidentsRunOverTheJoinAndGiveEachRaceOnce)
@@ -461,15 +461,15 @@ TEST_F(ConditionSearches, RunnersOfTheConditionAndTheirCount)
     // Date and race code ascending, horse number descending.
     std::vector<std::string> got;
     for (int i = 0; i < runners.count(); ++i)
-        got.push_back(fixture::field(runners.get(), rr::kSize, i, rr::RACECD) +
-                      fixture::field(runners.get(), rr::kSize, i, rr::UMABAN));
+        got.push_back(qv::test::field(runners.get(), rr::kSize, i, rr::RACECD) +
+                      qv::test::field(runners.get(), rr::kSize, i, rr::UMABAN));
     EXPECT_EQ(got, (std::vector<std::string>{"05200201051103", "05200201051102", "05200201051101", "05200201061101"}));
-    EXPECT_EQ(fixture::field(runners.get(), rr::kSize, 0, rr::FNAME).substr(0, 2), "父");
-    EXPECT_EQ(fixture::field(runners.get(), rr::kSize, 0, rr::MFCODE), "2000001");
-    EXPECT_EQ(fixture::field(runners.get(), rr::kSize, 0, rr::CYAKFUK), "35");
+    EXPECT_EQ(qv::test::field(runners.get(), rr::kSize, 0, rr::FNAME).substr(0, 2), "父");
+    EXPECT_EQ(qv::test::field(runners.get(), rr::kSize, 0, rr::MFCODE), "2000001");
+    EXPECT_EQ(qv::test::field(runners.get(), rr::kSize, 0, rr::CYAKFUK), "35");
     // Columns the search does not read stay zero bytes.
-    EXPECT_EQ(fixture::field(runners.get(), rr::kSize, 0, rr::DATAFLG), std::string(1, '\0'));
-    EXPECT_EQ(fixture::field(runners.get(), rr::kSize, 0, rr::MKDATE), std::string(8, '\0'));
+    EXPECT_EQ(qv::test::field(runners.get(), rr::kSize, 0, rr::DATAFLG), std::string(1, '\0'));
+    EXPECT_EQ(qv::test::field(runners.get(), rr::kSize, 0, rr::MKDATE), std::string(8, '\0'));
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(block, 0)), 4);
     release_data(block);
 

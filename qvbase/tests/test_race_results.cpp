@@ -7,9 +7,9 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-using fixture::field;
+using qv::test::Block;
+using qv::test::exec;
+using qv::test::field;
 using rm = qv::base::rec::racermrec;
 using rr = qv::base::rec::racerhrec;
 using po = qv::base::rec::payoutrec;
@@ -47,11 +47,11 @@ void add_run(const char *race, const char *horse, int number, const char *place,
     exec(sql);
 }
 
-class Results : public fixture::Database {
+class Results : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         add_race("052002120811", "有馬記念");
         add_race("052002120801", "２歳未勝利");
         add_race("012002120811", "他場");
@@ -69,8 +69,8 @@ TEST_F(Results, RaceWithAndWithoutRunningData)
     ASSERT_NE(without.get(), nullptr);
     ASSERT_EQ(with.count(), 1);
     ASSERT_EQ(without.count(), 1);
-    std::string a = fixture::record(with.get(), rm::kSize, 0);
-    std::string b = fixture::record(without.get(), rm::kSize, 0);
+    std::string a = qv::test::record(with.get(), rm::kSize, 0);
+    std::string b = qv::test::record(without.get(), rm::kSize, 0);
     EXPECT_EQ(a.substr(0, 751), b.substr(0, 751));
     EXPECT_EQ(b.substr(751, 2322 - 751), std::string(2322 - 751, ' '));
     EXPECT_EQ(field(with.get(), rm::kSize, 0, rm::AGA8), "12.0-11.5           ");
@@ -111,9 +111,9 @@ TEST_F(Results, PayoutSummary)
     Block p(get_exprize2code("052002120811"));
     ASSERT_NE(p.get(), nullptr);
     ASSERT_EQ(p.count(), 1);
-    std::string rec = fixture::record(p.get(), po::kSize, 0);
+    std::string rec = qv::test::record(p.get(), po::kSize, 0);
     Block race(get_race2code_1_ex("052002120811", 1));
-    std::string r = fixture::record(race.get(), rm::kSize, 0);
+    std::string r = qv::test::record(race.get(), rm::kSize, 0);
     EXPECT_EQ(rec.substr(0, 12), "052002120811");
     EXPECT_EQ(rec.substr(12, 4), "2002");
     EXPECT_EQ(rec.substr(16, 4), "0508");
@@ -156,7 +156,7 @@ TEST_F(Runners, OrdersOfTheRunnersOfARace)
     EXPECT_EQ(numbers(by_number), "12345");
     EXPECT_EQ(numbers(by_finish), "21354") << "incidents 36 and 37 rank as finishers";
     EXPECT_EQ(numbers(descending), "54321");
-    std::string r = fixture::record(by_number.get(), rr::kSize, 0);
+    std::string r = qv::test::record(by_number.get(), rr::kSize, 0);
     EXPECT_EQ(r.substr(rr::RACECD.off, 12), "052002120811");
     EXPECT_EQ(r.substr(rr::TOSU.off, 4), "1616") << "the runner count twice";
     EXPECT_EQ(r.substr(569, 8), "00000000");
@@ -255,8 +255,8 @@ TEST_F(Runners, DamSireRunsHoldTheSameRecords)
     std::string want;
     for (int i = 0; i < sire.count(); ++i)
         if (field(sire.get(), rr::kSize, i, rr::UMACD) == "0000003")
-            want = fixture::record(sire.get(), rr::kSize, i);
-    EXPECT_EQ(fixture::record(dam.get(), rr::kSize, 0), want);
+            want = qv::test::record(sire.get(), rr::kSize, i);
+    EXPECT_EQ(qv::test::record(dam.get(), rr::kSize, 0), want);
 }
 
 TEST_F(Results, RunningDataAddedToABlock)

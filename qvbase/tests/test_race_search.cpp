@@ -12,7 +12,7 @@
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace race_fixture;
 using rm = qv::base::rec::racermrec;
 
@@ -21,11 +21,11 @@ using Codes = std::vector<std::string>;
 // Two meeting days of 2002: place 05 with 12 races on 5 January, place 06
 // with 10 races that day; place 05 with 12 races on 6 January; one race of
 // 2003. The calendar counts 12 and 10 races with results.
-class RaceSearch : public fixture::Database {
+class RaceSearch : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         auto race = [](const std::string &code, std::vector<Column> extra = {}) {
             add_race(code, extra);
             insert("QVSEI1KEIKA", {{"RACECD", text(code)}, {"AGA8", text("12.0")}});
@@ -63,7 +63,7 @@ protected:
         std::string sets;
         for (const Column &c : columns)
             sets += (sets.empty() ? "" : ", ") + std::string(c.first) + " = " + c.second;
-        fixture::exec("update QVSEI1 set " + sets + " where RACECD = '" + code + "'");
+        qv::test::exec("update QVSEI1 set " + sets + " where RACECD = '" + code + "'");
     }
 };
 
@@ -77,9 +77,9 @@ TEST_F(RaceSearch, AYearInDatePlaceAndRaceOrderWithTheRunningData)
     EXPECT_EQ(codes[11], "052002010512");
     EXPECT_EQ(codes[12], "062002010501");
     EXPECT_EQ(codes.back(), "052002010612");
-    EXPECT_EQ(fixture::field(b.get(), rm::kSize, 0, rm::AGA8).substr(0, 4), "12.0");
+    EXPECT_EQ(qv::test::field(b.get(), rm::kSize, 0, rm::AGA8).substr(0, 4), "12.0");
     Block without(get_race2cmd_nk("TF=20020101&TT=20021231"));
-    EXPECT_EQ(fixture::field(without.get(), rm::kSize, 0, rm::AGA8), std::string(20, ' '));
+    EXPECT_EQ(qv::test::field(without.get(), rm::kSize, 0, rm::AGA8), std::string(20, ' '));
 }
 
 TEST_F(RaceSearch, QueryConditions)
@@ -181,11 +181,11 @@ namespace {
 
 // The real results of 23 race days: both race searches read the same
 // classes, age classes and payouts from the imported rows.
-class RealRaces : public fixture::Database {
+class RealRaces : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         namespace fs = std::filesystem;
         const std::vector<fs::path> days = qv::datagen::real_race_days();
         if (days.empty())
@@ -266,8 +266,8 @@ TEST_F(RealRaces, RunnersAndCrossSearchesOfOneDay)
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(block, 0)), rows.count());
     release_data(block);
     // The real data hold no jockey files: the jockeys of the runs stand in.
-    fixture::exec("insert into QVJOCKEY (BKISYCD, KISYU, KANA) select BKISYCD, max(KISYU), "
-                  "BKISYCD from QVSEI2 group by BKISYCD");
+    qv::test::exec("insert into QVJOCKEY (BKISYCD, KISYU, KANA) select BKISYCD, max(KISYU), "
+                   "BKISYCD from QVSEI2 group by BKISYCD");
     // The races of the day in which its jockeys rode: every race.
     Block jockeys(get_otherdata(rows.get(), 2));
     ASSERT_GT(jockeys.count(), 0);

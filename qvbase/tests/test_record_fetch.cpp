@@ -8,15 +8,15 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
+using qv::test::Block;
+using qv::test::exec;
 using rd = qv::base::rec::racedrec;
 
-class Fetch : public fixture::Database {
+class Fetch : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         for (const char *race : {"01", "02", "03"})
             exec(std::string("insert into QVDEN1 (RACECD, NE, GA, HI, RACE, TOKU15) values "
                              "('0520021208") +
@@ -41,7 +41,7 @@ TEST_F(Fetch, RowsDeletedByAnotherProgramAfterTheCountLeaveNoBlankRecord)
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 3) << "the rows of the counted snapshot";
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(fixture::field(b.get(), rd::kSize, i, rd::RACECD).substr(0, 10), "0520021208") << i;
+        EXPECT_EQ(qv::test::field(b.get(), rd::kSize, i, rd::RACECD).substr(0, 10), "0520021208") << i;
     Block after(qv::base::fetch_race_cards("racecd+F=0520021208"));
     ASSERT_NE(after.get(), nullptr);
     EXPECT_EQ(after.count(), 2) << "the next lookup sees the change";
@@ -61,7 +61,7 @@ TEST_F(Fetch, FewerRowsThanCountedCutTheBlock)
     QVB_commit(0);
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 2);
-    EXPECT_EQ(fixture::field(b.get(), rd::kSize, 1, rd::RACECD), "052002120802");
+    EXPECT_EQ(qv::test::field(b.get(), rd::kSize, 1, rd::RACECD), "052002120802");
 }
 
 TEST_F(Fetch, ValuesLongerThanTheFieldKeepWholeCharacters)
@@ -71,8 +71,8 @@ TEST_F(Fetch, ValuesLongerThanTheFieldKeepWholeCharacters)
     Block b(get_denma2code("052002120801"));
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
-    EXPECT_EQ(fixture::field(b.get(), rd::kSize, 0, rd::TOKU15), "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ");
-    EXPECT_EQ(fixture::field(b.get(), rd::kSize, 0, rd::TOKU7), "aあいうえおか ");
+    EXPECT_EQ(qv::test::field(b.get(), rd::kSize, 0, rd::TOKU15), "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ");
+    EXPECT_EQ(qv::test::field(b.get(), rd::kSize, 0, rd::TOKU7), "aあいうえおか ");
 }
 
 TEST_F(Fetch, FailuresGiveNullAndNoMatchAnEmptyBlock)

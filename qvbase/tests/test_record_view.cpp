@@ -8,7 +8,7 @@
 
 namespace {
 
-using fixture::exec;
+using qv::test::exec;
 using rd = qv::base::rec::racedrec;
 using rh = qv::base::rec::racedhrec;
 
@@ -66,7 +66,7 @@ RaceCard card_by_offsets(const char *race)
     return c;
 }
 
-class RecordView : public fixture::Database {};
+class RecordView : public qv::test::Database {};
 
 TEST_F(RecordView, RaceCardReadsTheSameOnTheViewAsByOffsets)
 {

@@ -8,8 +8,8 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
+using qv::test::Block;
+using qv::test::exec;
 using rl = qv::base::rec::racelistrec;
 using rg = qv::base::rec::racelistrec::group;
 using hy = qv::base::rec::racerhyrec;
@@ -35,7 +35,7 @@ void add_run(const std::string &race, const char *horse, int number, int gate, c
     exec(sql);
 }
 
-using Internals = fixture::Database;
+using Internals = qv::test::Database;
 
 TEST_F(Internals, MeetingDaysFromTheResultsTakeTheHighestClassPerMeeting)
 {

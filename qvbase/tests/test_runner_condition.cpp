@@ -9,7 +9,7 @@
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace race_fixture;
 using dh = qv::base::rec::racedhrec;
 using hc = qv::base::rec::horsecondrec;
@@ -43,11 +43,11 @@ const char *const kCard = "052002120811";
 
 // Four runners: 1 of Ritto with a marked horse, 2 of Miho south, 3 of Miho
 // north, 4 of another centre whose horse is not stored.
-class RunnerConditions : public fixture::Database {
+class RunnerConditions : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         insert("QVSANTI", {{"SANTICD", "'001'"}, {"NAIYO", text("日高")}});
         insert("QVSANTI", {{"SANTICD", "'002'"}, {"NAIYO", text("浦河")}});
         ASSERT_EQ(init_code_table(get_data_path()), 0);
@@ -105,7 +105,7 @@ protected:
     void TearDown() override
     {
         release_data(card);
-        fixture::Database::TearDown();
+        qv::test::Database::TearDown();
     }
     static void horse(const char *code, const char *coat, const char *sire, const char *dam, const char *owner,
                       const char *birthplace, const char *sire_code)
@@ -235,10 +235,10 @@ TEST_F(RunnerConditions, ALookupFailureIsAFailureNotNoMatch)
     set_word(horse, hc::COAT, 0x01);
     auto sire = zero<_tagSIRECONDREC>();
     set_word(sire, sc::COAT, 0x04);
-    fixture::exec("drop table QVSIRE");
+    qv::test::exec("drop table QVSIRE");
     EXPECT_EQ(get_denmah_sire2cmd(runner(0), &sire), -1);
     EXPECT_EQ(get_denh_uma2cmd(runner(0), &horse), 1);
-    fixture::exec("drop table QVHORSE");
+    qv::test::exec("drop table QVHORSE");
     EXPECT_EQ(get_denh_uma2cmd(runner(0), &horse), -1);
     // Conditions on the runner record alone need no lookup.
     auto only_card = zero<_tagHORSECONDREC>();

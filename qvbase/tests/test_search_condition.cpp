@@ -9,8 +9,8 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
+using qv::test::Block;
+using qv::test::exec;
 using namespace qv::base;
 
 struct TextCase {
@@ -189,14 +189,14 @@ TEST(ConditionBlocks, AddCmdJoinsFlagsAndTexts)
     release_data(a);
 }
 
-class Years : public fixture::Database {
+class Years : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
-        fixture::set_result_years(1998, 2002);
+        qv::test::Database::SetUp();
+        qv::test::set_result_years(1998, 2002);
     }
-    void TearDown() override { fixture::Database::TearDown(); }
+    void TearDown() override { qv::test::Database::TearDown(); }
 };
 
 TEST_F(Years, StartYearsAreClampedToTheYearsWithResults)
@@ -266,8 +266,8 @@ std::vector<std::string> rows_of(const std::string &sql)
 
 TEST_F(Years, TheRunJoinMatchesTheNestedJoinRowForRow)
 {
-    using fixture::insert;
-    using fixture::q;
+    using qv::test::insert;
+    using qv::test::q;
     insert("QVSEI1", {{"RACECD", q("052002120801")}, {"NEGAHI", "20021208"}});
     insert("QVSEI1GCODE", {{"RACECD", q("052002120801")}, {"GRADE", q("A")}, {"GCODE", q("G1")}});
     insert("QVSEI1GCODE", {{"RACECD", q("052002120801")}, {"GRADE", q("B")}, {"GCODE", q("G2")}});

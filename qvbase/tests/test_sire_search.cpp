@@ -7,11 +7,11 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-using fixture::insert;
-using fixture::q;
-using fixture::Strings;
+using qv::test::Block;
+using qv::test::exec;
+using qv::test::insert;
+using qv::test::q;
+using qv::test::Strings;
 using sr = qv::base::rec::sirerec;
 
 const std::string kWins = "(CLng(Mid(QVSIRE.SSIBA, 1, 4))+CLng(Mid(QVSIRE.SDEAT, 1, 4))+CLng(Mid(QVSIRE.SSYOU, 1, 4)))";
@@ -25,11 +25,11 @@ const std::string kRuns = "(CLng(Mid(QVSIRE.SSIBA, 1, 4))+CLng(Mid(QVSIRE.SSIBA,
                           "CLng(Mid(QVSIRE.SSYOU, 5, 4))+CLng(Mid(QVSIRE.SSYOU, 9, 4))+CLng(Mid(QVSIRE.SSYOU,13, 4))+"
                           "0.0000001)";
 
-class Sires : public fixture::Database {
+class Sires : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         // Counts of all years in SSIBA and SDEAT, of the current year in SNEN2.
         add("0000101", "サンデー", 1986, "3", "1", "1", "01", "005", "ヘイロー", "ウィッシング", "0030001000100060",
             "0010000000000009", "0004000100000005", 20021201);
@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         set_locked(0);
-        fixture::Database::TearDown();
+        qv::test::Database::TearDown();
     }
     static void add(const char *code, const char *name, int born, const char *distance, const char *dirt,
                     const char *heavy, const char *colour, const char *place, const char *sire, const char *dam,
@@ -58,7 +58,7 @@ protected:
             v.push_back({"SNEN2", q(year_counts)});
         insert("QVSIRE", v);
     }
-    static Strings codes(const Block &b) { return fixture::column(b, sr::kSize, sr::SYUBOCD); }
+    static Strings codes(const Block &b) { return qv::test::column(b, sr::kSize, sr::SYUBOCD); }
 };
 
 TEST_F(Sires, ConditionTexts)
@@ -89,7 +89,7 @@ TEST_F(Sires, ConditionTexts)
     };
     for (const Case &c : cases) {
         int flags = 0;
-        EXPECT_EQ(fixture::condition_text(conv_sirecmd(c.command), &flags), c.want) << c.command;
+        EXPECT_EQ(qv::test::condition_text(conv_sirecmd(c.command), &flags), c.want) << c.command;
         EXPECT_EQ(flags, 2) << c.command;
     }
     EXPECT_EQ(conv_sirecmd(""), nullptr);
@@ -162,17 +162,17 @@ TEST_F(Sires, CurrentYearCountsOfAnEarlierYearReadAsZeroInTheFetchOnly)
 {
     Block fetched(get_sire2code("0000102"));
     ASSERT_EQ(fetched.count(), 1);
-    EXPECT_EQ(fixture::record(fetched.get(), sr::kSize, 0).substr(sr::SNEN2.off, 48), std::string(48, '0'))
+    EXPECT_EQ(qv::test::record(fetched.get(), sr::kSize, 0).substr(sr::SNEN2.off, 48), std::string(48, '0'))
         << "made 20011231, read in 2002";
     _tagSCMD *condition = conv_sirecmd("N=ブライアン&T=3");
     Block searched(get_sire2cmd_sp(condition));
     release_data(condition);
     ASSERT_EQ(searched.count(), 1);
-    EXPECT_EQ(fixture::field(searched.get(), sr::kSize, 0, sr::SNEN2), "0002000000000008");
+    EXPECT_EQ(qv::test::field(searched.get(), sr::kSize, 0, sr::SNEN2), "0002000000000008");
 
     Block current(get_sire2code("0000101"));
     ASSERT_EQ(current.count(), 1);
-    std::string r = fixture::record(current.get(), sr::kSize, 0);
+    std::string r = qv::test::record(current.get(), sr::kSize, 0);
     EXPECT_EQ(r.substr(sr::SNEN2.off, 16), "0004000100000005");
     EXPECT_EQ(r.substr(sr::SNEN3.off, 16), std::string(16, ' ')) << "NULL: blanks";
     EXPECT_EQ(r.substr(sr::SEINEN.off, 4), "1986");
@@ -200,9 +200,9 @@ TEST_F(Sires, NameListsOfSiresAndDams)
     exec("insert into QVSFLIST (UMACD, BAMEI) values ('0000001', 'ヘイロー')");
     exec("insert into QVSMLIST (UMACD, BAMEI) values ('0000003', 'ウィッシング')");
     Block sires(get_sirefm(0));
-    EXPECT_EQ(fixture::column(sires, 41, qv::base::rec::umadimsire::NAME), (Strings{"ヘイロー", "ロベルト"}));
+    EXPECT_EQ(qv::test::column(sires, 41, qv::base::rec::umadimsire::NAME), (Strings{"ヘイロー", "ロベルト"}));
     Block dams(get_sirefm(1));
-    EXPECT_EQ(fixture::column(dams, 41, qv::base::rec::umadimsire::CODE), Strings{"0000003"});
+    EXPECT_EQ(qv::test::column(dams, 41, qv::base::rec::umadimsire::CODE), Strings{"0000003"});
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace qvtest {
+namespace qv::test {
 
 // What the callbacks received.
 struct Calls {
@@ -165,6 +165,6 @@ inline qv::datagen::Record odds(const qv::datagen::RaceKey &k, int mkdate)
     return r;
 }
 
-} // namespace qvtest
+} // namespace qv::test
 
 #endif

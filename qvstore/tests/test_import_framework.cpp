@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 TEST_F(ImportTest, NotConnectedIsRefusedAndTheCallbacksStay)

@@ -1,7 +1,7 @@
 // Forecast and final odds: one row per race and table, texts as they stand.
 #include "import_test_util.h"
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 TEST_F(ImportTest, ForecastAndFinalOddsAreRowsOfTheirOwnTables)

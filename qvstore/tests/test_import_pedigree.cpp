@@ -5,7 +5,7 @@
 #include <cstring>
 #include <map>
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 namespace {

@@ -1,7 +1,7 @@
 // Race cards 1 and 2: rows, conversions, year bounds, calendar, sire codes.
 #include "import_test_util.h"
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 TEST_F(ImportTest, RaceCardIsStoredWithTextsAndReported)

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-using namespace qvtest;
+using namespace qv::test;
 
 TEST_F(ImportTest, RealRaceCardsOf23RaceDays)
 {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-using namespace qvtest;
+using namespace qv::test;
 
 TEST_F(ImportTest, RealResultsOf23RaceDays)
 {

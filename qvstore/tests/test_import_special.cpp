@@ -1,7 +1,7 @@
 // Special registrations: each file replaces its table whole.
 #include "import_test_util.h"
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 namespace {

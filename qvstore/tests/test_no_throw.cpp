@@ -4,7 +4,7 @@
 #include "fail_alloc.h"
 #include "import_test_util.h"
 
-using namespace qvtest;
+using namespace qv::test;
 
 TEST_F(ImportTest, ImportThatRunsOutOfMemoryRollsBack)
 {
