@@ -79,6 +79,28 @@ void *fetch_stored(FetchPlan plan, std::string_view spec)
     return fetch_records(plan, spec);
 }
 
+// Reads the counted rows of a condition search's SELECT into records that
+// hold only the columns of the map (the rest zero bytes), reporting each row.
+void *read_counted_rows(const std::string &select_sql, int kind, int size, const qv::Field *columns, int column_count,
+                        int count)
+{
+    FetchPlan plan;
+    plan.kind = kind;
+    plan.record_size = size;
+    plan.columns = columns;
+    plan.column_count = column_count;
+    plan.block_fill = '\0';
+    plan.counted = false;
+    plan.max_rows = count;
+    plan.select_sql = select_sql.c_str();
+    int row = 0;
+    plan.after_row = [&row, count](char *) {
+        show_SCP_message("データ取得中", ++row, count);
+        return true;
+    };
+    return fetch_records(plan, "");
+}
+
 void *run_condition_search(const EntityTable &entity, const _tagSCMD *block)
 {
     if (!block)
@@ -123,21 +145,8 @@ void *run_condition_search(const EntityTable &entity, const _tagSCMD *block)
                 "SELECT " + stored.list + " FROM " + entity.table +
                 (joined ? std::string(" WHERE ") + entity.key + " IN (" + keys + ")" : where) + " ORDER BY " +
                 entity.order;
-            FetchPlan plan;
-            plan.kind = entity.kind;
-            plan.record_size = entity.record_size;
-            plan.columns = stored.map.data();
-            plan.column_count = static_cast<int>(stored.map.size());
-            plan.block_fill = '\0';
-            plan.counted = false;
-            plan.max_rows = count;
-            plan.select_sql = select_sql.c_str();
-            int row = 0;
-            plan.after_row = [&row, count](char *) {
-                show_SCP_message("データ取得中", ++row, count);
-                return true;
-            };
-            return fetch_records(plan, "");
+            return read_counted_rows(select_sql, entity.kind, entity.record_size, stored.map.data(),
+                                     static_cast<int>(stored.map.size()), count);
         },
         nullptr);
 }

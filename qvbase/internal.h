@@ -199,7 +199,6 @@ int count_sql(const std::string &sql, const std::vector<std::string> &args);
 // returns null.
 void *cut_block(void *block, int record_size, int count);
 
-
 // The year at offset of a fetched year row, -1 when there is none; releases
 // the row.
 int year_of(void *row, int offset);

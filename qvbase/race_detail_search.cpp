@@ -399,28 +399,6 @@ template <class Less> bool sort_records(void *block, int size, Less less)
 
 int compare(const char *a, const char *b, int off, int n) { return std::memcmp(a + off, b + off, n); }
 
-// Reads the counted rows of a condition search's SELECT into records that
-// hold only the columns of the map (the rest zero bytes), reporting each row.
-void *read_counted_rows(const std::string &select_sql, int kind, int size, const qv::Field *columns, int column_count,
-                        int count)
-{
-    FetchPlan plan;
-    plan.kind = kind;
-    plan.record_size = size;
-    plan.columns = columns;
-    plan.column_count = column_count;
-    plan.block_fill = '\0';
-    plan.counted = false;
-    plan.max_rows = count;
-    plan.select_sql = select_sql.c_str();
-    int row = 0;
-    plan.after_row = [&row, count](char *) {
-        show_SCP_message("データ取得中", ++row, count);
-        return true;
-    };
-    return fetch_records(plan, "");
-}
-
 void *race_condition_search(const _tagSCMD *block)
 {
     const int flags = scmd_flags(block);

@@ -175,6 +175,11 @@ StoredColumns stored_columns(int kind, const qv::Field *map, int count, const ch
 // SELECT for the query specification and sort with the unstored columns left out
 // (they are never read), counted over the kind as usual.
 void *fetch_stored(FetchPlan plan, std::string_view spec);
+// Reads the rows of a condition search's SELECT, counted beforehand, into
+// records that hold only the columns of the map (the rest zero bytes),
+// reporting each row.
+void *read_counted_rows(const std::string &select_sql, int kind, int size, const qv::Field *columns, int column_count,
+                        int count);
 // Runs a block as a SELECT DISTINCT over the entity's table, or over the join
 // with the year clause when it holds other kinds. An empty block when it
 // holds other kinds and no text or nothing matched; null on failure.

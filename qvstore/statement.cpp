@@ -420,6 +420,23 @@ void db_drop_statement(QVHSTMT *var)
 
 // ---- Exported statement functions --------------------------------------------------
 
+namespace {
+
+// The statement on its first row; null without a row (last error as it
+// stands) or after a failed fetch (1011), the statement dropped.
+QVHSTMT on_first_row(QVHSTMT h)
+{
+    int r = fetch(h);
+    if (r == DB_ROW)
+        return h;
+    db_drop_statement(&h);
+    if (r == DB_FAIL)
+        db_set_last_error(QVB_ERR_SQL);
+    return nullptr;
+}
+
+} // namespace
+
 extern "C" {
 
 QVHSTMT QVB_sqldirect(const char *sql)
@@ -431,13 +448,7 @@ QVHSTMT QVB_sqldirect(const char *sql)
             db_set_last_error(QVB_ERR_SQL);
             return nullptr;
         }
-        int r = fetch(h);
-        if (r == DB_ROW)
-            return h;
-        db_drop_statement(&h);
-        if (r == DB_FAIL)
-            db_set_last_error(QVB_ERR_SQL);
-        return nullptr;
+        return on_first_row(h);
     });
 }
 
@@ -493,13 +504,7 @@ QVHSTMT QVB_sqldirect_params(const char *sql, int n, const char *const *texts)
         QVHSTMT h = run_with_texts(sql, n, texts);
         if (!h)
             return nullptr;
-        int r = fetch(h);
-        if (r == DB_ROW)
-            return h;
-        db_drop_statement(&h);
-        if (r == DB_FAIL)
-            db_set_last_error(QVB_ERR_SQL);
-        return nullptr;
+        return on_first_row(h);
     });
 }
 
