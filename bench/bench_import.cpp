@@ -40,36 +40,14 @@ using bench::record_rate;
 // Importer into a fresh database.
 void BM_ImportFresh(benchmark::State &state)
 {
-    const int kind = static_cast<int>(state.range(0));
-    const std::string &file = files().path[kind];
-    for (auto _ : state) {
-        state.PauseTiming();
-        fresh_database("fresh.db");
-        state.ResumeTiming();
-        if (QVB_register(kind, file.c_str(), nullptr, nullptr) != 0)
-            state.SkipWithError("import failed");
-        state.PauseTiming();
-        QVB_end();
-        state.ResumeTiming();
-    }
-    record_rate(state, files().records[kind]);
+    bench::measure_fresh_import(state, files(), static_cast<int>(state.range(0)));
 }
 
 // Importer into a database that holds the rows already: equal make dates and
 // no update-answer callback keep every stored row.
 void BM_ImportExisting(benchmark::State &state)
 {
-    const int kind = static_cast<int>(state.range(0));
-    const std::string &file = files().path[kind];
-    fresh_database("existing.db");
-    QVB_SetUpdateAnswer(nullptr);
-    if (QVB_register(kind, file.c_str(), nullptr, nullptr) != 0)
-        state.SkipWithError("first import failed");
-    for (auto _ : state)
-        if (QVB_register(kind, file.c_str(), nullptr, nullptr) != 0)
-            state.SkipWithError("import failed");
-    QVB_end();
-    record_rate(state, files().records[kind]);
+    bench::measure_reimport(state, files(), static_cast<int>(state.range(0)), nullptr);
 }
 
 // The same rows through a bare prepared INSERT: every column of the importer's

@@ -44,34 +44,14 @@ using bench::record_rate;
 
 void BM_ImportFresh(benchmark::State &state)
 {
-    const int kind = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        fresh_database("fresh.db");
-        state.ResumeTiming();
-        if (QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) != 0)
-            state.SkipWithError("import failed");
-        state.PauseTiming();
-        QVB_end();
-        state.ResumeTiming();
-    }
-    record_rate(state, files().records[kind]);
+    bench::measure_fresh_import(state, files(), static_cast<int>(state.range(0)));
 }
 
 // Every stored row has the file's make date and no update-answer callback is
 // installed: every record is probed and kept.
 void BM_ImportExisting(benchmark::State &state)
 {
-    const int kind = static_cast<int>(state.range(0));
-    fresh_database("existing.db");
-    QVB_SetUpdateAnswer(nullptr);
-    if (QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) != 0)
-        state.SkipWithError("first import failed");
-    for (auto _ : state)
-        if (QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) != 0)
-            state.SkipWithError("import failed");
-    QVB_end();
-    record_rate(state, files().records[kind]);
+    bench::measure_reimport(state, files(), static_cast<int>(state.range(0)), nullptr);
 }
 
 // ---- The bare baseline ---------------------------------------------------------------

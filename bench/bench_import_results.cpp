@@ -36,7 +36,7 @@ bench::SeasonFiles &files()
 
 std::string fresh_database(const char *name) { return bench::fresh_database(files().dir, name); }
 
-bool import(int kind) { return QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) == 0; }
+bool import(int kind) { return bench::import_file(files(), kind); }
 
 using bench::record_rate;
 
@@ -45,19 +45,10 @@ using bench::record_rate;
 void BM_ResultFresh(benchmark::State &state)
 {
     const int kind = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        fresh_database("fresh.db");
-        if (kind == 8 && !import(4))
-            state.SkipWithError("race import failed");
-        state.ResumeTiming();
-        if (!import(kind))
-            state.SkipWithError("import failed");
-        state.PauseTiming();
-        QVB_end();
-        state.ResumeTiming();
-    }
-    record_rate(state, files().records[kind]);
+    if (kind == QVB_DATA_RUNNER_RESULT)
+        bench::measure_fresh_import(state, files(), kind, {QVB_DATA_RACE_RESULT});
+    else
+        bench::measure_fresh_import(state, files(), kind);
 }
 
 // The same file again: equal make dates keep every row (no update-answer
@@ -67,17 +58,10 @@ int replace_all(int) { return 1; }
 void reimport(benchmark::State &state, QVB_UPDATEANSWER answer)
 {
     const int kind = static_cast<int>(state.range(0));
-    fresh_database("existing.db");
-    if ((kind == 8 && !import(4)) || !import(kind))
-        state.SkipWithError("first import failed");
-    for (auto _ : state) {
-        QVB_SetUpdateAnswer(answer);
-        if (!import(kind))
-            state.SkipWithError("import failed");
-    }
-    QVB_SetUpdateAnswer(nullptr);
-    QVB_end();
-    record_rate(state, files().records[kind]);
+    if (kind == QVB_DATA_RUNNER_RESULT)
+        bench::measure_reimport(state, files(), kind, answer, {QVB_DATA_RACE_RESULT});
+    else
+        bench::measure_reimport(state, files(), kind, answer);
 }
 
 void BM_ResultReimportKeep(benchmark::State &state) { reimport(state, nullptr); }

@@ -74,6 +74,56 @@ inline void record_rate(benchmark::State &state, long records)
         benchmark::Counter(static_cast<double>(state.iterations() * records), benchmark::Counter::kIsRate);
 }
 
+// Imports the kind's file; `before` are kinds imported first (runners need
+// their races), outside the timing.
+inline bool import_file(const SeasonFiles &f, int kind)
+{
+    auto it = f.path.find(kind);
+    return it != f.path.end() && QVB_register(kind, it->second.c_str(), nullptr, nullptr) == 0;
+}
+
+// Every iteration imports the kind's file into a fresh database.
+inline void measure_fresh_import(benchmark::State &state, const SeasonFiles &f, int kind,
+                                 std::initializer_list<int> before = {})
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh_database(f.dir, "fresh.db");
+        for (int b : before)
+            if (!import_file(f, b))
+                state.SkipWithError("first import failed");
+        state.ResumeTiming();
+        if (!import_file(f, kind))
+            state.SkipWithError("import failed");
+        state.PauseTiming();
+        QVB_end();
+        state.ResumeTiming();
+    }
+    record_rate(state, f.records.at(kind));
+}
+
+// Every iteration imports the file again into a database that holds its rows:
+// equal make dates follow the answer (null: every row kept).
+inline void measure_reimport(benchmark::State &state, const SeasonFiles &f, int kind, QVB_UPDATEANSWER answer,
+                             std::initializer_list<int> before = {})
+{
+    fresh_database(f.dir, "existing.db");
+    QVB_SetUpdateAnswer(nullptr);
+    for (int b : before)
+        if (!import_file(f, b))
+            state.SkipWithError("first import failed");
+    if (!import_file(f, kind))
+        state.SkipWithError("first import failed");
+    for (auto _ : state) {
+        QVB_SetUpdateAnswer(answer);
+        if (!import_file(f, kind))
+            state.SkipWithError("import failed");
+    }
+    QVB_SetUpdateAnswer(nullptr);
+    QVB_end();
+    record_rate(state, f.records.at(kind));
+}
+
 class RateReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override

@@ -116,12 +116,9 @@ bool add_season(sqlite3 *db, int y, bool write)
 
 bool generate(const std::string &path, bool write)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
+    sqlite3 *db = bench::open_for_setup(path, write);
+    if (!db)
         return false;
-    }
     bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (int y = 0; ok && y < kYears; ++y)
         ok = add_season(db, y, write);

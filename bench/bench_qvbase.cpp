@@ -53,14 +53,7 @@ std::vector<int> race_days(int year)
     return days;
 }
 
-bool check(int rc, sqlite3 *db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "bench setup: %s\n", sqlite3_errmsg(db));
-        return false;
-    }
-    return true;
-}
+using bench::check;
 
 using bench::Insert;
 

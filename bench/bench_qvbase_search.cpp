@@ -73,12 +73,9 @@ std::string head(const std::string &name, int characters)
 
 bool generate(const std::string &path, bool write)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
+    sqlite3 *db = bench::open_for_setup(path, write);
+    if (!db)
         return false;
-    }
     bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     std::vector<Totals> sires(kSires), jockeys, stables;
     Season last;

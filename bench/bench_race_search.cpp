@@ -35,14 +35,7 @@ constexpr int kFirstYear = 2013;
 constexpr int kYears = 10;
 const char *const kSearch = "TF=20130101&TT=20221231&P=05&DF=2000&DT=2000";
 
-bool check(int rc, sqlite3 *db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "bench setup: %s\n", sqlite3_errmsg(db));
-        return false;
-    }
-    return true;
-}
+using bench::check;
 
 using bench::Insert;
 

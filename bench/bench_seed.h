@@ -13,6 +13,27 @@
 
 namespace bench {
 
+// True when rc is a result of success; else reports the engine's message.
+inline bool check(int rc, sqlite3 *db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "bench setup: %s\n", sqlite3_errmsg(db));
+        return false;
+    }
+    return true;
+}
+
+// Opens the database file of a benchmark's set-up, read-write when it is to
+// be written; null (nothing left open) on failure.
+inline sqlite3 *open_for_setup(const std::string &path, bool write)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        return db;
+    sqlite3_close(db);
+    return nullptr;
+}
+
 // A prepared INSERT of a benchmark's set-up: text and num bind the next
 // marker, text(i, ..) and num(i, ..) marker i; run executes it and makes it
 // ready for the next row (a failure is reported on standard error).
