@@ -104,9 +104,12 @@ std::string make_year_clause(int own, int flags)
 {
     if ((flags & ~own) == 0 || (flags & qv::base::rec::scmd::kRace))
         return {};
+    using sc = qv::base::rec::scmd;
+    // The start year of entity i (get_search_min_year) belongs to its flag.
+    constexpr int kEntityFlags[4] = {sc::kHorse, sc::kSire, sc::kJockey, sc::kStable};
     int first = get_1st_year();
     for (int i = 0; i < 4; ++i)
-        if (flags & (1 << i))
+        if (flags & kEntityFlags[i])
             first = std::max(first, get_search_min_year(i));
     int last = get_last_year();
     return qv::format(" ((QVSEI2.NEGAHI)>=%d0101 AND (QVSEI2.NEGAHI)<=%d1231)", first, last);
