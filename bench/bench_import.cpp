@@ -5,7 +5,7 @@
 //
 //   build/bench/bench_import [--benchmark_filter=...]
 #include "datagen.h"
-#include "qvstore/import_layouts.h"
+#include "qvstore/layouts/layouts.h"
 #include "qvstore/qvstore.h"
 
 #include "bench_import_util.h"
@@ -25,28 +25,11 @@ using namespace qv::datagen;
 
 namespace {
 
-struct Files {
-    fs::path dir;
-    Season season;
-    std::map<int, std::string> path; // by kind
-    std::map<int, long> records;
-};
-
-Files &files()
+bench::SeasonFiles &files()
 {
-    static Files f = [] {
-        Files f;
-        f.dir = fs::temp_directory_path() / ("qv_bench_import_" + std::to_string(::getpid()));
-        fs::remove_all(f.dir);
-        fs::create_directories(f.dir);
-        f.season = make_season(SeasonOptions{});
-        for (int kind : {5, 12, 7, 10}) {
-            std::vector<std::string> w = write_season(f.season, (f.dir / "season").string(), {false, {kind}});
-            f.path[kind] = w.at(0);
-            f.records[kind] = static_cast<long>(fs::file_size(w[0]) / qv::layout::record_size_of_kind(kind));
-        }
-        return f;
-    }();
+    static bench::SeasonFiles f =
+        bench::make_season_files("qv_bench_import", {QVB_DATA_RACE_CARD, QVB_DATA_RACE_CARD_RUNNER,
+                                                     QVB_DATA_FORECAST_ODDS, QVB_DATA_FINAL_ODDS});
     return f;
 }
 
@@ -57,36 +40,14 @@ using bench::record_rate;
 // Importer into a fresh database.
 void BM_ImportFresh(benchmark::State &state)
 {
-    const int kind = static_cast<int>(state.range(0));
-    const std::string &file = files().path[kind];
-    for (auto _ : state) {
-        state.PauseTiming();
-        fresh_database("fresh.db");
-        state.ResumeTiming();
-        if (QVB_register(kind, file.c_str(), nullptr, nullptr) != 0)
-            state.SkipWithError("import failed");
-        state.PauseTiming();
-        QVB_end();
-        state.ResumeTiming();
-    }
-    record_rate(state, files().records[kind]);
+    bench::measure_fresh_import(state, files(), static_cast<int>(state.range(0)));
 }
 
 // Importer into a database that holds the rows already: equal make dates and
 // no update-answer callback keep every stored row.
 void BM_ImportExisting(benchmark::State &state)
 {
-    const int kind = static_cast<int>(state.range(0));
-    const std::string &file = files().path[kind];
-    fresh_database("existing.db");
-    QVB_SetUpdateAnswer(nullptr);
-    if (QVB_register(kind, file.c_str(), nullptr, nullptr) != 0)
-        state.SkipWithError("first import failed");
-    for (auto _ : state)
-        if (QVB_register(kind, file.c_str(), nullptr, nullptr) != 0)
-            state.SkipWithError("import failed");
-    QVB_end();
-    record_rate(state, files().records[kind]);
+    bench::measure_reimport(state, files(), static_cast<int>(state.range(0)), nullptr);
 }
 
 // The same rows through a bare prepared INSERT: every column of the importer's
@@ -95,26 +56,26 @@ void BM_BareInsert(benchmark::State &state)
 {
     const int kind = static_cast<int>(state.range(0));
     const char *table = kind == 5 ? "QVDEN1" : kind == 12 ? "QVDEN2" : "QVYODDS";
-    const qv::layout::RecordLayout &l = *qv::layout::layout_of_kind(kind);
+    const qv::store::layout::RecordLayout &l = *qv::store::layout::layout_of_kind(kind);
     const std::string &file = files().path[kind];
 
     // Columns: RACECD, the record's columns (numbered blocks expanded), and
     // the sire code of a runner.
-    using qv::layout::Conv;
+    using qv::store::layout::Conv;
     struct Col {
         std::string name;
         Conv conv;
-        int offset, width;
+        int off, width;
     };
     std::vector<Col> cols{{"RACECD", Conv::Text, -1, 12}};
     for (const auto &f : l.fields)
-        if (qv::layout::is_column(f.conv))
-            cols.push_back({std::string(f.name), f.conv, f.offset, f.width});
+        if (qv::store::layout::is_column(f.conv))
+            cols.push_back({std::string(f.name), f.conv, f.off, f.width});
     for (const auto &b : l.blocks)
         for (int n = 0; n < b.count; ++n)
             for (const auto &f : b.fields)
                 cols.push_back(
-                    {std::string(f.name) + std::to_string(n + 1), f.conv, b.offset + n * b.stride + f.offset, f.width});
+                    {std::string(f.name) + std::to_string(n + 1), f.conv, b.off + n * b.stride + f.off, f.width});
     if (kind == 12)
         cols.push_back({"SYUBOCD", Conv::Text, 25, 7});
     std::string sql = std::string("insert into ") + table + " (", marks;
@@ -133,14 +94,14 @@ void BM_BareInsert(benchmark::State &state)
         std::vector<std::string> t;
         std::vector<int> v;
         for (const Col &c : cols) {
-            if (c.offset < 0) {
+            if (c.off < 0) {
                 t.push_back(std::string(rec.data(), 2) + std::string(rec.data() + 12, 8) +
                             std::string(rec.data() + 10, 2));
             } else if (c.conv == Conv::Int) {
-                v.push_back(std::atoi(std::string(rec.data() + c.offset, static_cast<std::size_t>(c.width)).c_str()));
+                v.push_back(qv::to_int(std::string_view(rec.data() + c.off, static_cast<std::size_t>(c.width))));
             } else {
                 // The same bytes the importer stores: blanks kept or cut as the layout says.
-                std::string s(rec.data() + c.offset, static_cast<std::size_t>(c.width));
+                std::string s(rec.data() + c.off, static_cast<std::size_t>(c.width));
                 if (c.conv != Conv::Text)
                     while (!s.empty() && s.back() == ' ')
                         s.pop_back();

@@ -7,8 +7,8 @@
 //
 //   build/bench/bench_import_entities [--benchmark_filter=...]
 #include "datagen.h"
-#include "qvstore/import_layout_horse.h"
-#include "qvstore/import_layout_pedigree.h"
+#include "qvstore/layouts/horse.h"
+#include "qvstore/layouts/pedigree.h"
 #include "qvstore/qvstore.h"
 
 #include "bench_import_util.h"
@@ -27,33 +27,14 @@
 
 namespace fs = std::filesystem;
 using namespace qv::datagen;
-namespace layout = qv::layout;
+namespace layout = qv::store::layout;
 
 namespace {
 
-struct Files {
-    fs::path dir;
-    std::map<int, std::string> path; // by kind (9 reads the horse file)
-    std::map<int, long> records;
-};
-
-Files &files()
+bench::SeasonFiles &files()
 {
-    static Files f = [] {
-        Files f;
-        f.dir = fs::temp_directory_path() / ("qv_bench_entities_" + std::to_string(::getpid()));
-        fs::remove_all(f.dir);
-        fs::create_directories(f.dir);
-        Season season = make_season(SeasonOptions{});
-        for (int kind : {0, 6}) {
-            std::vector<std::string> w = write_season(season, (f.dir / "season").string(), {false, {kind}});
-            f.path[kind] = w.at(0);
-            f.records[kind] = static_cast<long>(fs::file_size(w[0]) / layout::record_size_of_kind(kind));
-        }
-        f.path[9] = f.path[0];
-        f.records[9] = f.records[0];
-        return f;
-    }();
+    static bench::SeasonFiles f =
+        bench::make_season_files("qv_bench_entities", {QVB_DATA_HORSE, QVB_DATA_HORSE_PAST_RUNS, QVB_DATA_PEDIGREE});
     return f;
 }
 
@@ -63,34 +44,14 @@ using bench::record_rate;
 
 void BM_ImportFresh(benchmark::State &state)
 {
-    const int kind = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        fresh_database("fresh.db");
-        state.ResumeTiming();
-        if (QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) != 0)
-            state.SkipWithError("import failed");
-        state.PauseTiming();
-        QVB_end();
-        state.ResumeTiming();
-    }
-    record_rate(state, files().records[kind]);
+    bench::measure_fresh_import(state, files(), static_cast<int>(state.range(0)));
 }
 
 // Every stored row has the file's make date and no update-answer callback is
 // installed: every record is probed and kept.
 void BM_ImportExisting(benchmark::State &state)
 {
-    const int kind = static_cast<int>(state.range(0));
-    fresh_database("existing.db");
-    QVB_SetUpdateAnswer(nullptr);
-    if (QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) != 0)
-        state.SkipWithError("first import failed");
-    for (auto _ : state)
-        if (QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) != 0)
-            state.SkipWithError("import failed");
-    QVB_end();
-    record_rate(state, files().records[kind]);
+    bench::measure_reimport(state, files(), static_cast<int>(state.range(0)), nullptr);
 }
 
 // ---- The bare baseline ---------------------------------------------------------------
@@ -127,9 +88,9 @@ Value field_value(const char *base, const layout::Field &f)
     Value v;
     if (f.conv == layout::Conv::Int) {
         v.is_int = true;
-        v.number = std::atoi(std::string(base + f.offset, static_cast<std::size_t>(f.width)).c_str());
+        v.number = qv::to_int(std::string_view(base + f.off, static_cast<std::size_t>(f.width)));
     } else {
-        v.text = cut(base + f.offset, f.width, f.conv != layout::Conv::Text);
+        v.text = cut(base + f.off, f.width, f.conv != layout::Conv::Text);
     }
     return v;
 }
@@ -187,7 +148,7 @@ Baseline baseline_of(int kind)
             b.rows.push_back(std::move(family));
         } else if (kind == 9) {
             for (int k = 0; k < layout::kPastRunCount; ++k) {
-                const char *block = rec + layout::kHorseBlocks[0].offset + k * layout::kPastRunSize;
+                const char *block = rec + layout::kHorseBlocks[0].off + k * layout::kPastRunSize;
                 if (block[0] == ' ')
                     continue;
                 Row r;
@@ -196,14 +157,14 @@ Baseline baseline_of(int kind)
                             text(cut(rec, 7, false)),
                             text(cut(rec + 7, 30, true)),
                             text(cut(rec + 97, 7, false)),
-                            number(std::atoi(std::string(rec + 624, 8).c_str())),
-                            number(std::atoi(std::string(block + 12, 8).c_str()))};
+                            number(qv::to_int(std::string_view(rec + 624, 8))),
+                            number(qv::to_int(std::string_view(block + 12, 8)))};
                 for (const layout::Field &f : layout::kPastRunFields)
                     r.values.push_back(field_value(block, f));
                 b.rows.push_back(std::move(r));
             }
         } else {
-            const int mkdate = std::atoi(std::string(rec + 709, 8).c_str());
+            const int mkdate = qv::to_int(std::string_view(rec + 709, 8));
             auto code = [&](int e) { return cut(rec + layout::pedigree::entry_offset(e) + 1, 7, false); };
             b.rows.push_back({0, {text(cut(rec, 7, false)), text(code(0)), text(code(1)), number(mkdate)}});
             for (int e = 0; e < layout::pedigree::kEntries; ++e) {
@@ -212,7 +173,7 @@ Baseline baseline_of(int kind)
                 Row r{1,
                       {text(code(e)), text(std::to_string(gen)), text(cut(entry + 8, 34, true)),
                        text(gen == 1 ? cut(entry + 42, 34, true) : ""), text(cut(entry, 1, false)),
-                       number(gen == 1 ? std::atoi(std::string(entry + 76, 4).c_str()) : 0),
+                       number(gen == 1 ? qv::to_int(std::string_view(entry + 76, 4)) : 0),
                        text(gen == 1 ? cut(entry + 80, 2, false) : ""), text(gen == 1 ? cut(entry + 82, 2, false) : ""),
                        text(gen < 3 ? code(layout::pedigree::sire_of(e)) : ""),
                        text(gen < 3 ? code(layout::pedigree::dam_of(e)) : ""), number(mkdate)}};

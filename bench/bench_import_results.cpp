@@ -7,7 +7,7 @@
 //
 //   build/bench/bench_import_results [--benchmark_filter=...]
 #include "datagen.h"
-#include "qvstore/import_layouts.h"
+#include "qvstore/layouts/layouts.h"
 #include "qvstore/qvstore.h"
 
 #include "bench_import_util.h"
@@ -27,36 +27,16 @@ using namespace qv::datagen;
 
 namespace {
 
-struct Files {
-    fs::path dir;
-    std::size_t races = 0, runners = 0;
-    std::map<int, std::string> path; // by kind
-    std::map<int, long> records;
-};
-
-Files &files()
+bench::SeasonFiles &files()
 {
-    static Files f = [] {
-        Files f;
-        f.dir = fs::temp_directory_path() / ("qv_bench_results_" + std::to_string(::getpid()));
-        fs::remove_all(f.dir);
-        fs::create_directories(f.dir);
-        Season season = make_season(SeasonOptions{});
-        f.races = season.races.size();
-        f.runners = season.runner_count();
-        for (int kind : {4, 8, 99}) {
-            std::vector<std::string> w = write_season(season, (f.dir / "season").string(), {false, {kind}});
-            f.path[kind] = w.at(0);
-            f.records[kind] = static_cast<long>(fs::file_size(w[0]) / qv::layout::record_size_of_kind(kind));
-        }
-        return f;
-    }();
+    static bench::SeasonFiles f = bench::make_season_files(
+        "qv_bench_results", {QVB_DATA_RACE_RESULT, QVB_DATA_RUNNER_RESULT, QVB_DATA_COURSE_RECORD});
     return f;
 }
 
 std::string fresh_database(const char *name) { return bench::fresh_database(files().dir, name); }
 
-bool import(int kind) { return QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) == 0; }
+bool import(int kind) { return bench::import_file(files(), kind); }
 
 using bench::record_rate;
 
@@ -65,19 +45,10 @@ using bench::record_rate;
 void BM_ResultFresh(benchmark::State &state)
 {
     const int kind = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        fresh_database("fresh.db");
-        if (kind == 8 && !import(4))
-            state.SkipWithError("race import failed");
-        state.ResumeTiming();
-        if (!import(kind))
-            state.SkipWithError("import failed");
-        state.PauseTiming();
-        QVB_end();
-        state.ResumeTiming();
-    }
-    record_rate(state, files().records[kind]);
+    if (kind == QVB_DATA_RUNNER_RESULT)
+        bench::measure_fresh_import(state, files(), kind, {QVB_DATA_RACE_RESULT});
+    else
+        bench::measure_fresh_import(state, files(), kind);
 }
 
 // The same file again: equal make dates keep every row (no update-answer
@@ -87,17 +58,10 @@ int replace_all(int) { return 1; }
 void reimport(benchmark::State &state, QVB_UPDATEANSWER answer)
 {
     const int kind = static_cast<int>(state.range(0));
-    fresh_database("existing.db");
-    if ((kind == 8 && !import(4)) || !import(kind))
-        state.SkipWithError("first import failed");
-    for (auto _ : state) {
-        QVB_SetUpdateAnswer(answer);
-        if (!import(kind))
-            state.SkipWithError("import failed");
-    }
-    QVB_SetUpdateAnswer(nullptr);
-    QVB_end();
-    record_rate(state, files().records[kind]);
+    if (kind == QVB_DATA_RUNNER_RESULT)
+        bench::measure_reimport(state, files(), kind, answer, {QVB_DATA_RACE_RESULT});
+    else
+        bench::measure_reimport(state, files(), kind, answer);
 }
 
 void BM_ResultReimportKeep(benchmark::State &state) { reimport(state, nullptr); }
@@ -204,8 +168,8 @@ void BM_SeasonResults(benchmark::State &state)
         QVB_end();
         state.ResumeTiming();
     }
-    state.counters["races"] = static_cast<double>(files().races);
-    state.counters["runners"] = static_cast<double>(files().runners);
+    state.counters["races"] = static_cast<double>(files().season.races.size());
+    state.counters["runners"] = static_cast<double>(files().season.runner_count());
 }
 
 BENCHMARK(BM_ResultFresh)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -1,20 +1,59 @@
-// What the import benchmarks share: a fresh database per measure, the
-// records-per-second counter, and a console reporter that keeps each run's
+// What the import benchmarks share: the data files of a generated season, a
+// fresh database per measure, the records-per-second counter, and a console
+// reporter that keeps each run's
 // rate so that main() can print the ratios to the bare-insert baseline.
 #ifndef BENCH_BENCH_IMPORT_UTIL_H
 #define BENCH_BENCH_IMPORT_UTIL_H
 
+#include "datagen.h"
+#include "qvstore/layouts/layout.h"
 #include "qvstore/qvstore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
+
+// The data files of one generated full season, a file per kind, in a folder
+// of their own under the temporary folder (removed by the benchmark's main).
+struct SeasonFiles {
+    std::filesystem::path dir;
+    qv::datagen::Season season;
+    std::map<int, std::string> path; // by kind
+    std::map<int, long> records;     // records per file
+};
+
+// Writes the files of the kinds; kind 9 (the horse file read for its past
+// runs) is the horse file of kind 0.
+inline SeasonFiles make_season_files(const char *name, std::initializer_list<int> kinds)
+{
+    namespace fs = std::filesystem;
+    SeasonFiles f;
+    f.dir = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()));
+    fs::remove_all(f.dir);
+    fs::create_directories(f.dir);
+    f.season = qv::datagen::make_season(qv::datagen::SeasonOptions{});
+    for (int kind : kinds) {
+        int written = kind == QVB_DATA_HORSE_PAST_RUNS ? QVB_DATA_HORSE : kind;
+        if (!f.path.count(written)) {
+            std::vector<std::string> w =
+                qv::datagen::write_season(f.season, (f.dir / "season").string(), {false, {written}});
+            f.path[written] = w.at(0);
+            f.records[written] =
+                static_cast<long>(fs::file_size(w[0]) / qv::store::layout::record_size_of_kind(written));
+        }
+        f.path[kind] = f.path[written];
+        f.records[kind] = f.records[written];
+    }
+    return f;
+}
 
 // A new database file `name` in `dir` with every table, connected.
 inline std::string fresh_database(const std::filesystem::path &dir, const char *name)
@@ -33,6 +72,56 @@ inline void record_rate(benchmark::State &state, long records)
     state.SetItemsProcessed(state.iterations() * records);
     state.counters["rec/s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * records), benchmark::Counter::kIsRate);
+}
+
+// Imports the kind's file; `before` are kinds imported first (runners need
+// their races), outside the timing.
+inline bool import_file(const SeasonFiles &f, int kind)
+{
+    auto it = f.path.find(kind);
+    return it != f.path.end() && QVB_register(kind, it->second.c_str(), nullptr, nullptr) == 0;
+}
+
+// Every iteration imports the kind's file into a fresh database.
+inline void measure_fresh_import(benchmark::State &state, const SeasonFiles &f, int kind,
+                                 std::initializer_list<int> before = {})
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh_database(f.dir, "fresh.db");
+        for (int b : before)
+            if (!import_file(f, b))
+                state.SkipWithError("first import failed");
+        state.ResumeTiming();
+        if (!import_file(f, kind))
+            state.SkipWithError("import failed");
+        state.PauseTiming();
+        QVB_end();
+        state.ResumeTiming();
+    }
+    record_rate(state, f.records.at(kind));
+}
+
+// Every iteration imports the file again into a database that holds its rows:
+// equal make dates follow the answer (null: every row kept).
+inline void measure_reimport(benchmark::State &state, const SeasonFiles &f, int kind, QVB_UPDATEANSWER answer,
+                             std::initializer_list<int> before = {})
+{
+    fresh_database(f.dir, "existing.db");
+    QVB_SetUpdateAnswer(nullptr);
+    for (int b : before)
+        if (!import_file(f, b))
+            state.SkipWithError("first import failed");
+    if (!import_file(f, kind))
+        state.SkipWithError("first import failed");
+    for (auto _ : state) {
+        QVB_SetUpdateAnswer(answer);
+        if (!import_file(f, kind))
+            state.SkipWithError("import failed");
+    }
+    QVB_SetUpdateAnswer(nullptr);
+    QVB_end();
+    record_rate(state, f.records.at(kind));
 }
 
 class RateReporter : public benchmark::ConsoleReporter {

@@ -9,6 +9,7 @@
 //
 //   build/bench/bench_past_runs [--benchmark_filter=...]
 #include "bench_database.h"
+#include "bench_seed.h"
 #include "datagen.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
@@ -38,41 +39,12 @@ struct Codes {
 };
 Codes g;
 
-std::string fmt(const char *format, int a, int b = 0, int c = 0)
+std::string horse_code(int season, int index)
 {
-    char s[64];
-    std::snprintf(s, sizeof s, format, a, b, c);
-    return s;
+    return qv::format("1%06d", (season / kCareerSeasons) * 100000 + index + 1);
 }
 
-std::string horse_code(int season, int index) { return fmt("1%06d", (season / kCareerSeasons) * 100000 + index + 1); }
-
-struct Insert {
-    sqlite3 *db;
-    sqlite3_stmt *st = nullptr;
-    int n = 0;
-    Insert(sqlite3 *d, const char *sql) : db(d) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
-    ~Insert() { sqlite3_finalize(st); }
-    Insert &text(const std::string &v)
-    {
-        sqlite3_bind_text(st, ++n, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Insert &num(int v)
-    {
-        sqlite3_bind_int(st, ++n, v);
-        return *this;
-    }
-    bool run()
-    {
-        int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        n = 0;
-        if (rc != SQLITE_DONE)
-            std::fprintf(stderr, "bench setup: %s\n", sqlite3_errmsg(db));
-        return rc == SQLITE_DONE;
-    }
-};
+using bench::Insert;
 
 // Writes the runner results and final odds of one season, or only lists the
 // codes the benchmarks use when the database already holds them.
@@ -116,17 +88,17 @@ bool add_season(sqlite3 *db, int y, bool write)
         for (const Runner &u : r.runners) {
             const Horse &h = s.horses[static_cast<std::size_t>(u.horse)];
             run.text(code).text(horse_code(y, u.horse)).num(k.year).num(k.date / 100 % 100);
-            run.num(k.date % 100).text(fmt("%02d", k.kai)).text(k.place).text(fmt("%02d", k.kaisai));
-            run.text(fmt("%02d", k.race)).text(r.jump).text(r.grade).text(r.condition);
+            run.num(k.date % 100).text(qv::format("%02d", k.kai)).text(k.place).text(qv::format("%02d", k.kaisai));
+            run.text(qv::format("%02d", k.race)).text(r.jump).text(r.grade).text(r.condition);
             run.text(r.surface).text(r.direction).text(r.inner).text(r.course_letter);
             run.num(r.distance).num(static_cast<int>(r.runners.size())).text(r.going);
             run.num(u.waku).num(u.umaban).text(h.name).num(u.weight_carried).num(u.body_weight);
             run.text(s.jockeys[static_cast<std::size_t>(u.jockey)].code);
             run.text(s.stables[static_cast<std::size_t>(h.stable)].code).num(u.popularity);
             int win = u.odds < 9999 ? u.odds : 9999;
-            run.text(fmt("%3d.%d", win / 10, win % 10)).text(fmt("%2d", u.finish));
-            run.text(fmt("%d%02d%d", u.time / 600, u.time % 600 / 10, u.time % 10));
-            run.text(fmt("%03d", u.last3f)).text(s.sires[static_cast<std::size_t>(h.sire)].code);
+            run.text(qv::format("%3d.%d", win / 10, win % 10)).text(qv::format("%2d", u.finish));
+            run.text(qv::format("%d%02d%d", u.time / 600, u.time % 600 / 10, u.time % 10));
+            run.text(qv::format("%03d", u.last3f)).text(s.sires[static_cast<std::size_t>(h.sire)].code);
             run.num(k.date).num(r.result_mkdate);
             if (!run.run())
                 return false;
@@ -144,12 +116,9 @@ bool add_season(sqlite3 *db, int y, bool write)
 
 bool generate(const std::string &path, bool write)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
+    sqlite3 *db = bench::open_for_setup(path, write);
+    if (!db)
         return false;
-    }
     bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (int y = 0; ok && y < kYears; ++y)
         ok = add_season(db, y, write);

@@ -6,6 +6,7 @@
 // The database is generated once into the folder of QV_BENCH_DIR (default:
 // the current folder) as qvbase_bench.mdb and reused by later runs.
 #include "qvbase/qvbase.h"
+#include "bench_seed.h"
 #include "qvstore/qvstore.h"
 
 #include <benchmark/benchmark.h>
@@ -52,36 +53,9 @@ std::vector<int> race_days(int year)
     return days;
 }
 
-bool check(int rc, sqlite3 *db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "bench setup: %s\n", sqlite3_errmsg(db));
-        return false;
-    }
-    return true;
-}
+using bench::check;
 
-struct Insert {
-    sqlite3_stmt *st = nullptr;
-    Insert(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
-    ~Insert() { sqlite3_finalize(st); }
-    Insert &text(int i, const std::string &v)
-    {
-        sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Insert &num(int i, int v)
-    {
-        sqlite3_bind_int(st, i, v);
-        return *this;
-    }
-    bool run(sqlite3 *db)
-    {
-        int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        return check(rc, db);
-    }
-};
+using bench::Insert;
 
 // Fills the tables of the lookups with plain INSERTs in one transaction.
 bool fill(const std::string &path)
@@ -132,7 +106,7 @@ bool fill(const std::string &path)
             day.num(1, date).text(3, kaihi);
             for (int p = 0; p < 3; ++p)
                 day.text(p == 0 ? 2 : p + 3, std::string(kPlaces[p]) + ymd);
-            if (!day.run(db))
+            if (!day.run())
                 return false;
             for (const char *place : kPlaces) {
                 g_days.push_back(std::string(place) + ymd);
@@ -149,7 +123,7 @@ bool fill(const std::string &path)
                     result.text(5, kai_text).text(6, place).text(7, nichi_text).text(8, race);
                     result.num(9, runners).num(10, date);
                     laps.text(1, code);
-                    if (!card.run(db) || !result.run(db) || !laps.run(db))
+                    if (!card.run() || !result.run() || !laps.run())
                         return false;
                     for (int u = 1; u <= runners; ++u) {
                         char uma[16], jockey[16], stable[16], sire[16], place_text[16];
@@ -166,7 +140,7 @@ bool fill(const std::string &path)
                         run.text(9, race).num(10, runners).num(11, bracket).num(12, u);
                         run.text(13, jockey).text(14, stable).text(15, place_text).text(16, sire);
                         run.num(17, date);
-                        if (!runner.run(db) || !run.run(db))
+                        if (!runner.run() || !run.run())
                             return false;
                     }
                 }

@@ -10,6 +10,7 @@
 //
 //   build/bench/bench_qvbase_search [--benchmark_filter=...]
 #include "bench_database.h"
+#include "bench_seed.h"
 #include "datagen.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
@@ -36,39 +37,7 @@ constexpr int kPrefixLengths[] = {2, 3, 5};
 std::vector<std::string> g_prefixes[3];
 std::vector<std::string> g_jockey_names;
 
-std::string fmt(const char *format, int a, int b = 0)
-{
-    char s[64];
-    std::snprintf(s, sizeof s, format, a, b);
-    return s;
-}
-
-struct Insert {
-    sqlite3 *db;
-    sqlite3_stmt *st = nullptr;
-    int n = 0;
-    Insert(sqlite3 *d, const char *sql) : db(d) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
-    ~Insert() { sqlite3_finalize(st); }
-    Insert &text(const std::string &v)
-    {
-        sqlite3_bind_text(st, ++n, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Insert &num(long long v)
-    {
-        sqlite3_bind_int64(st, ++n, v);
-        return *this;
-    }
-    bool run()
-    {
-        int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        n = 0;
-        if (rc != SQLITE_DONE)
-            std::fprintf(stderr, "bench setup: %s\n", sqlite3_errmsg(db));
-        return rc == SQLITE_DONE;
-    }
-};
+using bench::Insert;
 
 // Firsts, seconds, thirds and others.
 struct Places {
@@ -79,7 +48,7 @@ struct Places {
         int cap = digits == 2 ? 99 : digits == 3 ? 999 : digits == 4 ? 9999 : 99999;
         std::string out;
         for (int v : n)
-            out += fmt("%0*d", digits, std::min(v, cap));
+            out += qv::format("%0*d", digits, std::min(v, cap));
         return out;
     }
 };
@@ -104,12 +73,9 @@ std::string head(const std::string &name, int characters)
 
 bool generate(const std::string &path, bool write)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
+    sqlite3 *db = bench::open_for_setup(path, write);
+    if (!db)
         return false;
-    }
     bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     std::vector<Totals> sires(kSires), jockeys, stables;
     Season last;
@@ -132,7 +98,7 @@ bool generate(const std::string &path, bool write)
         jockeys.resize(s.jockeys.size());
         stables.resize(s.stables.size());
         std::vector<HorseTotals> horses(s.horses.size());
-        auto code_of = [y](int index) { return fmt("1%06d", y * 10000 + index + 1); };
+        auto code_of = [y](int index) { return qv::format("1%06d", y * 10000 + index + 1); };
         for (std::size_t i = 0; i < s.horses.size(); i += 53) {
             for (int n = 0; n < 3; ++n)
                 g_prefixes[n].push_back(head(s.horses[i].name, kPrefixLengths[n]));
@@ -166,7 +132,7 @@ bool generate(const std::string &path, bool write)
                 run.text(code).text(code_of(u.horse)).num(k.year).text(r.jump).text(r.surface);
                 run.num(r.distance).num(u.umaban).text(h.name).text(h.sex);
                 run.text(s.jockeys[static_cast<std::size_t>(u.jockey)].code);
-                run.text(s.stables[static_cast<std::size_t>(h.stable)].code).text(fmt("%2d", u.finish));
+                run.text(s.stables[static_cast<std::size_t>(h.stable)].code).text(qv::format("%2d", u.finish));
                 run.text(s.sires[static_cast<std::size_t>(h.sire)].code).num(k.date);
                 ok = ok && run.num(r.result_mkdate).run();
             }
@@ -197,7 +163,11 @@ bool generate(const std::string &path, bool write)
         for (std::size_t i = 0; ok && i < last.sires.size(); ++i) {
             const Sire &x = last.sires[i];
             const Totals &t = sires[i];
-            sire.text(x.code).text(x.name).num(x.birth_year).text(x.coat).text(fmt("%d", 1 + i % 3));
+            sire.text(x.code)
+                .text(x.name)
+                .num(x.birth_year)
+                .text(x.coat)
+                .text(qv::format("%d", static_cast<int>(1 + i % 3)));
             sire.text(x.sire_code).text(x.sire_name).text(x.dam_code).text(x.dam_name);
             sire.text(t.year_flat.text(4)).text(t.year_jump.text(4)).text(t.all_flat.text(4));
             ok = sire.text(t.all_jump.text(4)).num(made).run();

@@ -11,6 +11,7 @@
 //
 //   build/bench/bench_race_search [--benchmark_filter=...]
 #include "bench_database.h"
+#include "bench_seed.h"
 #include "datagen.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
@@ -34,43 +35,9 @@ constexpr int kFirstYear = 2013;
 constexpr int kYears = 10;
 const char *const kSearch = "TF=20130101&TT=20221231&P=05&DF=2000&DT=2000";
 
-bool check(int rc, sqlite3 *db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "bench setup: %s\n", sqlite3_errmsg(db));
-        return false;
-    }
-    return true;
-}
+using bench::check;
 
-// A prepared INSERT whose markers are bound in order.
-class Insert {
-public:
-    Insert(sqlite3 *db, const char *sql) : db_(db) { sqlite3_prepare_v2(db, sql, -1, &st_, nullptr); }
-    ~Insert() { sqlite3_finalize(st_); }
-    Insert &text(const std::string &v)
-    {
-        sqlite3_bind_text(st_, ++at_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Insert &num(long long v)
-    {
-        sqlite3_bind_int64(st_, ++at_, v);
-        return *this;
-    }
-    bool run()
-    {
-        at_ = 0;
-        int rc = sqlite3_step(st_);
-        sqlite3_reset(st_);
-        return check(rc, db_);
-    }
-
-private:
-    sqlite3 *db_;
-    sqlite3_stmt *st_ = nullptr;
-    int at_ = 0;
-};
+using bench::Insert;
 
 std::string digits(long long v, int width)
 {
@@ -163,34 +130,7 @@ bool fill_season(sqlite3 *db, const Season &s)
         }
     }
     // The entities of the last season stand for all of them (the codes repeat).
-    Insert horse(db, "insert or replace into QVHORSE (UMACD, KBAMEI, SEINEN, KEIROCD, SANTICD, "
-                     "UMAKICD, SEIBET, SYUBOCD, FNAME, MCODE, MNAME, MFCODE, MFNAME, BANUSI, "
-                     "BKYUSCD, MKDATE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 20130101)");
-    for (const Horse &h : s.horses) {
-        const Sire &sire = s.sires[static_cast<std::size_t>(h.sire)];
-        horse.text(h.code).text(h.name).num(h.birth).text(h.coat).text(h.breeding_place);
-        horse.text(h.mark).text(h.sex).text(sire.code).text(sire.name).text(h.dam_code);
-        horse.text(h.dam_name).text(h.dam_sire_code).text(h.dam_sire_name).text(h.owner);
-        horse.text(s.stables[static_cast<std::size_t>(h.stable)].code);
-        if (!horse.run())
-            return false;
-    }
-    Insert sire(db, "insert or replace into QVSIRE (SYUBOCD, TBAMEI, SEINEN, KEIROCD, MKDATE) "
-                    "values (?, ?, ?, ?, 20130101)");
-    for (const Sire &x : s.sires)
-        if (!sire.text(x.code).text(x.name).num(x.birth_year).text(x.coat).run())
-            return false;
-    Insert jockey(db, "insert or replace into QVJOCKEY (BKISYCD, KISYU, BKISYU, KANA, TOUZAI, "
-                      "MINARAI, MKDATE) values (?, ?, ?, ?, ?, ?, 20130101)");
-    for (const Jockey &x : s.jockeys)
-        if (!jockey.text(x.code).text(x.name).text(x.short_name).text(x.kana).text(x.touzai).text(x.apprentice).run())
-            return false;
-    Insert stable(db, "insert or replace into QVSTABLE (BKYUSCD, KYUSYA, BKYUSYA, KANA, TOUZAI, "
-                      "RTMKMM, MKDATE) values (?, ?, ?, ?, ?, ?, 20130101)");
-    for (const Stable &x : s.stables)
-        if (!stable.text(x.code).text(x.name).text(x.short_name).text(x.kana).text(x.touzai).text(x.centre).run())
-            return false;
-    return true;
+    return bench::seed_entities(db, s, 20130101);
 }
 
 bool fill(const std::string &path)
@@ -237,21 +177,16 @@ bool open_database()
         return;                                                                                                        \
     }
 
-struct Free {
-    void operator()(void *p) const { release_data(p); }
-};
-using Owned = std::unique_ptr<void, Free>;
-
 // The race codes of the detailed search's races.
-Owned search_race_codes()
+qv::Block search_race_codes()
 {
     _tagSCMD *condition = conv_racecmd(kSearch);
-    Owned races(get_race2cmd_sp1(condition));
+    qv::Block races(get_race2cmd_sp1(condition));
     release_data(condition);
     if (!races)
-        return nullptr;
+        return qv::Block();
     int n = get_rec_size(races.get());
-    Owned codes(alloc_data(12, n));
+    qv::Block codes(alloc_data(12, n));
     for (int i = 0; i < n; ++i)
         std::memcpy(static_cast<char *>(codes.get()) + i * 12, static_cast<const char *>(races.get()) + i * 2330, 12);
     return codes;
@@ -281,7 +216,7 @@ void BM_RunnersOfTheRaceSearch(benchmark::State &state)
     _tagSCMD *condition = conv_racecmd(kSearch);
     int found = 0;
     for (auto _ : state) {
-        Owned runners(get_race2cmd_sp2(condition, 1));
+        qv::Block runners(get_race2cmd_sp2(condition, 1));
         if (!runners)
             state.SkipWithError("runner search failed");
         found = runners ? get_rec_size(runners.get()) : -1;
@@ -295,10 +230,10 @@ BENCHMARK(BM_RunnersOfTheRaceSearch)->Unit(benchmark::kMillisecond);
 void BM_RowsOfTheRaces(benchmark::State &state)
 {
     NEED_DATABASE(state);
-    Owned codes = search_race_codes();
+    qv::Block codes = search_race_codes();
     int rows = 0;
     for (auto _ : state) {
-        Owned r(get_race2dt(codes.get()));
+        qv::Block r(get_race2dt(codes.get()));
         if (!r)
             state.SkipWithError("rows failed");
         rows = r ? get_rec_size(r.get()) : -1;
@@ -311,11 +246,11 @@ BENCHMARK(BM_RowsOfTheRaces)->Unit(benchmark::kMillisecond);
 void BM_HorsesOfTheRaces(benchmark::State &state)
 {
     NEED_DATABASE(state);
-    Owned codes = search_race_codes();
+    qv::Block codes = search_race_codes();
     int horses = 0, rows = 0;
     for (auto _ : state) {
-        Owned r(get_race2dt(codes.get()));
-        Owned h(r ? get_otherdata(r.get(), 0) : nullptr);
+        qv::Block r(get_race2dt(codes.get()));
+        qv::Block h(r ? get_otherdata(r.get(), 0) : nullptr);
         if (!h)
             state.SkipWithError("cross search failed");
         rows = r ? get_rec_size(r.get()) : -1;
@@ -336,7 +271,7 @@ void BM_HorseSearchAndRaceSearch(benchmark::State &state)
     int horses = 0;
     for (auto _ : state) {
         _tagSCMD *both = add_cmd(horse, race);
-        Owned found(get_uma2cmd_sp(both));
+        qv::Block found(get_uma2cmd_sp(both));
         release_data(both);
         if (!found)
             state.SkipWithError("search failed");
@@ -349,15 +284,15 @@ void BM_HorseSearchAndRaceSearch(benchmark::State &state)
 BENCHMARK(BM_HorseSearchAndRaceSearch)->Unit(benchmark::kMillisecond);
 
 // The horses of one sire (its offspring that ran in the ten years).
-Owned offspring_of_first_sire()
+qv::Block offspring_of_first_sire()
 {
-    Owned sires(get_sire2cmd("N=&T=1"));
+    qv::Block sires(get_sire2cmd("N=&T=1"));
     if (!sires || get_rec_size(sires.get()) == 0)
-        return nullptr;
-    Owned one(alloc_data(qvrec::sirerec::kSize, 1));
-    std::memcpy(one.get(), sires.get(), qvrec::sirerec::kSize);
-    Owned rows(get_sire2dt(one.get()));
-    return Owned(rows ? get_otherdata(rows.get(), 0) : nullptr);
+        return qv::Block();
+    qv::Block one(alloc_data(qv::base::rec::sirerec::kSize, 1));
+    std::memcpy(one.get(), sires.get(), qv::base::rec::sirerec::kSize);
+    qv::Block rows(get_sire2dt(one.get()));
+    return qv::Block(rows ? get_otherdata(rows.get(), 0) : nullptr);
 }
 
 // The drill-down from the races to the horses: the sire's offspring that ran
@@ -365,11 +300,11 @@ Owned offspring_of_first_sire()
 void BM_CrossSearchHorsesInTheRaces(benchmark::State &state)
 {
     NEED_DATABASE(state);
-    Owned codes = search_race_codes();
-    Owned horses = offspring_of_first_sire();
+    qv::Block codes = search_race_codes();
+    qv::Block horses = offspring_of_first_sire();
     int found = 0;
     for (auto _ : state) {
-        Owned narrowed(horses ? sc_uma_race(horses.get(), codes.get()) : nullptr);
+        qv::Block narrowed(horses ? sc_uma_race(horses.get(), codes.get()) : nullptr);
         if (!narrowed)
             state.SkipWithError("cross search failed");
         found = narrowed ? get_rec_size(narrowed.get()) : -1;
@@ -383,11 +318,11 @@ BENCHMARK(BM_CrossSearchHorsesInTheRaces)->Unit(benchmark::kMillisecond);
 void BM_CrossSearchRacesOfTheHorses(benchmark::State &state)
 {
     NEED_DATABASE(state);
-    Owned codes = search_race_codes();
-    Owned horses = offspring_of_first_sire();
+    qv::Block codes = search_race_codes();
+    qv::Block horses = offspring_of_first_sire();
     int found = 0;
     for (auto _ : state) {
-        Owned races(horses ? sc_racem_uma(codes.get(), horses.get()) : nullptr);
+        qv::Block races(horses ? sc_racem_uma(codes.get(), horses.get()) : nullptr);
         if (!races)
             state.SkipWithError("cross search failed");
         found = races ? get_rec_size(races.get()) : -1;

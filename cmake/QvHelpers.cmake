@@ -11,7 +11,8 @@ endfunction()
 
 # qv_add_test(source.cpp [LIBS ...] [LABELS ...]): one GoogleTest binary of the
 # current folder's tests, registered with CTest case by case. The test runs in
-# its own scratch folder and finds the shared real data through QV_REALDATA.
+# its own scratch folder; the shared real data (the cache variable
+# QV_REALDATA_DIR) is found through qvdatagen's real_race_days().
 function(qv_add_test src)
   cmake_parse_arguments(A "" "" "LIBS;LABELS" ${ARGN})
   get_filename_component(base ${src} NAME_WE)
@@ -24,8 +25,7 @@ function(qv_add_test src)
   add_executable(${target} ${src})
   target_link_libraries(${target} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${target} PRIVATE
-    QV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    QV_REALDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/realdata")
+    QV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/work_${base})
   file(MAKE_DIRECTORY ${workdir})
   gtest_discover_tests(${target}

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rl = qvrec::racelistrec;
-namespace rg = qvrec::racelistrec::group;
-namespace rm = qvrec::racermrec;
-namespace gr = qvrec::gradedrow;
+using rl = qv::base::rec::racelistrec;
+using rg = qv::base::rec::racelistrec::group;
+using rm = qv::base::rec::racermrec;
+using gr = qv::base::rec::gradedrow;
 
 using Day = std::array<char, rl::kSize>;
 using Group = std::array<char, rl::kGroupSize>;
@@ -30,107 +30,84 @@ const char kCardColumns[] = "RDATE, KCNT, RACEKCODE1, KAIHI1, DENRCNT1, RACEKCOD
                             "DENRCNT2, RACEKCODE3, KAIHI3, DENRCNT3, YOBI35";
 const char kResultColumns[] = "RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, RACEKCODE2, KAIHI2, "
                               "SEIRCNT2, RACEKCODE3, KAIHI3, SEIRCNT3, YOBI35";
-constexpr int kDayColumns = 12;
 
 // Fills the group of one meeting from its reference race (name flag).
-void add_reference_race(char *group, const std::string &meeting, int races)
+void add_reference_race(qv::Record group, const std::string &meeting, int races)
 {
-    char race[4];
-    std::snprintf(race, sizeof race, "%02d", (races - 1) % 100);
-    std::string code = meeting.substr(0, 10) + race;
+    std::string code = meeting.substr(0, 10) + qv::format("%02d", (races - 1) % 100);
     if (code.size() != 12 || !valid_race_code(code.c_str()))
         return;
-    void *found = get_race2code_1_ex(code.c_str(), 1);
-    if (found && get_rec_size(found) > 0) {
-        const char *r = static_cast<const char *>(found);
-        std::memcpy(group + rg::TOKU15.off, r + rm::TOKU15.off, rg::TOKU15.width);
-        std::memcpy(group + rg::GRADE.off, r + rm::GRADE.off, rg::GRADE.width);
-        std::memcpy(group + rg::JYOKEN1.off, r + rm::JYOKEN1.off, rg::JYOKEN1.width);
-    }
-    release_data(found);
+    qv::Block found(get_race2code_1_ex(code.c_str(), 1));
+    qv::Records<const rm> race(found);
+    if (race.empty())
+        return;
+    group.copy(rg::TOKU15, race[0], rm::TOKU15);
+    group.copy(rg::GRADE, race[0], rm::GRADE);
+    group.copy(rg::JYOKEN1, race[0], rm::JYOKEN1);
 }
 
-// The meeting days between two bounds of the calendar: race-card days or
-// result days. where is the condition on RDATE. Days whose meetings count no
-// race are left out; a meeting without races takes no group.
-void *meeting_days(DayKind kind, const char *progress, const std::string &where, bool names)
+// The meeting days of a query specification over the calendar: race-card
+// days or result days, by date. Days whose meetings count no race are left
+// out; a meeting without races takes no group.
+void *meeting_days(DayKind kind, const char *progress, const std::string &spec, bool names)
 {
-    show_SCP_message(progress, 0, 0);
-    qv::ReadScope snapshot;
-    int count = QVB_reccnt_direct(("select count(*) from QVCALENDER where " + where).c_str());
-    if (count < 0)
-        return nullptr;
-    if (count == 0)
-        return alloc_data(rl::kSize, 0);
-    if (kind == DayKind::Results)
-        show_SCP_message(progress, count, 0);
-    std::string sql = std::string("select ") + (kind == DayKind::RaceCards ? kCardColumns : kResultColumns) +
-                      " from QVCALENDER where " + where;
-    bool failed = false;
-    qv::StatementPtr statement = run_sql(sql, &failed);
-    if (!statement)
-        return failed ? nullptr : alloc_data(rl::kSize, 0);
-    void *block = alloc_data(rl::kSize, count);
-    if (!block)
-        return nullptr;
-    auto *days = static_cast<Day *>(block);
-    int kept = 0;
-    std::vector<std::string> v;
-    bool last = false;
-    for (int row = 0; row < count && !last; ++row) {
-        int r = read_row(statement.get(), kDayColumns, v);
-        if (r < 0) {
-            release_data(block);
-            return nullptr;
-        }
-        last = r == 1;
-        Day &day = days[kept];
-        day.fill(0);
-        qv::cp932_put(day.data() + rl::RDATE.off, v[0], rl::RDATE.width, '0', true);
+    std::vector<std::string> row; // the columns of the day being read
+    bool any = false;             // the day has a meeting with races
+    FetchPlan plan;
+    plan.progress = progress;
+    plan.kind = QVB_QUERY_CALENDAR;
+    plan.record_size = rl::kSize;
+    plan.block_fill = '\0';
+    plan.count_shown = kind == DayKind::Results;
+    plan.select_columns = kind == DayKind::RaceCards ? kCardColumns : kResultColumns;
+    plan.store = [&](char *, int column, const char *value) {
+        if (column == 1)
+            row.clear();
+        row.emplace_back(value);
+        return true;
+    };
+    plan.after_row = [&](char *record) {
+        qv::Record day(record);
+        day.put(rl::RDATE, row[0]);
         // The calendar has three meeting slots, whatever KCNT says.
-        int meetings = std::clamp(std::atoi(v[1].c_str()), 0, rl::kGroups);
-        int groups = 0, sum = 0;
+        int meetings = std::clamp(qv::to_int(row[1]), 0, rl::kGroups);
+        int groups = 0;
         for (int j = 0; j < meetings; ++j) {
-            const std::string &code = v[static_cast<std::size_t>(2 + 3 * j)];
-            const std::string &text = v[static_cast<std::size_t>(3 + 3 * j)];
-            int races = std::atoi(v[static_cast<std::size_t>(4 + 3 * j)].c_str());
+            const std::string &code = row[static_cast<std::size_t>(2 + 3 * j)];
+            const std::string &text = row[static_cast<std::size_t>(3 + 3 * j)];
+            int races = qv::to_int(row[static_cast<std::size_t>(4 + 3 * j)]);
             if (races <= 0)
                 continue;
-            char *group = day.data() + rl::group_offset(groups);
-            qv::cp932_put(group + rg::CODE.off, code, rg::CODE.width);
-            std::memcpy(group + rg::KAI.off, text.data(), std::min<std::size_t>(text.size(), 2));
+            qv::Record group(record + rl::group_offset(groups++));
+            group.put(rg::CODE, code);
+            std::copy_n(text.data(), std::min<std::size_t>(text.size(), 2), group.at(rg::KAI));
             if (text.size() > 2)
-                std::memcpy(group + rg::KAISAI.off, text.data() + 2, std::min<std::size_t>(text.size() - 2, 2));
+                std::copy_n(text.data() + 2, std::min<std::size_t>(text.size() - 2, 2), group.at(rg::KAISAI));
             if (names)
                 add_reference_race(group, code, races);
-            sum += races;
-            ++groups;
         }
-        if (sum <= 0)
-            continue;
-        auto *first = reinterpret_cast<Group *>(day.data() + rl::GROUP1.off);
+        auto *first = reinterpret_cast<Group *>(record + rl::GROUP1.off);
         std::stable_sort(first, first + groups, [](const Group &a, const Group &b) {
             return std::memcmp(a.data(), b.data(), rg::CODE.width) < 0;
         });
-        ++kept;
+        any = groups > 0;
+        return true;
+    };
+    plan.keep_row = [&](const char *) { return any; };
+    void *block = fetch_records(plan, spec);
+    if (block) {
+        auto *days = static_cast<Day *>(block);
+        std::stable_sort(days, days + get_rec_size(block),
+                         [](const Day &a, const Day &b) { return mui(a.data(), 8) < mui(b.data(), 8); });
     }
-    statement.reset();
-    if (kept < count) {
-        block = cut_block(block, rl::kSize, kept);
-        if (!block)
-            return nullptr;
-        days = static_cast<Day *>(block);
-    }
-    std::stable_sort(days, days + kept, [](const Day &a, const Day &b) { return mui(a.data(), 8) < mui(b.data(), 8); });
     return block;
 }
 
+// The query specification of the days inside a year (first 4 characters).
 std::string year_bounds(const char *year)
 {
     int y = year ? mui(year, static_cast<int>(strnlen(year, 4))) : 0;
-    char where[96];
-    std::snprintf(where, sizeof where, "RDATE > %8d and RDATE < %8d", y * 10000 + 101, y * 10000 + 1231);
-    return where;
+    return "rdate+>I=" + std::to_string(y * 10000 + 101) + "&rdate+<I=" + std::to_string(y * 10000 + 1231);
 }
 
 // One graded-race name as the condition dialogs list it.
@@ -168,7 +145,7 @@ bool plain_value(std::string_view text) { return text.find('&') == std::string_v
 
 void *fetch_calendar(std::string_view spec)
 {
-    FetchPlan plan = plan_of(244, qvrec::calendarrow::kSize, maps::kCalendarColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_CALENDAR, qv::base::rec::calendarrow::kSize, maps::kCalendarColumns);
     plan.progress = "成績";
     plan.sort = "&rdate+bo=a";
     plan.block_fill = '\0';
@@ -177,7 +154,7 @@ void *fetch_calendar(std::string_view spec)
 
 void *fetch_graded_races(std::string_view spec)
 {
-    FetchPlan plan = plan_of(236, gr::kSize, maps::kGradedRaceColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_GRADED_RACE, gr::kSize, maps::kGradedRaceColumns);
     plan.progress = "重賞名";
     plan.shown_count = 1;
     plan.sort = "&gcode+bo=a";
@@ -186,179 +163,193 @@ void *fetch_graded_races(std::string_view spec)
 
 void *fetch_years()
 {
-    FetchPlan plan = plan_of(238, qvrec::yearrow::kSize, maps::kResultYearColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_YEARS, qv::base::rec::yearrow::kSize, maps::kResultYearColumns);
     plan.counted = false;
     plan.max_rows = 1;
     return fetch_records(plan, "");
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
 void *get_denmalist2date_ex(const char *year, int /*unused*/)
 {
-    char progress[64];
-    int y = year ? mui(year, static_cast<int>(strnlen(year, 4))) : 0;
-    std::snprintf(progress, sizeof progress, "出馬表リスト作成中[%d年]", y);
-    return meeting_days(DayKind::RaceCards, progress, year_bounds(year), false);
+    return qv::no_throw(
+        [&]() -> void * {
+            char progress[64];
+            int y = year ? mui(year, static_cast<int>(strnlen(year, 4))) : 0;
+            std::snprintf(progress, sizeof progress, "出馬表リスト作成中[%d年]", y);
+            return meeting_days(DayKind::RaceCards, progress, year_bounds(year), false);
+        },
+        nullptr);
 }
 
 void *get_denmalist2date_ov(int /*unused*/)
 {
-    char where[48];
-    std::snprintf(where, sizeof where, "RDATE >= %8d", qv::today());
-    return meeting_days(DayKind::RaceCards, "出馬表リスト作成中", where, false);
+    return qv::no_throw(
+        [&]() -> void * {
+            return meeting_days(DayKind::RaceCards, "出馬表リスト作成中", "rdate+>>I=" + std::to_string(qv::today()),
+                                false);
+        },
+        nullptr);
 }
 
 void *get_racelist2date_ex(const char *year, int name_flag)
 {
-    return meeting_days(DayKind::Results, "成績リスト", year_bounds(year), name_flag != 0);
+    return qv::no_throw(
+        [&]() -> void * { return meeting_days(DayKind::Results, "成績リスト", year_bounds(year), name_flag != 0); },
+        nullptr);
 }
 
 int racecalender_update()
 {
-    int rows = QVB_reccnt_direct("select count(*) from QVCALENDER ");
-    if (rows < 0)
-        return -1;
-    if (rows == 0)
-        return 0;
-    struct Entry {
-        int date;
-        std::string codes[3];
-        std::string texts[3];
-    };
-    std::vector<Entry> entries;
-    {
-        qv::ReadScope snapshot;
-        bool failed = false;
-        qv::StatementPtr statement =
-            run_sql("select RDATE, RACEKCODE1, RACEKCODE2, RACEKCODE3 from QVCALENDER ", &failed);
-        if (!statement)
-            return failed ? -1 : 0;
-        std::vector<std::string> v;
-        for (;;) {
-            int r = read_row(statement.get(), 4, v);
-            if (r < 0)
+    return qv::no_throw(
+        [&]() -> int {
+            int rows = QVB_reccnt_direct("select count(*) from QVCALENDER ");
+            if (rows < 0)
                 return -1;
-            Entry e;
-            e.date = std::atoi(v[0].c_str());
-            for (int j = 0; j < 3; ++j)
-                e.codes[j] = v[static_cast<std::size_t>(j + 1)];
-            entries.push_back(std::move(e));
-            if (r == 1)
-                break;
-        }
-    }
-    for (Entry &e : entries) {
-        for (int j = 0; j < 3; ++j) {
-            std::string code = e.codes[j];
-            while (!code.empty() && code.back() == ' ')
-                code.pop_back();
-            if (code.empty())
-                break;
-            std::string first = code.substr(0, 10) + "01";
-            if (first.size() != 12 || !valid_race_code(first.c_str()))
-                continue;
-            void *found = get_race2code_1_ex(first.c_str(), 1);
-            if (!found) {
-                // A failed lookup must not erase the stored value.
-                QVB_commit(0);
-                return -1;
+            if (rows == 0)
+                return 0;
+            struct Entry {
+                int date;
+                std::string codes[3];
+                std::string texts[3];
+            };
+            std::vector<Entry> entries;
+            {
+                qv::ReadScope snapshot;
+                bool failed = false;
+                qv::StatementPtr statement =
+                    run_sql("select RDATE, RACEKCODE1, RACEKCODE2, RACEKCODE3 from QVCALENDER ", &failed);
+                if (!statement)
+                    return failed ? -1 : 0;
+                std::vector<std::string> v;
+                for (;;) {
+                    int r = read_row(statement.get(), 4, v);
+                    if (r < 0)
+                        return -1;
+                    Entry e;
+                    e.date = qv::to_int(v[0]);
+                    for (int j = 0; j < 3; ++j)
+                        e.codes[j] = v[static_cast<std::size_t>(j + 1)];
+                    entries.push_back(std::move(e));
+                    if (r == 1)
+                        break;
+                }
             }
-            if (get_rec_size(found) > 0) {
-                const char *r = static_cast<const char *>(found);
-                char text[5];
-                qv::cp932_put(text, qv::field_text(r + rm::KAI.off, 2), 2, '0', true);
-                qv::cp932_put(text + 2, qv::field_text(r + rm::KAISAI.off, 2), 2, '0', true);
-                e.texts[j].assign(text, 4);
+            for (Entry &e : entries) {
+                for (int j = 0; j < 3; ++j) {
+                    std::string code = e.codes[j];
+                    while (!code.empty() && code.back() == ' ')
+                        code.pop_back();
+                    if (code.empty())
+                        break;
+                    std::string first = code.substr(0, 10) + "01";
+                    if (first.size() != 12 || !valid_race_code(first.c_str()))
+                        continue;
+                    qv::Block found(get_race2code_1_ex(first.c_str(), 1));
+                    if (!found) {
+                        // A failed lookup must not erase the stored value.
+                        QVB_commit(0);
+                        return -1;
+                    }
+                    if (qv::Records<const rm> race(found); !race.empty()) {
+                        char text[4];
+                        qv::cp932_put(text, race[0].text(rm::KAI), 2, '0', true);
+                        qv::cp932_put(text + 2, race[0].text(rm::KAISAI), 2, '0', true);
+                        e.texts[j].assign(text, 4);
+                    }
+                }
+                std::string sql =
+                    qv::format("update QVCALENDER set KAIHI1 = ?, KAIHI2 = ?, KAIHI3 = ? where RDATE = %8d", e.date);
+                const char *texts[] = {e.texts[0].c_str(), e.texts[1].c_str(), e.texts[2].c_str()};
+                QVHSTMT h = QVB_sqldirect_nofetch_params(sql.c_str(), 3, texts);
+                if (!h) {
+                    QVB_commit(0);
+                    return -1;
+                }
+                QVB_freehstmt(h);
             }
-            release_data(found);
-        }
-        char where[32];
-        std::snprintf(where, sizeof where, " where RDATE = %8d", e.date);
-        std::string sql = std::string("update QVCALENDER set KAIHI1 = ?, KAIHI2 = ?, KAIHI3 = ?") + where;
-        const char *texts[] = {e.texts[0].c_str(), e.texts[1].c_str(), e.texts[2].c_str()};
-        QVHSTMT h = QVB_sqldirect_nofetch_params(sql.c_str(), 3, texts);
-        if (!h) {
-            QVB_commit(0);
-            return -1;
-        }
-        QVB_freehstmt(h);
-    }
-    QVB_commit(1);
-    return 0;
+            QVB_commit(1);
+            return 0;
+        },
+        -1);
 }
 
-int get_1st_year() { return year_of(fetch_years(), qvrec::yearrow::FIRST.off); }
+int get_1st_year()
+{
+    return qv::no_throw([&]() -> int { return year_of(fetch_years(), qv::base::rec::yearrow::FIRST.off); }, -1);
+}
 
-int get_last_year() { return year_of(fetch_years(), qvrec::yearrow::LAST.off); }
+int get_last_year()
+{
+    return qv::no_throw([&]() -> int { return year_of(fetch_years(), qv::base::rec::yearrow::LAST.off); }, -1);
+}
 
 void *get_racename()
 {
-    namespace rn = qvrec::racenamerec;
-    void *rows = fetch_graded_races("racecd=000000000000");
-    if (!rows)
-        return nullptr;
-    int n = get_rec_size(rows);
-    void *block = alloc_data(rn::kSize, n);
-    if (block) {
-        for (int i = 0; i < n; ++i) {
-            const char *row = static_cast<const char *>(rows) + i * gr::kSize;
-            char *entry = static_cast<char *>(block) + i * rn::kSize;
-            std::memcpy(entry + rn::TOKU15.off, row + gr::TOKU15.off, rn::TOKU15.width);
-            for (int k = rn::TOKU15.width - 1; k >= 0 && entry[k] == ' '; --k)
-                entry[k] = 0;
-            entry[rn::NUL.off] = 0;
-            entry[rn::GRADE.off] = row[gr::GRADE.off];
-            entry[rn::TOUZAI.off] = row[gr::TOUZAI.off];
-        }
-    }
-    release_data(rows);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            using rn = qv::base::rec::racenamerec;
+            qv::Block rows(fetch_graded_races("racecd=000000000000"));
+            if (!rows)
+                return nullptr;
+            qv::Records<const gr> graded(rows);
+            qv::Block block = qv::Block::alloc(rn::kSize, graded.size());
+            qv::Records<rn> entries(block);
+            for (int i = 0; i < entries.size(); ++i) {
+                qv::Record e = entries[i];
+                e.copy(rn::TOKU15, graded[i], gr::TOKU15);
+                // Trailing blanks become zero bytes: the name reads as a terminated text.
+                for (char *c = e.at(rn::TOKU15) + rn::TOKU15.width - 1; c >= e.at(rn::TOKU15) && *c == ' '; --c)
+                    *c = 0;
+                e.copy(rn::GRADE, graded[i], gr::GRADE);
+                e.copy(rn::TOUZAI, graded[i], gr::TOUZAI);
+            }
+            return block.release();
+        },
+        nullptr);
 }
 
 void *get_racename_list(const char *name, int grade, int east_west)
 {
-    namespace rc = qvrec::racecoderec;
-    if (!name)
-        return nullptr;
-    // The texts become items of a query specification: refuse what would
-    // change its structure.
-    if (!plain_value(name) || grade == '&' || grade == 0 || east_west == '&' || east_west == 0)
-        return alloc_data(rc::kSize, 0);
-    std::string spec = std::string("toku15=") + name + "&grade=" + static_cast<char>(grade);
-    if (east_west != ' ')
-        spec += std::string("&touzai=") + static_cast<char>(east_west);
-    void *names = fetch_graded_races(spec);
-    if (!names)
-        return nullptr;
-    if (get_rec_size(names) == 0) {
-        release_data(names);
-        return alloc_data(rc::kSize, 0);
-    }
-    std::string gcode = qv::field_text(static_cast<const char *>(names) + gr::GCODE.off, gr::GCODE.width);
-    release_data(names);
-    if (gcode.empty() || !plain_value(gcode))
-        return alloc_data(rc::kSize, 0);
-    void *runs = fetch_graded_races("gcode=" + gcode + "&racecd+!=000000000000");
-    if (!runs)
-        return nullptr;
-    int n = get_rec_size(runs);
-    void *block = alloc_data(rc::kSize, n);
-    if (block) {
-        for (int i = 0; i < n; ++i)
-            std::memcpy(static_cast<char *>(block) + i * rc::kSize,
-                        static_cast<const char *>(runs) + i * gr::kSize + gr::RACECD.off, rc::kSize);
-        using Code = std::array<char, rc::kSize>;
-        auto *codes = static_cast<Code *>(block);
-        std::stable_sort(codes, codes + n,
-                         [](const Code &a, const Code &b) { return mui(a.data() + 2, 4) < mui(b.data() + 2, 4); });
-    }
-    release_data(runs);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            using rc = qv::base::rec::racecoderec;
+            if (!name)
+                return nullptr;
+            // The texts become items of a query specification: refuse what would
+            // change its structure.
+            if (!plain_value(name) || grade == '&' || grade == 0 || east_west == '&' || east_west == 0)
+                return alloc_data(rc::kSize, 0);
+            std::string spec = std::string("toku15=") + name + "&grade=" + static_cast<char>(grade);
+            if (east_west != ' ')
+                spec += std::string("&touzai=") + static_cast<char>(east_west);
+            qv::Block names(fetch_graded_races(spec));
+            if (!names)
+                return nullptr;
+            qv::Records<const gr> named(names);
+            std::string gcode = named.empty() ? "" : named[0].text(gr::GCODE);
+            if (gcode.empty() || !plain_value(gcode))
+                return alloc_data(rc::kSize, 0);
+            qv::Block runs(fetch_graded_races("gcode=" + gcode + "&racecd+!=000000000000"));
+            if (!runs)
+                return nullptr;
+            qv::Records<const gr> graded(runs);
+            qv::Block block = qv::Block::alloc(rc::kSize, graded.size());
+            qv::Records<rc> codes(block);
+            for (int i = 0; i < codes.size(); ++i)
+                codes[i].copy(rc::RACECD, graded[i], gr::RACECD);
+            using Code = std::array<char, rc::kSize>;
+            auto *first = reinterpret_cast<Code *>(block.data());
+            std::stable_sort(first, first + codes.size(),
+                             [](const Code &a, const Code &b) { return mui(a.data() + 2, 4) < mui(b.data() + 2, 4); });
+            return block.release();
+        },
+        nullptr);
 }
 
 void convert_racename(char *out_name, char *out_east_west, const char *name, const char *east_west, int direction)

@@ -1,9 +1,10 @@
 // The seven code tables: code-to-name lists loaded from the code masters when
 // a program opens the database, looked up in memory by every program.
 //
-// The tables are the only process-wide state of this file; term_code_table
-// empties them (tests use it as the reset).
+// The tables live with the library's other process-wide state (state.h);
+// term_code_table empties them.
 #include "internal.h"
+#include "state.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,7 @@
 
 namespace {
 
-namespace ce = qvrec::codeentry;
+using ce = qv::base::rec::codeentry;
 
 constexpr int kTables = 7;
 // Code width of each table's code fields in records, by table index.
@@ -24,17 +25,16 @@ struct Master {
     const char *sort;
 };
 constexpr Master kMasters[kTables] = {
-    {21, "bkesycd+bo=a&"}, {18, "jyohuk+bo=a&"},  {20, "keirocd+bo=a&"}, {19, "umakicd+bo=a&"},
-    {17, "jyoken+bo=a&"},  {16, "basyocd+bo=a&"}, {22, "santicd+bo=a&"},
+    {QVB_QUERY_BLOOD_CODES, "bkesycd+bo=a&"},      {QVB_QUERY_RACE_MARK_CODES, "jyohuk+bo=a&"},
+    {QVB_QUERY_COAT_CODES, "keirocd+bo=a&"},       {QVB_QUERY_HORSE_MARK_CODES, "umakicd+bo=a&"},
+    {QVB_QUERY_CONDITION_CODES, "jyoken+bo=a&"},   {QVB_QUERY_PLACE_CODES, "basyocd+bo=a&"},
+    {QVB_QUERY_BIRTHPLACE_CODES, "santicd+bo=a&"},
 };
 // The masters load in this order.
 constexpr int kLoadOrder[kTables] = {5, 3, 2, 0, 4, 1, 6};
 
-struct Table {
-    void *block = nullptr;
-    int count = 0;
-};
-Table g_tables[kTables];
+using Table = qv::base::CodeTable;
+static_assert(kTables == qv::base::kCodeTables);
 
 std::int32_t entry_code(const char *entry)
 {
@@ -47,7 +47,7 @@ const char *entry_name(const char *entry) { return entry + ce::NAME.off; }
 
 void release_code_tables()
 {
-    for (Table &t : g_tables) {
+    for (Table &t : qv::base::state().code_tables) {
         release_data(t.block);
         t = Table{};
     }
@@ -55,7 +55,7 @@ void release_code_tables()
 
 void *load_code_table(int index)
 {
-    qvbase::FetchPlan plan;
+    qv::base::FetchPlan plan;
     plan.kind = kMasters[index].kind;
     plan.record_size = ce::kSize;
     plan.column_count = 2;
@@ -72,14 +72,14 @@ void *load_code_table(int index)
         }
         return true;
     };
-    return qvbase::fetch_records(plan, "");
+    return qv::base::fetch_records(plan, "");
 }
 
 void sort_code_tables()
 {
     using Entry = std::array<char, ce::kSize>;
     static_assert(sizeof(Entry) == ce::kSize);
-    for (Table &t : g_tables) {
+    for (Table &t : qv::base::state().code_tables) {
         auto *entries = static_cast<Entry *>(t.block);
         std::stable_sort(entries, entries + t.count,
                          [](const Entry &a, const Entry &b) { return entry_code(a.data()) < entry_code(b.data()); });
@@ -88,7 +88,7 @@ void sort_code_tables()
 
 const char *find_code(int index, int code)
 {
-    const Table &t = g_tables[index];
+    const Table &t = qv::base::state().code_tables[index];
     const char *base = static_cast<const char *>(t.block);
     int lo = 0, hi = t.count - 1;
     while (lo <= hi) {
@@ -110,20 +110,24 @@ extern "C" {
 
 int init_code_table(const char * /*data_path*/)
 {
-    release_code_tables();
-    call_init_callback("Loading ... CODE TABLE.");
-    for (int index : kLoadOrder) {
-        void *block = load_code_table(index);
-        if (!block) {
+    return qv::no_throw(
+        [&]() -> int {
             release_code_tables();
-            return -1;
-        }
-        g_tables[index].block = block;
-        g_tables[index].count = get_rec_size(block);
-    }
-    call_init_callback("Sorting ... CODE TABLE.");
-    sort_code_tables();
-    return 0;
+            call_init_callback("Loading ... CODE TABLE.");
+            for (int index : kLoadOrder) {
+                void *block = load_code_table(index);
+                if (!block) {
+                    release_code_tables();
+                    return -1;
+                }
+                qv::base::state().code_tables[index].block = block;
+                qv::base::state().code_tables[index].count = get_rec_size(block);
+            }
+            call_init_callback("Sorting ... CODE TABLE.");
+            sort_code_tables();
+            return 0;
+        },
+        -1);
 }
 
 int term_code_table()
@@ -136,34 +140,42 @@ int vc_code_table() { return 0; }
 
 int get_ncode2val(int index, int code, char *name, int size)
 {
-    if (index < 0 || index >= kTables || !name)
-        return -1;
-    const char *entry = find_code(index, code);
-    std::size_t length = entry ? std::strlen(entry_name(entry)) : 0;
-    if (!entry || size <= 0 || length >= static_cast<std::size_t>(size)) {
-        if (size > 0)
-            name[0] = 0;
-        return -1;
-    }
-    std::memcpy(name, entry_name(entry), length + 1);
-    del_tspace(name);
-    return 0;
+    return qv::no_throw(
+        [&]() -> int {
+            if (index < 0 || index >= kTables || !name)
+                return -1;
+            const char *entry = find_code(index, code);
+            std::size_t length = entry ? std::strlen(entry_name(entry)) : 0;
+            if (!entry || size <= 0 || length >= static_cast<std::size_t>(size)) {
+                if (size > 0)
+                    name[0] = 0;
+                return -1;
+            }
+            std::memcpy(name, entry_name(entry), length + 1);
+            del_tspace(name);
+            return 0;
+        },
+        -1);
 }
 
 int get_ccode2val(int index, const char *field, char *name, int size)
 {
-    if (index < 0 || index >= kTables || !field || !name)
-        return -1;
-    int width = kCodeWidth[index];
-    bool blank = true;
-    for (int i = 0; i < width && blank; ++i)
-        blank = field[i] == ' ';
-    if (blank) {
-        if (size > 0)
-            name[0] = 0;
-        return 0;
-    }
-    return get_ncode2val(index, mui(field, width), name, size);
+    return qv::no_throw(
+        [&]() -> int {
+            if (index < 0 || index >= kTables || !field || !name)
+                return -1;
+            int width = kCodeWidth[index];
+            bool blank = true;
+            for (int i = 0; i < width && blank; ++i)
+                blank = field[i] == ' ';
+            if (blank) {
+                if (size > 0)
+                    name[0] = 0;
+                return 0;
+            }
+            return get_ncode2val(index, mui(field, width), name, size);
+        },
+        -1);
 }
 
 int get_bloodc(const char *field, char *name, int size) { return get_ccode2val(0, field, name, size); }
@@ -183,14 +195,18 @@ int get_breedn(int code, char *name, int size) { return get_ncode2val(6, code, n
 
 int find_birthplace_code(const char *name)
 {
-    if (!name)
-        return -1;
-    const Table &t = g_tables[6];
-    const char *base = static_cast<const char *>(t.block);
-    for (int i = 0; i < t.count; ++i)
-        if (std::strcmp(entry_name(base + i * ce::kSize), name) == 0)
-            return entry_code(base + i * ce::kSize);
-    return -1;
+    return qv::no_throw(
+        [&]() -> int {
+            if (!name)
+                return -1;
+            const Table &t = qv::base::state().code_tables[6];
+            const char *base = static_cast<const char *>(t.block);
+            for (int i = 0; i < t.count; ++i)
+                if (std::strcmp(entry_name(base + i * ce::kSize), name) == 0)
+                    return entry_code(base + i * ce::kSize);
+            return -1;
+        },
+        -1);
 }
 
 } // extern "C"

@@ -6,7 +6,7 @@
 // returns: a window that keeps the search open for hours holds no statement
 // and so no read snapshot that would keep the registration manager's writes
 // from being checkpointed.
-#include "internal.h"
+#include "column_maps.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,14 +15,11 @@
 #include <string>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace cm = qvrec::commentrec;
-
-// Kinds 113 (QVKKCOM) and 114 (QVJCOM): race code, horse code, text.
-constexpr ColumnMapRow kCommentColumns[] = {col(cm::RACECD), col(cm::UMACD), col(cm::TEXT)};
+using cm = qv::base::rec::commentrec;
 
 struct CommentKind {
     const char *table;
@@ -37,7 +34,8 @@ const CommentKind kKinds[] = {
 
 void *fetch_comments(const std::string &spec, int kind)
 {
-    FetchPlan plan = plan_of(113 + kind, cm::kSize, kCommentColumns);
+    FetchPlan plan = kind == 0 ? plan_of(QVB_QUERY_COMMENT, cm::kSize, maps::kCommentColumns)
+                               : plan_of(QVB_QUERY_MEMO, cm::kSize, maps::kMemoColumns);
     plan.progress = kKinds[kind].shown;
     plan.block_fill = '\0';
     plan.filler_offset = cm::MKDATE.off;
@@ -146,7 +144,7 @@ bool text_has_keyword(const std::string &text, int count, const char *const *key
     return false;
 }
 
-void put_text(char *record, const qvrec::Field &f, std::string_view text)
+void put_text(char *record, const qv::base::rec::Field &f, std::string_view text)
 {
     qv::cp932_put(record + f.off, text, static_cast<std::size_t>(f.width), f.pad, f.right);
 }
@@ -194,72 +192,89 @@ int split_keywords(COMMENTCURSOR *cursor, const char *keywords)
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
 void *get_comment2code(const char *race_code, const char *horse_code, int kind)
 {
-    if (kind != 0 && kind != 1)
-        return nullptr;
-    if (!valid_race_code(race_code) || !valid_entity_code(horse_code, 7))
-        return alloc_data(cm::kSize, 0);
-    return fetch_comments("racecd=" + std::string(race_code, 12) + "&umacd=" + std::string(horse_code, 7), kind);
+    return qv::no_throw(
+        [&]() -> void * {
+            if (kind != 0 && kind != 1)
+                return nullptr;
+            if (!valid_race_code(race_code) || !valid_entity_code(horse_code, 7))
+                return alloc_data(cm::kSize, 0);
+            return fetch_comments("racecd=" + std::string(race_code, 12) + "&umacd=" + std::string(horse_code, 7),
+                                  kind);
+        },
+        nullptr);
 }
 
 void *get_comment2hcode(const char *horse_code, int kind)
 {
-    if (kind != 0 && kind != 1)
-        return nullptr;
-    if (!valid_entity_code(horse_code, 7))
-        return alloc_data(cm::kSize, 0);
-    return fetch_comments("umacd=" + std::string(horse_code, 7), kind);
+    return qv::no_throw(
+        [&]() -> void * {
+            if (kind != 0 && kind != 1)
+                return nullptr;
+            if (!valid_entity_code(horse_code, 7))
+                return alloc_data(cm::kSize, 0);
+            return fetch_comments("umacd=" + std::string(horse_code, 7), kind);
+        },
+        nullptr);
 }
 
 int open_comment(COMMENTCURSOR *cursor, const char *from, const char *to, int kind, const char *keywords)
 {
-    if (!cursor || !from || !to || !keywords || (kind != 0 && kind != 1))
-        return -1;
-    std::memset(cursor, 0, sizeof *cursor);
-    cursor->kind = kind;
-    auto *search = new CommentSearch;
-    cursor->search = search;
-    search->from = date_number(from);
-    search->to = date_number(to);
-    cursor->result = alloc_data(cm::kSize, 1);
-    // The first batch is read now, so that a query that cannot run fails here.
-    if (split_keywords(cursor, keywords) == 0 || !cursor->result || read_batch(*search, kind) != 0) {
-        close_comment(cursor);
-        return -1;
-    }
-    return 0;
+    return qv::no_throw(
+        [&]() -> int {
+            if (!cursor || !from || !to || !keywords || (kind != 0 && kind != 1))
+                return -1;
+            std::memset(cursor, 0, sizeof *cursor);
+            cursor->kind = kind;
+            auto *search = new CommentSearch;
+            cursor->search = search;
+            search->from = date_number(from);
+            search->to = date_number(to);
+            cursor->result = alloc_data(cm::kSize, 1);
+            // The first batch is read now, so that a query that cannot run fails here.
+            if (split_keywords(cursor, keywords) == 0 || !cursor->result || read_batch(*search, kind) != 0) {
+                close_comment(cursor);
+                return -1;
+            }
+            return 0;
+        },
+        -1);
 }
 
 int find_comment(COMMENTCURSOR *cursor)
 {
-    if (!cursor || !cursor->search || !cursor->result)
-        return -1;
-    auto &search = *static_cast<CommentSearch *>(cursor->search);
-    char shown[64];
-    std::snprintf(shown, sizeof shown, "%sデータ検索中", kKinds[cursor->kind].searched);
-    for (;;) {
-        if (search.next >= search.batch.size()) {
-            if (search.exhausted)
+    return qv::no_throw(
+        [&]() -> int {
+            if (!cursor || !cursor->search || !cursor->result)
                 return -1;
-            // A failed batch leaves the key as it was: a later call retries it.
-            if (read_batch(search, cursor->kind) != 0)
-                return -2;
-            continue;
-        }
-        const CommentRow &row = search.batch[search.next++];
-        show_SCP_message(shown, 0, 0);
-        if (text_has_keyword(row.text, cursor->keyword_count, cursor->keywords)) {
-            fill_found(static_cast<char *>(cursor->result), row);
-            return 0;
-        }
-    }
+            auto &search = *static_cast<CommentSearch *>(cursor->search);
+            char shown[64];
+            std::snprintf(shown, sizeof shown, "%sデータ検索中", kKinds[cursor->kind].searched);
+            for (;;) {
+                if (search.next >= search.batch.size()) {
+                    if (search.exhausted)
+                        return -1;
+                    // A failed batch leaves the key as it was: a later call retries it.
+                    if (read_batch(search, cursor->kind) != 0)
+                        return -2;
+                    continue;
+                }
+                const CommentRow &row = search.batch[search.next++];
+                show_SCP_message(shown, 0, 0);
+                if (text_has_keyword(row.text, cursor->keyword_count, cursor->keywords)) {
+                    fill_found(static_cast<char *>(cursor->result), row);
+                    return 0;
+                }
+            }
+        },
+        -2);
 }
 
 void close_comment(COMMENTCURSOR *cursor)

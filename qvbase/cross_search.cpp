@@ -13,13 +13,13 @@
 #include <map>
 #include <memory>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rr = qvrec::racerhrec;
-namespace rm = qvrec::racermrec;
-namespace row = qvrec::resultrowrec;
+using rr = qv::base::rec::racerhrec;
+using rm = qv::base::rec::racermrec;
+using row = qv::base::rec::resultrowrec;
 
 std::string_view view(const char *p, int width) { return {p, static_cast<std::size_t>(width)}; }
 
@@ -126,7 +126,7 @@ void *relate_sires_of_horses(const Set &sires, const Set &horses)
                 first[std::string(sires.at(i), 7)] = i;
             std::vector<int> order;
             for (int h = 0; h < horses.count; ++h) {
-                auto it = first.find(std::string(horses.at(h) + qvrec::qvbumarec::SYUBOCD.off, 7));
+                auto it = first.find(std::string(horses.at(h) + qv::base::rec::qvbumarec::SYUBOCD.off, 7));
                 if (it == first.end() || it->second < 0)
                     continue;
                 order.push_back(it->second);
@@ -150,7 +150,7 @@ void *relate_through_rows_of_a(const Set &a, RowBuilder rows_of_a, const Set &b,
         [&]() -> void * {
             if (a.count == 0 || b.count == 0)
                 return alloc_data(a.size, 0);
-            OwnedBlock rows(rows_of_a(a.block()));
+            qv::Block rows(rows_of_a(a.block()));
             if (!rows)
                 return nullptr;
             CodeSet codes = codes_of_set(b, key_b);
@@ -175,7 +175,7 @@ void *relate_through_rows_of_b(const Set &a, const Key &key_a, const Set &b, Row
         [&]() -> void * {
             if (a.count == 0 || b.count == 0)
                 return alloc_data(a.size, 0);
-            OwnedBlock rows(rows_of_b(b.block()));
+            qv::Block rows(rows_of_b(b.block()));
             if (!rows)
                 return nullptr;
             CodeSet codes = codes_of_rows(set_of(rows.get(), row::kSize), {slot_off, slot_width});
@@ -193,7 +193,7 @@ void *relate_races(const Set &races, const Set &b, const Key &key_b, int slot_of
         [&]() -> void * {
             if (races.count == 0 || b.count == 0)
                 return alloc_data(races.size, 0);
-            OwnedBlock rows(get_race2dt(races.block()));
+            qv::Block rows(get_race2dt(races.block()));
             if (!rows)
                 return nullptr;
             CodeSet codes = codes_of_set(b, key_b);
@@ -256,14 +256,14 @@ void *build_rows(const Set &members, const RunSource &source)
             }
             std::sort(codes.begin(), codes.end());
             codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-            std::vector<OwnedBlock> batches;
+            std::vector<qv::Block> batches;
             std::map<std::string, std::vector<const char *>, std::less<>> runs_of;
             for (std::size_t at = 0; at < codes.size(); at += kCodesPerStatement) {
                 std::size_t end = std::min(codes.size(), at + kCodesPerStatement);
                 std::string spec = any_code_spec(source.column, codes, at, end);
                 if (!source.bounds.empty())
                     spec += "&" + source.bounds;
-                OwnedBlock runs(fetch_runner_results(spec, 8, source.order));
+                qv::Block runs(fetch_runner_results(spec, QVB_QUERY_RUNNER_RESULT, source.order));
                 if (!runs)
                     return nullptr;
                 for (auto &[code, list] : group_runs(runs.get(), source.run_code, source.width))
@@ -314,39 +314,48 @@ std::string start_bound(int year)
     return text;
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
 void *get_race2dt(const void *codes)
 {
-    RunSource source;
-    source.member_code = 0;
-    source.width = 12;
-    source.column = "racecd";
-    source.run_code = rr::RACECD.off;
-    source.order = 0;
-    source.valid = [](const char *code) { return valid_race_code(code); };
-    return build_rows(set_of(codes, qvrec::racecoderec::kSize), source);
+    return qv::no_throw(
+        [&]() -> void * {
+            RunSource source;
+            source.member_code = 0;
+            source.width = 12;
+            source.column = "racecd";
+            source.run_code = rr::RACECD.off;
+            source.order = 0;
+            source.valid = [](const char *code) { return valid_race_code(code); };
+            return build_rows(set_of(codes, qv::base::rec::racecoderec::kSize), source);
+        },
+        nullptr);
 }
 
 void *get_racecode2race(const void *codes)
 {
-    Set set = set_of(codes, qvrec::racecoderec::kSize);
-    void *block = alloc_data(rm::kSize, set.count);
-    if (!block)
-        return nullptr;
-    int n = 0;
-    for (int i = 0; i < set.count; ++i) {
-        std::string code(set.at(i), 12);
-        void *races = get_race2code_1_ex(code.c_str(), 0);
-        if (races && get_rec_size(races) > 0)
-            std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(n++) * rm::kSize, races, rm::kSize);
-        release_data(races);
-    }
-    return cut_block(block, rm::kSize, n);
+    return qv::no_throw(
+        [&]() -> void * {
+            Set set = set_of(codes, qv::base::rec::racecoderec::kSize);
+            void *block = alloc_data(rm::kSize, set.count);
+            if (!block)
+                return nullptr;
+            int n = 0;
+            for (int i = 0; i < set.count; ++i) {
+                std::string code(set.at(i), 12);
+                void *races = get_race2code_1_ex(code.c_str(), 0);
+                if (races && get_rec_size(races) > 0)
+                    std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(n++) * rm::kSize, races,
+                                rm::kSize);
+                release_data(races);
+            }
+            return cut_block(block, rm::kSize, n);
+        },
+        nullptr);
 }
 
 } // extern "C"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 // Record sizes of the entity kinds of result sets.
-inline constexpr int kHorseSize = qvrec::qvbumarec::kSize, kSireSize = qvrec::sirerec::kSize,
-                     kJockeySize = qvrec::jockeyrec::kSize, kStableSize = qvrec::stablerec::kSize;
+inline constexpr int kHorseSize = qv::base::rec::qvbumarec::kSize, kSireSize = qv::base::rec::sirerec::kSize,
+                     kJockeySize = qv::base::rec::jockeyrec::kSize, kStableSize = qv::base::rec::stablerec::kSize;
 
 // A record block read as a set of members; a null block is an empty set.
 struct Set {
@@ -78,6 +78,6 @@ std::string any_code_spec(const char *column, const std::vector<std::string> &co
 // "negahi+>>I=yyyy0101" of a start year; empty without one.
 std::string start_bound(int year);
 
-} // namespace qvbase
+} // namespace qv::base
 
 #endif

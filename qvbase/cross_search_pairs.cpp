@@ -2,17 +2,17 @@
 // first kind is narrowed and returned, the second narrows it.
 #include "cross_search.h"
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rr = qvrec::racerhrec;
-namespace row = qvrec::resultrowrec;
+using rr = qv::base::rec::racerhrec;
+using row = qv::base::rec::resultrowrec;
 
 // Own codes of the members of each kind.
-constexpr Key kHorse{qvrec::qvbumarec::UMACD.off, 7}, kSire{qvrec::sirerec::SYUBOCD.off, 7},
-    kJockey{qvrec::jockeyrec::BKISYCD.off, 5}, kStable{qvrec::stablerec::BKYUSCD.off, 5}, kRace{0, 12};
-constexpr Key kSireOfHorse{qvrec::qvbumarec::SYUBOCD.off, 7};
+constexpr Key kHorse{qv::base::rec::qvbumarec::UMACD.off, 7}, kSire{qv::base::rec::sirerec::SYUBOCD.off, 7},
+    kJockey{qv::base::rec::jockeyrec::BKISYCD.off, 5}, kStable{qv::base::rec::stablerec::BKYUSCD.off, 5}, kRace{0, 12};
+constexpr Key kSireOfHorse{qv::base::rec::qvbumarec::SYUBOCD.off, 7};
 // Codes of a runner result.
 constexpr Key kRunnerHorse{rr::UMACD.off, 7}, kRunnerSire{rr::SYUBOCD.off, 7}, kRunnerJockey{rr::BKISYCD.off, 5},
     kRunnerStable{rr::BKYUSCD.off, 5}, kRunnerRace{rr::RACECD.off, 12}, kRunner{rr::RACECD.off, 12, rr::UMABAN.off, 2};
@@ -21,16 +21,16 @@ Set horses(const void *b) { return set_of(b, kHorseSize); }
 Set sires(const void *b) { return set_of(b, kSireSize); }
 Set jockeys(const void *b) { return set_of(b, kJockeySize); }
 Set stables(const void *b) { return set_of(b, kStableSize); }
-Set races(const void *b) { return set_of(b, qvrec::racecoderec::kSize); }
+Set races(const void *b) { return set_of(b, qv::base::rec::racecoderec::kSize); }
 Set runners(const void *b) { return set_of(b, rr::kSize); }
 
 constexpr int kJockeySlot = row::BKISYCD.off, kStableSlot = row::BKYUSCD.off, kRaceSlot = row::RACECD.off;
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

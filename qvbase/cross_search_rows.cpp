@@ -7,13 +7,13 @@
 #include <map>
 #include <memory>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rr = qvrec::racerhrec;
-namespace rm = qvrec::racermrec;
-namespace row = qvrec::resultrowrec;
+using rr = qv::base::rec::racerhrec;
+using rm = qv::base::rec::racermrec;
+using row = qv::base::rec::resultrowrec;
 
 // The runs of members of a kind, from the kind's search start year on.
 void *entity_rows(const void *members, int size, int width, const char *column, int run_code, int year_index)
@@ -51,7 +51,7 @@ void *records_of_codes(const std::vector<std::string> &codes, const RecordSource
     std::map<std::string, std::vector<char>, std::less<>> by_code;
     for (std::size_t at = 0; at < wanted.size(); at += kCodesPerStatement) {
         std::size_t end = std::min(wanted.size(), at + kCodesPerStatement);
-        OwnedBlock found(source.fetch(any_code_spec(source.column, wanted, at, end) + source.spec_end));
+        qv::Block found(source.fetch(any_code_spec(source.column, wanted, at, end) + source.spec_end));
         if (!found)
             return nullptr;
         const char *p = static_cast<const char *>(found.get());
@@ -126,9 +126,9 @@ void *other_records(const void *rows, unsigned kind)
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

@@ -1,313 +1,73 @@
 // The column maps of the entity lookups: for the horse, sire, jockey and
-// stable kinds one row per column of the kind's SELECT text, in column
-// order (skip(): read and not stored). The SELECT texts belong to the
-// database layer; these tables must follow them.
+// stable kinds and the name lists, one field per column of the kind's SELECT
+// text, in column order, written by column name (internal.h, columns_of).
+// The SELECT texts belong to the database layer; the test column_maps checks
+// every map against them.
 #ifndef QVBASE_ENTITY_COLUMNS_H
 #define QVBASE_ENTITY_COLUMNS_H
 
 #include "qvbase/internal.h"
 
-#include <iterator>
+namespace qv::base::maps {
 
-namespace qvbase::maps {
+using namespace qv::base::rec;
 
-using namespace qvrec;
+// Kind 0: horses (QVHORSE); the 30 aptitude columns before MKDATE are not stored.
+inline constexpr std::string_view kHorseNames =
+    "UMACD,KBAMEI,OLDBAMEI,SEINEN,KEIROCD,BKESYCD,SANTICD,UMAKICD,SEIBET,NENREI,SEISAN,BSEISAN,"
+    "SYUBOCD,FNAME,MCODE,MNAME,MFCODE,MFNAME,MMCODE,MMNAME,TKYO,BANUSI,BBANUSI,BKYUSCD,KYUSYA,BKYUSYA,"
+    "KYSYOZOK,RTMKMM,KKYUSYA,MASYOF,MNEGAHI,JIYUU,IKISAKI,OMOKOU,DAKOU,HOMOKOU,HDKOU,SYOKIN,SSYOKIN,"
+    "HSYOKIN,HSSYOKIN,HUKASYO,SYOKIN3,SSYOKIN3,HSYOKIN3,HSSYOKIN3,HUKASYO3,STOTAL1,STOTAL2,STOTAL3,"
+    "STOTAL4,TNIGE,TSENKO,TSASI,TOIKOM,SRTOTAL,SLTOTAL,DRTOTAL,DLTOTAL,TTOTAL,HTOTAL,-MARUTIT,-KORYUT,"
+    "-SRYO,-SYAYA,-SOMO,-SHURYO,-DRYO,-DYAYA,-DOMO,-DHURYO,-HRYO,-HYAYA,-HOMO,-HHURYO,-SK10,-SK12,"
+    "-SK14,-SK16,-SK18,-SK20,-SK22,-SK36,-DK10,-DK12,-DK14,-DK16,-DK18,-DK20,-DK22,-DK36,MKDATE";
+inline constexpr auto kHorseColumns = columns_of<qvbumarec, kHorseNames>;
 
-// Kind 0: horses (QVHORSE), 92 columns; the 30 aptitude columns before
-// MKDATE are not stored.
-inline constexpr ColumnMapRow kHorseColumns[] = {col(qvbumarec::UMACD),
-                                                 col(qvbumarec::KBAMEI),
-                                                 col(qvbumarec::OLDBAMEI),
-                                                 col(qvbumarec::SEINEN),
-                                                 col(qvbumarec::KEIROCD),
-                                                 col(qvbumarec::BKESYCD),
-                                                 col(qvbumarec::SANTICD),
-                                                 col(qvbumarec::UMAKICD),
-                                                 col(qvbumarec::SEIBET),
-                                                 col(qvbumarec::NENREI),
-                                                 col(qvbumarec::SEISAN),
-                                                 col(qvbumarec::BSEISAN),
-                                                 col(qvbumarec::SYUBOCD),
-                                                 col(qvbumarec::FNAME),
-                                                 col(qvbumarec::MCODE),
-                                                 col(qvbumarec::MNAME),
-                                                 col(qvbumarec::MFCODE),
-                                                 col(qvbumarec::MFNAME),
-                                                 col(qvbumarec::MMCODE),
-                                                 col(qvbumarec::MMNAME),
-                                                 col(qvbumarec::TKYO),
-                                                 col(qvbumarec::BANUSI),
-                                                 col(qvbumarec::BBANUSI),
-                                                 col(qvbumarec::BKYUSCD),
-                                                 col(qvbumarec::KYUSYA),
-                                                 col(qvbumarec::BKYUSYA),
-                                                 col(qvbumarec::KYSYOZOK),
-                                                 col(qvbumarec::RTMKMM),
-                                                 col(qvbumarec::KKYUSYA),
-                                                 col(qvbumarec::MASYOF),
-                                                 col(qvbumarec::MNEGAHI),
-                                                 col(qvbumarec::JIYUU),
-                                                 col(qvbumarec::IKISAKI),
-                                                 col(qvbumarec::OMOKOU),
-                                                 col(qvbumarec::DAKOU),
-                                                 col(qvbumarec::HOMOKOU),
-                                                 col(qvbumarec::HDKOU),
-                                                 col(qvbumarec::SYOKIN),
-                                                 col(qvbumarec::SSYOKIN),
-                                                 col(qvbumarec::HSYOKIN),
-                                                 col(qvbumarec::HSSYOKIN),
-                                                 col(qvbumarec::HUKASYO),
-                                                 col(qvbumarec::SYOKIN3),
-                                                 col(qvbumarec::SSYOKIN3),
-                                                 col(qvbumarec::HSYOKIN3),
-                                                 col(qvbumarec::HSSYOKIN3),
-                                                 col(qvbumarec::HUKASYO3),
-                                                 col(qvbumarec::STOTAL1),
-                                                 col(qvbumarec::STOTAL2),
-                                                 col(qvbumarec::STOTAL3),
-                                                 col(qvbumarec::STOTAL4),
-                                                 col(qvbumarec::TNIGE),
-                                                 col(qvbumarec::TSENKO),
-                                                 col(qvbumarec::TSASI),
-                                                 col(qvbumarec::TOIKOM),
-                                                 col(qvbumarec::SRTOTAL),
-                                                 col(qvbumarec::SLTOTAL),
-                                                 col(qvbumarec::DRTOTAL),
-                                                 col(qvbumarec::DLTOTAL),
-                                                 col(qvbumarec::TTOTAL),
-                                                 col(qvbumarec::HTOTAL),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(), // MARUTIT..DHURYO
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(), // HRYO..SK36
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(),
-                                                 skip(), // DK10..DK36
-                                                 col(qvbumarec::MKDATE)};
-static_assert(std::size(kHorseColumns) == 92);
+// Kind 1: sires (QVSIRE); the 35 running-style, count and aptitude columns
+// before MKDATE are not stored.
+inline constexpr std::string_view kSireNames =
+    "SYUBOCD,TBAMEI,SEINEN,KEIROCD,SANTICD,YUNYUF,TKYO,TOMO,TDAT,TDEATHY,TTUMACD,TTBAMEI,THUMACD,"
+    "THBAMEI,SNEN2,SNEN3,SNEN4,-STNIGE,-STSENKO,-STSASI,-STOIKOM,-SSIBA,-SDEAT,-SSYOU,-SSRYO,-SSYAYA,"
+    "-SSOMO,-SSHURYO,-SDRYO,-SDYAYA,-SDOMO,-SDHURYO,-SHRYO,-SHYAYA,-SHOMO,-SHHURYO,-SSK10,-SSK12,"
+    "-SSK14,-SSK16,-SSK18,-SSK20,-SSK22,-SSK36,-SDK10,-SDK12,-SDK14,-SDK16,-SDK18,-SDK20,-SDK22,"
+    "-SDK36,MKDATE";
+inline constexpr auto kSireColumns = columns_of<sirerec, kSireNames>;
 
-// Kind 1: sires (QVSIRE), 53 columns; the 35 running-style, count and
-// aptitude columns before MKDATE are not stored.
-inline constexpr ColumnMapRow kSireColumns[] = {col(sirerec::SYUBOCD),
-                                                col(sirerec::TBAMEI),
-                                                col(sirerec::SEINEN),
-                                                col(sirerec::KEIROCD),
-                                                col(sirerec::SANTICD),
-                                                col(sirerec::YUNYUF),
-                                                col(sirerec::TKYO),
-                                                col(sirerec::TOMO),
-                                                col(sirerec::TDAT),
-                                                col(sirerec::TDEATHY),
-                                                col(sirerec::TTUMACD),
-                                                col(sirerec::TTBAMEI),
-                                                col(sirerec::THUMACD),
-                                                col(sirerec::THBAMEI),
-                                                col(sirerec::SNEN2),
-                                                col(sirerec::SNEN3),
-                                                col(sirerec::SNEN4),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(), // STNIGE..SSYOU
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(), // SSRYO..
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(),
-                                                skip(), // ..SDK36
-                                                col(sirerec::MKDATE)};
-static_assert(std::size(kSireColumns) == 53);
+// Kind 2: jockeys (QVJOCKEY); the 51 columns from TNIGE to STOTAL are not
+// stored (SKISYU, SKANA and STOTAL are read by the searches in SQL only).
+inline constexpr std::string_view kJockeyNames =
+    "BKISYCD,KISYU,BKISYU,KANA,SENEGAHI,HATUMEN,DELFLG,TOUZAI,KISYOZOK,SHIKAKU,MINARAI,BKKYUSCD,"
+    "KYUSYA,BKYUSYA,KYSYOZOK,RTMKMM,HONSHOU,FUKASHO,HHONSHOU,HFUKASHO,TOTAL,HTOTAL,RTOTAL,HRTOTAL,"
+    "-TNIGE,-TSENKO,-TSASI,-TOIKOM,-KORYU,-SRTOTAL,-SLTOTAL,-DRTOTAL,-DLTOTAL,-TTOTAL,-SRYO,-SYAYA,"
+    "-SOMO,-SHURYO,-DRYO,-DYAYA,-DOMO,-DHURYO,-HRYO,-HYAYA,-HOMO,-HHURYO,-SK10,-SK12,-SK14,-SK16,"
+    "-SK18,-SK20,-SK22,-SK36,-DK10,-DK12,-DK14,-DK16,-DK18,-DK20,-DK22,-DK36,-BSKYO,-BSHAN,-BSTYU,"
+    "-BSKOK,-BSTOU,-BSNAK,-BSHUK,-BSNII,-BSSAP,-BSHAK,-SKISYU,-SKANA,-STOTAL,MKDATE";
+inline constexpr auto kJockeyColumns = columns_of<jockeyrec, kJockeyNames>;
 
-// Kind 2: jockeys (QVJOCKEY), 76 columns; the 51 columns from TNIGE to
-// STOTAL are not stored.
-inline constexpr ColumnMapRow kJockeyColumns[] = {
-    col(jockeyrec::BKISYCD),
-    col(jockeyrec::KISYU),
-    col(jockeyrec::BKISYU),
-    col(jockeyrec::KANA),
-    col(jockeyrec::SENEGAHI),
-    col(jockeyrec::HATUMEN),
-    col(jockeyrec::DELFLG),
-    col(jockeyrec::TOUZAI),
-    col(jockeyrec::KISYOZOK),
-    col(jockeyrec::SHIKAKU),
-    col(jockeyrec::MINARAI),
-    col(jockeyrec::BKKYUSCD),
-    col(jockeyrec::KYUSYA),
-    col(jockeyrec::BKYUSYA),
-    col(jockeyrec::KYSYOZOK),
-    col(jockeyrec::RTMKMM),
-    col(jockeyrec::HONSHOU),
-    col(jockeyrec::FUKASHO),
-    col(jockeyrec::HHONSHOU),
-    col(jockeyrec::HFUKASHO),
-    col(jockeyrec::TOTAL),
-    col(jockeyrec::HTOTAL),
-    col(jockeyrec::RTOTAL),
-    col(jockeyrec::HRTOTAL),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(), // TNIGE..TTOTAL
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(), // SRYO..HHURYO
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(),
-    skip(), // ..BSHAK
-    skip(), // SKISYU, SKANA and STOTAL are read by the searches in SQL only
-    col(jockeyrec::MKDATE)};
-static_assert(std::size(kJockeyColumns) == 76);
-
-// Kind 3: stables (QVSTABLE), 49 columns; the 30 columns from KORYU to
-// STOTAL are not stored.
-inline constexpr ColumnMapRow kStableColumns[] = {col(stablerec::BKYUSCD),
-                                                  col(stablerec::BKYUSYA),
-                                                  col(stablerec::KYUSYA),
-                                                  col(stablerec::KANA),
-                                                  col(stablerec::SENEGAHI),
-                                                  col(stablerec::HATUMEN),
-                                                  col(stablerec::TOUZAI),
-                                                  col(stablerec::KYSYOZOK),
-                                                  col(stablerec::RTMKMM),
-                                                  col(stablerec::DELFLG),
-                                                  col(stablerec::HONSHOU),
-                                                  col(stablerec::FUKASHO),
-                                                  col(stablerec::HHONSHOU),
-                                                  col(stablerec::HFUKASHO),
-                                                  col(stablerec::TOTAL),
-                                                  col(stablerec::HTOTAL),
-                                                  col(stablerec::RTOTAL),
-                                                  col(stablerec::HRTOTAL),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(), // KORYU..
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(),
-                                                  skip(), // ..STOTAL
-                                                  col(stablerec::MKDATE)};
-static_assert(std::size(kStableColumns) == 49);
+// Kind 3: stables (QVSTABLE); the 30 columns from KORYU to STOTAL are not stored.
+inline constexpr std::string_view kStableNames =
+    "BKYUSCD,BKYUSYA,KYUSYA,KANA,SENEGAHI,HATUMEN,TOUZAI,KYSYOZOK,RTMKMM,DELFLG,HONSHOU,FUKASHO,"
+    "HHONSHOU,HFUKASHO,TOTAL,HTOTAL,RTOTAL,HRTOTAL,-KORYU,-SK10,-SK12,-SK14,-SK16,-SK18,-SK20,-SK22,"
+    "-SK36,-DK10,-DK12,-DK14,-DK16,-DK18,-DK20,-DK22,-DK36,-BSKYO,-BSHAN,-BSTYU,-BSKOK,-BSTOU,-BSNAK,"
+    "-BSHUK,-BSNII,-BSSAP,-BSHAK,-SKYUSYA,-SKANA,-STOTAL,MKDATE";
+inline constexpr auto kStableColumns = columns_of<stablerec, kStableNames>;
 
 // Kinds 239, 242, 243: a code and a name, both left-aligned.
-inline constexpr ColumnMapRow kNameListColumns[] = {col(umadimsire::CODE), col(umadimsire::NAME)};
+inline constexpr std::string_view kNameListNames = "UMACD=CODE,BAMEI=NAME";
+inline constexpr auto kNameListColumns = columns_of<umadimsire, kNameListNames>;
 
-// Kind 235: the family of a horse; only the dam's sire is kept.
-inline constexpr ColumnMapRow kDamSireColumns[] = {
-    skip(), skip(), skip(), skip(), skip(), col(umadimsire::DAMSIRE), col(umadimsire::NAME), skip(), skip(), skip()};
-static_assert(std::size(kDamSireColumns) == 10);
+// Kind 235: the family of a horse; only the dam's sire is kept (its code
+// right-aligned and zero-filled).
+inline constexpr std::string_view kDamSireNames =
+    "-UMACD,-SYUBOCD,-FNAME,-MCODE,-MNAME,MFCODE=DAMSIRE,MFNAME=NAME,-MMCODE,-MMNAME,-TKYO";
+inline constexpr auto kDamSireColumns = columns_of<umadimsire, kDamSireNames>;
 
-} // namespace qvbase::maps
+// Kinds 240 (QVBANUSILIST) and 241 (QVSEISANLIST): one owner or breeder name.
+inline constexpr std::string_view kOwnerNames = "BANUSI=NAME";
+inline constexpr std::string_view kBreederNames = "SEISAN=NAME";
+inline constexpr auto kOwnerColumns = columns_of<namerec, kOwnerNames>;
+inline constexpr auto kBreederColumns = columns_of<namerec, kBreederNames>;
+
+} // namespace qv::base::maps
 
 #endif

@@ -11,12 +11,12 @@
 #include <cstring>
 #include <iterator>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace hr = qvrec::qvbumarec;
-namespace ds = qvrec::umadimsire;
+using hr = qv::base::rec::qvbumarec;
+using ds = qv::base::rec::umadimsire;
 
 const char *const kSpecKeys[] = {"N", "S", "A", "C", "K", "P", "SNT", "FN", "MN", "STN", "BNS", "SSN", nullptr};
 enum SpecKey { sN, sS, sA, sC, sK, sP, sSNT, sFN, sMN, sSTN, sBNS, sSSN };
@@ -32,17 +32,18 @@ const char *const kFilterKeys[] = {"HH>>", "HH<<", "HH>",  "HH<",  "HR>>", "HR<<
                                    "2>",   "2<",   "3>>",  "3<<",  "3>",   "3<",   nullptr};
 
 // The placing-count fields, in the order of the sums.
-constexpr qvrec::Field kCountFields[] = {hr::SRTOTAL, hr::SLTOTAL, hr::DRTOTAL, hr::DLTOTAL, hr::TTOTAL, hr::HTOTAL};
+constexpr qv::base::rec::Field kCountFields[] = {hr::SRTOTAL, hr::SLTOTAL, hr::DRTOTAL,
+                                                 hr::DLTOTAL, hr::TTOTAL,  hr::HTOTAL};
 
-const EntityTable kHorseTable = {qvrec::scmd::kHorse,
-                                 0,
+const EntityTable kHorseTable = {qv::base::rec::scmd::kHorse,
+                                 QVB_QUERY_HORSE,
                                  "QVHORSE",
                                  "QVHORSE.UMACD",
                                  7,
                                  "QVHORSE.KBAMEI",
                                  "競走馬検索中",
                                  hr::kSize,
-                                 maps::kHorseColumns,
+                                 maps::kHorseColumns.data(),
                                  static_cast<int>(std::size(maps::kHorseColumns))};
 
 // The horse-mark codes a code selects with its group.
@@ -89,7 +90,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
             for (std::string_view item : value_items(value)) {
                 if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
                     continue;
-                int code = std::atoi(std::string(item).c_str()) - 1;
+                int code = qv::to_int(item) - 1;
                 if (code >= 0)
                     codes[static_cast<std::size_t>(code > 9 ? 9 : code)] = true;
             }
@@ -104,7 +105,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
             for (std::string_view item : value_items(value)) {
                 if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
                     continue;
-                int a = std::atoi(std::string(item).c_str());
+                int a = qv::to_int(item);
                 bool open = item.find('+') != std::string_view::npos;
                 std::snprintf(buf, sizeof buf, "|(CLng((QVHORSE.SEINEN) / 10000) %s %d)", open ? "<=" : "=",
                               year - a + 1);
@@ -174,8 +175,8 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         static const char *const kUdsTables[] = {"QVHORSE", "QVHORSE", "QVSEI2", "QVSEI2", "QVHORSE"};
         int i = key - cFN;
         // The whole value is the name: its ":" joins no alternatives.
-        clause =
-            std::string("((") + (uds ? kUdsTables[i] : "QVHORSE") + "." + kColumns[i] + ")='" + quote_sql(value) + "')";
+        clause = std::string("((") + (uds ? kUdsTables[i] : "QVHORSE") + "." + kColumns[i] +
+                 ")=" + qv::sql_literal(value) + ")";
         return true;
     }
     case cSNT: {
@@ -193,12 +194,12 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
 }
 
 // The 10-digit amount of a prize pair, as a real number.
-double amount(const char *record, qvrec::Field first) { return muf(record + first.off, 10); }
+double amount(const char *record, qv::base::rec::Field first) { return muf(record + first.off, 10); }
 
 Placings horse_placings(const char *record)
 {
     Placings p;
-    for (const qvrec::Field &f : kCountFields) {
+    for (const qv::base::rec::Field &f : kCountFields) {
         const char *c = record + f.off;
         p.first += mui(c, 2);
         p.second += mui(c + 2, 2);
@@ -214,7 +215,7 @@ void *empty_horses() { return alloc_data(hr::kSize, 0); }
 // code (the rows come one per horse, ordered by the dam sire's code).
 void *fetch_umadimsire(std::string_view spec)
 {
-    FetchPlan plan = plan_of(235, ds::kSize, maps::kDamSireColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_HORSE_FAMILY, ds::kSize, maps::kDamSireColumns);
     plan.progress = "競走馬・母父";
     plan.sort = "mfcode+bo=a&";
     plan.block_fill = '\0';
@@ -260,7 +261,7 @@ void update_uma_age(void *block)
 
 void *fetch_uma(std::string_view spec)
 {
-    FetchPlan plan = plan_of(0, hr::kSize, maps::kHorseColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_HORSE, hr::kSize, maps::kHorseColumns);
     plan.progress = "競走馬";
     plan.sort = "kbamei+bo=a&";
     plan.block_fill = '\0';
@@ -285,8 +286,8 @@ void *filter_uma2cmd(void *block, const char *command)
             int group = key / 4;
             double have, given;
             if (group < 6) {
-                static const qvrec::Field kAmounts[] = {hr::SYOKIN,   hr::SSYOKIN, hr::HSYOKIN,
-                                                        hr::HSSYOKIN, hr::SYOKIN,  hr::SSYOKIN};
+                static const qv::base::rec::Field kAmounts[] = {hr::SYOKIN,   hr::SSYOKIN, hr::HSYOKIN,
+                                                                hr::HSSYOKIN, hr::SYOKIN,  hr::SSYOKIN};
                 have = amount(record, kAmounts[group]);
                 given = std::strtod(value.c_str(), nullptr) * 10000;
             } else {
@@ -300,9 +301,9 @@ void *filter_uma2cmd(void *block, const char *command)
     });
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
@@ -324,19 +325,20 @@ void *get_sirecode_uma2code(const char *horse_code)
 {
     if (!valid_entity_code(horse_code, 7))
         return empty_horses();
-    ColumnMapRow columns[14];
-    std::fill(std::begin(columns), std::end(columns), skip());
-    columns[12] = col(hr::SYUBOCD); // SYUBOCD and FNAME are columns 13 and 14
-    columns[13] = col(hr::FNAME);
-    FetchPlan plan;
-    plan.kind = 0;
-    plan.record_size = hr::kSize;
-    plan.columns = columns;
-    plan.column_count = 14;
     char record[hr::kSize];
     std::memset(record, ' ', sizeof record);
     std::memcpy(record + hr::UMACD.off, horse_code, 7);
-    int r = no_throw([&] { return fetch_into(plan, code_spec("umacd", horse_code, 7), record); }, -1);
+    int r = no_throw(
+        [&] {
+            std::vector<qv::Field> columns = columns_by_name(QVB_QUERY_HORSE, {hr::SYUBOCD, hr::FNAME});
+            FetchPlan plan;
+            plan.kind = QVB_QUERY_HORSE;
+            plan.record_size = hr::kSize;
+            plan.columns = columns.data();
+            plan.column_count = static_cast<int>(columns.size());
+            return fetch_into(plan, code_spec("umacd", horse_code, 7), record);
+        },
+        -1);
     if (r < 0)
         return nullptr;
     void *block = alloc_data(hr::kSize, r > 0 ? 1 : 0);
@@ -347,7 +349,7 @@ void *get_sirecode_uma2code(const char *horse_code)
 
 void *get_umahm()
 {
-    FetchPlan plan = plan_of(239, ds::kSize, maps::kNameListColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_HORSE_NAMES, ds::kSize, maps::kNameListColumns);
     plan.progress = "競走馬・母";
     plan.sort = "bamei+bo=a&";
     plan.block_fill = '\0';
@@ -356,8 +358,8 @@ void *get_umahm()
 
 void *get_umabase(int flag)
 {
-    static const ColumnMapRow kName[] = {col(qvrec::namerec::NAME)};
-    FetchPlan plan = plan_of(flag ? 241 : 240, qvrec::namerec::kSize, kName);
+    FetchPlan plan = flag ? plan_of(QVB_QUERY_BREEDERS, qv::base::rec::namerec::kSize, maps::kBreederColumns)
+                          : plan_of(QVB_QUERY_OWNERS, qv::base::rec::namerec::kSize, maps::kOwnerColumns);
     plan.progress = "馬主・生産者";
     plan.sort = flag ? "seisan+bo=a&" : "banusi+bo=a&";
     plan.block_fill = '\0';
@@ -463,14 +465,22 @@ void *get_uma2cmd(const char *command)
 
 _tagSCMD *conv_umacmd(const char *command)
 {
-    return build_condition(command, qvrec::scmd::kHorse, true, kConditionKeys, write_condition);
+    return qv::no_throw(
+        [&]() -> _tagSCMD * {
+            return build_condition(command, qv::base::rec::scmd::kHorse, true, kConditionKeys, write_condition);
+        },
+        nullptr);
 }
 
 void *get_uma2cmd_sp(const _tagSCMD *condition)
 {
-    void *block = run_condition_search(kHorseTable, condition);
-    update_uma_age(block);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            void *block = run_condition_search(kHorseTable, condition);
+            update_uma_age(block);
+            return block;
+        },
+        nullptr);
 }
 
 } // extern "C"

@@ -5,35 +5,104 @@
 #define QVBASE_INTERNAL_H
 
 #include "qvbase/qvbase.h"
+#include "platform/boundary.h"
 #include "qvstore/qvstore.h"
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 // ---- The record fetch ------------------------------------------------------------
 
-// One row per column of a query kind's SELECT text, in column order: where
-// the value goes in the record. width 0: the column is read and not stored.
-struct ColumnMapRow {
-    int offset;
-    int width;
-    int fill;  // low byte: the pad character
-    int right; // non-zero: the value ends at the field's end
-};
-constexpr ColumnMapRow col(qvrec::Field f) { return {f.off, f.width, f.pad, f.right ? 1 : 0}; }
-constexpr ColumnMapRow skip() { return {0, 0, ' ', 0}; }
+// A column map: one field per column of a query kind's SELECT text, in
+// column order, named after its column: where the value goes in the record.
+// A field of width 0 is read and not stored.
+constexpr qv::Field skip(std::string_view column = {}) { return {column, 0, 0}; }
+
+namespace detail {
+
+constexpr std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+consteval std::size_t count_columns(std::initializer_list<std::string_view> parts)
+{
+    std::size_t n = 0;
+    for (std::string_view p : parts) {
+        n += 1;
+        for (char c : p)
+            n += c == ',' ? 1 : 0;
+    }
+    return n;
+}
+
+// The field of one item of a column list: "NAME" the record's field of that
+// name, "COLUMN=FIELD" another field for the column, "-NAME" a column read
+// and not stored. A name the record lacks stops the compilation.
+template <class L> consteval qv::Field column_of(std::string_view item)
+{
+    item = trimmed(item);
+    if (!item.empty() && item.front() == '-')
+        return skip(item.substr(1));
+    std::string_view column = item, field = item;
+    if (std::size_t eq = item.find('='); eq != std::string_view::npos) {
+        column = item.substr(0, eq);
+        field = item.substr(eq + 1);
+    }
+    auto named = [&](const qv::Field &f) -> qv::Field { return {column, f.off, f.width, f.pad, f.right}; };
+    for (const qv::Field &f : L::kFields)
+        if (f.name == field)
+            return named(f);
+    if constexpr (requires { L::kOverlays; })
+        for (const qv::Field &f : L::kOverlays)
+            if (f.name == field)
+                return named(f);
+    throw "a column map names a field its record does not have";
+}
+
+template <class L, std::size_t N>
+consteval std::array<qv::Field, N> column_map(std::initializer_list<std::string_view> parts)
+{
+    std::array<qv::Field, N> out{};
+    std::size_t i = 0;
+    for (std::string_view p : parts) {
+        for (std::size_t start = 0;;) {
+            std::size_t comma = p.find(',', start);
+            out[i++] = column_of<L>(p.substr(start, comma == std::string_view::npos ? comma : comma - start));
+            if (comma == std::string_view::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+    return out;
+}
+
+} // namespace detail
+
+// The column map of record L over the column lists Parts, joined in order
+// (comma-separated items as column_of reads them).
+template <class L, const std::string_view &...Parts>
+inline constexpr std::array<qv::Field, detail::count_columns({Parts...})>
+    columns_of = detail::column_map<L, detail::count_columns({Parts...})>({Parts...});
 
 struct FetchPlan {
     const char *progress = nullptr; // progress text, none when null
     int kind = -1;                  // query kind
     int record_size = 0;
-    const ColumnMapRow *columns = nullptr; // column map; may be shorter than the SELECT
+    const qv::Field *columns = nullptr; // column map; may be shorter than the SELECT
     int column_count = 0;
     const char *sort = nullptr;       // sort items appended to the query specification
     const char *sql_suffix = nullptr; // text appended to the built SELECT
@@ -48,6 +117,13 @@ struct FetchPlan {
     std::function<bool(char *record, int column, const char *value)> store;
     // Runs after each row's columns and filler; false fails the whole fetch.
     std::function<bool(char *record)> after_row;
+    // Runs after after_row; false drops the row (its record is read again).
+    std::function<bool(const char *record)> keep_row;
+    // false: the count is not shown with the progress text.
+    bool count_shown = true;
+    // A column list in place of the kind's (its FROM and the specification
+    // kept); for rows of a kind's table with columns no kind selects.
+    const char *select_columns = nullptr;
     // A whole SELECT text run in place of the kind's (kind, spec, sort and
     // suffix then only serve the count); for queries no kind describes.
     const char *select_sql = nullptr;
@@ -61,8 +137,29 @@ struct FetchPlan {
 // when the database or memory failed.
 void *fetch_records(const FetchPlan &plan, std::string_view spec);
 
+// The column names of a kind's SELECT text as written, in order; empty on
+// failure.
+std::vector<std::string> kind_columns(int kind);
+// A column map of a kind's SELECT that stores each field in the column of its
+// name (a table qualifier ignored) and reads every other column without
+// storing it; empty when the kind has no SELECT text.
+std::vector<qv::Field> columns_by_name(int kind, std::span<const qv::Field> fields);
+inline std::vector<qv::Field> columns_by_name(int kind, std::initializer_list<qv::Field> fields)
+{
+    return columns_by_name(kind, std::span<const qv::Field>(fields.begin(), fields.size()));
+}
+
 // A plan over a whole column map.
-template <std::size_t N> FetchPlan plan_of(int kind, int record_size, const ColumnMapRow (&columns)[N])
+template <std::size_t N> FetchPlan plan_of(int kind, int record_size, const std::array<qv::Field, N> &columns)
+{
+    FetchPlan plan;
+    plan.kind = kind;
+    plan.record_size = record_size;
+    plan.columns = columns.data();
+    plan.column_count = static_cast<int>(N);
+    return plan;
+}
+template <std::size_t N> FetchPlan plan_of(int kind, int record_size, const qv::Field (&columns)[N])
 {
     FetchPlan plan;
     plan.kind = kind;
@@ -102,25 +199,30 @@ int count_sql(const std::string &sql, const std::vector<std::string> &args);
 // returns null.
 void *cut_block(void *block, int record_size, int count);
 
-// Copies a field of one record into a field of another (the narrower width).
-void copy_field(char *to_record, qvrec::Field to, const char *from_record, qvrec::Field from);
-
 // The year at offset of a fetched year row, -1 when there is none; releases
 // the row.
 int year_of(void *row, int offset);
 
+// ---- Record docs ------------------------------------------------------------------
+
+// The lookup records docs/records.md describes, by the name of their layout.
+struct RecordTable {
+    std::string_view name;
+    std::span<const qv::Field> fields;
+    std::span<const qv::Field> overlays = {}; // other readings of some of the bytes
+};
+std::span<const RecordTable> lookup_record_tables();
+// A layout's fields as the Markdown table docs/records.md carries.
+std::string record_table_markdown(const RecordTable &table);
+
 // ---- Codes -------------------------------------------------------------------------
 
-bool all_digits(const char *text, int n);
 // A race code of the database: 12 digits.
 bool valid_race_code(const char *code);
 // An entity code: width digits reading as a positive number.
 bool valid_entity_code(const char *code, int width);
 // "racecd+F=" + the day code for race number "00", else "racecd=" + the code.
 std::string race_code_spec(const char *code);
-// A text quoted as an SQL literal, single quotes doubled: for condition texts
-// that are kept as text (search-condition blocks); direct SQL binds instead.
-std::string sql_quote(std::string_view text);
 
 // ---- Fetches that several lookups share --------------------------------------------
 
@@ -169,7 +271,10 @@ struct DateNumPair {
     std::int32_t date;
     std::int16_t number;
 };
-char *make_race_title(char *destination, const char *key);
+// "2002年５回東京８日11Ｒ" from a 12-digit race key into destination (size
+// bytes with the terminator); null (destination empty) for a key that is not
+// 12 digits, a place without a name or a buffer too small.
+char *make_race_title(char *destination, std::size_t size, const char *key);
 void pack_date_time(DateNumPair *destination, const char *text);
 void pack_date_num100(DateNumPair *destination, const char *text);
 void unpack_date_num100(char *destination, DateNumPair pair);
@@ -180,15 +285,6 @@ void fix_two_digits(char *field);
 int year2index(int year);
 int index2year(int index);
 
-// ---- Owned record blocks -----------------------------------------------------------
-
-// A record block released at the end of its owner's scope unless handed on
-// with release().
-struct ReleaseBlock {
-    void operator()(void *block) const { release_data(block); }
-};
-using OwnedBlock = std::unique_ptr<void, ReleaseBlock>;
-
-} // namespace qvbase
+} // namespace qv::base
 
 #endif

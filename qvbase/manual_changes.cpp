@@ -1,7 +1,8 @@
 // The user's manual changes to race-card runners (scratches and jockey
 // changes), kept in memory sorted by race code and horse number and stored
 // in "dtrnr.dat" in the user data folder.
-#include "qvbase.h"
+#include "state.h"
+#include "platform/boundary.h"
 
 #include <algorithm>
 #include <array>
@@ -16,24 +17,21 @@
 
 namespace {
 
-namespace tn = qvrec::denmatnrec;
-using Entry = std::array<char, tn::kSize>;
+using tn = qv::base::rec::denmatnrec;
+using Entry = qv::base::ManualChange;
 
 const char kFileName[] = "dtrnr.dat";
-
-std::vector<Entry> g_entries;
-bool g_loaded = false;
 
 bool key_less(const Entry &a, const Entry &b) { return std::memcmp(a.data(), b.data(), tn::kKeySize) < 0; }
 
 std::vector<Entry>::iterator find_key(const char *key)
 {
-    auto it = std::lower_bound(g_entries.begin(), g_entries.end(), key, [](const Entry &e, const char *k) {
-        return std::memcmp(e.data(), k, tn::kKeySize) < 0;
-    });
-    if (it != g_entries.end() && std::memcmp(it->data(), key, tn::kKeySize) == 0)
+    auto it =
+        std::lower_bound(qv::base::state().manual_changes.begin(), qv::base::state().manual_changes.end(), key,
+                         [](const Entry &e, const char *k) { return std::memcmp(e.data(), k, tn::kKeySize) < 0; });
+    if (it != qv::base::state().manual_changes.end() && std::memcmp(it->data(), key, tn::kKeySize) == 0)
         return it;
-    return g_entries.end();
+    return qv::base::state().manual_changes.end();
 }
 
 std::string file_path()
@@ -50,107 +48,126 @@ extern "C" {
 
 int init_denmatn()
 {
-    g_entries.clear();
-    g_loaded = false;
-    std::string path = file_path();
-    if (path.empty())
-        return -1;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        if (ec)
-            return -1;
-        g_loaded = true; // no change made yet
-        return 0;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return -1;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.size() % tn::kSize != 0)
-        return -1; // left unloaded, so nothing overwrites the file later
-    std::vector<Entry> entries(bytes.size() / tn::kSize);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        std::memcpy(entries[i].data(), bytes.data() + i * tn::kSize, tn::kSize);
-    // A later line for the same runner replaces an earlier one.
-    std::stable_sort(entries.begin(), entries.end(), key_less);
-    std::vector<Entry> unique;
-    unique.reserve(entries.size());
-    for (const Entry &e : entries) {
-        if (!unique.empty() && !key_less(unique.back(), e))
-            unique.back() = e;
-        else
-            unique.push_back(e);
-    }
-    g_entries = std::move(unique);
-    g_loaded = true;
-    return 0;
+    return qv::no_throw(
+        [&]() -> int {
+            qv::base::state().manual_changes.clear();
+            qv::base::state().manual_changes_loaded = false;
+            std::string path = file_path();
+            if (path.empty())
+                return -1;
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec)) {
+                if (ec)
+                    return -1;
+                qv::base::state().manual_changes_loaded = true; // no change made yet
+                return 0;
+            }
+            std::ifstream in(path, std::ios::binary);
+            if (!in)
+                return -1;
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (in.bad() || bytes.size() % tn::kSize != 0)
+                return -1; // left unloaded, so nothing overwrites the file later
+            std::vector<Entry> entries(bytes.size() / tn::kSize);
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                std::memcpy(entries[i].data(), bytes.data() + i * tn::kSize, tn::kSize);
+            // A later line for the same runner replaces an earlier one.
+            std::stable_sort(entries.begin(), entries.end(), key_less);
+            std::vector<Entry> unique;
+            unique.reserve(entries.size());
+            for (const Entry &e : entries) {
+                if (!unique.empty() && !key_less(unique.back(), e))
+                    unique.back() = e;
+                else
+                    unique.push_back(e);
+            }
+            qv::base::state().manual_changes = std::move(unique);
+            qv::base::state().manual_changes_loaded = true;
+            return 0;
+        },
+        -1);
 }
 
 void term_denmatn()
 {
-    g_entries.clear();
-    g_entries.shrink_to_fit();
-    g_loaded = false;
+    qv::base::state().manual_changes.clear();
+    qv::base::state().manual_changes.shrink_to_fit();
+    qv::base::state().manual_changes_loaded = false;
 }
 
 void *get_denmatn2code(const char *race_code, const char * /*unused*/, const char *horse_number)
 {
-    if (!race_code || !horse_number || is_locked() || !g_loaded)
-        return nullptr;
-    if (strnlen(race_code, 12) < 12 || strnlen(horse_number, 2) < 2)
-        return nullptr;
-    if (race_code[10] == '0' && race_code[11] == '0')
-        return nullptr;
-    char key[tn::kKeySize];
-    std::memcpy(key, race_code, 12);
-    std::memcpy(key + 12, horse_number, 2);
-    auto it = find_key(key);
-    if (it == g_entries.end())
-        return nullptr;
-    void *block = alloc_data(tn::kSize, 1);
-    if (block)
-        std::memcpy(block, it->data(), tn::kSize);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code || !horse_number || is_locked() || !qv::base::state().manual_changes_loaded)
+                return nullptr;
+            if (strnlen(race_code, 12) < 12 || strnlen(horse_number, 2) < 2)
+                return nullptr;
+            if (race_code[10] == '0' && race_code[11] == '0')
+                return nullptr;
+            char key[tn::kKeySize];
+            std::memcpy(key, race_code, 12);
+            std::memcpy(key + 12, horse_number, 2);
+            auto it = find_key(key);
+            if (it == qv::base::state().manual_changes.end())
+                return nullptr;
+            void *block = alloc_data(tn::kSize, 1);
+            if (block)
+                std::memcpy(block, it->data(), tn::kSize);
+            return block;
+        },
+        nullptr);
 }
 
 int set_denmatn_ex(const char *entry, int remove)
 {
-    if (!entry || is_locked())
-        return -1;
-    g_loaded = true;
-    auto it = find_key(entry);
-    if (remove) {
-        if (it != g_entries.end())
-            g_entries.erase(it);
-        return 0;
-    }
-    Entry e;
-    std::memcpy(e.data(), entry, tn::kSize);
-    std::memcpy(e.data() + tn::CRLF.off, "\r\n", 2);
-    if (it != g_entries.end()) {
-        *it = e;
-        return 0;
-    }
-    try {
-        g_entries.insert(std::upper_bound(g_entries.begin(), g_entries.end(), e, key_less), e);
-    } catch (const std::bad_alloc &) {
-        return -1;
-    }
-    return 0;
+    return qv::no_throw(
+        [&]() -> int {
+            if (!entry || is_locked())
+                return -1;
+            qv::base::state().manual_changes_loaded = true;
+            auto it = find_key(entry);
+            if (remove) {
+                if (it != qv::base::state().manual_changes.end())
+                    qv::base::state().manual_changes.erase(it);
+                return 0;
+            }
+            Entry e;
+            std::memcpy(e.data(), entry, tn::kSize);
+            std::memcpy(e.data() + tn::CRLF.off, "\r\n", 2);
+            if (it != qv::base::state().manual_changes.end()) {
+                *it = e;
+                return 0;
+            }
+            try {
+                qv::base::state().manual_changes.insert(std::upper_bound(qv::base::state().manual_changes.begin(),
+                                                                         qv::base::state().manual_changes.end(), e,
+                                                                         key_less),
+                                                        e);
+            } catch (const std::bad_alloc &) {
+                return -1;
+            }
+            return 0;
+        },
+        -1);
 }
 
 int write_denmatn2disk()
 {
-    if (!g_loaded || is_locked())
-        return -1;
-    std::string path = file_path();
-    if (path.empty())
-        return -1;
-    std::string bytes;
-    bytes.reserve(g_entries.size() * tn::kSize);
-    for (const Entry &e : g_entries)
-        bytes.append(e.data(), e.size());
-    return qv::write_file_atomic(path, bytes) ? 0 : -1;
+    return qv::no_throw(
+        [&]() -> int {
+            if (!qv::base::state().manual_changes_loaded || is_locked())
+                return -1;
+            std::string path = file_path();
+            if (path.empty())
+                return -1;
+            std::string bytes;
+            bytes.reserve(qv::base::state().manual_changes.size() * tn::kSize);
+            for (const Entry &e : qv::base::state().manual_changes)
+                bytes.append(e.data(), e.size());
+            return qv::write_file_atomic(path, bytes) ? 0 : -1;
+        },
+        -1);
 }
 
 } // extern "C"

@@ -12,46 +12,59 @@
 #include <string>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace hy = qvrec::racerhyrec;
-namespace hi = qvrec::racehistrec;
+using hy = qv::base::rec::racerhyrec;
+using hi = qv::base::rec::racehistrec;
 
 // One column of a bound read: the SELECT column, how it is bound (text of the
 // field's width, or a 32-bit integer written in decimal) and its field.
 struct BoundColumn {
     const char *name;
     int type;
-    qvrec::Field field;
+    qv::base::rec::Field field;
 };
 
 // How the columns of the tables below are bound: text or integer.
-constexpr int T = QVB_BIND_TEXT;
-constexpr int I = QVB_BIND_INT;
+constexpr int kText = QVB_BIND_TEXT;
+constexpr int kInt = QVB_BIND_INT;
 
 const BoundColumn kPastRunColumns[] = {
-    {"RACECD", T, hy::RACECD},   {"NE", I, hy::NE},           {"KAI", I, hy::KAI},         {"KAISAI", I, hy::KAISAI},
-    {"HIRSYO", T, hy::HIRSYO},   {"GRADE", T, hy::GRADE},     {"JYOKEN1", T, hy::JYOKEN1}, {"SHIBADA", T, hy::SHIBADA},
-    {"USA", T, hy::USA},         {"UTISOTO", T, hy::UTISOTO}, {"COURSE", T, hy::COURSE},   {"KYORI", T, hy::KYORI},
-    {"TOSU", I, hy::TOSU},       {"BABA", T, hy::BABA},       {"WAKBAN", I, hy::WAKBAN},   {"UMABAN", I, hy::UMABAN},
-    {"GATE", I, hy::GATE},       {"UMACD", T, hy::UMACD},     {"KINRYO", I, hy::KINRYO},   {"BATAI", I, hy::BATAI},
-    {"SPSISU", I, hy::SPSISU},   {"BKISYCD", T, hy::BKISYCD}, {"BKYUSCD", T, hy::BKYUSCD}, {"YOSO", T, hy::YOSO},
-    {"NINKI", I, hy::NINKI},     {"ODDS", T, hy::ODDS},       {"CYAKJUN", T, hy::CYAKJUN}, {"CYAKFUK", T, hy::CYAKFUK},
-    {"NYUCYAK", T, hy::NYUCYAK}, {"KTIME", T, hy::KTIME},     {"TIMESA", T, hy::TIMESA},   {"UZENH3", T, hy::UZENH3},
-    {"UKOUH3", T, hy::UKOUH3},   {"TKYAJIR", T, hy::TKYAJIR}, {"SYUBOCD", T, hy::SYUBOCD},
+    {"RACECD", kText, hy::RACECD},   {"NE", kInt, hy::NE},
+    {"KAI", kInt, hy::KAI},          {"KAISAI", kInt, hy::KAISAI},
+    {"HIRSYO", kText, hy::HIRSYO},   {"GRADE", kText, hy::GRADE},
+    {"JYOKEN1", kText, hy::JYOKEN1}, {"SHIBADA", kText, hy::SHIBADA},
+    {"USA", kText, hy::USA},         {"UTISOTO", kText, hy::UTISOTO},
+    {"COURSE", kText, hy::COURSE},   {"KYORI", kText, hy::KYORI},
+    {"TOSU", kInt, hy::TOSU},        {"BABA", kText, hy::BABA},
+    {"WAKBAN", kInt, hy::WAKBAN},    {"UMABAN", kInt, hy::UMABAN},
+    {"GATE", kInt, hy::GATE},        {"UMACD", kText, hy::UMACD},
+    {"KINRYO", kInt, hy::KINRYO},    {"BATAI", kInt, hy::BATAI},
+    {"SPSISU", kInt, hy::SPSISU},    {"BKISYCD", kText, hy::BKISYCD},
+    {"BKYUSCD", kText, hy::BKYUSCD}, {"YOSO", kText, hy::YOSO},
+    {"NINKI", kInt, hy::NINKI},      {"ODDS", kText, hy::ODDS},
+    {"CYAKJUN", kText, hy::CYAKJUN}, {"CYAKFUK", kText, hy::CYAKFUK},
+    {"NYUCYAK", kText, hy::NYUCYAK}, {"KTIME", kText, hy::KTIME},
+    {"TIMESA", kText, hy::TIMESA},   {"UZENH3", kText, hy::UZENH3},
+    {"UKOUH3", kText, hy::UKOUH3},   {"TKYAJIR", kText, hy::TKYAJIR},
+    {"SYUBOCD", kText, hy::SYUBOCD},
 };
 static_assert(std::size(kPastRunColumns) == 35);
 
 const BoundColumn kRaceHistoryColumns[] = {
-    {"QVSEI2.RACECD", T, hi::RACECD},   {"QVSEI2.NEGAHI", I, hi::NEGAHI},     {"QVSEI2.KAI", T, hi::KAI},
-    {"QVSEI2.KAISAI", T, hi::KAISAI},   {"QVSEI2.SHIBADA", T, hi::SHIBADA},   {"QVSEI2.USA", T, hi::USA},
-    {"QVSEI2.UTISOTO", T, hi::UTISOTO}, {"QVSEI2.COURSE", T, hi::COURSE},     {"QVSEI2.KYORI", T, hi::KYORI},
-    {"QVSEI2.PACE", T, hi::PACE},       {"QVSEI2.BABA", T, hi::BABA},         {"QVSEI2.KINRYO", I, hi::KINRYO},
-    {"QVSEI2.KTIME", T, hi::KTIME},     {"QVSEI2.TIMESA", T, hi::TIMESA},     {"QVSEI2.CYAKJUN", T, hi::CYAKJUN},
-    {"QVSEI2.UZENH3", T, hi::UZENH3},   {"QVSEI2.UKOUH3", T, hi::UKOUH3},     {"QVSEI1.STIMER", T, hi::STIMER},
-    {"QVSEI1.STIMEO", T, hi::STIMEO},   {"QVBASETIME1.BTIME", I, hi::BTIME1}, {"QVBASETIME2.BTIME", I, hi::BTIME2},
+    {"QVSEI2.RACECD", kText, hi::RACECD},    {"QVSEI2.NEGAHI", kInt, hi::NEGAHI},
+    {"QVSEI2.KAI", kText, hi::KAI},          {"QVSEI2.KAISAI", kText, hi::KAISAI},
+    {"QVSEI2.SHIBADA", kText, hi::SHIBADA},  {"QVSEI2.USA", kText, hi::USA},
+    {"QVSEI2.UTISOTO", kText, hi::UTISOTO},  {"QVSEI2.COURSE", kText, hi::COURSE},
+    {"QVSEI2.KYORI", kText, hi::KYORI},      {"QVSEI2.PACE", kText, hi::PACE},
+    {"QVSEI2.BABA", kText, hi::BABA},        {"QVSEI2.KINRYO", kInt, hi::KINRYO},
+    {"QVSEI2.KTIME", kText, hi::KTIME},      {"QVSEI2.TIMESA", kText, hi::TIMESA},
+    {"QVSEI2.CYAKJUN", kText, hi::CYAKJUN},  {"QVSEI2.UZENH3", kText, hi::UZENH3},
+    {"QVSEI2.UKOUH3", kText, hi::UKOUH3},    {"QVSEI1.STIMER", kText, hi::STIMER},
+    {"QVSEI1.STIMEO", kText, hi::STIMEO},    {"QVBASETIME1.BTIME", kInt, hi::BTIME1},
+    {"QVBASETIME2.BTIME", kInt, hi::BTIME2},
 };
 static_assert(std::size(kRaceHistoryColumns) == 21);
 
@@ -76,7 +89,7 @@ struct RowBuffer {
     {
         int at = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            int size = columns[i].type == T ? columns[i].field.width + 1 : 4;
+            int size = columns[i].type == kText ? columns[i].field.width + 1 : 4;
             at = (at + 3) & ~3;
             table.push_back({columns[i].type, at, size});
             at += size;
@@ -96,10 +109,10 @@ void store_row(const RowBuffer &row, const BoundColumn *columns, std::size_t n, 
             continue;
         const QVB_BIND &b = row.table[i];
         const char *value = row.bytes.data() + b.offset;
-        const qvrec::Field &f = columns[i].field;
+        const qv::base::rec::Field &f = columns[i].field;
         char number[16];
         std::string_view text;
-        if (b.type == T) {
+        if (b.type == kText) {
             text = std::string_view(value, strnlen(value, static_cast<std::size_t>(b.size)));
         } else {
             std::int32_t v;
@@ -133,7 +146,7 @@ void *fetch_bound_rows(const BoundRead &read, const std::string &count_text, con
     if (count == 0)
         return alloc_data(read.record_size, 0);
     show_SCP_message(read.search_text, count, 0);
-    OwnedBlock block(alloc_data(read.record_size, count));
+    qv::Block block(alloc_data(read.record_size, count));
     if (!block)
         return nullptr;
     std::memset(block.get(), ' ', static_cast<std::size_t>(read.record_size) * count);
@@ -178,7 +191,7 @@ const char *const kEntityNames[] = {"競走馬", "種牡馬", "騎手  ", "厩�
 struct CodeColumn {
     const char *name;
     int width;
-    qvrec::Field field;
+    qv::base::rec::Field field;
 };
 const CodeColumn kCodeColumns[] = {
     {"UMACD", 7, hy::UMACD},
@@ -190,8 +203,8 @@ const CodeColumn kCodeColumns[] = {
 bool run_key_less(const char *a, const char *b)
 {
     // Date, place, race number, finishing position.
-    static constexpr qvrec::Field kKey[] = {{2, 8}, {0, 2}, {10, 2}, hy::CYAKJUN};
-    for (const qvrec::Field &f : kKey) {
+    static constexpr qv::Field kKey[] = {{"date", 2, 8}, {"place", 0, 2}, {"race", 10, 2}, hy::CYAKJUN};
+    for (const qv::base::rec::Field &f : kKey) {
         int c = std::memcmp(a + f.off, b + f.off, static_cast<std::size_t>(f.width));
         if (c != 0)
             return c < 0;
@@ -282,41 +295,19 @@ void *rows_of_code(const void *rows, const char *code, int index)
 
 // The column map of a runner kind's SELECT into past-run rows: each column
 // that names a past-run field goes there, every other is read and dropped.
-std::vector<ColumnMapRow> past_run_map_of(int kind)
+std::vector<qv::Field> past_run_map_of(int kind)
 {
-    std::vector<ColumnMapRow> map;
-    int length = QVB_makesql(kind, "", nullptr, 0);
-    if (length <= 0)
-        return map;
-    std::string sql(static_cast<std::size_t>(length), '\0');
-    QVB_makesql(kind, "", sql.data(), length);
-    std::size_t from = sql.find(" FROM ");
-    if (sql.compare(0, 7, "SELECT ") != 0 || from == std::string::npos)
-        return map;
-    std::string list = sql.substr(7, from - 7);
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t comma = list.find(',', start);
-        std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (std::size_t dot = name.rfind('.'); dot != std::string::npos)
-            name.erase(0, dot + 1);
-        ColumnMapRow row = skip();
-        for (const BoundColumn &c : kPastRunColumns)
-            if (name == c.name)
-                row = col(c.field);
-        map.push_back(row);
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    return map;
+    std::vector<qv::Field> fields;
+    for (const BoundColumn &c : kPastRunColumns)
+        fields.push_back(c.field);
+    return columns_by_name(kind, fields);
 }
 
 } // namespace
 
 void *fetch_runner_rows(std::string_view spec, int kind, int order)
 {
-    std::vector<ColumnMapRow> map = past_run_map_of(kind);
+    std::vector<qv::Field> map = past_run_map_of(kind);
     if (map.empty())
         return nullptr;
     FetchPlan plan;
@@ -330,110 +321,143 @@ void *fetch_runner_rows(std::string_view spec, int kind, int order)
     return fetch_records(plan, spec);
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
 void *get_uma_racey2code(const char *horse_code)
 {
-    if (!valid_entity_code(horse_code, 7))
-        return no_past_runs();
-    return fetch_past_run_rows(kHorse, "UMACD=?", nullptr, {std::string(horse_code, 7)});
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_entity_code(horse_code, 7))
+                return no_past_runs();
+            return fetch_past_run_rows(kHorse, "UMACD=?", nullptr, {std::string(horse_code, 7)});
+        },
+        nullptr);
 }
 
 void *get_sire_racey2code(const char *code, const char *from, const char *to)
 {
-    return runs_in_period(kSire, code, from, to);
+    return qv::no_throw([&]() -> void * { return runs_in_period(kSire, code, from, to); }, nullptr);
 }
 
 void *get_jockey_racey2code(const char *code, const char *from, const char *to)
 {
-    return runs_in_period(kJockey, code, from, to);
+    return qv::no_throw([&]() -> void * { return runs_in_period(kJockey, code, from, to); }, nullptr);
 }
 
 void *get_stable_racey2code(const char *code, const char *from, const char *to)
 {
-    return runs_in_period(kStable, code, from, to);
+    return qv::no_throw([&]() -> void * { return runs_in_period(kStable, code, from, to); }, nullptr);
 }
 
 void *get_raceh_racey2code(int from, int to, int place, int surface, int distance)
 {
-    // The surface is one code character; anything else matches nothing.
-    if (place < 0 || place > 99 || surface <= 0 || surface > 0x7F || !std::isalnum(static_cast<unsigned char>(surface)))
-        return no_past_runs();
-    char condition[160];
-    std::snprintf(condition, sizeof condition,
-                  "RACECD>='%02d%d01' AND RACECD<='%02d%d12' AND SHIBADA='%c' AND KYORI=%d", place, from, place, to,
-                  surface, distance);
-    return fetch_past_run_rows(kRace, condition, nullptr);
+    return qv::no_throw(
+        [&]() -> void * {
+            // The surface is one code character; anything else matches nothing.
+            if (place < 0 || place > 99 || surface <= 0 || surface > 0x7F ||
+                !std::isalnum(static_cast<unsigned char>(surface)))
+                return no_past_runs();
+            char condition[160];
+            std::snprintf(condition, sizeof condition,
+                          "RACECD>='%02d%d01' AND RACECD<='%02d%d12' AND SHIBADA='%c' AND KYORI=%d", place, from, place,
+                          to, surface, distance);
+            return fetch_past_run_rows(kRace, condition, nullptr);
+        },
+        nullptr);
 }
 
 void *get_raceh_racey2codec(const char *race_code)
 {
-    if (!valid_race_code(race_code))
-        return no_past_runs();
-    return fetch_past_run_rows(kRace, "RACECD=?", " ORDER BY UMABAN", {std::string(race_code, 12)});
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_race_code(race_code))
+                return no_past_runs();
+            return fetch_past_run_rows(kRace, "RACECD=?", " ORDER BY UMABAN", {std::string(race_code, 12)});
+        },
+        nullptr);
 }
 
 void *get_racey2codes(int index, int n, int from, int to, const char *slots)
 {
-    if (index < kHorse || index > kStable)
-        return nullptr;
-    const CodeColumn &c = kCodeColumns[index];
-    // Each code once, in slot order; codes that are not codes match nothing.
-    std::vector<std::string> codes;
-    for (int i = 0; slots && i < n; ++i) {
-        const char *slot = slots + static_cast<std::size_t>(i) * 13;
-        if (slot[0] == '\0' || !valid_entity_code(slot, c.width))
-            continue;
-        std::string code(slot, static_cast<std::size_t>(c.width));
-        if (std::find(codes.begin(), codes.end(), code) == codes.end())
-            codes.push_back(std::move(code));
-    }
-    if (codes.empty())
-        return no_past_runs();
-    std::string condition = std::string(c.name) + " in (";
-    for (std::size_t i = 0; i < codes.size(); ++i)
-        condition += i ? ",?" : "?";
-    condition += ")";
-    if (from > 0 && to > 0) {
-        char bounds[96];
-        std::snprintf(bounds, sizeof bounds, " and NEGAHI >= %d and NEGAHI < %d", from, to);
-        condition += bounds;
-    }
-    std::string order = std::string(" order by ") + c.name + ",NEGAHI,RACECD";
-    return fetch_past_run_rows(index, condition, order.c_str(), codes);
+    return qv::no_throw(
+        [&]() -> void * {
+            if (index < kHorse || index > kStable)
+                return nullptr;
+            const CodeColumn &c = kCodeColumns[index];
+            // Each code once, in slot order; codes that are not codes match nothing.
+            std::vector<std::string> codes;
+            for (int i = 0; slots && i < n; ++i) {
+                const char *slot = slots + static_cast<std::size_t>(i) * 13;
+                if (slot[0] == '\0' || !valid_entity_code(slot, c.width))
+                    continue;
+                std::string code(slot, static_cast<std::size_t>(c.width));
+                if (std::find(codes.begin(), codes.end(), code) == codes.end())
+                    codes.push_back(std::move(code));
+            }
+            if (codes.empty())
+                return no_past_runs();
+            std::string condition = std::string(c.name) + " in (";
+            for (std::size_t i = 0; i < codes.size(); ++i)
+                condition += i ? ",?" : "?";
+            condition += ")";
+            if (from > 0 && to > 0) {
+                char bounds[96];
+                std::snprintf(bounds, sizeof bounds, " and NEGAHI >= %d and NEGAHI < %d", from, to);
+                condition += bounds;
+            }
+            std::string order = std::string(" order by ") + c.name + ",NEGAHI,RACECD";
+            return fetch_past_run_rows(index, condition, order.c_str(), codes);
+        },
+        nullptr);
 }
 
-void *get_uma_racey2codes(const void *rows, const char *code) { return rows_of_code(rows, code, kHorse); }
+void *get_uma_racey2codes(const void *rows, const char *code)
+{
+    return qv::no_throw([&]() -> void * { return rows_of_code(rows, code, kHorse); }, nullptr);
+}
 
-void *get_sire_racey2codes(const void *rows, const char *code) { return rows_of_code(rows, code, kSire); }
+void *get_sire_racey2codes(const void *rows, const char *code)
+{
+    return qv::no_throw([&]() -> void * { return rows_of_code(rows, code, kSire); }, nullptr);
+}
 
-void *get_jockey_racey2codes(const void *rows, const char *code) { return rows_of_code(rows, code, kJockey); }
+void *get_jockey_racey2codes(const void *rows, const char *code)
+{
+    return qv::no_throw([&]() -> void * { return rows_of_code(rows, code, kJockey); }, nullptr);
+}
 
-void *get_stable_racey2codes(const void *rows, const char *code) { return rows_of_code(rows, code, kStable); }
+void *get_stable_racey2codes(const void *rows, const char *code)
+{
+    return qv::no_throw([&]() -> void * { return rows_of_code(rows, code, kStable); }, nullptr);
+}
 
 void *get_uma2racei(const char *horse_code)
 {
-    if (!valid_entity_code(horse_code, 7))
-        return alloc_data(hi::kSize, 0);
-    std::vector<std::string> code{std::string(horse_code, 7)};
-    // The base times of the race's year, place, meeting, surface and distance.
-    auto base_time = [](const char *table) {
-        std::string t = table;
-        return " LEFT JOIN " + t + " ON (QVSEI2.KYORI = " + t + ".KYORI) AND (QVSEI2.SHIBADA = " + t +
-               ".SHIBADA) AND (QVSEI2.KAI = " + t + ".KAI) AND (QVSEI2.BASYOCD = " + t +
-               ".BASYOCD) AND (QVSEI2.NE = " + t + ".NE)";
-    };
-    std::string select = "select " + column_list(kRaceHistoryColumns) +
-                         " from ((QVSEI2 LEFT JOIN QVSEI1 ON QVSEI2.RACECD = QVSEI1.RACECD)" +
-                         base_time("QVBASETIME1") + ")" + base_time("QVBASETIME2") +
-                         " where QVSEI2.UMACD=? order by QVSEI2.NEGAHI desc";
-    BoundRead read{"成績競走馬情報検索中", "成績競走馬情報取得", hi::kSize, kRaceHistoryColumns,
-                   std::size(kRaceHistoryColumns)};
-    return fetch_bound_rows(read, "select count(*) from QVSEI2 where QVSEI2.UMACD=?", select, code);
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_entity_code(horse_code, 7))
+                return alloc_data(hi::kSize, 0);
+            std::vector<std::string> code{std::string(horse_code, 7)};
+            // The base times of the race's year, place, meeting, surface and distance.
+            auto base_time = [](const char *table) {
+                std::string t = table;
+                return " LEFT JOIN " + t + " ON (QVSEI2.KYORI = " + t + ".KYORI) AND (QVSEI2.SHIBADA = " + t +
+                       ".SHIBADA) AND (QVSEI2.KAI = " + t + ".KAI) AND (QVSEI2.BASYOCD = " + t +
+                       ".BASYOCD) AND (QVSEI2.NE = " + t + ".NE)";
+            };
+            std::string select = "select " + column_list(kRaceHistoryColumns) +
+                                 " from ((QVSEI2 LEFT JOIN QVSEI1 ON QVSEI2.RACECD = QVSEI1.RACECD)" +
+                                 base_time("QVBASETIME1") + ")" + base_time("QVBASETIME2") +
+                                 " where QVSEI2.UMACD=? order by QVSEI2.NEGAHI desc";
+            BoundRead read{"成績競走馬情報検索中", "成績競走馬情報取得", hi::kSize, kRaceHistoryColumns,
+                           std::size(kRaceHistoryColumns)};
+            return fetch_bound_rows(read, "select count(*) from QVSEI2 where QVSEI2.UMACD=?", select, code);
+        },
+        nullptr);
 }
 
 } // extern "C"

@@ -7,55 +7,14 @@
 #include <iterator>
 #include <string>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace pd = qvrec::pedrec;
-namespace pe = qvrec::pedrec::entry;
-namespace rd = qvrec::racedrec;
-namespace rdh = qvrec::racedhrec;
-
-// A field of an ancestor's entry at its place in the chart.
-constexpr ColumnMapRow entry_column(int entry, qvrec::Field f)
-{
-    return col(qvrec::Field{entry + f.off, f.width, f.pad, f.right});
-}
-
-// Kind 6: the horse, then F and M with their full entries (code, name, Latin
-// name, origin, year of birth, coat, breed), then the twelve short entries
-// (code, name, origin) from FF to MMM.
-constexpr int kPedigreeColumnCount = 2 + 2 * 7 + pd::kShortEntries * 3;
-constexpr std::array<ColumnMapRow, kPedigreeColumnCount> pedigree_columns()
-{
-    std::array<ColumnMapRow, kPedigreeColumnCount> m{};
-    std::size_t i = 0;
-    m[i++] = col(pd::UMACD);
-    m[i++] = col(pd::KBAMEI);
-    for (int entry : {pd::F.off, pd::M.off})
-        for (qvrec::Field f : {pe::UMACD, pe::KBAMEI, pe::EBAMEI, pe::YUNYUF, pe::SEINEN, pe::KEIROCD, pe::BKESYCD})
-            m[i++] = entry_column(entry, f);
-    for (int k = 0; k < pd::kShortEntries; ++k)
-        for (qvrec::Field f : {pe::UMACD, pe::KBAMEI, pe::YUNYUF})
-            m[i++] = entry_column(pd::short_offset(k), f);
-    return m;
-}
-constexpr auto kPedigreeColumns = pedigree_columns();
-static_assert(kPedigreeColumnCount == 52);
-
-// Kind 14 (QVTOK1) selects the columns of kind 5; the number of nominated
-// horses goes to the end of the record instead of TOSU.
-constexpr auto special_race_columns()
-{
-    std::array<ColumnMapRow, std::size(maps::kRaceCardColumns)> m{};
-    for (std::size_t i = 0; i < m.size(); ++i) {
-        m[i] = maps::kRaceCardColumns[i];
-        if (m[i].width == rd::TOSU.width && m[i].offset == rd::TOSU.off)
-            m[i] = col(qvrec::specialrace::TOSU);
-    }
-    return m;
-}
-constexpr auto kSpecialRaceColumns = special_race_columns();
+using pd = qv::base::rec::pedrec;
+using pe = qv::base::rec::pedrec::entry;
+using rd = qv::base::rec::racedrec;
+using rdh = qv::base::rec::racedhrec;
 
 // The record fetch over the special-registration tables, whose kinds have no
 // count text: counted here by SQL, under the fetch's read snapshot.
@@ -82,19 +41,15 @@ void *fetch_special(FetchPlan plan, const char *table, const std::string &condit
 
 void *fetch_special_races(const std::string &condition, const char *order, const std::vector<std::string> &args = {})
 {
-    FetchPlan plan;
+    FetchPlan plan = plan_of(QVB_QUERY_SPECIAL_RACE, rd::kSize, maps::kSpecialRaceColumns);
     plan.progress = "特別登録検索中";
-    plan.kind = 14;
-    plan.record_size = rd::kSize;
-    plan.columns = kSpecialRaceColumns.data();
-    plan.column_count = static_cast<int>(kSpecialRaceColumns.size());
     plan.filler_offset = rd::MKDATE.off;
     return fetch_special(plan, "QVTOK1", condition, order, args);
 }
 
 void *fetch_special_horses(const std::string &condition, const char *order, const std::vector<std::string> &args)
 {
-    FetchPlan plan = plan_of(15, rdh::kSize, maps::kRaceCardRunnerColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_SPECIAL_RUNNER, rdh::kSize, maps::kRaceCardRunnerColumns);
     plan.progress = "特別登録馬検索中";
     plan.filler_offset = rdh::MKDATE.off;
     return fetch_special(plan, "QVTOK2", condition, order, args);
@@ -104,40 +59,51 @@ constexpr const char *kRaceCondition = " where racecd=?";
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
 void *get_ped2code(const char *horse_code)
 {
-    if (!valid_entity_code(horse_code, 7))
-        return alloc_data(pd::kSize, 0);
-    FetchPlan plan;
-    plan.progress = "血統図";
-    plan.kind = 6;
-    plan.record_size = pd::kSize;
-    plan.columns = kPedigreeColumns.data();
-    plan.column_count = kPedigreeColumnCount;
-    plan.filler_offset = pd::MKDATE.off;
-    return fetch_records(plan, "umacd=" + std::string(horse_code, 7));
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_entity_code(horse_code, 7))
+                return alloc_data(pd::kSize, 0);
+            FetchPlan plan = plan_of(QVB_QUERY_PEDIGREE, pd::kSize, maps::kPedigreeColumns);
+            plan.progress = "血統図";
+            plan.filler_offset = pd::MKDATE.off;
+            return fetch_records(plan, "umacd=" + std::string(horse_code, 7));
+        },
+        nullptr);
 }
 
 void *get_tok2code(const char *race_code)
 {
-    if (!valid_race_code(race_code))
-        return alloc_data(rd::kSize, 0);
-    return fetch_special_races(kRaceCondition, "", {std::string(race_code, 12)});
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_race_code(race_code))
+                return alloc_data(rd::kSize, 0);
+            return fetch_special_races(kRaceCondition, "", {std::string(race_code, 12)});
+        },
+        nullptr);
 }
 
-void *get_tok2all() { return fetch_special_races("", " order by racecd"); }
+void *get_tok2all()
+{
+    return qv::no_throw([&]() -> void * { return fetch_special_races("", " order by racecd"); }, nullptr);
+}
 
 void *get_tokh2code(const char *race_code)
 {
-    if (!valid_race_code(race_code))
-        return alloc_data(rdh::kSize, 0);
-    return fetch_special_horses(kRaceCondition, " order by UMABAN", {std::string(race_code, 12)});
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_race_code(race_code))
+                return alloc_data(rdh::kSize, 0);
+            return fetch_special_horses(kRaceCondition, " order by UMABAN", {std::string(race_code, 12)});
+        },
+        nullptr);
 }
 
 } // extern "C"

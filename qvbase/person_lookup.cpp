@@ -9,12 +9,12 @@
 #include <cstring>
 #include <iterator>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace jr = qvrec::jockeyrec;
-namespace st = qvrec::stablerec;
+using jr = qv::base::rec::jockeyrec;
+using st = qv::base::rec::stablerec;
 
 const char *const kJockeySpecKeys[] = {"NK", "NY", "A", "P", "S", "AN", "M", "SK", "STN", nullptr};
 const char *const kStableSpecKeys[] = {"NK", "NY", "A", "P", "S", "AN", nullptr};
@@ -47,7 +47,7 @@ struct Person {
     const char *progress;
     EntityTable search;
     // Field positions of the record.
-    qvrec::Field kana, senegahi, honshou, hhonshou, total, htotal, rtotal, hrtotal, mkdate;
+    qv::base::rec::Field kana, senegahi, honshou, hhonshou, total, htotal, rtotal, hrtotal, mkdate;
 };
 
 const Person kJockey = {true,
@@ -57,8 +57,9 @@ const Person kJockey = {true,
                         kJockeySpecKeys,
                         kJockeyConditionKeys,
                         "騎手検索中",
-                        {qvrec::scmd::kJockey, 2, "QVJOCKEY", "QVJOCKEY.BKISYCD", 5, "QVJOCKEY.KANA", "騎手検索中",
-                         jr::kSize, maps::kJockeyColumns, static_cast<int>(std::size(maps::kJockeyColumns))},
+                        {qv::base::rec::scmd::kJockey, QVB_QUERY_JOCKEY, "QVJOCKEY", "QVJOCKEY.BKISYCD", 5,
+                         "QVJOCKEY.KANA", "騎手検索中", jr::kSize, maps::kJockeyColumns.data(),
+                         static_cast<int>(std::size(maps::kJockeyColumns))},
                         jr::KANA,
                         jr::SENEGAHI,
                         jr::HONSHOU,
@@ -76,8 +77,9 @@ const Person kStable = {false,
                         kStableSpecKeys,
                         kStableConditionKeys,
                         "厩舎",
-                        {qvrec::scmd::kStable, 3, "QVSTABLE", "QVSTABLE.BKYUSCD", 5, "QVSTABLE.KANA", "厩舎検索中",
-                         st::kSize, maps::kStableColumns, static_cast<int>(std::size(maps::kStableColumns))},
+                        {qv::base::rec::scmd::kStable, QVB_QUERY_STABLE, "QVSTABLE", "QVSTABLE.BKYUSCD", 5,
+                         "QVSTABLE.KANA", "厩舎検索中", st::kSize, maps::kStableColumns.data(),
+                         static_cast<int>(std::size(maps::kStableColumns))},
                         st::KANA,
                         st::SENEGAHI,
                         st::HONSHOU,
@@ -93,8 +95,8 @@ const Person kStable = {false,
 RateTexts rate_texts(const Person &p, bool current)
 {
     if (current)
-        return qvbase::rate_texts(p.table, {"TOTAL", "HTOTAL"}, 3, 8);
-    return qvbase::rate_texts(p.table, {"RTOTAL", "HRTOTAL"}, 5, 9);
+        return qv::base::rate_texts(p.table, {"TOTAL", "HTOTAL"}, 3, 8);
+    return qv::base::rate_texts(p.table, {"RTOTAL", "HRTOTAL"}, 5, 9);
 }
 
 std::string without_blanks(std::string_view value)
@@ -145,7 +147,7 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
         for (std::string_view item : value_items(value)) {
             if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
                 continue;
-            int a = std::atoi(std::string(item).c_str());
+            int a = qv::to_int(item);
             std::size_t dash = item.find('-');
             bool open = item.find('+') != std::string_view::npos;
             int upper = (year - a) * 10000 + md;
@@ -153,7 +155,7 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
             if (open)
                 lower = 1; // no stored date of birth (0) is no age
             else if (dash != std::string_view::npos)
-                lower = (year - std::atoi(std::string(item.substr(dash + 1)).c_str()) - 1) * 10000 + md + 1;
+                lower = (year - qv::to_int(item.substr(dash + 1)) - 1) * 10000 + md + 1;
             else
                 lower = (year - a - 1) * 10000 + md + 1;
             std::snprintf(buf, sizeof buf, "|(((%s.SENEGAHI)<=%d) AND ((%s.SENEGAHI)>=%d))", t, upper, t, lower);
@@ -165,8 +167,7 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
         return true;
     }
     case cAN:
-        std::snprintf(buf, sizeof buf, "((%s.SENEGAHI)=%d)", t,
-                      std::atoi(std::string(value.substr(0, value.find(':'))).c_str()));
+        std::snprintf(buf, sizeof buf, "((%s.SENEGAHI)=%d)", t, qv::to_int(value.substr(0, value.find(':'))));
         clause = buf;
         return true;
     case cM:
@@ -181,7 +182,7 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
             return std::string(buf);
         });
         return true;
-    case cSTN: clause = "((QVJOCKEY.KYUSYA)='" + quote_sql(value) + "')"; return true;
+    case cSTN: clause = "((QVJOCKEY.KYUSYA)=" + qv::sql_literal(value) + ")"; return true;
     case cWNH:
     case cWNR: {
         Comparison c = parse_comparison(value);
@@ -261,7 +262,7 @@ void *filter_person(const Person &p, void *block, const char *command)
                     return false;
                 continue;
             }
-            double given = std::atoi(std::string(cmd.value(i)).c_str());
+            double given = qv::to_int(cmd.value(i));
             double have = 0;
             switch (key / 4) {
             case 0: have = honshou; break;
@@ -305,7 +306,7 @@ void *fetch_person(const Person &p, std::string_view spec)
     // The figures of the current year are stale in a record made earlier.
     plan.after_row = [&](char *record) {
         if (std::memcmp(record + p.mkdate.off, year, 4) != 0)
-            for (qvrec::Field f : {p.honshou, p.hhonshou, p.total, p.htotal})
+            for (qv::base::rec::Field f : {p.honshou, p.hhonshou, p.total, p.htotal})
                 std::memset(record + f.off, '0', static_cast<std::size_t>(f.width));
         return true;
     };
@@ -387,9 +388,9 @@ void *fetch_stable(std::string_view spec) { return fetch_person(kStable, spec); 
 void *filter_jockey2cmd(void *block, const char *command) { return filter_person(kJockey, block, command); }
 void *filter_stable2cmd(void *block, const char *command) { return filter_person(kStable, block, command); }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

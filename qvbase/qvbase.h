@@ -17,6 +17,8 @@
 //   goes to the hooks a program installs.
 // - Results follow the system's rule unless said: 0 or a count for
 //   success, -1 for failure.
+// - Nothing here throws: an entry point that runs out of memory returns its
+//   failure value (null for a block).
 #ifndef QVBASE_QVBASE_H
 #define QVBASE_QVBASE_H
 

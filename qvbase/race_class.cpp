@@ -3,7 +3,7 @@
 
 #include "qvutil/qvutil.h"
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
@@ -128,4 +128,4 @@ std::string race_age_class_sql(std::string_view table, unsigned wanted)
            ".JYONS) NOT IN " + in_list("012345678") + ") AND " + by_limit + "))";
 }
 
-} // namespace qvbase
+} // namespace qv::base

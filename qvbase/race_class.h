@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace qvbase {
+namespace qv::base {
 
 // Class 1 to 9 of a race, 0 for none. From the race condition code (5
 // characters, JYOKEN1) and the grade character (GRADE):
@@ -27,6 +27,6 @@ int race_age_class_number(char jyons, char nseigen);
 std::string race_class_sql(std::string_view table, unsigned wanted);
 std::string race_age_class_sql(std::string_view table, unsigned wanted);
 
-} // namespace qvbase
+} // namespace qv::base
 
 #endif

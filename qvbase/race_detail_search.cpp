@@ -12,19 +12,12 @@
 #include <cstring>
 #include <set>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rr = qvrec::racerhrec;
-constexpr int kRaceFlag = qvrec::scmd::kRace, kRunnerFlag = qvrec::scmd::kRunner;
-
-std::string format(const char *fmt, auto... args)
-{
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, fmt, args...);
-    return buffer;
-}
+using rr = qv::base::rec::racerhrec;
+constexpr int kRaceFlag = qv::base::rec::scmd::kRace, kRunnerFlag = qv::base::rec::scmd::kRunner;
 
 // The alternatives joined as one parenthesised OR group; empty when none.
 std::string any_of(const std::vector<std::string> &alternatives)
@@ -45,7 +38,7 @@ std::set<int> numbers_of(std::string_view value)
 {
     std::set<int> out;
     for (std::string_view e : value_items(value))
-        out.insert(leading_digits(e));
+        out.insert(qv::leading_digits(e));
     return out;
 }
 
@@ -79,7 +72,7 @@ std::string codes_with_open_top(std::string_view value, const char *column, int 
     }
     std::vector<std::string> alternatives;
     for (int n : marked)
-        alternatives.push_back(format(one_format, column, n));
+        alternatives.push_back(qv::format(one_format, column, n));
     if (above)
         alternatives.push_back(std::string("((QVSEI1.") + column + ")>='" + top_text + "')");
     return any_of(alternatives);
@@ -87,9 +80,9 @@ std::string codes_with_open_top(std::string_view value, const char *column, int 
 
 std::string race_number_clause(std::string_view value)
 {
-    int r = leading_digits(value_items(value).front());
+    int r = qv::leading_digits(value_items(value).front());
     if (r >= 1 && r <= 12)
-        return format("((QVSEI1.RACE)='%02d')", r);
+        return qv::format("((QVSEI1.RACE)='%02d')", r);
     if (r == 13)
         return "((QVSEI1.RACE)>='09'AND(QVSEI1.RACE)<='11')";
     if (r == 14)
@@ -99,9 +92,9 @@ std::string race_number_clause(std::string_view value)
 
 bool date_of(const char *value, int *date)
 {
-    if (!value || !digits_only(value, 8) || std::strlen(value) != 8)
+    if (!value || !qv::all_digits(value, 8) || std::strlen(value) != 8)
         return false;
-    *date = leading_digits(value);
+    *date = qv::leading_digits(value);
     return true;
 }
 
@@ -109,9 +102,9 @@ bool date_of(const char *value, int *date)
 bool bound_of(const char *value, int *n)
 {
     std::string_view first = value ? value_items(value).front() : std::string_view();
-    if (!digits_only(first))
+    if (!qv::all_digits(first, 9))
         return false;
-    *n = leading_digits(first);
+    *n = qv::leading_digits(first);
     return true;
 }
 
@@ -146,9 +139,9 @@ std::optional<std::string> payout_clause(const PayoutGroup &g, const SearchComma
     upper = std::min(upper, top);
     std::vector<std::string> alternatives;
     for (int i = 1; i <= g.columns; ++i) {
-        std::string part = format("Mid((QVSEI1.%s%d), %d, %d)", g.column, i, g.start, g.width);
-        alternatives.push_back("(" + part + ">='" + format("%0*d", g.width, lower) + "' AND " + part + "<='" +
-                               format("%0*d", g.width, upper) + "')");
+        std::string part = qv::format("Mid((QVSEI1.%s%d), %d, %d)", g.column, i, g.start, g.width);
+        alternatives.push_back("(" + part + ">='" + qv::format("%0*d", g.width, lower) + "' AND " + part + "<='" +
+                               qv::format("%0*d", g.width, upper) + "')");
     }
     return any_of(alternatives);
 }
@@ -194,7 +187,7 @@ std::optional<std::string> key_clause(std::string_view name, const char *value, 
         int from = 0, to = 0;
         if (!bound_of(value, &from) || !bound_of(command.find("DT"), &to))
             return std::nullopt;
-        return format("(((QVSEI1.KYORI)>=%d) AND ((QVSEI1.KYORI)<=%d))", std::min(from, to), std::max(from, to));
+        return qv::format("(((QVSEI1.KYORI)>=%d) AND ((QVSEI1.KYORI)<=%d))", std::min(from, to), std::max(from, to));
     }
     if (name == "C")
         clause = codes_with_open_top(value, "COURSE", 6, "((QVSEI1.%s)='%1d')", "6");
@@ -225,7 +218,7 @@ std::optional<std::string> key_clause(std::string_view name, const char *value, 
         int n = 0;
         if (!bound_of(value, &n))
             return std::nullopt;
-        return format("((QVSEI1.TOSU)=%d)", n);
+        return qv::format("((QVSEI1.TOSU)=%d)", n);
     } else if (name == "L")
         clause = race_class_sql("QVSEI1", wanted_bits(value, 9));
     else if (name == "TK") {
@@ -255,7 +248,7 @@ std::optional<std::string> first_clause(const SearchCommand &command)
         int from = 0, to = 0;
         if (!date_of(tf, &from) || !date_of(command.find("TT"), &to))
             return std::nullopt;
-        std::string clause = format("((QVSEI1.NEGAHI)>=%d AND (QVSEI1.NEGAHI)<=%d)", from, to);
+        std::string clause = qv::format("((QVSEI1.NEGAHI)>=%d AND (QVSEI1.NEGAHI)<=%d)", from, to);
         if (const char *p = command.find("P"))
             clause += " AND " + codes_with_open_top(p, "BASYOCD", 10, "((QVSEI1.%s)='%02d')", "10");
         if (const char *r = command.find("R")) {
@@ -268,19 +261,20 @@ std::optional<std::string> first_clause(const SearchCommand &command)
     }
     if (const char *kf = command.find("KF")) {
         const char *kt = command.find("KT");
-        auto key = [](const char *k) { return k && std::strlen(k) == 10 && digits_only(k, 10); };
+        auto key = [](const char *k) { return k && std::strlen(k) == 10 && qv::all_digits(k, 10); };
         if (!key(kf) || !key(kt))
             return std::nullopt;
         auto at = [](const char *s, int off, int n) {
-            return leading_digits(std::string_view(s + off, static_cast<std::size_t>(n)));
+            return qv::leading_digits(std::string_view(s + off, static_cast<std::size_t>(n)));
         };
         int p = at(kf, 0, 2), y = at(kf, 2, 4), k = at(kf, 6, 2), d = at(kf, 8, 2);
         int y2 = at(kt, 2, 4), k2 = at(kt, 6, 2), d2 = at(kt, 8, 2);
         const char *joined = "Mid(QVSEI1.RACECD,3,4)+(QVSEI1.KAI)+(QVSEI1.KAISAI)";
-        std::string clause = "(" +
-                             format("(((QVSEI1.RACECD)>='%02d%d00' AND (QVSEI1.RACECD)<='%02d%d99') AND ", p,
-                                    y * 10000 + 101, p, y * 10000 + 1331) +
-                             format("((%s>=%d%02d%02d) AND (%s<=%d%02d%02d) ))", joined, y, k, d, joined, y2, k2, d2);
+        std::string clause =
+            "(" +
+            qv::format("(((QVSEI1.RACECD)>='%02d%d00' AND (QVSEI1.RACECD)<='%02d%d99') AND ", p, y * 10000 + 101, p,
+                       y * 10000 + 1331) +
+            qv::format("((%s>=%d%02d%02d) AND (%s<=%d%02d%02d) ))", joined, y, k, d, joined, y2, k2, d2);
         if (const char *r = command.find("R")) {
             std::string race = race_number_clause(r);
             if (race.empty())
@@ -299,7 +293,8 @@ std::optional<std::string> first_clause(const SearchCommand &command)
         std::string in;
         const char *code = static_cast<const char *>(codes);
         for (int i = 0; i < get_rec_size(codes); ++i)
-            in += (in.empty() ? "" : ",") + sql_quote(std::string_view(code + i * qvrec::racecoderec::kSize, 12));
+            in += (in.empty() ? "" : ",") +
+                  qv::sql_literal(std::string_view(code + i * qv::base::rec::racecoderec::kSize, 12));
         release_data(codes);
         // A graded race without runs selects nothing.
         return "((QVSEI1.RACECD) IN (" + (in.empty() ? std::string("''") : in) + "))";
@@ -308,27 +303,6 @@ std::optional<std::string> first_clause(const SearchCommand &command)
 }
 
 } // namespace
-
-int leading_digits(std::string_view element)
-{
-    int n = 0;
-    for (std::size_t i = 0; i < element.size() && i < 9; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(element[i])))
-            break;
-        n = n * 10 + (element[i] - '0');
-    }
-    return n;
-}
-
-bool digits_only(std::string_view text, std::size_t max)
-{
-    if (text.empty() || text.size() > max)
-        return false;
-    for (char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    return true;
-}
 
 std::optional<std::string> race_condition_text(const char *command, int *flags)
 {
@@ -352,12 +326,12 @@ std::optional<std::string> race_condition_text(const char *command, int *flags)
 
 namespace {
 
-namespace rm = qvrec::racermrec;
+using rm = qv::base::rec::racermrec;
 
 // The runner columns of a runner condition search and their fields.
 struct RunnerColumn {
     const char *column;
-    qvrec::Field field;
+    qv::base::rec::Field field;
 };
 const RunnerColumn kRunnerColumns[] = {
     {"QVSEI2.RACECD", rr::RACECD},     {"QVSEI2.UMACD", rr::UMACD},     {"QVSEI2.NE", rr::NE},
@@ -425,28 +399,6 @@ template <class Less> bool sort_records(void *block, int size, Less less)
 
 int compare(const char *a, const char *b, int off, int n) { return std::memcmp(a + off, b + off, n); }
 
-// Reads the counted rows of a condition search's SELECT into records that
-// hold only the columns of the map (the rest zero bytes), reporting each row.
-void *read_counted_rows(const std::string &select_sql, int kind, int size, const ColumnMapRow *columns,
-                        int column_count, int count)
-{
-    FetchPlan plan;
-    plan.kind = kind;
-    plan.record_size = size;
-    plan.columns = columns;
-    plan.column_count = column_count;
-    plan.block_fill = '\0';
-    plan.counted = false;
-    plan.max_rows = count;
-    plan.select_sql = select_sql.c_str();
-    int row = 0;
-    plan.after_row = [&row, count](char *) {
-        show_SCP_message("データ取得中", ++row, count);
-        return true;
-    };
-    return fetch_records(plan, "");
-}
-
 void *race_condition_search(const _tagSCMD *block)
 {
     const int flags = scmd_flags(block);
@@ -467,9 +419,9 @@ void *race_condition_search(const _tagSCMD *block)
     const std::string columns = qualified_columns(4, "QVSEI1");
     if (columns.empty())
         return nullptr;
-    void *races =
-        read_counted_rows("SELECT DISTINCT " + columns + "FROM" + w.from + where, 4, rm::kSize,
-                          maps::kRaceResultColumns, static_cast<int>(std::size(maps::kRaceResultColumns)), count);
+    void *races = read_counted_rows("SELECT DISTINCT " + columns + "FROM" + w.from + where, 4, rm::kSize,
+                                    maps::kRaceResultColumns.data(),
+                                    static_cast<int>(std::size(maps::kRaceResultColumns)), count);
     if (!races)
         return nullptr;
     // Date ascending, then place and race number descending.
@@ -500,10 +452,10 @@ void *runner_condition_search(const _tagSCMD *block, bool rows, int *count)
     const int n = *count;
     show_SCP_message("戦歴検索中", n, 0);
     std::string columns;
-    std::vector<ColumnMapRow> map;
+    std::vector<qv::Field> map;
     for (const RunnerColumn &c : kRunnerColumns) {
         columns += (columns.empty() ? "" : ",") + std::string(c.column);
-        map.push_back(col(c.field));
+        map.push_back(c.field);
     }
     void *runners = read_counted_rows("SELECT " + columns + " FROM" + w.from + where, 8, rr::kSize, map.data(),
                                       static_cast<int>(map.size()), n);
@@ -522,9 +474,9 @@ void *runner_condition_search(const _tagSCMD *block, bool rows, int *count)
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
@@ -571,7 +523,7 @@ void *get_race22cmd(const char *text)
         return nullptr;
     if (!spec.empty() && spec.back() == '&')
         spec.pop_back();
-    void *block = fetch_runner_results(spec, 8, 0);
+    void *block = fetch_runner_results(spec, QVB_QUERY_RUNNER_RESULT, 0);
     if (!block || get_rec_size(block) == 0)
         return block;
     SearchCommand items;
@@ -583,12 +535,12 @@ void *get_race22cmd(const char *text)
         if (items.name(i) == "L") {
             by_class = true;
             for (std::string_view e : value_items(items.value(i)))
-                if (int n = leading_digits(e); n >= 1 && n <= 9)
+                if (int n = qv::leading_digits(e); n >= 1 && n <= 9)
                     classes |= 1u << n;
         } else if (items.name(i) == "A") {
             by_age = true;
             for (std::string_view e : value_items(items.value(i)))
-                if (int n = leading_digits(e); n >= 1 && n <= 4)
+                if (int n = qv::leading_digits(e); n >= 1 && n <= 4)
                     ages |= 1u << n;
         }
     }
@@ -614,7 +566,7 @@ int convert_racecode(char *code, const char *key)
     if (!code)
         return 0;
     std::memset(code, 0, 12);
-    if (!key || !all_digits(key, 12))
+    if (!key || !qv::digits_at(key, 12))
         return 0;
     return no_throw(
         [&] {

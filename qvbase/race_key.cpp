@@ -5,26 +5,17 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-namespace {
+namespace qv::base {
 
-bool digits(const char *p, int n)
+char *make_race_title(char *destination, std::size_t size, const char *key)
 {
-    for (int i = 0; i < n; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(p[i])))
-            return false;
-    return true;
-}
-
-} // namespace
-
-namespace qvbase {
-
-char *make_race_title(char *destination, const char *key)
-{
+    if (!destination || size == 0)
+        return nullptr;
     destination[0] = 0;
     // Place (2), year (4), meeting (2), day (2), race (2).
-    if (strnlen(key, 12) < 12 || !digits(key, 12))
+    if (strnlen(key, 12) < 12 || !qv::digits_at(key, 12))
         return nullptr;
     char place[20];
     if (get_ncode2val(5, mui(key, 2), place, sizeof place) != 0)
@@ -33,7 +24,10 @@ char *make_race_title(char *destination, const char *key)
     n2zn(meeting, mui(key + 6, 2));
     n2zn(day, mui(key + 8, 2));
     n2zn(race, mui(key + 10, 2));
-    std::sprintf(destination, "%d年%s回%s%s日%sＲ", mui(key + 2, 4), meeting, place, day, race);
+    std::string title = qv::format("%d年%s回%s%s日%sＲ", mui(key + 2, 4), meeting, place, day, race);
+    if (title.size() >= size)
+        return nullptr; // a cut title would name another race
+    std::memcpy(destination, title.c_str(), title.size() + 1);
     return destination;
 }
 
@@ -86,4 +80,4 @@ int year2index(int year) { return year >= 1980 && year <= 2079 ? year - 1980 : -
 
 int index2year(int index) { return index + 1980; }
 
-} // namespace qvbase
+} // namespace qv::base

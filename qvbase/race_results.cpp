@@ -6,21 +6,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rm = qvrec::racermrec;
-namespace rr = qvrec::racerhrec;
-namespace po = qvrec::payoutrec;
+using rm = qv::base::rec::racermrec;
+using rr = qv::base::rec::racerhrec;
+using po = qv::base::rec::payoutrec;
 
 using Runner = std::array<char, rr::kSize>;
 static_assert(sizeof(Runner) == rr::kSize);
 
 FetchPlan race_result_plan()
 {
-    FetchPlan plan = plan_of(4, rm::kSize, maps::kRaceResultColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_RACE_RESULT, rm::kSize, maps::kRaceResultColumns);
     plan.progress = "成績";
     // Date ascending, then place and race number descending.
     plan.sort = "&negahi+bo=a&basyocd+bbd=a&race+bbd=a";
@@ -34,7 +35,7 @@ bool read_laps(char *record)
 {
     if (!valid_race_code(record + rm::RACECD.off))
         return false;
-    FetchPlan plan = plan_of(200, rm::kSize, maps::kRunningDataColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_RUNNING_DATA, rm::kSize, maps::kRunningDataColumns);
     return fetch_into(plan, "racecd=" + std::string(record + rm::RACECD.off, 12), record) == 1;
 }
 
@@ -49,7 +50,7 @@ int date_bound(const char *date)
     int value = mui(date, length);
     if (value <= 0)
         return 0;
-    return length == 8 && all_digits(date, 8) ? value : -1;
+    return length == 8 && qv::digits_at(date, 8) ? value : -1;
 }
 
 // Appends the date range to a specification; false for a malformed date.
@@ -106,21 +107,16 @@ void *add_race_laps(void *block)
 
 void *fetch_race_codes(std::string_view spec)
 {
-    ColumnMapRow columns[1] = {col(qvrec::racecoderec::RACECD)};
-    FetchPlan plan;
+    FetchPlan plan = plan_of(QVB_QUERY_RACE_RESULT, qv::base::rec::racecoderec::kSize, maps::kRaceCodeColumns);
     plan.progress = "成績";
-    plan.kind = 4;
-    plan.record_size = qvrec::racecoderec::kSize;
-    plan.columns = columns;
-    plan.column_count = 1;
     plan.sort = "&negahi+bo=a";
     return fetch_records(plan, spec);
 }
 
 void *fetch_runner_results(std::string_view spec, int kind, int order)
 {
-    FetchPlan plan = kind == 237 ? plan_of(kind, rr::kSize, maps::kRunnerDamSireColumns)
-                                 : plan_of(kind, rr::kSize, maps::kRunnerResultColumns);
+    FetchPlan plan = kind == QVB_QUERY_RUNNER_FAMILY ? plan_of(kind, rr::kSize, maps::kRunnerDamSireColumns)
+                                                     : plan_of(kind, rr::kSize, maps::kRunnerResultColumns);
     plan.progress = "成績出走馬";
     plan.sql_suffix = order == 0   ? " order by negahi, basyocd desc, race desc, umaban"
                       : order == 1 ? " order by negahi, basyocd desc, race desc, cyakfuk, cyakjun"
@@ -135,141 +131,174 @@ void *fetch_runner_results(std::string_view spec, int kind, int order)
 
 void *get_uma_race2dt(const char *horse_code, const char *from, const char *to)
 {
-    return runs_of("umacd", horse_code, 7, 8, from, to);
+    return runs_of("umacd", horse_code, 7, QVB_QUERY_RUNNER_RESULT, from, to);
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
 void *get_race2code_1_ex(const char *race_code, int flag)
 {
-    if (!race_code)
-        return nullptr;
-    if (!valid_race_code(race_code))
-        return alloc_data(rm::kSize, 0);
-    std::string spec = race_code_spec(race_code);
-    void *block = flag == 0 ? fetch_race_results_laps(spec) : fetch_race_results(spec);
-    if (block)
-        race_results_hook(block);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code)
+                return nullptr;
+            if (!valid_race_code(race_code))
+                return alloc_data(rm::kSize, 0);
+            std::string spec = race_code_spec(race_code);
+            void *block = flag == 0 ? fetch_race_results_laps(spec) : fetch_race_results(spec);
+            if (block)
+                race_results_hook(block);
+            return block;
+        },
+        nullptr);
 }
 
 void *get_exprize2code(const char *race_code)
 {
-    if (!valid_race_code(race_code))
-        return nullptr;
-    void *races = fetch_race_results("racecd=" + std::string(race_code, 12));
-    if (!races)
-        return nullptr;
-    void *block = nullptr;
-    if (get_rec_size(races) > 0)
-        block = alloc_data(po::kSize, 1);
-    if (block) {
-        const char *race = static_cast<const char *>(races);
-        char *out = static_cast<char *>(block);
-        std::memcpy(out + po::RACECD.off, race + rm::RACECD.off, 12);
-        std::memcpy(out + po::NE.off, race + rm::NE.off, 4);
-        std::memcpy(out + po::KAI.off, race + rm::KAI.off, 2);
-        std::memcpy(out + po::KAISAI.off, race + rm::KAISAI.off, 2);
-        std::memcpy(out + po::PAYOUTS.off, race + rm::THAI1.off, po::PAYOUTS.width);
-        std::memcpy(out + po::MKDATE.off, qvrec::kMakeDateFiller, 8);
-        race_results_hook(block);
-    }
-    release_data(races);
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_race_code(race_code))
+                return nullptr;
+            qv::Block races(fetch_race_results("racecd=" + std::string(race_code, 12)));
+            qv::Records<const rm> race(races);
+            if (race.empty())
+                return nullptr;
+            qv::Block block = qv::Block::alloc(po::kSize, 1);
+            if (!block)
+                return nullptr;
+            qv::Record out(block.data());
+            for (auto [to, from] :
+                 {std::pair{po::RACECD, rm::RACECD}, {po::NE, rm::NE}, {po::KAI, rm::KAI}, {po::KAISAI, rm::KAISAI}})
+                out.copy(to, race[0], from);
+            // The payouts stand as they do from THAI1 on in the race record.
+            std::copy_n(race[0].at(rm::THAI1), po::PAYOUTS.width, out.at(po::PAYOUTS));
+            out.put(po::MKDATE, qv::base::rec::kMakeDateFiller);
+            race_results_hook(block.get());
+            return block.release();
+        },
+        nullptr);
 }
 
 void *get_race2code_2(const char *race_code, int order)
 {
-    if (!race_code)
-        return nullptr;
-    if (!valid_race_code(race_code))
-        return alloc_data(rr::kSize, 0);
-    void *block = fetch_runner_results("racecd=" + std::string(race_code, 12), 8, order);
-    if (block && order == 1) {
-        // Finishers first in finishing order; "36" and "37" count as finishers.
-        auto key = [](const Runner &r) {
-            std::array<unsigned char, 14> k;
-            std::memcpy(k.data(), r.data() + 3, 8);
-            const char *incident = r.data() + rr::CYAKFUK.off;
-            bool finisher = (incident[0] == '3' && (incident[1] == '6' || incident[1] == '7'));
-            std::memcpy(k.data() + 8, finisher ? "  " : incident, 2);
-            std::memcpy(k.data() + 10, r.data() + rr::CYAKJUN.off, 2);
-            std::memcpy(k.data() + 12, r.data() + rr::UMABAN.off, 2);
-            return k;
-        };
-        auto *runners = static_cast<Runner *>(block);
-        std::stable_sort(runners, runners + get_rec_size(block),
-                         [&](const Runner &a, const Runner &b) { return key(a) < key(b); });
-    }
-    return block;
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code)
+                return nullptr;
+            if (!valid_race_code(race_code))
+                return alloc_data(rr::kSize, 0);
+            void *block = fetch_runner_results("racecd=" + std::string(race_code, 12), QVB_QUERY_RUNNER_RESULT, order);
+            if (block && order == 1) {
+                // Finishers first in finishing order; "36" and "37" count as finishers.
+                auto key = [](const Runner &r) {
+                    std::array<unsigned char, 14> k;
+                    std::memcpy(k.data(), r.data() + 3, 8);
+                    const char *incident = r.data() + rr::CYAKFUK.off;
+                    bool finisher = (incident[0] == '3' && (incident[1] == '6' || incident[1] == '7'));
+                    std::memcpy(k.data() + 8, finisher ? "  " : incident, 2);
+                    std::memcpy(k.data() + 10, r.data() + rr::CYAKJUN.off, 2);
+                    std::memcpy(k.data() + 12, r.data() + rr::UMABAN.off, 2);
+                    return k;
+                };
+                auto *runners = static_cast<Runner *>(block);
+                std::stable_sort(runners, runners + get_rec_size(block),
+                                 [&](const Runner &a, const Runner &b) { return key(a) < key(b); });
+            }
+            return block;
+        },
+        nullptr);
 }
 
 void *get_race2code_uno_2(const char *race_code, const char *horse_number)
 {
-    if (!race_code || !horse_number)
-        return nullptr;
-    if (!valid_race_code(race_code) || !all_digits(horse_number, 2))
-        return alloc_data(rr::kSize, 0);
-    return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&umaban+I=" + std::string(horse_number, 2), 8,
-                                2);
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code || !horse_number)
+                return nullptr;
+            if (!valid_race_code(race_code) || !qv::digits_at(horse_number, 2))
+                return alloc_data(rr::kSize, 0);
+            return fetch_runner_results("racecd=" + std::string(race_code, 12) +
+                                            "&umaban+I=" + std::string(horse_number, 2),
+                                        QVB_QUERY_RUNNER_RESULT, 2);
+        },
+        nullptr);
 }
 
 void *get_1h_race2code(const char *race_code)
 {
-    if (!race_code)
-        return nullptr;
-    if (!valid_race_code(race_code))
-        return alloc_data(rr::kSize, 0);
-    return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&cyakjun=01", 8, 2);
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code)
+                return nullptr;
+            if (!valid_race_code(race_code))
+                return alloc_data(rr::kSize, 0);
+            return fetch_runner_results("racecd=" + std::string(race_code, 12) + "&cyakjun=01", QVB_QUERY_RUNNER_RESULT,
+                                        2);
+        },
+        nullptr);
 }
 
-void *get_uma_race2code(const char *horse_code) { return runs_of("umacd", horse_code, 7, 8, nullptr, nullptr); }
+void *get_uma_race2code(const char *horse_code)
+{
+    return qv::no_throw(
+        [&]() -> void * { return runs_of("umacd", horse_code, 7, QVB_QUERY_RUNNER_RESULT, nullptr, nullptr); },
+        nullptr);
+}
 
 void *get_sire_race2code(const char *code, const char *from, const char *to)
 {
-    return runs_of("syubocd", code, 7, 8, from, to);
+    return qv::no_throw([&]() -> void * { return runs_of("syubocd", code, 7, QVB_QUERY_RUNNER_RESULT, from, to); },
+                        nullptr);
 }
 
 void *get_jockey_race2code(const char *code, const char *from, const char *to)
 {
-    return runs_of("bkisycd", code, 5, 8, from, to);
+    return qv::no_throw([&]() -> void * { return runs_of("bkisycd", code, 5, QVB_QUERY_RUNNER_RESULT, from, to); },
+                        nullptr);
 }
 
 void *get_stable_race2code(const char *code, const char *from, const char *to)
 {
-    return runs_of("bkyuscd", code, 5, 8, from, to);
+    return qv::no_throw([&]() -> void * { return runs_of("bkyuscd", code, 5, QVB_QUERY_RUNNER_RESULT, from, to); },
+                        nullptr);
 }
 
 void *get_dimsire_race2code(const char *code, const char *from, const char *to)
 {
-    return runs_of("mfcode", code, 7, 237, from, to);
+    return qv::no_throw([&]() -> void * { return runs_of("mfcode", code, 7, QVB_QUERY_RUNNER_FAMILY, from, to); },
+                        nullptr);
 }
 
 void *get_uma_race5(const char *horse_code, const char *date, int n)
 {
-    if (!valid_entity_code(horse_code, 7))
-        return alloc_data(rr::kSize, 0);
-    std::string spec = "umacd=" + std::string(horse_code, 7);
-    if (date && *date) {
-        if (std::atoi(date) > 19930101) {
-            int length = static_cast<int>(std::strlen(date));
-            if (length > 8 || !all_digits(date, length))
-                return nullptr; // a date followed by something else
-            spec += "&negahi+<I=" + std::string(date);
-        }
-    }
-    void *block = fetch_runner_results(spec, 8, 2);
-    if (!block)
-        return nullptr;
-    auto *runners = static_cast<Runner *>(block);
-    int count = get_rec_size(block);
-    std::stable_sort(runners, runners + count, [](const Runner &a, const Runner &b) { return date_less(b, a); });
-    int keep = std::max(n, 0);
-    return keep < count ? cut_block(block, rr::kSize, keep) : block;
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!valid_entity_code(horse_code, 7))
+                return alloc_data(rr::kSize, 0);
+            std::string spec = "umacd=" + std::string(horse_code, 7);
+            if (date && *date) {
+                if (std::atoi(date) > 19930101) {
+                    int length = static_cast<int>(std::strlen(date));
+                    if (length > 8 || !qv::digits_at(date, length))
+                        return nullptr; // a date followed by something else
+                    spec += "&negahi+<I=" + std::string(date);
+                }
+            }
+            void *block = fetch_runner_results(spec, QVB_QUERY_RUNNER_RESULT, 2);
+            if (!block)
+                return nullptr;
+            auto *runners = static_cast<Runner *>(block);
+            int count = get_rec_size(block);
+            std::stable_sort(runners, runners + count,
+                             [](const Runner &a, const Runner &b) { return date_less(b, a); });
+            int keep = std::max(n, 0);
+            return keep < count ? cut_block(block, rr::kSize, keep) : block;
+        },
+        nullptr);
 }
 
 void sort_racehorse(void *block)

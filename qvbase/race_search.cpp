@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rm = qvrec::racermrec;
-namespace cal = qvrec::calendarrow;
+using rm = qv::base::rec::racermrec;
+using cal = qv::base::rec::calendarrow;
 
 // Each element of an integer list is a number, a range a-b or an open range
 // a+ of digits: nothing else may reach the unquoted items.
@@ -26,12 +26,12 @@ bool integer_list(std::string_view list)
             continue;
         std::size_t op = item.find_first_of("-+");
         if (op == std::string_view::npos) {
-            if (!digits_only(item))
+            if (!qv::all_digits(item, 9))
                 return false;
         } else if (item[op] == '+') {
-            if (op + 1 != item.size() || !digits_only(item.substr(0, op)))
+            if (op + 1 != item.size() || !qv::all_digits(item.substr(0, op), 9))
                 return false;
-        } else if (!digits_only(item.substr(0, op)) || !digits_only(item.substr(op + 1))) {
+        } else if (!qv::all_digits(item.substr(0, op), 9) || !qv::all_digits(item.substr(op + 1), 9)) {
             return false;
         }
     }
@@ -45,10 +45,10 @@ std::optional<std::string> race_numbers(std::string_view list)
     for (std::string_view item : value_items(list)) {
         if (item.empty())
             continue;
-        if (!digits_only(item, 2))
+        if (!qv::all_digits(item, 2))
             return std::nullopt;
         char two[8];
-        std::snprintf(two, sizeof two, "%02d", leading_digits(item));
+        std::snprintf(two, sizeof two, "%02d", qv::leading_digits(item));
         out += (out.empty() ? "" : ":") + std::string(two);
     }
     return out;
@@ -61,7 +61,7 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
     std::string spec;
     if (const char *tf = command.find("TF")) {
         const char *tt = command.find("TT");
-        auto date = [](const char *d) { return d && std::strlen(d) == 8 && digits_only(d, 8); };
+        auto date = [](const char *d) { return d && std::strlen(d) == 8 && qv::all_digits(d, 8); };
         if (!date(tf) || !date(tt))
             return std::nullopt;
         spec = std::string("negahi+>>I=") + tf + "&negahi+<<I=" + tt + "&";
@@ -69,7 +69,7 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
             make_range_items(p, "basyocd", false, spec);
     } else if (const char *kf = command.find("KF")) {
         const char *kt = command.find("KT");
-        auto key = [](const char *k) { return k && std::strlen(k) == 10 && digits_only(k, 10); };
+        auto key = [](const char *k) { return k && std::strlen(k) == 10 && qv::all_digits(k, 10); };
         if (!key(kf) || !key(kt))
             return std::nullopt;
         make_range_items(std::string_view(kf, 2), "basyocd", false, spec);
@@ -79,7 +79,7 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
         const char *g = command.find("G");
         if (!g || !*g)
             return std::nullopt;
-        OwnedBlock codes(get_racename_list(n, static_cast<unsigned char>(g[0]), ' '));
+        qv::Block codes(get_racename_list(n, static_cast<unsigned char>(g[0]), ' '));
         if (!codes)
             return std::nullopt;
         int count = get_rec_size(codes.get());
@@ -113,7 +113,7 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
             if (!dt)
                 continue;
             std::string range = std::string(value) + "-" + dt;
-            if (!digits_only(value) || !digits_only(dt))
+            if (!qv::all_digits(value, 9) || !qv::all_digits(dt, 9))
                 return std::nullopt;
             make_range_items(range, "kyori", true, spec);
         } else if (name == "TS") {
@@ -123,7 +123,7 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
         } else if (name == "B") {
             make_surface_items(value, spec);
         } else if (name == "R") {
-            if (leading_digits(value) > 12)
+            if (qv::leading_digits(value) > 12)
                 continue; // 13 and 14 are tested on the records
             std::optional<std::string> numbers = race_numbers(value);
             if (!numbers)
@@ -143,7 +143,7 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
 // The payout parts of the seven groups of a race result, as numbers.
 struct PayoutGroup {
     const char *lower, *upper;
-    qvrec::Field first;
+    qv::base::rec::Field first;
     int fields, stride, start, width;
 };
 constexpr PayoutGroup kPayoutGroups[] = {
@@ -168,7 +168,7 @@ unsigned allowed(std::string_view list, int max)
 {
     unsigned bits = 0;
     for (std::string_view item : value_items(list))
-        if (int n = leading_digits(item); n >= 1 && n <= max)
+        if (int n = qv::leading_digits(item); n >= 1 && n <= max)
             bits |= 1u << n;
     return bits;
 }
@@ -183,14 +183,14 @@ std::optional<std::map<std::string, int>> races_per_meeting(const char *races, i
         first = std::min(first, date);
         last = std::max(last, date);
     }
-    if (!digits_only(first, 8) || !digits_only(last, 8))
+    if (!qv::all_digits(first, 8) || !qv::all_digits(last, 8))
         return std::map<std::string, int>();
-    OwnedBlock days(fetch_calendar("rdate+>>I=" + first + "&rdate+<<I=" + last));
+    qv::Block days(fetch_calendar("rdate+>>I=" + first + "&rdate+<<I=" + last));
     if (!days)
         return std::nullopt;
     std::map<std::string, int> counts; // date + meeting code -> count
-    const qvrec::Field codes[3] = {cal::RACEKCODE1, cal::RACEKCODE2, cal::RACEKCODE3};
-    const qvrec::Field seircnt[3] = {cal::SEIRCNT1, cal::SEIRCNT2, cal::SEIRCNT3};
+    const qv::base::rec::Field codes[3] = {cal::RACEKCODE1, cal::RACEKCODE2, cal::RACEKCODE3};
+    const qv::base::rec::Field seircnt[3] = {cal::SEIRCNT1, cal::SEIRCNT2, cal::SEIRCNT3};
     const char *p = static_cast<const char *>(days.get());
     for (int d = 0; d < get_rec_size(days.get()); ++d) {
         const char *day = p + static_cast<std::size_t>(d) * cal::kSize;
@@ -217,7 +217,7 @@ void *filter_candidates(void *block, const SearchCommand &command)
     char *races = static_cast<char *>(block);
     std::vector<bool> keep(static_cast<std::size_t>(n), true);
     const char *r_value = command.find("R");
-    int r = r_value ? leading_digits(r_value) : 0;
+    int r = r_value ? qv::leading_digits(r_value) : 0;
     if (r == 13 || r == 14) {
         auto counts = races_per_meeting(races, n);
         if (!counts) {
@@ -246,11 +246,11 @@ void *filter_candidates(void *block, const SearchCommand &command)
             if (!upper)
                 break;
             std::string_view lo = value_items(value).front(), hi = value_items(upper).front();
-            if (!digits_only(lo) || !digits_only(hi)) {
+            if (!qv::all_digits(lo, 9) || !qv::all_digits(hi, 9)) {
                 release_data(block);
                 return nullptr;
             }
-            int lower_bound = leading_digits(lo), upper_bound = leading_digits(hi);
+            int lower_bound = qv::leading_digits(lo), upper_bound = qv::leading_digits(hi);
             test = [&g, lower_bound, upper_bound](const char *race) {
                 return some_payout_within(race, g, lower_bound, upper_bound);
             };
@@ -311,9 +311,9 @@ void *race_command_to_results(const char *text, bool laps)
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 

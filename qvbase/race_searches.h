@@ -9,13 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace qvbase {
-
-// A value-list element read as a decimal number: its leading digits, 0
-// without any.
-int leading_digits(std::string_view element);
-// True when text is 1 to `max` ASCII digits.
-bool digits_only(std::string_view text, std::size_t max = 9);
+namespace qv::base {
 
 // The SQL condition of a race search command over QVSEI1 (and QVSEI2 for
 // incidents), as conv_racecmd puts it into its block; *flags receives 16, or
@@ -24,6 +18,6 @@ bool digits_only(std::string_view text, std::size_t max = 9);
 // values is in range, or when the graded-race lookup fails.
 std::optional<std::string> race_condition_text(const char *command, int *flags);
 
-} // namespace qvbase
+} // namespace qv::base
 
 #endif

@@ -1,13 +1,14 @@
 // The record fetch: the one procedure by which the lookups read rows of a
 // query kind into a record block of fixed-width records.
 #include "internal.h"
+#include "state.h"
 
 #include <cctype>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
@@ -15,19 +16,10 @@ namespace {
 // fixed-width layouts whole (the widest field is 113 bytes).
 constexpr int kValueBuffer = 1024;
 
-std::function<void()> g_fetch_probe;
-
-struct BlockFree {
-    void operator()(void *block) const { release_data(block); }
-};
-using BlockPtr = std::unique_ptr<void, BlockFree>;
-
-void write_column(char *record, const ColumnMapRow &row, const char *value)
+void write_column(char *record, const qv::Field &column, const char *value)
 {
-    if (row.width <= 0)
-        return;
-    qv::cp932_put(record + row.offset, value, static_cast<std::size_t>(row.width), static_cast<char>(row.fill & 0xFF),
-                  row.right != 0);
+    if (column.width > 0)
+        qv::Record(record).put(column, value);
 }
 
 // Reads up to `wanted` rows into the block's records. Returns the rows read,
@@ -58,9 +50,13 @@ int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wa
                 last = true;
         }
         if (plan.filler_offset >= 0)
-            std::memcpy(record + plan.filler_offset, qvrec::kMakeDateFiller, 8);
+            std::memcpy(record + plan.filler_offset, qv::base::rec::kMakeDateFiller, 8);
         if (plan.after_row && !plan.after_row(record))
             return -1;
+        if (plan.keep_row && !plan.keep_row(record)) {
+            std::memset(record, plan.block_fill, static_cast<std::size_t>(plan.record_size));
+            continue;
+        }
         ++rows;
     }
     return rows;
@@ -81,6 +77,12 @@ std::string build_select(const FetchPlan &plan, std::string query)
     if (QVB_makesql(plan.kind, query.c_str(), sql.data(), length) != length)
         return {};
     sql.resize(static_cast<std::size_t>(length - 1));
+    if (plan.select_columns) {
+        std::size_t from = sql.find(" FROM ");
+        if (sql.compare(0, 7, "SELECT ") != 0 || from == std::string::npos)
+            return {};
+        sql = "SELECT " + std::string(plan.select_columns) + sql.substr(from);
+    }
     if (plan.sql_suffix)
         sql += plan.sql_suffix;
     return sql;
@@ -88,7 +90,7 @@ std::string build_select(const FetchPlan &plan, std::string query)
 
 } // namespace
 
-void set_fetch_probe(std::function<void()> probe) { g_fetch_probe = std::move(probe); }
+void set_fetch_probe(std::function<void()> probe) { state().fetch_probe = std::move(probe); }
 
 void *fetch_records(const FetchPlan &plan, std::string_view spec)
 {
@@ -104,12 +106,12 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
             return nullptr;
         if (count == 0)
             return alloc_data(plan.record_size, 0);
-        if (plan.progress)
+        if (plan.progress && plan.count_shown)
             show_SCP_message(plan.progress, plan.shown_count >= 0 ? plan.shown_count : count, 0);
     }
-    if (g_fetch_probe)
-        g_fetch_probe();
-    BlockPtr block(alloc_data(plan.record_size, count));
+    if (state().fetch_probe)
+        state().fetch_probe();
+    qv::Block block = qv::Block::alloc(plan.record_size, count);
     if (!block)
         return nullptr;
     std::memset(block.get(), plan.block_fill, static_cast<std::size_t>(plan.record_size) * count);
@@ -134,18 +136,58 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
     return block.release();
 }
 
+std::vector<std::string> kind_columns(int kind)
+{
+    int length = QVB_makesql(kind, "", nullptr, 0);
+    if (length <= 0)
+        return {};
+    std::string select(static_cast<std::size_t>(length), '\0');
+    if (QVB_makesql(kind, "", select.data(), length) != length)
+        return {};
+    select.resize(static_cast<std::size_t>(length - 1));
+    std::size_t from = select.find(" FROM ");
+    if (select.compare(0, 7, "SELECT ") != 0 || from == std::string::npos)
+        return {};
+    std::vector<std::string> names;
+    std::string_view list = std::string_view(select).substr(7, from - 7);
+    for (std::size_t start = 0;;) {
+        std::size_t comma = list.find(',', start);
+        std::string_view column =
+            list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        while (!column.empty() && column.front() == ' ')
+            column.remove_prefix(1);
+        while (!column.empty() && column.back() == ' ')
+            column.remove_suffix(1);
+        names.emplace_back(column);
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    return names;
+}
+
+std::vector<qv::Field> columns_by_name(int kind, std::span<const qv::Field> fields)
+{
+    std::vector<qv::Field> map;
+    for (const std::string &written : kind_columns(kind)) {
+        std::string_view column = written;
+        if (std::size_t dot = column.rfind('.'); dot != std::string_view::npos)
+            column.remove_prefix(dot + 1);
+        qv::Field f = skip();
+        for (const qv::Field &wanted : fields)
+            if (wanted.name == column)
+                f = wanted;
+        map.push_back(f);
+    }
+    return map;
+}
+
 void *cut_block(void *block, int record_size, int count)
 {
     void *cut = realloc_data(block, record_size, count);
     if (!cut)
         release_data(block);
     return cut;
-}
-
-void copy_field(char *to_record, qvrec::Field to, const char *from_record, qvrec::Field from)
-{
-    std::memcpy(to_record + to.off, from_record + from.off,
-                static_cast<std::size_t>(to.width < from.width ? to.width : from.width));
 }
 
 int year_of(void *row, int offset)
@@ -232,19 +274,9 @@ int count_sql(const std::string &sql, const std::vector<std::string> &args)
 
 // ---- Codes ----------------------------------------------------------------------
 
-bool all_digits(const char *text, int n)
-{
-    if (!text)
-        return false;
-    for (int i = 0; i < n; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            return false;
-    return true;
-}
+bool valid_race_code(const char *code) { return qv::digits_at(code, 12); }
 
-bool valid_race_code(const char *code) { return all_digits(code, 12); }
-
-bool valid_entity_code(const char *code, int width) { return all_digits(code, width) && mui(code, width) > 0; }
+bool valid_entity_code(const char *code, int width) { return qv::digits_at(code, width) && mui(code, width) > 0; }
 
 std::string race_code_spec(const char *code)
 {
@@ -253,16 +285,4 @@ std::string race_code_spec(const char *code)
     return "racecd=" + std::string(code, 12);
 }
 
-std::string sql_quote(std::string_view text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += '\'';
-        out += c;
-    }
-    out += '\'';
-    return out;
-}
-
-} // namespace qvbase
+} // namespace qv::base

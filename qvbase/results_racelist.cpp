@@ -8,17 +8,18 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <string>
 #include <string_view>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace rl = qvrec::racelistrec;
-namespace rg = qvrec::racelistrec::group;
-namespace rm = qvrec::racermrec;
-namespace ce = qvrec::codeentry;
+using rl = qv::base::rec::racelistrec;
+using rg = qv::base::rec::racelistrec::group;
+using rm = qv::base::rec::racermrec;
+using ce = qv::base::rec::codeentry;
 
 struct ExtraRace {
     const char *name;
@@ -41,58 +42,51 @@ int race_class_rank(const char *jyoken1, char grade) { return race_class_number(
 
 void *build_racelist_from_results(std::string_view spec)
 {
-    void *races = fetch_race_results(spec);
+    qv::Block races(fetch_race_results(spec));
     if (!races)
         return nullptr;
     // Per date, per meeting (place and date): the race of highest class; of
     // equal classes the first read, the latest race of the day.
     struct Meeting {
-        const char *race = nullptr;
+        qv::ConstRecord race{nullptr};
         int rank = -1;
     };
     std::map<int, std::map<std::string, Meeting>> days;
-    const int n = get_rec_size(races);
-    for (int i = 0; i < n; ++i) {
-        const char *r = static_cast<const char *>(races) + static_cast<std::size_t>(i) * rm::kSize;
-        if (!all_digits(r + rm::RACECD.off, 12))
+    for (qv::ConstRecord r : qv::Records<const rm>(races)) {
+        std::string_view code = r.bytes(rm::RACECD);
+        if (!qv::all_digits(code))
             continue;
-        int date = mui(r + rm::RACECD.off + 2, 8);
-        Meeting &m = days[date][std::string(r + rm::RACECD.off, 10)];
-        int rank = race_class_rank(r + rm::JYOKEN1.off, r[rm::GRADE.off]);
+        Meeting &m = days[qv::to_int(code.substr(2, 8))][std::string(code.substr(0, 10))];
+        int rank = race_class_rank(r.at(rm::JYOKEN1), *r.at(rm::GRADE));
         if (rank > m.rank) {
             m.rank = rank;
             m.race = r;
         }
     }
-    void *block = alloc_data(rl::kSize, static_cast<int>(days.size()));
-    if (!block) {
-        release_data(races);
-        return nullptr;
-    }
-    auto *out = static_cast<char *>(block);
-    std::memset(out, 0, days.size() * rl::kSize);
+    qv::Block block = qv::Block::alloc(rl::kSize, static_cast<int>(days.size()));
+    qv::Records<rl> out(block);
     int d = 0;
     for (const auto &[date, meetings] : days) {
-        char *day = out + static_cast<std::size_t>(d++) * rl::kSize;
-        char text[9];
-        std::snprintf(text, sizeof text, "%08d", date);
-        std::memcpy(day + rl::RDATE.off, text, rl::RDATE.width);
+        if (d >= out.size())
+            break; // the block was not made
+        qv::Record day = out[d++];
+        day.put(rl::RDATE, qv::format("%08d", date));
         // The record has three groups; meetings come in place order.
         int g = 0;
         for (const auto &[code, m] : meetings) {
             if (g == rl::kGroups)
                 break;
-            char *group = day + rl::group_offset(g++);
-            std::memcpy(group + rg::CODE.off, code.data(), rg::CODE.width);
-            copy_field(group, rg::KAI, m.race, rm::KAI);
-            copy_field(group, rg::KAISAI, m.race, rm::KAISAI);
-            copy_field(group, rg::TOKU15, m.race, rm::TOKU15);
-            copy_field(group, rg::GRADE, m.race, rm::GRADE);
-            copy_field(group, rg::JYOKEN1, m.race, rm::JYOKEN1);
+            qv::Record group(day.data() + rl::group_offset(g++));
+            std::copy_n(code.data(), rg::CODE.width, group.at(rg::CODE));
+            for (auto [to, from] : {std::pair{rg::KAI, rm::KAI},
+                                    {rg::KAISAI, rm::KAISAI},
+                                    {rg::TOKU15, rm::TOKU15},
+                                    {rg::GRADE, rm::GRADE},
+                                    {rg::JYOKEN1, rm::JYOKEN1}})
+                group.copy(to, m.race, from);
         }
     }
-    release_data(races);
-    return block;
+    return block.release();
 }
 
 void *find_extra_graded_race(const char *name)
@@ -121,4 +115,4 @@ void *list_extra_graded_races()
     return block;
 }
 
-} // namespace qvbase
+} // namespace qv::base

@@ -9,24 +9,24 @@
 #include <cstring>
 #include <memory>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace dh = qvrec::racedhrec;
-namespace rr = qvrec::racerhrec;
-namespace hr = qvrec::qvbumarec;
-namespace sr = qvrec::sirerec;
-namespace hc = qvrec::horsecondrec;
-namespace sc = qvrec::sirecondrec;
-namespace jc = qvrec::jockeycondrec;
-namespace tc = qvrec::stablecondrec;
-namespace rc = qvrec::resultcondrec;
-namespace cm = qvrec::commentrec;
+using dh = qv::base::rec::racedhrec;
+using rr = qv::base::rec::racerhrec;
+using hr = qv::base::rec::qvbumarec;
+using sr = qv::base::rec::sirerec;
+using hc = qv::base::rec::horsecondrec;
+using sc = qv::base::rec::sirecondrec;
+using jc = qv::base::rec::jockeycondrec;
+using tc = qv::base::rec::stablecondrec;
+using rc = qv::base::rec::resultcondrec;
+using cm = qv::base::rec::commentrec;
 
 constexpr int kPass = 1, kFail = 0, kFailure = -1;
 
-std::int32_t word(const char *record, qvrec::Field f)
+std::int32_t word(const char *record, qv::base::rec::Field f)
 {
     std::int32_t w = 0;
     if (record)
@@ -38,7 +38,7 @@ std::int32_t word(const char *record, qvrec::Field f)
 bool any_bits(std::int32_t w, std::int32_t all) { return w == 0 || w == -1 || (w & all) == all; }
 
 // The text of a condition field, zero-terminated within its width.
-std::string_view cond_text(const char *record, qvrec::Field f)
+std::string_view cond_text(const char *record, qv::base::rec::Field f)
 {
     if (!record)
         return {};
@@ -112,7 +112,7 @@ bool horse_mark_passes(std::int32_t w, const char *umakicd)
 
 // The one record of a lookup by code: 1 found, 0 none (or not exactly one
 // when exactly is set), -1 the lookup failed.
-int lookup_one(void *block, bool exactly, OwnedBlock *out)
+int lookup_one(void *block, bool exactly, qv::Block *out)
 {
     out->reset(block);
     if (!block)
@@ -135,7 +135,7 @@ int horse_test(const char *runner, const char *cond)
         return kFail;
     if (!horse_mark_passes(marks, runner + dh::UMAKICD.off))
         return kFail;
-    OwnedBlock horse;
+    qv::Block horse;
     int found = lookup_one(get_uma2code(std::string(runner + dh::UMACD.off, 7).c_str()), false, &horse);
     if (found != 1)
         return found;
@@ -159,7 +159,7 @@ int sire_test(const char *runner, const char *cond)
     if (any_bits(coat, 0xFF) && any_bits(distance, 7) && any_bits(heavy, 7) && any_bits(dirt, 7) &&
         sires_sire.empty() && sires_dam.empty() && birthplace.empty())
         return kPass;
-    OwnedBlock horse, sire;
+    qv::Block horse, sire;
     int found = lookup_one(get_uma2code(std::string(runner + dh::UMACD.off, 7).c_str()), false, &horse);
     if (found != 1)
         return found;
@@ -179,7 +179,7 @@ int sire_test(const char *runner, const char *cond)
 }
 
 // The runner's code of a field when it is what a code must be.
-bool runner_code(const char *runner, qvrec::Field f, std::string *code)
+bool runner_code(const char *runner, qv::base::rec::Field f, std::string *code)
 {
     if (!valid_entity_code(runner + f.off, f.width))
         return false;
@@ -193,7 +193,7 @@ int race_test(const char *runner, int kind, const char *text, const char *cond)
         return kFail;
     const std::int32_t same = word(cond, rc::SAME);
     std::string horse, jockey, stable, query;
-    auto item = [&](const char *name, qvrec::Field f, std::string *code) {
+    auto item = [&](const char *name, qv::base::rec::Field f, std::string *code) {
         if (!runner_code(runner, f, code))
             return false;
         query += std::string(name) + "=" + *code + "&";
@@ -213,7 +213,7 @@ int race_test(const char *runner, int kind, const char *text, const char *cond)
     query += text;
     if (query.back() == '&')
         query.pop_back();
-    OwnedBlock runs(get_race22cmd(query.c_str()));
+    qv::Block runs(get_race22cmd(query.c_str()));
     if (!runs)
         return kFailure;
     int n = get_rec_size(runs.get());
@@ -296,9 +296,9 @@ int comment_test(const void *block1, const void *block2, const char *keywords, i
 
 } // namespace
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
@@ -314,27 +314,35 @@ int get_denmah_sire2cmd(const char *runner, const _tagSIRECONDREC *condition)
 
 int get_denmah_jockey2cmd(const char *runner, const _tagJOCKEYCONDREC *condition)
 {
-    if (!runner)
-        return 0;
-    const char *cond = condition ? condition->bytes : nullptr;
-    return code_passes(word(cond, jc::AFFILIATION), 15, runner[dh::TOUZAI.off],
-                       {{4, '1'}, {1, '2'}, {2, '2'}, {8, '3'}, {8, ' '}}) &&
-           code_passes(word(cond, jc::APPRENTICE), 7, runner[dh::MINARAI.off], {{1, '1'}, {2, '2'}, {4, '3'}});
+    return qv::no_throw(
+        [&]() -> int {
+            if (!runner)
+                return 0;
+            const char *cond = condition ? condition->bytes : nullptr;
+            return code_passes(word(cond, jc::AFFILIATION), 15, runner[dh::TOUZAI.off],
+                               {{4, '1'}, {1, '2'}, {2, '2'}, {8, '3'}, {8, ' '}}) &&
+                   code_passes(word(cond, jc::APPRENTICE), 7, runner[dh::MINARAI.off], {{1, '1'}, {2, '2'}, {4, '3'}});
+        },
+        -1);
 }
 
 int get_denmah_stable2cmd(const char *runner, const _tagSTABLECONDREC *condition)
 {
-    if (!runner)
-        return 0;
-    std::int32_t w = word(condition ? condition->bytes : nullptr, tc::AFFILIATION);
-    // Every box ticked (15) or the three places (7) mean any stable; "other"
-    // takes every centre that is none of the three.
-    if (any_bits(w, 7))
-        return 1;
-    char centre = runner[dh::RTMKMM.off];
-    if ((w & 8) && centre != '1' && centre != '2' && centre != '3')
-        return 1;
-    return code_passes(w, 7, centre, {{4, '1'}, {2, '2'}, {1, '3'}});
+    return qv::no_throw(
+        [&]() -> int {
+            if (!runner)
+                return 0;
+            std::int32_t w = word(condition ? condition->bytes : nullptr, tc::AFFILIATION);
+            // Every box ticked (15) or the three places (7) mean any stable; "other"
+            // takes every centre that is none of the three.
+            if (any_bits(w, 7))
+                return 1;
+            char centre = runner[dh::RTMKMM.off];
+            if ((w & 8) && centre != '1' && centre != '2' && centre != '3')
+                return 1;
+            return code_passes(w, 7, centre, {{4, '1'}, {2, '2'}, {1, '3'}});
+        },
+        -1);
 }
 
 int get_denmah_race2cmd(const char *runner, int kind, const char *text, const _tagRESULTCONDREC *condition)

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qvbase {
+namespace qv::base {
 
 using qv::no_throw;
 
@@ -60,8 +60,6 @@ const char *scmd_text(const _tagSCMD *block);
 // The condition text with each "&" written as " AND " and each "|" as " OR ",
 // outside quoted literals; CP932 pairs are copied whole.
 std::string conv_andor(std::string_view text);
-// The text with every single quote doubled, CP932 pairs copied whole.
-std::string quote_sql(std::string_view text);
 // "*" becomes "%" and "?" becomes "_", in place; the byte after a lead byte
 // is skipped.
 void conv_wildcard(std::string &text);
@@ -159,12 +157,10 @@ struct EntityTable {
     const char *order;    // "QVHORSE.KBAMEI" ...
     const char *progress; // the search text of the processing window
     int record_size;
-    const ColumnMapRow *columns;
+    const qv::Field *columns;
     int column_count;
 };
 
-// The column names of a kind's SELECT text, in order; empty on failure.
-std::vector<std::string> kind_columns(int kind);
 // The kind's column list with each column qualified by the table.
 std::string qualified_columns(int kind, const char *table);
 // The columns a column map stores (width above 0): their names, qualified
@@ -172,13 +168,18 @@ std::string qualified_columns(int kind, const char *table);
 // skipped rows, which fits a SELECT of just those columns.
 struct StoredColumns {
     std::string list;
-    std::vector<ColumnMapRow> map;
+    std::vector<qv::Field> map;
 };
-StoredColumns stored_columns(int kind, const ColumnMapRow *map, int count, const char *table);
+StoredColumns stored_columns(int kind, const qv::Field *map, int count, const char *table);
 // The record fetch of a plan over the columns its map stores: the kind's
 // SELECT for the query specification and sort with the unstored columns left out
 // (they are never read), counted over the kind as usual.
 void *fetch_stored(FetchPlan plan, std::string_view spec);
+// Reads the rows of a condition search's SELECT, counted beforehand, into
+// records that hold only the columns of the map (the rest zero bytes),
+// reporting each row.
+void *read_counted_rows(const std::string &select_sql, int kind, int size, const qv::Field *columns, int column_count,
+                        int count);
 // Runs a block as a SELECT DISTINCT over the entity's table, or over the join
 // with the year clause when it holds other kinds. An empty block when it
 // holds other kinds and no text or nothing matched; null on failure.
@@ -200,7 +201,7 @@ struct Placings {
 // Keeps the records for which keep() is true, sorted by the bytes of the
 // sort field (unsigned); the block shrinks to them. Null when shrinking fails
 // (the block is then freed).
-void *filter_block(void *block, int record_size, qvrec::Field sort,
+void *filter_block(void *block, int record_size, qv::base::rec::Field sort,
                    const std::function<bool(const char *record)> &keep);
 
 // ---- Entity fetches --------------------------------------------------------------------
@@ -215,9 +216,6 @@ void *filter_sire2cmd(void *block, const char *command);
 void *filter_jockey2cmd(void *block, const char *command);
 void *filter_stable2cmd(void *block, const char *command);
 
-// Forgets the search start years (tests).
-void reset_search_min_years();
-
-} // namespace qvbase
+} // namespace qv::base
 
 #endif

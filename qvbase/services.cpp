@@ -5,7 +5,8 @@
 // The library never pumps a message queue: a program that shows a processing
 // window installs a hook that receives each progress text; everything else
 // the program's event loop handles as usual.
-#include "qvbase.h"
+#include "state.h"
+#include "platform/boundary.h"
 
 #include <time.h>
 
@@ -14,15 +15,6 @@
 #include <string>
 
 namespace {
-
-QvScpCallback g_scp_callback = nullptr;
-QvScpWindowHook g_scp_window = nullptr;
-void *g_scp_window_context = nullptr;
-QvWaitHook g_wait_hook = nullptr;
-void *g_wait_context = nullptr;
-QvInitCallback g_init_callback = nullptr;
-int g_locked = 0;
-std::string g_data_path;
 
 // The millisecond clock (wraps like a 32-bit tick count). <chrono> cannot be
 // compiled with the CP932 execution character set, hence the POSIX clock.
@@ -47,66 +39,73 @@ extern "C" {
 
 int show_SCP_message(const char *text, int n, int total)
 {
-    if (!text)
-        text = "";
-    std::string shown = text;
-    char numbers[32];
-    bool both = n > 0 && total > 0;
-    if (both)
-        std::snprintf(numbers, sizeof numbers, " (%d/%d)", n, total);
-    else if (n > 0)
-        std::snprintf(numbers, sizeof numbers, " (%d)", n);
-    else
-        numbers[0] = 0;
-    shown += numbers;
+    return qv::no_throw(
+        [&]() -> int {
+            if (!text)
+                text = "";
+            std::string shown = text;
+            char numbers[32];
+            bool both = n > 0 && total > 0;
+            if (both)
+                std::snprintf(numbers, sizeof numbers, " (%d/%d)", n, total);
+            else if (n > 0)
+                std::snprintf(numbers, sizeof numbers, " (%d)", n);
+            else
+                numbers[0] = 0;
+            shown += numbers;
 
-    if (g_scp_callback) {
-        // A registered callback takes the plain counts only; per-row reports
-        // with a total would flood it.
-        if (total != 0)
+            if (qv::base::state().scp_callback) {
+                // A registered callback takes the plain counts only; per-row reports
+                // with a total would flood it.
+                if (total != 0)
+                    return 0;
+                if (n > 0)
+                    qv::base::state().scp_callback(0, 0, shown.c_str(), 0, 0.0, 0.0);
+            }
+            if (qv::base::state().scp_window)
+                qv::base::state().scp_window(qv::base::state().scp_window_context, shown.c_str(), both ? 1 : 0);
             return 0;
-        if (n > 0)
-            g_scp_callback(0, 0, shown.c_str(), 0, 0.0, 0.0);
-    }
-    if (g_scp_window)
-        g_scp_window(g_scp_window_context, shown.c_str(), both ? 1 : 0);
-    return 0;
+        },
+        0);
 }
 
-void set_SCP_callback(QvScpCallback callback) { g_scp_callback = callback; }
+void set_SCP_callback(QvScpCallback callback) { qv::base::state().scp_callback = callback; }
 
 void set_SCP_window_hook(QvScpWindowHook hook, void *context)
 {
-    g_scp_window = hook;
-    g_scp_window_context = hook ? context : nullptr;
+    qv::base::state().scp_window = hook;
+    qv::base::state().scp_window_context = hook ? context : nullptr;
 }
 
-int is_locked() { return g_locked; }
+int is_locked() { return qv::base::state().locked; }
 
-void set_locked(int locked) { g_locked = locked ? 1 : 0; }
+void set_locked(int locked) { qv::base::state().locked = locked ? 1 : 0; }
 
-const char *get_data_path() { return g_data_path.c_str(); }
+const char *get_data_path() { return qv::base::state().data_path.c_str(); }
 
 void set_data_path(const char *path)
 {
-    g_data_path = path ? path : "";
-    // File names are appended directly, so the folder ends with a separator.
-    if (!g_data_path.empty() && g_data_path.back() != '/' && g_data_path.back() != '\\')
-        g_data_path += '/';
+    qv::no_throw_void([&] {
+        qv::base::state().data_path = path ? path : "";
+        // File names are appended directly, so the folder ends with a separator.
+        if (!qv::base::state().data_path.empty() && qv::base::state().data_path.back() != '/' &&
+            qv::base::state().data_path.back() != '\\')
+            qv::base::state().data_path += '/';
+    });
 }
 
-void register_init_callback(QvInitCallback callback) { g_init_callback = callback; }
+void register_init_callback(QvInitCallback callback) { qv::base::state().init_callback = callback; }
 
 void call_init_callback(const char *text)
 {
-    if (g_init_callback)
-        g_init_callback(text ? text : "");
+    if (qv::base::state().init_callback)
+        qv::base::state().init_callback(text ? text : "");
 }
 
 void set_wait_hook(QvWaitHook hook, void *context)
 {
-    g_wait_hook = hook;
-    g_wait_context = hook ? context : nullptr;
+    qv::base::state().wait_hook = hook;
+    qv::base::state().wait_context = hook ? context : nullptr;
 }
 
 unsigned int wait_sleep(int milliseconds)
@@ -116,8 +115,8 @@ unsigned int wait_sleep(int milliseconds)
     unsigned int start = clock_ms();
     unsigned int now = start;
     while (milliseconds > 0 && static_cast<int>(now - start) < milliseconds) {
-        if (g_wait_hook)
-            g_wait_hook(g_wait_context);
+        if (qv::base::state().wait_hook)
+            qv::base::state().wait_hook(qv::base::state().wait_context);
         int left = milliseconds - static_cast<int>(now - start);
         sleep_ms(left < 20 ? left : 20);
         now = clock_ms();

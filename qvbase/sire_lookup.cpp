@@ -10,11 +10,11 @@
 #include <cstring>
 #include <iterator>
 
-namespace qvbase {
+namespace qv::base {
 
 namespace {
 
-namespace sr = qvrec::sirerec;
+using sr = qv::base::rec::sirerec;
 
 const char *const kSpecKeys[] = {"N", "A", "K", "O", "D", "S", "C", "AN", nullptr};
 enum SpecKey { sN, sA, sK, sO, sD, sS, sC, sAN };
@@ -26,15 +26,15 @@ const char *const kFilterKeys[] = {"1>>", "1<<", "1>", "1<", "2>>", "2<<", "2>",
                                    "3>>", "3<<", "3>", "3<", "FN",  "MN",  nullptr};
 constexpr int kFilterFN = 12, kFilterMN = 13;
 
-const EntityTable kSireTable = {qvrec::scmd::kSire,
-                                1,
+const EntityTable kSireTable = {qv::base::rec::scmd::kSire,
+                                QVB_QUERY_SIRE,
                                 "QVSIRE",
                                 "QVSIRE.SYUBOCD",
                                 7,
                                 "QVSIRE.TBAMEI",
                                 "種牡馬検索中",
                                 sr::kSize,
-                                maps::kSireColumns,
+                                maps::kSireColumns.data(),
                                 static_cast<int>(std::size(maps::kSireColumns))};
 
 bool write_condition(int key, std::string_view value, const SearchCommand &cmd, int, std::string &clause)
@@ -47,7 +47,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         for (std::string_view item : value_items(value)) {
             if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
                 continue;
-            int a = std::atoi(std::string(item).c_str());
+            int a = qv::to_int(item);
             bool open = item.find('+') != std::string_view::npos;
             std::snprintf(buf, sizeof buf, "|((QVSIRE.SEINEN)%s%d)", open ? "<=" : "=", get_year() - a + 1);
             alternatives += buf;
@@ -79,8 +79,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         });
         return true;
     case cAN:
-        std::snprintf(buf, sizeof buf, "((QVSIRE.SEINEN)=%4d)",
-                      std::atoi(std::string(value.substr(0, value.find(':'))).c_str()));
+        std::snprintf(buf, sizeof buf, "((QVSIRE.SEINEN)=%4d)", qv::to_int(value.substr(0, value.find(':'))));
         clause = buf;
         return true;
     case c1:
@@ -92,10 +91,10 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
     }
     case cFN:
     case cMN:
-        clause = std::string("((QVSIRE.") + (key == cFN ? "TTBAMEI" : "THBAMEI") + ")='" + quote_sql(value) + "')";
+        clause = std::string("((QVSIRE.") + (key == cFN ? "TTBAMEI" : "THBAMEI") + ")=" + qv::sql_literal(value) + ")";
         return true;
     case cS: {
-        int code = std::atoi(std::string(value.substr(0, 3)).c_str());
+        int code = qv::to_int(value.substr(0, 3));
         if (code < 0) {
             clause = "((QVSIRE.SANTICD)='   ')";
         } else {
@@ -111,7 +110,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
 Placings sire_placings(const char *record)
 {
     Placings p;
-    for (qvrec::Field f : {sr::SNEN2, sr::SNEN3, sr::SNEN4}) {
+    for (qv::base::rec::Field f : {sr::SNEN2, sr::SNEN3, sr::SNEN4}) {
         const char *c = record + f.off;
         p.first += mui(c, 4);
         p.second += mui(c + 4, 4);
@@ -132,7 +131,7 @@ std::string trimmed(std::string_view s)
 
 void *fetch_sire(std::string_view spec)
 {
-    FetchPlan plan = plan_of(1, sr::kSize, maps::kSireColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_SIRE, sr::kSize, maps::kSireColumns);
     plan.progress = "種牡馬";
     plan.sort = spec.empty() ? "tbamei+bo=a" : "&tbamei+bo=a";
     plan.block_fill = '\0';
@@ -159,12 +158,12 @@ void *filter_sire2cmd(void *block, const char *command)
             if (key < 0)
                 continue;
             if (key == kFilterFN || key == kFilterMN) {
-                qvrec::Field f = key == kFilterFN ? sr::TTBAMEI : sr::THBAMEI;
+                qv::base::rec::Field f = key == kFilterFN ? sr::TTBAMEI : sr::THBAMEI;
                 if (qv::field_text(record + f.off, f.width) != trimmed(cmd.value(i)))
                     return false;
                 continue;
             }
-            double given = std::atoi(std::string(cmd.value(i)).c_str()) * 10.0;
+            double given = qv::to_int(cmd.value(i)) * 10.0;
             if (!filter_pass(filter_op(cmd.name(i)), placings.rate(key / 4 + 1), given))
                 return false;
         }
@@ -172,9 +171,9 @@ void *filter_sire2cmd(void *block, const char *command)
     });
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
-using namespace qvbase;
+using namespace qv::base;
 
 extern "C" {
 
@@ -187,7 +186,8 @@ void *get_sire2code(const char *sire_code)
 
 void *get_sirefm(int flag)
 {
-    FetchPlan plan = plan_of(flag ? 243 : 242, qvrec::umadimsire::kSize, maps::kNameListColumns);
+    FetchPlan plan = plan_of(flag ? QVB_QUERY_DAM_NAMES : QVB_QUERY_SIRE_NAMES, qv::base::rec::umadimsire::kSize,
+                             maps::kNameListColumns);
     plan.progress = flag ? "種牡馬・母" : "種牡馬・父";
     plan.block_fill = '\0';
     return no_throw([&] { return fetch_records(plan, "bamei+bo=a"); }, nullptr);
@@ -230,7 +230,11 @@ void *get_sire2cmd(const char *command)
 
 _tagSCMD *conv_sirecmd(const char *command)
 {
-    return build_condition(command, qvrec::scmd::kSire, false, kConditionKeys, write_condition);
+    return qv::no_throw(
+        [&]() -> _tagSCMD * {
+            return build_condition(command, qv::base::rec::scmd::kSire, false, kConditionKeys, write_condition);
+        },
+        nullptr);
 }
 
 void *get_sire2cmd_sp(const _tagSCMD *condition) { return run_condition_search(kSireTable, condition); }

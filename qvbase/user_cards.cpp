@@ -6,53 +6,30 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
-namespace sp = qvrec::spdenma;
-namespace rd = qvrec::racedrec;
-namespace rh = qvrec::racedhrec;
+using sp = qv::base::rec::spdenma;
+using rd = qv::base::rec::racedrec;
+using rh = qv::base::rec::racedhrec;
 
 const char kCardFile[] = "denmasp2.dat";
-
-void put(char *record, qvrec::Field f, const char *bytes)
-{
-    std::memcpy(record + f.off, bytes, static_cast<std::size_t>(f.width));
-}
 
 // The race code of a user-made card: place, card number, today's month and
 // day, two blanks. The year field holds the card number, which marks the code
 // as a user-made one.
-void card_race_code(char *out12, const char *card)
+std::string card_race_code(qv::ConstRecord card)
 {
-    std::memcpy(out12, card + sp::BASYOCD.off, 2);
-    std::memcpy(out12 + 2, card + sp::ID.off, 4);
-    char mmdd[8];
-    std::snprintf(mmdd, sizeof mmdd, "%04d", qv::today() % 10000);
-    std::memcpy(out12 + 6, mmdd, 4);
-    out12[10] = out12[11] = ' ';
+    return std::string(card.bytes(sp::BASYOCD)) + std::string(card.bytes(sp::ID)) +
+           qv::format("%04d", qv::today() % 10000) + "  ";
 }
 
-void put_year(char *record, qvrec::Field f)
-{
-    char year[8];
-    std::snprintf(year, sizeof year, "%04d", get_year() % 10000);
-    std::memcpy(record + f.off, year, 4);
-}
-
-bool blank(const char *p, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (p[i] != ' ')
-            return false;
-    return true;
-}
+std::string this_year() { return qv::format("%04d", get_year() % 10000); }
 
 } // namespace
 
-using qvbase::copy_field;
-
-namespace qvbase {
+namespace qv::base {
 
 int bracket_of(int index, int runners)
 {
@@ -73,97 +50,110 @@ int bracket_of(int index, int runners)
     return 8;
 }
 
-} // namespace qvbase
+} // namespace qv::base
 
 extern "C" {
 
 void *get_spdenma(const char *number)
 {
-    if (!number || !*get_data_path())
-        return nullptr;
-    std::ifstream in(qv::native_path(std::string(get_data_path()) + kCardFile), std::ios::binary);
-    if (!in)
-        return nullptr;
-    bool wanted = strnlen(number, 4) == 4;
-    std::string card(sp::kSize, '\0');
-    for (;;) {
-        in.read(card.data(), sp::kSize);
-        std::streamsize got = in.gcount();
-        if (got == 0 && in.eof())
-            break;
-        if (got != sp::kSize)
-            return nullptr; // a cut card: the file is damaged
-        if (wanted && std::memcmp(card.data(), number, 4) == 0) {
-            void *block = alloc_data(sp::kSize, 1);
-            if (block)
-                std::memcpy(block, card.data(), sp::kSize);
-            return block;
-        }
-    }
-    return alloc_data(sp::kSize, 0);
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!number || !*get_data_path())
+                return nullptr;
+            std::ifstream in(qv::native_path(std::string(get_data_path()) + kCardFile), std::ios::binary);
+            if (!in)
+                return nullptr;
+            bool wanted = strnlen(number, 4) == 4;
+            std::string card(sp::kSize, '\0');
+            for (;;) {
+                in.read(card.data(), sp::kSize);
+                std::streamsize got = in.gcount();
+                if (got == 0 && in.eof())
+                    break;
+                if (got != sp::kSize)
+                    return nullptr; // a cut card: the file is damaged
+                if (wanted && std::memcmp(card.data(), number, 4) == 0) {
+                    void *block = alloc_data(sp::kSize, 1);
+                    if (block)
+                        std::memcpy(block, card.data(), sp::kSize);
+                    return block;
+                }
+            }
+            return alloc_data(sp::kSize, 0);
+        },
+        nullptr);
 }
 
 int conv_tn2rd(char *record, const char *card)
 {
-    std::memset(record, ' ', rd::kSize);
-    card_race_code(record + rd::RACECD.off, card);
-    put_year(record, rd::NE);
-    copy_field(record, rd::KAI, card, sp::KAI);
-    copy_field(record, rd::KAISAI, card, sp::KAISAI);
-    record[rd::CYUTI.off] = '0';
-    record[rd::IPNTOK.off] = '1';
-    record[rd::HIRSYO.off] = card[sp::HIRSYO.off];
-    if (card[sp::HIRSYO.off] == '1')
-        record[rd::NSEIGEN.off] = '0';
-    copy_field(record, rd::TOKU15, card, sp::TOKU15);
-    std::string_view name(card + sp::TOKU15.off, sp::TOKU15.width);
-    qv::cp932_put(record + rd::TOKU7.off, name, rd::TOKU7.width);
-    // Surface, direction, inner or outer course and course letter follow one
-    // another in both layouts.
-    static_assert(rd::USA.off == rd::SHIBADA.off + 1 && rd::COURSE.off == rd::SHIBADA.off + 3);
-    std::memcpy(record + rd::SHIBADA.off, card + sp::COURSE.off, 4);
-    copy_field(record, rd::KYORI, card, sp::KYORI);
-    copy_field(record, rd::TOSU, card, sp::TOSU);
-    put(record, rd::TRITOS, "00");
-    put(record, rd::MKDATE, qvrec::kMakeDateFiller);
-    return 0;
+    return qv::no_throw(
+        [&]() -> int {
+            std::memset(record, ' ', rd::kSize);
+            qv::Record out(record);
+            qv::ConstRecord in(card);
+            out.put(rd::RACECD, card_race_code(in));
+            out.put(rd::NE, this_year());
+            out.copy(rd::KAI, in, sp::KAI);
+            out.copy(rd::KAISAI, in, sp::KAISAI);
+            out.put(rd::CYUTI, "0");
+            out.put(rd::IPNTOK, "1");
+            out.copy(rd::HIRSYO, in, sp::HIRSYO);
+            if (in.bytes(sp::HIRSYO) == "1")
+                out.put(rd::NSEIGEN, "0");
+            out.copy(rd::TOKU15, in, sp::TOKU15);
+            out.put(rd::TOKU7, in.bytes(sp::TOKU15));
+            // Surface, direction, inner or outer course and course letter follow one
+            // another in both layouts.
+            static_assert(rd::USA.off == rd::SHIBADA.off + 1 && rd::COURSE.off == rd::SHIBADA.off + 3);
+            std::memcpy(out.at(rd::SHIBADA), in.at(sp::COURSE), 4);
+            out.copy(rd::KYORI, in, sp::KYORI);
+            out.copy(rd::TOSU, in, sp::TOSU);
+            out.put(rd::TRITOS, "00");
+            out.put(rd::MKDATE, qv::base::rec::kMakeDateFiller);
+            return 0;
+        },
+        -1);
 }
 
 int conv_tn2rdh(char *record, const char *card, int index)
 {
-    std::memset(record, ' ', rh::kSize);
-    if (index < 0 || index >= sp::kRunners)
-        return -1;
-    namespace ru = sp::runner;
-    const char *entry = card + sp::runner_offset(index);
-    card_race_code(record + rh::RACECD.off, card);
-    put_year(record, rh::NE);
-    copy_field(record, rh::KAI, card, sp::KAI);
-    copy_field(record, rh::KAISAI, card, sp::KAISAI);
-    int runners = mui(card + sp::TOSU.off, sp::TOSU.width);
-    record[rh::WAKBAN.off] = static_cast<char>('0' + qvbase::bracket_of(index, runners));
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", (index + 1) % 100);
-    put(record, rh::UMABAN, number);
-    copy_field(record, rh::UMACD, entry, ru::UMACD);
-    copy_field(record, rh::KBAMEI, entry, ru::KBAMEI);
-    copy_field(record, rh::SEIBET, entry, ru::SEIBET);
-    copy_field(record, rh::NENREI, entry, ru::NENREI);
-    copy_field(record, rh::KINRYO, entry, ru::KINRYO);
-    if (blank(entry + ru::BKISYCD.off, ru::BKISYCD.width))
-        put(record, rh::BKISYCD, "99999");
-    else
-        copy_field(record, rh::BKISYCD, entry, ru::BKISYCD);
-    copy_field(record, rh::KISYU, entry, ru::KISYU);
-    copy_field(record, rh::BKISYU, entry, ru::BKISYU);
-    copy_field(record, rh::BKYUSCD, entry, ru::BKYUSCD);
-    copy_field(record, rh::KYUSYA, entry, ru::KYUSYA);
-    copy_field(record, rh::BKYUSYA, entry, ru::BKYUSYA);
-    copy_field(record, rh::KYSYOZOK, entry, ru::KYSYOZOK);
-    qvbase::fill_owner(record, record + rh::UMACD.off);
-    qvbase::fill_jockey_details(record, record + rh::BKISYCD.off);
-    put(record, rh::MKDATE, qvrec::kMakeDateFiller);
-    return 0;
+    return qv::no_throw(
+        [&]() -> int {
+            std::memset(record, ' ', rh::kSize);
+            if (index < 0 || index >= sp::kRunners)
+                return -1;
+            using ru = sp::runner;
+            qv::Record out(record);
+            qv::ConstRecord in(card), entry(card + sp::runner_offset(index));
+            out.put(rh::RACECD, card_race_code(in));
+            out.put(rh::NE, this_year());
+            out.copy(rh::KAI, in, sp::KAI);
+            out.copy(rh::KAISAI, in, sp::KAISAI);
+            out.put(rh::WAKBAN, qv::base::bracket_of(index, in.number(sp::TOSU)));
+            out.put(rh::UMABAN, (index + 1) % 100);
+            for (auto [to, from] : {std::pair{rh::UMACD, ru::UMACD},
+                                    {rh::KBAMEI, ru::KBAMEI},
+                                    {rh::SEIBET, ru::SEIBET},
+                                    {rh::NENREI, ru::NENREI},
+                                    {rh::KINRYO, ru::KINRYO}})
+                out.copy(to, entry, from);
+            if (entry.blank(ru::BKISYCD))
+                out.put(rh::BKISYCD, "99999");
+            else
+                out.copy(rh::BKISYCD, entry, ru::BKISYCD);
+            for (auto [to, from] : {std::pair{rh::KISYU, ru::KISYU},
+                                    {rh::BKISYU, ru::BKISYU},
+                                    {rh::BKYUSCD, ru::BKYUSCD},
+                                    {rh::KYUSYA, ru::KYUSYA},
+                                    {rh::BKYUSYA, ru::BKYUSYA},
+                                    {rh::KYSYOZOK, ru::KYSYOZOK}})
+                out.copy(to, entry, from);
+            qv::base::fill_owner(record, out.at(rh::UMACD));
+            qv::base::fill_jockey_details(record, out.at(rh::BKISYCD));
+            out.put(rh::MKDATE, qv::base::rec::kMakeDateFiller);
+            return 0;
+        },
+        -1);
 }
 
 } // extern "C"

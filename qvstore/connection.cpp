@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int busy_timeout_ms = 15000;
+constexpr int kBusyTimeoutMs = 15000;
 
 void default_error_hook(const char *message, int code) { std::fprintf(stderr, "qvstore: %s (%d)\n", message, code); }
 
@@ -37,7 +37,7 @@ void report_connect_failure(const std::string &message, int code)
 
 } // namespace
 
-namespace qvstore {
+namespace qv::store {
 
 QVHSTMT adopt_statement(std::unique_ptr<QvbStatement> st)
 {
@@ -73,21 +73,21 @@ int begin_write_if_needed(sqlite3_stmt *st, bool *began)
     return rc;
 }
 
-} // namespace qvstore
+} // namespace qv::store
 
 // ---- Internal connection operations ----------------------------------------------
 
 int db_alloc_handles()
 {
     g_conn.allocated = true;
-    return 0;
+    return DB_OK;
 }
 
 int db_connect(const char *path)
 {
     if (!path || !*path) {
         report_connect_failure("no database file given", SQLITE_CANTOPEN);
-        return -1;
+        return DB_FAIL;
     }
     std::string native = qv::native_path(path);
     // Never a URI, whatever the engine was built with.
@@ -102,13 +102,13 @@ int db_connect(const char *path)
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         report_connect_failure(message + ": " + path, code);
         sqlite3_close_v2(db);
-        return -1;
+        return DB_FAIL;
     };
     if (rc != SQLITE_OK)
         return fail(rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busy_timeout_ms);
-    if ((rc = qvstore::register_sql_functions(db)) != SQLITE_OK)
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if ((rc = qv::store::register_sql_functions(db)) != SQLITE_OK)
         return fail(rc);
     // The first statement also proves that the file is a database.
     if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
@@ -124,43 +124,43 @@ int db_connect(const char *path)
     g_conn.manual_commit = false;
     g_conn.read_depth = 0;
     g_conn.read_began = false;
-    return 0;
+    return DB_OK;
 }
 
 int db_set_manual_commit(int flag)
 {
     if (!g_conn.db || (flag != 0 && flag != 1))
-        return 0;
+        return DB_FAIL;
     if (flag == 0 && !sqlite3_get_autocommit(g_conn.db)) {
         // Switching to autocommit commits what is open.
-        if (qvstore::exec_raw("COMMIT") != SQLITE_OK)
-            return 0;
+        if (qv::store::exec_raw("COMMIT") != SQLITE_OK)
+            return DB_FAIL;
         g_conn.read_began = false;
     }
     g_conn.manual_commit = flag == 1;
-    return 1;
+    return DB_OK;
 }
 
 int db_end_transaction(int flag)
 {
     if (!g_conn.db)
-        return -1;
+        return DB_FAIL;
     if (sqlite3_get_autocommit(g_conn.db))
-        return 0;
-    int rc = qvstore::exec_raw(flag == 1 ? "COMMIT" : "ROLLBACK");
+        return DB_OK;
+    int rc = qv::store::exec_raw(flag == 1 ? "COMMIT" : "ROLLBACK");
     if (rc != SQLITE_OK)
-        return -1;
+        return DB_FAIL;
     g_conn.read_began = false;
-    return 0;
+    return DB_OK;
 }
 
 void db_disconnect()
 {
     if (!g_conn.db)
         return;
-    if (!sqlite3_get_autocommit(g_conn.db) && qvstore::exec_raw("COMMIT") != SQLITE_OK)
-        qvstore::exec_raw("ROLLBACK");
-    qvstore::finalize_live_statements();
+    if (!sqlite3_get_autocommit(g_conn.db) && qv::store::exec_raw("COMMIT") != SQLITE_OK)
+        qv::store::exec_raw("ROLLBACK");
+    qv::store::finalize_live_statements();
     sqlite3_close_v2(g_conn.db);
     g_conn.db = nullptr;
     g_conn.manual_commit = false;
@@ -198,28 +198,42 @@ static bool open_connection(const char *path)
     if (db_is_connected())
         QVB_end();
     db_alloc_handles();
-    if (db_connect(path) == 0)
+    if (db_connect(path) == DB_OK)
         return true;
     db_free_handles();
     db_set_last_error(QVB_ERR_CONNECT);
     return false;
 }
 
-int QVB_start(const char *path)
+// The two connects; a connect that ran out of memory leaves nothing open.
+static int start(const char *path, bool manual)
 {
-    if (!open_connection(path))
-        return 0;
-    if (db_set_manual_commit(1) != 1) {
-        db_disconnect();
-        db_free_handles();
-        db_set_last_error(QVB_ERR_MANUAL_COMMIT);
-        return 0;
-    }
-    qvstore::run_startup_setup();
-    return 1;
+    int r = qv::no_throw(
+        [&]() -> int {
+            if (!open_connection(path))
+                return 0;
+            if (!manual)
+                return 1;
+            if (db_set_manual_commit(1) != DB_OK) {
+                db_disconnect();
+                db_free_handles();
+                db_set_last_error(QVB_ERR_MANUAL_COMMIT);
+                return 0;
+            }
+            qv::store::run_startup_setup();
+            return 1;
+        },
+        -1);
+    if (r >= 0)
+        return r;
+    QVB_end();
+    db_set_last_error(QVB_ERR_CONNECT);
+    return 0;
 }
 
-int QVB_start_c(const char *path) { return open_connection(path) ? 1 : 0; }
+int QVB_start(const char *path) { return start(path, true); }
+
+int QVB_start_c(const char *path) { return start(path, false); }
 
 void QVB_end(void)
 {
@@ -229,7 +243,7 @@ void QVB_end(void)
     db_free_handles();
 }
 
-int QVB_commit(int flag) { return db_end_transaction(flag); }
+int QVB_commit(int flag) { return db_end_transaction(flag) == DB_OK ? 0 : -1; }
 
 QVB_ERRORHOOK QVB_SetErrorHook(QVB_ERRORHOOK hook)
 {
@@ -247,7 +261,7 @@ int QVB_begin_read(void)
     g_conn.read_began = false;
     if (!sqlite3_get_autocommit(g_conn.db))
         return 0; // a write transaction already gives one view
-    if (qvstore::exec_raw("BEGIN DEFERRED") != SQLITE_OK) {
+    if (qv::store::exec_raw("BEGIN DEFERRED") != SQLITE_OK) {
         g_conn.read_depth = 0;
         return -1;
     }
@@ -267,7 +281,7 @@ void QVB_end_read(void)
     // A write made inside the snapshot stays in the write transaction.
     if (g_conn.manual_commit && sqlite3_txn_state(g_conn.db, nullptr) == SQLITE_TXN_WRITE)
         return;
-    qvstore::exec_raw("COMMIT");
+    qv::store::exec_raw("COMMIT");
 }
 
 int QVB_GetLastError(void) { return g_last_error; }

@@ -23,20 +23,32 @@
 
 #include "qvstore.h"
 
+#include "platform/boundary.h"
+
+#include <utility>
+
 struct sqlite3;
+
+// ---- Results ---------------------------------------------------------------------
+
+// Every operation below answers with one of these codes, as the engine does
+// with its own: DB_OK done, DB_ROW a row came, DB_DONE no (further) row,
+// DB_FAIL failed. Counts are a number or DB_FAIL. The exported QVB_
+// functions turn them into the system's public values.
+enum db_result { DB_FAIL = -1, DB_OK = 0, DB_ROW = 100, DB_DONE = 101 };
 
 // ---- Connection state ---------------------------------------------------------
 
 int db_alloc_handles();
-// Opens the file; 0 connected, -1 failed (reported through the error hook).
+// Opens the file; DB_FAIL is also reported through the error hook.
 int db_connect(const char *path);
 // 1: manual commit (writes wait for db_end_transaction); 0: autocommit (an
-// open transaction is committed first). 1 done, 0 failed or another flag.
+// open transaction is committed first). DB_FAIL also for another flag.
 int db_set_manual_commit(int flag);
 // Commits the open transaction, then disconnects.
 void db_disconnect();
 void db_free_handles();
-// 1 commits, any other value rolls back; 0 success (also with nothing open).
+// 1 commits, any other value rolls back; DB_OK also with nothing open.
 int db_end_transaction(int flag);
 
 bool db_is_connected();
@@ -56,14 +68,34 @@ int db_last_error();
 // error hook) to its start; for tests.
 void db_reset_state();
 
+// The boundary of an exported function: its body runs through qv::no_throw;
+// when memory runs out the result is `failure` and the last error `error`
+// (a null statement handle with last error 0 would read as "no row").
+namespace qv::store {
+template <class F> auto guarded(int error, decltype(std::declval<F &>()()) failure, F body) -> decltype(body())
+{
+    bool done = false;
+    auto result = qv::no_throw(
+        [&] {
+            auto r = body();
+            done = true;
+            return r;
+        },
+        failure);
+    if (!done)
+        db_set_last_error(error);
+    return result;
+}
+} // namespace qv::store
+
 // ---- Statements -----------------------------------------------------------------
 
-// Executes the text once on a statement of its own; 0 success, -1 failure.
+// Executes the text once on a statement of its own.
 int db_exec_once(const char *sql);
-// Prepares and executes; 1 success (the statement stays in the variable with
-// its result), 0 failure (variable set to null).
+// Prepares and executes; the statement stays in the variable with its result
+// (null after a failure).
 int db_run(QVHSTMT *var, const char *sql);
-// Prepares a text with "?" markers; 0 success, -1 failure (variable null).
+// Prepares a text with "?" markers (the variable null after a failure).
 int db_prepare(QVHSTMT *var, const char *sql);
 // Binds marker n (1-based) to a text at `text`; sets *indicator to QVB_NTS.
 int db_bind_text_param(QVHSTMT h, int n, const char *text, int *indicator);
@@ -71,34 +103,35 @@ int db_bind_text_param(QVHSTMT h, int n, const char *text, int *indicator);
 int db_bind_int_param(QVHSTMT h, int n, const int *value, int *indicator);
 int db_bind_text_column(QVHSTMT h, int n, char *buf, int size, int *indicator);
 int db_bind_int_column(QVHSTMT h, int n, int *value, int *indicator);
-// Executes with the current values of the bound markers; 0 success, -1
-// failure. A result row, if any, is left for db_fetch.
+// Executes with the current values of the bound markers. A result row, if
+// any, is left for db_fetch.
 int db_execute(QVHSTMT h);
-// Executes, fetches one row into the bound columns, closes the cursor; 1 a
-// row came, 0 no row, -1 failure.
+// Executes, fetches one row into the bound columns, closes the cursor:
+// DB_ROW, DB_DONE or DB_FAIL.
 int db_execute_fetch(QVHSTMT h);
-// The next row (into the bound columns); 1 a row came, 0 no further row or
-// an error (then last error 1011).
+// The next row (into the bound columns): DB_ROW, DB_DONE, or DB_FAIL (then
+// last error 1011).
 int db_fetch(QVHSTMT h);
-// The number of result columns; -1 on error.
+// The number of result columns, or DB_FAIL.
 int db_column_count(QVHSTMT h);
-// 0 text, 1 integer, -1 another type or no such column.
+// The kind of a column's values.
+enum { DB_COLUMN_TEXT = 0, DB_COLUMN_INT = 1, DB_COLUMN_OTHER = -1 };
+// DB_COLUMN_TEXT, DB_COLUMN_INT, or DB_COLUMN_OTHER for another type or no
+// such column.
 int db_column_kind(QVHSTMT h, int n);
 // Column n of the current row as text (terminated, cut at a character
-// boundary); 0 success, -1 failure; a NULL leaves buf unchanged.
+// boundary); a NULL leaves buf unchanged.
 int db_get_text(QVHSTMT h, int n, char *buf, int size);
-// Column n as a 32-bit integer; 0 success, -1 failure; a NULL leaves *value.
+// Column n as a 32-bit integer; a NULL leaves *value unchanged.
 int db_get_int(QVHSTMT h, int n, int *value);
-// 1 when column n of the current row is NULL, 0 when not, -1 on error.
-int db_column_is_null(QVHSTMT h, int n);
-// Executes a count text; column 1 of its first row, or -1.
+// Executes a count text: column 1 of its first row, or DB_FAIL.
 int db_count_sql(const char *sql);
 // "Select COUNT(*) from <table> where <condition>" as db_count_sql.
 int db_count_where(const char *table, const char *condition);
 // "Select COUNT(*) from <table>" as db_count_sql.
 int db_count_table(const char *table);
-// Executes a prepared count (its markers bound) and reads column 1; the
-// count, or -1.
+// Executes a prepared count (its markers bound) and reads column 1: the
+// count, or DB_FAIL.
 int db_count_prepared(QVHSTMT h);
 // Drops the statement in the variable and sets it to null; null is ignored.
 void db_drop_statement(QVHSTMT *var);
@@ -107,19 +140,5 @@ void db_drop_statement(QVHSTMT *var);
 
 // The make-date rule of the import framework: 1 replace, 0 keep.
 int decide_overwrite(int incoming, int stored);
-
-// The keep-or-replace decision of a pedigree probe. `h` is a prepared probe
-// whose bound columns receive the stored row's first column (a small number
-// as text, at stored_first) and its make date (at stored_mkdate); both are
-// read after the probe's fetch. Returns 1 replace, 0 keep, 2 no stored row,
-// -1 failure or an unknown type.
-int db_probe_pedigree_prepared(QVHSTMT h, int incoming, int type, const char *stored_first, const int *stored_mkdate,
-                               int (*decide)(int, int) = decide_overwrite);
-// The same decision over "Select SEDCD,MKDATE from QVPED where <condition>"
-// run as text; -1 also when no row is stored.
-int db_probe_pedigree_where(const char *condition, int incoming, int type, int (*decide)(int, int) = decide_overwrite);
-// The decision table alone: type, the stored first column k, and the
-// make-date result c (1 replace, 0 keep) computed only when needed.
-int pedigree_decision(int type, int k, int (*decide)(int, int), int incoming, int stored);
 
 #endif

@@ -98,54 +98,60 @@ extern "C" {
 
 int QVB_mk_DBfile(const char *path)
 {
-    if (!path || !*path) {
-        db_set_last_error(QVB_ERR_CREATE_FILE);
-        return 0;
-    }
-    std::string native = qv::native_path(path);
-    // A new file only, readable by its owner alone.
-    int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        db_set_last_error(QVB_ERR_CREATE_FILE);
-        return 0;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    if (ok) {
-        Closer c;
-        ok = sqlite3_open_v2(engine_path(native).c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-             pragma_answer(c.db, "PRAGMA journal_mode=WAL") == "wal";
-    }
-    if (!ok) {
-        ::unlink(native.c_str());
-        db_set_last_error(QVB_ERR_CREATE_FILE);
-        return 0;
-    }
-    return 1;
+    return qv::store::guarded(QVB_ERR_CREATE_FILE, 0, [&]() -> int {
+        if (!path || !*path) {
+            db_set_last_error(QVB_ERR_CREATE_FILE);
+            return 0;
+        }
+        std::string native = qv::native_path(path);
+        // A new file only, readable by its owner alone.
+        int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            db_set_last_error(QVB_ERR_CREATE_FILE);
+            return 0;
+        }
+        bool ok = ::fchmod(fd, 0600) == 0;
+        ::close(fd);
+        if (ok) {
+            Closer c;
+            ok = sqlite3_open_v2(engine_path(native).c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                 pragma_answer(c.db, "PRAGMA journal_mode=WAL") == "wal";
+        }
+        if (!ok) {
+            ::unlink(native.c_str());
+            db_set_last_error(QVB_ERR_CREATE_FILE);
+            return 0;
+        }
+        return 1;
+    });
 }
 
 int QVB_compact(char *path)
 {
-    if (!path || !*path)
-        return 0;
-    std::string source = qv::native_path(path);
-    struct stat st;
-    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return 0;
-    std::size_t slash = source.rfind('/');
-    std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
-    std::string folder = slash == std::string::npos ? std::string() : source.substr(0, slash + 1);
-    std::string target = folder + "." + name + ".compact-XXXXXX";
-    int fd = ::mkstemp(target.data());
-    if (fd < 0)
-        return 0;
-    ::fchmod(fd, st.st_mode & 0777);
-    ::close(fd);
-    if (!compact_into(source, target)) {
-        ::unlink(target.c_str());
-        return 0;
-    }
-    return 1;
+    return qv::no_throw(
+        [&]() -> int {
+            if (!path || !*path)
+                return 0;
+            std::string source = qv::native_path(path);
+            struct stat st;
+            if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                return 0;
+            std::size_t slash = source.rfind('/');
+            std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
+            std::string folder = slash == std::string::npos ? std::string() : source.substr(0, slash + 1);
+            std::string target = folder + "." + name + ".compact-XXXXXX";
+            int fd = ::mkstemp(target.data());
+            if (fd < 0)
+                return 0;
+            ::fchmod(fd, st.st_mode & 0777);
+            ::close(fd);
+            if (!compact_into(source, target)) {
+                ::unlink(target.c_str());
+                return 0;
+            }
+            return 1;
+        },
+        0);
 }
 
 } // extern "C"

@@ -3,7 +3,7 @@
 // tables as bound values only, so a text with a quote is stored like any
 // other.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_code_master.h"
+#include "qvstore/layouts/code_master.h"
 
 #include "qvutil/qvutil.h"
 
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -258,39 +258,41 @@ int import_code_master_file(const char *path, int kind)
     return ok ? 1 : 0;
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp
 
 extern "C" int QVB_set_DBcode(void)
 {
-    using namespace qv::imp;
-    if (!db_is_connected()) {
-        db_set_last_error(QVB_ERR_NOT_CONNECTED);
-        return 0;
-    }
-    // Every row is committed as it is written; the connection's own mode
-    // comes back at the end, so that a later import is one transaction again.
-    const bool manual = db_in_manual_commit();
-    if (db_set_manual_commit(0) != 1) {
-        db_set_last_error(QVB_ERR_SQL);
-        return 0;
-    }
-    bool ok = true;
-    for (const BuiltIn &m : built_in_masters()) {
-        CodeMaster master;
-        if (!master.prepare(m.table, m.key)) {
-            ok = false;
-            continue;
+    return qv::store::guarded(QVB_ERR_SQL, 0, [&]() -> int {
+        using namespace qv::store::imp;
+        if (!db_is_connected()) {
+            db_set_last_error(QVB_ERR_NOT_CONNECTED);
+            return 0;
         }
-        // A row that fails ends its master's rows; the next master follows.
-        for (const Row &r : m.rows)
-            if (!master.put(r.code, r.text)) {
+        // Every row is committed as it is written; the connection's own mode
+        // comes back at the end, so that a later import is one transaction again.
+        const bool manual = db_in_manual_commit();
+        if (db_set_manual_commit(0) != DB_OK) {
+            db_set_last_error(QVB_ERR_SQL);
+            return 0;
+        }
+        bool ok = true;
+        for (const BuiltIn &m : built_in_masters()) {
+            CodeMaster master;
+            if (!master.prepare(m.table, m.key)) {
                 ok = false;
-                break;
+                continue;
             }
-    }
-    if (manual && db_set_manual_commit(1) != 1) {
-        db_set_last_error(QVB_ERR_MANUAL_COMMIT);
-        ok = false;
-    }
-    return ok ? 1 : 0;
+            // A row that fails ends its master's rows; the next master follows.
+            for (const Row &r : m.rows)
+                if (!master.put(r.code, r.text)) {
+                    ok = false;
+                    break;
+                }
+        }
+        if (manual && db_set_manual_commit(1) != DB_OK) {
+            db_set_last_error(QVB_ERR_MANUAL_COMMIT);
+            ok = false;
+        }
+        return ok ? 1 : 0;
+    });
 }

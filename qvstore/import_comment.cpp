@@ -1,14 +1,14 @@
 // Comment import (kind 13): per runner a comment into QVKKCOM and a memo into
 // QVJCOM, each by the make-date rule on its own; blank texts are not stored.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_comment.h"
+#include "qvstore/layouts/comment.h"
 #include "qvstore/import_name_list.h"
 
 #include "qvutil/qvutil.h"
 
 #include <cstring>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -35,9 +35,9 @@ public:
     bool write(const char *rec, const std::string &text, Outcome &out)
     {
         race_code(rec, p_.text(racecd_));
-        std::string umacd = text_field(rec, field("UMACD").offset, field("UMACD").width);
+        std::string umacd = text_field(rec, field("UMACD").off, field("UMACD").width);
         std::memcpy(p_.text(umacd_), umacd.c_str(), umacd.size() + 1);
-        const int incoming = field_int(rec, field("MKDATE").offset, field("MKDATE").width);
+        const int incoming = field_int(rec, field("MKDATE").off, field("MKDATE").width);
         if (!table_.decide(incoming, out))
             return false;
         std::memcpy(p_.text(text_), text.c_str(), text.size() + 1);
@@ -57,7 +57,7 @@ char *comment_desc(const char *rec, char *buffer)
     race_desc(rec, buffer);
     std::size_t n = std::strlen(buffer);
     const layout::Field &name = field("bamei");
-    std::snprintf(buffer + n, kDescText - n, " - %.*s", name.width, rec + name.offset);
+    std::snprintf(buffer + n, kDescText - n, " - %.*s", name.width, rec + name.off);
     del_tspace(buffer);
     return buffer;
 }
@@ -74,11 +74,11 @@ bool run_comments(FileImport &f)
         // The outcome reported is this record's own: its comment's, else its
         // memo's; a record with neither text is reported as kept.
         Outcome comment = Outcome::Kept, memo = Outcome::Kept;
-        std::string text = trimmed_field(rec, kkcom.offset, kkcom.width);
+        std::string text = trimmed_field(rec, kkcom.off, kkcom.width);
         const bool has_comment = !text.empty();
         if (has_comment && !comments.write(rec, text, comment))
             return false;
-        text = trimmed_field(rec, jcom.offset, jcom.width);
+        text = trimmed_field(rec, jcom.off, jcom.width);
         if (!text.empty() && !memos.write(rec, text, memo))
             return false;
         report_record(f, i, kCommentTexts.of(has_comment ? comment : memo), comment_desc(rec, desc));
@@ -95,4 +95,4 @@ int import_comment_file(const char *path)
     return import_file(path, layout::kComment.size, run_comments);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

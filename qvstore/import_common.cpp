@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 // ---- Course short names -----------------------------------------------------------
 
@@ -63,11 +63,11 @@ char *race_desc(const char *record, char *buffer)
 {
     namespace rk = layout::race_key;
     char kai[16], day[16], race[16];
-    n2zn(kai, field_int(record, rk::kKai.offset, rk::kKai.width));
-    n2zn(day, field_int(record, rk::kKaisai.offset, rk::kKaisai.width));
-    n2zn(race, field_int(record, rk::kRace.offset, rk::kRace.width));
-    std::snprintf(buffer, kDescText, "%.4s年%s回%s%s日%sＲ", record + rk::kDate.offset, kai,
-                  course_short_name(record + rk::kPlace.offset, rk::kPlace.width), day, race);
+    n2zn(kai, field_int(record, rk::kKai.off, rk::kKai.width));
+    n2zn(day, field_int(record, rk::kKaisai.off, rk::kKaisai.width));
+    n2zn(race, field_int(record, rk::kRace.off, rk::kRace.width));
+    std::snprintf(buffer, kDescText, "%.4s年%s回%s%s日%sＲ", record + rk::kDate.off, kai,
+                  course_short_name(record + rk::kPlace.off, rk::kPlace.width), day, race);
     return buffer;
 }
 
@@ -83,9 +83,9 @@ char *race_horse_desc(const char *record, char *buffer)
 void race_code(const char *record, char *out)
 {
     namespace rk = layout::race_key;
-    std::memcpy(out, record + rk::kPlace.offset, 2);
-    std::memcpy(out + 2, record + rk::kDate.offset, 8);
-    std::memcpy(out + 10, record + rk::kRace.offset, 2);
+    std::memcpy(out, record + rk::kPlace.off, 2);
+    std::memcpy(out + 2, record + rk::kDate.off, 8);
+    std::memcpy(out + 10, record + rk::kRace.off, 2);
     out[12] = 0;
 }
 
@@ -115,7 +115,7 @@ void Params::add_layout(const layout::RecordLayout &l)
         s.is_int = f.conv == layout::Conv::Int;
         s.from_record = true;
         s.conv = f.conv;
-        s.offset = base + f.offset;
+        s.off = base + f.off;
         s.width = f.width;
         slots_.push_back(std::move(s));
     };
@@ -128,7 +128,7 @@ void Params::add_layout(const layout::RecordLayout &l)
         for (int n = 0; n < b.count; ++n)
             for (const layout::Field &f : b.fields)
                 if (layout::is_column(f.conv))
-                    add_field(f, b.offset + n * b.stride, std::string(f.name) + std::to_string(n + 1));
+                    add_field(f, b.off + n * b.stride, std::string(f.name) + std::to_string(n + 1));
     }
 }
 
@@ -263,11 +263,11 @@ void Params::fill_one(int slot, const char *record)
     if (!s.from_record)
         return;
     if (s.is_int) {
-        integer(slot) = mui(record + s.offset, s.width);
+        integer(slot) = mui(record + s.off, s.width);
         return;
     }
     char *t = text(slot);
-    std::memcpy(t, record + s.offset, static_cast<std::size_t>(s.width));
+    std::memcpy(t, record + s.off, static_cast<std::size_t>(s.width));
     t[s.width] = 0; // a zero byte inside the field ends the value early
     switch (s.conv) {
     case layout::Conv::Trim: del_tspace(t); break;
@@ -317,9 +317,9 @@ bool KeyedTable::decide(int incoming, Outcome &out)
 {
     stored_ = 0; // a NULL make date leaves the bound value as it was
     int found = db_execute_fetch(probe_.get());
-    if (found < 0)
+    if (found == DB_FAIL)
         return FileImport::fail(QVB_ERR_PROBE);
-    out = found == 0 ? Outcome::Added : decide_overwrite(incoming, stored_) ? Outcome::Replaced : Outcome::Kept;
+    out = found == DB_DONE ? Outcome::Added : decide_overwrite(incoming, stored_) ? Outcome::Replaced : Outcome::Kept;
     return true;
 }
 
@@ -338,6 +338,9 @@ FileImport::~FileImport()
 {
     if (file_)
         std::fclose(file_);
+    // Left without finish (memory ran out in the body): nothing of the file stays.
+    if (open_)
+        db_end_transaction(0);
 }
 
 bool FileImport::open(const char *path, int record_size)
@@ -355,6 +358,7 @@ bool FileImport::open(const char *path, int record_size)
     size_ = record_size;
     count_ = static_cast<int>(length / record_size);
     record_.assign(static_cast<std::size_t>(record_size), 0);
+    open_ = true;
     return true;
 }
 
@@ -382,6 +386,7 @@ bool FileImport::fail(int error)
 
 int FileImport::finish(bool ok)
 {
+    open_ = false;
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;
@@ -401,4 +406,4 @@ int FileImport::finish(bool ok)
     return 1;
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

@@ -2,14 +2,14 @@
 // RR blocks) of races already stored in QVSEI1, whatever their make date.
 // Races that are not stored are passed over; nothing is inserted.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_result.h"
+#include "qvstore/layouts/result.h"
 
 #include "qvutil/qvutil.h"
 
 #include <cstdio>
 #include <cstring>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -29,10 +29,10 @@ char *course_record_desc(const char *record, char *buffer)
 
 bool run_course_records(FileImport &f)
 {
-    constexpr int code_at = layout::offset_of(layout::kCourseRecord, "racecd");
-    constexpr int code_width = layout::width_of(layout::kCourseRecord, "racecd");
+    constexpr int kCodeAt = layout::offset_of(layout::kCourseRecord, "racecd");
+    constexpr int kCodeWidth = layout::width_of(layout::kCourseRecord, "racecd");
     Params p;
-    const int racecd = p.add_text("RACECD", code_width);
+    const int racecd = p.add_text("RACECD", kCodeWidth);
     p.add_layout(layout::kCourseRecord);
     p.finish();
     Statement update, probe;
@@ -47,13 +47,13 @@ bool run_course_records(FileImport &f)
     return each_record(f, [&](const char *rec, int i) {
         // Reported before the record is written, whatever comes of it.
         report_record(f, i, kText, course_record_desc(rec, desc));
-        std::memcpy(p.text(racecd), rec + code_at, code_width);
-        p.text(racecd)[code_width] = 0;
+        std::memcpy(p.text(racecd), rec + kCodeAt, kCodeWidth);
+        p.text(racecd)[kCodeWidth] = 0;
         p.fill(rec);
         int found = db_execute_fetch(probe.get());
-        if (found < 0)
+        if (found == DB_FAIL)
             return FileImport::fail(QVB_ERR_PROBE);
-        if (found == 1 && db_execute(update.get()) != 0)
+        if (found == DB_ROW && db_execute(update.get()) != DB_OK)
             return FileImport::fail(QVB_ERR_SQL);
         return true;
     });
@@ -66,4 +66,4 @@ int import_course_record_file(const char *path)
     return import_file(path, layout::kCourseRecord.size, run_course_records);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

@@ -12,7 +12,7 @@
 #define QVSTORE_IMPORT_FRAMEWORK_H
 
 #include "qvstore/db.h"
-#include "qvstore/import_layout.h"
+#include "qvstore/layouts/layout.h"
 
 #include <array>
 #include <cstdio>
@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 // ---- Callbacks and the update answer (import_register.cpp) ------------------
 
@@ -119,8 +119,8 @@ private:
         bool is_int = false;
         bool from_record = false;
         layout::Conv conv = layout::Conv::Text;
-        int offset = 0, width = 0; // the field in the record
-        int at = 0;                // index into texts_ or ints_
+        int off = 0, width = 0; // the field in the record
+        int at = 0;             // index into texts_ or ints_
     };
     bool bind_slot(QVHSTMT h, int marker, int slot);
 
@@ -190,6 +190,7 @@ public:
 
 private:
     std::FILE *file_ = nullptr;
+    bool open_ = false; // opened and not finished: the destructor rolls back
     int size_ = 0, count_ = 0;
     std::vector<char> record_;
     std::vector<std::array<char, layout::race_key::kSize>> races_;
@@ -227,11 +228,25 @@ inline constexpr const char *kCalendarFull = " ※4場目の開催はカレン�
 
 // ---- Importers, by kind (one source file each) ------------------------------------
 
-int import_horse_file(const char *path, int past_runs);  // kind 0 (0), kind 9 (1)
-int import_sire_file(const char *path);                  // kind 1
-int import_jockey_file(const char *path);                // kind 2
-int import_stable_file(const char *path);                // kind 3
-int import_pedigree_file(const char *path);              // kind 6
+int import_horse_file(const char *path, int past_runs); // kind 0 (0), kind 9 (1)
+int import_sire_file(const char *path);                 // kind 1
+int import_jockey_file(const char *path);               // kind 2
+int import_stable_file(const char *path);               // kind 3
+int import_pedigree_file(const char *path);             // kind 6
+// The rank rule of the pedigree import between the generation of an incoming
+// row (type: 1 parent, 2 grandparent, 3 great-grandparent) and the stored
+// row's generation k; the make-date result c (1 replace, 0 keep) is computed
+// only when the ranks tie. 1 replace, 0 keep, -1 an unknown type.
+int pedigree_decision(int type, int k, int (*decide)(int, int), int incoming, int stored);
+// The decision of a prepared pedigree probe whose bound columns receive the
+// stored row's generation (a small number as text, at stored_first) and its
+// make date (at stored_mkdate), both read after the probe's fetch. 1 replace,
+// 0 keep, 2 no stored row, -1 failure or an unknown type.
+int pedigree_probe_prepared(QVHSTMT h, int incoming, int type, const char *stored_first, const int *stored_mkdate,
+                            int (*decide)(int, int) = decide_overwrite);
+// The same decision over "Select SEDCD,MKDATE from QVPED where <condition>";
+// -1 also when no row is stored.
+int pedigree_probe_where(const char *condition, int incoming, int type, int (*decide)(int, int) = decide_overwrite);
 int import_comment_file(const char *path);               // kind 13
 int import_code_master_file(const char *path, int kind); // kinds 16 to 22
 
@@ -251,6 +266,6 @@ int exec_commit(const char *sql);
 int create_tok1_table();
 int create_tok2_table();
 
-} // namespace qv::imp
+} // namespace qv::store::imp
 
 #endif

@@ -3,7 +3,7 @@
 // horse's last five runs as runner rows of QVSEI2 (DATAFLG "0"), which take
 // precedence over the rows of the runner results.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_horse.h"
+#include "qvstore/layouts/horse.h"
 #include "qvstore/import_name_list.h"
 
 #include "qvutil/qvutil.h"
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -69,12 +69,12 @@ bool complete_race_key(const char *block)
     namespace rk = layout::race_key;
     auto digits = [&](const layout::Field &f) {
         for (int k = 0; k < f.width; ++k)
-            if (!std::isdigit(static_cast<unsigned char>(block[f.offset + k])))
+            if (!std::isdigit(static_cast<unsigned char>(block[f.off + k])))
                 return false;
         return true;
     };
     return digits(rk::kPlace) && digits(rk::kDate) && digits(rk::kRace) &&
-           std::memcmp(block + rk::kRace.offset, "00", 2) != 0;
+           std::memcmp(block + rk::kRace.off, "00", 2) != 0;
 }
 
 // "2003年３回中山６日11Ｒ - <horse name>": the race of the block and the
@@ -128,19 +128,19 @@ bool run_past_runs(FileImport &f)
         // The runs of a record are reported once all of them are written.
         std::vector<std::string> reports;
         for (int b = 0; b < layout::kPastRunCount; ++b) {
-            const char *block = rec + layout::kHorseBlocks[0].offset + b * layout::kPastRunSize;
+            const char *block = rec + layout::kHorseBlocks[0].off + b * layout::kPastRunSize;
             if (!complete_race_key(block))
                 continue;
             race_code(block, p.text(racecd));
             stored_flag[0] = 0; // a NULL leaves the bound field as it was
             stored_mkdate = 0;
             int found = db_execute_fetch(probe.get());
-            if (found < 0)
+            if (found == DB_FAIL)
                 return FileImport::fail(QVB_ERR_PROBE);
             // Past runs replace the runner results' rows ("1") outright and
             // their own rows ("0", or no flag) by the make-date rule.
             Outcome o = Outcome::Kept;
-            if (found == 0)
+            if (found == DB_DONE)
                 o = Outcome::Added;
             else if (stored_flag[0] == 0 || std::strcmp(stored_flag, "0") == 0)
                 o = decide_overwrite(incoming, stored_mkdate) ? Outcome::Replaced : Outcome::Kept;
@@ -149,7 +149,7 @@ bool run_past_runs(FileImport &f)
             if (o != Outcome::Kept) {
                 p.fill(block);
                 std::memcpy(p.text(dataflg), "0", 2);
-                p.integer(negahi) = field_int(block, layout::race_key::kDate.offset, layout::race_key::kDate.width);
+                p.integer(negahi) = field_int(block, layout::race_key::kDate.off, layout::race_key::kDate.width);
                 if (db_execute((o == Outcome::Added ? insert : update).get()) != 0)
                     return FileImport::fail(QVB_ERR_SQL);
             }
@@ -171,4 +171,4 @@ int import_horse_file(const char *path, int past_runs)
     return import_file(path, layout::kHorse.size, past_runs ? run_past_runs : run_horses);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 std::string text_field(const char *record, int offset, int width)
 {
@@ -38,18 +38,14 @@ bool NameList::prepare(std::string_view table, std::string_view key, std::string
 
 bool NameList::load()
 {
-    // db_fetch answers 0 both at the end and on an error; the error shows in
-    // the last error alone.
-    int before = db_last_error();
-    db_set_last_error(0);
-    if (db_execute(select_.get()) != 0)
+    if (db_execute(select_.get()) != DB_OK)
         return FileImport::fail(QVB_ERR_PROBE);
-    while (db_fetch(select_.get()) == 1)
+    int r;
+    while ((r = db_fetch(select_.get())) == DB_ROW)
         if (key_ind_ >= 0 && key_ind_ < kTextMax) // NULL keys match no key
             keys_.emplace(key_, static_cast<std::size_t>(key_ind_));
-    if (db_last_error() != 0)
+    if (r == DB_FAIL)
         return FileImport::fail(QVB_ERR_PROBE);
-    db_set_last_error(before);
     loaded_ = true;
     return true;
 }
@@ -68,4 +64,4 @@ bool NameList::add(std::string_view key, std::string_view name)
     return true;
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

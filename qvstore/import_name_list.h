@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_set>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 // A field's value as the text conversion makes it: its bytes up to a zero
 // byte, blanks kept.
@@ -42,6 +42,6 @@ private:
     int key_ind_ = 0, name_ind_ = 0;
 };
 
-} // namespace qv::imp
+} // namespace qv::store::imp
 
 #endif

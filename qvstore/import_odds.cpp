@@ -1,12 +1,12 @@
 // Odds import: forecast odds (kind 7) into QVYODDS and final odds (kind 10)
 // into QVKODDS, one row per race, every odds text stored as it stands.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_odds.h"
+#include "qvstore/layouts/odds.h"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -24,9 +24,9 @@ bool run_odds(FileImport &f, int kind)
     p.add_layout(layout::kOdds);
     p.finish();
     KeyedTable table;
-    if (!table.prepare(p, kind == 7 ? "QVYODDS" : "QVKODDS", {"RACECD"}))
+    if (!table.prepare(p, kind == QVB_DATA_FORECAST_ODDS ? "QVYODDS" : "QVKODDS", {"RACECD"}))
         return false;
-    const OutcomeTexts &texts = kind == 7 ? kForecastTexts : kFinalTexts;
+    const OutcomeTexts &texts = kind == QVB_DATA_FORECAST_ODDS ? kForecastTexts : kFinalTexts;
 
     char desc[kDescText];
     return each_record(f, [&](const char *rec, int i) {
@@ -58,10 +58,10 @@ int odds_value(const char *entry)
 
 int import_odds_file(const char *path, int kind)
 {
-    if (kind != 7 && kind != 10)
+    if (kind != QVB_DATA_FORECAST_ODDS && kind != QVB_DATA_FINAL_ODDS)
         return 0;
     reset_file_answer();
     return import_file(path, layout::kOdds.size, [kind](FileImport &f) { return run_odds(f, kind); });
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

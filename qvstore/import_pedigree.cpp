@@ -3,7 +3,7 @@
 // and linked to its parents, and kept from the nearest generation that wrote
 // it (SEDCD).
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_pedigree.h"
+#include "qvstore/layouts/pedigree.h"
 #include "qvstore/import_name_list.h"
 
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int kCodeWidth = 7;
 const layout::Field &entry_field(std::string_view name) { return *layout::find_field(layout::kParentFields, name); }
 
 // The code of entry e as it stands in the record (blanks kept).
-const char *entry_code(const char *rec, int e) { return rec + pd::entry_offset(e) + entry_field("UMACD").offset; }
+const char *entry_code(const char *rec, int e) { return rec + pd::entry_offset(e) + entry_field("UMACD").off; }
 
 // The rank rule decides between generations; between rows of one rank the
 // make dates do: an older record keeps the stored row, an equal or newer one
@@ -69,7 +69,7 @@ public:
         p_.clear();
         auto copy = [&](int slot, const char *field_name, bool trim) {
             const layout::Field &f = entry_field(field_name);
-            std::string v = trim ? trimmed_field(entry, f.offset, f.width) : text_field(entry, f.offset, f.width);
+            std::string v = trim ? trimmed_field(entry, f.off, f.width) : text_field(entry, f.off, f.width);
             std::memcpy(p_.text(slot), v.c_str(), v.size() + 1);
         };
         copy(code_, "UMACD", false);
@@ -81,7 +81,7 @@ public:
             copy(keirocd_, "KEIROCD", false);
             copy(bkesycd_, "BKESYCD", false);
             const layout::Field &seinen = entry_field("SEINEN");
-            p_.integer(seinen_) = field_int(entry, seinen.offset, seinen.width);
+            p_.integer(seinen_) = field_int(entry, seinen.off, seinen.width);
         } else {
             // Grandparents and great-grandparents carry name and origin only.
             p_.null_when_empty(ebamei_);
@@ -109,8 +109,8 @@ public:
         } else {
             stored_sedcd_[0] = 0; // a NULL leaves the bound field as it was
             stored_mkdate_ = 0;
-            r = db_probe_pedigree_prepared(probe_.get(), mkdate, gen, stored_sedcd_, &stored_mkdate_,
-                                           ancestor_make_date_rule);
+            r = pedigree_probe_prepared(probe_.get(), mkdate, gen, stored_sedcd_, &stored_mkdate_,
+                                        ancestor_make_date_rule);
             if (r < 0)
                 return FileImport::fail(QVB_ERR_PROBE);
             if (r == 0) // kept: remember the stored row as it is
@@ -174,12 +174,57 @@ bool run_pedigrees(FileImport &f)
                 if (!rows.write(rec, e, incoming))
                     return false;
         }
-        report_record(f, i, kPedigreeTexts.of(o), trimmed_field(rec, name.offset, name.width).c_str());
+        report_record(f, i, kPedigreeTexts.of(o), trimmed_field(rec, name.off, name.width).c_str());
         return true;
     });
 }
 
 } // namespace
+
+int pedigree_decision(int type, int k, int (*decide)(int, int), int incoming, int stored)
+{
+    auto by_date = [&] { return decide ? decide(incoming, stored) : -1; };
+    switch (type) {
+    case 1: return k != 1 ? 1 : by_date();
+    case 2:
+        if (k == 1)
+            return 0;
+        return k == 2 ? by_date() : 1;
+    case 3: return k < 3 ? 0 : by_date();
+    default: return -1;
+    }
+}
+
+int pedigree_probe_prepared(QVHSTMT h, int incoming, int type, const char *stored_first, const int *stored_mkdate,
+                            int (*decide)(int, int))
+{
+    if (type < 1 || type > 3)
+        return -1;
+    int r = db_execute_fetch(h);
+    if (r == DB_FAIL)
+        return -1;
+    if (r == DB_DONE)
+        return 2;
+    int k = stored_first ? static_cast<int>(std::strtol(stored_first, nullptr, 10)) : 0;
+    return pedigree_decision(type, k, decide, incoming, stored_mkdate ? *stored_mkdate : 0);
+}
+
+int pedigree_probe_where(const char *condition, int incoming, int type, int (*decide)(int, int))
+{
+    if (!condition || type < 1 || type > 3)
+        return -1;
+    std::string sql = std::string("Select SEDCD,MKDATE from QVPED where ") + condition;
+    QVHSTMT h = nullptr;
+    if (db_prepare(&h, sql.c_str()) != 0)
+        return -1;
+    char first[2] = "";
+    int mkdate = 0;
+    db_bind_text_column(h, 1, first, sizeof first, nullptr);
+    db_bind_int_column(h, 2, &mkdate, nullptr);
+    int r = pedigree_probe_prepared(h, incoming, type, first, &mkdate, decide);
+    db_drop_statement(&h);
+    return r == 2 ? -1 : r;
+}
 
 int import_pedigree_file(const char *path)
 {
@@ -187,4 +232,4 @@ int import_pedigree_file(const char *path)
     return import_file(path, layout::kPedigree.size, run_pedigrees);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

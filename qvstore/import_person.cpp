@@ -2,7 +2,7 @@
 // QVJOCKEY or QVSTABLE, with the blank-free name and kana and the wins of all
 // years (STOTAL) derived from the record.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_person.h"
+#include "qvstore/layouts/person.h"
 #include "qvstore/import_name_list.h"
 
 #include "qvutil/qvutil.h"
@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -39,12 +39,12 @@ bool run_people(FileImport &f, const PersonKind &k)
     Params p;
     p.add_layout(k.layout);
     struct Squeeze {
-        int slot, offset, width;
+        int slot, off, width;
     };
     std::vector<Squeeze> squeezes;
     for (const layout::SqueezedColumn &s : k.squeezed) {
         const layout::Field *from = layout::find_field(k.layout, s.from);
-        squeezes.push_back({p.add_text(std::string(s.column), from->width), from->offset, from->width});
+        squeezes.push_back({p.add_text(std::string(s.column), from->width), from->off, from->width});
     }
     const int stotal = p.add_int("STOTAL");
     p.finish();
@@ -68,7 +68,7 @@ bool run_people(FileImport &f, const PersonKind &k)
             // Every ASCII and full-width blank out, wherever it stands.
             for (const Squeeze &s : squeezes) {
                 char *t = p.text(s.slot);
-                std::memcpy(t, rec + s.offset, static_cast<std::size_t>(s.width));
+                std::memcpy(t, rec + s.off, static_cast<std::size_t>(s.width));
                 t[s.width] = 0;
                 del_space(t);
             }
@@ -77,7 +77,7 @@ bool run_people(FileImport &f, const PersonKind &k)
             if (!table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
         }
-        report_record(f, i, k.texts.of(o), trimmed_field(rec, name->offset, name->width).c_str());
+        report_record(f, i, k.texts.of(o), trimmed_field(rec, name->off, name->width).c_str());
         return true;
     });
 }
@@ -96,4 +96,4 @@ int import_stable_file(const char *path)
     return import_file(path, layout::kStable.size, [](FileImport &f) { return run_people(f, kStableKind); });
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

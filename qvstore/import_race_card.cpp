@@ -2,13 +2,13 @@
 // year bounds (QVYEAR) and the calendar (QVCALENDER), race cards 2 (kind 12)
 // into QVDEN2 with the sire code from QVHORSEFM.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_race_card.h"
+#include "qvstore/layouts/race_card.h"
 
 #include <cstring>
 #include <utility>
 #include <vector>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -21,14 +21,17 @@ constexpr int kRunnerMkdate = layout::offset_of(layout::kRaceCardRunner, "MKDATE
 // The race-card side of QVYEAR and QVCALENDER, kept for every race new to
 // QVDEN1. The stored rows are read once per file and date, counted in memory
 // and written back at the end of the file, in its transaction: the same rows
-// as one update per race, at a fraction of the statements. A statement that
-// fails ends its step silently and never fails the import.
+// as one update per race, at a fraction of the statements. A step that fails
+// fails the file with its own last error (1010 a read, 1008 an insert, 1009
+// an update), like every other write.
 class CardSideTables {
 public:
     bool prepare();
-    void widen_year_bounds(int year);
-    bool count_into_calendar(const char *record);
-    void write_back();
+    bool widen_year_bounds(int year);
+    // False when the stored day could not be read; *fits false when the day
+    // has three other meetings already and the card finds no slot.
+    bool count_into_calendar(const char *record, bool *fits);
+    bool write_back();
 
 private:
     struct Day {
@@ -43,7 +46,7 @@ private:
     // QVYEAR: the bounds as read, whether a row exists, whether they changed.
     Statement year_select_, year_update_, year_insert_;
     int bounds_[4] = {}, bound_ind_[4] = {};
-    bool year_read_ = false, year_stored_ = false, year_changed_ = false, year_failed_ = false;
+    bool year_read_ = false, year_stored_ = false, year_changed_ = false;
 
     // QVCALENDER: one Day per date touched by this file.
     Statement cal_select_, cal_insert_, cal_update_;
@@ -102,20 +105,16 @@ bool CardSideTables::prepare()
 
 // MINYEARDEN and MAXYEARDEN take in the year; the result bounds stay as read.
 // The first row of an empty QVYEAR is 0, 0, year, year.
-void CardSideTables::widen_year_bounds(int year)
+bool CardSideTables::widen_year_bounds(int year)
 {
-    if (year_failed_)
-        return;
     if (!year_read_) {
         for (int &b : bounds_)
             b = 0;
         int found = db_execute_fetch(year_select_.get());
-        if (found < 0) {
-            year_failed_ = true;
-            return;
-        }
+        if (found == DB_FAIL)
+            return FileImport::fail(QVB_ERR_PROBE);
         year_read_ = true;
-        year_stored_ = found == 1;
+        year_stored_ = found == DB_ROW;
         if (!year_stored_)
             bounds_[2] = bounds_[3] = year;
     }
@@ -125,6 +124,7 @@ void CardSideTables::widen_year_bounds(int year)
     if (year > bounds_[3])
         bounds_[3] = year;
     year_changed_ = true;
+    return true;
 }
 
 CardSideTables::Day *CardSideTables::day_of(int date)
@@ -135,10 +135,10 @@ CardSideTables::Day *CardSideTables::day_of(int date)
     io_ = Day{};
     rdate_ = date;
     int found = db_execute_fetch(cal_select_.get());
-    if (found < 0)
+    if (found == DB_FAIL)
         return nullptr;
     Day d = io_;
-    d.stored = found == 1;
+    d.stored = found == DB_ROW;
     // A stored row with KCNT 0 has no meeting yet: it is filled and updated.
     if (!d.stored || d.kcnt < 0)
         d.kcnt = 0;
@@ -147,20 +147,20 @@ CardSideTables::Day *CardSideTables::day_of(int date)
 }
 
 // One more race card for the record's meeting on its date: a new date, a
-// further meeting (up to three) or one more race of a known meeting. False
-// when the day has three other meetings already and the card finds no slot.
-bool CardSideTables::count_into_calendar(const char *record)
+// further meeting (up to three) or one more race of a known meeting.
+bool CardSideTables::count_into_calendar(const char *record, bool *fits)
 {
     namespace rk = layout::race_key;
-    Day *d = day_of(field_int(record, rk::kDate.offset, rk::kDate.width));
+    *fits = true;
+    Day *d = day_of(field_int(record, rk::kDate.off, rk::kDate.width));
     if (!d)
-        return true;
+        return FileImport::fail(QVB_ERR_PROBE);
     char code[11], kaihi[5];
-    std::memcpy(code, record + rk::kPlace.offset, 2);
-    std::memcpy(code + 2, record + rk::kDate.offset, 8);
+    std::memcpy(code, record + rk::kPlace.off, 2);
+    std::memcpy(code + 2, record + rk::kDate.off, 8);
     code[10] = 0;
-    std::memcpy(kaihi, record + rk::kKai.offset, 2);
-    std::memcpy(kaihi + 2, record + rk::kKaisai.offset, 2);
+    std::memcpy(kaihi, record + rk::kKai.off, 2);
+    std::memcpy(kaihi + 2, record + rk::kKaisai.off, 2);
     kaihi[4] = 0;
     int used = d->kcnt < 3 ? d->kcnt : 3;
     int m = 0;
@@ -174,15 +174,15 @@ bool CardSideTables::count_into_calendar(const char *record)
         d->den[d->kcnt] = 1;
         ++d->kcnt;
     } else {
-        return false;
+        *fits = false;
     }
     return true;
 }
 
-void CardSideTables::write_back()
+bool CardSideTables::write_back()
 {
-    if (year_changed_)
-        db_execute(year_stored_ ? year_update_.get() : year_insert_.get());
+    if (year_changed_ && db_execute(year_stored_ ? year_update_.get() : year_insert_.get()) != 0)
+        return FileImport::fail(year_stored_ ? QVB_ERR_UPDATE : QVB_ERR_INSERT);
     for (auto &[date, d] : days_) {
         if (d.kcnt <= 0)
             continue;
@@ -190,8 +190,10 @@ void CardSideTables::write_back()
         rdate_ = date;
         for (int &ind : par_ind_)
             ind = QVB_NTS;
-        db_execute(d.stored ? cal_update_.get() : cal_insert_.get());
+        if (db_execute(d.stored ? cal_update_.get() : cal_insert_.get()) != 0)
+            return FileImport::fail(d.stored ? QVB_ERR_UPDATE : QVB_ERR_INSERT);
     }
+    return true;
 }
 
 bool run_race_cards(FileImport &f)
@@ -217,10 +219,10 @@ bool run_race_cards(FileImport &f)
                 return false;
         }
         bool fits = true;
-        if (o == Outcome::Added) {
-            side.widen_year_bounds(field_int(rec, layout::race_key::kYear.offset, layout::race_key::kYear.width));
-            fits = side.count_into_calendar(rec);
-        }
+        if (o == Outcome::Added &&
+            (!side.widen_year_bounds(field_int(rec, layout::race_key::kYear.off, layout::race_key::kYear.width)) ||
+             !side.count_into_calendar(rec, &fits)))
+            return false;
         std::string format = kCardTexts.of(o);
         if (!fits)
             format += kCalendarFull;
@@ -228,9 +230,7 @@ bool run_race_cards(FileImport &f)
         f.race_added(rec);
         return true;
     });
-    if (ok)
-        side.write_back();
-    return ok;
+    return ok && side.write_back();
 }
 
 bool run_race_card_runners(FileImport &f)
@@ -261,7 +261,7 @@ bool run_race_card_runners(FileImport &f)
             // The sire from the horse's family row; without one, NULL. A
             // failed lookup is no failure of the file.
             p.text(syubocd)[0] = 0;
-            if (db_execute_fetch(sire.get()) < 0) {
+            if (db_execute_fetch(sire.get()) == DB_FAIL) {
                 p.text(syubocd)[0] = 0;
                 FileImport::fail(QVB_ERR_PROBE);
             }
@@ -288,4 +288,4 @@ int import_race_card_runner_file(const char *path)
     return import_file(path, layout::kRaceCardRunner.size, run_race_card_runners);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

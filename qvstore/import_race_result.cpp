@@ -3,7 +3,7 @@
 // the years that have results (QVYEAR) and the result races per meeting day
 // (QVCALENDER). Runners stored before their race get its race columns here.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_result.h"
+#include "qvstore/layouts/result.h"
 
 #include "qvutil/qvutil.h"
 
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr int kFirstGradeCode = 10; // also the step between two codes of a grad
 bool ends_with_crlf(const char *record)
 {
     for (const layout::Fixed &x : layout::kRaceResult.fixed)
-        if (std::memcmp(record + x.offset, x.bytes.data(), x.bytes.size()) != 0)
+        if (std::memcmp(record + x.off, x.bytes.data(), x.bytes.size()) != 0)
             return false;
     return true;
 }
@@ -110,29 +110,29 @@ bool GradeCodes::assign(const char *record, const char *racecd)
 
     grade_[0] = grade;
     grade_[1] = 0;
-    touzai_[0] = field_int(record, rk::kPlace.offset, rk::kPlace.width) < 4 ? '0' : '1';
+    touzai_[0] = field_int(record, rk::kPlace.off, rk::kPlace.width) < 4 ? '0' : '1';
     touzai_[1] = 0;
     std::memcpy(name_, record + kRaceName, kRaceNameWidth);
     name_[kRaceNameWidth] = 0;
     del_tspace(name_);
     char kai[3], kaisai[3];
-    std::snprintf(kai, sizeof kai, "%.2s", record + rk::kKai.offset);
-    std::snprintf(kaisai, sizeof kaisai, "%.2s", record + rk::kKaisai.offset);
+    std::snprintf(kai, sizeof kai, "%.2s", record + rk::kKai.off);
+    std::snprintf(kaisai, sizeof kaisai, "%.2s", record + rk::kKaisai.off);
 
     code_[0] = 0;
     int known = db_execute_fetch(by_name_.get());
-    if (known < 0)
+    if (known == DB_FAIL)
         return FileImport::fail(QVB_ERR_SQL);
-    if (known == 1) { // a later edition: the race row alone, with the name's code
+    if (known == DB_ROW) { // a later edition: the race row alone, with the name's code
         normalise_code();
         return insert_row(racecd, kai, kaisai);
     }
     code_[0] = 0;
     int any = db_execute_fetch(highest_.get());
-    if (any < 0)
+    if (any == DB_FAIL)
         return FileImport::fail(QVB_ERR_SQL);
     int next = kFirstGradeCode;
-    if (any == 1) {
+    if (any == DB_ROW) {
         normalise_code();
         next = mui(code_, 6) + kFirstGradeCode;
     }
@@ -147,9 +147,8 @@ bool GradeCodes::assign(const char *record, const char *racecd)
 class ResultYears {
 public:
     bool prepare();
-    // A statement that fails leaves 1011 and the bounds as they were; the
-    // import goes on.
-    void widen(int year);
+    // False (1011) when a statement fails: the file fails with it.
+    bool widen(int year);
 
 private:
     Statement select_, update_, insert_;
@@ -171,19 +170,18 @@ bool ResultYears::prepare()
     return ok || FileImport::fail(QVB_ERR_SQL);
 }
 
-void ResultYears::widen(int year)
+bool ResultYears::widen(int year)
 {
     std::fill(std::begin(bounds_), std::end(bounds_), 0);
     int found = db_execute_fetch(select_.get());
-    if (found < 0) {
-        FileImport::fail(QVB_ERR_SQL);
-        return;
-    }
+    if (found == DB_FAIL)
+        return FileImport::fail(QVB_ERR_SQL);
     int &low = bounds_[0], &high = bounds_[1];
-    low = found == 0 || low == 0 ? year : std::min(low, year);
-    high = found == 0 || high == 0 ? year : std::max(high, year);
-    if (db_execute(found == 0 ? insert_.get() : update_.get()) != 0)
-        FileImport::fail(QVB_ERR_SQL);
+    low = found == DB_DONE || low == 0 ? year : std::min(low, year);
+    high = found == DB_DONE || high == 0 ? year : std::max(high, year);
+    if (db_execute(found == DB_DONE ? insert_.get() : update_.get()) != DB_OK)
+        return FileImport::fail(QVB_ERR_SQL);
+    return true;
 }
 
 // ---- Calendar ------------------------------------------------------------------------
@@ -246,19 +244,19 @@ ResultCalendar::Outcome ResultCalendar::count(const char *record)
 {
     namespace rk = layout::race_key;
     char code[11], kaihi[5];
-    std::snprintf(code, sizeof code, "%.2s%.8s", record + rk::kPlace.offset, record + rk::kDate.offset);
-    std::snprintf(kaihi, sizeof kaihi, "%.2s%.2s", record + rk::kKai.offset, record + rk::kKaisai.offset);
-    rdate_ = field_int(record, rk::kDate.offset, rk::kDate.width);
+    std::snprintf(code, sizeof code, "%.2s%.8s", record + rk::kPlace.off, record + rk::kDate.off);
+    std::snprintf(kaihi, sizeof kaihi, "%.2s%.2s", record + rk::kKai.off, record + rk::kKaisai.off);
+    rdate_ = field_int(record, rk::kDate.off, rk::kDate.width);
     kcnt_ = 0;
     std::memset(codes_, 0, sizeof codes_);
     std::memset(kaihi_, 0, sizeof kaihi_);
     std::fill(std::begin(seir_), std::end(seir_), 0);
     int found = db_execute_fetch(select_.get());
-    if (found < 0) {
+    if (found == DB_FAIL) {
         FileImport::fail(QVB_ERR_SQL);
         return Outcome::Failed;
     }
-    if (found == 0) {
+    if (found == DB_DONE) {
         std::memcpy(codes_[0], code, sizeof code);
         std::memcpy(kaihi_[0], kaihi, sizeof kaihi);
         return write(insert_.get());
@@ -357,7 +355,7 @@ bool run_race_results(FileImport &f)
             return false;
         if (o != Outcome::Kept) {
             race.fill(rec);
-            race.integer(negahi) = field_int(rec, rk::kDate.offset, rk::kDate.width);
+            race.integer(negahi) = field_int(rec, rk::kDate.off, rk::kDate.width);
             running.fill(rec);
             std::memcpy(running.text(run_racecd), race.text(racecd), rk::kRacecdSize + 1);
             running.integer(run_mkdate) = mkdate;
@@ -370,8 +368,13 @@ bool run_race_results(FileImport &f)
         }
         bool full = false;
         if (o == Outcome::Added) {
-            years.widen(field_int(rec, rk::kYear.offset, rk::kYear.width));
-            full = calendar.count(rec) == ResultCalendar::Outcome::Full;
+            // The side tables fail the file like every other write.
+            if (!years.widen(field_int(rec, rk::kYear.off, rk::kYear.width)))
+                return false;
+            ResultCalendar::Outcome counted = calendar.count(rec);
+            if (counted == ResultCalendar::Outcome::Failed)
+                return false;
+            full = counted == ResultCalendar::Outcome::Full;
         }
         std::string format = kTexts.of(o);
         if (full)
@@ -390,4 +393,4 @@ int import_race_result_file(const char *path)
     return import_file(path, layout::kRaceResult.size, run_race_results);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

@@ -23,29 +23,29 @@ struct Importer {
 
 // One row per kind that has an importer; any other number is refused.
 const Importer kImporters[] = {
-    {0, [](const char *p, int) { return qv::imp::import_horse_file(p, 0); }},
-    {9, [](const char *p, int) { return qv::imp::import_horse_file(p, 1); }},
-    {1, [](const char *p, int) { return qv::imp::import_sire_file(p); }},
-    {2, [](const char *p, int) { return qv::imp::import_jockey_file(p); }},
-    {3, [](const char *p, int) { return qv::imp::import_stable_file(p); }},
-    {6, [](const char *p, int) { return qv::imp::import_pedigree_file(p); }},
-    {13, [](const char *p, int) { return qv::imp::import_comment_file(p); }},
-    {16, qv::imp::import_code_master_file},
-    {17, qv::imp::import_code_master_file},
-    {18, qv::imp::import_code_master_file},
-    {19, qv::imp::import_code_master_file},
-    {20, qv::imp::import_code_master_file},
-    {21, qv::imp::import_code_master_file},
-    {22, qv::imp::import_code_master_file},
-    {5, [](const char *p, int) { return qv::imp::import_race_card_file(p); }},
-    {12, [](const char *p, int) { return qv::imp::import_race_card_runner_file(p); }},
-    {4, [](const char *p, int) { return qv::imp::import_race_result_file(p); }},
-    {8, [](const char *p, int) { return qv::imp::import_runner_result_file(p); }},
-    {99, [](const char *p, int) { return qv::imp::import_course_record_file(p); }},
-    {7, [](const char *p, int k) { return qv::imp::import_odds_file(p, k); }},
-    {10, [](const char *p, int k) { return qv::imp::import_odds_file(p, k); }},
-    {14, [](const char *p, int) { return qv::imp::import_special_race_file(p); }},
-    {15, [](const char *p, int) { return qv::imp::import_special_runner_file(p); }},
+    {QVB_DATA_HORSE, [](const char *p, int) { return qv::store::imp::import_horse_file(p, 0); }},
+    {QVB_DATA_HORSE_PAST_RUNS, [](const char *p, int) { return qv::store::imp::import_horse_file(p, 1); }},
+    {QVB_DATA_SIRE, [](const char *p, int) { return qv::store::imp::import_sire_file(p); }},
+    {QVB_DATA_JOCKEY, [](const char *p, int) { return qv::store::imp::import_jockey_file(p); }},
+    {QVB_DATA_STABLE, [](const char *p, int) { return qv::store::imp::import_stable_file(p); }},
+    {QVB_DATA_PEDIGREE, [](const char *p, int) { return qv::store::imp::import_pedigree_file(p); }},
+    {QVB_DATA_COMMENT, [](const char *p, int) { return qv::store::imp::import_comment_file(p); }},
+    {QVB_DATA_CODE_MASTER_FIRST + 0, qv::store::imp::import_code_master_file},
+    {QVB_DATA_CODE_MASTER_FIRST + 1, qv::store::imp::import_code_master_file},
+    {QVB_DATA_CODE_MASTER_FIRST + 2, qv::store::imp::import_code_master_file},
+    {QVB_DATA_CODE_MASTER_FIRST + 3, qv::store::imp::import_code_master_file},
+    {QVB_DATA_CODE_MASTER_FIRST + 4, qv::store::imp::import_code_master_file},
+    {QVB_DATA_CODE_MASTER_FIRST + 5, qv::store::imp::import_code_master_file},
+    {QVB_DATA_CODE_MASTER_LAST, qv::store::imp::import_code_master_file},
+    {QVB_DATA_RACE_CARD, [](const char *p, int) { return qv::store::imp::import_race_card_file(p); }},
+    {QVB_DATA_RACE_CARD_RUNNER, [](const char *p, int) { return qv::store::imp::import_race_card_runner_file(p); }},
+    {QVB_DATA_RACE_RESULT, [](const char *p, int) { return qv::store::imp::import_race_result_file(p); }},
+    {QVB_DATA_RUNNER_RESULT, [](const char *p, int) { return qv::store::imp::import_runner_result_file(p); }},
+    {QVB_DATA_COURSE_RECORD, [](const char *p, int) { return qv::store::imp::import_course_record_file(p); }},
+    {QVB_DATA_FORECAST_ODDS, [](const char *p, int k) { return qv::store::imp::import_odds_file(p, k); }},
+    {QVB_DATA_FINAL_ODDS, [](const char *p, int k) { return qv::store::imp::import_odds_file(p, k); }},
+    {QVB_DATA_SPECIAL_RACE, [](const char *p, int) { return qv::store::imp::import_special_race_file(p); }},
+    {QVB_DATA_SPECIAL_RUNNER, [](const char *p, int) { return qv::store::imp::import_special_runner_file(p); }},
 };
 
 const Importer *importer_of(int kind)
@@ -66,7 +66,7 @@ long long now_ms()
 
 } // namespace
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 int report_progress(int current, int total, const char *text)
 {
@@ -78,8 +78,8 @@ void report_races_added(const char *key_block)
     if (!g_race_added)
         return;
     namespace rk = layout::race_key;
-    g_race_added(key_block + rk::kDate.offset, key_block + rk::kPlace.offset, key_block + rk::kKai.offset,
-                 key_block + rk::kKaisai.offset, key_block + rk::kRace.offset);
+    g_race_added(key_block + rk::kDate.off, key_block + rk::kPlace.off, key_block + rk::kKai.off,
+                 key_block + rk::kKaisai.off, key_block + rk::kRace.off);
 }
 
 void reset_file_answer()
@@ -96,7 +96,7 @@ void reset_import_state()
     g_cached_answer = -1;
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp
 
 // The make-date rule: an older record keeps the stored row, a newer one
 // replaces it; equal dates follow the cached answer, else ask once.
@@ -121,31 +121,35 @@ extern "C" {
 
 int QVB_register(int kind, const char *path, QVB_PROGRESS progress, QVB_RACEADDED race_added)
 {
-    g_progress = progress;
-    g_race_added = race_added;
-    if (!db_is_connected()) {
-        db_set_last_error(QVB_ERR_NOT_CONNECTED);
-        return -1;
-    }
-    return QVB_set_DBdata(path, kind) == 1 ? 0 : -1;
+    return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
+        g_progress = progress;
+        g_race_added = race_added;
+        if (!db_is_connected()) {
+            db_set_last_error(QVB_ERR_NOT_CONNECTED);
+            return -1;
+        }
+        return QVB_set_DBdata(path, kind) == 1 ? 0 : -1;
+    });
 }
 
 int QVB_set_DBdata(const char *path, int kind)
 {
-    const Importer *imp = importer_of(kind);
-    if (!imp)
-        return 0;
-    if (!path) {
-        db_set_last_error(QVB_ERR_OPEN_DATA);
-        return 0;
-    }
-    long long start = now_ms();
-    if (imp->run(path, kind) != 1)
-        return 0;
-    char text[260];
-    std::snprintf(text, sizeof text, "所要時間%d[msec]", static_cast<int>(now_ms() - start));
-    qv::imp::report_progress(0, 0, text);
-    return 1;
+    return qv::store::guarded(QVB_ERR_SQL, 0, [&]() -> int {
+        const Importer *imp = importer_of(kind);
+        if (!imp)
+            return 0;
+        if (!path) {
+            db_set_last_error(QVB_ERR_OPEN_DATA);
+            return 0;
+        }
+        long long start = now_ms();
+        if (imp->run(path, kind) != 1)
+            return 0;
+        char text[260];
+        std::snprintf(text, sizeof text, "所要時間%d[msec]", static_cast<int>(now_ms() - start));
+        qv::store::imp::report_progress(0, 0, text);
+        return 1;
+    });
 }
 
 QVB_UPDATEANSWER QVB_SetUpdateAnswer(QVB_UPDATEANSWER answer)

@@ -2,7 +2,7 @@
 // the race columns of its race's QVSEI1 row and the sire code of the horse's
 // QVHORSEFM row. A stored past run (DATAFLG other than "1") is never touched.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_result.h"
+#include "qvstore/layouts/result.h"
 
 #include "qvutil/qvutil.h"
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -99,7 +99,7 @@ void RaceColumns::fetch(Params &p, const char *racecd)
         return;
     clear(p); // a NULL column leaves its slot as it is
     last_[0] = 0;
-    if (db_execute_fetch(lookup_.get()) < 0) {
+    if (db_execute_fetch(lookup_.get()) == DB_FAIL) {
         clear(p);
         FileImport::fail(QVB_ERR_PROBE);
         return;
@@ -147,10 +147,10 @@ bool run_runner_results(FileImport &f)
         stored_flag[0] = 0;
         stored_mkdate = 0;
         int found = db_execute_fetch(probe.get());
-        if (found < 0)
+        if (found == DB_FAIL)
             return FileImport::fail(QVB_ERR_PROBE);
         Outcome o = Outcome::Added;
-        if (found == 1) { // a past run of the horse import is never replaced here
+        if (found == DB_ROW) { // a past run of the horse import is never replaced here
             bool ours = std::strcmp(stored_flag, "1") == 0;
             o = ours && decide_overwrite(field_int(rec, kMkdate, 8), stored_mkdate) ? Outcome::Replaced : Outcome::Kept;
         }
@@ -160,7 +160,7 @@ bool run_runner_results(FileImport &f)
             // The sire from the horse's family row; NULL without one. A failed
             // lookup leaves 1010 and the runner is written all the same.
             p.text(syubocd)[0] = 0;
-            if (db_execute_fetch(sire.get()) < 0) {
+            if (db_execute_fetch(sire.get()) == DB_FAIL) {
                 p.text(syubocd)[0] = 0;
                 FileImport::fail(QVB_ERR_PROBE);
             }
@@ -182,4 +182,4 @@ int import_runner_result_file(const char *path)
     return import_file(path, layout::kRunnerResult.size, run_runner_results);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

@@ -1,10 +1,10 @@
 // Sire import (kind 1): each sire into QVSIRE, its own sire and dam into the
 // name lists QVSFLIST and QVSMLIST.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_sire.h"
+#include "qvstore/layouts/sire.h"
 #include "qvstore/import_name_list.h"
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -58,4 +58,4 @@ int import_sire_file(const char *path)
     return import_file(path, layout::kSire.size, run_sires);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

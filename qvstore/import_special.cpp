@@ -2,12 +2,12 @@
 // QVTOK2 (nominated horses) with the records of the file. The deletion and
 // the inserts are one transaction: a file that fails leaves the old rows.
 #include "qvstore/import_framework.h"
-#include "qvstore/import_layout_race_card.h"
+#include "qvstore/layouts/race_card.h"
 #include "qvstore/schema.h"
 
 #include <cstring>
 
-namespace qv::imp {
+namespace qv::store::imp {
 
 namespace {
 
@@ -53,21 +53,21 @@ bool run_special_runners(FileImport &f)
         (db_bind_text_column(sire.get(), 1, p.text(syubocd), 8, &sire_ind) != 0 && !FileImport::fail(QVB_ERR_SQL)) ||
         !empty_table("delete from QVTOK2;"))
         return false;
-    constexpr int number_at = layout::offset_of(layout::kSpecialRunner, "waku_uma");
-    constexpr int number_width = layout::width_of(layout::kSpecialRunner, "waku_uma");
+    constexpr int kNumberAt = layout::offset_of(layout::kSpecialRunner, "waku_uma");
+    constexpr int kNumberWidth = layout::width_of(layout::kSpecialRunner, "waku_uma");
 
     char desc[kDescText];
     return each_record(f, [&](const char *rec, int i) {
         p.clear();
         race_code(rec, p.text(racecd));
         p.fill(rec);
-        int number = field_int(rec, number_at, number_width);
+        int number = field_int(rec, kNumberAt, kNumberWidth);
         p.integer(wakban) = number / 100;
         p.integer(umaban) = number % 100;
         // The horse's sire code, "0000000" when the horse has none stored;
         // NULL only for a stored empty code. The lookup never fails the file.
         std::memcpy(p.text(syubocd), "0000000", 8);
-        if (db_execute_fetch(sire.get()) != 1)
+        if (db_execute_fetch(sire.get()) != DB_ROW)
             std::memcpy(p.text(syubocd), "0000000", 8);
         p.null_when_empty(syubocd);
         if (db_execute(insert.get()) != 0)
@@ -91,8 +91,14 @@ int exec_commit(const char *sql)
 
 // The two tables belong to the database file as created; these make them in
 // a file that lacks them.
-int create_tok1_table() { return exec_commit(qvstore::engine_creation_text(*qvstore::find_table("QVTOK1")).c_str()); }
-int create_tok2_table() { return exec_commit(qvstore::engine_creation_text(*qvstore::find_table("QVTOK2")).c_str()); }
+int create_tok1_table()
+{
+    return exec_commit(qv::store::engine_creation_text(*qv::store::find_table("QVTOK1")).c_str());
+}
+int create_tok2_table()
+{
+    return exec_commit(qv::store::engine_creation_text(*qv::store::find_table("QVTOK2")).c_str());
+}
 
 int import_special_race_file(const char *path)
 {
@@ -104,4 +110,4 @@ int import_special_runner_file(const char *path)
     return import_file(path, layout::kSpecialRunner.size, run_special_runners);
 }
 
-} // namespace qv::imp
+} // namespace qv::store::imp

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qvstore {
+namespace qv::store {
 
 namespace {
 
@@ -22,7 +22,7 @@ struct KindDef {
     const char *names; // NAME or NAME=QUALIFIED, comma-separated; null: none
 };
 
-const KindDef kind_defs[] = {
+const KindDef kKindDefs[] = {
     {0,
      "SELECT UMACD,KBAMEI,OLDBAMEI,SEINEN,KEIROCD,BKESYCD,SANTICD,UMAKICD,SEIBET,NENREI,SEISAN,"
      "BSEISAN,SYUBOCD,FNAME,MCODE,MNAME,MFCODE,MFNAME,MMCODE,MMNAME,TKYO,BANUSI,BBANUSI,BKYUSCD,"
@@ -225,7 +225,7 @@ struct Kind {
 std::map<int, Kind> make_kinds()
 {
     std::map<int, Kind> kinds;
-    for (const KindDef &d : kind_defs) {
+    for (const KindDef &d : kKindDefs) {
         Kind k;
         if (d.select) {
             k.select = d.select;
@@ -286,9 +286,9 @@ int check_query_name(char *name, int kind)
     if (!k || !name)
         return 1;
     auto it = k->names.find(std::string_view(name));
-    if (it == k->names.end() || it->second.size() >= query_name_room)
+    if (it == k->names.end() || it->second.size() >= kQueryNameRoom)
         return 1;
-    std::memset(name, 0, query_name_room);
+    std::memset(name, 0, kQueryNameRoom);
     std::memcpy(name, it->second.c_str(), it->second.size());
     return 0;
 }
@@ -310,4 +310,4 @@ std::vector<std::string> query_kind_names(int kind)
     return v;
 }
 
-} // namespace qvstore
+} // namespace qv::store

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-namespace qvstore {
+namespace qv::store {
 
 namespace {
 
@@ -45,17 +45,6 @@ bool is_number(std::string_view v)
     return digits > 0 && i == n;
 }
 
-std::string double_quotes(std::string_view v)
-{
-    std::string out;
-    for (char c : v) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out;
-}
-
 int build_sql(const char *text, int kind, const char *spec, std::string *out)
 {
     if (!text || !out)
@@ -69,7 +58,7 @@ int build_sql(const char *text, int kind, const char *spec, std::string *out)
             return -1;
         if (r == 0)
             break;
-        char name[query_name_room] = {};
+        char name[kQueryNameRoom] = {};
         std::memcpy(name, item.name.data(), item.name.size());
         // A name the kind does not allow fails the whole specification:
         // dropping it would select more rows than asked.
@@ -79,7 +68,7 @@ int build_sql(const char *text, int kind, const char *spec, std::string *out)
         if (make_query_fragment(item, appended, &sql) != 0)
             return -1;
     }
-    if (sql.size() >= query_sql_room)
+    if (sql.size() >= kQuerySqlRoom)
         return -1;
     *out = std::move(sql);
     return 0;
@@ -105,7 +94,7 @@ int next_query_item(std::string_view *rest, QueryItem *item)
     std::size_t amp = find_char(after, '&');
     std::string_view value = amp == std::string_view::npos ? after : after.substr(0, amp);
     r = amp == std::string_view::npos ? std::string_view() : after.substr(amp + 1);
-    if (name.size() >= query_name_room || ops.size() >= query_ops_room || value.size() >= query_value_room)
+    if (name.size() >= kQueryNameRoom || ops.size() >= kQueryOpsRoom || value.size() >= kQueryValueRoom)
         return -1;
     item->name = upper_ascii(name);
     item->ops = upper_ascii(ops);
@@ -196,13 +185,15 @@ int make_query_fragment(const QueryItem &item, int appended, std::string *out)
         bool right = rq.find('\'') != std::string::npos;
         if (left != right)
             return -1;
-        if (left)
-            value = double_quotes(value);
-        else if (!is_number(value))
+        if (left) {
+            // lq and rq hold the literal's quotes.
+            std::string literal = qv::sql_literal(value);
+            value = literal.substr(1, literal.size() - 2);
+        } else if (!is_number(value))
             return -1;
     }
-    if (conn.size() >= 20 || item.name.size() >= query_name_room || op.size() >= 30 || lq.size() >= 20 ||
-        value.size() >= query_value_room || rq.size() >= 20)
+    if (conn.size() >= 20 || item.name.size() >= kQueryNameRoom || op.size() >= 30 || lq.size() >= 20 ||
+        value.size() >= kQueryValueRoom || rq.size() >= 20)
         return -1;
     *out += conn + item.name + op + lq + value + rq;
     return 0;
@@ -218,34 +209,42 @@ int build_count_sql(int kind, const char *spec, std::string *out)
     return build_sql(count_text_of_kind(kind), kind, spec, out);
 }
 
-} // namespace qvstore
+} // namespace qv::store
 
 extern "C" {
 
 int QVB_makesql(int kind, const char *spec, char *buf, int size)
 {
-    std::string sql;
-    if (qvstore::build_select_sql(kind, spec, &sql) != 0)
-        return -1;
-    int need = static_cast<int>(sql.size()) + 1;
-    if (!buf)
-        return need;
-    if (size < need) {
-        // A cut statement could still run and select more than asked.
-        if (size > 0)
-            buf[0] = '\0';
-        return -1;
-    }
-    std::memcpy(buf, sql.c_str(), need);
-    return need;
+    return qv::no_throw(
+        [&]() -> int {
+            std::string sql;
+            if (qv::store::build_select_sql(kind, spec, &sql) != 0)
+                return -1;
+            int need = static_cast<int>(sql.size()) + 1;
+            if (!buf)
+                return need;
+            if (size < need) {
+                // A cut statement could still run and select more than asked.
+                if (size > 0)
+                    buf[0] = '\0';
+                return -1;
+            }
+            std::memcpy(buf, sql.c_str(), need);
+            return need;
+        },
+        -1);
 }
 
 int QVB_reccnt(const char *spec, int kind)
 {
-    std::string sql;
-    if (qvstore::build_count_sql(kind, spec, &sql) != 0 || sql.size() >= qvstore::query_count_room)
-        return -1;
-    return db_count_sql(sql.c_str());
+    return qv::no_throw(
+        [&]() -> int {
+            std::string sql;
+            if (qv::store::build_count_sql(kind, spec, &sql) != 0 || sql.size() >= qv::store::kQueryCountRoom)
+                return -1;
+            return db_count_sql(sql.c_str());
+        },
+        -1);
 }
 
 } // extern "C"

@@ -9,22 +9,22 @@
 #include <string_view>
 #include <vector>
 
-namespace qvstore {
+namespace qv::store {
 
 // Limits of a specification's parts and of the texts built (with room for a
 // terminator, as the callers' buffers count them).
-constexpr std::size_t query_name_room = 100;
-constexpr std::size_t query_ops_room = 10;
-constexpr std::size_t query_value_room = 1000;
-constexpr std::size_t query_sql_room = 10000;  // a SELECT under construction
-constexpr std::size_t query_count_room = 5000; // the COUNT of QVB_reccnt
+constexpr std::size_t kQueryNameRoom = 100;
+constexpr std::size_t kQueryOpsRoom = 10;
+constexpr std::size_t kQueryValueRoom = 1000;
+constexpr std::size_t kQuerySqlRoom = 10000;  // a SELECT under construction
+constexpr std::size_t kQueryCountRoom = 5000; // the COUNT of QVB_reccnt
 
 // The kinds' texts: null for a number that is no kind (and for the COUNT of
 // kinds 14, 15 and 238).
 const char *select_text_of_kind(int kind);
 const char *count_text_of_kind(int kind);
 // 0 when the kind allows the upper-cased NAME in `name` (room
-// query_name_room), which then holds what the fragment writes (the NAME or
+// kQueryNameRoom), which then holds what the fragment writes (the NAME or
 // its qualified form); non-zero when the kind does not allow it.
 int check_query_name(char *name, int kind);
 // Every kind number, ascending; a kind's allowed NAMEs.
@@ -48,10 +48,10 @@ int next_query_item(std::string_view *rest, QueryItem *item);
 int make_query_fragment(const QueryItem &item, int appended, std::string *out);
 // The kind's SELECT (COUNT) text with the query specification's fragments. 0
 // built; -1 no such text, a NAME the kind does not allow, a refused item, or
-// a text of query_sql_room bytes or more.
+// a text of kQuerySqlRoom bytes or more.
 int build_select_sql(int kind, const char *spec, std::string *out);
 int build_count_sql(int kind, const char *spec, std::string *out);
 
-} // namespace qvstore
+} // namespace qv::store
 
 #endif

@@ -40,6 +40,70 @@ enum qvstore_error {
     QVB_ERR_SQL = 1011,           // an SQL statement (or a fetch) failed
 };
 
+// Kinds of data file (QVB_register, QVB_set_DBdata). Kinds 16 to 22 are
+// the code masters, text files of one code and one name a line.
+enum qvb_data_kind {
+    QVB_DATA_HORSE = 0,
+    QVB_DATA_SIRE = 1,
+    QVB_DATA_JOCKEY = 2,
+    QVB_DATA_STABLE = 3,
+    QVB_DATA_RACE_RESULT = 4,
+    QVB_DATA_RACE_CARD = 5,
+    QVB_DATA_PEDIGREE = 6,
+    QVB_DATA_FORECAST_ODDS = 7,
+    QVB_DATA_RUNNER_RESULT = 8,
+    QVB_DATA_HORSE_PAST_RUNS = 9, // the horse file read again for its past runs
+    QVB_DATA_FINAL_ODDS = 10,
+    QVB_DATA_RACE_CARD_RUNNER = 12,
+    QVB_DATA_COMMENT = 13,
+    QVB_DATA_SPECIAL_RACE = 14,
+    QVB_DATA_SPECIAL_RUNNER = 15,
+    QVB_DATA_CODE_MASTER_FIRST = 16,
+    QVB_DATA_CODE_MASTER_LAST = 22,
+    QVB_DATA_COURSE_RECORD = 99,
+};
+
+// Query kinds (QVB_makesql, QVB_reccnt): each names a SELECT text over its
+// table (the comment says which) and the names a query specification may use.
+enum qvb_query_kind {
+    QVB_QUERY_HORSE = 0,              // QVHORSE
+    QVB_QUERY_SIRE = 1,               // QVSIRE
+    QVB_QUERY_JOCKEY = 2,             // QVJOCKEY
+    QVB_QUERY_STABLE = 3,             // QVSTABLE
+    QVB_QUERY_RACE_RESULT = 4,        // QVSEI1
+    QVB_QUERY_RACE_CARD = 5,          // QVDEN1
+    QVB_QUERY_PEDIGREE = 6,           // QVPHORSE with QVPED three generations deep
+    QVB_QUERY_FORECAST_ODDS = 7,      // QVYODDS
+    QVB_QUERY_RUNNER_RESULT = 8,      // QVSEI2
+    QVB_QUERY_FINAL_ODDS = 10,        // QVKODDS
+    QVB_QUERY_RACE_CARD_RUNNER = 12,  // QVDEN2
+    QVB_QUERY_COMMENT_ROWS = 13,      // QVKKCOM
+    QVB_QUERY_SPECIAL_RACE = 14,      // QVTOK1, the columns of kind 5 (no COUNT text)
+    QVB_QUERY_SPECIAL_RUNNER = 15,    // QVTOK2, the columns of kind 12 (no COUNT text)
+    QVB_QUERY_PLACE_CODES = 16,       // QVBASYO
+    QVB_QUERY_CONDITION_CODES = 17,   // QVJYOKEN
+    QVB_QUERY_RACE_MARK_CODES = 18,   // QVJYOHUKA
+    QVB_QUERY_HORSE_MARK_CODES = 19,  // QVUMAKI
+    QVB_QUERY_COAT_CODES = 20,        // QVKEIRO
+    QVB_QUERY_BLOOD_CODES = 21,       // QVKESSYU
+    QVB_QUERY_BIRTHPLACE_CODES = 22,  // QVSANTI
+    QVB_QUERY_COMMENT = 113,          // QVKKCOM, as kind 13
+    QVB_QUERY_MEMO = 114,             // QVJCOM
+    QVB_QUERY_RUNNING_DATA = 200,     // QVSEI1KEIKA
+    QVB_QUERY_CODE_TABLE_FIRST = 201, // 201 to 234: the code tables QVSEIBET to QVYUNYUF
+    QVB_QUERY_CODE_TABLE_LAST = 234,
+    QVB_QUERY_HORSE_FAMILY = 235,  // QVHORSEFM
+    QVB_QUERY_GRADED_RACE = 236,   // QVSEI1GCODE
+    QVB_QUERY_RUNNER_FAMILY = 237, // QVSEI2 joined with QVHORSEFM
+    QVB_QUERY_YEARS = 238,         // QVYEAR (no COUNT text)
+    QVB_QUERY_HORSE_NAMES = 239,   // QVHMLIST
+    QVB_QUERY_OWNERS = 240,        // QVBANUSILIST
+    QVB_QUERY_BREEDERS = 241,      // QVSEISANLIST
+    QVB_QUERY_SIRE_NAMES = 242,    // QVSFLIST
+    QVB_QUERY_DAM_NAMES = 243,     // QVSMLIST
+    QVB_QUERY_CALENDAR = 244,      // QVCALENDER
+};
+
 // A statement handle (opaque).
 typedef struct QvbStatement *QVHSTMT;
 

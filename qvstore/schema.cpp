@@ -9,7 +9,7 @@
 #include <cstring>
 #include <map>
 
-namespace qvstore {
+namespace qv::store {
 
 namespace {
 
@@ -22,7 +22,7 @@ struct ExtraColumn {
     const char *after;
 };
 
-const ExtraColumn extra_columns[] = {
+const ExtraColumn kExtraColumns[] = {
     {"QVSEI1", "UTANHAI1", "TEXT(14)", "WDUHAI7"},  {"QVSEI1", "UTANHAI2", "TEXT(14)", "UTANHAI1"},
     {"QVSEI1", "UTANHAI3", "TEXT(14)", "UTANHAI2"}, {"QVSEI1", "UTANHAI4", "TEXT(14)", "UTANHAI3"},
     {"QVSEI1", "UTANHAI5", "TEXT(14)", "UTANHAI4"}, {"QVSEI1", "UTANHAI6", "TEXT(14)", "UTANHAI5"},
@@ -35,9 +35,9 @@ const ExtraColumn extra_columns[] = {
     {"QVSEI2", "STIMER", "TEXT(4)", "HASOU"},       {"QVSEI2", "STIMEO", "TEXT(4)", "STIMER"},
 };
 
-const char base_time_text[] = "create table QVBASETIME%d (NE INTEGER, BASYOCD TEXT(2), KAI TEXT(2), "
-                              "SHIBADA TEXT(1), KYORI INTEGER, BTIME INTEGER, "
-                              "CONSTRAINT KEYDATA PRIMARY KEY(NE, BASYOCD, KAI, SHIBADA, KYORI))";
+const char kBaseTimeText[] = "create table QVBASETIME%d (NE INTEGER, BASYOCD TEXT(2), KAI TEXT(2), "
+                             "SHIBADA TEXT(1), KYORI INTEGER, BTIME INTEGER, "
+                             "CONSTRAINT KEYDATA PRIMARY KEY(NE, BASYOCD, KAI, SHIBADA, KYORI))";
 
 std::string trim(std::string_view s)
 {
@@ -99,7 +99,7 @@ TableDef parse_definition(std::string_view text)
 
 void add_extra_columns(TableDef &t)
 {
-    for (const ExtraColumn &e : extra_columns) {
+    for (const ExtraColumn &e : kExtraColumns) {
         if (t.name != e.table)
             continue;
         for (std::size_t i = 0; i < t.columns.size(); ++i)
@@ -114,8 +114,8 @@ std::vector<TableDef> make_base_time_tables()
 {
     std::vector<TableDef> v;
     for (int n = 1; n <= 2; ++n) {
-        char text[sizeof base_time_text + 8];
-        std::snprintf(text, sizeof text, base_time_text, n);
+        char text[sizeof kBaseTimeText + 8];
+        std::snprintf(text, sizeof text, kBaseTimeText, n);
         v.push_back(parse_definition(text));
     }
     return v;
@@ -130,7 +130,9 @@ const std::vector<TableDef> &base_time_tables()
 ColumnType type_of(const std::string &declared)
 {
     int kind = kind_of_declared_type(declared.c_str());
-    return kind == 0 ? ColumnType::text : kind == 1 ? ColumnType::integer : ColumnType::unknown;
+    return kind == DB_COLUMN_TEXT  ? ColumnType::text
+           : kind == DB_COLUMN_INT ? ColumnType::integer
+                                   : ColumnType::unknown;
 }
 
 struct TypeIndex {
@@ -169,7 +171,7 @@ bool schema_has(const char *type, const char *name)
     db_bind_int_column(h, 1, &count, nullptr);
     int r = db_execute_fetch(h);
     db_drop_statement(&h);
-    return r == 1 && count > 0;
+    return r == DB_ROW && count > 0;
 }
 
 bool table_exists(const char *name) { return schema_has("table", name); }
@@ -190,7 +192,7 @@ std::string index_creation_text(const LookupIndex &ix)
 
 } // namespace
 
-const LookupIndex lookup_indexes[] = {
+const LookupIndex kLookupIndexes[] = {
     {"QVIX_SEI2_UMACD", "QVSEI2", "UMACD, NEGAHI"},
     {"QVIX_SEI2_BKISYCD", "QVSEI2", "BKISYCD, NEGAHI"},
     {"QVIX_SEI2_BKYUSCD", "QVSEI2", "BKYUSCD, NEGAHI"},
@@ -206,15 +208,15 @@ const LookupIndex lookup_indexes[] = {
     {"QVIX_HORSE_SYUBOCD", "QVHORSE", "SYUBOCD"},
     {"QVIX_HORSEFM_MFCODE", "QVHORSEFM", "MFCODE"},
 };
-const int lookup_index_count = sizeof lookup_indexes / sizeof lookup_indexes[0];
+const int kLookupIndexCount = sizeof kLookupIndexes / sizeof kLookupIndexes[0];
 
 const std::vector<TableDef> &schema_tables()
 {
     static const std::vector<TableDef> tables = [] {
         std::vector<TableDef> v;
-        for (int i = 0; i < table_text_count; ++i) {
-            if (table_texts[i].text) {
-                v.push_back(parse_definition(table_texts[i].text));
+        for (int i = 0; i < kTableTextCount; ++i) {
+            if (kTableTexts[i].text) {
+                v.push_back(parse_definition(kTableTexts[i].text));
                 add_extra_columns(v.back());
             } else {
                 // The races of the special registrations: the race-card table's
@@ -222,7 +224,7 @@ const std::vector<TableDef> &schema_tables()
                 for (const TableDef &t : v)
                     if (t.name == "QVDEN1")
                         v.push_back(t);
-                v.back().name = table_texts[i].name;
+                v.back().name = kTableTexts[i].name;
             }
         }
         return v;
@@ -307,11 +309,11 @@ int kind_of_declared_type(const char *declared)
 {
     std::string d = upper_ascii(declared ? declared : "");
     if (d.find("INT") != std::string::npos)
-        return 1;
+        return DB_COLUMN_INT;
     for (const char *t : {"CHAR", "TEXT", "CLOB", "MEMO"})
         if (d.find(t) != std::string::npos)
-            return 0;
-    return -1;
+            return DB_COLUMN_TEXT;
+    return DB_COLUMN_OTHER;
 }
 
 // ---- Creation and start-up set-up ---------------------------------------------
@@ -325,8 +327,8 @@ int db_create_tables()
             db_end_transaction(0);
             return 0;
         }
-    for (int i = 0; i < lookup_index_count; ++i)
-        if (db_exec_once(index_creation_text(lookup_indexes[i]).c_str()) != 0) {
+    for (int i = 0; i < kLookupIndexCount; ++i)
+        if (db_exec_once(index_creation_text(kLookupIndexes[i]).c_str()) != 0) {
             db_end_transaction(0);
             return 0;
         }
@@ -363,7 +365,7 @@ int add_course_rows()
         std::snprintf(code, sizeof code, "%s", row[0]);
         std::snprintf(name, sizeof name, "%s", row[1]);
         count = -1;
-        if (db_execute_fetch(probe) != 1 || count != 0)
+        if (db_execute_fetch(probe) != DB_ROW || count != 0)
             continue; // stored already, or the count failed
         if (db_execute(insert) != 0) {
             db_end_transaction(0);
@@ -380,8 +382,8 @@ int add_course_rows()
 int ensure_lookup_indexes()
 {
     int ok = 1;
-    for (int i = 0; i < lookup_index_count; ++i) {
-        const LookupIndex &ix = lookup_indexes[i];
+    for (int i = 0; i < kLookupIndexCount; ++i) {
+        const LookupIndex &ix = kLookupIndexes[i];
         if (!schema_has("index", ix.name) && table_exists(ix.table) && !create_committed(index_creation_text(ix)))
             ok = 0;
     }
@@ -408,12 +410,14 @@ int db_add_column(const char *table, const char *column, const char *type)
     return 1;
 }
 
-} // namespace qvstore
+} // namespace qv::store
 
 extern "C" int QVB_mk_table(void)
 {
-    if (qvstore::db_create_tables() == 1)
-        return 1;
-    db_set_last_error(QVB_ERR_CREATE_TABLES);
-    return 0;
+    return qv::store::guarded(QVB_ERR_CREATE_TABLES, 0, [&]() -> int {
+        if (qv::store::db_create_tables() == 1)
+            return 1;
+        db_set_last_error(QVB_ERR_CREATE_TABLES);
+        return 0;
+    });
 }

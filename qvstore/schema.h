@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qvstore {
+namespace qv::store {
 
 // A table's definition as the schema writes it ("create table ..."); a null
 // text takes the columns and key of the race-card table QVDEN1.
@@ -16,8 +16,8 @@ struct TableText {
     const char *name;
     const char *text;
 };
-extern const TableText table_texts[];
-extern const int table_text_count;
+extern const TableText kTableTexts[];
+extern const int kTableTextCount;
 
 struct ColumnDef {
     std::string name;
@@ -51,7 +51,8 @@ enum class ColumnType { unknown, text, integer };
 // table. With an empty table name: the type the column has in every table
 // that holds it, unknown when the tables differ or none holds it.
 ColumnType column_type(std::string_view table, std::string_view column);
-// 0 text (TEXT, CHAR, MEMO, CLOB), 1 integer (INT), -1 any other type.
+// DB_COLUMN_TEXT (TEXT, CHAR, MEMO, CLOB), DB_COLUMN_INT (INT), DB_COLUMN_OTHER
+// any other type.
 int kind_of_declared_type(const char *declared);
 
 // Indexes beyond the primary keys for the lookup paths.
@@ -60,8 +61,8 @@ struct LookupIndex {
     const char *table;
     const char *columns;
 };
-extern const LookupIndex lookup_indexes[];
-extern const int lookup_index_count;
+extern const LookupIndex kLookupIndexes[];
+extern const int kLookupIndexCount;
 
 // Creates every table and lookup index that is missing; 1 done, 0 failed.
 int db_create_tables();
@@ -76,6 +77,6 @@ void run_startup_setup();
 // "alter table <table> add <column> <type>", committed; 1 done, 0 failed.
 int db_add_column(const char *table, const char *column, const char *type);
 
-} // namespace qvstore
+} // namespace qv::store
 
 #endif

@@ -4,9 +4,9 @@
 // depend on these names and types.
 #include "schema.h"
 
-namespace qvstore {
+namespace qv::store {
 
-const TableText table_texts[] = {
+const TableText kTableTexts[] = {
     // horses, one row per horse code
     {"QVHORSE", "create table QVHORSE (UMACD TEXT(7) CONSTRAINT KEYDATA PRIMARY KEY, KBAMEI TEXT(30), "
                 "OLDBAMEI TEXT(40), SEINEN INTEGER, KEIROCD TEXT(2), BKESYCD TEXT(2), SANTICD TEXT(3), "
@@ -271,6 +271,6 @@ const TableText table_texts[] = {
                "CONSTRAINT KEYDATA PRIMARY KEY(RACECD, WAKBAN, UMABAN));"},
 };
 
-const int table_text_count = sizeof table_texts / sizeof table_texts[0];
+const int kTableTextCount = sizeof kTableTexts / sizeof kTableTexts[0];
 
-} // namespace qvstore
+} // namespace qv::store

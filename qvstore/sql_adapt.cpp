@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace qvstore {
+namespace qv::store {
 
 namespace {
 
@@ -148,7 +148,7 @@ struct Span {
 
 class Rewriter {
 public:
-    explicit Rewriter(std::string_view sql) : sql_size_(sql.size()), t_(tokenize(sql)), match_(t_.size(), none)
+    explicit Rewriter(std::string_view sql) : sql_size_(sql.size()), t_(tokenize(sql)), match_(t_.size(), kNone)
     {
         // Matching parentheses, found once: the statements of the condition
         // searches run to many thousands of tokens.
@@ -182,18 +182,18 @@ public:
     }
 
 private:
-    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t sql_size_;
     std::vector<Token> t_;
     std::vector<std::size_t> match_; // the partner of each parenthesis
 
     bool is_op(std::size_t i, const char *op) const
     {
-        return i != none && i < t_.size() && t_[i].kind == Tok::op && t_[i].text == op;
+        return i != kNone && i < t_.size() && t_[i].kind == Tok::op && t_[i].text == op;
     }
     bool is_word(std::size_t i, const char *w) const
     {
-        return i != none && i < t_.size() && t_[i].kind == Tok::ident && equals_word(t_[i].text, w);
+        return i != kNone && i < t_.size() && t_[i].kind == Tok::ident && equals_word(t_[i].text, w);
     }
 
     std::size_t next(std::size_t i) const
@@ -201,14 +201,14 @@ private:
         for (std::size_t j = i + 1; j < t_.size(); ++j)
             if (t_[j].kind != Tok::space)
                 return j;
-        return none;
+        return kNone;
     }
     std::size_t prev(std::size_t i) const
     {
         for (std::size_t j = i; j-- > 0;)
             if (t_[j].kind != Tok::space)
                 return j;
-        return none;
+        return kNone;
     }
 
     std::size_t matching_close(std::size_t open) const { return match_[open]; }
@@ -231,7 +231,7 @@ private:
     Span primary_at(std::size_t i) const
     {
         Span s;
-        if (i == none)
+        if (i == kNone)
             return s;
         const Token &k = t_[i];
         s.begin = i;
@@ -240,13 +240,13 @@ private:
             s.type = k.kind == Tok::string ? Type::text : Type::number;
         } else if (k.kind == Tok::ident && !is_keyword(k)) {
             std::size_t j = next(i);
-            if (j != none && t_[j].kind == Tok::lparen) {
+            if (j != kNone && t_[j].kind == Tok::lparen) {
                 std::size_t c = matching_close(j);
-                if (c == none)
+                if (c == kNone)
                     return {};
                 s.end = c + 1;
                 s.type = of_function(k.text);
-            } else if (is_op(j, ".") && next(j) != none && t_[next(j)].kind == Tok::ident) {
+            } else if (is_op(j, ".") && next(j) != kNone && t_[next(j)].kind == Tok::ident) {
                 s.end = next(j) + 1;
                 s.type = of_column(column_type(k.text, t_[next(j)].text));
             } else {
@@ -255,7 +255,7 @@ private:
             }
         } else if (k.kind == Tok::lparen) {
             std::size_t c = matching_close(i);
-            if (c == none)
+            if (c == kNone)
                 return {};
             s.end = c + 1;
             s.type = expression_type(i + 1, c);
@@ -268,23 +268,23 @@ private:
     // The operand that ends at token i (inclusive).
     Span primary_ending_at(std::size_t i) const
     {
-        if (i == none)
+        if (i == kNone)
             return {};
         const Token &k = t_[i];
         if (k.kind == Tok::string || k.kind == Tok::number)
             return primary_at(i);
         if (k.kind == Tok::ident) {
             std::size_t d = prev(i);
-            if (is_op(d, ".") && prev(d) != none && t_[prev(d)].kind == Tok::ident)
+            if (is_op(d, ".") && prev(d) != kNone && t_[prev(d)].kind == Tok::ident)
                 return primary_at(prev(d));
             return primary_at(i);
         }
         if (k.kind == Tok::rparen) {
             std::size_t o = matching_open(i);
-            if (o == none)
+            if (o == kNone)
                 return {};
             std::size_t f = prev(o);
-            if (f != none && t_[f].kind == Tok::ident && !is_keyword(t_[f]))
+            if (f != kNone && t_[f].kind == Tok::ident && !is_keyword(t_[f]))
                 return primary_at(f);
             return primary_at(o);
         }
@@ -298,13 +298,13 @@ private:
         std::size_t i = b < t_.size() && t_[b].kind == Tok::space ? next(b) : b;
         std::vector<Type> operands;
         std::vector<std::string> ops;
-        while (i != none && i < e) {
+        while (i != kNone && i < e) {
             Span s = primary_at(i);
             if (s.type == Type::invalid || s.end > e)
                 return Type::unknown;
             operands.push_back(s.type);
             std::size_t j = next(s.end - 1);
-            if (j == none || j >= e)
+            if (j == kNone || j >= e)
                 break;
             if (t_[j].kind != Tok::op)
                 return Type::unknown;
@@ -395,7 +395,7 @@ private:
     {
         if (is_op(i, "-") || is_op(i, "+"))
             i = next(i);
-        if (i == none || t_[i].kind != Tok::number)
+        if (i == kNone || t_[i].kind != Tok::number)
             return false;
         std::size_t after = next(i);
         return !(is_op(after, "*") || is_op(after, "/") || is_op(after, "+") || is_op(after, "-") ||
@@ -403,7 +403,7 @@ private:
     }
     bool number_literal_ending_at(std::size_t i) const
     {
-        if (i == none || t_[i].kind != Tok::number)
+        if (i == kNone || t_[i].kind != Tok::number)
             return false;
         std::size_t before = prev(i);
         if (is_op(before, "-") || is_op(before, "+"))
@@ -453,17 +453,6 @@ private:
         }
         return v;
     }
-    static std::string quote(const std::string &v)
-    {
-        std::string q = "'";
-        for (char c : v) {
-            q += c;
-            if (c == '\'')
-                q += '\'';
-        }
-        return q + "'";
-    }
-
     // The P of a pattern P%, when the range test equals the Like: whole
     // characters, no wildcard, no single-byte letter (Like folds those).
     static bool range_prefix(const std::string &pattern, std::string *prefix)
@@ -494,12 +483,12 @@ private:
         while (t_[b].kind == Tok::lparen && t_[e].kind == Tok::rparen && matching_close(b) == e) {
             b = next(b);
             e = prev(e);
-            if (b == none || e == none || b > e)
+            if (b == kNone || e == kNone || b > e)
                 return false;
         }
         if (t_[b].kind != Tok::ident || t_[e].kind != Tok::ident || is_keyword(t_[b]))
             return false;
-        return b == e || (next(b) != none && is_op(next(b), ".") && next(next(b)) == e);
+        return b == e || (next(b) != kNone && is_op(next(b), ".") && next(next(b)) == e);
     }
 
     void prefix_like_as_range()
@@ -509,14 +498,14 @@ private:
                 continue;
             Span l = primary_ending_at(prev(i));
             std::size_t pat = next(i);
-            if (l.type != Type::text || !plain_column(l) || pat == none || t_[pat].kind != Tok::string)
+            if (l.type != Type::text || !plain_column(l) || pat == kNone || t_[pat].kind != Tok::string)
                 continue;
             std::size_t before = prev(l.begin);
             std::size_t after = next(pat);
-            bool before_ok = before == none || t_[before].kind == Tok::lparen || t_[before].kind == Tok::comma ||
+            bool before_ok = before == kNone || t_[before].kind == Tok::lparen || t_[before].kind == Tok::comma ||
                              is_word(before, "AND") || is_word(before, "OR") || is_word(before, "WHERE") ||
                              is_word(before, "ON") || is_word(before, "HAVING");
-            bool after_ok = after == none || t_[after].kind == Tok::rparen || t_[after].kind == Tok::comma ||
+            bool after_ok = after == kNone || t_[after].kind == Tok::rparen || t_[after].kind == Tok::comma ||
                             is_op(after, ";") || is_word(after, "AND") || is_word(after, "OR") ||
                             is_word(after, "ORDER") || is_word(after, "GROUP");
             std::string prefix;
@@ -535,7 +524,8 @@ private:
                 t_[j].text.clear();
             for (std::size_t j = i + 1; j < pat; ++j)
                 t_[j].text.clear();
-            t_[i].text = "(" + column + " >= " + quote(prefix) + " AND " + column + " < " + quote(upper_bound) + ")";
+            t_[i].text = "(" + column + " >= " + qv::sql_literal(prefix) + " AND " + column + " < " +
+                         qv::sql_literal(upper_bound) + ")";
             t_[pat].text.clear();
         }
     }
@@ -545,4 +535,4 @@ private:
 
 std::string adapt_access_sql(std::string_view sql) { return Rewriter(sql).run(); }
 
-} // namespace qvstore
+} // namespace qv::store

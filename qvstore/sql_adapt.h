@@ -16,10 +16,10 @@
 #include <string>
 #include <string_view>
 
-namespace qvstore {
+namespace qv::store {
 
 std::string adapt_access_sql(std::string_view sql);
 
-} // namespace qvstore
+} // namespace qv::store
 
 #endif

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace qvstore {
+namespace qv::store {
 
 namespace {
 
@@ -220,4 +220,4 @@ int register_sql_functions(sqlite3 *db)
     return SQLITE_OK;
 }
 
-} // namespace qvstore
+} // namespace qv::store

@@ -9,7 +9,7 @@
 
 struct sqlite3;
 
-namespace qvstore {
+namespace qv::store {
 
 // Like: % matches any run of characters, _ exactly one character (one or two
 // bytes), an escape character makes the next one literal. ASCII letters fold
@@ -34,6 +34,6 @@ std::string upper_ascii(std::string_view text);
 // Registers like (2 and 3 arguments), mid (2 and 3) and clng (1).
 int register_sql_functions(sqlite3 *db);
 
-} // namespace qvstore
+} // namespace qv::store
 
 #endif

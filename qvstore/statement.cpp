@@ -37,14 +37,14 @@ int bind_params(QvbStatement *h)
         int n = static_cast<int>(i) + 1;
         int rc = SQLITE_OK;
         int ind = p.indicator ? *p.indicator : QVB_NTS;
-        if (p.kind == 1) {
+        if (p.kind == QVB_BIND_TEXT) {
             const char *text = static_cast<const char *>(p.addr);
             if (!text || ind == QVB_NULL_DATA)
                 rc = sqlite3_bind_null(st, n);
             else
                 rc =
                     sqlite3_bind_text(st, n, text, ind >= 0 ? ind : static_cast<int>(std::strlen(text)), SQLITE_STATIC);
-        } else if (p.kind == 2) {
+        } else if (p.kind == QVB_BIND_INT) {
             if (!p.addr || ind == QVB_NULL_DATA)
                 rc = sqlite3_bind_null(st, n);
             else {
@@ -54,9 +54,9 @@ int bind_params(QvbStatement *h)
             }
         }
         if (rc != SQLITE_OK)
-            return -1;
+            return DB_FAIL;
     }
-    return 0;
+    return DB_OK;
 }
 
 // Writes the current row into the bound columns.
@@ -66,14 +66,14 @@ void copy_bound_columns(QvbStatement *h)
     for (std::size_t i = 0; i < h->columns.size(); ++i) {
         const QvbStatement::Column &c = h->columns[i];
         int n = static_cast<int>(i);
-        if (c.kind == 0)
+        if (c.kind == QvbStatement::kUnbound)
             continue;
         if (sqlite3_column_type(st, n) == SQLITE_NULL) {
             if (c.indicator)
                 *c.indicator = QVB_NULL_DATA;
             continue;
         }
-        if (c.kind == 1) {
+        if (c.kind == QVB_BIND_TEXT) {
             const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, n));
             int len = sqlite3_column_bytes(st, n);
             if (c.size > 0)
@@ -89,56 +89,56 @@ void copy_bound_columns(QvbStatement *h)
     }
 }
 
-// Runs the statement afresh with the current parameter values: 0 (a row may
-// wait), -1 failure.
+// Runs the statement afresh with the current parameter values: DB_OK (a row
+// may wait) or DB_FAIL.
 int execute(QvbStatement *h)
 {
     if (!h || !h->stmt)
-        return -1;
+        return DB_FAIL;
     sqlite3_stmt *st = h->stmt.get();
     sqlite3_reset(st);
     h->row = Row::unexecuted;
     bool began = false;
-    if (bind_params(h) != 0 || qvstore::begin_write_if_needed(st, &began) != SQLITE_OK)
-        return -1;
+    if (bind_params(h) != DB_OK || qv::store::begin_write_if_needed(st, &began) != SQLITE_OK)
+        return DB_FAIL;
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         h->row = Row::pending;
-        return 0;
+        return DB_OK;
     }
     sqlite3_reset(st);
     h->row = Row::done;
     if (rc == SQLITE_DONE)
-        return 0;
+        return DB_OK;
     // A write that failed first in its transaction leaves nothing to keep:
     // the write lock is given back at once rather than held until a commit.
     if (began)
-        qvstore::exec_raw("ROLLBACK");
-    return -1;
+        qv::store::exec_raw("ROLLBACK");
+    return DB_FAIL;
 }
 
-// The next row: 1 a row, 0 no further row, -1 failure.
+// The next row: DB_ROW, DB_DONE or DB_FAIL.
 int fetch(QvbStatement *h)
 {
     if (!h || !h->stmt)
-        return -1;
+        return DB_FAIL;
     switch (h->row) {
-    case Row::unexecuted: return -1;
-    case Row::done: return 0;
+    case Row::unexecuted: return DB_FAIL;
+    case Row::done: return DB_DONE;
     case Row::pending:
         h->row = Row::current;
         copy_bound_columns(h);
-        return 1;
+        return DB_ROW;
     case Row::current: break;
     }
     int rc = sqlite3_step(h->stmt.get());
     if (rc == SQLITE_ROW) {
         copy_bound_columns(h);
-        return 1;
+        return DB_ROW;
     }
     sqlite3_reset(h->stmt.get());
     h->row = Row::done;
-    return rc == SQLITE_DONE ? 0 : -1;
+    return rc == SQLITE_DONE ? DB_DONE : DB_FAIL;
 }
 
 void close_cursor(QvbStatement *h)
@@ -149,18 +149,20 @@ void close_cursor(QvbStatement *h)
     }
 }
 
-// The shared part of the three column readers: kind -1 asks the statement.
+// The shared part of the three column readers: the column's kind, or
+// kAskKind to ask the statement.
+constexpr int kAskKind = -2;
 int get_data(QVHSTMT h, int kind, int ncols, int col, char *buf, int size)
 {
     if (!on_row(h) || !buf || size < 1 || col < 1 || col > ncols || !valid_column(h, col))
         return -1;
-    if (kind < 0)
+    if (kind == kAskKind)
         kind = db_column_kind(h, col);
-    if (kind == 1) {
+    if (kind == DB_COLUMN_INT) {
         if (sqlite3_column_type(h->stmt.get(), col - 1) != SQLITE_NULL)
             std::snprintf(buf, size, "%d", sqlite3_column_int(h->stmt.get(), col - 1));
-    } else if (kind == 0) {
-        if (db_get_text(h, col, buf, size) != 0)
+    } else if (kind == DB_COLUMN_TEXT) {
+        if (db_get_text(h, col, buf, size) != DB_OK)
             return -1;
     } else {
         return -1;
@@ -168,16 +170,16 @@ int get_data(QVHSTMT h, int kind, int ncols, int col, char *buf, int size)
     if (col != ncols)
         return 0;
     int r = fetch(h);
-    if (r < 0) {
+    if (r == DB_FAIL) {
         db_set_last_error(QVB_ERR_SQL);
         return -1;
     }
-    return r == 1 ? 0 : 1;
+    return r == DB_ROW ? 0 : 1;
 }
 
 } // namespace
 
-namespace qvstore {
+namespace qv::store {
 
 std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *error)
 {
@@ -208,40 +210,40 @@ std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *er
     return h;
 }
 
-} // namespace qvstore
+} // namespace qv::store
 
 // ---- Internal statement operations -------------------------------------------------
 
 int db_exec_once(const char *sql)
 {
-    std::unique_ptr<QvbStatement> st = qvstore::prepare_statement(sql);
+    std::unique_ptr<QvbStatement> st = qv::store::prepare_statement(sql);
     if (!st)
-        return -1;
+        return DB_FAIL;
     return execute(st.get());
 }
 
 int db_run(QVHSTMT *var, const char *sql)
 {
     if (!var)
-        return 0;
+        return DB_FAIL;
     *var = nullptr;
-    std::unique_ptr<QvbStatement> st = qvstore::prepare_statement(sql);
-    if (!st || execute(st.get()) != 0)
-        return 0;
-    *var = qvstore::adopt_statement(std::move(st));
-    return 1;
+    std::unique_ptr<QvbStatement> st = qv::store::prepare_statement(sql);
+    if (!st || execute(st.get()) != DB_OK)
+        return DB_FAIL;
+    *var = qv::store::adopt_statement(std::move(st));
+    return DB_OK;
 }
 
 int db_prepare(QVHSTMT *var, const char *sql)
 {
     if (!var)
-        return -1;
+        return DB_FAIL;
     *var = nullptr;
-    std::unique_ptr<QvbStatement> st = qvstore::prepare_statement(sql);
+    std::unique_ptr<QvbStatement> st = qv::store::prepare_statement(sql);
     if (!st)
-        return -1;
-    *var = qvstore::adopt_statement(std::move(st));
-    return 0;
+        return DB_FAIL;
+    *var = qv::store::adopt_statement(std::move(st));
+    return DB_OK;
 }
 
 namespace {
@@ -249,21 +251,21 @@ namespace {
 int bind_param(QVHSTMT h, int n, int kind, const void *addr, int *indicator)
 {
     if (!h || !h->stmt || n < 1 || n > sqlite3_bind_parameter_count(h->stmt.get()))
-        return -1;
+        return DB_FAIL;
     if (h->params.size() < static_cast<std::size_t>(n))
         h->params.resize(n);
     h->params[n - 1] = {kind, addr, indicator};
-    return 0;
+    return DB_OK;
 }
 
 int bind_column(QVHSTMT h, int n, int kind, void *addr, int size, int *indicator)
 {
     if (!valid_column(h, n) || !addr)
-        return -1;
+        return DB_FAIL;
     if (h->columns.size() < static_cast<std::size_t>(n))
         h->columns.resize(n);
     h->columns[n - 1] = {kind, addr, size, indicator};
-    return 0;
+    return DB_OK;
 }
 
 } // namespace
@@ -272,31 +274,31 @@ int db_bind_text_param(QVHSTMT h, int n, const char *text, int *indicator)
 {
     if (indicator)
         *indicator = QVB_NTS;
-    return bind_param(h, n, 1, text, indicator);
+    return bind_param(h, n, QVB_BIND_TEXT, text, indicator);
 }
 
 int db_bind_int_param(QVHSTMT h, int n, const int *value, int *indicator)
 {
-    return bind_param(h, n, 2, value, indicator);
+    return bind_param(h, n, QVB_BIND_INT, value, indicator);
 }
 
 int db_bind_text_column(QVHSTMT h, int n, char *buf, int size, int *indicator)
 {
-    return bind_column(h, n, 1, buf, size, indicator);
+    return bind_column(h, n, QVB_BIND_TEXT, buf, size, indicator);
 }
 
 int db_bind_int_column(QVHSTMT h, int n, int *value, int *indicator)
 {
-    return bind_column(h, n, 2, value, 0, indicator);
+    return bind_column(h, n, QVB_BIND_INT, value, 0, indicator);
 }
 
 int db_execute(QVHSTMT h) { return execute(h); }
 
 int db_execute_fetch(QVHSTMT h)
 {
-    if (execute(h) != 0) {
+    if (execute(h) != DB_OK) {
         close_cursor(h);
-        return -1;
+        return DB_FAIL;
     }
     int r = fetch(h);
     close_cursor(h);
@@ -306,24 +308,22 @@ int db_execute_fetch(QVHSTMT h)
 int db_fetch(QVHSTMT h)
 {
     int r = fetch(h);
-    if (r < 0) {
+    if (r == DB_FAIL)
         db_set_last_error(QVB_ERR_SQL);
-        return 0;
-    }
     return r;
 }
 
 int db_column_count(QVHSTMT h)
 {
     if (!h || !h->stmt)
-        return -1;
+        return DB_FAIL;
     return sqlite3_column_count(h->stmt.get());
 }
 
 int db_column_kind(QVHSTMT h, int n)
 {
     if (!valid_column(h, n))
-        return -1;
+        return DB_FAIL;
     sqlite3_stmt *st = h->stmt.get();
     // Every row reads every column: the declared type is parsed once.
     auto index = static_cast<std::size_t>(n - 1);
@@ -332,68 +332,61 @@ int db_column_kind(QVHSTMT h, int n)
     int &kind = h->declared_kinds[index];
     if (kind == QvbStatement::kKindUnknown) {
         const char *decl = sqlite3_column_decltype(st, n - 1);
-        kind = decl ? qvstore::kind_of_declared_type(decl) : QvbStatement::kKindExpression;
+        kind = decl ? qv::store::kind_of_declared_type(decl) : QvbStatement::kKindExpression;
     }
     if (kind != QvbStatement::kKindExpression)
         return kind;
     if (h->row != Row::current)
-        return -1;
+        return DB_FAIL;
     // An expression: by the value's type.
     switch (sqlite3_column_type(st, n - 1)) {
-    case SQLITE_INTEGER: return 1;
+    case SQLITE_INTEGER: return DB_COLUMN_INT;
     case SQLITE_TEXT:
-    case SQLITE_NULL: return 0;
-    default: return -1;
+    case SQLITE_NULL: return DB_COLUMN_TEXT;
+    default: return DB_COLUMN_OTHER;
     }
 }
 
 int db_get_text(QVHSTMT h, int n, char *buf, int size)
 {
     if (!on_row(h) || !valid_column(h, n) || !buf || size < 1)
-        return -1;
+        return DB_FAIL;
     sqlite3_stmt *st = h->stmt.get();
     if (sqlite3_column_type(st, n - 1) == SQLITE_NULL)
-        return 0;
+        return DB_OK;
     const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, n - 1));
     if (!text)
-        return -1;
+        return DB_FAIL;
     qv::cp932_copy(buf, size, std::string_view(text, sqlite3_column_bytes(st, n - 1)));
-    return 0;
+    return DB_OK;
 }
 
 int db_get_int(QVHSTMT h, int n, int *value)
 {
     if (!on_row(h) || !valid_column(h, n) || !value)
-        return -1;
+        return DB_FAIL;
     if (sqlite3_column_type(h->stmt.get(), n - 1) != SQLITE_NULL) {
         int v = sqlite3_column_int(h->stmt.get(), n - 1);
         std::memcpy(value, &v, sizeof v);
     }
-    return 0;
-}
-
-int db_column_is_null(QVHSTMT h, int n)
-{
-    if (!on_row(h) || !valid_column(h, n))
-        return -1;
-    return sqlite3_column_type(h->stmt.get(), n - 1) == SQLITE_NULL ? 1 : 0;
+    return DB_OK;
 }
 
 int db_count_sql(const char *sql)
 {
-    std::unique_ptr<QvbStatement> st = qvstore::prepare_statement(sql);
-    if (!st || execute(st.get()) != 0 || fetch(st.get()) != 1)
-        return -1;
+    std::unique_ptr<QvbStatement> st = qv::store::prepare_statement(sql);
+    if (!st || execute(st.get()) != DB_OK || fetch(st.get()) != DB_ROW)
+        return DB_FAIL;
     int value = 0;
-    if (db_get_int(st.get(), 1, &value) != 0)
-        return -1;
+    if (db_get_int(st.get(), 1, &value) != DB_OK)
+        return DB_FAIL;
     return value;
 }
 
 int db_count_where(const char *table, const char *condition)
 {
     if (!table || !condition)
-        return -1;
+        return DB_FAIL;
     std::string sql = std::string("Select COUNT(*) from ") + table + " where " + condition;
     return db_count_sql(sql.c_str());
 }
@@ -401,20 +394,20 @@ int db_count_where(const char *table, const char *condition)
 int db_count_table(const char *table)
 {
     if (!table)
-        return -1;
+        return DB_FAIL;
     return db_count_sql((std::string("Select COUNT(*) from ") + table).c_str());
 }
 
 int db_count_prepared(QVHSTMT h)
 {
-    if (execute(h) != 0 || fetch(h) != 1) {
+    if (execute(h) != DB_OK || fetch(h) != DB_ROW) {
         close_cursor(h);
-        return -1;
+        return DB_FAIL;
     }
     int value = 0;
     int r = db_get_int(h, 1, &value);
     close_cursor(h);
-    return r == 0 ? value : -1;
+    return r == DB_OK ? value : DB_FAIL;
 }
 
 void db_drop_statement(QVHSTMT *var)
@@ -425,85 +418,50 @@ void db_drop_statement(QVHSTMT *var)
     *var = nullptr;
 }
 
-int pedigree_decision(int type, int k, int (*decide)(int, int), int incoming, int stored)
-{
-    auto by_date = [&] { return decide ? decide(incoming, stored) : -1; };
-    switch (type) {
-    case 1: return k != 1 ? 1 : by_date();
-    case 2:
-        if (k == 1)
-            return 0;
-        return k == 2 ? by_date() : 1;
-    case 3: return k < 3 ? 0 : by_date();
-    default: return -1;
-    }
-}
-
-int db_probe_pedigree_prepared(QVHSTMT h, int incoming, int type, const char *stored_first, const int *stored_mkdate,
-                               int (*decide)(int, int))
-{
-    if (type < 1 || type > 3)
-        return -1;
-    if (execute(h) != 0) {
-        close_cursor(h);
-        return -1;
-    }
-    int r = fetch(h);
-    close_cursor(h);
-    if (r < 0)
-        return -1;
-    if (r == 0)
-        return 2;
-    int k = stored_first ? static_cast<int>(std::strtol(stored_first, nullptr, 10)) : 0;
-    return pedigree_decision(type, k, decide, incoming, stored_mkdate ? *stored_mkdate : 0);
-}
-
-int db_probe_pedigree_where(const char *condition, int incoming, int type, int (*decide)(int, int))
-{
-    if (!condition || type < 1 || type > 3)
-        return -1;
-    std::string sql = std::string("Select SEDCD,MKDATE from QVPED where ") + condition;
-    QVHSTMT h = nullptr;
-    if (db_prepare(&h, sql.c_str()) != 0)
-        return -1;
-    char first[2] = "";
-    int mkdate = 0;
-    db_bind_text_column(h, 1, first, sizeof first, nullptr);
-    db_bind_int_column(h, 2, &mkdate, nullptr);
-    int r = db_probe_pedigree_prepared(h, incoming, type, first, &mkdate, decide);
-    db_drop_statement(&h);
-    return r == 2 ? -1 : r;
-}
-
 // ---- Exported statement functions --------------------------------------------------
+
+namespace {
+
+// The statement on its first row; null without a row (last error as it
+// stands) or after a failed fetch (1011), the statement dropped.
+QVHSTMT on_first_row(QVHSTMT h)
+{
+    int r = fetch(h);
+    if (r == DB_ROW)
+        return h;
+    db_drop_statement(&h);
+    if (r == DB_FAIL)
+        db_set_last_error(QVB_ERR_SQL);
+    return nullptr;
+}
+
+} // namespace
 
 extern "C" {
 
 QVHSTMT QVB_sqldirect(const char *sql)
 {
-    db_set_last_error(0);
-    QVHSTMT h = nullptr;
-    if (!db_run(&h, sql)) {
-        db_set_last_error(QVB_ERR_SQL);
-        return nullptr;
-    }
-    int r = fetch(h);
-    if (r == 1)
-        return h;
-    db_drop_statement(&h);
-    if (r < 0)
-        db_set_last_error(QVB_ERR_SQL);
-    return nullptr;
+    return qv::store::guarded(QVB_ERR_SQL, nullptr, [&]() -> QVHSTMT {
+        db_set_last_error(0);
+        QVHSTMT h = nullptr;
+        if (db_run(&h, sql) != DB_OK) {
+            db_set_last_error(QVB_ERR_SQL);
+            return nullptr;
+        }
+        return on_first_row(h);
+    });
 }
 
 QVHSTMT QVB_sqldirect_nofetch(const char *sql)
 {
-    QVHSTMT h = nullptr;
-    if (!db_run(&h, sql)) {
-        db_set_last_error(QVB_ERR_SQL);
-        return nullptr;
-    }
-    return h;
+    return qv::store::guarded(QVB_ERR_SQL, nullptr, [&]() -> QVHSTMT {
+        QVHSTMT h = nullptr;
+        if (db_run(&h, sql) != DB_OK) {
+            db_set_last_error(QVB_ERR_SQL);
+            return nullptr;
+        }
+        return h;
+    });
 }
 
 namespace {
@@ -513,7 +471,7 @@ namespace {
 QVHSTMT run_with_texts(const char *sql, int n, const char *const *texts)
 {
     QVHSTMT h = nullptr;
-    if (n < 0 || (n > 0 && !texts) || db_prepare(&h, sql) != 0) {
+    if (n < 0 || (n > 0 && !texts) || db_prepare(&h, sql) != DB_OK) {
         db_set_last_error(QVB_ERR_SQL);
         return nullptr;
     }
@@ -523,13 +481,13 @@ QVHSTMT run_with_texts(const char *sql, int n, const char *const *texts)
     for (int i = 0; i < n; ++i) {
         // NULL for a null text; the owned copy otherwise.
         const char *text = texts[i] ? h->owned_texts[static_cast<std::size_t>(i)].c_str() : nullptr;
-        if (db_bind_text_param(h, i + 1, text, nullptr) != 0) {
+        if (db_bind_text_param(h, i + 1, text, nullptr) != DB_OK) {
             db_drop_statement(&h);
             db_set_last_error(QVB_ERR_SQL);
             return nullptr;
         }
     }
-    if (execute(h) != 0) {
+    if (execute(h) != DB_OK) {
         db_drop_statement(&h);
         db_set_last_error(QVB_ERR_SQL);
         return nullptr;
@@ -541,81 +499,92 @@ QVHSTMT run_with_texts(const char *sql, int n, const char *const *texts)
 
 QVHSTMT QVB_sqldirect_params(const char *sql, int n, const char *const *texts)
 {
-    db_set_last_error(0);
-    QVHSTMT h = run_with_texts(sql, n, texts);
-    if (!h)
-        return nullptr;
-    int r = fetch(h);
-    if (r == 1)
-        return h;
-    db_drop_statement(&h);
-    if (r < 0)
-        db_set_last_error(QVB_ERR_SQL);
-    return nullptr;
+    return qv::store::guarded(QVB_ERR_SQL, nullptr, [&]() -> QVHSTMT {
+        db_set_last_error(0);
+        QVHSTMT h = run_with_texts(sql, n, texts);
+        if (!h)
+            return nullptr;
+        return on_first_row(h);
+    });
 }
 
 QVHSTMT QVB_sqldirect_nofetch_params(const char *sql, int n, const char *const *texts)
 {
-    return run_with_texts(sql, n, texts);
+    return qv::store::guarded(QVB_ERR_SQL, nullptr, [&]() -> QVHSTMT { return run_with_texts(sql, n, texts); });
 }
 
 int QVB_reccnt_params(const char *sql, int n, const char *const *texts)
 {
-    QVHSTMT h = run_with_texts(sql, n, texts);
-    if (!h)
-        return -1;
-    int value = -1;
-    if (fetch(h) != 1 || db_get_int(h, 1, &value) != 0)
-        value = -1;
-    db_drop_statement(&h);
-    return value;
+    return qv::no_throw(
+        [&]() -> int {
+            QVHSTMT h = run_with_texts(sql, n, texts);
+            if (!h)
+                return -1;
+            int value = -1;
+            if (fetch(h) != DB_ROW || db_get_int(h, 1, &value) != DB_OK)
+                value = -1;
+            db_drop_statement(&h);
+            return value;
+        },
+        -1);
 }
 
 int QVB_rowcount(QVHSTMT h) { return db_column_count(h); }
 
 int QVB_sqlgetdata(QVHSTMT h, int col, char *buf, int size)
 {
-    int ncols = db_column_count(h);
-    if (ncols < 0)
-        return -1;
-    return get_data(h, -1, ncols, col, buf, size);
+    return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
+        int ncols = db_column_count(h);
+        if (ncols < 0)
+            return -1;
+        return get_data(h, kAskKind, ncols, col, buf, size);
+    });
 }
 
 int QVB_sqlgetdata2(QVHSTMT h, int ncols, int col, char *buf, int size)
 {
-    return get_data(h, -1, ncols, col, buf, size);
+    return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int { return get_data(h, kAskKind, ncols, col, buf, size); });
 }
 
 int QVB_sqlgetdata3(QVHSTMT h, int is_int, int ncols, int col, char *buf, int size)
 {
-    return get_data(h, is_int ? 1 : 0, ncols, col, buf, size);
+    return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
+        return get_data(h, is_int ? DB_COLUMN_INT : DB_COLUMN_TEXT, ncols, col, buf, size);
+    });
 }
 
 int QVB_bind(QVHSTMT h, const QVB_BIND *table, void *record, int *indicators)
 {
-    if (!h || !table || !record)
-        return -1;
-    char *base = static_cast<char *>(record);
-    for (int i = 0; table[i].type != QVB_BIND_END; ++i) {
-        int *ind = indicators ? &indicators[i] : nullptr;
-        if (table[i].type == QVB_BIND_TEXT)
-            db_bind_text_column(h, i + 1, base + table[i].offset, table[i].size, ind);
-        else if (table[i].type == QVB_BIND_INT)
-            db_bind_int_column(h, i + 1, reinterpret_cast<int *>(base + table[i].offset), ind);
-    }
-    return 0;
+    return qv::no_throw(
+        [&]() -> int {
+            if (!h || !table || !record)
+                return -1;
+            char *base = static_cast<char *>(record);
+            for (int i = 0; table[i].type != QVB_BIND_END; ++i) {
+                int *ind = indicators ? &indicators[i] : nullptr;
+                if (table[i].type == QVB_BIND_TEXT)
+                    db_bind_text_column(h, i + 1, base + table[i].offset, table[i].size, ind);
+                else if (table[i].type == QVB_BIND_INT)
+                    db_bind_int_column(h, i + 1, reinterpret_cast<int *>(base + table[i].offset), ind);
+            }
+            return 0;
+        },
+        -1);
 }
 
-int QVB_Fetch(QVHSTMT h) { return db_fetch(h); }
+int QVB_Fetch(QVHSTMT h) { return db_fetch(h) == DB_ROW ? 1 : 0; }
 
 void QVB_freehstmt(QVHSTMT h)
 {
     if (!h)
         return;
-    qvstore::forget_statement(h);
+    qv::store::forget_statement(h);
     delete h;
 }
 
-int QVB_reccnt_direct(const char *sql) { return db_count_sql(sql); }
+int QVB_reccnt_direct(const char *sql)
+{
+    return qv::no_throw([&]() -> int { return db_count_sql(sql); }, -1);
+}
 
 } // extern "C"

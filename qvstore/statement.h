@@ -24,13 +24,14 @@ struct QvbStatement {
         current,    // positioned on a row
         done,       // no (further) row
     };
+    static constexpr int kUnbound = QVB_BIND_END;
     struct Param {
-        int kind = 0; // 0 unbound, 1 text, 2 int
+        int kind = kUnbound; // or QVB_BIND_TEXT, QVB_BIND_INT
         const void *addr = nullptr;
         int *indicator = nullptr;
     };
     struct Column {
-        int kind = 0; // 0 unbound, 1 text, 2 int
+        int kind = kUnbound; // or QVB_BIND_TEXT, QVB_BIND_INT
         void *addr = nullptr;
         int size = 0;
         int *indicator = nullptr;
@@ -49,7 +50,7 @@ struct QvbStatement {
     std::vector<int> declared_kinds;
 };
 
-namespace qvstore {
+namespace qv::store {
 
 // Prepares one statement (the text adapted first). Null on failure, with
 // the engine's message in *error when given.
@@ -71,6 +72,6 @@ int exec_raw(const char *sql);
 // code.
 int begin_write_if_needed(sqlite3_stmt *st, bool *began);
 
-} // namespace qvstore
+} // namespace qv::store
 
 #endif

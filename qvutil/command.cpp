@@ -1,6 +1,8 @@
 // Command strings: "name=value&name=value" parsed into 256-byte slots.
 #include "qvutil.h"
 
+#include "platform/boundary.h"
+
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -39,46 +41,50 @@ char *get_command_val(char *table, const char *name, int count)
 
 int perse_command(char *table, const char *command, int max_slots)
 {
-    if (!command)
-        return 0;
-    if (!table || max_slots < 0)
-        return -1;
-    // Leading blanks would stay in front of the rest at every cut and never
-    // be consumed; after the first cut the rest never starts with a blank.
-    while (*command == ' ')
-        ++command;
-    std::string work(command);
-    std::string item(work.size() + 1, '\0');
-    std::string name(work.size() + 1, '\0');
-    int used = 0;
-    while (work[0]) {
-        splitword(item.data(), work.data(), '&');
-        work.resize(std::strlen(work.c_str()));
-        if (std::strlen(item.c_str()) >= QV_CMD_NAME)
-            return -1;
-        splitword(name.data(), item.data(), '=');
-        for (char *c = name.data(); *c; ++c)
-            *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-        const char *value = item.c_str();
-        std::size_t vlen = std::strlen(value);
-        char *found = get_command_val(table, name.c_str(), used);
-        if (found) {
-            std::size_t have = std::strlen(found);
-            if (have + 1 + vlen >= QV_CMD_VALUE)
+    return qv::no_throw(
+        [&]() -> int {
+            if (!command)
+                return 0;
+            if (!table || max_slots < 0)
                 return -1;
-            found[have] = ':';
-            std::memcpy(found + have + 1, value, vlen + 1);
-        } else {
-            if (used >= max_slots)
-                return -1;
-            char *slot = table + static_cast<std::size_t>(used) * QV_CMD_SLOT;
-            std::memset(slot, 0, QV_CMD_SLOT);
-            std::strcpy(slot, name.c_str());
-            std::memcpy(slot + QV_CMD_NAME, value, vlen + 1);
-            ++used;
-        }
-    }
-    return used;
+            // Leading blanks would stay in front of the rest at every cut and never
+            // be consumed; after the first cut the rest never starts with a blank.
+            while (*command == ' ')
+                ++command;
+            std::string work(command);
+            std::string item(work.size() + 1, '\0');
+            std::string name(work.size() + 1, '\0');
+            int used = 0;
+            while (work[0]) {
+                splitword(item.data(), work.data(), '&');
+                work.resize(std::strlen(work.c_str()));
+                if (std::strlen(item.c_str()) >= QV_CMD_NAME)
+                    return -1;
+                splitword(name.data(), item.data(), '=');
+                for (char *c = name.data(); *c; ++c)
+                    *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+                const char *value = item.c_str();
+                std::size_t vlen = std::strlen(value);
+                char *found = get_command_val(table, name.c_str(), used);
+                if (found) {
+                    std::size_t have = std::strlen(found);
+                    if (have + 1 + vlen >= QV_CMD_VALUE)
+                        return -1;
+                    found[have] = ':';
+                    std::memcpy(found + have + 1, value, vlen + 1);
+                } else {
+                    if (used >= max_slots)
+                        return -1;
+                    char *slot = table + static_cast<std::size_t>(used) * QV_CMD_SLOT;
+                    std::memset(slot, 0, QV_CMD_SLOT);
+                    std::strcpy(slot, name.c_str());
+                    std::memcpy(slot + QV_CMD_NAME, value, vlen + 1);
+                    ++used;
+                }
+            }
+            return used;
+        },
+        -1);
 }
 
 char x2c(const char *hex)

@@ -56,6 +56,23 @@ std::size_t cp932_copy(char *dst, std::size_t dst_size, std::string_view text)
     return n;
 }
 
+std::string sql_literal(std::string_view text)
+{
+    std::string out = "'";
+    out.reserve(text.size() + 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (cp932_char_len(text.data() + i, text.data() + text.size()) == 2) {
+            out += text.substr(i, 2);
+            ++i;
+            continue;
+        }
+        if (text[i] == '\'')
+            out += '\'';
+        out += text[i];
+    }
+    return out + "'";
+}
+
 std::string field_text(const char *field, std::size_t width)
 {
     std::size_t n = width;

@@ -2,6 +2,8 @@
 // separators; they become UTF-8 only when handed to the OS.
 #include "qvutil.h"
 
+#include "platform/boundary.h"
+
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,29 +29,45 @@ extern "C" {
 
 int get_filename_size(const char *path)
 {
-    struct stat st;
-    if (!path || ::stat(qv::native_path(path).c_str(), &st) != 0)
-        return 0;
-    return st.st_size > INT32_MAX ? INT32_MAX : static_cast<int>(st.st_size);
+    return qv::no_throw(
+        [&]() -> int {
+            struct stat st;
+            if (!path || ::stat(qv::native_path(path).c_str(), &st) != 0)
+                return 0;
+            return st.st_size > INT32_MAX ? INT32_MAX : static_cast<int>(st.st_size);
+        },
+        0);
 }
 
 int is_fileexist(const char *path)
 {
-    struct stat st;
-    return path && ::stat(qv::native_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return qv::no_throw(
+        [&]() -> int {
+            struct stat st;
+            return path && ::stat(qv::native_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        },
+        0);
 }
 
 int is_direxist(const char *path)
 {
-    struct stat st;
-    return path && ::stat(folder_path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return qv::no_throw(
+        [&]() -> int {
+            struct stat st;
+            return path && ::stat(folder_path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        },
+        0);
 }
 
 int make_directory(const char *path)
 {
-    if (!path || !*path)
-        return -1;
-    return ::mkdir(folder_path(path).c_str(), 0777) == 0 ? 0 : -1;
+    return qv::no_throw(
+        [&]() -> int {
+            if (!path || !*path)
+                return -1;
+            return ::mkdir(folder_path(path).c_str(), 0777) == 0 ? 0 : -1;
+        },
+        -1);
 }
 
 long get_stream_length(FILE *stream)

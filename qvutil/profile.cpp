@@ -6,6 +6,8 @@
 // system folder.
 #include "qvutil.h"
 
+#include "platform/boundary.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -204,94 +206,106 @@ extern "C" {
 
 int get_profile_string(const char *section, const char *key, const char *def, char *buffer, int size, const char *file)
 {
-    if (!buffer || size <= 0)
-        return 0;
-    Profile p = load(resolve(file));
-    if (!section) {
-        std::vector<std::string> names;
-        for (const Line &l : p.lines)
-            if (l.is_section)
-                names.push_back(l.name);
-        return copy_list(names, buffer, size);
-    }
-    auto [begin, end] = find_section(p, section);
-    if (!key) {
-        std::vector<std::string> names;
-        if (begin != std::string::npos)
-            for (std::size_t i = begin + 1; i < end; ++i)
-                if (!p.lines[i].name.empty())
-                    names.push_back(p.lines[i].name);
-        return copy_list(names, buffer, size);
-    }
-    if (begin != std::string::npos)
-        for (std::size_t i = begin + 1; i < end; ++i)
-            if (!p.lines[i].name.empty() && same_name(p.lines[i].name, key))
-                return copy_value(unquote(p.lines[i].value), buffer, size);
-    std::string d = def ? def : "";
-    while (!d.empty() && d.back() == ' ')
-        d.pop_back();
-    return copy_value(d, buffer, size);
+    return qv::no_throw(
+        [&]() -> int {
+            if (!buffer || size <= 0)
+                return 0;
+            Profile p = load(resolve(file));
+            if (!section) {
+                std::vector<std::string> names;
+                for (const Line &l : p.lines)
+                    if (l.is_section)
+                        names.push_back(l.name);
+                return copy_list(names, buffer, size);
+            }
+            auto [begin, end] = find_section(p, section);
+            if (!key) {
+                std::vector<std::string> names;
+                if (begin != std::string::npos)
+                    for (std::size_t i = begin + 1; i < end; ++i)
+                        if (!p.lines[i].name.empty())
+                            names.push_back(p.lines[i].name);
+                return copy_list(names, buffer, size);
+            }
+            if (begin != std::string::npos)
+                for (std::size_t i = begin + 1; i < end; ++i)
+                    if (!p.lines[i].name.empty() && same_name(p.lines[i].name, key))
+                        return copy_value(unquote(p.lines[i].value), buffer, size);
+            std::string d = def ? def : "";
+            while (!d.empty() && d.back() == ' ')
+                d.pop_back();
+            return copy_value(d, buffer, size);
+        },
+        0);
 }
 
 int get_profile_int(const char *section, const char *key, int def, const char *file)
 {
-    if (!section || !key)
-        return def;
-    char buf[256];
-    // A marker default tells a missing key from an empty value.
-    static const char kMissing[] = "\x01";
-    get_profile_string(section, key, kMissing, buf, sizeof buf, file);
-    if (std::strcmp(buf, kMissing) == 0)
-        return def;
-    return static_cast<int>(std::strtol(buf, nullptr, 10));
+    return qv::no_throw(
+        [&]() -> int {
+            if (!section || !key)
+                return def;
+            char buf[256];
+            // A marker default tells a missing key from an empty value.
+            static const char kMissing[] = "\x01";
+            get_profile_string(section, key, kMissing, buf, sizeof buf, file);
+            if (std::strcmp(buf, kMissing) == 0)
+                return def;
+            return static_cast<int>(std::strtol(buf, nullptr, 10));
+        },
+        def);
 }
 
 int write_profile_string(const char *section, const char *key, const char *value, const char *file)
 {
-    if (!section || !file || !*file)
-        return 0;
-    std::string path = resolve(file);
-    Profile p = load(path);
-    auto [begin, end] = find_section(p, section);
-    if (!key) {
-        if (begin == std::string::npos)
-            return 1;
-        p.lines.erase(p.lines.begin() + static_cast<long>(begin), p.lines.begin() + static_cast<long>(end));
-        return save(path, p);
-    }
-    std::string k(key);
-    if (!value) {
-        if (begin == std::string::npos)
-            return 1;
-        for (std::size_t i = begin + 1; i < end; ++i)
-            if (!p.lines[i].name.empty() && same_name(p.lines[i].name, k)) {
-                p.lines.erase(p.lines.begin() + static_cast<long>(i));
+    return qv::no_throw(
+        [&]() -> int {
+            if (!section || !file || !*file)
+                return 0;
+            std::string path = resolve(file);
+            Profile p = load(path);
+            auto [begin, end] = find_section(p, section);
+            if (!key) {
+                if (begin == std::string::npos)
+                    return 1;
+                p.lines.erase(p.lines.begin() + static_cast<long>(begin), p.lines.begin() + static_cast<long>(end));
                 return save(path, p);
             }
-        return 1;
-    }
-    Line entry = parse_line(k + "=" + value);
-    entry.name = k;
-    entry.value = value;
-    if (begin == std::string::npos) {
-        Line head = parse_line("[" + std::string(section) + "]");
-        p.lines.push_back(head);
-        p.lines.push_back(entry);
-        return save(path, p);
-    }
-    std::size_t last_key = begin;
-    for (std::size_t i = begin + 1; i < end; ++i) {
-        if (!p.lines[i].name.empty() && same_name(p.lines[i].name, k)) {
-            entry.name = p.lines[i].name;
-            entry.raw = entry.name + "=" + value;
-            p.lines[i] = entry;
+            std::string k(key);
+            if (!value) {
+                if (begin == std::string::npos)
+                    return 1;
+                for (std::size_t i = begin + 1; i < end; ++i)
+                    if (!p.lines[i].name.empty() && same_name(p.lines[i].name, k)) {
+                        p.lines.erase(p.lines.begin() + static_cast<long>(i));
+                        return save(path, p);
+                    }
+                return 1;
+            }
+            Line entry = parse_line(k + "=" + value);
+            entry.name = k;
+            entry.value = value;
+            if (begin == std::string::npos) {
+                Line head = parse_line("[" + std::string(section) + "]");
+                p.lines.push_back(head);
+                p.lines.push_back(entry);
+                return save(path, p);
+            }
+            std::size_t last_key = begin;
+            for (std::size_t i = begin + 1; i < end; ++i) {
+                if (!p.lines[i].name.empty() && same_name(p.lines[i].name, k)) {
+                    entry.name = p.lines[i].name;
+                    entry.raw = entry.name + "=" + value;
+                    p.lines[i] = entry;
+                    return save(path, p);
+                }
+                if (!trim(p.lines[i].raw).empty())
+                    last_key = i;
+            }
+            p.lines.insert(p.lines.begin() + static_cast<long>(last_key + 1), entry);
             return save(path, p);
-        }
-        if (!trim(p.lines[i].raw).empty())
-            last_key = i;
-    }
-    p.lines.insert(p.lines.begin() + static_cast<long>(last_key + 1), entry);
-    return save(path, p);
+        },
+        0);
 }
 
 int write_profile_int(const char *section, const char *key, int value, const char *file)

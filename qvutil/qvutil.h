@@ -12,13 +12,22 @@
 // - Nothing here starts a thread or takes a lock; the byte counters, the
 //   wildcard cache and the pinned date are process-wide plain data used from
 //   one logic thread.
+// - Nothing here throws: an entry point that runs out of memory returns its
+//   failure value (-1, 0 or null). The C++ helpers below may throw
+//   std::bad_alloc like the standard library.
+// - C++ code reads and writes records through qv::Block, qv::Field,
+//   qv::Record and qv::Records (end of this header).
 #ifndef QVUTIL_QVUTIL_H
 #define QVUTIL_QVUTIL_H
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 extern "C" {
 
@@ -130,9 +139,6 @@ std::string native_path(std::string_view cp932_path);
 int today();
 void set_today(int yyyymmdd);
 
-// Wildcard cache statistics, for tests: how many patterns were compiled.
-int wildcard_compile_count();
-
 // Folders. root(): the QV_ROOT variable, else the "Root" entry of section
 // "Paths" in config_dir()/Sorahane.ini, else ~/.local/share/Sorahane.
 // config_dir(): $XDG_CONFIG_HOME/Sorahane (default ~/.config/Sorahane).
@@ -150,6 +156,160 @@ std::string registry_file(std::string_view key_path);
 // Replaces a file's contents through a temporary file in the same folder and
 // a rename. Returns true when done.
 bool write_file_atomic(const std::string &native, std::string_view bytes);
+
+// ---- Digits, numbers and texts -------------------------------------------------
+
+// True when text holds 1 to max_size bytes, all ASCII digits 0 to 9.
+bool all_digits(std::string_view text, std::size_t max_size = std::string_view::npos);
+// True when the n bytes at p are ASCII digits (false for a null p or n < 1).
+// Stops at the first other byte, so a terminated text shorter than n is not
+// over-read: for fixed fields and codes.
+bool digits_at(const char *p, int n);
+// The value of the digits text begins with, at most the first 9 of them; 0
+// when it begins with none (no blanks, no sign).
+int leading_digits(std::string_view text);
+// The number at the start of text as the C library reads it (atoi: leading
+// white space, a sign, digits), as mui does for fields.
+int to_int(std::string_view text);
+
+// printf into a std::string of whatever length the result has.
+std::string format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// The text as an SQL string literal: in single quotes, each quote doubled,
+// CP932 pairs copied whole. For condition texts kept as text; values from
+// outside are bound as parameters instead.
+std::string sql_literal(std::string_view text);
+
+// ---- Records in C++ ------------------------------------------------------------
+
+// One field of a fixed-width record: its name (the column it holds, or a name
+// of our own), offset and width, and how a value is written into it (the pad
+// byte; right-aligned or left). The record layouts of every library use this
+// form.
+struct Field {
+    std::string_view name;
+    int off = 0;
+    int width = 0;
+    char pad = ' ';
+    bool right = false;
+    constexpr int end() const { return off + width; }
+};
+
+// The size in bytes of each record of a block (0 for null or no block).
+int record_size_of(const void *block);
+
+// An owned record block: freed with release_data at the end of its scope
+// unless handed on with release(). Null stands for a failed lookup.
+class Block {
+public:
+    Block() = default;
+    explicit Block(void *block) : p_(block) {}
+    // A new block of count cleared records; null when memory runs out.
+    static Block alloc(int record_size, int count) { return Block(alloc_data(record_size, count)); }
+
+    void *get() const { return p_.get(); }
+    char *data() const { return static_cast<char *>(p_.get()); }
+    explicit operator bool() const { return p_ != nullptr; }
+    int count() const { return get_rec_size(p_.get()); }
+    int record_size() const { return record_size_of(p_.get()); }
+    // Record i (from 0); no bounds check.
+    char *record(int i) const { return data() + static_cast<std::size_t>(i) * record_size(); }
+    void *release() { return p_.release(); }
+    void reset(void *block = nullptr) { p_.reset(block); }
+
+private:
+    struct Free {
+        void operator()(void *block) const { release_data(block); }
+    };
+    std::unique_ptr<void, Free> p_;
+};
+
+// A view of one fixed-width record (const char for read-only records).
+// text and number read a field as the lookups do; put writes one.
+template <class Byte> class BasicRecord {
+    static_assert(std::is_same_v<std::remove_const_t<Byte>, char>);
+
+public:
+    explicit BasicRecord(Byte *bytes) : p_(bytes) {}
+    template <class Other, class = std::enable_if_t<std::is_const_v<Byte> && !std::is_const_v<Other>>>
+    BasicRecord(BasicRecord<Other> other) : p_(other.data())
+    {}
+
+    Byte *data() const { return p_; }
+    Byte *at(Field f) const { return p_ + f.off; }
+    // The field's bytes as they stand.
+    std::string_view bytes(Field f) const { return {p_ + f.off, static_cast<std::size_t>(f.width)}; }
+    // The field's text without its trailing ASCII blanks.
+    std::string text(Field f) const { return field_text(p_ + f.off, static_cast<std::size_t>(f.width)); }
+    // The field's digits as the C library reads them (mui).
+    int number(Field f) const { return mui(p_ + f.off, f.width); }
+    // True when every byte of the field is an ASCII blank.
+    bool blank(Field f) const { return bytes(f).find_first_not_of(' ') == std::string_view::npos; }
+
+    // Writes the value with the field's pad and alignment, cut at a
+    // character boundary.
+    void put(Field f, std::string_view value) const requires(!std::is_const_v<Byte>)
+    {
+        cp932_put(p_ + f.off, value, static_cast<std::size_t>(f.width), f.pad, f.right);
+    }
+    // Writes the number in decimal, as put writes a text.
+    void put(Field f, int value) const requires(!std::is_const_v<Byte>) { put(f, std::to_string(value)); }
+    // Copies a field of another record into field to, as many bytes as the
+    // narrower of the two.
+    void copy(Field to, BasicRecord<const char> from, Field f) const requires(!std::is_const_v<Byte>)
+    {
+        std::string_view b = from.bytes(f);
+        std::copy_n(b.data(), std::min<std::size_t>(b.size(), static_cast<std::size_t>(to.width)), p_ + to.off);
+    }
+
+private:
+    Byte *p_;
+};
+using Record = BasicRecord<char>;
+using ConstRecord = BasicRecord<const char>;
+
+// The records of a block as a range, typed by their layout L (a type with
+// kSize, the record size): Records<racedhrec>(block)[i].text(racedhrec::KBAMEI)
+// or a range-for. Records<const L> gives read-only records. A block whose
+// records are of another size holds no records here. Does not own the block.
+template <class L> class Records {
+    using Byte = std::conditional_t<std::is_const_v<L>, const char, char>;
+    using Void = std::conditional_t<std::is_const_v<L>, const void, void>;
+
+public:
+    static constexpr int kSize = std::remove_const_t<L>::kSize;
+
+    explicit Records(Void *block)
+        : p_(static_cast<Byte *>(block)), n_(block && record_size_of(block) == kSize ? get_rec_size(block) : 0)
+    {}
+    explicit Records(const Block &block) : Records(block.get()) {}
+
+    int size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    BasicRecord<Byte> operator[](int i) const { return BasicRecord<Byte>(p_ + static_cast<std::size_t>(i) * kSize); }
+
+    class iterator {
+    public:
+        iterator(Byte *p) : p_(p) {}
+        BasicRecord<Byte> operator*() const { return BasicRecord<Byte>(p_); }
+        iterator &operator++()
+        {
+            p_ += kSize;
+            return *this;
+        }
+        bool operator!=(const iterator &o) const { return p_ != o.p_; }
+        bool operator==(const iterator &o) const { return p_ == o.p_; }
+
+    private:
+        Byte *p_;
+    };
+    iterator begin() const { return iterator(p_); }
+    iterator end() const { return iterator(p_ + static_cast<std::size_t>(n_) * kSize); }
+
+private:
+    Byte *p_;
+    int n_;
+};
 
 } // namespace qv
 

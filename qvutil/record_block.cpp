@@ -116,3 +116,5 @@ int get_alloc_memory_size() { return g_held; }
 int get_max_allocated_memory_size() { return g_peak; }
 
 } // extern "C"
+
+int qv::record_size_of(const void *block) { return is_block(block) ? header(block)[0] : 0; }

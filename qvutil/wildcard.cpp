@@ -3,6 +3,9 @@
 // matcher. The last pattern and its program are kept, so a keyword tested
 // against many texts is compiled once.
 #include "qvutil.h"
+#include "wildcard.h"
+
+#include "platform/boundary.h"
 
 #include <cstring>
 #include <vector>
@@ -213,14 +216,18 @@ int wildcard_compile_count() { return g_compiles; }
 
 extern "C" int strcmpw(const char *pattern, const char *text)
 {
-    if (!pattern || !text || std::strlen(pattern) > kPatternMax)
-        return 0;
-    if (std::strcmp(pattern, g_kept_pattern) != 0) {
-        char expr[2048];
-        std::strcpy(g_kept_pattern, pattern);
-        translate(reinterpret_cast<const unsigned char *>(pattern), expr);
-        compile_expression(reinterpret_cast<const unsigned char *>(expr), g_kept_program);
-        ++g_compiles;
-    }
-    return match_from(reinterpret_cast<const unsigned char *>(text), 0, g_kept_program) != -1;
+    return qv::no_throw(
+        [&]() -> int {
+            if (!pattern || !text || std::strlen(pattern) > kPatternMax)
+                return 0;
+            if (std::strcmp(pattern, g_kept_pattern) != 0) {
+                char expr[2048];
+                std::strcpy(g_kept_pattern, pattern);
+                translate(reinterpret_cast<const unsigned char *>(pattern), expr);
+                compile_expression(reinterpret_cast<const unsigned char *>(expr), g_kept_program);
+                ++g_compiles;
+            }
+            return match_from(reinterpret_cast<const unsigned char *>(text), 0, g_kept_program) != -1;
+        },
+        0);
 }

@@ -4,6 +4,7 @@
 #define QVBASE_TESTS_FIXTURE_H
 
 #include "qvbase/internal.h"
+#include "qvbase/state.h"
 #include "qvstore/qvstore.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@
 #include <fstream>
 #include <string>
 
-namespace fixture {
+namespace qv::test {
 
 namespace fs = std::filesystem;
 
@@ -36,21 +37,13 @@ inline std::string record(const void *block, int size, int i)
                        static_cast<std::size_t>(size));
 }
 
-inline std::string field(const void *block, int size, int i, qvrec::Field f)
+inline std::string field(const void *block, int size, int i, qv::base::rec::Field f)
 {
     return record(block, size, i).substr(static_cast<std::size_t>(f.off), static_cast<std::size_t>(f.width));
 }
 
 // A block released at the end of the scope.
-struct Block {
-    void *p;
-    explicit Block(void *block) : p(block) {}
-    ~Block() { release_data(p); }
-    Block(const Block &) = delete;
-    Block &operator=(const Block &) = delete;
-    int count() const { return get_rec_size(p); }
-    const char *at(int size, int i) const { return static_cast<const char *>(p) + static_cast<std::size_t>(i) * size; }
-};
+using Block = qv::Block;
 
 class Database : public ::testing::Test {
 protected:
@@ -59,6 +52,7 @@ protected:
     {
         char tmpl[] = "dbXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
+        qv::base::reset_state();
         dir = (fs::current_path() / tmpl).string();
         db_path = dir + "/test.mdb";
         fs::create_directory(dir + "/data");
@@ -70,10 +64,7 @@ protected:
     }
     void TearDown() override
     {
-        qvbase::set_fetch_probe(nullptr);
-        term_code_table();
-        term_denmatn();
-        set_data_path(nullptr);
+        qv::base::reset_state();
         qv::set_today(0);
         QVB_end();
         fs::remove_all(dir);
@@ -81,6 +72,6 @@ protected:
     std::string data_file(const char *name) const { return dir + "/data/" + name; }
 };
 
-} // namespace fixture
+} // namespace qv::test
 
 #endif

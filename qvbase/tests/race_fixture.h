@@ -16,7 +16,7 @@ namespace race_fixture {
 // A column and its SQL literal ("'05'", "1600", "NULL").
 using Column = std::pair<const char *, std::string>;
 
-inline std::string text(const std::string &v) { return fixture::q(v); }
+inline std::string text(const std::string &v) { return qv::test::q(v); }
 
 // Inserts one row; a later column of the same name overrides an earlier one.
 inline void insert(const char *table, const std::vector<Column> &columns)
@@ -30,7 +30,7 @@ inline void insert(const char *table, const std::vector<Column> &columns)
         else
             unique.push_back(c);
     }
-    fixture::insert(table, unique);
+    qv::test::insert(table, unique);
 }
 
 // The key columns of a race code shared by QVSEI1 and QVSEI2 rows.

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace fixture {
+namespace qv::test {
 
 // An INSERT of the given column values (texts already quoted as SQL).
 inline void insert(const char *table, const std::vector<std::pair<const char *, std::string>> &values)
@@ -25,26 +25,26 @@ inline void insert(const char *table, const std::vector<std::pair<const char *, 
 }
 
 // A text as an SQL literal.
-inline std::string q(const std::string &text) { return qvbase::sql_quote(text); }
+inline std::string q(const std::string &text) { return qv::sql_literal(text); }
 
 // The condition text of a block, or "<null>"; the block is freed.
 inline std::string condition_text(_tagSCMD *block, int *flags = nullptr)
 {
     if (!block)
         return "<null>";
-    std::string text = qvbase::scmd_text(block);
+    std::string text = qv::base::scmd_text(block);
     if (flags)
-        *flags = qvbase::scmd_flags(block);
+        *flags = qv::base::scmd_flags(block);
     release_data(block);
     return text;
 }
 
 // The trimmed texts of one field over every record of a block.
-inline std::vector<std::string> column(const Block &b, int size, qvrec::Field f)
+inline std::vector<std::string> column(const Block &b, int size, qv::base::rec::Field f)
 {
     std::vector<std::string> out;
     for (int i = 0; i < b.count(); ++i)
-        out.push_back(qv::field_text(b.at(size, i) + f.off, static_cast<std::size_t>(f.width)));
+        out.push_back(qv::field_text(b.record(i) + f.off, static_cast<std::size_t>(f.width)));
     return out;
 }
 
@@ -58,6 +58,6 @@ inline void set_result_years(int first, int last)
 
 using Strings = std::vector<std::string>;
 
-} // namespace fixture
+} // namespace qv::test
 
 #endif

@@ -7,9 +7,9 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-namespace rl = qvrec::racelistrec;
+using qv::test::Block;
+using qv::test::exec;
+using rl = qv::base::rec::racelistrec;
 
 void add_day(int date, int kcnt, const char *c1, int s1, const char *c2 = "", int s2 = 0, const char *c3 = "",
              int s3 = 0)
@@ -52,7 +52,7 @@ std::string kaihi(int date)
     return out;
 }
 
-using Calendar = fixture::Database;
+using Calendar = qv::test::Database;
 
 TEST_F(Calendar, ResultDaysOfAYear)
 {
@@ -64,9 +64,9 @@ TEST_F(Calendar, ResultDaysOfAYear)
     add_race("052002010611", "01", "02", "ガーネットＳ");
 
     Block b(get_racelist2date_ex("2002", 0));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 2);
-    std::string d1 = fixture::record(b.p, rl::kSize, 0);
+    std::string d1 = qv::test::record(b.get(), rl::kSize, 0);
     EXPECT_EQ(d1.substr(0, 8), "20020106");
     EXPECT_EQ(d1.substr(8, 14), std::string("0120020106") + "9999");
     EXPECT_EQ(d1.substr(58, 14), std::string("0520020106") + "9999");
@@ -74,7 +74,7 @@ TEST_F(Calendar, ResultDaysOfAYear)
     for (int g = 0; g < 3; ++g)
         EXPECT_EQ(d1.substr(static_cast<std::size_t>(8 + 50 * g + 14), 36), std::string(36, '\0'))
             << "no names without the name flag";
-    std::string d2 = fixture::record(b.p, rl::kSize, 1);
+    std::string d2 = qv::test::record(b.get(), rl::kSize, 1);
     EXPECT_EQ(d2.substr(0, 8), "20020210");
     // The meeting with no result leaves no gap.
     EXPECT_EQ(d2.substr(8, 10), "0120020210");
@@ -82,27 +82,27 @@ TEST_F(Calendar, ResultDaysOfAYear)
     EXPECT_EQ(d2.substr(108, 50), std::string(50, '\0'));
 
     Block named(get_racelist2date_ex("2002", 1));
-    ASSERT_NE(named.p, nullptr);
-    std::string n1 = fixture::record(named.p, rl::kSize, 0);
+    ASSERT_NE(named.get(), nullptr);
+    std::string n1 = qv::test::record(named.get(), rl::kSize, 0);
     // The reference race of the meeting "05" with 12 results is race 11.
     EXPECT_EQ(qv::field_text(n1.data() + 58 + 14, 30), "ガーネットＳ");
     EXPECT_EQ(n1.substr(58 + 44, 6), "BA3   ");
     EXPECT_EQ(n1.substr(8 + 14, 36), std::string(36, '\0')) << "no such race: zero bytes";
 
     Block none(get_racelist2date_ex("2001", 0));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
 }
 
 TEST_F(Calendar, CalendarRowsAreZeroFilled)
 {
     add_day(20020106, 2, "0520020106", 12, "0920020106", 11);
-    Block b(qvbase::fetch_calendar("rdate=20020106"));
-    ASSERT_NE(b.p, nullptr);
+    Block b(qv::base::fetch_calendar("rdate=20020106"));
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
     std::string want = std::string("20020106") + "2" + "0520020106" + "12" + "12" + "0920020106" + "11" + "12" +
                        "          " + "00" + "12";
-    EXPECT_EQ(fixture::record(b.p, qvrec::calendarrow::kSize, 0), want);
+    EXPECT_EQ(qv::test::record(b.get(), qv::base::rec::calendarrow::kSize, 0), want);
 }
 
 TEST_F(Calendar, UpdateWritesMeetingNumbersFromTheResults)
@@ -122,7 +122,7 @@ TEST_F(Calendar, FailedUpdateRollsBackAndKeepsGoodValues)
     add_race("052002010601", "1", "3", "一");
     add_race("052002011301", "1", "4", "二");
     int fetches = 0;
-    qvbase::set_fetch_probe([&] {
+    qv::base::set_fetch_probe([&] {
         // The lookup of the second day fails.
         if (++fetches == 2) {
             QVHSTMT h = QVB_sqldirect_nofetch("drop table QVSEI1");
@@ -130,11 +130,11 @@ TEST_F(Calendar, FailedUpdateRollsBackAndKeepsGoodValues)
         }
     });
     EXPECT_EQ(racecalender_update(), -1);
-    qvbase::set_fetch_probe(nullptr);
+    qv::base::set_fetch_probe(nullptr);
     EXPECT_EQ(kaihi(20020106), "9999|9999|9999|") << "nothing of the failed run stays";
     EXPECT_EQ(kaihi(20020113), "9999|9999|9999|");
     Block still(get_race2code_1_ex("052002010601", 1));
-    ASSERT_NE(still.p, nullptr);
+    ASSERT_NE(still.get(), nullptr);
     EXPECT_EQ(still.count(), 1);
 }
 
@@ -150,11 +150,11 @@ TEST_F(Calendar, EmptyCalendarAndYears)
     EXPECT_EQ(get_1st_year_den(), 0) << "a NULL year reads 0";
 }
 
-class Graded : public fixture::Database {
+class Graded : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         auto row = [](const char *race, const char *grade, const char *gcode, const char *name, const char *touzai) {
             exec(std::string("insert into QVSEI1GCODE (RACECD, GRADE, GCODE, TOKU15, TOUZAI) "
                              "values ('") +
@@ -173,32 +173,33 @@ protected:
 
 TEST_F(Graded, NamesAndTheRunsOfOneGradedRace)
 {
-    namespace rn = qvrec::racenamerec;
+    using rn = qv::base::rec::racenamerec;
     Block names(get_racename());
-    ASSERT_NE(names.p, nullptr);
+    ASSERT_NE(names.get(), nullptr);
     ASSERT_EQ(names.count(), 3);
-    std::string first = fixture::record(names.p, rn::kSize, 0);
+    std::string first = qv::test::record(names.get(), rn::kSize, 0);
     std::string want = std::string("京成杯") + std::string(31 - 6, '\0') + "2" + "1";
     EXPECT_EQ(first, want) << "by group code, trailing blanks as zero bytes";
-    EXPECT_EQ(std::string(names.at(rn::kSize, 1)), "有馬記念");
+    EXPECT_EQ(std::string(names.record(1)), "有馬記念");
 
     Block runs(get_racename_list("有馬記念", '0', ' '));
-    ASSERT_NE(runs.p, nullptr);
+    ASSERT_NE(runs.get(), nullptr);
     ASSERT_EQ(runs.count(), 3);
-    EXPECT_EQ(std::string(static_cast<const char *>(runs.p), 36), "051999122611052001122311052002122211") << "by year";
+    EXPECT_EQ(std::string(static_cast<const char *>(runs.get()), 36), "051999122611052001122311052002122211")
+        << "by year";
 
     Block west(get_racename_list("京成杯", '2', '0'));
-    ASSERT_NE(west.p, nullptr);
+    ASSERT_NE(west.get(), nullptr);
     ASSERT_EQ(west.count(), 1);
-    EXPECT_EQ(std::string(static_cast<const char *>(west.p), 12), "012002011311");
+    EXPECT_EQ(std::string(static_cast<const char *>(west.get()), 12), "012002011311");
     Block either(get_racename_list("京成杯", '2', ' '));
-    ASSERT_NE(either.p, nullptr);
+    ASSERT_NE(either.get(), nullptr);
     ASSERT_EQ(either.count(), 1);
-    EXPECT_EQ(std::string(static_cast<const char *>(either.p), 12), "062002011311") << "the lowest group code";
+    EXPECT_EQ(std::string(static_cast<const char *>(either.get()), 12), "062002011311") << "the lowest group code";
 
     for (const char *name : {"無い名前", "有馬記念&grade=0", "有馬'記念"}) {
         Block none(get_racename_list(name, '0', ' '));
-        ASSERT_NE(none.p, nullptr) << name;
+        ASSERT_NE(none.get(), nullptr) << name;
         EXPECT_EQ(none.count(), 0) << name;
     }
 }

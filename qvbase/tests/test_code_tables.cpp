@@ -6,7 +6,7 @@
 
 namespace {
 
-using fixture::exec;
+using qv::test::exec;
 
 std::vector<std::string> g_status;
 int record_status(const char *text)
@@ -15,11 +15,11 @@ int record_status(const char *text)
     return 0;
 }
 
-class CodeTables : public fixture::Database {
+class CodeTables : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         auto add = [](const char *table, const char *column, const char *code, const char *name) {
             exec(std::string("insert into ") + table + " (" + column + ", NAIYO) values ('" + code + "', '" + name +
                  "')");
@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         register_init_callback(nullptr);
-        fixture::Database::TearDown();
+        qv::test::Database::TearDown();
     }
 };
 
@@ -133,16 +133,22 @@ TEST_F(CodeTables, RaceTitle)
 {
     ASSERT_EQ(init_code_table(""), 0);
     char title[64];
-    ASSERT_NE(qvbase::make_race_title(title, "052002050811"), nullptr);
+    ASSERT_NE(qv::base::make_race_title(title, sizeof title, "052002050811"), nullptr);
     EXPECT_STREQ(title, "2002年５回東京８日11Ｒ");
-    EXPECT_EQ(qvbase::make_race_title(title, "072002050811"), nullptr) << "place not in the table";
+    EXPECT_EQ(qv::base::make_race_title(title, sizeof title, "072002050811"), nullptr) << "place not in the table";
     EXPECT_STREQ(title, "");
-    EXPECT_EQ(qvbase::make_race_title(title, "05200205"), nullptr);
+    EXPECT_EQ(qv::base::make_race_title(title, sizeof title, "05200205"), nullptr);
+    // The title was written past a buffer shorter than itself.
+    char small[16];
+    EXPECT_EQ(qv::base::make_race_title(small, sizeof small, "052002050811"), nullptr);
+    EXPECT_STREQ(small, "");
+    char exact[sizeof "2002年５回東京８日11Ｒ"];
+    EXPECT_NE(qv::base::make_race_title(exact, sizeof exact, "052002050811"), nullptr);
 }
 
 TEST(KeyPacking, PairsAndYears)
 {
-    using namespace qvbase;
+    using namespace qv::base;
     DateNumPair p{};
     pack_date_num100(&p, "2002120811");
     EXPECT_EQ(p.date, 20021208);
@@ -174,6 +180,58 @@ TEST(KeyPacking, PairsAndYears)
     EXPECT_EQ(year2index(2079), 99);
     EXPECT_EQ(year2index(2080), -1);
     EXPECT_EQ(index2year(22), 2002);
+}
+
+} // namespace
+
+namespace {
+
+// Every wrapper reads its own table: code 1 of each master names its table.
+class CodeTableWrappers : public qv::test::Database {};
+
+TEST_F(CodeTableWrappers, EachReadsItsOwnTable)
+{
+    struct Master {
+        const char *table, *column, *code;
+    } masters[] = {
+        {"QVKESSYU", "BKESYCD", "01"}, {"QVJYOHUKA", "JYOHUK", "01"},   {"QVKEIRO", "KEIROCD", "01"},
+        {"QVUMAKI", "UMAKICD", "01"},  {"QVJYOKEN", "JYOKEN", "00001"}, {"QVBASYO", "BASYOCD", "01"},
+        {"QVSANTI", "SANTICD", "001"},
+    };
+    for (const Master &m : masters)
+        exec(std::string("insert into ") + m.table + " (" + m.column + ", NAIYO) values ('" + m.code + "', '" +
+             m.table + "')");
+    ASSERT_EQ(init_code_table(""), 0);
+
+    using ByField = int (*)(const char *, char *, int);
+    using ByCode = int (*)(int, char *, int);
+    struct Case {
+        const char *name;
+        ByField by_field;
+        ByCode by_code;
+        const char *field, *table;
+    } cases[] = {
+        {"get_bloodc", get_bloodc, nullptr, "01", "QVKESSYU"},
+        {"get_bloodn", nullptr, get_bloodn, nullptr, "QVKESSYU"},
+        {"get_common6c", get_common6c, nullptr, "01", "QVJYOHUKA"},
+        {"get_common6n", nullptr, get_common6n, nullptr, "QVJYOHUKA"},
+        {"get_hcolorc", get_hcolorc, nullptr, "01", "QVKEIRO"},
+        {"get_hcolorn", nullptr, get_hcolorn, nullptr, "QVKEIRO"},
+        {"get_uma_markc", get_uma_markc, nullptr, "01", "QVUMAKI"},
+        {"get_uma_markn", nullptr, get_uma_markn, nullptr, "QVUMAKI"},
+        {"get_race_condc", get_race_condc, nullptr, "00001", "QVJYOKEN"},
+        {"get_race_condn", nullptr, get_race_condn, nullptr, "QVJYOKEN"},
+        {"get_placec", get_placec, nullptr, "01", "QVBASYO"},
+        {"get_placen", nullptr, get_placen, nullptr, "QVBASYO"},
+        {"get_breedc", get_breedc, nullptr, "001", "QVSANTI"},
+        {"get_breedn", nullptr, get_breedn, nullptr, "QVSANTI"},
+    };
+    for (const Case &c : cases) {
+        char name[32] = "";
+        int r = c.by_field ? c.by_field(c.field, name, sizeof name) : c.by_code(1, name, sizeof name);
+        EXPECT_EQ(r, 0) << c.name;
+        EXPECT_STREQ(name, c.table) << c.name;
+    }
 }
 
 } // namespace

@@ -10,9 +10,9 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-namespace cm = qvrec::commentrec;
+using qv::test::Block;
+using qv::test::exec;
+using cm = qv::base::rec::commentrec;
 
 void add_runner(const char *race, const char *horse, int number, const char *name)
 {
@@ -31,17 +31,17 @@ void add_text(const char *table, const char *race, const char *horse, const std:
          horse + "', '" + text + "', 20021208)");
 }
 
-class Comments : public fixture::Database {
+class Comments : public qv::test::Database {
 protected:
     COMMENTCURSOR cursor{};
     void TearDown() override
     {
         close_comment(&cursor);
-        fixture::Database::TearDown();
+        qv::test::Database::TearDown();
     }
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         // A name of 20 bytes: the search shows its first 18.
         add_runner("052002120811", "0000001", 3, "アイウエオカキクケコ");
         add_runner("052002120811", "0000002", 4, "馬二");
@@ -59,7 +59,7 @@ protected:
         std::vector<std::string> horses;
         int r;
         while ((r = find_comment(&cursor)) == 0)
-            horses.push_back(fixture::field(cursor.result, cm::kSize, 0, cm::UMACD));
+            horses.push_back(qv::test::field(cursor.result, cm::kSize, 0, cm::UMACD));
         EXPECT_EQ(r, -1);
         return horses;
     }
@@ -68,9 +68,9 @@ protected:
 TEST_F(Comments, TextOfOneRunnerAndOfAHorse)
 {
     Block b(get_comment2code("052002120811", "0000001", 0));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
-    std::string r = fixture::record(b.p, cm::kSize, 0);
+    std::string r = qv::test::record(b.get(), cm::kSize, 0);
     EXPECT_EQ(r.substr(0, 27), "052002120811"
                                "20021208"
                                "0000001");
@@ -82,9 +82,9 @@ TEST_F(Comments, TextOfOneRunnerAndOfAHorse)
 
     Block memo(get_comment2code("052002120811", "0000001", 1));
     ASSERT_EQ(memo.count(), 1);
-    EXPECT_EQ(fixture::field(memo.p, cm::kSize, 0, cm::TEXT).substr(0, 12), "次は距離延長");
+    EXPECT_EQ(qv::test::field(memo.get(), cm::kSize, 0, cm::TEXT).substr(0, 12), "次は距離延長");
     Block none(get_comment2code("052002120811", "0000002", 1));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
     Block horse(get_comment2hcode("0000001", 0));
     EXPECT_EQ(horse.count(), 1);
@@ -103,7 +103,7 @@ TEST_F(Comments, LongTextIsCutAtACharacterBoundary)
     add_text("QVKKCOM", "052002120812", "0000005", text);
     Block b(get_comment2code("052002120812", "0000005", 0));
     ASSERT_EQ(b.count(), 1);
-    std::string t = fixture::field(b.p, cm::kSize, 0, cm::TEXT);
+    std::string t = qv::test::field(b.get(), cm::kSize, 0, cm::TEXT);
     EXPECT_EQ(t, text.substr(0, 959) + " ") << "the 480th character does not fit whole";
 }
 
@@ -121,7 +121,7 @@ TEST_F(Comments, FoundRecordHoldsYearMeetingNameAndNumber)
 {
     ASSERT_EQ(open_comment(&cursor, "20021208", "20021208", 0, "好位"), 0);
     ASSERT_EQ(find_comment(&cursor), 0);
-    std::string r = fixture::record(cursor.result, cm::kSize, 0);
+    std::string r = qv::test::record(cursor.result, cm::kSize, 0);
     EXPECT_EQ(r.substr(0, 47), "052002120811"
                                "2002"
                                "05"

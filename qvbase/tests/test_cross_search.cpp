@@ -8,16 +8,17 @@
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace race_fixture;
-namespace rr = qvrec::racerhrec;
-namespace rm = qvrec::racermrec;
-namespace row = qvrec::resultrowrec;
+using rr = qv::base::rec::racerhrec;
+using rm = qv::base::rec::racermrec;
+using row = qv::base::rec::resultrowrec;
 
 using Codes = std::vector<std::string>;
 
-constexpr int kHorse = qvrec::qvbumarec::kSize, kSire = qvrec::sirerec::kSize, kJockey = qvrec::jockeyrec::kSize,
-              kStable = qvrec::stablerec::kSize, kRace = qvrec::racecoderec::kSize, kRunner = rr::kSize;
+constexpr int kHorse = qv::base::rec::qvbumarec::kSize, kSire = qv::base::rec::sirerec::kSize,
+              kJockey = qv::base::rec::jockeyrec::kSize, kStable = qv::base::rec::stablerec::kSize,
+              kRace = qv::base::rec::racecoderec::kSize, kRunner = rr::kSize;
 
 const std::string H1 = "1000001", H2 = "1000002", H3 = "1000003";
 const std::string S1 = "2000001", S2 = "2000002";
@@ -53,12 +54,12 @@ void *race_codes(const Codes &codes)
 
 // Three horses of two sires, three jockeys (J3 never rode), two stables,
 // four races (R0 in 2001, before the search start years of 2002).
-class CrossSearch : public fixture::Database {
+class CrossSearch : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
-        fixture::set_result_years(2001, 2002);
+        qv::test::Database::SetUp();
+        qv::test::set_result_years(2001, 2002);
         for (int i = 0; i < 4; ++i)
             set_search_min_year(i, 2002);
         for (auto [h, s] : {std::pair{H1, S1}, {H2, S2}, {H3, S2}})
@@ -94,8 +95,7 @@ protected:
     {
         for (void *b : {horses, sires, jockeys, stables, races, runners})
             release_data(b);
-        qvbase::reset_search_min_years();
-        fixture::Database::TearDown();
+        qv::test::Database::TearDown();
     }
     static void run(const std::string &race, const std::string &horse, const std::string &sire, int number,
                     const std::string &jockey, const std::string &stable)
@@ -227,19 +227,19 @@ TEST_F(CrossSearch, EveryPairSelectsTheRelatedMembersAndLeavesBothSetsAsTheyWere
          {R1 + "#02"}},
     };
     for (const Case &c : cases) {
-        std::string a_before = fixture::record(c.a, c.a_size * get_rec_size(c.a), 0);
-        std::string b_before = fixture::record(c.b, c.b_size * get_rec_size(c.b), 0);
+        std::string a_before = qv::test::record(c.a, c.a_size * get_rec_size(c.a), 0);
+        std::string b_before = qv::test::record(c.b, c.b_size * get_rec_size(c.b), 0);
         Block got(c.fn(c.a, c.b));
-        EXPECT_EQ(keys(got.p, c.a_size), c.want) << c.name;
-        EXPECT_EQ(fixture::record(c.a, c.a_size * get_rec_size(c.a), 0), a_before) << c.name;
-        EXPECT_EQ(fixture::record(c.b, c.b_size * get_rec_size(c.b), 0), b_before) << c.name;
+        EXPECT_EQ(keys(got.get(), c.a_size), c.want) << c.name;
+        EXPECT_EQ(qv::test::record(c.a, c.a_size * get_rec_size(c.a), 0), a_before) << c.name;
+        EXPECT_EQ(qv::test::record(c.b, c.b_size * get_rec_size(c.b), 0), b_before) << c.name;
         // Either set empty or missing: an empty block of the first kind.
         void *empty = alloc_data(c.b_size, 0);
         Block none(c.fn(c.a, empty));
-        ASSERT_NE(none.p, nullptr) << c.name;
+        ASSERT_NE(none.get(), nullptr) << c.name;
         EXPECT_EQ(none.count(), 0) << c.name;
         Block missing(c.fn(nullptr, c.b));
-        ASSERT_NE(missing.p, nullptr) << c.name;
+        ASSERT_NE(missing.get(), nullptr) << c.name;
         EXPECT_EQ(missing.count(), 0) << c.name;
         release_data(empty);
         release_data(c.b);
@@ -251,7 +251,7 @@ TEST_F(CrossSearch, ResultRowsOfMembers)
     void *two = pick(horses, kHorse, 0, 7, {H2, H1});
     Block rows(get_uma2dt(two));
     release_data(two);
-    ASSERT_NE(rows.p, nullptr);
+    ASSERT_NE(rows.get(), nullptr);
     // H2 (member 0) from 2002 on: R1; H1 (member 1): R3 then R1 (the order
     // of a horse's runs: date, then place and race number descending).
     struct Want {
@@ -261,11 +261,11 @@ TEST_F(CrossSearch, ResultRowsOfMembers)
     const Want want[] = {{0, R1, H2, S2, J2, T2}, {1, R3, H1, S1, J2, T1}, {1, R1, H1, S1, J1, T1}};
     ASSERT_EQ(rows.count(), 3);
     for (int i = 0; i < 3; ++i) {
-        const char *r = rows.at(row::kSize, i);
+        const char *r = rows.record(i);
         std::int32_t index;
         std::memcpy(&index, r, 4);
         EXPECT_EQ(index, want[i].index) << i;
-        auto slot = [&](qvrec::Field f, const std::string &code) {
+        auto slot = [&](qv::base::rec::Field f, const std::string &code) {
             return std::string(r + f.off, 12) == code + std::string(12 - code.size(), '\0');
         };
         EXPECT_TRUE(slot(row::RACECD, want[i].race)) << i;
@@ -280,13 +280,13 @@ TEST_F(CrossSearch, ResultRowsOfMembers)
     void *codes = race_codes({R1, RX, R0});
     Block race_rows(get_race2dt(codes));
     release_data(codes);
-    ASSERT_NE(race_rows.p, nullptr);
-    EXPECT_EQ(take_keys(get_otherdata(race_rows.p, 5), kRunner), (Codes{R1 + "#01", R1 + "#02", R0 + "#05"}));
+    ASSERT_NE(race_rows.get(), nullptr);
+    EXPECT_EQ(take_keys(get_otherdata(race_rows.get(), 5), kRunner), (Codes{R1 + "#01", R1 + "#02", R0 + "#05"}));
     // A race without runners adds no row; an empty set has no rows at all.
     void *only_rx = race_codes({RX});
     Block no_rows(get_race2dt(only_rx));
     release_data(only_rx);
-    ASSERT_NE(no_rows.p, nullptr);
+    ASSERT_NE(no_rows.get(), nullptr);
     EXPECT_EQ(no_rows.count(), 0);
     void *empty = alloc_data(kHorse, 0);
     EXPECT_EQ(get_uma2dt(empty), nullptr);
@@ -297,24 +297,24 @@ TEST_F(CrossSearch, ResultRowsOfMembers)
 TEST_F(CrossSearch, RowsTurnedIntoSetsOfOtherKinds)
 {
     Block rows(get_race2dt(races)); // R3, R2, R1, R0
-    ASSERT_NE(rows.p, nullptr);
-    Block jockey_set(get_otherdata(rows.p, 2));
-    EXPECT_EQ(keys(jockey_set.p, kJockey), (Codes{J1, J2}));
-    Block horse_set(get_otherdata(rows.p, 0));
-    EXPECT_EQ(keys(horse_set.p, kHorse), (Codes{H1, H2, H3}));
+    ASSERT_NE(rows.get(), nullptr);
+    Block jockey_set(get_otherdata(rows.get(), 2));
+    EXPECT_EQ(keys(jockey_set.get(), kJockey), (Codes{J1, J2}));
+    Block horse_set(get_otherdata(rows.get(), 0));
+    EXPECT_EQ(keys(horse_set.get(), kHorse), (Codes{H1, H2, H3}));
     // Each record as its lookup by code gives it.
     Block h2(get_uma2code(H2.c_str()));
-    EXPECT_EQ(fixture::record(horse_set.p, kHorse, 1), fixture::record(h2.p, kHorse, 0));
-    EXPECT_EQ(take_keys(get_otherdata(rows.p, 1), kSire), (Codes{S1, S2}));
-    EXPECT_EQ(take_keys(get_otherdata(rows.p, 3), kStable), (Codes{T1, T2}));
-    Block race_set(get_otherdata(rows.p, 4));
-    ASSERT_NE(race_set.p, nullptr);
-    EXPECT_EQ(codes_of(race_set.p, rm::kSize, 0), (Codes{R0, R1, R2, R3}));
-    EXPECT_EQ(get_otherdata(rows.p, 6), nullptr);
+    EXPECT_EQ(qv::test::record(horse_set.get(), kHorse, 1), qv::test::record(h2.get(), kHorse, 0));
+    EXPECT_EQ(take_keys(get_otherdata(rows.get(), 1), kSire), (Codes{S1, S2}));
+    EXPECT_EQ(take_keys(get_otherdata(rows.get(), 3), kStable), (Codes{T1, T2}));
+    Block race_set(get_otherdata(rows.get(), 4));
+    ASSERT_NE(race_set.get(), nullptr);
+    EXPECT_EQ(codes_of(race_set.get(), rm::kSize, 0), (Codes{R0, R1, R2, R3}));
+    EXPECT_EQ(get_otherdata(rows.get(), 6), nullptr);
     EXPECT_EQ(get_otherdata(nullptr, 0), nullptr);
     // A code without a stored record is left out.
-    fixture::exec("delete from QVJOCKEY where BKISYCD = '00101'");
-    EXPECT_EQ(take_keys(get_otherdata(rows.p, 2), kJockey), Codes{J2});
+    qv::test::exec("delete from QVJOCKEY where BKISYCD = '00101'");
+    EXPECT_EQ(take_keys(get_otherdata(rows.get(), 2), kJockey), Codes{J2});
 }
 
 TEST_F(CrossSearch, RaceResultsOfRaceCodes)
@@ -322,9 +322,9 @@ TEST_F(CrossSearch, RaceResultsOfRaceCodes)
     void *codes = race_codes({R2, RX, R1});
     Block found(get_racecode2race(codes));
     release_data(codes);
-    ASSERT_NE(found.p, nullptr);
-    EXPECT_EQ(codes_of(found.p, rm::kSize, 0), (Codes{R2, R1}));
-    EXPECT_EQ(fixture::field(found.p, rm::kSize, 0, rm::AGA8).substr(0, 4), "12.0");
+    ASSERT_NE(found.get(), nullptr);
+    EXPECT_EQ(codes_of(found.get(), rm::kSize, 0), (Codes{R2, R1}));
+    EXPECT_EQ(qv::test::field(found.get(), rm::kSize, 0, rm::AGA8).substr(0, 4), "12.0");
 }
 
 } // namespace

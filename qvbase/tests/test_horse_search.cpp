@@ -8,13 +8,13 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-using fixture::insert;
-using fixture::q;
-using fixture::Strings;
-namespace hr = qvrec::qvbumarec;
-namespace ds = qvrec::umadimsire;
+using qv::test::Block;
+using qv::test::exec;
+using qv::test::insert;
+using qv::test::q;
+using qv::test::Strings;
+using hr = qv::base::rec::qvbumarec;
+using ds = qv::base::rec::umadimsire;
 
 // The win-rate sums and the denominator of the horse rate clauses, written out.
 const std::string kWins =
@@ -36,12 +36,11 @@ const std::string kRuns =
     "QVHORSE.TTOTAL,  7, 2))+CLng(Mid(QVHORSE.HTOTAL,  1, 2))+CLng(Mid(QVHORSE.HTOTAL,  3, 2))+"
     "CLng(Mid(QVHORSE.HTOTAL,  5, 2))+CLng(Mid(QVHORSE.HTOTAL,  7, 2))+0.0000001)";
 
-class Horses : public fixture::Database {
+class Horses : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
-        qvbase::reset_search_min_years();
+        qv::test::Database::SetUp();
         exec("insert into QVSANTI (SANTICD, NAIYO) values ('001', '日高')");
         exec("insert into QVSANTI (SANTICD, NAIYO) values ('002', '浦河')");
         ASSERT_EQ(init_code_table(get_data_path()), 0);
@@ -51,11 +50,7 @@ protected:
         add_horse("0000002", "アイビス", 19980310, "1", "09", "07", " ", "O'Neil", "002", 100, "01000102", "00000001");
         add_horse("0000003", "ベガ", 20000201, "1", "02", "00", "2", "C商事", "002", 0, "", "");
     }
-    void TearDown() override
-    {
-        qvbase::reset_search_min_years();
-        fixture::Database::TearDown();
-    }
+    void TearDown() override { qv::test::Database::TearDown(); }
     static void add_horse(const char *code, const char *name, int born, const char *sex, const char *colour,
                           const char *mark, const char *centre, const char *owner, const char *place, int prize,
                           const char *turf, const char *dirt)
@@ -81,7 +76,7 @@ protected:
             v.push_back({"DRTOTAL", q(dirt)});
         insert("QVHORSE", v);
     }
-    static Strings codes(const Block &b) { return fixture::column(b, hr::kSize, hr::UMACD); }
+    static Strings codes(const Block &b) { return qv::test::column(b, hr::kSize, hr::UMACD); }
 };
 
 TEST_F(Horses, ConditionTexts)
@@ -128,7 +123,7 @@ TEST_F(Horses, ConditionTexts)
     };
     for (const Case &c : cases) {
         int flags = 0;
-        EXPECT_EQ(fixture::condition_text(conv_umacmd(c.command), &flags), c.want) << c.command;
+        EXPECT_EQ(qv::test::condition_text(conv_umacmd(c.command), &flags), c.want) << c.command;
         EXPECT_EQ(flags, 1) << c.command;
     }
     EXPECT_EQ(conv_umacmd(""), nullptr) << "a command without items is a failure";
@@ -172,7 +167,7 @@ TEST_F(Horses, CommandSearchSelectsByEveryKindOfKey)
     };
     for (const Case &c : cases) {
         Block b(get_uma2cmd(c.command));
-        ASSERT_NE(b.p, nullptr) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(codes(b), c.want) << c.command;
     }
     EXPECT_EQ(get_uma2cmd(""), nullptr);
@@ -210,7 +205,7 @@ TEST_F(Horses, ConditionSearchSelectsTheSameHorses)
         ASSERT_NE(condition, nullptr) << c.command;
         Block b(get_uma2cmd_sp(condition));
         release_data(condition);
-        ASSERT_NE(b.p, nullptr) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(codes(b), c.want) << c.command;
     }
 }
@@ -223,8 +218,8 @@ TEST_F(Horses, ConditionSearchRecordsAreWholeWithTheirAgesRewritten)
     ASSERT_EQ(b.count(), 1);
     Block direct(get_uma2code("0000001"));
     ASSERT_EQ(direct.count(), 1);
-    EXPECT_EQ(fixture::record(b.p, hr::kSize, 0), fixture::record(direct.p, hr::kSize, 0));
-    EXPECT_EQ(fixture::field(b.p, hr::kSize, 0, hr::NENREI), "03");
+    EXPECT_EQ(qv::test::record(b.get(), hr::kSize, 0), qv::test::record(direct.get(), hr::kSize, 0));
+    EXPECT_EQ(qv::test::field(b.get(), hr::kSize, 0, hr::NENREI), "03");
 }
 
 TEST_F(Horses, NameWithAQuoteOrBarChangesNoQuery)
@@ -236,10 +231,10 @@ TEST_F(Horses, NameWithAQuoteOrBarChangesNoQuery)
             _tagSCMD *condition = conv_umacmd(command.c_str());
             Block b(get_uma2cmd_sp(condition));
             release_data(condition);
-            ASSERT_NE(b.p, nullptr) << command;
+            ASSERT_NE(b.get(), nullptr) << command;
             EXPECT_EQ(b.count(), 0) << command;
             Block c(get_uma2cmd(command.c_str()));
-            ASSERT_NE(c.p, nullptr) << command;
+            ASSERT_NE(c.get(), nullptr) << command;
             EXPECT_EQ(c.count(), 0) << command;
         }
     }
@@ -247,7 +242,7 @@ TEST_F(Horses, NameWithAQuoteOrBarChangesNoQuery)
 
 TEST_F(Horses, JoinedSearchesKeepToTheStartYears)
 {
-    fixture::set_result_years(2000, 2002);
+    qv::test::set_result_years(2000, 2002);
     insert("QVJOCKEY", {{"BKISYCD", q("00001")},
                         {"KISYU", q("騎手")},
                         {"SKISYU", q("騎手")},
@@ -273,43 +268,43 @@ TEST_F(Horses, JoinedSearchesKeepToTheStartYears)
     ASSERT_NE(both, nullptr);
     {
         Block b(get_uma2cmd_sp(both));
-        ASSERT_NE(b.p, nullptr);
+        ASSERT_NE(b.get(), nullptr);
         EXPECT_EQ(codes(b), Strings{"0000001"}) << "unset start years: the last year only";
     }
     set_search_min_year(0, 2001);
     {
         Block b(get_uma2cmd_sp(both));
-        ASSERT_NE(b.p, nullptr);
+        ASSERT_NE(b.get(), nullptr);
         EXPECT_EQ(codes(b), Strings{"0000001"}) << "the jockeys' start year still holds";
     }
     set_search_min_year(2, 2000);
     {
         Block b(get_uma2cmd_sp(both));
-        ASSERT_NE(b.p, nullptr);
+        ASSERT_NE(b.get(), nullptr);
         EXPECT_EQ(codes(b), (Strings{"0000001", "0000002"}));
         Block riders(get_jockey2cmd_sp(both));
-        ASSERT_NE(riders.p, nullptr);
+        ASSERT_NE(riders.get(), nullptr);
         EXPECT_EQ(riders.count(), 1);
     }
     set_search_min_year(0, 1990);
     {
         Block b(get_uma2cmd_sp(both));
-        ASSERT_NE(b.p, nullptr);
+        ASSERT_NE(b.get(), nullptr);
         EXPECT_EQ(codes(b), (Strings{"0000001", "0000002", "0000003"})) << "both from 2000";
     }
     // Race conditions lift the year clause.
     set_search_min_year(0, 2002);
-    _tagSCMD *race = qvbase::make_scmd(0x10, "((QVSEI1.NEGAHI)>=20000101)");
+    _tagSCMD *race = qv::base::make_scmd(0x10, "((QVSEI1.NEGAHI)>=20000101)");
     _tagSCMD *with_race = add_cmd(both, race);
     {
         Block b(get_uma2cmd_sp(with_race));
-        ASSERT_NE(b.p, nullptr);
+        ASSERT_NE(b.get(), nullptr);
         EXPECT_EQ(codes(b), (Strings{"0000001", "0000002", "0000003"}));
     }
     // Runner columns in a block that is not joined make the statement fail.
     {
         Block b(get_uma2cmd_sp(horse));
-        EXPECT_EQ(b.p, nullptr);
+        EXPECT_EQ(b.get(), nullptr);
     }
     for (_tagSCMD *block : {horse, jockey, both, race, with_race})
         release_data(block);
@@ -319,7 +314,7 @@ TEST_F(Horses, LookupsByCode)
 {
     Block b(get_uma2code("0000002"));
     ASSERT_EQ(b.count(), 1);
-    std::string r = fixture::record(b.p, hr::kSize, 0);
+    std::string r = qv::test::record(b.get(), hr::kSize, 0);
     EXPECT_EQ(r.substr(hr::KBAMEI.off, hr::KBAMEI.width), "アイビス" + std::string(22, ' '));
     EXPECT_EQ(r.substr(hr::SEINEN.off, hr::SEINEN.width), "19980310");
     EXPECT_EQ(r.substr(hr::NENREI.off, hr::NENREI.width), "04") << "rewritten, not the stored 9";
@@ -333,42 +328,44 @@ TEST_F(Horses, LookupsByCode)
 
     Block sire(get_sirecode_uma2code("0000001"));
     ASSERT_EQ(sire.count(), 1);
-    std::string s = fixture::record(sire.p, hr::kSize, 0);
+    std::string s = qv::test::record(sire.get(), hr::kSize, 0);
     EXPECT_EQ(s.substr(0, 7), "0000001");
     EXPECT_EQ(s.substr(hr::FNAME.off, 2), "父");
     EXPECT_EQ(s.substr(hr::KBAMEI.off, hr::KBAMEI.width), std::string(30, ' '));
     Block no_horse(get_sirecode_uma2code("0000009"));
-    ASSERT_NE(no_horse.p, nullptr);
+    ASSERT_NE(no_horse.get(), nullptr);
     EXPECT_EQ(no_horse.count(), 0);
 
     exec("drop table QVHORSE");
     for (const char *code : {"0000000", "ABCDEFG", "12345"}) {
         Block none(get_uma2code(code));
-        ASSERT_NE(none.p, nullptr) << code << ": refused before any query";
+        ASSERT_NE(none.get(), nullptr) << code << ": refused before any query";
         EXPECT_EQ(none.count(), 0) << code;
     }
-    EXPECT_EQ(Block(get_uma2code("0000001")).p, nullptr) << "a failed query is null";
-    EXPECT_EQ(Block(get_uma2cmd("S=1")).p, nullptr);
-    EXPECT_EQ(Block(get_sirecode_uma2code("0000001")).p, nullptr);
+    EXPECT_EQ(Block(get_uma2code("0000001")).get(), nullptr) << "a failed query is null";
+    EXPECT_EQ(Block(get_uma2cmd("S=1")).get(), nullptr);
+    EXPECT_EQ(Block(get_sirecode_uma2code("0000001")).get(), nullptr);
 }
 
 TEST_F(Horses, FetchOverTheStoredColumnsReadsTheSameRecords)
 {
     for (int kind : {0, 1}) {
-        qvbase::FetchPlan plan = kind == 0 ? qvbase::plan_of(0, hr::kSize, qvbase::maps::kHorseColumns)
-                                           : qvbase::plan_of(1, qvrec::sirerec::kSize, qvbase::maps::kSireColumns);
+        qv::base::FetchPlan plan =
+            kind == 0 ? qv::base::plan_of(0, hr::kSize, qv::base::maps::kHorseColumns)
+                      : qv::base::plan_of(1, qv::base::rec::sirerec::kSize, qv::base::maps::kSireColumns);
         plan.sort = kind == 0 ? "kbamei+bo=a&" : "&tbamei+bo=a";
         plan.block_fill = '\0';
         const char *spec = kind == 0 ? "seibet=1&" : "syubocd=0000101";
         if (kind == 1)
             insert("QVSIRE", {{"SYUBOCD", q("0000101")}, {"TBAMEI", q("シ")}, {"SSIBA", q("x")}});
-        Block all(qvbase::fetch_records(plan, spec));
-        Block stored(qvbase::fetch_stored(plan, spec));
-        ASSERT_NE(all.p, nullptr);
-        ASSERT_NE(stored.p, nullptr);
+        Block all(qv::base::fetch_records(plan, spec));
+        Block stored(qv::base::fetch_stored(plan, spec));
+        ASSERT_NE(all.get(), nullptr);
+        ASSERT_NE(stored.get(), nullptr);
         ASSERT_EQ(stored.count(), all.count());
         for (int i = 0; i < all.count(); ++i)
-            EXPECT_EQ(fixture::record(stored.p, plan.record_size, i), fixture::record(all.p, plan.record_size, i));
+            EXPECT_EQ(qv::test::record(stored.get(), plan.record_size, i),
+                      qv::test::record(all.get(), plan.record_size, i));
     }
 }
 
@@ -388,7 +385,7 @@ TEST_F(Horses, AgesFollowTodaysYear)
         qv::set_today(c.today);
         Block b(get_uma2code(c.code));
         ASSERT_EQ(b.count(), 1);
-        EXPECT_EQ(fixture::field(b.p, hr::kSize, 0, hr::NENREI), c.age) << c.code << " " << c.today;
+        EXPECT_EQ(qv::test::field(b.get(), hr::kSize, 0, hr::NENREI), c.age) << c.code << " " << c.today;
     }
 }
 
@@ -396,18 +393,18 @@ TEST_F(Horses, FailuresOfTheConditionSearch)
 {
     _tagSCMD *bad = conv_umacmd("S=x");
     ASSERT_NE(bad, nullptr);
-    EXPECT_STREQ(qvbase::scmd_text(bad), "(())");
-    EXPECT_EQ(Block(get_uma2cmd_sp(bad)).p, nullptr) << "no accepted code: not valid SQL";
+    EXPECT_STREQ(qv::base::scmd_text(bad), "(())");
+    EXPECT_EQ(Block(get_uma2cmd_sp(bad)).get(), nullptr) << "no accepted code: not valid SQL";
     release_data(bad);
     _tagSCMD *no_mark = conv_umacmd("K=99");
     Block none(get_uma2cmd_sp(no_mark));
     release_data(no_mark);
-    ASSERT_NE(none.p, nullptr) << "an empty IN list selects nothing";
+    ASSERT_NE(none.get(), nullptr) << "an empty IN list selects nothing";
     EXPECT_EQ(none.count(), 0);
     EXPECT_EQ(get_uma2cmd_sp(nullptr), nullptr);
 }
 
-class HorseLists : public fixture::Database {};
+class HorseLists : public qv::test::Database {};
 
 TEST_F(HorseLists, NameListsAndDamSires)
 {
@@ -426,18 +423,20 @@ TEST_F(HorseLists, NameListsAndDamSires)
 
     Block dams(get_umahm());
     ASSERT_EQ(dams.count(), 2);
-    EXPECT_EQ(fixture::record(dams.p, ds::kSize, 0), "0000901ハハA" + std::string(29, ' '));
+    EXPECT_EQ(qv::test::record(dams.get(), ds::kSize, 0), "0000901ハハA" + std::string(29, ' '));
 
     Block owners(get_umabase(0));
-    EXPECT_EQ(fixture::column(owners, qvrec::namerec::kSize, qvrec::namerec::NAME), (Strings{"馬主A", "馬主B"}));
+    EXPECT_EQ(qv::test::column(owners, qv::base::rec::namerec::kSize, qv::base::rec::namerec::NAME),
+              (Strings{"馬主A", "馬主B"}));
     Block breeders(get_umabase(1));
-    EXPECT_EQ(fixture::column(breeders, qvrec::namerec::kSize, qvrec::namerec::NAME), (Strings{"生産者"}));
+    EXPECT_EQ(qv::test::column(breeders, qv::base::rec::namerec::kSize, qv::base::rec::namerec::NAME),
+              (Strings{"生産者"}));
 
     Block one(get_umadimsire2code("0000300"));
     ASSERT_EQ(one.count(), 1) << "two horses, one dam sire";
-    EXPECT_EQ(fixture::record(one.p, ds::kSize, 0), "0000300ボセイ*A" + std::string(26, ' '));
+    EXPECT_EQ(qv::test::record(one.get(), ds::kSize, 0), "0000300ボセイ*A" + std::string(26, ' '));
     Block by_name(get_umadimsire2name("ボセイB"));
-    EXPECT_EQ(fixture::column(by_name, ds::kSize, ds::CODE), Strings{"0000200"});
+    EXPECT_EQ(qv::test::column(by_name, ds::kSize, ds::CODE), Strings{"0000200"});
 
     struct Case {
         const char *command;
@@ -454,12 +453,12 @@ TEST_F(HorseLists, NameListsAndDamSires)
     };
     for (const Case &c : cases) {
         Block b(get_umadimsire2cmd(c.command));
-        ASSERT_NE(b.p, nullptr) << c.command;
-        EXPECT_EQ(fixture::column(b, ds::kSize, ds::CODE), c.want) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
+        EXPECT_EQ(qv::test::column(b, ds::kSize, ds::CODE), c.want) << c.command;
     }
     EXPECT_EQ(get_umadimsire2cmd(""), nullptr);
     Block refused(get_umadimsire2code("0000000"));
-    ASSERT_NE(refused.p, nullptr);
+    ASSERT_NE(refused.get(), nullptr);
     EXPECT_EQ(refused.count(), 0);
 }
 

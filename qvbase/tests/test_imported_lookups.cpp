@@ -13,19 +13,19 @@
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace qv::datagen;
-namespace od = qvrec::oddsrec;
-namespace oi = qvrec::oddsitemrec;
-namespace rd = qvrec::racedrec;
-namespace rdh = qvrec::racedhrec;
+using od = qv::base::rec::oddsrec;
+using oi = qv::base::rec::oddsitemrec;
+using rd = qv::base::rec::racedrec;
+using rdh = qv::base::rec::racedhrec;
 
-class Imported : public fixture::Database {
+class Imported : public qv::test::Database {
 protected:
     Season season;
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         SeasonOptions o;
         o.seed = 3;
         o.year = 2024;
@@ -48,11 +48,11 @@ TEST_F(Imported, OddsOfEveryRaceReadBackInPopularityOrder)
         const int n = static_cast<int>(r.runners.size());
         Block odds(get_odds2code_ex(code.c_str(), 1));
         ASSERT_EQ(odds.count(), 1) << code;
-        std::string rec = fixture::record(odds.p, od::kSize, 0);
+        std::string rec = qv::test::record(odds.get(), od::kSize, 0);
         EXPECT_EQ(rec.substr(od::TAN.off, od::TAN.width), odds_texts(r, 10).win) << code;
 
         // The win list: every runner, the favourite of the final odds first.
-        Block win(make_sorted_odds(odds.p, 0));
+        Block win(make_sorted_odds(odds.get(), 0));
         ASSERT_EQ(win.count(), n) << code;
         const Runner *favourite = &r.runners[0];
         for (const Runner &u : r.runners)
@@ -60,10 +60,10 @@ TEST_F(Imported, OddsOfEveryRaceReadBackInPopularityOrder)
                 favourite = &u;
         char comb[8];
         std::snprintf(comb, sizeof comb, "%04d", favourite->umaban);
-        EXPECT_EQ(fixture::field(win.p, oi::kSize, 0, oi::COMB), comb) << code;
+        EXPECT_EQ(qv::test::field(win.get(), oi::kSize, 0, oi::COMB), comb) << code;
         for (int i = 1; i < n; ++i)
-            EXPECT_LE(fixture::field(win.p, oi::kSize, i - 1, oi::ODDS1),
-                      fixture::field(win.p, oi::kSize, i, oi::ODDS1))
+            EXPECT_LE(qv::test::field(win.get(), oi::kSize, i - 1, oi::ODDS1),
+                      qv::test::field(win.get(), oi::kSize, i, oi::ODDS1))
                 << code;
 
         // The predicted win odds as numbers; no runner, no odds.
@@ -74,7 +74,7 @@ TEST_F(Imported, OddsOfEveryRaceReadBackInPopularityOrder)
             expected[static_cast<std::size_t>(u.umaban - 1)] = std::min(u.forecast_odds, 99999);
         for (int h = 0; h < 18; ++h) {
             std::int32_t v;
-            std::memcpy(&v, static_cast<const char *>(predicted.p) + 4 * h, 4);
+            std::memcpy(&v, static_cast<const char *>(predicted.get()) + 4 * h, 4);
             EXPECT_EQ(v, expected[static_cast<std::size_t>(h)]) << code << " horse " << h + 1;
         }
     }
@@ -86,23 +86,24 @@ TEST_F(Imported, SpecialRegistrationsReadBack)
     Block all(get_tok2all());
     ASSERT_EQ(all.count(), static_cast<int>(season.specials.size()));
     for (int i = 1; i < all.count(); ++i)
-        EXPECT_LT(fixture::field(all.p, rd::kSize, i - 1, rd::RACECD), fixture::field(all.p, rd::kSize, i, rd::RACECD));
+        EXPECT_LT(qv::test::field(all.get(), rd::kSize, i - 1, rd::RACECD),
+                  qv::test::field(all.get(), rd::kSize, i, rd::RACECD));
     for (const SpecialRegistration &sp : season.specials) {
         std::string code = season.races[static_cast<std::size_t>(sp.race)].key.race_code();
         Block race(get_tok2code(code.c_str()));
         ASSERT_EQ(race.count(), 1) << code;
         char nominated[8];
         std::snprintf(nominated, sizeof nominated, "%03d", static_cast<int>(sp.horses.size()));
-        EXPECT_EQ(fixture::field(race.p, rd::kSize, 0, qvrec::specialrace::TOSU), nominated) << code;
-        EXPECT_EQ(fixture::field(race.p, rd::kSize, 0, rd::TOSU), "  ") << code;
+        EXPECT_EQ(qv::test::field(race.get(), rd::kSize, 0, qv::base::rec::specialrace::TOSU), nominated) << code;
+        EXPECT_EQ(qv::test::field(race.get(), rd::kSize, 0, rd::TOSU), "  ") << code;
 
         Block horses(get_tokh2code(code.c_str()));
         ASSERT_EQ(horses.count(), static_cast<int>(sp.horses.size())) << code;
         for (int i = 0; i < horses.count(); ++i) {
-            EXPECT_EQ(fixture::field(horses.p, rdh::kSize, i, rdh::UMACD),
+            EXPECT_EQ(qv::test::field(horses.get(), rdh::kSize, i, rdh::UMACD),
                       season.horses[static_cast<std::size_t>(sp.horses[static_cast<std::size_t>(i)])].code)
                 << code;
-            EXPECT_EQ(fixture::field(horses.p, rdh::kSize, i, rdh::MKDATE), "00000000") << code;
+            EXPECT_EQ(qv::test::field(horses.get(), rdh::kSize, i, rdh::MKDATE), "00000000") << code;
         }
     }
 }

@@ -11,22 +11,21 @@
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace qv::datagen;
-namespace hr = qvrec::qvbumarec;
-namespace jr = qvrec::jockeyrec;
+using hr = qv::base::rec::qvbumarec;
+using jr = qv::base::rec::jockeyrec;
 
 int overwrite(int) { return 1; }
 
 std::string trimmed(const std::string &s) { return qv::field_text(s.data(), s.size()); }
 
-class ImportedSearches : public fixture::Database {
+class ImportedSearches : public qv::test::Database {
 protected:
     Season season;
     void SetUp() override
     {
-        fixture::Database::SetUp();
-        qvbase::reset_search_min_years();
+        qv::test::Database::SetUp();
         SeasonOptions o;
         o.seed = 5;
         o.year = 2002;
@@ -45,11 +44,7 @@ protected:
         QVB_SetUpdateAnswer(nullptr);
         ASSERT_EQ(init_code_table(get_data_path()), 0);
     }
-    void TearDown() override
-    {
-        qvbase::reset_search_min_years();
-        fixture::Database::TearDown();
-    }
+    void TearDown() override { qv::test::Database::TearDown(); }
 };
 
 TEST_F(ImportedSearches, HorsesByNameInBothSearches)
@@ -61,14 +56,14 @@ TEST_F(ImportedSearches, HorsesByNameInBothSearches)
         std::string command = "N=" + h.name + "&T=3";
         Block found(get_uma2cmd(command.c_str()));
         ASSERT_EQ(found.count(), 1) << h.code;
-        EXPECT_EQ(fixture::field(found.p, hr::kSize, 0, hr::UMACD), h.code);
-        EXPECT_EQ(trimmed(fixture::field(found.p, hr::kSize, 0, hr::KBAMEI)), h.name);
-        EXPECT_EQ(trimmed(fixture::field(found.p, hr::kSize, 0, hr::BANUSI)), h.owner);
+        EXPECT_EQ(qv::test::field(found.get(), hr::kSize, 0, hr::UMACD), h.code);
+        EXPECT_EQ(trimmed(qv::test::field(found.get(), hr::kSize, 0, hr::KBAMEI)), h.name);
+        EXPECT_EQ(trimmed(qv::test::field(found.get(), hr::kSize, 0, hr::BANUSI)), h.owner);
         _tagSCMD *condition = conv_umacmd(command.c_str());
         Block kept(get_uma2cmd_sp(condition));
         release_data(condition);
         ASSERT_EQ(kept.count(), 1) << h.code;
-        EXPECT_EQ(fixture::record(kept.p, hr::kSize, 0), fixture::record(found.p, hr::kSize, 0));
+        EXPECT_EQ(qv::test::record(kept.get(), hr::kSize, 0), qv::test::record(found.get(), hr::kSize, 0));
         // The owner's name as the whole value, in both searches.
         std::string owner = "BNS=" + h.owner;
         Block by_owner(get_uma2cmd(owner.c_str()));
@@ -87,12 +82,12 @@ TEST_F(ImportedSearches, JockeysByNameWithTheirBlanks)
     for (const Jockey &j : season.jockeys) {
         std::string command = "NK=" + j.name + "&T=3";
         Block found(get_jockey2cmd(command.c_str()));
-        std::vector<std::string> codes = fixture::column(found, jr::kSize, jr::BKISYCD);
+        std::vector<std::string> codes = qv::test::column(found, jr::kSize, jr::BKISYCD);
         EXPECT_NE(std::find(codes.begin(), codes.end(), j.code), codes.end()) << j.code;
         _tagSCMD *condition = conv_jockeycmd(command.c_str());
         Block kept(get_jockey2cmd_sp(condition));
         release_data(condition);
-        EXPECT_EQ(fixture::column(kept, jr::kSize, jr::BKISYCD), codes) << j.code;
+        EXPECT_EQ(qv::test::column(kept, jr::kSize, jr::BKISYCD), codes) << j.code;
     }
 }
 
@@ -110,7 +105,7 @@ TEST_F(ImportedSearches, SireRatesOverTheImportedCounts)
         _tagSCMD *condition = conv_sirecmd(c.command);
         Block b(get_sire2cmd_sp(condition));
         release_data(condition);
-        ASSERT_NE(b.p, nullptr) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(b.count(), c.count) << c.command;
     }
 }
@@ -145,11 +140,11 @@ TEST_F(ImportedSearches, HorsesRiddenByAJockeyThroughTheJoin)
     Block riders(get_jockey2cmd_sp(both));
     for (_tagSCMD *b : {horses, jockey, both})
         release_data(b);
-    ASSERT_NE(found.p, nullptr);
-    std::vector<std::string> codes = fixture::column(found, hr::kSize, hr::UMACD);
+    ASSERT_NE(found.get(), nullptr);
+    std::vector<std::string> codes = qv::test::column(found, hr::kSize, hr::UMACD);
     EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()), want);
     EXPECT_EQ(codes.size(), want.size()) << "each horse once";
-    EXPECT_EQ(fixture::column(riders, jr::kSize, jr::BKISYCD), std::vector<std::string>{rider->code});
+    EXPECT_EQ(qv::test::column(riders, jr::kSize, jr::BKISYCD), std::vector<std::string>{rider->code});
 }
 
 } // namespace

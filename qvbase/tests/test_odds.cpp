@@ -9,10 +9,10 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-namespace od = qvrec::oddsrec;
-namespace oi = qvrec::oddsitemrec;
+using qv::test::Block;
+using qv::test::exec;
+using od = qv::base::rec::oddsrec;
+using oi = qv::base::rec::oddsitemrec;
 
 // Texts of 5 (win, bracket) or 7 (quinella) characters joined.
 std::string join(const std::vector<std::string> &texts)
@@ -70,11 +70,11 @@ std::string brackets()
     return join(w);
 }
 
-class Odds : public fixture::Database {
+class Odds : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         add_odds("QVYODDS", "052002120811", 10, kWin, brackets(),
                  pairs({{{1, 2}, "0000300"}, {{17, 18}, "0000020"}, {{2, 3}, "*      "}, {{3, 4}, "/      "}}));
     }
@@ -88,7 +88,7 @@ std::vector<Item> items(const Block &b)
 {
     std::vector<Item> out;
     for (int i = 0; i < b.count(); ++i) {
-        std::string r = fixture::record(b.p, oi::kSize, i);
+        std::string r = qv::test::record(b.get(), oi::kSize, i);
         EXPECT_EQ(r.substr(4, 2), std::string(2, '\0'));
         EXPECT_EQ(r.substr(13), std::string(14, '\0')) << "second and third odds stay empty";
         out.push_back({r.substr(0, 4), r.substr(6, 7)});
@@ -102,9 +102,9 @@ std::ostream &operator<<(std::ostream &o, const Item &i) { return o << i.comb <<
 TEST_F(Odds, RecordIsByteExactAndFinalOddsAreSeparate)
 {
     Block b(get_odds2code_ex("052002120811", 0));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
-    std::string r = fixture::record(b.p, od::kSize, 0);
+    std::string r = qv::test::record(b.get(), od::kSize, 0);
     EXPECT_EQ(r.substr(0, 12), "052002120811");
     EXPECT_EQ(r.substr(12, 92), std::string(92, '\0'));
     EXPECT_EQ(r.substr(104, 9), std::string("11530") + "10" + std::string(2, '\0'));
@@ -116,15 +116,15 @@ TEST_F(Odds, RecordIsByteExactAndFinalOddsAreSeparate)
     EXPECT_EQ(r.substr(1454), "00000000");
 
     Block final_odds(get_odds2code_ex("052002120811", 1));
-    ASSERT_NE(final_odds.p, nullptr);
+    ASSERT_NE(final_odds.get(), nullptr);
     EXPECT_EQ(final_odds.count(), 0) << "only predicted odds are stored";
     add_odds("QVKODDS", "052002120811", 10, "00999", "", pairs({}));
     Block stored(get_odds2code_ex("052002120811", 1));
     ASSERT_EQ(stored.count(), 1);
-    EXPECT_EQ(fixture::record(stored.p, od::kSize, 0).substr(od::TAN.off, 5), "00999");
+    EXPECT_EQ(qv::test::record(stored.get(), od::kSize, 0).substr(od::TAN.off, 5), "00999");
 
     Block refused(get_odds2code_ex("05200212081'", 0));
-    ASSERT_NE(refused.p, nullptr);
+    ASSERT_NE(refused.get(), nullptr);
     EXPECT_EQ(refused.count(), 0);
 }
 
@@ -135,8 +135,8 @@ TEST_F(Odds, PopularityOrderOfWinBracketAndQuinellaLists)
     // Scratched ("/") and missing odds ("-", blank) are left out, a mark ("*")
     // sorts last, equal odds keep horse-number order, the runner beyond
     // TOSU is not considered.
-    Block win(make_sorted_odds(odds.p, 0));
-    ASSERT_NE(win.p, nullptr);
+    Block win(make_sorted_odds(odds.get(), 0));
+    ASSERT_NE(win.get(), nullptr);
     EXPECT_EQ(items(win), (std::vector<Item>{{"0006", "0000025"},
                                              {"0009", "0000056"},
                                              {"0010", "0000078"},
@@ -144,9 +144,9 @@ TEST_F(Odds, PopularityOrderOfWinBracketAndQuinellaLists)
                                              {"0007", "0000123"},
                                              {"0008", "0001234"},
                                              {"0002", "*      "}}));
-    Block bracket(make_sorted_odds(odds.p, 1));
+    Block bracket(make_sorted_odds(odds.get(), 1));
     EXPECT_EQ(items(bracket), (std::vector<Item>{{"0808", "0000050"}, {"0102", "0000100"}, {"0101", "0000500"}}));
-    Block quinella(make_sorted_odds(odds.p, 2));
+    Block quinella(make_sorted_odds(odds.get(), 2));
     EXPECT_EQ(items(quinella), (std::vector<Item>{{"1718", "0000020"}, {"0102", "0000300"}, {"0203", "*      "}}));
 }
 
@@ -154,13 +154,13 @@ TEST_F(Odds, SortedOddsRefuseNullBlocksAndOtherTypes)
 {
     Block odds(get_odds2code_ex("052002120811", 0));
     EXPECT_EQ(make_sorted_odds(nullptr, 0), nullptr);
-    EXPECT_EQ(make_sorted_odds(odds.p, 3), nullptr);
-    EXPECT_EQ(make_sorted_odds(odds.p, -1), nullptr);
+    EXPECT_EQ(make_sorted_odds(odds.get(), 3), nullptr);
+    EXPECT_EQ(make_sorted_odds(odds.get(), -1), nullptr);
     Block none(get_odds2code_ex("052002120812", 0));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     ASSERT_EQ(none.count(), 0);
-    Block empty(make_sorted_odds(none.p, 2));
-    ASSERT_NE(empty.p, nullptr);
+    Block empty(make_sorted_odds(none.get(), 2));
+    ASSERT_NE(empty.get(), nullptr);
     EXPECT_EQ(empty.count(), 0);
 }
 
@@ -169,7 +169,7 @@ std::vector<int> ints(const Block &b)
     std::vector<int> v(static_cast<std::size_t>(b.count()));
     for (int i = 0; i < b.count(); ++i) {
         std::int32_t x;
-        std::memcpy(&x, static_cast<const char *>(b.p) + 4 * i, 4);
+        std::memcpy(&x, static_cast<const char *>(b.get()) + 4 * i, 4);
         v[static_cast<std::size_t>(i)] = x;
     }
     return v;
@@ -181,17 +181,17 @@ TEST_F(Odds, PredictedWinOddsFromTheNinthOfOctober1999WithBlankAsNoOdds)
     add_odds("QVYODDS", "051999100811", 10, kWin, "", pairs({}));
     add_odds("QVYODDS", "051999100911", 10, kWin, "", pairs({}));
     Block before(get_yodds_tan2code("051999100811"));
-    ASSERT_NE(before.p, nullptr);
+    ASSERT_NE(before.get(), nullptr);
     EXPECT_EQ(before.count(), 0) << "races before 1999-10-09 have no predicted win odds";
 
     Block on(get_yodds_tan2code("051999100911"));
-    ASSERT_NE(on.p, nullptr);
+    ASSERT_NE(on.get(), nullptr);
     const int none = 100000;
     EXPECT_EQ(ints(on), (std::vector<int>{123, 500, none, none, none, 25, 123, 1234, 56, 78, 1, none, none, none, none,
                                           none, none, none}));
 
     Block missing(get_yodds_tan2code("052002120812"));
-    ASSERT_NE(missing.p, nullptr);
+    ASSERT_NE(missing.get(), nullptr);
     EXPECT_EQ(missing.count(), 0);
 }
 

@@ -2,6 +2,8 @@
 // their split, and a horse's runs with times and base times.
 #include "fixture.h"
 
+#include "datagen.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,11 +11,11 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-using fixture::field;
-namespace hy = qvrec::racerhyrec;
-namespace hi = qvrec::racehistrec;
+using qv::test::Block;
+using qv::test::exec;
+using qv::test::field;
+using hy = qv::base::rec::racerhyrec;
+using hi = qv::base::rec::racehistrec;
 
 struct Run {
     std::string race; // 12 characters
@@ -49,11 +51,11 @@ std::vector<std::string> races_of(const Block &b)
 {
     std::vector<std::string> out;
     for (int i = 0; i < b.count(); ++i)
-        out.push_back(field(b.p, hy::kSize, i, hy::RACECD));
+        out.push_back(field(b.get(), hy::kSize, i, hy::RACECD));
     return out;
 }
 
-using PastRuns = fixture::Database;
+using PastRuns = qv::test::Database;
 
 TEST_F(PastRuns, HorseRowsAreByteExactAndSortedByDatePlaceRaceAndFinish)
 {
@@ -62,9 +64,9 @@ TEST_F(PastRuns, HorseRowsAreByteExactAndSortedByDatePlaceRaceAndFinish)
     add({.race = "052001060311", .horse = "0000001"});
     add({.race = "052002120811", .horse = "0000002", .number = 2, .place = " 2"});
     Block b(get_uma_racey2code("0000001"));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     EXPECT_EQ(races_of(b), (std::vector<std::string>{"052001060311", "012002120805", "052002120811"}));
-    std::string r = fixture::record(b.p, hy::kSize, 2);
+    std::string r = qv::test::record(b.get(), hy::kSize, 2);
     EXPECT_EQ(r, "052002120811"
                  "2002"
                  "05"
@@ -107,11 +109,11 @@ TEST_F(PastRuns, EmptyAndRefusedCodesGiveEmptyBlocks)
     add({.race = "052002120811"});
     for (const char *code : {"0000009", "0000000", "00000'1", "abc"}) {
         Block b(get_uma_racey2code(code));
-        ASSERT_NE(b.p, nullptr) << code;
+        ASSERT_NE(b.get(), nullptr) << code;
         EXPECT_EQ(b.count(), 0) << code;
     }
     Block h(get_uma2racei("0000009"));
-    ASSERT_NE(h.p, nullptr);
+    ASSERT_NE(h.get(), nullptr);
     EXPECT_EQ(h.count(), 0);
 }
 
@@ -122,10 +124,10 @@ TEST_F(PastRuns, NullColumnDoesNotRepeatThePreviousRow)
     add({.race = "052002120802", .batai = "NULL", .odds = "NULL"});
     Block b(get_uma_racey2code("0000001"));
     ASSERT_EQ(b.count(), 2);
-    EXPECT_EQ(field(b.p, hy::kSize, 0, hy::BATAI), "480");
-    EXPECT_EQ(field(b.p, hy::kSize, 0, hy::ODDS), "  5.6");
-    EXPECT_EQ(field(b.p, hy::kSize, 1, hy::BATAI), "   ");
-    EXPECT_EQ(field(b.p, hy::kSize, 1, hy::ODDS), "     ");
+    EXPECT_EQ(field(b.get(), hy::kSize, 0, hy::BATAI), "480");
+    EXPECT_EQ(field(b.get(), hy::kSize, 0, hy::ODDS), "  5.6");
+    EXPECT_EQ(field(b.get(), hy::kSize, 1, hy::BATAI), "   ");
+    EXPECT_EQ(field(b.get(), hy::kSize, 1, hy::ODDS), "     ");
 }
 
 TEST_F(PastRuns, SireJockeyAndStableWithinInclusiveDates)
@@ -150,7 +152,7 @@ TEST_F(PastRuns, SireJockeyAndStableWithinInclusiveDates)
     };
     for (const Case &c : cases) {
         Block b(c.lookup(c.code, c.from, c.to));
-        ASSERT_NE(b.p, nullptr) << c.name;
+        ASSERT_NE(b.get(), nullptr) << c.name;
         EXPECT_EQ(b.count(), c.rows) << c.name;
     }
 }
@@ -166,21 +168,21 @@ TEST_F(PastRuns, RunsOnOneCourseAndTheRunnersOfOneRace)
     add({.race = "062002120811", .horse = "0000007"});
 
     Block course(get_raceh_racey2code(20021208, 20021209, 5, '1', 1200));
-    ASSERT_NE(course.p, nullptr);
+    ASSERT_NE(course.get(), nullptr);
     // Date, place, race number, then the finishing position.
     std::vector<std::string> horses;
     for (int i = 0; i < course.count(); ++i)
-        horses.push_back(field(course.p, hy::kSize, i, hy::UMACD));
+        horses.push_back(field(course.get(), hy::kSize, i, hy::UMACD));
     EXPECT_EQ(horses, (std::vector<std::string>{"0000003", "0000001", "0000002", "0000004"}));
 
     Block refused(get_raceh_racey2code(20021208, 20021209, 5, '\'', 1200));
-    ASSERT_NE(refused.p, nullptr);
+    ASSERT_NE(refused.get(), nullptr);
     EXPECT_EQ(refused.count(), 0);
 
     Block race(get_raceh_racey2codec("052002120811"));
     ASSERT_EQ(race.count(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(field(race.p, hy::kSize, i, hy::UMABAN), "0" + std::to_string(i + 1));
+        EXPECT_EQ(field(race.get(), hy::kSize, i, hy::UMABAN), "0" + std::to_string(i + 1));
 }
 
 // Slots of 13 bytes, each a code and a terminator.
@@ -203,17 +205,17 @@ TEST_F(PastRuns, CodeListsQueryEachCodeOnceGroupedInCodeOrder)
     add({.race = "052003120812", .horse = "0000003"});
     std::string list = slots({"0000002", "0000001", "", "0000002", "0000001", "00'0001"});
     Block b(get_racey2codes(0, 6, 0, 0, list.data()));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 3) << "each code's runs once, however often it is listed";
-    EXPECT_EQ(field(b.p, hy::kSize, 0, hy::UMACD), "0000001");
-    EXPECT_EQ(field(b.p, hy::kSize, 1, hy::UMACD), "0000001");
-    EXPECT_EQ(field(b.p, hy::kSize, 2, hy::UMACD), "0000002");
-    EXPECT_EQ(field(b.p, hy::kSize, 0, hy::RACECD), "052001120812");
+    EXPECT_EQ(field(b.get(), hy::kSize, 0, hy::UMACD), "0000001");
+    EXPECT_EQ(field(b.get(), hy::kSize, 1, hy::UMACD), "0000001");
+    EXPECT_EQ(field(b.get(), hy::kSize, 2, hy::UMACD), "0000002");
+    EXPECT_EQ(field(b.get(), hy::kSize, 0, hy::RACECD), "052001120812");
 
     // Both bounds given: from inclusive, to exclusive.
     Block dated(get_racey2codes(0, 6, 20011208, 20021208, list.data()));
     ASSERT_EQ(dated.count(), 1);
-    EXPECT_EQ(field(dated.p, hy::kSize, 0, hy::RACECD), "052001120812");
+    EXPECT_EQ(field(dated.get(), hy::kSize, 0, hy::RACECD), "052001120812");
     Block one_bound(get_racey2codes(0, 6, 20011208, 0, list.data()));
     EXPECT_EQ(one_bound.count(), 3);
 
@@ -221,24 +223,24 @@ TEST_F(PastRuns, CodeListsQueryEachCodeOnceGroupedInCodeOrder)
     EXPECT_EQ(jockeys.count(), 4);
     EXPECT_EQ(get_racey2codes(4, 1, 0, 0, list.data()), nullptr);
     Block none(get_racey2codes(0, 1, 0, 0, slots({""}).data()));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
 
     // The split of a grouped block.
-    Block a(get_uma_racey2codes(b.p, "0000001"));
+    Block a(get_uma_racey2codes(b.get(), "0000001"));
     ASSERT_EQ(a.count(), 2);
-    EXPECT_EQ(fixture::record(a.p, hy::kSize, 1), fixture::record(b.p, hy::kSize, 1));
-    Block missing(get_uma_racey2codes(b.p, "0000003"));
-    ASSERT_NE(missing.p, nullptr);
+    EXPECT_EQ(qv::test::record(a.get(), hy::kSize, 1), qv::test::record(b.get(), hy::kSize, 1));
+    Block missing(get_uma_racey2codes(b.get(), "0000003"));
+    ASSERT_NE(missing.get(), nullptr);
     EXPECT_EQ(missing.count(), 0);
     Block from_null(get_uma_racey2codes(nullptr, "0000001"));
-    ASSERT_NE(from_null.p, nullptr);
+    ASSERT_NE(from_null.get(), nullptr);
     EXPECT_EQ(from_null.count(), 0);
-    Block by_jockey(get_jockey_racey2codes(jockeys.p, "00100"));
+    Block by_jockey(get_jockey_racey2codes(jockeys.get(), "00100"));
     EXPECT_EQ(by_jockey.count(), 4);
-    Block by_sire(get_sire_racey2codes(b.p, "0000500"));
+    Block by_sire(get_sire_racey2codes(b.get(), "0000500"));
     EXPECT_EQ(by_sire.count(), 3);
-    Block by_stable(get_stable_racey2codes(b.p, "0100"));
+    Block by_stable(get_stable_racey2codes(b.get(), "0100"));
     EXPECT_EQ(by_stable.count(), 0) << "a code shorter than the field matches nothing";
 }
 
@@ -254,9 +256,9 @@ TEST_F(PastRuns, HorseHistoryNewestFirstWithTimesAndBaseTimes)
     exec("insert into QVBASETIME2 (NE, BASYOCD, KAI, SHIBADA, KYORI, BTIME) values (2002, '05', "
          "'05', '1', 1200, 1101)");
     Block b(get_uma2racei("0000001"));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 2);
-    std::string newest = fixture::record(b.p, hi::kSize, 0);
+    std::string newest = qv::test::record(b.get(), hi::kSize, 0);
     EXPECT_EQ(newest, "052002120811"
                       "20021208"
                       "05"
@@ -279,28 +281,21 @@ TEST_F(PastRuns, HorseHistoryNewestFirstWithTimesAndBaseTimes)
                       "1095"
                       "1101");
     // No result row and no base time of its own: blank, not the other run's.
-    std::string older = fixture::record(b.p, hi::kSize, 1);
+    std::string older = qv::test::record(b.get(), hi::kSize, 1);
     EXPECT_EQ(older.substr(0, 20), "05200201051120020105");
     EXPECT_EQ(older.substr(hi::STIMER.off), std::string(16, ' '));
 }
 
-// The runner results of the real races, once they can be imported.
+// The runner results of the real races read back as past runs.
 TEST_F(PastRuns, RealRacesReadBack)
 {
     namespace fs = std::filesystem;
-    fs::path root = fs::path(QV_REALDATA_DIR) / "jra-2026";
-    if (!fs::is_directory(root))
-        GTEST_SKIP() << "no real data at " << root;
-    // Only a kind with an importer reports a missing file (1006).
-    QVB_freehstmt(QVB_sqldirect("select 1"));
-    QVB_set_DBdata(nullptr, 8);
-    if (QVB_GetLastError() != QVB_ERR_OPEN_DATA)
-        GTEST_SKIP() << "the runner results have no importer yet";
     std::vector<fs::path> days;
-    for (const auto &e : fs::directory_iterator(root))
-        if (fs::exists(e.path() / "zol_sei2.qv2"))
-            days.push_back(e.path());
-    ASSERT_FALSE(days.empty());
+    for (const fs::path &day : qv::datagen::real_race_days())
+        if (fs::exists(day / "zol_sei2.qv2"))
+            days.push_back(day);
+    if (days.empty())
+        GTEST_SKIP() << "no real data at " << qv::datagen::real_data_folder();
     for (const fs::path &d : days)
         ASSERT_EQ(QVB_register(8, (d / "zol_sei2.qv2").string().c_str(), nullptr, nullptr), 0) << d;
     QVB_commit(1);
@@ -315,16 +310,16 @@ TEST_F(PastRuns, RealRacesReadBack)
     QVB_sqlgetdata(h, 2, horse, sizeof horse);
     QVB_freehstmt(h);
     Block runners(get_raceh_racey2codec(race));
-    ASSERT_NE(runners.p, nullptr);
+    ASSERT_NE(runners.get(), nullptr);
     EXPECT_EQ(runners.count(),
               QVB_reccnt_direct(("select count(*) from QVSEI2 where RACECD='" + std::string(race) + "'").c_str()));
     Block runs(get_uma_racey2code(horse));
-    ASSERT_NE(runs.p, nullptr);
+    ASSERT_NE(runs.get(), nullptr);
     EXPECT_EQ(runs.count(),
               QVB_reccnt_direct(("select count(*) from QVSEI2 where UMACD='" + std::string(horse) + "'").c_str()));
     for (int i = 1; i < runs.count(); ++i)
-        EXPECT_LE(field(runs.p, hy::kSize, i - 1, hy::RACECD).substr(2, 8),
-                  field(runs.p, hy::kSize, i, hy::RACECD).substr(2, 8));
+        EXPECT_LE(field(runs.get(), hy::kSize, i - 1, hy::RACECD).substr(2, 8),
+                  field(runs.get(), hy::kSize, i, hy::RACECD).substr(2, 8));
 }
 
 } // namespace

@@ -7,11 +7,11 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-namespace pd = qvrec::pedrec;
-namespace rd = qvrec::racedrec;
-namespace rdh = qvrec::racedhrec;
+using qv::test::Block;
+using qv::test::exec;
+using pd = qv::base::rec::pedrec;
+using rd = qv::base::rec::racedrec;
+using rdh = qv::base::rec::racedhrec;
 
 // The ancestors by path, in the order of the chart's entries; each has the
 // code 20000nn for its place nn (from 1) in this list.
@@ -38,11 +38,11 @@ void add_ancestor(const std::string &path)
          "', 1985, '03', '01', " + text(f) + ", " + text(m) + ", 20021208)");
 }
 
-class Pedigree : public fixture::Database {
+class Pedigree : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         exec("insert into QVPHORSE (UMACD, FCODE, MCODE, MKDATE) values ('1000001', '2000001', "
              "'2000002', 20021208)");
         exec("insert into QVHORSE (UMACD, KBAMEI) values ('1000001', 'テストホース')");
@@ -56,9 +56,9 @@ std::string padded(const std::string &s, std::size_t n) { return s + std::string
 TEST_F(Pedigree, ChartHoldsTheHorseAndFourteenAncestors)
 {
     Block b(get_ped2code("1000001"));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
-    std::string r = fixture::record(b.p, pd::kSize, 0);
+    std::string r = qv::test::record(b.get(), pd::kSize, 0);
     EXPECT_EQ(r.substr(0, 37), "1000001" + padded("テストホース", 30));
     EXPECT_EQ(r.substr(pd::F.off, pd::kFullSize), "1"
                                                   "2000001" +
@@ -80,17 +80,17 @@ TEST_F(Pedigree, OneMissingGreatGrandparentGivesNoChart)
 {
     exec("delete from QVPED where UMACD='" + code_of("MFM") + "'");
     Block b(get_ped2code("1000001"));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     EXPECT_EQ(b.count(), 0) << "parents and grandparents are stored, one ancestor is not";
 }
 
 TEST_F(Pedigree, CodesThatAreNoHorseRunNoQuery)
 {
     int queries = 0;
-    qvbase::set_fetch_probe([&] { ++queries; });
+    qv::base::set_fetch_probe([&] { ++queries; });
     for (const char *code : {"0000000", "       ", "10000'1"}) {
         Block b(get_ped2code(code));
-        ASSERT_NE(b.p, nullptr) << code;
+        ASSERT_NE(b.get(), nullptr) << code;
         EXPECT_EQ(b.count(), 0) << code;
     }
     EXPECT_EQ(queries, 0);
@@ -120,15 +120,15 @@ void add_nominee(const char *race, const char *horse, int number)
     exec(sql);
 }
 
-using Special = fixture::Database;
+using Special = qv::test::Database;
 
 TEST_F(Special, RaceHoldsTheNumberOfNominatedHorsesAtTheEnd)
 {
     add_special_race("052002122211", 25);
     Block b(get_tok2code("052002122211"));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
-    std::string r = fixture::record(b.p, rd::kSize, 0);
+    std::string r = qv::test::record(b.get(), rd::kSize, 0);
     EXPECT_EQ(r.substr(0, 20), "05200212221120020508");
     EXPECT_EQ(r.substr(rd::TOKU15.off, 8), "有馬記念");
     EXPECT_EQ(r.substr(rd::KYORI.off, 4), "2500");
@@ -138,7 +138,7 @@ TEST_F(Special, RaceHoldsTheNumberOfNominatedHorsesAtTheEnd)
 
     for (const char *code : {"052002122212", "05200212221'"}) {
         Block none(get_tok2code(code));
-        ASSERT_NE(none.p, nullptr) << code;
+        ASSERT_NE(none.get(), nullptr) << code;
         EXPECT_EQ(none.count(), 0) << code;
     }
 }
@@ -152,7 +152,7 @@ TEST_F(Special, AllRacesByRaceCodeAndHorsesByNumber)
     ASSERT_EQ(all.count(), 3);
     std::vector<std::string> codes;
     for (int i = 0; i < 3; ++i)
-        codes.push_back(fixture::field(all.p, rd::kSize, i, rd::RACECD));
+        codes.push_back(qv::test::field(all.get(), rd::kSize, i, rd::RACECD));
     EXPECT_EQ(codes, (std::vector<std::string>{"052002122211", "052002122811", "062002122211"}));
 
     add_nominee("052002122211", "0000003", 3);
@@ -160,18 +160,18 @@ TEST_F(Special, AllRacesByRaceCodeAndHorsesByNumber)
     add_nominee("052002122211", "0000002", 2);
     add_nominee("052002122811", "0000004", 1);
     // The callers pass a race-card header: its first 12 characters count.
-    std::string header = fixture::record(all.p, rd::kSize, 0);
+    std::string header = qv::test::record(all.get(), rd::kSize, 0);
     Block horses(get_tokh2code(header.c_str()));
     ASSERT_EQ(horses.count(), 3);
     for (int i = 0; i < 3; ++i) {
-        std::string r = fixture::record(horses.p, rdh::kSize, i);
+        std::string r = qv::test::record(horses.get(), rdh::kSize, i);
         EXPECT_EQ(r.substr(rdh::UMACD.off, 7), "000000" + std::to_string(i + 1));
         EXPECT_EQ(r.substr(rdh::UMABAN.off, 2), "0" + std::to_string(i + 1));
         EXPECT_EQ(r.substr(rdh::RATING.off, 3), "110");
         EXPECT_EQ(r.substr(680), "00000000");
     }
     Block none(get_tokh2code("062002122211"));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
 }
 

@@ -7,21 +7,21 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-using fixture::insert;
-using fixture::q;
-using fixture::Strings;
-namespace jr = qvrec::jockeyrec;
-namespace st = qvrec::stablerec;
+using qv::test::Block;
+using qv::test::exec;
+using qv::test::insert;
+using qv::test::q;
+using qv::test::Strings;
+using jr = qv::base::rec::jockeyrec;
+using st = qv::base::rec::stablerec;
 
 using Row = std::vector<std::pair<const char *, std::string>>;
 
-class People : public fixture::Database {
+class People : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         // Flat counts of the year and of all years; one jockey made last year.
         insert("QVJOCKEY", {{"BKISYCD", q("00001")},
                             {"KISYU", q("武 豊")},
@@ -123,8 +123,8 @@ protected:
                             {"STOTAL", "5"},
                             {"MKDATE", "20010101"}});
     }
-    static Strings jockeys(const Block &b) { return fixture::column(b, jr::kSize, jr::BKISYCD); }
-    static Strings stables(const Block &b) { return fixture::column(b, st::kSize, st::BKYUSCD); }
+    static Strings jockeys(const Block &b) { return qv::test::column(b, jr::kSize, jr::BKISYCD); }
+    static Strings stables(const Block &b) { return qv::test::column(b, st::kSize, st::BKYUSCD); }
 };
 
 // The rate sums and denominators of jockeys, written out.
@@ -187,10 +187,10 @@ TEST_F(People, ConditionTexts)
     };
     for (const Case &c : cases) {
         int flags = 0;
-        EXPECT_EQ(fixture::condition_text(c.builder(c.command), &flags), c.want) << c.command;
+        EXPECT_EQ(qv::test::condition_text(c.builder(c.command), &flags), c.want) << c.command;
         EXPECT_EQ(flags, c.flag) << c.command;
     }
-    std::string rate = fixture::condition_text(conv_jockeycmd("1H=20+"));
+    std::string rate = qv::test::condition_text(conv_jockeycmd("1H=20+"));
     EXPECT_EQ(rate.rfind("((((QVJOCKEY.MKDATE)>=20020101)AND((", 0), 0u);
     EXPECT_EQ(rate.substr(rate.size() - 9), "))>=20)))");
     EXPECT_EQ(conv_jockeycmd(""), nullptr);
@@ -232,11 +232,11 @@ TEST_F(People, JockeyCommandSearch)
     };
     for (const Case &c : cases) {
         Block b(get_jockey2cmd(c.command));
-        ASSERT_NE(b.p, nullptr) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(jockeys(b), c.want) << c.command;
     }
     EXPECT_EQ(get_jockey2cmd(""), nullptr);
-    EXPECT_EQ(Block(get_jockey2cmd("S=x")).p, nullptr) << "a count that is not a number";
+    EXPECT_EQ(Block(get_jockey2cmd("S=x")).get(), nullptr) << "a count that is not a number";
 }
 
 TEST_F(People, JockeyConditionSearch)
@@ -266,7 +266,7 @@ TEST_F(People, JockeyConditionSearch)
         _tagSCMD *condition = conv_jockeycmd(c.command);
         Block b(get_jockey2cmd_sp(condition));
         release_data(condition);
-        ASSERT_NE(b.p, nullptr) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(jockeys(b), c.want) << c.command;
     }
 }
@@ -294,7 +294,7 @@ TEST_F(People, StableSearches)
     };
     for (const Case &c : cases) {
         Block b(get_stable2cmd(c.command));
-        ASSERT_NE(b.p, nullptr) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(stables(b), c.want) << c.command;
     }
     struct ConditionCase {
@@ -310,7 +310,7 @@ TEST_F(People, StableSearches)
         _tagSCMD *condition = conv_stablecmd(c.command);
         Block b(get_stable2cmd_sp(condition));
         release_data(condition);
-        ASSERT_NE(b.p, nullptr) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(stables(b), c.want) << c.command;
     }
 }
@@ -319,7 +319,7 @@ TEST_F(People, RecordsAndStaleFiguresOfTheYear)
 {
     Block stale(get_jockey2code("00002"));
     ASSERT_EQ(stale.count(), 1);
-    std::string r = fixture::record(stale.p, jr::kSize, 0);
+    std::string r = qv::test::record(stale.get(), jr::kSize, 0);
     EXPECT_EQ(r.substr(jr::HONSHOU.off, 7), "0000000");
     EXPECT_EQ(r.substr(jr::HHONSHOU.off, 7), "0000000");
     EXPECT_EQ(r.substr(jr::TOTAL.off, 24), std::string(24, '0'));
@@ -330,8 +330,8 @@ TEST_F(People, RecordsAndStaleFiguresOfTheYear)
     Block kept(get_jockey2cmd_sp(condition));
     release_data(condition);
     ASSERT_EQ(kept.count(), 1);
-    EXPECT_EQ(fixture::field(kept.p, jr::kSize, 0, jr::HONSHOU), "0000300");
-    EXPECT_EQ(fixture::field(kept.p, jr::kSize, 0, jr::TOTAL), "002003004010");
+    EXPECT_EQ(qv::test::field(kept.get(), jr::kSize, 0, jr::HONSHOU), "0000300");
+    EXPECT_EQ(qv::test::field(kept.get(), jr::kSize, 0, jr::TOTAL), "002003004010");
 
     Block all(get_jockey());
     EXPECT_EQ(jockeys(all), (Strings{"00003", "00001", "00002", "00004"}));
@@ -342,23 +342,23 @@ TEST_F(People, RecordsAndStaleFiguresOfTheYear)
     insert("QVJOCKEY", {{"BKISYCD", q("00005")}, {"RTOTAL", q("1")}, {"MKDATE", "20021201"}});
     Block jockey(get_jockey2code("00005"));
     ASSERT_EQ(jockey.count(), 1);
-    EXPECT_EQ(fixture::field(jockey.p, jr::kSize, 0, jr::RTOTAL), std::string(19, ' ') + "1");
+    EXPECT_EQ(qv::test::field(jockey.get(), jr::kSize, 0, jr::RTOTAL), std::string(19, ' ') + "1");
     Block stable(get_stable2code("01001"));
     ASSERT_EQ(stable.count(), 1);
-    EXPECT_EQ(fixture::field(stable.p, st::kSize, 0, st::RTOTAL), "1" + std::string(19, ' '));
-    EXPECT_EQ(fixture::field(stable.p, st::kSize, 0, st::KYUSYA).substr(0, 9), "藤沢 和雄");
+    EXPECT_EQ(qv::test::field(stable.get(), st::kSize, 0, st::RTOTAL), "1" + std::string(19, ' '));
+    EXPECT_EQ(qv::test::field(stable.get(), st::kSize, 0, st::KYUSYA).substr(0, 9), "藤沢 和雄");
     Block old_stable(get_stable2code("01003"));
     ASSERT_EQ(old_stable.count(), 1);
-    EXPECT_EQ(fixture::field(old_stable.p, st::kSize, 0, st::HONSHOU), "0000000");
+    EXPECT_EQ(qv::test::field(old_stable.get(), st::kSize, 0, st::HONSHOU), "0000000");
 
     exec("drop table QVJOCKEY");
     for (const char *code : {"00000", "1234x"}) {
         Block none(get_jockey2code(code));
-        ASSERT_NE(none.p, nullptr) << code;
+        ASSERT_NE(none.get(), nullptr) << code;
         EXPECT_EQ(none.count(), 0) << code;
     }
-    EXPECT_EQ(Block(get_jockey2code("00001")).p, nullptr);
-    EXPECT_EQ(Block(get_jockey()).p, nullptr);
+    EXPECT_EQ(Block(get_jockey2code("00001")).get(), nullptr);
+    EXPECT_EQ(Block(get_jockey()).get(), nullptr);
 }
 
 } // namespace

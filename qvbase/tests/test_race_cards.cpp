@@ -8,15 +8,15 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-namespace rd = qvrec::racedrec;
-namespace rh = qvrec::racedhrec;
-namespace sp = qvrec::spdenma;
-namespace tn = qvrec::denmatnrec;
-namespace rl = qvrec::racelistrec;
+using qv::test::Block;
+using qv::test::exec;
+using rd = qv::base::rec::racedrec;
+using rh = qv::base::rec::racedhrec;
+using sp = qv::base::rec::spdenma;
+using tn = qv::base::rec::denmatnrec;
+using rl = qv::base::rec::racelistrec;
 
-void put(std::string &rec, qvrec::Field f, const std::string &text)
+void put(std::string &rec, qv::base::rec::Field f, const std::string &text)
 {
     std::string v = text.substr(0, static_cast<std::size_t>(f.width));
     std::string padded(static_cast<std::size_t>(f.width), f.pad);
@@ -50,11 +50,11 @@ void add_runner(const char *race, const char *horse, int number, const char *joc
     exec(sql);
 }
 
-class RaceCards : public fixture::Database {
+class RaceCards : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         add_card("052002120811", 11, "有馬記念", 2500);
         add_card("052002120801", 1, "２歳未勝利", 1200);
         add_card("052002120802", 2, "３歳以上５００万下", 800);
@@ -65,7 +65,7 @@ protected:
 TEST_F(RaceCards, RecordIsByteExact)
 {
     Block b(get_denma2code("052002120811"));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
     std::string want(rd::kSize, ' ');
     put(want, rd::RACECD, "052002120811");
@@ -97,23 +97,23 @@ TEST_F(RaceCards, RecordIsByteExact)
     put(want, rd::TOSU, "16");
     put(want, rd::TRITOS, "");
     want.replace(349, 8, "00000000");
-    EXPECT_EQ(fixture::record(b.p, rd::kSize, 0), want);
-    EXPECT_EQ(std::string(b.at(rd::kSize, 0) + 16, 2), "05");
-    EXPECT_EQ(std::string(b.at(rd::kSize, 0) + 357, 3), "   ");
+    EXPECT_EQ(qv::test::record(b.get(), rd::kSize, 0), want);
+    EXPECT_EQ(std::string(b.record(0) + 16, 2), "05");
+    EXPECT_EQ(std::string(b.record(0) + 357, 3), "   ");
 }
 
 TEST_F(RaceCards, WholeDayInRaceOrderAndShortDistancesLeftAligned)
 {
     Block b(get_denma2code("052002120800"));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 3);
     const char *want[] = {"052002120801", "052002120802", "052002120811"};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(fixture::field(b.p, rd::kSize, i, rd::RACECD), want[i]) << i;
-    EXPECT_EQ(fixture::field(b.p, rd::kSize, 1, rd::KYORI), "800 ");
+        EXPECT_EQ(qv::test::field(b.get(), rd::kSize, i, rd::RACECD), want[i]) << i;
+    EXPECT_EQ(qv::test::field(b.get(), rd::kSize, 1, rd::KYORI), "800 ");
 
     Block k(get_denma2kcode("052002120800"));
-    ASSERT_NE(k.p, nullptr);
+    ASSERT_NE(k.get(), nullptr);
     EXPECT_EQ(k.count(), 3);
 }
 
@@ -122,10 +122,10 @@ TEST_F(RaceCards, MissingAndMalformedCodesGiveEmptyBlocks)
     const char *codes[] = {"052002120812", "0520021208'1", "05200212081", "05200212 811"};
     for (const char *code : codes) {
         Block b(get_denma2code(code));
-        ASSERT_NE(b.p, nullptr) << code;
+        ASSERT_NE(b.get(), nullptr) << code;
         EXPECT_EQ(b.count(), 0) << code;
         Block h(get_denmah2code(code, ""));
-        ASSERT_NE(h.p, nullptr) << code;
+        ASSERT_NE(h.get(), nullptr) << code;
         EXPECT_EQ(h.count(), 0) << code;
     }
     EXPECT_EQ(get_denma2code(nullptr), nullptr);
@@ -160,13 +160,13 @@ TEST_F(RaceCards, RunnersWithManualChanges)
     ASSERT_EQ(init_denmatn(), 0);
 
     Block b(get_denmah2code("052002120811", "2002"));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 3);
-    auto f = [&](int i, qvrec::Field fl) { return fixture::field(b.p, rh::kSize, i, fl); };
+    auto f = [&](int i, qv::base::rec::Field fl) { return qv::test::field(b.get(), rh::kSize, i, fl); };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(f(i, rh::UMABAN), "0" + std::to_string(i + 1)) << "by horse number";
         EXPECT_EQ(f(i, rh::MKDATE), "00000000");
-        EXPECT_EQ(std::string(b.at(rh::kSize, i) + 12, 10), std::string(10, ' '));
+        EXPECT_EQ(std::string(b.record(i) + 12, 10), std::string(10, ' '));
     }
     // Horse 1: no change.
     EXPECT_EQ(f(0, rh::KINRYO), "550");
@@ -176,7 +176,7 @@ TEST_F(RaceCards, RunnersWithManualChanges)
     // fields come over and the change flag is set.
     EXPECT_EQ(f(1, rh::KINRYO), "560");
     EXPECT_EQ(f(1, rh::BKISYCD), "00900");
-    EXPECT_EQ(qv::field_text(b.at(rh::kSize, 1) + rh::KISYU.off, 32), "乗替騎手");
+    EXPECT_EQ(qv::field_text(b.record(1) + rh::KISYU.off, 32), "乗替騎手");
     EXPECT_EQ(f(1, rh::BKISYU), "乗替    ");
     EXPECT_EQ(f(1, rh::TOUZAI), "2");
     EXPECT_EQ(f(1, rh::KISYOZOK), "20");
@@ -198,11 +198,11 @@ TEST_F(RaceCards, WholeDayRunnersComeByHorseNumberOnly)
     add_runner("052002120801", "0000011", 1, "00100", "騎手一", 540);
     add_runner("012002120811", "0000021", 1, "00100", "騎手一", 540);
     Block b(get_denmah2code("052002120800", ""));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 3) << "only the races of that place and day";
-    EXPECT_EQ(fixture::field(b.p, rh::kSize, 0, rh::UMABAN), "01");
-    EXPECT_EQ(fixture::field(b.p, rh::kSize, 1, rh::UMABAN), "01");
-    EXPECT_EQ(fixture::field(b.p, rh::kSize, 2, rh::UMABAN), "02");
+    EXPECT_EQ(qv::test::field(b.get(), rh::kSize, 0, rh::UMABAN), "01");
+    EXPECT_EQ(qv::test::field(b.get(), rh::kSize, 1, rh::UMABAN), "01");
+    EXPECT_EQ(qv::test::field(b.get(), rh::kSize, 2, rh::UMABAN), "02");
 }
 
 std::string user_card(int runners)
@@ -218,7 +218,7 @@ std::string user_card(int runners)
     put(c, sp::KYORI, "3000");
     put(c, sp::TOSU, std::to_string(runners));
     for (int i = 0; i < runners; ++i) {
-        namespace ru = sp::runner;
+        using ru = sp::runner;
         std::string e(sp::kRunnerSize, ' ');
         put(e, ru::UMACD, i == 0 ? "0000001" : "0000099");
         put(e, ru::KBAMEI, "想定馬" + std::to_string(i + 1));
@@ -251,7 +251,7 @@ TEST_F(RaceCards, UserMadeCardIsConverted)
 
     const char code[] = "0500051208  ";
     Block h(get_denma2code(code));
-    ASSERT_NE(h.p, nullptr);
+    ASSERT_NE(h.get(), nullptr);
     ASSERT_EQ(h.count(), 1);
     std::string want(rd::kSize, ' ');
     put(want, rd::RACECD, code);
@@ -269,12 +269,12 @@ TEST_F(RaceCards, UserMadeCardIsConverted)
     put(want, rd::TOSU, "03");
     put(want, rd::TRITOS, "00");
     put(want, rd::MKDATE, "00000000");
-    EXPECT_EQ(fixture::record(h.p, rd::kSize, 0), want);
+    EXPECT_EQ(qv::test::record(h.get(), rd::kSize, 0), want);
 
     Block r(get_denmah2code(code, ""));
-    ASSERT_NE(r.p, nullptr);
+    ASSERT_NE(r.get(), nullptr);
     ASSERT_EQ(r.count(), 3);
-    auto f = [&](int i, qvrec::Field fl) { return fixture::field(r.p, rh::kSize, i, fl); };
+    auto f = [&](int i, qv::base::rec::Field fl) { return qv::test::field(r.get(), rh::kSize, i, fl); };
     EXPECT_EQ(f(0, rh::RACECD), code);
     EXPECT_EQ(f(0, rh::NE), "2002");
     EXPECT_EQ(f(0, rh::KAI), "05");
@@ -288,8 +288,8 @@ TEST_F(RaceCards, UserMadeCardIsConverted)
     EXPECT_EQ(f(0, rh::KYSYOZOK), "10");
     EXPECT_EQ(f(0, rh::UMAKICD), "  ");
     // Owner from the horse, details from the jockey, when each is found once.
-    EXPECT_EQ(qv::field_text(r.at(rh::kSize, 0) + rh::BANUSI.off, 40), "馬主名前");
-    EXPECT_EQ(qv::field_text(r.at(rh::kSize, 0) + rh::BBANUSI.off, 20), "馬主");
+    EXPECT_EQ(qv::field_text(r.record(0) + rh::BANUSI.off, 40), "馬主名前");
+    EXPECT_EQ(qv::field_text(r.record(0) + rh::BBANUSI.off, 20), "馬主");
     EXPECT_EQ(f(0, rh::TOUZAI), "1");
     EXPECT_EQ(f(0, rh::KISYOZOK), "10");
     EXPECT_EQ(f(0, rh::MINARAI), "2");
@@ -300,7 +300,7 @@ TEST_F(RaceCards, UserMadeCardIsConverted)
     EXPECT_EQ(f(2, rh::MKDATE), "00000000");
 
     Block none(get_denma2code("0500071208  "));
-    ASSERT_NE(none.p, nullptr) << "no card of that number: nothing matched";
+    ASSERT_NE(none.get(), nullptr) << "no card of that number: nothing matched";
     EXPECT_EQ(none.count(), 0);
     std::filesystem::remove(data_file("denmasp2.dat"));
     EXPECT_EQ(get_denma2code(code), nullptr) << "the user's file cannot be read";
@@ -318,7 +318,7 @@ TEST(BracketRule, EightBracketsFilledInHorseNumberOrder)
     for (const Case &c : cases) {
         std::string got;
         for (int i = 0; i < c.runners; ++i)
-            got += static_cast<char>('0' + qvbase::bracket_of(i, c.runners));
+            got += static_cast<char>('0' + qv::base::bracket_of(i, c.runners));
         EXPECT_EQ(got, c.brackets) << c.runners;
     }
 }
@@ -332,10 +332,10 @@ TEST_F(RaceCards, IndexOfJockeysOverThreeDays)
     add_runner("012002120811", "0000003", 2, "00100", "騎手一", 550);
     add_runner("082002120711", "0000004", 2, "00100", "騎手一", 550);
     Block b(get_denma2sjs("0520021208", "0920021207", "0120021208", 0));
-    ASSERT_NE(b.p, nullptr);
-    namespace sj = qvrec::sjsrec;
+    ASSERT_NE(b.get(), nullptr);
+    using sj = qv::base::rec::sjsrec;
     ASSERT_EQ(b.count(), 2);
-    const char *first = b.at(sj::kSize, 0);
+    const char *first = b.record(0);
     EXPECT_EQ(first[0], 0);
     EXPECT_EQ(std::string(first + sj::CODE.off, 5), "00100") << "by reading of the name";
     EXPECT_EQ(std::string(first + sj::NAME.off, 6), "騎手一");
@@ -344,7 +344,7 @@ TEST_F(RaceCards, IndexOfJockeysOverThreeDays)
     std::memcpy(&n, first + sj::COUNT.off, 4);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(std::string(first + sj::RACES.off, 24), "012002120811052002120801");
-    std::memcpy(&n, b.at(sj::kSize, 1) + sj::COUNT.off, 4);
+    std::memcpy(&n, b.record(1) + sj::COUNT.off, 4);
     EXPECT_EQ(n, 1);
 
     EXPECT_EQ(get_denma2sjs("0320021208", "0320021208", "0320021208", 0), nullptr) << "no race card matches";
@@ -360,14 +360,14 @@ TEST_F(RaceCards, IndexHoldsAtMost36RacesPerPerson)
         add_runner("052002120811", horse, i, "00100", "騎手一", 550);
     }
     Block b(get_denma2sjs("0520021208", "", nullptr, 1));
-    ASSERT_NE(b.p, nullptr);
-    namespace sj = qvrec::sjsrec;
+    ASSERT_NE(b.get(), nullptr);
+    using sj = qv::base::rec::sjsrec;
     ASSERT_EQ(b.count(), 1);
     std::int32_t n;
-    std::memcpy(&n, b.at(sj::kSize, 0) + sj::COUNT.off, 4);
+    std::memcpy(&n, b.record(0) + sj::COUNT.off, 4);
     EXPECT_EQ(n, 36);
-    EXPECT_EQ(b.at(sj::kSize, 0)[0], 1);
-    EXPECT_EQ(std::string(b.at(sj::kSize, 0) + sj::PAD.off, 2), std::string(2, '\0'));
+    EXPECT_EQ(b.record(0)[0], 1);
+    EXPECT_EQ(std::string(b.record(0) + sj::PAD.off, 2), std::string(2, '\0'));
 }
 
 TEST_F(RaceCards, IndexReadsEveryRunnerRowOfTheDays)
@@ -388,12 +388,12 @@ TEST_F(RaceCards, IndexReadsEveryRunnerRowOfTheDays)
     }
     QVB_commit(1);
     Block b(get_denma2sjs("0520021208", "", "", 0));
-    ASSERT_NE(b.p, nullptr);
-    namespace sj = qvrec::sjsrec;
+    ASSERT_NE(b.get(), nullptr);
+    using sj = qv::base::rec::sjsrec;
     ASSERT_EQ(b.count(), 2);
-    EXPECT_EQ(std::string(b.at(sj::kSize, 1) + sj::CODE.off, 5), "00200");
+    EXPECT_EQ(std::string(b.record(1) + sj::CODE.off, 5), "00200");
     std::int32_t n;
-    std::memcpy(&n, b.at(sj::kSize, 1) + sj::COUNT.off, 4);
+    std::memcpy(&n, b.record(1) + sj::COUNT.off, 4);
     EXPECT_EQ(n, 5);
 }
 
@@ -441,31 +441,62 @@ TEST_F(RaceCards, RaceCardDaysOfAYear)
     add_day(20030105, 1, "0520030105", "0101", 12);
 
     Block b(get_denmalist2date_ex("2002", 0));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 2);
     // Days by date; the first and last day of the year are outside the list.
-    std::string d1 = fixture::record(b.p, rl::kSize, 0);
+    std::string d1 = qv::test::record(b.get(), rl::kSize, 0);
     EXPECT_EQ(d1.substr(0, 8), "20020105");
     // The meeting without race cards takes no group: nothing hides the other.
     EXPECT_EQ(d1.substr(8, 50), group_bytes("0920020105", "0102"));
     EXPECT_EQ(d1.substr(58, 100), std::string(100, '\0'));
-    std::string d2 = fixture::record(b.p, rl::kSize, 1);
+    std::string d2 = qv::test::record(b.get(), rl::kSize, 1);
     EXPECT_EQ(d2.substr(0, 8), "20020210");
     EXPECT_EQ(d2.substr(8, 50), group_bytes("0120020210", "0203")) << "groups by place";
     EXPECT_EQ(d2.substr(58, 50), group_bytes("0520020210", "0304"));
     EXPECT_EQ(d2.substr(108, 50), group_bytes("0820020210", "0102"));
 
     Block none(get_denmalist2date_ex("1990", 0));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
 
     qv::set_today(20020210);
     Block from_today(get_denmalist2date_ov(0));
-    ASSERT_NE(from_today.p, nullptr);
+    ASSERT_NE(from_today.get(), nullptr);
     ASSERT_EQ(from_today.count(), 3) << "today included, days without cards left out";
-    EXPECT_EQ(fixture::record(from_today.p, rl::kSize, 0).substr(0, 8), "20020210");
-    EXPECT_EQ(fixture::record(from_today.p, rl::kSize, 1).substr(0, 8), "20021231");
-    EXPECT_EQ(fixture::record(from_today.p, rl::kSize, 2).substr(0, 8), "20030105");
+    EXPECT_EQ(qv::test::record(from_today.get(), rl::kSize, 0).substr(0, 8), "20020210");
+    EXPECT_EQ(qv::test::record(from_today.get(), rl::kSize, 1).substr(0, 8), "20021231");
+    EXPECT_EQ(qv::test::record(from_today.get(), rl::kSize, 2).substr(0, 8), "20030105");
+}
+
+} // namespace
+
+namespace {
+
+// The race cards of a year at a range of places, by date and, within a
+// day, in the order of the database sort (race number). The place bounds
+// were written ">=" and "<=", which the query language reads as "> '=05'":
+// no card was ever found.
+TEST_F(RaceCards, CardsOfAYearByDate)
+{
+    exec("delete from QVDEN1");
+    struct Card {
+        const char *code;
+        int year, month, day, race;
+    } cards[] = {
+        {"062002120802", 2002, 12, 8, 2}, {"052002120701", 2002, 12, 7, 1},  {"092002120701", 2002, 12, 7, 1},
+        {"052002120801", 2002, 12, 8, 1}, {"062002120712", 2002, 12, 7, 12}, {"052001120801", 2001, 12, 8, 1},
+    };
+    for (const Card &c : cards)
+        exec("insert into QVDEN1 (RACECD, NE, GA, HI, BASYOCD, RACE) values ('" + std::string(c.code) + "', " +
+             std::to_string(c.year) + ", " + std::to_string(c.month) + ", " + std::to_string(c.day) + ", '" +
+             std::string(c.code, 2) + "', '" + std::string(c.code + 10, 2) + "')");
+    Block b(qv::base::fetch_race_cards_of_year(5, 6, 2002));
+    ASSERT_NE(b.get(), nullptr);
+    std::vector<std::string> codes;
+    for (qv::ConstRecord r : qv::Records<const rd>(b))
+        codes.push_back(r.text(rd::RACECD));
+    EXPECT_EQ(codes, (std::vector<std::string>{"052002120701", "062002120712", "052002120801", "062002120802"}));
+    EXPECT_EQ(Block(qv::base::fetch_race_cards_of_year(5, 6, 1999)).count(), 0);
 }
 
 } // namespace

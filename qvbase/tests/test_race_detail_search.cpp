@@ -11,9 +11,9 @@
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace race_fixture;
-namespace rr = qvrec::racerhrec;
+using rr = qv::base::rec::racerhrec;
 
 const std::string kYear2002 = "((QVSEI1.NEGAHI)>=20020101 AND (QVSEI1.NEGAHI)<=20021231)";
 
@@ -100,13 +100,13 @@ TEST(RaceConditionText, ExactTexts)
                    "((QVSEI2.TUKA4)>=40)) OR (((QVSEI2.GATE)>0)AND((QVSEI2.UMABAN)<(QVSEI2.GATE))))"),
          0x30},
         {"class 0 is no class", "TF=20020101&TT=20021231&L=0:9",
-         with_year(" AND " + qvbase::race_class_sql("QVSEI1", 1u << 9)), 16},
+         with_year(" AND " + qv::base::race_class_sql("QVSEI1", 1u << 9)), 16},
         {"age classes", "TF=20020101&TT=20021231&A=1:3",
-         with_year(" AND " + qvbase::race_age_class_sql("QVSEI1", 2 | 8)), 16},
+         with_year(" AND " + qv::base::race_age_class_sql("QVSEI1", 2 | 8)), 16},
     };
     for (const TextCase &c : cases) {
         int flags = 0;
-        std::optional<std::string> text = qvbase::race_condition_text(c.command, &flags);
+        std::optional<std::string> text = qv::base::race_condition_text(c.command, &flags);
         ASSERT_TRUE(text.has_value()) << c.name;
         EXPECT_EQ(*text, c.text) << c.name;
         EXPECT_EQ(flags, c.flags) << c.name;
@@ -134,15 +134,15 @@ TEST(RaceConditionText, RefusedCommands)
     };
     for (const char *command : refused) {
         int flags = 0;
-        EXPECT_FALSE(qvbase::race_condition_text(command, &flags).has_value()) << command;
+        EXPECT_FALSE(qv::base::race_condition_text(command, &flags).has_value()) << command;
     }
     int flags = 0;
-    EXPECT_FALSE(qvbase::race_condition_text(nullptr, &flags).has_value());
+    EXPECT_FALSE(qv::base::race_condition_text(nullptr, &flags).has_value());
 }
 
 // One definition of class and age class: the numbers of the records, and the
 // SQL of every class over the same rows, agree.
-class RaceClasses : public fixture::Database {};
+class RaceClasses : public qv::test::Database {};
 
 struct ClassCase {
     const char *jyoken1; // SQL literal
@@ -173,14 +173,13 @@ TEST_F(RaceClasses, OneClassFunctionInMemoryAndInSql)
     for (int k = 1; k <= 9; ++k) {
         std::set<std::string> in_sql, in_memory;
         for (const std::string &code :
-             column_of("select RACECD from QVSEI1 where " + qvbase::race_class_sql("QVSEI1", 1u << k)))
+             column_of("select RACECD from QVSEI1 where " + qv::base::race_class_sql("QVSEI1", 1u << k)))
             in_sql.insert(code);
         for (std::size_t i = 0; i < codes.size(); ++i) {
             Block race(get_race2code_1_ex(codes[i].c_str(), 1));
             ASSERT_EQ(race.count(), 1);
-            namespace rm = qvrec::racermrec;
-            int n = qvbase::race_class_number(race.at(rm::kSize, 0) + rm::JYOKEN1.off,
-                                              race.at(rm::kSize, 0)[rm::GRADE.off]);
+            using rm = qv::base::rec::racermrec;
+            int n = qv::base::race_class_number(race.record(0) + rm::JYOKEN1.off, race.record(0)[rm::GRADE.off]);
             EXPECT_EQ(n, kClassCases[i].race_class) << kClassCases[i].jyoken1 << " " << kClassCases[i].grade;
             if (n == k)
                 in_memory.insert(codes[i]);
@@ -188,8 +187,9 @@ TEST_F(RaceClasses, OneClassFunctionInMemoryAndInSql)
         EXPECT_EQ(in_sql, in_memory) << "class " << k;
     }
     // Several classes are one OR group.
-    EXPECT_EQ(column_of("select count(*) from QVSEI1 where " + qvbase::race_class_sql("QVSEI1", (1u << 1) | (1u << 9))),
-              std::vector<std::string>{"4"});
+    EXPECT_EQ(
+        column_of("select count(*) from QVSEI1 where " + qv::base::race_class_sql("QVSEI1", (1u << 1) | (1u << 9))),
+        std::vector<std::string>{"4"});
 }
 
 struct AgeCase {
@@ -217,14 +217,14 @@ TEST_F(RaceClasses, OneAgeClassFunctionInMemoryAndInSql)
     for (unsigned wanted = 2; wanted < 32; wanted += 2) {
         std::set<std::string> in_sql, in_memory;
         for (const std::string &code :
-             column_of("select RACECD from QVSEI1 where " + qvbase::race_age_class_sql("QVSEI1", wanted)))
+             column_of("select RACECD from QVSEI1 where " + qv::base::race_age_class_sql("QVSEI1", wanted)))
             in_sql.insert(code);
         for (std::size_t i = 0; i < codes.size(); ++i) {
             Block race(get_race2code_1_ex(codes[i].c_str(), 1));
             ASSERT_EQ(race.count(), 1);
-            namespace rm = qvrec::racermrec;
-            const char *r = race.at(rm::kSize, 0);
-            int n = qvbase::race_age_class_number(r[rm::JYONS.off], r[rm::NSEIGEN.off]);
+            using rm = qv::base::rec::racermrec;
+            const char *r = race.record(0);
+            int n = qv::base::race_age_class_number(r[rm::JYONS.off], r[rm::NSEIGEN.off]);
             EXPECT_EQ(n, kAgeCases[i].age_class) << kAgeCases[i].jyons << " " << kAgeCases[i].nseigen;
             if (wanted & (1u << n))
                 in_memory.insert(codes[i]);
@@ -234,12 +234,12 @@ TEST_F(RaceClasses, OneAgeClassFunctionInMemoryAndInSql)
 }
 
 // The condition texts run on the database and select the right races.
-class RaceConditions : public fixture::Database {
+class RaceConditions : public qv::test::Database {
 protected:
     std::vector<std::string> select(const char *command)
     {
         int flags = 0;
-        std::optional<std::string> text = qvbase::race_condition_text(command, &flags);
+        std::optional<std::string> text = qv::base::race_condition_text(command, &flags);
         if (!text)
             return {"refused"};
         return column_of("select RACECD from QVSEI1 where " + *text + " order by RACECD");
@@ -297,11 +297,11 @@ TEST_F(RaceConditions, GradedRaceRuns)
 }
 
 // Runner results filtered by the class and age class of their races.
-class RunnerResultsByClass : public fixture::Database {
+class RunnerResultsByClass : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         add_run("052002010511", "1234567", 3, {{"JYOKEN1", "'00004'"}, {"GRADE", "'0'"}});
         add_run("052002020511", "1234567", 5, {{"JYOKEN1", "'00004'"}, {"GRADE", "'2'"}});
         add_run("052002030511", "1234567", 1, {{"JYOKEN1", "'00003'"}, {"JYONS", "'0'"}});
@@ -328,8 +328,8 @@ TEST_F(RunnerResultsByClass, SpecificationAndFilter)
     };
     for (const Case &c : cases) {
         Block runs(get_race22cmd(c.text));
-        ASSERT_NE(runs.p, nullptr) << c.text;
-        EXPECT_EQ(codes_of(runs.p, rr::kSize, rr::RACECD.off), c.races) << c.text;
+        ASSERT_NE(runs.get(), nullptr) << c.text;
+        EXPECT_EQ(codes_of(runs.get(), rr::kSize, rr::RACECD.off), c.races) << c.text;
     }
     EXPECT_EQ(get_race22cmd(nullptr), nullptr);
     // A specification the database layer refuses is a failure, not "no run".
@@ -337,7 +337,7 @@ TEST_F(RunnerResultsByClass, SpecificationAndFilter)
     EXPECT_EQ(get_race22cmd((std::string(1024, 'a') + "&&L=1").c_str()), nullptr);
 }
 
-class OlderRaceKeys : public fixture::Database {};
+class OlderRaceKeys : public qv::test::Database {};
 
 TEST_F(OlderRaceKeys, ConvertRacecode)
 {
@@ -361,18 +361,18 @@ TEST_F(OlderRaceKeys, ConvertRacecode)
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace race_fixture;
-namespace rm = qvrec::racermrec;
-namespace rr = qvrec::racerhrec;
+using rm = qv::base::rec::racermrec;
+using rr = qv::base::rec::racerhrec;
 
 // Races of two places and days with their runners, and the runners' horses.
-class ConditionSearches : public fixture::Database {
+class ConditionSearches : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
-        fixture::set_result_years(2001, 2002);
+        qv::test::Database::SetUp();
+        qv::test::set_result_years(2001, 2002);
         add_race("052002010511", {{"KYORI", "2000"}});
         add_race("052002010512", {{"KYORI", "1600"}});
         add_race("062002010511", {{"KYORI", "2000"}});
@@ -385,13 +385,13 @@ protected:
         add_run("052002010611", "1000002", 1);
         add_run("052001010511", "1000002", 7, {{"CYAKFUK", "'32'"}});
         for (const char *horse : {"1000001", "1000002", "1000003"})
-            fixture::insert("QVHORSE", {{"UMACD", text(horse)},
-                                        {"KBAMEI", text(std::string("馬") + horse)},
-                                        {"FNAME", text("父")},
-                                        {"MFCODE", text("2000001")},
-                                        {"MFNAME", text("母父")}});
+            qv::test::insert("QVHORSE", {{"UMACD", text(horse)},
+                                         {"KBAMEI", text(std::string("馬") + horse)},
+                                         {"FNAME", text("父")},
+                                         {"MFCODE", text("2000001")},
+                                         {"MFNAME", text("母父")}});
     }
-    static std::vector<std::string> races(const Block &b) { return codes_of(b.p, rm::kSize, 0); }
+    static std::vector<std::string> races(const Block &b) { return codes_of(b.get(), rm::kSize, 0); }
 };
 
 TEST_F(ConditionSearches, ConvRacecmdMakesTheBlock)
@@ -400,8 +400,8 @@ TEST_F(ConditionSearches, ConvRacecmdMakesTheBlock)
     ASSERT_NE(block, nullptr);
     const std::string text = "(((QVSEI1.NEGAHI)>=20020101 AND (QVSEI1.NEGAHI)<=20021231) AND "
                              "(((QVSEI1.COURSE)='0') OR ((QVSEI1.COURSE)='2')) AND ((QVSEI1.PACE) IN ('1')))";
-    EXPECT_EQ(qvbase::scmd_flags(block), 16);
-    EXPECT_EQ(qvbase::scmd_text(block), text);
+    EXPECT_EQ(qv::base::scmd_flags(block), 16);
+    EXPECT_EQ(qv::base::scmd_text(block), text);
     EXPECT_EQ(get_rec_size(block), static_cast<int>(text.size()) + 8);
     release_data(block);
     EXPECT_EQ(conv_racecmd("C=1"), nullptr);
@@ -413,23 +413,23 @@ TEST_F(ConditionSearches, RacesByPlaceAndDistance)
     _tagSCMD *block = conv_racecmd("TF=20020101&TT=20021231&P=5:6&DF=2000&DT=2000");
     Block found(get_race2cmd_sp1(block));
     release_data(block);
-    ASSERT_NE(found.p, nullptr);
+    ASSERT_NE(found.get(), nullptr);
     // Date ascending, place and race number descending.
     EXPECT_EQ(races(found), (std::vector<std::string>{"062002010511", "052002010511", "052002010611"}));
     // Only the race columns: the running data and the make date stay zero bytes.
-    const std::string r = fixture::record(found.p, rm::kSize, 0);
+    const std::string r = qv::test::record(found.get(), rm::kSize, 0);
     EXPECT_EQ(r.substr(rm::AGA8.off, rm::MKDATE.end() - rm::AGA8.off),
               std::string(static_cast<std::size_t>(rm::MKDATE.end() - rm::AGA8.off), '\0'));
-    EXPECT_EQ(fixture::field(found.p, rm::kSize, 0, rm::KYORI), "2000");
+    EXPECT_EQ(qv::test::field(found.get(), rm::kSize, 0, rm::KYORI), "2000");
 }
 
 TEST_F(ConditionSearches, IncidentsRunOverTheJoinAndGiveEachRaceOnce)
 {
     _tagSCMD *block = conv_racecmd("TF=20020101&TT=20021231&TK=3:8");
-    ASSERT_EQ(qvbase::scmd_flags(block), 0x30);
+    ASSERT_EQ(qv::base::scmd_flags(block), 0x30);
     Block found(get_race2cmd_sp1(block));
     release_data(block);
-    ASSERT_NE(found.p, nullptr);
+    ASSERT_NE(found.get(), nullptr);
     EXPECT_EQ(races(found), std::vector<std::string>{"052002010511"});
 }
 
@@ -439,15 +439,15 @@ TEST_F(ConditionSearches, RaceAndHorseConditionsTogether)
     _tagSCMD *horse = conv_umacmd("N=馬1000002&T=3");
     ASSERT_NE(horse, nullptr);
     _tagSCMD *both = add_cmd(race, horse);
-    ASSERT_EQ(qvbase::scmd_flags(both), 17);
+    ASSERT_EQ(qv::base::scmd_flags(both), 17);
     Block found(get_race2cmd_sp1(both));
-    ASSERT_NE(found.p, nullptr);
+    ASSERT_NE(found.get(), nullptr);
     // Flag 16 keeps the year clause out: the run of 2001 counts too.
     EXPECT_EQ(races(found), (std::vector<std::string>{"052001010511", "052002010511", "052002010611"}));
     // A block of other kinds without a text selects nothing.
-    _tagSCMD *empty = qvbase::make_scmd(17, "");
+    _tagSCMD *empty = qv::base::make_scmd(17, "");
     Block none(get_race2cmd_sp1(empty));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
     for (_tagSCMD *b : {race, horse, both, empty})
         release_data(b);
@@ -457,25 +457,25 @@ TEST_F(ConditionSearches, RunnersOfTheConditionAndTheirCount)
 {
     _tagSCMD *block = conv_racecmd("TF=20020101&TT=20021231&P=5");
     Block runners(get_race2cmd_sp2(block, 1));
-    ASSERT_NE(runners.p, nullptr);
+    ASSERT_NE(runners.get(), nullptr);
     // Date and race code ascending, horse number descending.
     std::vector<std::string> got;
     for (int i = 0; i < runners.count(); ++i)
-        got.push_back(fixture::field(runners.p, rr::kSize, i, rr::RACECD) +
-                      fixture::field(runners.p, rr::kSize, i, rr::UMABAN));
+        got.push_back(qv::test::field(runners.get(), rr::kSize, i, rr::RACECD) +
+                      qv::test::field(runners.get(), rr::kSize, i, rr::UMABAN));
     EXPECT_EQ(got, (std::vector<std::string>{"05200201051103", "05200201051102", "05200201051101", "05200201061101"}));
-    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::FNAME).substr(0, 2), "父");
-    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::MFCODE), "2000001");
-    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::CYAKFUK), "35");
+    EXPECT_EQ(qv::test::field(runners.get(), rr::kSize, 0, rr::FNAME).substr(0, 2), "父");
+    EXPECT_EQ(qv::test::field(runners.get(), rr::kSize, 0, rr::MFCODE), "2000001");
+    EXPECT_EQ(qv::test::field(runners.get(), rr::kSize, 0, rr::CYAKFUK), "35");
     // Columns the search does not read stay zero bytes.
-    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::DATAFLG), std::string(1, '\0'));
-    EXPECT_EQ(fixture::field(runners.p, rr::kSize, 0, rr::MKDATE), std::string(8, '\0'));
+    EXPECT_EQ(qv::test::field(runners.get(), rr::kSize, 0, rr::DATAFLG), std::string(1, '\0'));
+    EXPECT_EQ(qv::test::field(runners.get(), rr::kSize, 0, rr::MKDATE), std::string(8, '\0'));
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(block, 0)), 4);
     release_data(block);
 
-    _tagSCMD *empty = qvbase::make_scmd(16, "");
+    _tagSCMD *empty = qv::base::make_scmd(16, "");
     Block none(get_race2cmd_sp2(empty, 1));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(empty, 0)), 0);
     release_data(empty);
@@ -483,7 +483,7 @@ TEST_F(ConditionSearches, RunnersOfTheConditionAndTheirCount)
 
 TEST_F(ConditionSearches, AConditionTheDatabaseRefusesIsAFailure)
 {
-    _tagSCMD *bad = qvbase::make_scmd(16, "((QVSEI1.NOSUCH)='1')");
+    _tagSCMD *bad = qv::base::make_scmd(16, "((QVSEI1.NOSUCH)='1')");
     EXPECT_EQ(get_race2cmd_sp1(bad), nullptr);
     EXPECT_EQ(get_race2cmd_sp2(bad, 1), nullptr);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(bad, 0)), -1);

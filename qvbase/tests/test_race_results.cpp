@@ -7,12 +7,12 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-using fixture::field;
-namespace rm = qvrec::racermrec;
-namespace rr = qvrec::racerhrec;
-namespace po = qvrec::payoutrec;
+using qv::test::Block;
+using qv::test::exec;
+using qv::test::field;
+using rm = qv::base::rec::racermrec;
+using rr = qv::base::rec::racerhrec;
+using po = qv::base::rec::payoutrec;
 
 void add_race(const char *code, const char *name)
 {
@@ -47,11 +47,11 @@ void add_run(const char *race, const char *horse, int number, const char *place,
     exec(sql);
 }
 
-class Results : public fixture::Database {
+class Results : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         add_race("052002120811", "有馬記念");
         add_race("052002120801", "２歳未勝利");
         add_race("012002120811", "他場");
@@ -65,18 +65,18 @@ TEST_F(Results, RaceWithAndWithoutRunningData)
 {
     Block with(get_race2code_1_ex("052002120811", 0));
     Block without(get_race2code_1_ex("052002120811", 1));
-    ASSERT_NE(with.p, nullptr);
-    ASSERT_NE(without.p, nullptr);
+    ASSERT_NE(with.get(), nullptr);
+    ASSERT_NE(without.get(), nullptr);
     ASSERT_EQ(with.count(), 1);
     ASSERT_EQ(without.count(), 1);
-    std::string a = fixture::record(with.p, rm::kSize, 0);
-    std::string b = fixture::record(without.p, rm::kSize, 0);
+    std::string a = qv::test::record(with.get(), rm::kSize, 0);
+    std::string b = qv::test::record(without.get(), rm::kSize, 0);
     EXPECT_EQ(a.substr(0, 751), b.substr(0, 751));
     EXPECT_EQ(b.substr(751, 2322 - 751), std::string(2322 - 751, ' '));
-    EXPECT_EQ(field(with.p, rm::kSize, 0, rm::AGA8), "12.0-11.5           ");
+    EXPECT_EQ(field(with.get(), rm::kSize, 0, rm::AGA8), "12.0-11.5           ");
     // A running-data column longer than 99 bytes arrives whole.
-    EXPECT_EQ(field(with.p, rm::kSize, 0, rm::KEIKA1), std::string(100, 'k') + "0123456789abc");
-    EXPECT_EQ(field(with.p, rm::kSize, 0, rm::HSOU6).substr(0, 4), "最後");
+    EXPECT_EQ(field(with.get(), rm::kSize, 0, rm::KEIKA1), std::string(100, 'k') + "0123456789abc");
+    EXPECT_EQ(field(with.get(), rm::kSize, 0, rm::HSOU6).substr(0, 4), "最後");
     for (const std::string *r : {&a, &b}) {
         EXPECT_EQ(r->substr(2322, 8), "00000000");
         EXPECT_EQ(r->substr(12, 8), "20021208");
@@ -91,29 +91,29 @@ TEST_F(Results, WholeDayHighestRaceFirstAndMissingRunningDataFails)
 {
     add_race("052002120805", "５Ｒ");
     Block day(get_race2code_1_ex("052002120800", 1));
-    ASSERT_NE(day.p, nullptr);
+    ASSERT_NE(day.get(), nullptr);
     ASSERT_EQ(day.count(), 3);
-    EXPECT_EQ(field(day.p, rm::kSize, 0, rm::RACECD), "052002120811");
-    EXPECT_EQ(field(day.p, rm::kSize, 1, rm::RACECD), "052002120805");
-    EXPECT_EQ(field(day.p, rm::kSize, 2, rm::RACECD), "052002120801");
+    EXPECT_EQ(field(day.get(), rm::kSize, 0, rm::RACECD), "052002120811");
+    EXPECT_EQ(field(day.get(), rm::kSize, 1, rm::RACECD), "052002120805");
+    EXPECT_EQ(field(day.get(), rm::kSize, 2, rm::RACECD), "052002120801");
     EXPECT_EQ(get_race2code_1_ex("052002120800", 0), nullptr) << "race 5 has no running data: the lookup fails";
 
     Block none(get_race2code_1_ex("052002120812", 0));
-    ASSERT_NE(none.p, nullptr);
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
     Block bad(get_race2code_1_ex("05200212081'", 0));
-    ASSERT_NE(bad.p, nullptr);
+    ASSERT_NE(bad.get(), nullptr);
     EXPECT_EQ(bad.count(), 0);
 }
 
 TEST_F(Results, PayoutSummary)
 {
     Block p(get_exprize2code("052002120811"));
-    ASSERT_NE(p.p, nullptr);
+    ASSERT_NE(p.get(), nullptr);
     ASSERT_EQ(p.count(), 1);
-    std::string rec = fixture::record(p.p, po::kSize, 0);
+    std::string rec = qv::test::record(p.get(), po::kSize, 0);
     Block race(get_race2code_1_ex("052002120811", 1));
-    std::string r = fixture::record(race.p, rm::kSize, 0);
+    std::string r = qv::test::record(race.get(), rm::kSize, 0);
     EXPECT_EQ(rec.substr(0, 12), "052002120811");
     EXPECT_EQ(rec.substr(12, 4), "2002");
     EXPECT_EQ(rec.substr(16, 4), "0508");
@@ -140,7 +140,7 @@ protected:
     {
         std::string s;
         for (int i = 0; i < b.count(); ++i)
-            s += field(b.p, rr::kSize, i, rr::UMABAN).substr(1);
+            s += field(b.get(), rr::kSize, i, rr::UMABAN).substr(1);
         return s;
     }
 };
@@ -150,13 +150,13 @@ TEST_F(Runners, OrdersOfTheRunnersOfARace)
     Block by_number(get_race2code_2("052002120811", 0));
     Block by_finish(get_race2code_2("052002120811", 1));
     Block descending(get_race2code_2("052002120811xxxx", 2));
-    ASSERT_NE(by_number.p, nullptr);
-    ASSERT_NE(by_finish.p, nullptr);
-    ASSERT_NE(descending.p, nullptr);
+    ASSERT_NE(by_number.get(), nullptr);
+    ASSERT_NE(by_finish.get(), nullptr);
+    ASSERT_NE(descending.get(), nullptr);
     EXPECT_EQ(numbers(by_number), "12345");
     EXPECT_EQ(numbers(by_finish), "21354") << "incidents 36 and 37 rank as finishers";
     EXPECT_EQ(numbers(descending), "54321");
-    std::string r = fixture::record(by_number.p, rr::kSize, 0);
+    std::string r = qv::test::record(by_number.get(), rr::kSize, 0);
     EXPECT_EQ(r.substr(rr::RACECD.off, 12), "052002120811");
     EXPECT_EQ(r.substr(rr::TOSU.off, 4), "1616") << "the runner count twice";
     EXPECT_EQ(r.substr(569, 8), "00000000");
@@ -165,10 +165,10 @@ TEST_F(Runners, OrdersOfTheRunnersOfARace)
     EXPECT_EQ(r.substr(584, 75), std::string(75, ' '));
 
     Block one(get_race2code_uno_2("052002120811", "03"));
-    ASSERT_NE(one.p, nullptr);
+    ASSERT_NE(one.get(), nullptr);
     EXPECT_EQ(numbers(one), "3");
     Block winner(get_1h_race2code("052002120811"));
-    ASSERT_NE(winner.p, nullptr);
+    ASSERT_NE(winner.get(), nullptr);
     EXPECT_EQ(numbers(winner), "2");
 }
 
@@ -177,9 +177,9 @@ TEST_F(Runners, SortRaceHorse)
     add_run("012002120811", "0000001", 7, "01", "NULL");
     add_run("012002120811", "0000009", 8, "02", "NULL");
     Block b(get_jockey_race2code("00100", nullptr, nullptr));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 7);
-    sort_racehorse(b.p);
+    sort_racehorse(b.get());
     // Date, place, race, finishing position: place 01 before 05.
     EXPECT_EQ(numbers(b), "78"
                           "4"
@@ -193,10 +193,10 @@ TEST_F(Runners, RunsOfAHorseAndDateBounds)
     add_run("052002060111", "0000001", 3, "01", "NULL", "00200");
     add_run("052002010111", "0000001", 6, "05", "NULL", "00200");
     Block runs(get_uma_race2code("0000001"));
-    ASSERT_NE(runs.p, nullptr);
+    ASSERT_NE(runs.get(), nullptr);
     ASSERT_EQ(runs.count(), 3);
-    EXPECT_EQ(field(runs.p, rr::kSize, 0, rr::RACECD), "052002010111") << "oldest first";
-    EXPECT_EQ(field(runs.p, rr::kSize, 2, rr::RACECD), "052002120811");
+    EXPECT_EQ(field(runs.get(), rr::kSize, 0, rr::RACECD), "052002010111") << "oldest first";
+    EXPECT_EQ(field(runs.get(), rr::kSize, 2, rr::RACECD), "052002120811");
 
     struct Case {
         const char *date;
@@ -210,10 +210,10 @@ TEST_F(Runners, RunsOfAHorseAndDateBounds)
     };
     for (const Case &c : cases) {
         Block b(get_uma_race5("0000001", c.date, c.n));
-        ASSERT_NE(b.p, nullptr) << (c.date ? c.date : "null");
+        ASSERT_NE(b.get(), nullptr) << (c.date ? c.date : "null");
         ASSERT_EQ(b.count(), c.count) << (c.date ? c.date : "null") << " " << c.n;
         if (c.first) {
-            EXPECT_EQ(field(b.p, rr::kSize, 0, rr::RACECD), c.first);
+            EXPECT_EQ(field(b.get(), rr::kSize, 0, rr::RACECD), c.first);
         }
     }
     EXPECT_EQ(get_uma_race5("0000001", "20021208' or '1", 5), nullptr);
@@ -227,15 +227,15 @@ TEST_F(Runners, RunsOfAHorseAndDateBounds)
     };
     for (const Bounds &d : bounds) {
         Block b(get_jockey_race2code("00200", d.from, d.to));
-        ASSERT_NE(b.p, nullptr);
+        ASSERT_NE(b.get(), nullptr);
         EXPECT_EQ(b.count(), d.count) << (d.from ? d.from : "null") << ".." << (d.to ? d.to : "null");
     }
     EXPECT_EQ(get_jockey_race2code("00200", "2002abcd", nullptr), nullptr);
     Block bad(get_jockey_race2code("0020'", nullptr, nullptr));
-    ASSERT_NE(bad.p, nullptr);
+    ASSERT_NE(bad.get(), nullptr);
     EXPECT_EQ(bad.count(), 0) << "a code that is no code matches nothing";
     Block zero(get_uma_race2code("0000000"));
-    ASSERT_NE(zero.p, nullptr);
+    ASSERT_NE(zero.get(), nullptr);
     EXPECT_EQ(zero.count(), 0);
 }
 
@@ -244,36 +244,36 @@ TEST_F(Runners, DamSireRunsHoldTheSameRecords)
     exec("insert into QVHORSEFM (UMACD, SYUBOCD, MFCODE) values ('0000003', '0000500', "
          "'0000777')");
     Block dam(get_dimsire_race2code("0000777", nullptr, nullptr));
-    ASSERT_NE(dam.p, nullptr);
+    ASSERT_NE(dam.get(), nullptr);
     ASSERT_EQ(dam.count(), 1);
     Block sire(get_sire_race2code("0000500", nullptr, nullptr));
-    ASSERT_NE(sire.p, nullptr);
+    ASSERT_NE(sire.get(), nullptr);
     ASSERT_EQ(sire.count(), 5);
     Block stable(get_stable_race2code("01001", "20021208", "20021208"));
-    ASSERT_NE(stable.p, nullptr);
+    ASSERT_NE(stable.get(), nullptr);
     EXPECT_EQ(stable.count(), 5);
     std::string want;
     for (int i = 0; i < sire.count(); ++i)
-        if (field(sire.p, rr::kSize, i, rr::UMACD) == "0000003")
-            want = fixture::record(sire.p, rr::kSize, i);
-    EXPECT_EQ(fixture::record(dam.p, rr::kSize, 0), want);
+        if (field(sire.get(), rr::kSize, i, rr::UMACD) == "0000003")
+            want = qv::test::record(sire.get(), rr::kSize, i);
+    EXPECT_EQ(qv::test::record(dam.get(), rr::kSize, 0), want);
 }
 
 TEST_F(Results, RunningDataAddedToABlock)
 {
-    void *races = qvbase::fetch_race_results("racecd+F=0520021208");
+    void *races = qv::base::fetch_race_results("racecd+F=0520021208");
     ASSERT_NE(races, nullptr);
     ASSERT_EQ(get_rec_size(races), 2);
     EXPECT_EQ(std::string(static_cast<char *>(races) + rm::AGA8.off, 4), "    ");
-    races = qvbase::add_race_laps(races);
+    races = qv::base::add_race_laps(races);
     ASSERT_NE(races, nullptr);
     EXPECT_EQ(std::string(static_cast<char *>(races) + rm::AGA8.off, 4), "12.0");
     release_data(races);
 
-    Block codes(qvbase::fetch_race_codes("racecd+F=0520021208"));
-    ASSERT_NE(codes.p, nullptr);
+    Block codes(qv::base::fetch_race_codes("racecd+F=0520021208"));
+    ASSERT_NE(codes.get(), nullptr);
     ASSERT_EQ(codes.count(), 2);
-    std::string both = std::string(codes.at(12, 0), 12) + std::string(codes.at(12, 1), 12);
+    std::string both = std::string(codes.record(0), 12) + std::string(codes.record(1), 12);
     EXPECT_TRUE(both == "052002120801052002120811" || both == "052002120811052002120801") << both;
 }
 

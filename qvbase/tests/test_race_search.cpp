@@ -1,6 +1,7 @@
 // The race search over results by command: the candidates of the race
 // conditions, then the tests of payouts, classes, age classes and R 13/14 on
 // the records.
+#include "datagen.h"
 #include "race_fixture.h"
 
 #include <cstdint>
@@ -11,20 +12,20 @@
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace race_fixture;
-namespace rm = qvrec::racermrec;
+using rm = qv::base::rec::racermrec;
 
 using Codes = std::vector<std::string>;
 
 // Two meeting days of 2002: place 05 with 12 races on 5 January, place 06
 // with 10 races that day; place 05 with 12 races on 6 January; one race of
 // 2003. The calendar counts 12 and 10 races with results.
-class RaceSearch : public fixture::Database {
+class RaceSearch : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         auto race = [](const std::string &code, std::vector<Column> extra = {}) {
             add_race(code, extra);
             insert("QVSEI1KEIKA", {{"RACECD", text(code)}, {"AGA8", text("12.0")}});
@@ -53,32 +54,32 @@ protected:
     static Codes search(const char *command, bool laps = false)
     {
         Block b(laps ? get_race2cmd(command) : get_race2cmd_nk(command));
-        if (!b.p)
+        if (!b.get())
             return {"null"};
-        return codes_of(b.p, rm::kSize, 0);
+        return codes_of(b.get(), rm::kSize, 0);
     }
     static void set(const char *code, std::vector<Column> columns)
     {
         std::string sets;
         for (const Column &c : columns)
             sets += (sets.empty() ? "" : ", ") + std::string(c.first) + " = " + c.second;
-        fixture::exec("update QVSEI1 set " + sets + " where RACECD = '" + code + "'");
+        qv::test::exec("update QVSEI1 set " + sets + " where RACECD = '" + code + "'");
     }
 };
 
 TEST_F(RaceSearch, AYearInDatePlaceAndRaceOrderWithTheRunningData)
 {
     Block b(get_race2cmd("TF=20020101&TT=20021231"));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 34);
-    Codes codes = codes_of(b.p, rm::kSize, 0);
+    Codes codes = codes_of(b.get(), rm::kSize, 0);
     EXPECT_EQ(codes.front(), "052002010501");
     EXPECT_EQ(codes[11], "052002010512");
     EXPECT_EQ(codes[12], "062002010501");
     EXPECT_EQ(codes.back(), "052002010612");
-    EXPECT_EQ(fixture::field(b.p, rm::kSize, 0, rm::AGA8).substr(0, 4), "12.0");
+    EXPECT_EQ(qv::test::field(b.get(), rm::kSize, 0, rm::AGA8).substr(0, 4), "12.0");
     Block without(get_race2cmd_nk("TF=20020101&TT=20021231"));
-    EXPECT_EQ(fixture::field(without.p, rm::kSize, 0, rm::AGA8), std::string(20, ' '));
+    EXPECT_EQ(qv::test::field(without.get(), rm::kSize, 0, rm::AGA8), std::string(20, ' '));
 }
 
 TEST_F(RaceSearch, QueryConditions)
@@ -180,18 +181,18 @@ namespace {
 
 // The real results of 23 race days: both race searches read the same
 // classes, age classes and payouts from the imported rows.
-class RealRaces : public fixture::Database {
+class RealRaces : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         namespace fs = std::filesystem;
-        fs::path root = fs::path(QV_REALDATA_DIR) / "jra-2026";
-        if (!fs::is_directory(root))
-            GTEST_SKIP() << "no real data at " << root;
-        for (const auto &e : fs::directory_iterator(root)) {
+        const std::vector<fs::path> days = qv::datagen::real_race_days();
+        if (days.empty())
+            GTEST_SKIP() << "no real data at " << qv::datagen::real_data_folder();
+        for (const fs::path &day : days) {
             for (int kind : {4, 8}) {
-                fs::path file = e.path() / (kind == 4 ? "zol_sei1.qv2" : "zol_sei2.qv2");
+                fs::path file = day / (kind == 4 ? "zol_sei1.qv2" : "zol_sei2.qv2");
                 if (fs::exists(file)) {
                     ASSERT_EQ(QVB_register(kind, file.string().c_str(), nullptr, nullptr), 0) << file;
                 }
@@ -203,8 +204,8 @@ protected:
     static std::set<std::string> by_command(const std::string &command)
     {
         Block b(get_race2cmd_nk(command.c_str()));
-        EXPECT_NE(b.p, nullptr) << command;
-        Codes codes = codes_of(b.p, rm::kSize, 0);
+        EXPECT_NE(b.get(), nullptr) << command;
+        Codes codes = codes_of(b.get(), rm::kSize, 0);
         return {codes.begin(), codes.end()};
     }
     static std::set<std::string> by_condition(const std::string &command)
@@ -213,8 +214,8 @@ protected:
         EXPECT_NE(block, nullptr) << command;
         Block b(get_race2cmd_sp1(block));
         release_data(block);
-        EXPECT_NE(b.p, nullptr) << command;
-        Codes codes = codes_of(b.p, rm::kSize, 0);
+        EXPECT_NE(b.get(), nullptr) << command;
+        Codes codes = codes_of(b.get(), rm::kSize, 0);
         return {codes.begin(), codes.end()};
     }
 };
@@ -223,7 +224,7 @@ TEST_F(RealRaces, BothSearchesAgreeOnClassesAgesAndPayouts)
 {
     const std::string season = "TF=20260101&TT=20261231";
     Block all(get_race2cmd(season.c_str()));
-    ASSERT_NE(all.p, nullptr);
+    ASSERT_NE(all.get(), nullptr);
     EXPECT_EQ(all.count(), 738);
     std::size_t classed = 0;
     for (int k = 1; k <= 9; ++k) {
@@ -257,21 +258,21 @@ TEST_F(RealRaces, RunnersAndCrossSearchesOfOneDay)
     ASSERT_GT(day.count(), 0);
     Block codes(alloc_data(12, day.count()));
     for (int i = 0; i < day.count(); ++i)
-        std::memcpy(static_cast<char *>(codes.p) + i * 12, day.at(rm::kSize, i), 12);
-    Block rows(get_race2dt(codes.p));
-    ASSERT_NE(rows.p, nullptr);
+        std::memcpy(static_cast<char *>(codes.get()) + i * 12, day.record(i), 12);
+    Block rows(get_race2dt(codes.get()));
+    ASSERT_NE(rows.get(), nullptr);
     EXPECT_EQ(rows.count(), QVB_reccnt_direct("select count(*) from QVSEI2 where NEGAHI = 20260207"));
     _tagSCMD *block = conv_racecmd("TF=20260207&TT=20260207");
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(block, 0)), rows.count());
     release_data(block);
     // The real data hold no jockey files: the jockeys of the runs stand in.
-    fixture::exec("insert into QVJOCKEY (BKISYCD, KISYU, KANA) select BKISYCD, max(KISYU), "
-                  "BKISYCD from QVSEI2 group by BKISYCD");
+    qv::test::exec("insert into QVJOCKEY (BKISYCD, KISYU, KANA) select BKISYCD, max(KISYU), "
+                   "BKISYCD from QVSEI2 group by BKISYCD");
     // The races of the day in which its jockeys rode: every race.
-    Block jockeys(get_otherdata(rows.p, 2));
+    Block jockeys(get_otherdata(rows.get(), 2));
     ASSERT_GT(jockeys.count(), 0);
-    Block ridden(sc_racem_jockey(codes.p, jockeys.p));
-    ASSERT_NE(ridden.p, nullptr);
+    Block ridden(sc_racem_jockey(codes.get(), jockeys.get()));
+    ASSERT_NE(ridden.get(), nullptr);
     EXPECT_EQ(ridden.count(), day.count());
 }
 

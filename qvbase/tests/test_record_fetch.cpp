@@ -8,15 +8,15 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-namespace rd = qvrec::racedrec;
+using qv::test::Block;
+using qv::test::exec;
+using rd = qv::base::rec::racedrec;
 
-class Fetch : public fixture::Database {
+class Fetch : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         for (const char *race : {"01", "02", "03"})
             exec(std::string("insert into QVDEN1 (RACECD, NE, GA, HI, RACE, TOKU15) values "
                              "('0520021208") +
@@ -35,15 +35,15 @@ protected:
 
 TEST_F(Fetch, RowsDeletedByAnotherProgramAfterTheCountLeaveNoBlankRecord)
 {
-    qvbase::set_fetch_probe([this] { other_program("delete from QVDEN1 where RACE = '02'"); });
-    Block b(qvbase::fetch_race_cards("racecd+F=0520021208"));
-    qvbase::set_fetch_probe(nullptr);
-    ASSERT_NE(b.p, nullptr);
+    qv::base::set_fetch_probe([this] { other_program("delete from QVDEN1 where RACE = '02'"); });
+    Block b(qv::base::fetch_race_cards("racecd+F=0520021208"));
+    qv::base::set_fetch_probe(nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 3) << "the rows of the counted snapshot";
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(fixture::field(b.p, rd::kSize, i, rd::RACECD).substr(0, 10), "0520021208") << i;
-    Block after(qvbase::fetch_race_cards("racecd+F=0520021208"));
-    ASSERT_NE(after.p, nullptr);
+        EXPECT_EQ(qv::test::field(b.get(), rd::kSize, i, rd::RACECD).substr(0, 10), "0520021208") << i;
+    Block after(qv::base::fetch_race_cards("racecd+F=0520021208"));
+    ASSERT_NE(after.get(), nullptr);
     EXPECT_EQ(after.count(), 2) << "the next lookup sees the change";
 }
 
@@ -51,17 +51,17 @@ TEST_F(Fetch, FewerRowsThanCountedCutTheBlock)
 {
     // A change made on the lookup's own connection between the count and the
     // rows is the one case the snapshot cannot hide.
-    qvbase::set_fetch_probe([] {
+    qv::base::set_fetch_probe([] {
         QVHSTMT h = QVB_sqldirect_nofetch("delete from QVDEN1 where RACE = '03'");
         ASSERT_NE(h, nullptr);
         QVB_freehstmt(h);
     });
-    Block b(qvbase::fetch_race_cards("racecd+F=0520021208"));
-    qvbase::set_fetch_probe(nullptr);
+    Block b(qv::base::fetch_race_cards("racecd+F=0520021208"));
+    qv::base::set_fetch_probe(nullptr);
     QVB_commit(0);
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 2);
-    EXPECT_EQ(fixture::field(b.p, rd::kSize, 1, rd::RACECD), "052002120802");
+    EXPECT_EQ(qv::test::field(b.get(), rd::kSize, 1, rd::RACECD), "052002120802");
 }
 
 TEST_F(Fetch, ValuesLongerThanTheFieldKeepWholeCharacters)
@@ -69,23 +69,23 @@ TEST_F(Fetch, ValuesLongerThanTheFieldKeepWholeCharacters)
     exec("update QVDEN1 set TOKU15 = 'ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰ', TOKU7 = 'aあいうえおかき' "
          "where RACE = '01'");
     Block b(get_denma2code("052002120801"));
-    ASSERT_NE(b.p, nullptr);
+    ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
-    EXPECT_EQ(fixture::field(b.p, rd::kSize, 0, rd::TOKU15), "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ");
-    EXPECT_EQ(fixture::field(b.p, rd::kSize, 0, rd::TOKU7), "aあいうえおか ");
+    EXPECT_EQ(qv::test::field(b.get(), rd::kSize, 0, rd::TOKU15), "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ");
+    EXPECT_EQ(qv::test::field(b.get(), rd::kSize, 0, rd::TOKU7), "aあいうえおか ");
 }
 
 TEST_F(Fetch, FailuresGiveNullAndNoMatchAnEmptyBlock)
 {
-    Block none(qvbase::fetch_race_cards("racecd=052002120809"));
-    ASSERT_NE(none.p, nullptr);
+    Block none(qv::base::fetch_race_cards("racecd=052002120809"));
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
     // A name the kind does not allow is refused by the database layer.
-    EXPECT_EQ(qvbase::fetch_race_cards("umacd=0000001"), nullptr);
-    qvbase::FetchPlan plan;
+    EXPECT_EQ(qv::base::fetch_race_cards("umacd=0000001"), nullptr);
+    qv::base::FetchPlan plan;
     plan.kind = 9; // no such kind
     plan.record_size = 10;
-    EXPECT_EQ(qvbase::fetch_records(plan, ""), nullptr);
+    EXPECT_EQ(qv::base::fetch_records(plan, ""), nullptr);
     exec("drop table QVDEN1");
     EXPECT_EQ(get_denma2code("052002120801"), nullptr);
     QVB_end();

@@ -8,12 +8,12 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-namespace rl = qvrec::racelistrec;
-namespace rg = qvrec::racelistrec::group;
-namespace hy = qvrec::racerhyrec;
-namespace ce = qvrec::codeentry;
+using qv::test::Block;
+using qv::test::exec;
+using rl = qv::base::rec::racelistrec;
+using rg = qv::base::rec::racelistrec::group;
+using hy = qv::base::rec::racerhyrec;
+using ce = qv::base::rec::codeentry;
 
 void add_race(const std::string &code, const char *name, const char *jyoken1, const char *grade)
 {
@@ -35,7 +35,7 @@ void add_run(const std::string &race, const char *horse, int number, int gate, c
     exec(sql);
 }
 
-using Internals = fixture::Database;
+using Internals = qv::test::Database;
 
 TEST_F(Internals, MeetingDaysFromTheResultsTakeTheHighestClassPerMeeting)
 {
@@ -45,12 +45,12 @@ TEST_F(Internals, MeetingDaysFromTheResultsTakeTheHighestClassPerMeeting)
     add_race("082002120811", "他場", "00003", " ");
     add_race("012002120811", "阪神", "10000", " ");
     add_race("012002120712", "前日", "00003", " ");
-    Block days(qvbase::build_racelist_from_results("negahi+>>I=20021201&negahi+<<I=20021231"));
-    ASSERT_NE(days.p, nullptr);
+    Block days(qv::base::build_racelist_from_results("negahi+>>I=20021201&negahi+<<I=20021231"));
+    ASSERT_NE(days.get(), nullptr);
     ASSERT_EQ(days.count(), 2);
-    EXPECT_EQ(std::string(days.at(rl::kSize, 0), 8), "20021207");
-    EXPECT_EQ(std::string(days.at(rl::kSize, 1), 8), "20021208");
-    const char *day = days.at(rl::kSize, 1);
+    EXPECT_EQ(std::string(days.record(0), 8), "20021207");
+    EXPECT_EQ(std::string(days.record(1), 8), "20021208");
+    const char *day = days.record(1);
     struct Want {
         const char *code, *name;
     } want[] = {{"0120021208", "阪神"}, {"0520021208", "有馬記念"}, {"0820021208", "他場"}};
@@ -60,30 +60,30 @@ TEST_F(Internals, MeetingDaysFromTheResultsTakeTheHighestClassPerMeeting)
         EXPECT_EQ(qv::field_text(group + rg::TOKU15.off, rg::TOKU15.width), want[g].name) << g;
         EXPECT_EQ(std::string(group + rg::KAI.off, 4), "0508") << g;
     }
-    EXPECT_GT(qvbase::race_class_rank("00004", '0'), qvbase::race_class_rank("00004", '2'));
+    EXPECT_GT(qv::base::race_class_rank("00004", '0'), qv::base::race_class_rank("00004", '2'));
 
-    Block none(qvbase::build_racelist_from_results("negahi+>>I=19990101&negahi+<<I=19991231"));
-    ASSERT_NE(none.p, nullptr);
+    Block none(qv::base::build_racelist_from_results("negahi+>>I=19990101&negahi+<<I=19991231"));
+    ASSERT_NE(none.get(), nullptr);
     EXPECT_EQ(none.count(), 0);
-    EXPECT_EQ(qvbase::build_racelist_from_results("nosuchitem=1"), nullptr);
+    EXPECT_EQ(qv::base::build_racelist_from_results("nosuchitem=1"), nullptr);
 }
 
 TEST_F(Internals, BuiltInGradedRacesAsCodeEntries)
 {
-    Block list(qvbase::list_extra_graded_races());
+    Block list(qv::base::list_extra_graded_races());
     ASSERT_EQ(list.count(), 2);
     std::int32_t code;
-    std::memcpy(&code, list.at(ce::kSize, 1) + ce::CODE.off, 4);
+    std::memcpy(&code, list.record(1) + ce::CODE.off, 4);
     EXPECT_EQ(code, 200425);
-    EXPECT_STREQ(list.at(ce::kSize, 1) + ce::NAME.off, "アイビスサマーダッシュ");
-    std::memcpy(&code, list.at(ce::kSize, 0) + ce::CODE.off, 4);
+    EXPECT_STREQ(list.record(1) + ce::NAME.off, "アイビスサマーダッシュ");
+    std::memcpy(&code, list.record(0) + ce::CODE.off, 4);
     EXPECT_EQ(code, 100134);
 
-    Block found(qvbase::find_extra_graded_race("京都新聞杯"));
+    Block found(qv::base::find_extra_graded_race("京都新聞杯"));
     ASSERT_EQ(found.count(), 1);
-    EXPECT_STREQ(found.at(ce::kSize, 0) + ce::NAME.off, "京都新聞杯");
-    Block missing(qvbase::find_extra_graded_race("有馬記念"));
-    ASSERT_NE(missing.p, nullptr);
+    EXPECT_STREQ(found.record(0) + ce::NAME.off, "京都新聞杯");
+    Block missing(qv::base::find_extra_graded_race("有馬記念"));
+    ASSERT_NE(missing.get(), nullptr);
     EXPECT_EQ(missing.count(), 0);
 }
 
@@ -96,17 +96,17 @@ TEST_F(Internals, RunnerRowsAsPastRunRowsInEachOrder)
     auto horses = [](void *block) {
         Block b(block);
         std::string s;
-        for (int i = 0; b.p && i < b.count(); ++i)
-            s += std::string(b.at(hy::kSize, i) + hy::UMACD.off + 6, 1);
+        for (int i = 0; b.get() && i < b.count(); ++i)
+            s += std::string(b.record(i) + hy::UMACD.off + 6, 1);
         return s;
     };
-    EXPECT_EQ(horses(qvbase::fetch_runner_rows("racecd=" + race, 8, 0)), "231");
-    EXPECT_EQ(horses(qvbase::fetch_runner_rows("racecd=" + race, 8, 1)), "213");
-    EXPECT_EQ(horses(qvbase::fetch_runner_rows("racecd=" + race, 8, 2)), "123");
-    Block one(qvbase::fetch_runner_rows("racecd=" + race, 8, 2));
+    EXPECT_EQ(horses(qv::base::fetch_runner_rows("racecd=" + race, 8, 0)), "231");
+    EXPECT_EQ(horses(qv::base::fetch_runner_rows("racecd=" + race, 8, 1)), "213");
+    EXPECT_EQ(horses(qv::base::fetch_runner_rows("racecd=" + race, 8, 2)), "123");
+    Block one(qv::base::fetch_runner_rows("racecd=" + race, 8, 2));
     ASSERT_EQ(one.count(), 3);
-    EXPECT_EQ(std::string(one.at(hy::kSize, 0) + hy::RACECD.off, 12), race);
-    EXPECT_EQ(std::string(one.at(hy::kSize, 0) + hy::CYAKJUN.off, 2), "02");
+    EXPECT_EQ(std::string(one.record(0) + hy::RACECD.off, 12), race);
+    EXPECT_EQ(std::string(one.record(0) + hy::CYAKJUN.off, 2), "02");
 }
 
 } // namespace

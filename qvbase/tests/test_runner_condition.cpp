@@ -9,24 +9,24 @@
 
 namespace {
 
-using fixture::Block;
+using qv::test::Block;
 using namespace race_fixture;
-namespace dh = qvrec::racedhrec;
-namespace hc = qvrec::horsecondrec;
-namespace sc = qvrec::sirecondrec;
-namespace jc = qvrec::jockeycondrec;
-namespace tc = qvrec::stablecondrec;
-namespace rc = qvrec::resultcondrec;
-namespace cm = qvrec::commentrec;
+using dh = qv::base::rec::racedhrec;
+using hc = qv::base::rec::horsecondrec;
+using sc = qv::base::rec::sirecondrec;
+using jc = qv::base::rec::jockeycondrec;
+using tc = qv::base::rec::stablecondrec;
+using rc = qv::base::rec::resultcondrec;
+using cm = qv::base::rec::commentrec;
 
 using Results = std::vector<int>;
 
-template <class Record> void set_word(Record &r, qvrec::Field f, std::int32_t v)
+template <class Record> void set_word(Record &r, qv::base::rec::Field f, std::int32_t v)
 {
     std::memcpy(r.bytes + f.off, &v, sizeof v);
 }
 
-template <class Record> void set_text(Record &r, qvrec::Field f, const std::string &v)
+template <class Record> void set_text(Record &r, qv::base::rec::Field f, const std::string &v)
 {
     std::memset(r.bytes + f.off, 0, static_cast<std::size_t>(f.width));
     std::memcpy(r.bytes + f.off, v.data(), v.size());
@@ -43,11 +43,11 @@ const char *const kCard = "052002120811";
 
 // Four runners: 1 of Ritto with a marked horse, 2 of Miho south, 3 of Miho
 // north, 4 of another centre whose horse is not stored.
-class RunnerConditions : public fixture::Database {
+class RunnerConditions : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
+        qv::test::Database::SetUp();
         insert("QVSANTI", {{"SANTICD", "'001'"}, {"NAIYO", text("日高")}});
         insert("QVSANTI", {{"SANTICD", "'002'"}, {"NAIYO", text("浦河")}});
         ASSERT_EQ(init_code_table(get_data_path()), 0);
@@ -105,7 +105,7 @@ protected:
     void TearDown() override
     {
         release_data(card);
-        fixture::Database::TearDown();
+        qv::test::Database::TearDown();
     }
     static void horse(const char *code, const char *coat, const char *sire, const char *dam, const char *owner,
                       const char *birthplace, const char *sire_code)
@@ -235,10 +235,10 @@ TEST_F(RunnerConditions, ALookupFailureIsAFailureNotNoMatch)
     set_word(horse, hc::COAT, 0x01);
     auto sire = zero<_tagSIRECONDREC>();
     set_word(sire, sc::COAT, 0x04);
-    fixture::exec("drop table QVSIRE");
+    qv::test::exec("drop table QVSIRE");
     EXPECT_EQ(get_denmah_sire2cmd(runner(0), &sire), -1);
     EXPECT_EQ(get_denh_uma2cmd(runner(0), &horse), 1);
-    fixture::exec("drop table QVHORSE");
+    qv::test::exec("drop table QVHORSE");
     EXPECT_EQ(get_denh_uma2cmd(runner(0), &horse), -1);
     // Conditions on the runner record alone need no lookup.
     auto only_card = zero<_tagHORSECONDREC>();
@@ -341,20 +341,20 @@ TEST(CommentKeywords, EitherTextEitherKeyword)
         int mode, want;
     };
     const Case cases[] = {
-        {horse.p, jockey.p, "逃げ 出遅れ", 0, 1},
-        {horse.p, jockey.p, "逃げ  抜け出", 0, 1},
-        {horse.p, nullptr, "出遅れ", 0, 0},
-        {nullptr, jockey.p, "出遅れ", 0, 1},
-        {horse.p, jockey.p, "出遅れ", 1, 0},
-        {horse.p, jockey.p, "*出遅れ*", 1, 1},
-        {horse.p, jockey.p, "出遅れ気味", 1, 1},
-        {horse.p, jockey.p, "", 0, 0},
+        {horse.get(), jockey.get(), "逃げ 出遅れ", 0, 1},
+        {horse.get(), jockey.get(), "逃げ  抜け出", 0, 1},
+        {horse.get(), nullptr, "出遅れ", 0, 0},
+        {nullptr, jockey.get(), "出遅れ", 0, 1},
+        {horse.get(), jockey.get(), "出遅れ", 1, 0},
+        {horse.get(), jockey.get(), "*出遅れ*", 1, 1},
+        {horse.get(), jockey.get(), "出遅れ気味", 1, 1},
+        {horse.get(), jockey.get(), "", 0, 0},
         {nullptr, nullptr, "出遅れ", 0, 0},
-        {empty.p, empty.p, "出遅れ", 0, 0},
+        {empty.get(), empty.get(), "出遅れ", 0, 0},
         // A keyword matches at character boundaries only: the trail byte of
         // one character and the lead byte of the next are no character.
-        {horse.p, nullptr, "\xa9\x82", 0, 0},
-        {horse.p, nullptr, "\x82\xa9", 0, 1},
+        {horse.get(), nullptr, "\xa9\x82", 0, 0},
+        {horse.get(), nullptr, "\x82\xa9", 0, 1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(is_str2comment(c.a, c.b, c.keywords, c.mode), c.want) << c.keywords << " " << c.mode;

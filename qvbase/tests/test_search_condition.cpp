@@ -9,9 +9,9 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-using namespace qvbase;
+using qv::test::Block;
+using qv::test::exec;
+using namespace qv::base;
 
 struct TextCase {
     const char *name;
@@ -110,8 +110,8 @@ TEST_F(Texts, NamesAndPatterns)
         {"wildcards", pattern, "ア%_イ"},
         {"after a lead byte", lead_byte, "\x83*"},
         {"match items", items, "kbamei+W=ア%&kbamei+R=ア&kbamei=ア&kbamei+F=ア&"},
-        {"quotes doubled", quote_sql("A'B''"), "A''B''''"},
-        {"quote after a lead byte stays one", quote_sql("\x83\x41'"), "\x83\x41''"},
+        {"quotes doubled", qv::sql_literal("A'B''"), "'A''B'''''"},
+        {"quote after a lead byte stays one", qv::sql_literal("\x83\x41'"), "'\x83\x41'''"},
         {"name clause starts", name_clause("((T.C)", "A'B", 1), "((T.C) Like 'A''B%')"},
         {"name clause ends", name_clause("((T.C)", "AB", 2), "((T.C) Like '%AB')"},
         {"name clause equals", name_clause("((T.C)", "AB", 3), "((T.C) = 'AB')"},
@@ -189,19 +189,14 @@ TEST(ConditionBlocks, AddCmdJoinsFlagsAndTexts)
     release_data(a);
 }
 
-class Years : public fixture::Database {
+class Years : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
-        reset_search_min_years();
-        fixture::set_result_years(1998, 2002);
+        qv::test::Database::SetUp();
+        qv::test::set_result_years(1998, 2002);
     }
-    void TearDown() override
-    {
-        reset_search_min_years();
-        fixture::Database::TearDown();
-    }
+    void TearDown() override { qv::test::Database::TearDown(); }
 };
 
 TEST_F(Years, StartYearsAreClampedToTheYearsWithResults)
@@ -243,7 +238,7 @@ TEST_F(Years, ABlockOfOtherKindsWithoutTextGivesAnEmptyBlockWithoutQuerying)
     _tagSCMD *block = make_scmd(5, "");
     Block found(get_uma2cmd_sp(block));
     release_data(block);
-    ASSERT_NE(found.p, nullptr);
+    ASSERT_NE(found.get(), nullptr);
     EXPECT_EQ(found.count(), 0);
 }
 
@@ -252,14 +247,14 @@ std::vector<std::string> rows_of(const std::string &sql)
 {
     std::vector<std::string> rows;
     bool failed = false;
-    qv::StatementPtr st = qvbase::run_sql(sql, &failed);
+    qv::StatementPtr st = qv::base::run_sql(sql, &failed);
     EXPECT_FALSE(failed) << sql;
     if (!st)
         return rows;
     int columns = QVB_rowcount(st.get());
     std::vector<std::string> values;
     for (int r = 0; r == 0;) {
-        r = qvbase::read_row(st.get(), columns, values);
+        r = qv::base::read_row(st.get(), columns, values);
         EXPECT_GE(r, 0);
         std::string row;
         for (const std::string &v : values)
@@ -271,8 +266,8 @@ std::vector<std::string> rows_of(const std::string &sql)
 
 TEST_F(Years, TheRunJoinMatchesTheNestedJoinRowForRow)
 {
-    using fixture::insert;
-    using fixture::q;
+    using qv::test::insert;
+    using qv::test::q;
     insert("QVSEI1", {{"RACECD", q("052002120801")}, {"NEGAHI", "20021208"}});
     insert("QVSEI1GCODE", {{"RACECD", q("052002120801")}, {"GRADE", q("A")}, {"GCODE", q("G1")}});
     insert("QVSEI1GCODE", {{"RACECD", q("052002120801")}, {"GRADE", q("B")}, {"GCODE", q("G2")}});

@@ -7,12 +7,12 @@
 
 namespace {
 
-using fixture::Block;
-using fixture::exec;
-using fixture::insert;
-using fixture::q;
-using fixture::Strings;
-namespace sr = qvrec::sirerec;
+using qv::test::Block;
+using qv::test::exec;
+using qv::test::insert;
+using qv::test::q;
+using qv::test::Strings;
+using sr = qv::base::rec::sirerec;
 
 const std::string kWins = "(CLng(Mid(QVSIRE.SSIBA, 1, 4))+CLng(Mid(QVSIRE.SDEAT, 1, 4))+CLng(Mid(QVSIRE.SSYOU, 1, 4)))";
 const std::string kSeconds =
@@ -25,12 +25,11 @@ const std::string kRuns = "(CLng(Mid(QVSIRE.SSIBA, 1, 4))+CLng(Mid(QVSIRE.SSIBA,
                           "CLng(Mid(QVSIRE.SSYOU, 5, 4))+CLng(Mid(QVSIRE.SSYOU, 9, 4))+CLng(Mid(QVSIRE.SSYOU,13, 4))+"
                           "0.0000001)";
 
-class Sires : public fixture::Database {
+class Sires : public qv::test::Database {
 protected:
     void SetUp() override
     {
-        fixture::Database::SetUp();
-        qvbase::reset_search_min_years();
+        qv::test::Database::SetUp();
         // Counts of all years in SSIBA and SDEAT, of the current year in SNEN2.
         add("0000101", "サンデー", 1986, "3", "1", "1", "01", "005", "ヘイロー", "ウィッシング", "0030001000100060",
             "0010000000000009", "0004000100000005", 20021201);
@@ -41,7 +40,7 @@ protected:
     void TearDown() override
     {
         set_locked(0);
-        fixture::Database::TearDown();
+        qv::test::Database::TearDown();
     }
     static void add(const char *code, const char *name, int born, const char *distance, const char *dirt,
                     const char *heavy, const char *colour, const char *place, const char *sire, const char *dam,
@@ -59,7 +58,7 @@ protected:
             v.push_back({"SNEN2", q(year_counts)});
         insert("QVSIRE", v);
     }
-    static Strings codes(const Block &b) { return fixture::column(b, sr::kSize, sr::SYUBOCD); }
+    static Strings codes(const Block &b) { return qv::test::column(b, sr::kSize, sr::SYUBOCD); }
 };
 
 TEST_F(Sires, ConditionTexts)
@@ -90,7 +89,7 @@ TEST_F(Sires, ConditionTexts)
     };
     for (const Case &c : cases) {
         int flags = 0;
-        EXPECT_EQ(fixture::condition_text(conv_sirecmd(c.command), &flags), c.want) << c.command;
+        EXPECT_EQ(qv::test::condition_text(conv_sirecmd(c.command), &flags), c.want) << c.command;
         EXPECT_EQ(flags, 2) << c.command;
     }
     EXPECT_EQ(conv_sirecmd(""), nullptr);
@@ -128,7 +127,7 @@ TEST_F(Sires, CommandSearch)
     };
     for (const Case &c : cases) {
         Block b(get_sire2cmd(c.command));
-        ASSERT_NE(b.p, nullptr) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(codes(b), c.want) << c.command;
     }
 }
@@ -154,7 +153,7 @@ TEST_F(Sires, ConditionSearchCountsEveryRunOfTheOffspring)
         _tagSCMD *condition = conv_sirecmd(c.command);
         Block b(get_sire2cmd_sp(condition));
         release_data(condition);
-        ASSERT_NE(b.p, nullptr) << c.command;
+        ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(codes(b), c.want) << c.command;
     }
 }
@@ -163,17 +162,17 @@ TEST_F(Sires, CurrentYearCountsOfAnEarlierYearReadAsZeroInTheFetchOnly)
 {
     Block fetched(get_sire2code("0000102"));
     ASSERT_EQ(fetched.count(), 1);
-    EXPECT_EQ(fixture::record(fetched.p, sr::kSize, 0).substr(sr::SNEN2.off, 48), std::string(48, '0'))
+    EXPECT_EQ(qv::test::record(fetched.get(), sr::kSize, 0).substr(sr::SNEN2.off, 48), std::string(48, '0'))
         << "made 20011231, read in 2002";
     _tagSCMD *condition = conv_sirecmd("N=ブライアン&T=3");
     Block searched(get_sire2cmd_sp(condition));
     release_data(condition);
     ASSERT_EQ(searched.count(), 1);
-    EXPECT_EQ(fixture::field(searched.p, sr::kSize, 0, sr::SNEN2), "0002000000000008");
+    EXPECT_EQ(qv::test::field(searched.get(), sr::kSize, 0, sr::SNEN2), "0002000000000008");
 
     Block current(get_sire2code("0000101"));
     ASSERT_EQ(current.count(), 1);
-    std::string r = fixture::record(current.p, sr::kSize, 0);
+    std::string r = qv::test::record(current.get(), sr::kSize, 0);
     EXPECT_EQ(r.substr(sr::SNEN2.off, 16), "0004000100000005");
     EXPECT_EQ(r.substr(sr::SNEN3.off, 16), std::string(16, ' ')) << "NULL: blanks";
     EXPECT_EQ(r.substr(sr::SEINEN.off, 4), "1986");
@@ -189,10 +188,10 @@ TEST_F(Sires, LockedDatabaseAndRefusedCodes)
     exec("drop table QVSIRE");
     for (const char *code : {"0000000", "abcdefg"}) {
         Block b(get_sire2code(code));
-        ASSERT_NE(b.p, nullptr) << code;
+        ASSERT_NE(b.get(), nullptr) << code;
         EXPECT_EQ(b.count(), 0) << code;
     }
-    EXPECT_EQ(Block(get_sire2code("0000101")).p, nullptr);
+    EXPECT_EQ(Block(get_sire2code("0000101")).get(), nullptr);
 }
 
 TEST_F(Sires, NameListsOfSiresAndDams)
@@ -201,9 +200,9 @@ TEST_F(Sires, NameListsOfSiresAndDams)
     exec("insert into QVSFLIST (UMACD, BAMEI) values ('0000001', 'ヘイロー')");
     exec("insert into QVSMLIST (UMACD, BAMEI) values ('0000003', 'ウィッシング')");
     Block sires(get_sirefm(0));
-    EXPECT_EQ(fixture::column(sires, 41, qvrec::umadimsire::NAME), (Strings{"ヘイロー", "ロベルト"}));
+    EXPECT_EQ(qv::test::column(sires, 41, qv::base::rec::umadimsire::NAME), (Strings{"ヘイロー", "ロベルト"}));
     Block dams(get_sirefm(1));
-    EXPECT_EQ(fixture::column(dams, 41, qvrec::umadimsire::CODE), Strings{"0000003"});
+    EXPECT_EQ(qv::test::column(dams, 41, qv::base::rec::umadimsire::CODE), Strings{"0000003"});
 }
 
 } // namespace

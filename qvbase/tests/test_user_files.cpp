@@ -16,8 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace sp = qvrec::spdenma;
-namespace tn = qvrec::denmatnrec;
+using sp = qv::base::rec::spdenma;
+using tn = qv::base::rec::denmatnrec;
 
 std::string read_all(const std::string &path)
 {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace qvtest {
+namespace qv::test {
 
 // What the callbacks received.
 struct Calls {
@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         db_reset_state();
-        qv::imp::reset_import_state();
+        qv::store::imp::reset_import_state();
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::string("db_") + info->test_suite_name() + "_" + info->name();
         std::filesystem::remove_all(dir_);
@@ -86,7 +86,7 @@ protected:
             sqlite3_close(reader_);
         QVB_end();
         db_reset_state();
-        qv::imp::reset_import_state();
+        qv::store::imp::reset_import_state();
         g_calls = nullptr;
     }
 
@@ -165,6 +165,6 @@ inline qv::datagen::Record odds(const qv::datagen::RaceKey &k, int mkdate)
     return r;
 }
 
-} // namespace qvtest
+} // namespace qv::test
 
 #endif

@@ -5,7 +5,7 @@
 
 #include "import_test_util.h"
 
-namespace qvtest {
+namespace qv::test {
 
 inline qv::datagen::Record result(const qv::datagen::RaceKey &k, int mkdate, const char *name = "",
                                   const char *grade = " ")
@@ -50,6 +50,6 @@ inline qv::datagen::Record course_record(const std::string &racecd, int mkdate)
     return r;
 }
 
-} // namespace qvtest
+} // namespace qv::test
 
 #endif

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-using namespace qvtest;
+using namespace qv::test;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Comments and memos (kind 13).
 #include "import_test_util.h"
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 TEST_F(ImportTest, CourseRecordsRewriteStoredRacesOnly)

@@ -1,7 +1,7 @@
 // Sires (kind 1), jockeys (kind 2) and stables (kind 3).
 #include "import_test_util.h"
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 namespace {

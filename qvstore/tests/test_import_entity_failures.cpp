@@ -2,7 +2,7 @@
 // own last error and rolls the whole file back. A trigger refuses the write.
 #include "import_test_util.h"
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 namespace {

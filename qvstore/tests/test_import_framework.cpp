@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 TEST_F(ImportTest, NotConnectedIsRefusedAndTheCallbacksStay)
@@ -214,7 +214,7 @@ TEST(ImportDescriptor, CourseNamesAndRaceDescriptors)
         const char *name;
     } courses[] = {{"05", "中山"}, {"65", "UAE "}, {"48", "????"}, {"  ", "京都"}, {"99", "北海"}, {"-1", "????"}};
     for (const auto &c : courses)
-        EXPECT_STREQ(qv::imp::course_short_name(c.field, 2), c.name) << c.field;
+        EXPECT_STREQ(qv::store::imp::course_short_name(c.field, 2), c.name) << c.field;
 
     struct {
         qv::datagen::RaceKey k;
@@ -224,8 +224,9 @@ TEST(ImportDescriptor, CourseNamesAndRaceDescriptors)
     for (const auto &r : races) {
         Record rec(12);
         rec.key(r.k).text("KBAMEI", "テスト");
-        char buf[qv::imp::kDescText];
-        EXPECT_STREQ(qv::imp::race_desc(rec.bytes().c_str(), buf), r.desc);
-        EXPECT_EQ(std::string(qv::imp::race_horse_desc(rec.bytes().c_str(), buf)), std::string(r.desc) + " - テスト");
+        char buf[qv::store::imp::kDescText];
+        EXPECT_STREQ(qv::store::imp::race_desc(rec.bytes().c_str(), buf), r.desc);
+        EXPECT_EQ(std::string(qv::store::imp::race_horse_desc(rec.bytes().c_str(), buf)),
+                  std::string(r.desc) + " - テスト");
     }
 }

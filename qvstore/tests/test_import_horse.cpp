@@ -2,7 +2,7 @@
 // lists and the precedence of past runs over runner results.
 #include "import_test_util.h"
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 namespace {

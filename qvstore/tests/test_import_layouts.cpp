@@ -1,5 +1,5 @@
 // The layouts fill exactly the columns of their tables, with their types.
-#include "qvstore/import_layouts.h"
+#include "qvstore/layouts/layouts.h"
 #include "qvstore/schema.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-namespace layout = qv::layout;
+namespace layout = qv::store::layout;
 
 TEST(ImportLayouts, EveryColumnOfTheTableAndNoOther)
 {
@@ -36,10 +36,10 @@ TEST(ImportLayouts, EveryColumnOfTheTableAndNoOther)
             for (int n = 1; n <= b.count; ++n)
                 for (const layout::Field &f : b.fields)
                     filled.emplace(std::string(f.name) + std::to_string(n), f.conv == layout::Conv::Int);
-        const qvstore::TableDef *t = qvstore::find_table(c.table);
+        const qv::store::TableDef *t = qv::store::find_table(c.table);
         ASSERT_NE(t, nullptr) << c.table;
         std::set<std::string> columns;
-        for (const qvstore::ColumnDef &col : t->columns) {
+        for (const qv::store::ColumnDef &col : t->columns) {
             columns.insert(col.name);
             auto it = filled.find(col.name);
             ASSERT_NE(it, filled.end()) << c.table << " column " << col.name << " is filled by no field";

@@ -1,7 +1,7 @@
 // Forecast and final odds: one row per race and table, texts as they stand.
 #include "import_test_util.h"
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 TEST_F(ImportTest, ForecastAndFinalOddsAreRowsOfTheirOwnTables)
@@ -59,8 +59,8 @@ TEST_F(ImportTest, FailedOddsInsertIs1011AndLeavesNoRow)
 
 TEST(OddsValue, EntriesAsNumbers)
 {
-    EXPECT_EQ(qv::imp::odds_value("-----"), 0);
-    EXPECT_EQ(qv::imp::odds_value("*    "), -1);
-    EXPECT_EQ(qv::imp::odds_value("/    "), -2);
-    EXPECT_EQ(qv::imp::odds_value("00123"), 123);
+    EXPECT_EQ(qv::store::imp::odds_value("-----"), 0);
+    EXPECT_EQ(qv::store::imp::odds_value("*    "), -1);
+    EXPECT_EQ(qv::store::imp::odds_value("/    "), -2);
+    EXPECT_EQ(qv::store::imp::odds_value("00123"), 123);
 }

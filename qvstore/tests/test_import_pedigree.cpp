@@ -2,9 +2,10 @@
 // links, and the generation-rank rule between pedigrees sharing ancestors.
 #include "import_test_util.h"
 
+#include <cstring>
 #include <map>
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 namespace {
@@ -134,4 +135,43 @@ TEST_F(ImportTest, BlankAncestorsAreNotStored)
     EXPECT_EQ(cell("select count(*) from QVPED where trim(UMACD) = ''"), "0");
     // The grandparents keep their links as the record gives them.
     EXPECT_EQ(cell("select FCODE from QVPED where UMACD='2000102'"), "       ");
+}
+
+using qv::store::imp::pedigree_decision;
+using qv::store::imp::pedigree_probe_prepared;
+using qv::store::imp::pedigree_probe_where;
+
+// The rank rule by itself, then over a probe of the stored rows.
+int decide_by_date(int incoming, int stored) { return incoming > stored ? 1 : 0; }
+
+TEST_F(ImportTest, PedigreeDecisionTable)
+{
+    struct Case {
+        int type, k, incoming, result;
+    } cases[] = {
+        {1, 2, 0, 1},  {1, 1, 1, 1}, {1, 1, -1, 0}, {2, 1, 1, 0},  {2, 2, 1, 1},  {2, 2, -1, 0},
+        {2, 3, -1, 1}, {3, 2, 1, 0}, {3, 3, 1, 1},  {3, 4, -1, 0}, {4, 1, 1, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pedigree_decision(c.type, c.k, decide_by_date, 20020101 + c.incoming, 20020101), c.result)
+            << "type " << c.type << " k " << c.k;
+
+    exec("insert into QVPED (UMACD, SEDCD, MKDATE) values ('0000001', '2', 20020101)");
+    QVHSTMT probe = nullptr;
+    ASSERT_EQ(db_prepare(&probe, "Select SEDCD,MKDATE from QVPED where UMACD=?"), 0);
+    char code[8] = "0000001", first[2] = "";
+    int ind = 0, mk = 0;
+    db_bind_text_param(probe, 1, code, &ind);
+    db_bind_text_column(probe, 1, first, sizeof first, nullptr);
+    db_bind_int_column(probe, 2, &mk, nullptr);
+    // The stored values are read after the probe: k = 2 and its date decide.
+    EXPECT_EQ(pedigree_probe_prepared(probe, 20020102, 2, first, &mk, decide_by_date), 1);
+    EXPECT_EQ(pedigree_probe_prepared(probe, 20011231, 2, first, &mk, decide_by_date), 0);
+    EXPECT_EQ(pedigree_probe_prepared(probe, 20020102, 3, first, &mk, decide_by_date), 0);
+    std::strcpy(code, "0000002");
+    EXPECT_EQ(pedigree_probe_prepared(probe, 20020102, 1, first, &mk, decide_by_date), 2);
+    EXPECT_EQ(pedigree_probe_prepared(probe, 20020102, 7, first, &mk, decide_by_date), -1);
+    db_drop_statement(&probe);
+    EXPECT_EQ(pedigree_probe_where("UMACD='0000001'", 20020102, 2, decide_by_date), 1);
+    EXPECT_EQ(pedigree_probe_where("UMACD='0000009'", 20020102, 2, decide_by_date), -1);
 }

@@ -1,7 +1,7 @@
 // Race cards 1 and 2: rows, conversions, year bounds, calendar, sire codes.
 #include "import_test_util.h"
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 TEST_F(ImportTest, RaceCardIsStoredWithTextsAndReported)
@@ -176,4 +176,41 @@ TEST_F(ImportTest, FailedSireLookupWritesTheRunnerWithoutSire)
     EXPECT_EQ(QVB_GetLastError(), QVB_ERR_PROBE);
     EXPECT_EQ(count("QVDEN2"), 2);
     EXPECT_EQ(cell("select SYUBOCD from QVDEN2 where UMACD='7654321'"), std::nullopt);
+}
+
+// A failed write of the year bounds or the calendar ended its step silently:
+// the file was committed with the side tables left behind.
+TEST_F(ImportTest, FailedSideTableWriteFailsTheFile)
+{
+    struct Case {
+        const char *name;
+        std::string setup;
+        int error;
+    } cases[] = {
+        {"new year row", "create trigger refuse before insert on QVYEAR begin select raise(abort, 'refused'); end",
+         QVB_ERR_INSERT},
+        {"stored year row", "create trigger refuse before update on QVYEAR begin select raise(abort, 'refused'); end",
+         QVB_ERR_UPDATE},
+        {"new calendar day",
+         "create trigger refuse before insert on QVCALENDER begin select raise(abort, 'refused'); end", QVB_ERR_INSERT},
+        {"stored calendar day",
+         "create trigger refuse before update on QVCALENDER begin select raise(abort, 'refused'); end", QVB_ERR_UPDATE},
+    };
+    for (const Case &c : cases) {
+        exec("delete from QVDEN1");
+        exec("delete from QVYEAR");
+        exec("delete from QVCALENDER");
+        exec("drop trigger if exists refuse");
+        if (std::string(c.name).rfind("stored", 0) == 0) {
+            exec("insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) values (0, 0, 2002, 2002)");
+            exec("insert into QVCALENDER (RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, DENRCNT1) "
+                 "values (20030412, 0, '', '', 0, 0)");
+        }
+        exec(c.setup);
+        calls = Calls{};
+        EXPECT_EQ(import(5, file("den1.qv2", {card(key("05", 20030412, 11), 20030410)})), -1) << c.name;
+        EXPECT_EQ(QVB_GetLastError(), c.error) << c.name;
+        EXPECT_EQ(count("QVDEN1"), 0) << c.name;
+        EXPECT_TRUE(calls.races.empty()) << c.name;
+    }
 }

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 namespace {
@@ -347,4 +347,21 @@ TEST_F(ImportTest, GeneratedSeasonResultsImport)
     EXPECT_EQ(cell("select count(*) from QVSEI1 s join QVSEI2 u on u.RACECD = s.RACECD and u.CYAKJUN = '01' and "
                    "u.UMABAN = substr(s.THAI1, 1, 2) + 0"),
               std::to_string(s.races.size()));
+}
+
+// A failed write of the result year bounds or of the calendar was left in the
+// last error alone: the file was committed and reported as imported.
+TEST_F(ImportTest, FailedResultSideTableWriteFailsTheFile)
+{
+    for (const char *table : {"QVYEAR", "QVCALENDER"}) {
+        exec("delete from QVSEI1");
+        exec("drop trigger if exists refuse");
+        exec(std::string("create trigger refuse before insert on ") + table +
+             " begin select raise(abort, 'refused'); end");
+        calls = Calls{};
+        EXPECT_EQ(import(4, file("sei1.qv2", {result(key("05", 20030412, 11), 20030410)})), -1) << table;
+        EXPECT_NE(QVB_GetLastError(), 0) << table;
+        EXPECT_EQ(count("QVSEI1"), 0) << table;
+        EXPECT_TRUE(calls.races.empty()) << table;
+    }
 }

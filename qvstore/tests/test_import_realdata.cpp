@@ -3,18 +3,13 @@
 
 #include <algorithm>
 
-using namespace qvtest;
+using namespace qv::test;
 
 TEST_F(ImportTest, RealRaceCardsOf23RaceDays)
 {
-    const std::filesystem::path root = std::filesystem::path(QV_REALDATA_DIR) / "jra-2026";
-    if (!std::filesystem::is_directory(root))
-        GTEST_SKIP() << "no real data at " << root;
-    std::vector<std::filesystem::path> days;
-    for (const auto &e : std::filesystem::directory_iterator(root))
-        if (e.is_directory())
-            days.push_back(e.path());
-    std::sort(days.begin(), days.end());
+    const std::vector<std::filesystem::path> days = qv::datagen::real_race_days();
+    if (days.empty())
+        GTEST_SKIP() << "no real data at " << qv::datagen::real_data_folder();
     ASSERT_EQ(days.size(), 23u);
     for (const auto &d : days) {
         ASSERT_EQ(import(5, (d / "zol_den1.qv2").string()), 0) << d << " error " << QVB_GetLastError();

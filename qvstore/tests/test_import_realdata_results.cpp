@@ -4,18 +4,13 @@
 
 #include <algorithm>
 
-using namespace qvtest;
+using namespace qv::test;
 
 TEST_F(ImportTest, RealResultsOf23RaceDays)
 {
-    const std::filesystem::path root = std::filesystem::path(QV_REALDATA_DIR) / "jra-2026";
-    if (!std::filesystem::is_directory(root))
-        GTEST_SKIP() << "no real data at " << root;
-    std::vector<std::filesystem::path> days;
-    for (const auto &e : std::filesystem::directory_iterator(root))
-        if (e.is_directory())
-            days.push_back(e.path());
-    std::sort(days.begin(), days.end());
+    const std::vector<std::filesystem::path> days = qv::datagen::real_race_days();
+    if (days.empty())
+        GTEST_SKIP() << "no real data at " << qv::datagen::real_data_folder();
     ASSERT_EQ(days.size(), 23u);
     // Every other day the runners come before their races.
     for (std::size_t d = 0; d < days.size(); ++d) {

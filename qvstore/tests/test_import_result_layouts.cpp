@@ -1,6 +1,6 @@
 // The result layouts fill exactly the columns of their tables, with their
 // types, and no text field is wider than its column.
-#include "qvstore/import_layout_result.h"
+#include "qvstore/layouts/result.h"
 #include "qvstore/schema.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-namespace layout = qv::layout;
+namespace layout = qv::store::layout;
 
 namespace {
 
@@ -63,10 +63,10 @@ TEST(ImportLayouts, ResultLayoutsFillEveryColumnOfTheirTables)
         std::map<std::string, Filled> filled = columns_of(*c.l);
         for (const auto &[name, f] : c.extra)
             EXPECT_TRUE(filled.emplace(name, f).second) << c.table << " " << name;
-        const qvstore::TableDef *t = qvstore::find_table(c.table);
+        const qv::store::TableDef *t = qv::store::find_table(c.table);
         ASSERT_NE(t, nullptr) << c.table;
         std::size_t matched = 0;
-        for (const qvstore::ColumnDef &col : t->columns) {
+        for (const qv::store::ColumnDef &col : t->columns) {
             if (c.unwritten.count(col.name))
                 continue;
             auto it = filled.find(col.name);
@@ -85,7 +85,7 @@ TEST(ImportLayouts, ResultLayoutsFillEveryColumnOfTheirTables)
             continue;
         const layout::Field *g = layout::find_field(layout::kRaceResultRace, f.name);
         ASSERT_NE(g, nullptr) << f.name;
-        EXPECT_EQ(g->offset - layout::kCourseRecordShift, f.offset) << f.name;
+        EXPECT_EQ(g->off - layout::kCourseRecordShift, f.off) << f.name;
         EXPECT_EQ(g->width, f.width) << f.name;
         EXPECT_EQ(g->conv, f.conv) << f.name;
     }

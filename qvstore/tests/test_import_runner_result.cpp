@@ -2,7 +2,7 @@
 // past runs left alone, both import orders, and the rollback of a failed file.
 #include "result_test_util.h"
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-using namespace qvtest;
+using namespace qv::test;
 using namespace qv::datagen;
 
 namespace {

@@ -1,7 +1,7 @@
 // Special registrations: each file replaces its table whole.
 #include "import_test_util.h"
 
-using namespace qvtest;
+using namespace qv::test;
 using qv::datagen::Record;
 
 namespace {
@@ -103,8 +103,8 @@ TEST_F(ImportTest, SpecialTablesCanBeMadeAgain)
 {
     exec("drop table QVTOK1");
     exec("drop table QVTOK2");
-    EXPECT_EQ(qv::imp::create_tok1_table(), 1);
-    EXPECT_EQ(qv::imp::create_tok2_table(), 1);
+    EXPECT_EQ(qv::store::imp::create_tok1_table(), 1);
+    EXPECT_EQ(qv::store::imp::create_tok2_table(), 1);
     ASSERT_EQ(import(14, file("a.qv2", {special_race(key("05", 20030412, 11), 18)})), 0);
     EXPECT_EQ(count("QVTOK1"), 1);
     EXPECT_EQ(count("QVTOK2"), 0);

@@ -31,11 +31,11 @@ int prepared_columns(const std::string &sql)
 TEST_F(QueryKinds, EveryTextPreparesWithItsColumns)
 {
     open_fresh();
-    for (int kind : qvstore::query_kinds()) {
+    for (int kind : qv::store::query_kinds()) {
         auto it = columns_of_kind.find(kind);
         int want = it == columns_of_kind.end() ? 2 : it->second;
-        EXPECT_EQ(prepared_columns(qvstore::select_text_of_kind(kind)), want) << "kind " << kind;
-        if (const char *count = qvstore::count_text_of_kind(kind)) {
+        EXPECT_EQ(prepared_columns(qv::store::select_text_of_kind(kind)), want) << "kind " << kind;
+        if (const char *count = qv::store::count_text_of_kind(kind)) {
             EXPECT_EQ(prepared_columns(count), 1) << "count of kind " << kind;
             EXPECT_EQ(QVB_reccnt("", kind), 0) << "kind " << kind;
         }
@@ -45,10 +45,10 @@ TEST_F(QueryKinds, EveryTextPreparesWithItsColumns)
 TEST_F(QueryKinds, EveryAllowedNameIsAColumn)
 {
     open_fresh();
-    for (int kind : qvstore::query_kinds())
-        for (const std::string &name : qvstore::query_kind_names(kind)) {
+    for (int kind : qv::store::query_kinds())
+        for (const std::string &name : qv::store::query_kind_names(kind)) {
             std::string spec = name + "=1&" + name + "+bo=a";
-            char sql[qvstore::query_sql_room];
+            char sql[qv::store::kQuerySqlRoom];
             ASSERT_GT(QVB_makesql(kind, spec.c_str(), sql, sizeof sql), 0) << kind << " " << name;
             EXPECT_GT(prepared_columns(sql), 0) << sql;
             EXPECT_EQ(QVB_reccnt(spec.c_str(), kind), 0) << kind << " " << name;
@@ -63,7 +63,7 @@ TEST_F(QueryKinds, DamSireJoinReadsRunnersOfTheDamSire)
         "('1', '052002120801', '0000001', '1000001', 20021208), ('1', '052002120801', '0000002', '1000002', 20021208)");
     exec("insert into QVHORSEFM (UMACD, MFCODE) values ('0000001', '2000001'), ('0000002', '2000002')");
     EXPECT_EQ(QVB_reccnt("mfcode=2000001&dataflg=1", 237), 1);
-    char sql[qvstore::query_sql_room];
+    char sql[qv::store::kQuerySqlRoom];
     ASSERT_GT(QVB_makesql(237, "mfcode=2000002&umacd+bo=a", sql, sizeof sql), 0);
     QVHSTMT h = QVB_sqldirect(sql);
     ASSERT_NE(h, nullptr);

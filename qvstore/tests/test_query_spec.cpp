@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string select_of(int kind) { return qvstore::select_text_of_kind(kind); }
+std::string select_of(int kind) { return qv::store::select_text_of_kind(kind); }
 
 std::string makesql(int kind, const std::string &spec)
 {
@@ -107,28 +107,28 @@ TEST(QuerySpec, SelectTextsAsWritten)
 TEST(QuerySpec, KindsAndTheirCountTexts)
 {
     for (int no_kind : {-1, 9, 11, 23, 112, 199, 245})
-        EXPECT_EQ(qvstore::select_text_of_kind(no_kind), nullptr) << no_kind;
+        EXPECT_EQ(qv::store::select_text_of_kind(no_kind), nullptr) << no_kind;
     for (int no_count : {14, 15, 238})
-        EXPECT_EQ(qvstore::count_text_of_kind(no_count), nullptr) << no_count;
-    EXPECT_EQ(qvstore::query_kinds().size(), 68u);
-    for (int kind : qvstore::query_kinds()) {
+        EXPECT_EQ(qv::store::count_text_of_kind(no_count), nullptr) << no_count;
+    EXPECT_EQ(qv::store::query_kinds().size(), 68u);
+    for (int kind : qv::store::query_kinds()) {
         std::string sel = select_of(kind);
         EXPECT_EQ(sel.substr(0, 7), "SELECT ") << kind;
         EXPECT_EQ(sel.back(), ' ') << kind;
-        if (const char *count = qvstore::count_text_of_kind(kind)) {
+        if (const char *count = qv::store::count_text_of_kind(kind)) {
             EXPECT_EQ(std::string(count), "SELECT COUNT(*) FROM " + sel.substr(sel.find(" FROM ") + 6)) << kind;
         }
     }
-    std::string c6 = qvstore::count_text_of_kind(6);
+    std::string c6 = qv::store::count_text_of_kind(6);
     EXPECT_EQ(c6.substr(0, 36), "SELECT COUNT(*) FROM ((((((((((((((Q");
     EXPECT_NE(c6.find("INNER JOIN QVPED AS QVPED_14 ON QVPED_6.MCODE = QVPED_14.UMACD) INNER JOIN QVHORSE ON "
                       "QVPHORSE.UMACD = QVHORSE.UMACD "),
               std::string::npos);
-    char name[qvstore::query_name_room] = "UMACD";
-    EXPECT_EQ(qvstore::check_query_name(name, 237), 0);
+    char name[qv::store::kQueryNameRoom] = "UMACD";
+    EXPECT_EQ(qv::store::check_query_name(name, 237), 0);
     EXPECT_STREQ(name, "QVSEI2.UMACD");
-    char other[qvstore::query_name_room] = "UMACD";
-    EXPECT_NE(qvstore::check_query_name(other, 14), 0);
+    char other[qv::store::kQueryNameRoom] = "UMACD";
+    EXPECT_NE(qv::store::check_query_name(other, 14), 0);
 }
 
 TEST(QuerySpec, Limits)

@@ -59,8 +59,8 @@ TEST_F(Schema, EveryTableWithItsColumns)
     for (const Case &c : cases)
         EXPECT_EQ(table_columns(c.table), c.columns) << c.table;
     EXPECT_EQ(QVB_reccnt_direct("select count(*) from sqlite_master where type='table' and name like 'QV%'"),
-              static_cast<int>(qvstore::schema_tables().size()) + 2); // and the base-time tables
-    EXPECT_EQ(qvstore::schema_tables().size(), 67u);
+              static_cast<int>(qv::store::schema_tables().size()) + 2); // and the base-time tables
+    EXPECT_EQ(qv::store::schema_tables().size(), 67u);
     // The additional columns stand where they belong.
     EXPECT_EQ(QVB_reccnt_direct("select cid from pragma_table_info('QVYODDS') where name='TOSU'"), 3);
     EXPECT_EQ(QVB_reccnt_direct("select cid from pragma_table_info('QVSEI2') where name='MAEURIF'"), 26);
@@ -102,7 +102,7 @@ TEST_F(Schema, LookupIndexesExist)
 {
     open_fresh();
     EXPECT_EQ(QVB_reccnt_direct("select count(*) from sqlite_master where type='index' and name like 'QVIX%'"),
-              qvstore::lookup_index_count);
+              qv::store::kLookupIndexCount);
     exec("drop index QVIX_SEI2_UMACD");
     QVB_commit(1);
     QVB_end();
@@ -152,24 +152,24 @@ TEST_F(Schema, StartCreatesEachMissingBaseTimeTable)
 TEST_F(Schema, CreationTexts)
 {
     char buf[8];
-    EXPECT_EQ(qvstore::creation_text(67, nullptr, 0), 0);
-    EXPECT_EQ(qvstore::creation_text(-1, nullptr, 0), 0);
-    int n = qvstore::creation_text(22, nullptr, 0);
+    EXPECT_EQ(qv::store::creation_text(67, nullptr, 0), 0);
+    EXPECT_EQ(qv::store::creation_text(-1, nullptr, 0), 0);
+    int n = qv::store::creation_text(22, nullptr, 0);
     EXPECT_GT(n, 0);
-    EXPECT_EQ(qvstore::creation_text(22, buf, sizeof buf), 0);
+    EXPECT_EQ(qv::store::creation_text(22, buf, sizeof buf), 0);
     std::string text(n + 1, '\0');
-    EXPECT_EQ(qvstore::creation_text(22, text.data(), n + 1), n);
+    EXPECT_EQ(qv::store::creation_text(22, text.data(), n + 1), n);
     EXPECT_EQ(text.substr(0, n),
               "CREATE TABLE IF NOT EXISTS QVKESSYU (BKESYCD TEXT(2) NOT NULL CONSTRAINT KEYDATA PRIMARY KEY, "
               "NAIYO TEXT(8))");
-    EXPECT_EQ(qvstore::engine_creation_text(qvstore::base_time_table(2)),
+    EXPECT_EQ(qv::store::engine_creation_text(qv::store::base_time_table(2)),
               "CREATE TABLE IF NOT EXISTS QVBASETIME2 (NE INTEGER NOT NULL, BASYOCD TEXT(2) NOT NULL, "
               "KAI TEXT(2) NOT NULL, SHIBADA TEXT(1) NOT NULL, KYORI INTEGER NOT NULL, BTIME INTEGER, "
               "CONSTRAINT KEYDATA PRIMARY KEY(NE, BASYOCD, KAI, SHIBADA, KYORI))");
-    EXPECT_EQ(qvstore::column_type("QVPED_7", "KBAMEI"), qvstore::ColumnType::text);
-    EXPECT_EQ(qvstore::column_type("", "NEGAHI"), qvstore::ColumnType::integer);
-    EXPECT_EQ(qvstore::column_type("", "KAI"), qvstore::ColumnType::text);
-    EXPECT_EQ(qvstore::column_type("", "NOSUCH"), qvstore::ColumnType::unknown);
+    EXPECT_EQ(qv::store::column_type("QVPED_7", "KBAMEI"), qv::store::ColumnType::text);
+    EXPECT_EQ(qv::store::column_type("", "NEGAHI"), qv::store::ColumnType::integer);
+    EXPECT_EQ(qv::store::column_type("", "KAI"), qv::store::ColumnType::text);
+    EXPECT_EQ(qv::store::column_type("", "NOSUCH"), qv::store::ColumnType::unknown);
 }
 
 TEST_F(Schema, CompactKeepsEveryRowUnderTheOriginalName)

@@ -39,20 +39,20 @@ TEST(Cp932Like, Patterns)
         {"05200212%", "062002120811", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(qvstore::cp932_like(c.pattern, c.text), c.match) << c.pattern << " / " << c.text;
-    EXPECT_TRUE(qvstore::cp932_like("100!%", "100%", "!"));
-    EXPECT_FALSE(qvstore::cp932_like("100!%", "1000", "!"));
-    EXPECT_TRUE(qvstore::cp932_like("a阪_", "a_", "阪")); // a double-byte escape character
-    EXPECT_FALSE(qvstore::cp932_like("a阪_", "ax", "阪"));
+        EXPECT_EQ(qv::store::cp932_like(c.pattern, c.text), c.match) << c.pattern << " / " << c.text;
+    EXPECT_TRUE(qv::store::cp932_like("100!%", "100%", "!"));
+    EXPECT_FALSE(qv::store::cp932_like("100!%", "1000", "!"));
+    EXPECT_TRUE(qv::store::cp932_like("a阪_", "a_", "阪")); // a double-byte escape character
+    EXPECT_FALSE(qv::store::cp932_like("a阪_", "ax", "阪"));
 }
 
 TEST(AccessFunctions, MidAndClng)
 {
-    EXPECT_EQ(qvstore::access_mid("ABCDEF", 3, 2), "CD");
-    EXPECT_EQ(qvstore::access_mid("ABCDEF", 5, -1), "EF");
-    EXPECT_EQ(qvstore::access_mid("ABCDEF", 5, 10), "EF");
-    EXPECT_EQ(qvstore::access_mid("ABCDEF", 7, 1), "");
-    EXPECT_EQ(qvstore::access_mid("052002120811", 3, 8), "20021208");
+    EXPECT_EQ(qv::store::access_mid("ABCDEF", 3, 2), "CD");
+    EXPECT_EQ(qv::store::access_mid("ABCDEF", 5, -1), "EF");
+    EXPECT_EQ(qv::store::access_mid("ABCDEF", 5, 10), "EF");
+    EXPECT_EQ(qv::store::access_mid("ABCDEF", 7, 1), "");
+    EXPECT_EQ(qv::store::access_mid("052002120811", 3, 8), "20021208");
     struct Case {
         const char *text;
         int value;
@@ -60,13 +60,13 @@ TEST(AccessFunctions, MidAndClng)
                  {"3.5", 4}, {"-2.5", -2}, {"12ab", 12}, {"abc", 0}, {"+08", 8}};
     for (const Case &c : cases) {
         int v = -99;
-        EXPECT_TRUE(qvstore::access_clng_text(c.text, &v)) << c.text;
+        EXPECT_TRUE(qv::store::access_clng_text(c.text, &v)) << c.text;
         EXPECT_EQ(v, c.value) << c.text;
     }
     int v;
-    EXPECT_FALSE(qvstore::access_clng_text("2147483648", &v));
-    EXPECT_TRUE(qvstore::access_clng_number(2147483647.4, &v));
-    EXPECT_FALSE(qvstore::access_clng_number(1e300, &v));
+    EXPECT_FALSE(qv::store::access_clng_text("2147483648", &v));
+    EXPECT_TRUE(qv::store::access_clng_number(2147483647.4, &v));
+    EXPECT_FALSE(qv::store::access_clng_number(1e300, &v));
 }
 
 class AccessSql : public DbTest {};
@@ -147,8 +147,8 @@ TEST_F(AccessSql, PrefixLikeOnACodeUsesTheKey)
          "('052002120901', '0000003'), ('05200212080', '0000004')");
     EXPECT_EQ(QVB_reccnt("racecd+F=0520021208", 8), 3);
     sqlite3_stmt *st = nullptr;
-    std::string sql = "EXPLAIN QUERY PLAN " + qvstore::adapt_access_sql("SELECT COUNT(*) FROM QVSEI2 WHERE "
-                                                                        "RACECD Like '0520021208%'");
+    std::string sql = "EXPLAIN QUERY PLAN " + qv::store::adapt_access_sql("SELECT COUNT(*) FROM QVSEI2 WHERE "
+                                                                          "RACECD Like '0520021208%'");
     ASSERT_EQ(sqlite3_prepare_v2(db_handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK);
     std::string plan;
     while (sqlite3_step(st) == SQLITE_ROW)
@@ -195,7 +195,7 @@ TEST(SqlAdapt, Rewrites)
         {"quote in a prefix", "KBAMEI Like '1''%'", "(KBAMEI >= '1''' AND KBAMEI < '1(')"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(qvstore::adapt_access_sql(c.in), c.out) << c.name;
+        EXPECT_EQ(qv::store::adapt_access_sql(c.in), c.out) << c.name;
 }
 
 } // namespace

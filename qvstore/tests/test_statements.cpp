@@ -262,19 +262,19 @@ TEST_F(Statements, ProbeByExecuteFetch)
     int ind = 0, mkdate = 0;
     db_bind_text_param(probe, 1, key, &ind);
     db_bind_int_column(probe, 1, &mkdate, nullptr);
-    EXPECT_EQ(db_execute_fetch(probe), 1);
+    EXPECT_EQ(db_execute_fetch(probe), DB_ROW);
     EXPECT_EQ(mkdate, 20021201);
     std::strcpy(key, "052002120812");
-    EXPECT_EQ(db_execute_fetch(probe), 0);
+    EXPECT_EQ(db_execute_fetch(probe), DB_DONE);
     db_drop_statement(&probe);
-    EXPECT_EQ(db_execute_fetch(nullptr), -1);
+    EXPECT_EQ(db_execute_fetch(nullptr), DB_FAIL);
 }
 
 TEST_F(Statements, FailuresLeaveNoStatementBehind)
 {
     open_fresh();
     QVHSTMT h = reinterpret_cast<QVHSTMT>(1);
-    EXPECT_EQ(db_run(&h, "select * from NOTABLE"), 0);
+    EXPECT_EQ(db_run(&h, "select * from NOTABLE"), DB_FAIL);
     EXPECT_EQ(h, nullptr);
     h = reinterpret_cast<QVHSTMT>(1);
     EXPECT_EQ(db_prepare(&h, "select * from NOTABLE where A=?"), -1);
@@ -373,9 +373,9 @@ TEST_F(Statements, AutocommitConnectionCommitsEachStatement)
     QVB_end();
     ASSERT_EQ(QVB_start(path.c_str()), 1);
     exec("insert into QVBASYO (BASYOCD, NAIYO) values ('07', '新潟')");
-    EXPECT_EQ(db_set_manual_commit(0), 1);
+    EXPECT_EQ(db_set_manual_commit(0), DB_OK);
     EXPECT_FALSE(db_in_write_transaction());
-    EXPECT_EQ(db_set_manual_commit(2), 0);
+    EXPECT_EQ(db_set_manual_commit(2), DB_FAIL);
 }
 
 TEST_F(Statements, ReadScopeSeesOneStateAndNests)
@@ -431,41 +431,6 @@ TEST_F(Statements, NotAUri)
     EXPECT_EQ(QVB_start("file:odd.mdb"), 1);
     QVB_end();
     ASSERT_EQ(chdir(".."), 0);
-}
-
-int decide_by_date(int incoming, int stored) { return incoming > stored ? 1 : 0; }
-
-TEST_F(Statements, PedigreeDecisionTable)
-{
-    struct Case {
-        int type, k, incoming, result;
-    } cases[] = {
-        {1, 2, 0, 1},  {1, 1, 1, 1}, {1, 1, -1, 0}, {2, 1, 1, 0},  {2, 2, 1, 1},  {2, 2, -1, 0},
-        {2, 3, -1, 1}, {3, 2, 1, 0}, {3, 3, 1, 1},  {3, 4, -1, 0}, {4, 1, 1, -1},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(pedigree_decision(c.type, c.k, decide_by_date, 20020101 + c.incoming, 20020101), c.result)
-            << "type " << c.type << " k " << c.k;
-
-    open_fresh();
-    exec("insert into QVPED (UMACD, SEDCD, MKDATE) values ('0000001', '2', 20020101)");
-    QVHSTMT probe = nullptr;
-    ASSERT_EQ(db_prepare(&probe, "Select SEDCD,MKDATE from QVPED where UMACD=?"), 0);
-    char code[8] = "0000001", first[2] = "";
-    int ind = 0, mk = 0;
-    db_bind_text_param(probe, 1, code, &ind);
-    db_bind_text_column(probe, 1, first, sizeof first, nullptr);
-    db_bind_int_column(probe, 2, &mk, nullptr);
-    // The stored values are read after the probe: k = 2 and its date decide.
-    EXPECT_EQ(db_probe_pedigree_prepared(probe, 20020102, 2, first, &mk, decide_by_date), 1);
-    EXPECT_EQ(db_probe_pedigree_prepared(probe, 20011231, 2, first, &mk, decide_by_date), 0);
-    EXPECT_EQ(db_probe_pedigree_prepared(probe, 20020102, 3, first, &mk, decide_by_date), 0);
-    std::strcpy(code, "0000002");
-    EXPECT_EQ(db_probe_pedigree_prepared(probe, 20020102, 1, first, &mk, decide_by_date), 2);
-    EXPECT_EQ(db_probe_pedigree_prepared(probe, 20020102, 7, first, &mk, decide_by_date), -1);
-    db_drop_statement(&probe);
-    EXPECT_EQ(db_probe_pedigree_where("UMACD='0000001'", 20020102, 2, decide_by_date), 1);
-    EXPECT_EQ(db_probe_pedigree_where("UMACD='0000009'", 20020102, 2, decide_by_date), -1);
 }
 
 TEST_F(Statements, CountVariants)

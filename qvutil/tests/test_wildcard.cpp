@@ -1,4 +1,5 @@
 #include "qvutil.h"
+#include "wildcard.h"
 
 #include <gtest/gtest.h>
 

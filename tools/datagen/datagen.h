@@ -2,7 +2,7 @@
 // tests, benchmarks and the demo (not part of the product).
 //
 // Contract:
-// - Record builds one record of a kind's layout (qvstore/import_layouts.h):
+// - Record builds one record of a kind's layout (qvstore/layouts/layouts.h):
 //   blank-filled, fixed bytes in place, fields set by name. Misuse (an unknown
 //   name, a text wider than its field, a number that does not fit) throws
 //   std::invalid_argument: a fixture that cannot be written as asked must not
@@ -18,10 +18,11 @@
 #ifndef TOOLS_DATAGEN_DATAGEN_H
 #define TOOLS_DATAGEN_DATAGEN_H
 
-#include "qvstore/import_layouts.h"
+#include "qvstore/layouts/layouts.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,6 +31,8 @@
 #include <vector>
 
 namespace qv::datagen {
+
+namespace layout = qv::store::layout;
 
 // ---- Records -----------------------------------------------------------------
 
@@ -380,9 +383,16 @@ struct SeasonFileOptions {
 std::vector<std::string> write_season(const Season &s, const std::string &folder,
                                       const SeasonFileOptions &options = {});
 
+// ---- The real race data --------------------------------------------------------------
+
+// The folder of the real race days (QV_REALDATA_DIR/jra-2026), and its day
+// folders in date order; none when the real data is absent (tests then skip).
+std::filesystem::path real_data_folder();
+std::vector<std::filesystem::path> real_race_days();
+
 // ---- Layout documentation ---------------------------------------------------------
 
-// The Markdown tables of every layout of qvstore/import_layouts.h, as
+// The Markdown tables of every layout of qvstore/layouts/layouts.h, as
 // docs/records.md carries them.
 std::string layouts_markdown();
 

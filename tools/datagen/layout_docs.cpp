@@ -29,11 +29,11 @@ void table(std::string &out, std::span<const layout::Field> fields, const char *
     for (const layout::Field &f : fields)
         sorted.push_back(&f);
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const layout::Field *a, const layout::Field *b) { return a->offset < b->offset; });
+                     [](const layout::Field *a, const layout::Field *b) { return a->off < b->off; });
     out += std::string("| ") + offset_head + " | width | field | conversion |\n|---|---|---|---|\n";
     for (const layout::Field *f : sorted)
-        out += "| " + std::to_string(f->offset) + " | " + std::to_string(f->width) + " | " + std::string(f->name) +
-               " | " + conv_text(f->conv) + " |\n";
+        out += "| " + std::to_string(f->off) + " | " + std::to_string(f->width) + " | " + std::string(f->name) + " | " +
+               conv_text(f->conv) + " |\n";
 }
 
 } // namespace
@@ -69,7 +69,7 @@ std::string layouts_markdown()
         for (const layout::Block &b : l->blocks) {
             out +=
                 "\nBlock `" + std::string(b.name) + "`: " + std::to_string(b.count) + " blocks of " +
-                std::to_string(b.stride) + " bytes from offset " + std::to_string(b.offset) +
+                std::to_string(b.stride) + " bytes from offset " + std::to_string(b.off) +
                 (b.numbered_columns ? "; block n fills the columns named with n (1 to " + std::to_string(b.count) + ")"
                                     : "; each block is a row of its own") +
                 ".\n\n";
@@ -79,7 +79,7 @@ std::string layouts_markdown()
             std::string shown;
             for (char c : x.bytes)
                 shown += c == '\r' ? "CR " : c == '\n' ? "LF " : std::string(1, c) + " ";
-            out += "\nFixed bytes at " + std::to_string(x.offset) + ": " + shown.substr(0, shown.size() - 1) + ".\n";
+            out += "\nFixed bytes at " + std::to_string(x.off) + ": " + shown.substr(0, shown.size() - 1) + ".\n";
         }
     }
     return out;

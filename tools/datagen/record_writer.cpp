@@ -56,7 +56,7 @@ std::string RaceKey::race_code() const
 Record::Record(const layout::RecordLayout &l) : layout_(&l), bytes_(static_cast<std::size_t>(l.size), ' ')
 {
     for (const layout::Fixed &x : l.fixed)
-        bytes_.replace(static_cast<std::size_t>(x.offset), x.bytes.size(), x.bytes);
+        bytes_.replace(static_cast<std::size_t>(x.off), x.bytes.size(), x.bytes);
 }
 
 Record::Record(int kind)
@@ -76,7 +76,7 @@ void Record::put_text(const layout::Field &f, int base, std::string_view value)
     // A fixture text must not end in the middle of a double-byte character.
     if (ends_inside_character(value))
         fail(std::string(f.name) + ": text ends inside a double-byte character");
-    char *at = bytes_.data() + base + f.offset;
+    char *at = bytes_.data() + base + f.off;
     std::memset(at, ' ', static_cast<std::size_t>(f.width));
     std::memcpy(at, value.data(), value.size());
 }
@@ -90,7 +90,7 @@ void Record::put_num(const layout::Field &f, int base, long long value, char pad
     std::string digits = std::to_string(value);
     if (digits.size() > static_cast<std::size_t>(f.width))
         fail(std::string(f.name) + ": " + digits + " does not fit " + std::to_string(f.width) + " digits");
-    char *at = bytes_.data() + base + f.offset;
+    char *at = bytes_.data() + base + f.off;
     std::memset(at, pad, static_cast<std::size_t>(f.width));
     std::memcpy(at + f.width - digits.size(), digits.data(), digits.size());
 }
@@ -110,7 +110,7 @@ Record &Record::num(std::string_view name, long long value, char pad)
 Record &Record::blank(std::string_view name)
 {
     const layout::Field &f = field_of(layout_->fields, name, layout_->title);
-    std::memset(bytes_.data() + f.offset, ' ', static_cast<std::size_t>(f.width));
+    std::memset(bytes_.data() + f.off, ' ', static_cast<std::size_t>(f.width));
     return *this;
 }
 
@@ -129,7 +129,7 @@ BlockRef Record::block(std::string_view name, int index)
         fail(std::string(layout_->title) + ": no block " + std::string(name));
     if (index < 0 || index >= b->count)
         fail(std::string(name) + ": no block " + std::to_string(index));
-    return BlockRef(*this, *b, b->offset + index * b->stride);
+    return BlockRef(*this, *b, b->off + index * b->stride);
 }
 
 Record &Record::put(int offset, std::string_view bytes)
@@ -160,7 +160,7 @@ void Record::put_key(int base, const RaceKey &k)
 std::string_view Record::field(std::string_view name) const
 {
     const layout::Field &f = field_of(layout_->fields, name, layout_->title);
-    return std::string_view(bytes_).substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
+    return std::string_view(bytes_).substr(static_cast<std::size_t>(f.off), static_cast<std::size_t>(f.width));
 }
 
 // ---- BlockRef ------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // database knows before a day, from the runs of the season and its history.
 #include "datagen.h"
 
-#include "qvstore/import_layout_code_master.h"
+#include "qvstore/layouts/code_master.h"
 #include "qvutil/qvutil.h"
 
 #include <algorithm>
@@ -94,13 +94,6 @@ void add_run(Tally &x, const Race &r, const Runner &u, int year)
             (jump ? x.year_jump_added : x.year_added) += r.added_prize;
     }
     x.distance += r.distance;
-}
-
-std::string fmt(const char *format, long long v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
 }
 
 long long cap(long long v, int digits)
@@ -196,13 +189,13 @@ const Runner *runner_placed(const Race &r, int place)
 // run and a runner result of one race agree; then the past run's own.
 void put_past_run(Record &rec, int b, const Season &s, const Race &r, const Runner &u)
 {
-    const int base = layout::kHorseBlocks[0].offset + b * layout::kPastRunSize;
+    const int base = layout::kHorseBlocks[0].off + b * layout::kPastRunSize;
     const Record runner = runner_result_record(s, r, u), race = race_result_record(s, r);
     for (const layout::Field &f : layout::kPastRunFields)
         for (const Record *from : {&runner, &race}) {
             const layout::Field *g = layout::find_field(from->layout(), f.name);
             if (g && g->width == f.width && layout::is_column(g->conv)) {
-                rec.put(base + f.offset, from->field(f.name));
+                rec.put(base + f.off, from->field(f.name));
                 break;
             }
         }
@@ -369,7 +362,7 @@ Record sire_record(const Season &s, const Totals &t, int index, int mkdate)
         .text("TBAMEI", x.name)
         .num("SEINEN", x.birth_year)
         .text("KEIROCD", x.coat)
-        .text("SANTICD", imported ? "201" : fmt("%03lld", 1 + index % 20))
+        .text("SANTICD", imported ? "201" : qv::format("%03d", 1 + index % 20))
         .text("YUNYUF", imported ? "3" : "1")
         .text("TTUMACD", x.sire_code)
         .text("TTBAMEI", x.sire_name)
@@ -524,7 +517,7 @@ Record pedigree_record(const Season &s, int index, int mkdate)
         if (e == 1)
             b.text("EBAMEI", latin_name(x.code))
                 .num("SEINEN", h.birth / 10000 - rng.uniform(4, 12))
-                .text("KEIROCD", fmt("%02lld", rng.uniform(1, 6)))
+                .text("KEIROCD", qv::format("%02d", rng.uniform(1, 6)))
                 .text("BKESYCD", "01");
     }
     return rec;

@@ -10,13 +10,6 @@ namespace qv::datagen {
 
 namespace {
 
-std::string fmt(const char *format, int v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
-
 // A race time in tenths of a second as the four characters m ss t.
 std::string time4(int tenths)
 {
@@ -110,11 +103,11 @@ void fill_training(Record &rec, const Race &r, const Runner &u, const Stable &st
             .text("TKBASYO", st.touzai == "1" ? "栗東坂" : "美浦Ｗ")
             .text("TKCOURSE", st.touzai == "1" ? "坂" : "Ｗ")
             .text("TKBABA", grounds[rng.uniform(0, 2)])
-            .text("TK6F", fmt("%4d", tenths4 * 160 / 100 / 10) + "." + std::to_string(tenths4 % 10))
-            .text("TK5F", fmt("%4d", tenths4 * 130 / 100 / 10) + "." + std::to_string(tenths4 % 10))
-            .text("TK4F", fmt("%4d", tenths4 / 10) + "." + std::to_string(tenths4 % 10))
-            .text("TK3F", fmt("%4d", tenths4 * 74 / 100 / 10) + "." + std::to_string(tenths4 % 10))
-            .text("TK1F", fmt("%4d", rng.uniform(115, 135) / 10) + "." + std::to_string(rng.uniform(0, 9)))
+            .text("TK6F", qv::format("%4d", tenths4 * 160 / 100 / 10) + "." + std::to_string(tenths4 % 10))
+            .text("TK5F", qv::format("%4d", tenths4 * 130 / 100 / 10) + "." + std::to_string(tenths4 % 10))
+            .text("TK4F", qv::format("%4d", tenths4 / 10) + "." + std::to_string(tenths4 % 10))
+            .text("TK3F", qv::format("%4d", tenths4 * 74 / 100 / 10) + "." + std::to_string(tenths4 % 10))
+            .text("TK1F", qv::format("%4d", rng.uniform(115, 135) / 10) + "." + std::to_string(rng.uniform(0, 9)))
             .text("TKNANBU", std::to_string(rng.uniform(1, 9)))
             .text("TKASIRO", styles[rng.uniform(0, 3)])
             .text("TKYAJIR", std::to_string(rng.uniform(1, 5)));
@@ -161,7 +154,7 @@ void fill_runner_card(Record &rec, const Season &s, const Race &r, int horse, co
             .num("KINRYO", run->weight_carried)
             .text("KAWARIF", rng.chance(0.05) ? "1" : " ")
             .text("BYOSO", rng.chance(0.5) ? std::to_string(rng.uniform(0, 4)) : " ")
-            .text("RATING", rng.chance(0.7) ? fmt("%3d", rng.uniform(40, 120)) : "   ");
+            .text("RATING", rng.chance(0.7) ? qv::format("%3d", rng.uniform(40, 120)) : "   ");
         fill_training(rec, r, *run, st);
     }
     rec.num("MKDATE", r.card_mkdate);
@@ -230,7 +223,7 @@ OddsTexts odds_texts(const Race &r, int kind)
 
     OddsTexts t;
     for (int h = 1; h <= 18; ++h)
-        t.win += h <= n ? fmt("%05d", std::min(odds[static_cast<std::size_t>(h)], 99999)) : "     ";
+        t.win += h <= n ? qv::format("%05d", std::min(odds[static_cast<std::size_t>(h)], 99999)) : "     ";
     for (int a = 1; a <= 8; ++a)
         for (int b = a; b <= 8; ++b) {
             double q = 0;
@@ -249,11 +242,11 @@ OddsTexts odds_texts(const Race &r, int kind)
             else if (q <= 0)
                 t.bracket += "-----"; // one runner in the bracket: no such pair
             else
-                t.bracket += fmt("%05d", tenths(7.75 / q, 99999));
+                t.bracket += qv::format("%05d", tenths(7.75 / q, 99999));
         }
     for (int k = 1; k <= 17; ++k)
         for (int l = k + 1; l <= 18; ++l)
-            t.pairs[k - 1] += k <= n && l <= n ? fmt("%07d", tenths(7.75 / pair_p(k, l), 9999999)) : "       ";
+            t.pairs[k - 1] += k <= n && l <= n ? qv::format("%07d", tenths(7.75 / pair_p(k, l), 9999999)) : "       ";
     return t;
 }
 
@@ -271,7 +264,7 @@ Record odds_record(const Season &s, const Race &r, int kind)
         .text("TAN", t.win)
         .text("WAKU", t.bracket);
     for (int k = 1; k <= 17; ++k)
-        rec.text(fmt("UMA%02d", k), t.pairs[k - 1]);
+        rec.text(qv::format("UMA%02d", k), t.pairs[k - 1]);
     return rec;
 }
 

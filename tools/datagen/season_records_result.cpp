@@ -4,7 +4,7 @@
 // two always agree.
 #include "datagen.h"
 
-#include "qvstore/import_layout_result.h"
+#include "qvstore/layouts/result.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,7 +44,7 @@ void copy_shared_fields(Record &to, const Record &from, std::initializer_list<st
             continue;
         const layout::Field *g = layout::find_field(from.layout(), f.name);
         if (g && g->width == f.width && layout::is_column(g->conv))
-            to.put(f.offset, from.field(f.name));
+            to.put(f.off, from.field(f.name));
     }
 }
 
@@ -139,7 +139,7 @@ Record runner_result_record(const Season &s, const Race &r, const Runner &u)
     const layout::Block &training = *layout::find_block(card.layout(), "training");
     rec.put(layout::kRunnerTrainingOffset,
             std::string_view(card.bytes())
-                .substr(static_cast<std::size_t>(training.offset), static_cast<std::size_t>(training.stride)));
+                .substr(static_cast<std::size_t>(training.off), static_cast<std::size_t>(training.stride)));
     const int n = static_cast<int>(r.runners.size());
     const Runner &winner = by_place(r, 1);
     Rng rng(u.detail_seed ^ 0x3C3Cull);

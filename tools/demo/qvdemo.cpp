@@ -38,7 +38,7 @@ bool register_file(int kind, const std::string &path)
         std::fprintf(stderr, "import of %s (kind %d) failed: error %d\n", path.c_str(), kind, QVB_GetLastError());
         return false;
     }
-    if (kind == 0 && QVB_register(9, path.c_str(), nullptr, nullptr) != 0)
+    if (kind == QVB_DATA_HORSE && QVB_register(QVB_DATA_HORSE_PAST_RUNS, path.c_str(), nullptr, nullptr) != 0)
         return false;
     return true;
 }
@@ -59,13 +59,14 @@ void show_race(const std::string &code)
     void *runners = get_denmah2code(code.c_str(), nullptr);
     if (card && get_rec_size(card) == 1) {
         const char *c = static_cast<const char *>(card);
-        say("  " + qv::field_text(c + qvrec::racedrec::TOKU15.off, qvrec::racedrec::TOKU15.width) + " (" + code +
-            "), " + std::to_string(get_rec_size(runners)) + " runners");
+        say("  " + qv::field_text(c + qv::base::rec::racedrec::TOKU15.off, qv::base::rec::racedrec::TOKU15.width) +
+            " (" + code + "), " + std::to_string(get_rec_size(runners)) + " runners");
         for (int i = 0; i < get_rec_size(runners) && i < 5; ++i) {
-            const char *h = static_cast<const char *>(runners) + static_cast<std::size_t>(i) * qvrec::racedhrec::kSize;
-            say("    " + std::string(h + qvrec::racedhrec::UMABAN.off, 2) + " " +
-                qv::field_text(h + qvrec::racedhrec::KBAMEI.off, qvrec::racedhrec::KBAMEI.width) + " / " +
-                qv::field_text(h + qvrec::racedhrec::KISYU.off, qvrec::racedhrec::KISYU.width));
+            const char *h =
+                static_cast<const char *>(runners) + static_cast<std::size_t>(i) * qv::base::rec::racedhrec::kSize;
+            say("    " + std::string(h + qv::base::rec::racedhrec::UMABAN.off, 2) + " " +
+                qv::field_text(h + qv::base::rec::racedhrec::KBAMEI.off, qv::base::rec::racedhrec::KBAMEI.width) +
+                " / " + qv::field_text(h + qv::base::rec::racedhrec::KISYU.off, qv::base::rec::racedhrec::KISYU.width));
         }
     }
     release_data(card);
@@ -118,14 +119,14 @@ int main(int argc, char **argv)
         show_race(code);
     QVB_freehstmt(any);
 
-    fs::path real = fs::path(QV_REALDATA_DIR) / "jra-2026";
-    if (fs::is_directory(real)) {
+    const std::vector<fs::path> real = dg::real_race_days();
+    if (!real.empty()) {
         std::string realdb = (work / "realdata.mdb").string();
         QVB_end();
         if (QVB_mk_DBfile(realdb.c_str()) != 1 || QVB_start(realdb.c_str()) != 1 || QVB_mk_table() != 1)
             return 1;
-        for (const auto &day : fs::directory_iterator(real))
-            if (day.is_directory() && !register_folder(day.path()))
+        for (const fs::path &day : real)
+            if (!register_folder(day))
                 return 1;
         summary("real race days");
     }

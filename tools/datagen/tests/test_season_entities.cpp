@@ -14,8 +14,8 @@ int num(std::string_view field) { return ::mui(std::string(field).c_str(), stati
 std::string_view block_field(const Record &r, int block, std::string_view name)
 {
     const auto &b = r.layout().blocks[0];
-    const qv::layout::Field *f = qv::layout::find_field(b.fields, name);
-    return std::string_view(r.bytes()).substr(static_cast<std::size_t>(b.offset + block * b.stride + f->offset),
+    const qv::store::layout::Field *f = qv::store::layout::find_field(b.fields, name);
+    return std::string_view(r.bytes()).substr(static_cast<std::size_t>(b.off + block * b.stride + f->off),
                                               static_cast<std::size_t>(f->width));
 }
 
@@ -89,7 +89,7 @@ TEST(SeasonEntities, PedigreeAncestorsAreTheSameWhereverTheyStand)
     Season s = small();
     auto code_at = [](const Record &r, int e) {
         const auto &b = r.layout().blocks[e < 2 ? 0 : 1];
-        int at = b.offset + (e < 2 ? e : e - 2) * b.stride + 1;
+        int at = b.off + (e < 2 ? e : e - 2) * b.stride + 1;
         return std::string(r.bytes().substr(static_cast<std::size_t>(at), 7));
     };
     // A horse whose dam sire is another horse's sire: the sire's parents are

@@ -1,14 +1,14 @@
 // Comment data files (kind 13), 2050 bytes a runner: a comment -> QVKKCOM and
 // a memo -> QVJCOM, both keyed by race code and horse code. Stored data files
 // depend on these offsets.
-#ifndef QVSTORE_IMPORT_LAYOUT_COMMENT_H
-#define QVSTORE_IMPORT_LAYOUT_COMMENT_H
+#ifndef QVSTORE_LAYOUTS_COMMENT_H
+#define QVSTORE_LAYOUTS_COMMENT_H
 
-#include "qvstore/import_layout.h"
+#include "qvstore/layouts/layout.h"
 
 #include <array>
 
-namespace qv::layout {
+namespace qv::store::layout {
 
 // Begins with the race key block; the meeting year does not enter the key.
 inline constexpr std::array<Field, 5> kCommentFields{{
@@ -27,6 +27,6 @@ inline constexpr RecordLayout kComment{13, "comment", 2050, true, kCommentFields
 static_assert(layout_ok(kComment));
 static_assert(offset_of(kComment, "JCOM") + 960 == 2011);
 
-} // namespace qv::layout
+} // namespace qv::store::layout
 
 #endif

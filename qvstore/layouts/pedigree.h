@@ -1,14 +1,14 @@
 // Pedigree data files (kind 6), 839 bytes a horse: the horse's sire and dam
 // codes -> QVPHORSE, and its fourteen ancestors of three generations, one row
 // of QVPED each. Stored data files depend on these offsets.
-#ifndef QVSTORE_IMPORT_LAYOUT_PEDIGREE_H
-#define QVSTORE_IMPORT_LAYOUT_PEDIGREE_H
+#ifndef QVSTORE_LAYOUTS_PEDIGREE_H
+#define QVSTORE_LAYOUTS_PEDIGREE_H
 
-#include "qvstore/import_layout.h"
+#include "qvstore/layouts/layout.h"
 
 #include <array>
 
-namespace qv::layout {
+namespace qv::store::layout {
 
 // A parent (generation 1): the full entry.
 inline constexpr std::array<Field, 7> kParentFields{{
@@ -50,8 +50,8 @@ inline constexpr int kEntries = 14;
 constexpr int generation(int e) { return e < 2 ? 1 : e < 6 ? 2 : 3; }
 constexpr int entry_offset(int e)
 {
-    return e < 2 ? kPedigreeBlocks[0].offset + e * kPedigreeBlocks[0].stride
-                 : kPedigreeBlocks[1].offset + (e - 2) * kPedigreeBlocks[1].stride;
+    return e < 2 ? kPedigreeBlocks[0].off + e * kPedigreeBlocks[0].stride
+                 : kPedigreeBlocks[1].off + (e - 2) * kPedigreeBlocks[1].stride;
 }
 // The entries holding the sire and the dam of entry e (e < 6).
 constexpr int sire_of(int e) { return 2 * e + 2; }
@@ -62,6 +62,6 @@ static_assert(layout_ok(kPedigree));
 static_assert(pedigree::entry_offset(13) + 42 == offset_of(kPedigree, "MKDATE"));
 static_assert(pedigree::sire_of(5) == 12 && pedigree::dam_of(5) == 13);
 
-} // namespace qv::layout
+} // namespace qv::store::layout
 
 #endif

@@ -5,14 +5,14 @@
 // odds 7; digits are the odds in tenths, "*" a mark, "-" no odds, "/" a
 // scratched runner. TAN holds horses 1 to 18, WAKU the 36 bracket pairs
 // (1,1) (1,2) .. (8,8), UMAnn horse n with horses n + 1 to 18.
-#ifndef QVSTORE_IMPORT_LAYOUT_ODDS_H
-#define QVSTORE_IMPORT_LAYOUT_ODDS_H
+#ifndef QVSTORE_LAYOUTS_ODDS_H
+#define QVSTORE_LAYOUTS_ODDS_H
 
-#include "qvstore/import_layout.h"
+#include "qvstore/layouts/layout.h"
 
 #include <array>
 
-namespace qv::layout {
+namespace qv::store::layout {
 
 inline constexpr int kWinOddsWidth = 5;
 inline constexpr int kPairOddsWidth = 7;
@@ -38,7 +38,7 @@ constexpr bool pair_rows_ok()
     int at = offset_of(kOdds, "UMA01");
     for (int k = 1; k <= 17; ++k) {
         const Field &f = kOddsFields[5 + k];
-        if (f.offset != at || f.width != kPairOddsWidth * (18 - k))
+        if (f.off != at || f.width != kPairOddsWidth * (18 - k))
             return false;
         at += f.width;
     }
@@ -50,6 +50,6 @@ static_assert(layout_ok(kOdds) && column_count(kOdds) == 23);
 static_assert(detail::pair_rows_ok());
 static_assert(width_of(kOdds, "TAN") == 18 * kWinOddsWidth && width_of(kOdds, "WAKU") == 36 * kWinOddsWidth);
 
-} // namespace qv::layout
+} // namespace qv::store::layout
 
 #endif

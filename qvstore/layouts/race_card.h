@@ -1,16 +1,16 @@
 // Race-card data files: race cards 1 (kind 5, per race) and 2 (kind 12, per
 // runner), and the special registrations built on them (kinds 14 and 15).
 // Stored data files depend on these offsets.
-#ifndef QVSTORE_IMPORT_LAYOUT_RACE_CARD_H
-#define QVSTORE_IMPORT_LAYOUT_RACE_CARD_H
+#ifndef QVSTORE_LAYOUTS_RACE_CARD_H
+#define QVSTORE_LAYOUTS_RACE_CARD_H
 
-#include "qvstore/import_layout.h"
+#include "qvstore/layouts/layout.h"
 
 #include <array>
 
-namespace qv::layout {
+namespace qv::store::layout {
 
-// The race key block (import_layout.h) is not repeated here: these tables list
+// The race key block (layout.h) is not repeated here: these tables list
 // its bytes only where they fill a column.
 
 // ---- Race card 1 (kind 5), 779 bytes: one race -> QVDEN1 --------------------
@@ -183,8 +183,8 @@ static_assert(layout_ok(kSpecialRace) && column_count(kSpecialRace) == 59);
 static_assert(layout_ok(kSpecialRunner) && column_count(kSpecialRunner) == 78);
 static_assert(offset_of(kRaceCard, "MKDATE") == 349 && offset_of(kSpecialRace, "TOSU") == 357);
 static_assert(offset_of(kRaceCardRunner, "MKDATE") == 693 && offset_of(kRaceCardRunner, "RATING") == 705);
-static_assert(kRunnerBlocks[0].offset + 3 * kRunnerBlocks[0].stride == offset_of(kRaceCardRunner, "TKAF"));
+static_assert(kRunnerBlocks[0].off + 3 * kRunnerBlocks[0].stride == offset_of(kRaceCardRunner, "TKAF"));
 
-} // namespace qv::layout
+} // namespace qv::store::layout
 
 #endif

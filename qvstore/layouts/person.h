@@ -7,14 +7,14 @@
 // 3-digit numbers. Besides the record's columns each table has the name and
 // kana without any blank (searched without blanks) and STOTAL, the wins of
 // all years: the first group of RTOTAL plus the first group of HRTOTAL.
-#ifndef QVSTORE_IMPORT_LAYOUT_PERSON_H
-#define QVSTORE_IMPORT_LAYOUT_PERSON_H
+#ifndef QVSTORE_LAYOUTS_PERSON_H
+#define QVSTORE_LAYOUTS_PERSON_H
 
-#include "qvstore/import_layout.h"
+#include "qvstore/layouts/layout.h"
 
 #include <array>
 
-namespace qv::layout {
+namespace qv::store::layout {
 
 // ---- Jockey (kind 2) --------------------------------------------------------
 inline constexpr std::array<Field, 73> kJockeyFields{{
@@ -173,6 +173,6 @@ static_assert(layout_ok(kStable) && column_count(kStable) == 46);
 static_assert(offset_of(kJockey, "MKDATE") == 159 && offset_of(kStable, "MKDATE") == 110);
 static_assert(offset_of(kJockey, "BSHAK") + 12 == 837 && offset_of(kStable, "BSHAK") + 12 == 572);
 
-} // namespace qv::layout
+} // namespace qv::store::layout
 
 #endif

@@ -6,14 +6,16 @@
 //
 // Header only: constexpr tables over plain arrays, checked at compile time
 // (every field inside its record, no two stored fields overlapping).
-#ifndef QVSTORE_IMPORT_LAYOUT_H
-#define QVSTORE_IMPORT_LAYOUT_H
+#ifndef QVSTORE_LAYOUTS_LAYOUT_H
+#define QVSTORE_LAYOUTS_LAYOUT_H
+
+#include "qvutil/qvutil.h"
 
 #include <cstddef>
 #include <span>
 #include <string_view>
 
-namespace qv::layout {
+namespace qv::store::layout {
 
 // How a field becomes a column value.
 enum class Conv : unsigned char {
@@ -30,13 +32,16 @@ constexpr bool is_column(Conv c) { return c != Conv::RecordInt && c != Conv::Rec
 constexpr bool is_digits(Conv c) { return c == Conv::Int || c == Conv::RecordInt; }
 constexpr bool is_nullable(Conv c) { return c == Conv::TrimNull || c == Conv::SqueezeNull; }
 
-// One field of a record. For a column the name is the column's; for a
-// record-only field it is a lower-case name of our own.
-struct Field {
-    std::string_view name;
-    int offset;
-    int width;
-    Conv conv;
+// One field of a record: a qv::Field (digit fields right-aligned and
+// zero-padded, the others blank-padded) with its conversion. For a column
+// the name is the column's; for a record-only field it is a lower-case name
+// of our own.
+struct Field : qv::Field {
+    Conv conv = Conv::Text;
+    constexpr Field() = default;
+    constexpr Field(std::string_view name, int off, int width, Conv conv)
+        : qv::Field{name, off, width, is_digits(conv) ? '0' : ' ', is_digits(conv)}, conv(conv)
+    {}
 };
 
 // A run of equal blocks inside a record (training blocks, past runs). Field
@@ -44,7 +49,7 @@ struct Field {
 // fills the columns named name + (n + 1), as TKZF1 to TKZF3.
 struct Block {
     std::string_view name;
-    int offset;
+    int off;
     int stride;
     int count;
     bool numbered_columns;
@@ -53,7 +58,7 @@ struct Block {
 
 // Bytes every record carries at a fixed place (the CR LF ending a record).
 struct Fixed {
-    int offset;
+    int off;
     std::string_view bytes;
 };
 
@@ -129,7 +134,7 @@ constexpr int offset_of(const RecordLayout &l, std::string_view name)
 {
     for (const Field &f : l.fields)
         if (f.name == name)
-            return f.offset;
+            return f.off;
     return -1;
 }
 
@@ -145,7 +150,7 @@ namespace detail {
 constexpr bool fields_fit(std::span<const Field> fields, int size)
 {
     for (const Field &f : fields)
-        if (f.offset < 0 || f.width <= 0 || f.offset + f.width > size)
+        if (f.off < 0 || f.width <= 0 || f.off + f.width > size)
             return false;
     return true;
 }
@@ -158,7 +163,7 @@ constexpr bool columns_apart(std::span<const Field> fields)
             const Field &a = fields[i], &b = fields[j];
             if (!is_column(a.conv) || !is_column(b.conv))
                 continue;
-            if (a.offset < b.offset + b.width && b.offset < a.offset + a.width)
+            if (a.off < b.off + b.width && b.off < a.off + a.width)
                 return false;
         }
     return true;
@@ -183,14 +188,14 @@ constexpr bool layout_ok(const RecordLayout &l)
     if (l.race_keyed && l.size < race_key::kSize)
         return false;
     for (const Block &b : l.blocks) {
-        if (b.count <= 0 || b.stride <= 0 || b.offset < 0 || b.offset + b.stride * b.count > l.size)
+        if (b.count <= 0 || b.stride <= 0 || b.off < 0 || b.off + b.stride * b.count > l.size)
             return false;
         if (!detail::fields_fit(b.fields, b.stride) || !detail::columns_apart(b.fields) ||
             !detail::names_unique(b.fields))
             return false;
     }
     for (const Fixed &x : l.fixed)
-        if (x.offset < 0 || x.offset + static_cast<int>(x.bytes.size()) > l.size)
+        if (x.off < 0 || x.off + static_cast<int>(x.bytes.size()) > l.size)
             return false;
     return true;
 }
@@ -209,6 +214,6 @@ constexpr int column_count(const RecordLayout &l)
     return n;
 }
 
-} // namespace qv::layout
+} // namespace qv::store::layout
 
 #endif

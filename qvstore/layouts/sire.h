@@ -1,14 +1,14 @@
 // Sire data files (kind 1), 2010 bytes a sire -> QVSIRE, with the name lists
 // of the sires' sires (QVSFLIST) and dams (QVSMLIST). Stored data files
 // depend on these offsets.
-#ifndef QVSTORE_IMPORT_LAYOUT_SIRE_H
-#define QVSTORE_IMPORT_LAYOUT_SIRE_H
+#ifndef QVSTORE_LAYOUTS_SIRE_H
+#define QVSTORE_LAYOUTS_SIRE_H
 
-#include "qvstore/import_layout.h"
+#include "qvstore/layouts/layout.h"
 
 #include <array>
 
-namespace qv::layout {
+namespace qv::store::layout {
 
 // Offspring placing counts (1st, 2nd, 3rd, others) are four 4-digit numbers.
 inline constexpr std::array<Field, 53> kSireFields{{
@@ -76,6 +76,6 @@ inline constexpr RecordLayout kSire{1, "sire", 2010, false, kSireFields};
 static_assert(layout_ok(kSire) && column_count(kSire) == 53);
 static_assert(offset_of(kSire, "MKDATE") == 480 && offset_of(kSire, "SDK36") + 16 == 1048);
 
-} // namespace qv::layout
+} // namespace qv::store::layout
 
 #endif

@@ -1,12 +1,12 @@
 // Code-master text files (kinds 16 to 22): one code a line, the code in the
 // line's first characters and its text after it. Stored files depend on the
 // code widths.
-#ifndef QVSTORE_IMPORT_LAYOUT_CODE_MASTER_H
-#define QVSTORE_IMPORT_LAYOUT_CODE_MASTER_H
+#ifndef QVSTORE_LAYOUTS_CODE_MASTER_H
+#define QVSTORE_LAYOUTS_CODE_MASTER_H
 
 #include <string_view>
 
-namespace qv::layout {
+namespace qv::store::layout {
 
 struct CodeMasterKind {
     int kind;
@@ -37,6 +37,6 @@ constexpr const CodeMasterKind *code_master_kind(int kind)
     return nullptr;
 }
 
-} // namespace qv::layout
+} // namespace qv::store::layout
 
 #endif

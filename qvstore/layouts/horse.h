@@ -2,16 +2,16 @@
 // horse: the horse with its family, totals and prizes -> QVHORSE, QVHORSEFM
 // and the name lists (kind 0); its last five runs -> QVSEI2 (kind 9).
 // Stored data files depend on these offsets.
-#ifndef QVSTORE_IMPORT_LAYOUT_HORSE_H
-#define QVSTORE_IMPORT_LAYOUT_HORSE_H
+#ifndef QVSTORE_LAYOUTS_HORSE_H
+#define QVSTORE_LAYOUTS_HORSE_H
 
-#include "qvstore/import_layout.h"
-#include "qvstore/import_layout_result.h"
+#include "qvstore/layouts/layout.h"
+#include "qvstore/layouts/result.h"
 
 #include <array>
 #include <iterator>
 
-namespace qv::layout {
+namespace qv::store::layout {
 
 // ---- The horse (kind 0) -----------------------------------------------------
 // A prize amount has 10 digits: its first 7 are SYOKIN (and the like), its
@@ -211,7 +211,7 @@ inline constexpr auto kPastRunFields = [] {
         out[kRaceHeadFields + i] = kPastRunOwnFields[i];
     return out;
 }();
-static_assert(kPastRunFields[kRaceHeadFields - 1].name == "KYORI" && kPastRunFields[kRaceHeadFields - 1].offset == 119);
+static_assert(kPastRunFields[kRaceHeadFields - 1].name == "KYORI" && kPastRunFields[kRaceHeadFields - 1].off == 119);
 
 inline constexpr int kPastRunSize = 590;
 inline constexpr int kPastRunCount = 5;
@@ -228,12 +228,12 @@ inline constexpr RecordLayout kPastRun{9, "past run", kPastRunSize, true, kPastR
 
 // ---- QVHORSEFM: the family columns of the horse, names cut but never NULL ----
 inline constexpr auto kHorseFamilyFields = [] {
-    constexpr std::string_view names[] = {"UMACD",  "SYUBOCD", "FNAME",  "MCODE", "MNAME", "MFCODE",
-                                          "MFNAME", "MMCODE",  "MMNAME", "TKYO",  "MKDATE"};
-    std::array<Field, std::size(names)> out{};
+    constexpr std::string_view kNames[] = {"UMACD",  "SYUBOCD", "FNAME",  "MCODE", "MNAME", "MFCODE",
+                                           "MFNAME", "MMCODE",  "MMNAME", "TKYO",  "MKDATE"};
+    std::array<Field, std::size(kNames)> out{};
     for (std::size_t i = 0; i < out.size(); ++i) {
         for (const Field &f : kHorseFields)
-            if (f.name == names[i])
+            if (f.name == kNames[i])
                 out[i] = f;
         if (out[i].conv == Conv::TrimNull)
             out[i].conv = Conv::Trim;
@@ -265,9 +265,9 @@ static_assert(offset_of(kHorse, "MKDATE") == horse::kMkdate && offset_of(kHorse,
               offset_of(kHorse, "MNAME") == horse::kDamName && offset_of(kHorse, "BANUSI") == horse::kOwner &&
               offset_of(kHorse, "SEISAN") == horse::kBreeder);
 static_assert(offset_of(kHorse, "DK36") + 8 + 120 == 1064);
-static_assert(kHorseBlocks[0].offset + kPastRunCount * kPastRunSize == 4014);
+static_assert(kHorseBlocks[0].off + kPastRunCount * kPastRunSize == 4014);
 static_assert(offset_of(kPastRun, "BM1OR2TIME") == 546);
 
-} // namespace qv::layout
+} // namespace qv::store::layout
 
 #endif

@@ -1,15 +1,15 @@
 // Result data files: race results 1 (kind 4, per race), race results 2
 // (kind 8, per runner) and course records (kind 99, per race). Stored data
 // files depend on these offsets.
-#ifndef QVSTORE_IMPORT_LAYOUT_RESULT_H
-#define QVSTORE_IMPORT_LAYOUT_RESULT_H
+#ifndef QVSTORE_LAYOUTS_RESULT_H
+#define QVSTORE_LAYOUTS_RESULT_H
 
-#include "qvstore/import_layout.h"
-#include "qvstore/import_layout_race_card.h"
+#include "qvstore/layouts/layout.h"
+#include "qvstore/layouts/race_card.h"
 
 #include <array>
 
-namespace qv::layout {
+namespace qv::store::layout {
 
 namespace detail {
 template <std::size_t N, std::size_t M>
@@ -249,7 +249,7 @@ inline constexpr auto kRunnerResultFields = [] {
     for (const Field &f : kRunnerResultHead)
         out[n++] = f;
     for (const Field &f : kTrainingFields)
-        out[n++] = Field{f.name, kRunnerTrainingOffset + f.offset, f.width, f.conv};
+        out[n++] = Field{f.name, kRunnerTrainingOffset + f.off, f.width, f.conv};
     return out;
 }();
 
@@ -273,8 +273,8 @@ inline constexpr auto kCourseRecordFields = [] {
     std::size_t n = 0;
     out[n++] = Field{"racecd", 0, 12, Conv::RecordText};
     for (const Field &f : kRaceResultFields)
-        if (f.offset >= 123 && f.offset < 287)
-            out[n++] = Field{f.name, f.offset - kCourseRecordShift, f.width, f.conv};
+        if (f.off >= 123 && f.off < 287)
+            out[n++] = Field{f.name, f.off - kCourseRecordShift, f.width, f.conv};
     out[n++] = Field{"mkdate", 176, 8, Conv::RecordInt};
     return out;
 }();
@@ -305,13 +305,13 @@ static_assert(layout_ok(kRaceResultRunning) && column_count(kRaceResultRunning) 
 static_assert(layout_ok(kRunnerResult) && column_count(kRunnerResult) == 67);
 static_assert(layout_ok(kCourseRecord) && column_count(kCourseRecord) == 18);
 static_assert(offset_of(kRaceResult, "MKDATE") == 2326 && offset_of(kRaceResult, "SEED") == 380);
-static_assert(kPayoutBlocks[6].offset + kPayoutBlocks[6].stride * kPayoutBlocks[6].count == 747);
-static_assert(kRunningBlocks[1].offset + kRunningBlocks[1].stride * kRunningBlocks[1].count ==
+static_assert(kPayoutBlocks[6].off + kPayoutBlocks[6].stride * kPayoutBlocks[6].count == 747);
+static_assert(kRunningBlocks[1].off + kRunningBlocks[1].stride * kRunningBlocks[1].count ==
               offset_of(kRaceResult, "MKDATE"));
 static_assert(offset_of(kRunnerResult, "TKZF") == 384 && offset_of(kRunnerResult, "MKDATE") == 424);
 static_assert(offset_of(kCourseRecord, "RRBASYOCD") == 174 && offset_of(kCourseRecord, "CRECFLG") == 12);
 static_assert(detail::race_columns_known());
 
-} // namespace qv::layout
+} // namespace qv::store::layout
 
 #endif

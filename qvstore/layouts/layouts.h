@@ -1,20 +1,20 @@
 // Every data-file layout by import kind, for code that handles any kind (the
 // data-file writer, the layout docs, tests). Add a kind with one include and
 // one row.
-#ifndef QVSTORE_IMPORT_LAYOUTS_H
-#define QVSTORE_IMPORT_LAYOUTS_H
+#ifndef QVSTORE_LAYOUTS_LAYOUTS_H
+#define QVSTORE_LAYOUTS_LAYOUTS_H
 
-#include "qvstore/import_layout.h"
-#include "qvstore/import_layout_comment.h"
-#include "qvstore/import_layout_horse.h"
-#include "qvstore/import_layout_pedigree.h"
-#include "qvstore/import_layout_person.h"
-#include "qvstore/import_layout_sire.h"
-#include "qvstore/import_layout_odds.h"
-#include "qvstore/import_layout_race_card.h"
-#include "qvstore/import_layout_result.h"
+#include "qvstore/layouts/layout.h"
+#include "qvstore/layouts/comment.h"
+#include "qvstore/layouts/horse.h"
+#include "qvstore/layouts/pedigree.h"
+#include "qvstore/layouts/person.h"
+#include "qvstore/layouts/sire.h"
+#include "qvstore/layouts/odds.h"
+#include "qvstore/layouts/race_card.h"
+#include "qvstore/layouts/result.h"
 
-namespace qv::layout {
+namespace qv::store::layout {
 
 struct KindLayout {
     int kind;
@@ -49,6 +49,6 @@ constexpr bool sizes_agree()
 
 static_assert(detail::sizes_agree(), "a layout's size differs from its kind's record size");
 
-} // namespace qv::layout
+} // namespace qv::store::layout
 
 #endif

@@ -1,0 +1,55 @@
+// All process-wide state of qvbase in one place: the hooks and settings of
+// the services, the code tables, the loaded manual changes, the search start
+// years and the test probe of the record fetch. reset_state restores all of
+// it for tests. Internal to the library.
+#ifndef QVBASE_STATE_H
+#define QVBASE_STATE_H
+
+#include "qvbase/qvbase.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qv::base {
+
+// One code table loaded from a code master: a block of 36-byte entries.
+struct CodeTable {
+    void *block = nullptr;
+    int count = 0;
+};
+inline constexpr int kCodeTables = 7;
+
+using ManualChange = std::array<char, rec::denmatnrec::kSize>;
+
+struct State {
+    // services.cpp
+    QvScpCallback scp_callback = nullptr;
+    QvScpWindowHook scp_window = nullptr;
+    void *scp_window_context = nullptr;
+    QvWaitHook wait_hook = nullptr;
+    void *wait_context = nullptr;
+    QvInitCallback init_callback = nullptr;
+    int locked = 0;
+    std::string data_path;
+    // code_tables.cpp
+    CodeTable code_tables[kCodeTables];
+    // manual_changes.cpp: sorted by race code and horse number
+    std::vector<ManualChange> manual_changes;
+    bool manual_changes_loaded = false;
+    // search_state.cpp: the start year of each entity's condition search
+    int min_years[4] = {0, 0, 0, 0};
+    // record_fetch.cpp: runs after the count and before the SELECT (tests)
+    std::function<void()> fetch_probe;
+};
+
+State &state();
+
+// Frees the code tables and restores every value above to its start; for
+// tests.
+void reset_state();
+
+} // namespace qv::base
+
+#endif

@@ -1,0 +1,133 @@
+// The C++ record layer: owned blocks, fields, the record view and the typed
+// range; the digit checks, to_int, format and the SQL literal.
+#include "qvutil.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A small layout of our own: a code, a name and a number.
+struct pairrec {
+    static constexpr int kSize = 12;
+    static constexpr qv::Field CODE{"CODE", 0, 3};
+    static constexpr qv::Field NAME{"NAME", 3, 6};
+    static constexpr qv::Field NUM{"NUM", 9, 3, '0', true};
+};
+
+TEST(RecordView, BlockOwnsAndReleases)
+{
+    int held = get_alloc_memory_size();
+    {
+        qv::Block b = qv::Block::alloc(pairrec::kSize, 2);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b.count(), 2);
+        EXPECT_EQ(b.record_size(), pairrec::kSize);
+        EXPECT_EQ(b.record(1) - b.data(), pairrec::kSize);
+        EXPECT_GT(get_alloc_memory_size(), held);
+    }
+    EXPECT_EQ(get_alloc_memory_size(), held);
+
+    qv::Block kept(alloc_data(4, 1));
+    void *raw = kept.release();
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(get_rec_size(raw), 1);
+    release_data(raw);
+    EXPECT_EQ(qv::Block().count(), 0);
+    EXPECT_EQ(qv::record_size_of(nullptr), 0);
+}
+
+TEST(RecordView, PutTextNumberAndCopy)
+{
+    qv::Block b = qv::Block::alloc(pairrec::kSize, 2);
+    qv::Records<pairrec> rows(b);
+    ASSERT_EQ(rows.size(), 2);
+    rows[0].put(pairrec::CODE, "A");
+    rows[0].put(pairrec::NAME, "馬名前"); // 6 bytes of CP932
+    rows[0].put(pairrec::NUM, 7);
+    EXPECT_EQ(std::string(b.data(), 12), std::string("A  ") + "馬名前" + "007");
+    EXPECT_EQ(rows[0].text(pairrec::CODE), "A");
+    EXPECT_EQ(rows[0].number(pairrec::NUM), 7);
+    EXPECT_FALSE(rows[0].blank(pairrec::CODE));
+
+    // A value too long is cut at a character boundary, never half a character.
+    rows[1].put(pairrec::NAME, "ab馬名前");
+    EXPECT_EQ(std::string(rows[1].bytes(pairrec::NAME)), std::string("ab") + "馬名" + "");
+    rows[1].put(pairrec::NAME, "a馬名前");
+    EXPECT_EQ(std::string(rows[1].bytes(pairrec::NAME)), std::string("a") + "馬名" + " ");
+
+    rows[1].copy(pairrec::CODE, rows[0], pairrec::CODE);
+    EXPECT_EQ(rows[1].text(pairrec::CODE), "A");
+
+    std::vector<std::string> codes;
+    for (qv::ConstRecord r : qv::Records<const pairrec>(b.get()))
+        codes.push_back(r.text(pairrec::CODE));
+    EXPECT_EQ(codes, (std::vector<std::string>{"A", "A"}));
+}
+
+TEST(RecordView, BlockOfAnotherRecordSizeHoldsNoRecords)
+{
+    qv::Block other = qv::Block::alloc(pairrec::kSize + 1, 3);
+    EXPECT_EQ(qv::Records<pairrec>(other).size(), 0);
+    EXPECT_TRUE(qv::Records<pairrec>(static_cast<void *>(nullptr)).empty());
+    int n = 0;
+    for (qv::Record r : qv::Records<pairrec>(other)) {
+        (void)r;
+        ++n;
+    }
+    EXPECT_EQ(n, 0);
+}
+
+TEST(Digits, ChecksAndReadings)
+{
+    struct Case {
+        const char *text;
+        bool digits;
+        int leading, number;
+    } cases[] = {
+        {"", false, 0, 0},        {"0", true, 0, 0},
+        {"0123", true, 123, 123}, {"12a", false, 12, 12},
+        {" 12", false, 0, 12},    {"-3", false, 0, -3},
+        {"+4", false, 0, 4},      {"1234567890", true, 123456789, 1234567890},
+        {"\t5", false, 0, 5},     {"a1", false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(qv::all_digits(c.text), c.digits) << c.text;
+        EXPECT_EQ(qv::leading_digits(c.text), c.leading) << c.text;
+        EXPECT_EQ(qv::to_int(c.text), c.number) << c.text;
+        EXPECT_EQ(qv::to_int(c.text), std::atoi(c.text)) << c.text;
+    }
+    EXPECT_TRUE(qv::all_digits("12345", 5));
+    EXPECT_FALSE(qv::all_digits("123456", 5));
+    // Bytes at a pointer: null, a short terminated text, a prefix.
+    EXPECT_FALSE(qv::digits_at(nullptr, 2));
+    EXPECT_FALSE(qv::digits_at("12", 3));
+    EXPECT_TRUE(qv::digits_at("123x", 3));
+    EXPECT_FALSE(qv::digits_at("1", 0));
+    // to_int reads a slice of a longer text.
+    std::string_view s = "20021208";
+    EXPECT_EQ(qv::to_int(s.substr(0, 4)), 2002);
+    EXPECT_EQ(qv::to_int(std::string(80, ' ') + "42"), 42);
+}
+
+TEST(Texts, FormatHasNoLengthLimit)
+{
+    EXPECT_EQ(qv::format("%02d-%s", 7, "x"), "07-x");
+    std::string longer(600, 'a');
+    EXPECT_EQ(qv::format("(%s)", longer.c_str()), "(" + longer + ")");
+    EXPECT_EQ(qv::format("%s", ""), "");
+}
+
+TEST(Texts, SqlLiteralDoublesQuotesAndKeepsCp932Pairs)
+{
+    EXPECT_EQ(qv::sql_literal(""), "''");
+    EXPECT_EQ(qv::sql_literal("O'Neil"), "'O''Neil'");
+    EXPECT_EQ(qv::sql_literal("''"), "''''''");
+    // "ソ" ends in 0x5C, "表" in 0x5C too: the pair is copied as it is.
+    EXPECT_EQ(qv::sql_literal("ソ表'"), "'ソ表'''");
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+// Digits, numbers and formatted texts: the one set of checks and readings the
+// libraries share.
+#include "qvutil.h"
+
+#include <cstdarg>
+#include <cstdlib>
+
+namespace qv {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+bool all_digits(std::string_view text, std::size_t max_size)
+{
+    if (text.empty() || text.size() > max_size)
+        return false;
+    for (char c : text)
+        if (!is_digit(c))
+            return false;
+    return true;
+}
+
+bool digits_at(const char *p, int n)
+{
+    if (!p || n < 1)
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (!is_digit(p[i]))
+            return false;
+    return true;
+}
+
+int leading_digits(std::string_view text)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < text.size() && i < 9 && is_digit(text[i]); ++i)
+        n = n * 10 + (text[i] - '0');
+    return n;
+}
+
+int to_int(std::string_view text)
+{
+    // std::atoi needs a terminated text; fields and slices are not.
+    char buf[64];
+    if (text.size() >= sizeof buf)
+        return static_cast<int>(std::strtol(std::string(text).c_str(), nullptr, 10));
+    std::copy_n(text.data(), text.size(), buf);
+    buf[text.size()] = 0;
+    return static_cast<int>(std::strtol(buf, nullptr, 10));
+}
+
+std::string format(const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    va_list again;
+    va_copy(again, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    va_end(ap);
+    std::string out;
+    if (n > 0) {
+        out.resize(static_cast<std::size_t>(n));
+        std::vsnprintf(out.data(), out.size() + 1, fmt, again);
+    }
+    va_end(again);
+    return out;
+}
+
+} // namespace qv
