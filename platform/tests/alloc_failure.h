@@ -20,6 +20,28 @@ public:
 // Blocks from operator new not yet deleted, for tests that nothing is kept.
 long live_allocations();
 
+// Runs call with its n-th allocation failing, for n = 1, 2, ... until a call
+// allocates fewer than n times; check(result, failed) judges each result.
+// Returns how many calls met a failed allocation.
+template <class Call, class Check> int each_failed_allocation(Call call, Check check, long max_calls = 100000)
+{
+    int failures = 0;
+    for (long n = 1; n <= max_calls; ++n) {
+        bool failed;
+        auto result = [&] {
+            AllocationFailure fail(n);
+            auto r = call();
+            failed = fail.failed();
+            return r;
+        }();
+        check(result, failed);
+        if (!failed)
+            break;
+        ++failures;
+    }
+    return failures;
+}
+
 } // namespace qv::test
 
 #endif

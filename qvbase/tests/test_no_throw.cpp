@@ -1,7 +1,7 @@
 // Exhausted memory inside a lookup: every allocation of the call fails once
 // in turn; the lookup gives its documented failure (null) or its result, and
 // nothing escapes the C boundary.
-#include "fail_alloc.h"
+#include "alloc_failure.h"
 #include "fixture.h"
 
 namespace {
@@ -16,7 +16,7 @@ TEST_F(NoThrow, LookupThatRunsOutOfMemoryReturnsNull)
     exec("insert into QVDEN2 (RACECD, UMACD, UMABAN, KBAMEI, BKISYCD) values "
          "('052002120811', '0000001', 1, 'ホース', '00100'), ('052002120811', '0000002', 2, 'ホース', '00200')");
     int failures =
-        qv::datagen::each_failed_allocation([] { return qv::Block(get_denmah2code("052002120811", nullptr)); },
+        qv::test::each_failed_allocation([] { return qv::Block(get_denmah2code("052002120811", nullptr)); },
                                             [](const qv::Block &b, bool failed) {
                                                 if (!failed || b) {
                                                     EXPECT_EQ(qv::Records<rh>(b).size(), 2) << "a result is whole";

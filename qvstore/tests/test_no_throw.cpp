@@ -1,7 +1,7 @@
 // Exhausted memory inside an import: every allocation of the call fails once
 // in turn; the import fails (-1) and rolls its file back, or imports it
 // whole, and nothing escapes the C boundary.
-#include "fail_alloc.h"
+#include "alloc_failure.h"
 #include "import_test_util.h"
 
 using namespace qv::test;
@@ -11,7 +11,7 @@ TEST_F(ImportTest, ImportThatRunsOutOfMemoryRollsBack)
     std::string p =
         file("den1.qv2", {card(key("05", 20030412, 11), 20030410), card(key("05", 20030412, 12), 20030410)});
     // No recording callbacks: their own allocations are not the import's.
-    int failures = qv::datagen::each_failed_allocation([&] { return QVB_register(5, p.c_str(), nullptr, nullptr); },
+    int failures = qv::test::each_failed_allocation([&] { return QVB_register(5, p.c_str(), nullptr, nullptr); },
                                                        [&](int r, bool failed) {
                                                            EXPECT_FALSE(db_in_write_transaction());
                                                            if (failed && r != 0) {
