@@ -4,7 +4,7 @@
 // race cards and odds of a generated full season.
 //
 //   build/bench/bench_import [--benchmark_filter=...]
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 #include "qvstore/layouts/layouts.h"
 #include "qvstore/qvstore.h"
 

@@ -6,7 +6,7 @@
 // lists), converted beforehand, in one transaction, in the same run.
 //
 //   build/bench/bench_import_entities [--benchmark_filter=...]
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 #include "qvstore/layouts/horse.h"
 #include "qvstore/layouts/pedigree.h"
 #include "qvstore/qvstore.h"

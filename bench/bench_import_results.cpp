@@ -6,7 +6,7 @@
 // and the results of the whole season (kinds 4, 8 and 99) in one go.
 //
 //   build/bench/bench_import_results [--benchmark_filter=...]
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 #include "qvstore/layouts/layouts.h"
 #include "qvstore/qvstore.h"
 

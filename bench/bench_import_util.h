@@ -5,7 +5,7 @@
 #ifndef BENCH_BENCH_IMPORT_UTIL_H
 #define BENCH_BENCH_IMPORT_UTIL_H
 
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 #include "qvstore/layouts/layout.h"
 #include "qvstore/qvstore.h"
 

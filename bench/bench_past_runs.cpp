@@ -10,7 +10,7 @@
 //   build/bench/bench_past_runs [--benchmark_filter=...]
 #include "bench_database.h"
 #include "bench_seed.h"
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 

@@ -11,7 +11,7 @@
 //   build/bench/bench_qvbase_search [--benchmark_filter=...]
 #include "bench_database.h"
 #include "bench_seed.h"
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 

@@ -1,6 +1,6 @@
 // Field reads and wildcard tests run for every record and comment the
 // system reads; these keep an eye on their cost.
-#include "qvutil.h"
+#include "qvutil/qvutil.h"
 
 #include <benchmark/benchmark.h>
 

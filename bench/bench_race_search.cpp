@@ -12,7 +12,7 @@
 //   build/bench/bench_race_search [--benchmark_filter=...]
 #include "bench_database.h"
 #include "bench_seed.h"
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 

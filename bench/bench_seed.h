@@ -4,7 +4,7 @@
 #ifndef BENCH_BENCH_SEED_H
 #define BENCH_BENCH_SEED_H
 
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include <sqlite3.h>
 

@@ -1,11 +1,13 @@
 include(GoogleTest)
 
 # qv_add_library(name SOURCES ... [LIBS ...]): one deliverable, a shared library
-# whose public header lives beside its sources.
+# whose public header lives beside its sources. Only the project root is
+# exported: other targets include "folder/header.h", and which headers of a
+# folder they may name is held by the test includes_follow_the_layers.
 function(qv_add_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
 endfunction()
 
@@ -80,6 +82,14 @@ function(qv_exec_charset_utf8)
     endforeach()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY QV_UTF8_LITERAL_SOURCES ${files})
+endfunction()
+
+# Called once at the end of the top-level list: every include of a library or
+# program names only folders it links, and of those only public headers.
+function(qv_add_include_check)
+  add_test(NAME includes_follow_the_layers
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake)
+  set_tests_properties(includes_follow_the_layers PROPERTIES LABELS "build")
 endfunction()
 
 # Called once at the end of the top-level list: the check of the sources

@@ -1,5 +1,5 @@
 // The example of a window's texts class, which the windows of the programs
-// copy (docs/qt_text.md): every text the window shows, in CP932, from a
+// copy (docs/architecture.md): every text the window shows, in CP932, from a
 // plain class that includes no Qt header. Its source is compiled as CP932
 // like the rest of the system; the window converts each text once, where it
 // hands it to Qt.

@@ -2,7 +2,7 @@
 // windows of the programs copy: the widget holds no text of its own and
 // converts each CP932 text once, with qv::to_qstring, where Qt takes it.
 // Files that include this header pull in Qt and compile with UTF-8 literals,
-// so they hold ASCII only (docs/qt_text.md).
+// so they hold ASCII only (docs/architecture.md).
 #ifndef PLATFORM_EXAMPLE_WINDOW_H
 #define PLATFORM_EXAMPLE_WINDOW_H
 

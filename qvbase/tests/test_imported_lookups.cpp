@@ -1,7 +1,7 @@
 // The odds and special-registration lookups over data files of a generated
 // season, registered by the importers: the lookups read what the importers
 // store.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 #include "fixture.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The entity searches over the data files of a generated season, registered
 // by the importers: the searches read what the importers store (the names
 // without blanks, the placing counts, the runs of the joined search).
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 #include "search_fixture.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // their split, and a horse's runs with times and base times.
 #include "fixture.h"
 
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include <cstdio>
 #include <filesystem>

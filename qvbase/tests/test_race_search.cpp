@@ -1,7 +1,7 @@
 // The race search over results by command: the candidates of the race
 // conditions, then the tests of payouts, classes, age classes and R 13/14 on
 // the records.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 #include "race_fixture.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The QV_ exports over the scripted dial-up backend: what is dialled, hung up
 // and waited for, call by call.
-#include "qvdial.h"
-#include "dial_state.h"
+#include "qvdial/qvdial.h"
+#include "qvdial/dial_state.h"
 
 #include "platform/scripted_dialup.h"
 

@@ -2,7 +2,7 @@
 #ifndef QVDIB_TESTS_DIB_FIXTURE_H
 #define QVDIB_TESTS_DIB_FIXTURE_H
 
-#include "dib_internal.h"
+#include "qvdib/dib_internal.h"
 
 #include <gtest/gtest.h>
 

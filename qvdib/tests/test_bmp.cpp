@@ -1,6 +1,6 @@
 #include "dib_fixture.h"
 
-#include "qvutil/qvutil.h"
+#include "platform/cp932.h"
 
 #include <sys/stat.h>
 

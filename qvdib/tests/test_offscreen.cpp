@@ -1,6 +1,6 @@
 #include "dib_fixture.h"
 #include "qt_test_env.h"
-#include "qt_bridge.h"
+#include "qvdib/qt_bridge.h"
 
 #include "platform/qt_canvas.h"
 

@@ -1,12 +1,12 @@
 // Hostile input for the readers of outside text: server replies, ISO-2022-JP
 // and CP932 texts, Base64, bodies to cut and header texts. Built with
 // AddressSanitizer and UBSan (qvmail_fuzz_asan), so that an over-read fails.
-#include "encoded_word.h"
-#include "jis.h"
-#include "message.h"
-#include "qvmail.h"
-#include "smtp.h"
-#include "split.h"
+#include "qvmail/encoded_word.h"
+#include "qvmail/jis.h"
+#include "qvmail/message.h"
+#include "qvmail/qvmail.h"
+#include "qvmail/smtp.h"
+#include "qvmail/split.h"
 
 #include <gtest/gtest.h>
 

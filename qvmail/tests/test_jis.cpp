@@ -1,7 +1,7 @@
 // The conversions between CP932 and ISO-2022-JP, through the exported
 // functions with their output sizes, and Base64 of encoded words.
-#include "qvmail.h"
-#include "mail_state.h"
+#include "qvmail/qvmail.h"
+#include "qvmail/mail_state.h"
 
 #include <gtest/gtest.h>
 

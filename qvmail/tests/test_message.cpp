@@ -1,7 +1,7 @@
 // Addresses, header lines and encoded words of a mail.
-#include "encoded_word.h"
-#include "jis.h"
-#include "message.h"
+#include "qvmail/encoded_word.h"
+#include "qvmail/jis.h"
+#include "qvmail/message.h"
 
 #include <gtest/gtest.h>
 

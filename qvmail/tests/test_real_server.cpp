@@ -1,8 +1,8 @@
 // Mails sent to a real SMTP server (aiosmtpd, started by the test on a free
 // loopback port) and read back by Python's own mail parser: what a receiving
 // mail program makes of our envelope, headers, encoded words and body.
-#include "qvmail.h"
-#include "mail_state.h"
+#include "qvmail/qvmail.h"
+#include "qvmail/mail_state.h"
 
 #include <gtest/gtest.h>
 

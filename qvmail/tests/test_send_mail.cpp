@@ -1,8 +1,8 @@
 // Mail_SendMail and Mail_SendMail_ex against the loopback SMTP server: the
 // exact bytes the client sends, the cut into parts over one connection, the
 // stops of the callback and the refusals of the server.
-#include "qvmail.h"
-#include "mail_state.h"
+#include "qvmail/qvmail.h"
+#include "qvmail/mail_state.h"
 #include "smtp_test_server.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The cut of a converted body into parts of at most a given size.
-#include "jis.h"
-#include "qvmail.h"
-#include "split.h"
+#include "qvmail/jis.h"
+#include "qvmail/qvmail.h"
+#include "qvmail/split.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "qvpage/qvpage.h"
 
 #include "platform/qt_canvas.h"
-#include "qvutil/qvutil.h"
+#include "platform/cp932.h"
 #include "platform/tests/qt_test_app.h"
 
 #include <QImage>

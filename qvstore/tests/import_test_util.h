@@ -3,7 +3,7 @@
 #ifndef QVSTORE_TESTS_IMPORT_TEST_UTIL_H
 #define QVSTORE_TESTS_IMPORT_TEST_UTIL_H
 
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 #include "qvstore/db.h"
 #include "qvstore/import_framework.h"
 #include "qvstore/qvstore.h"

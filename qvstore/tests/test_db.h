@@ -3,8 +3,8 @@
 #ifndef QVSTORE_TESTS_TEST_DB_H
 #define QVSTORE_TESTS_TEST_DB_H
 
-#include "db.h"
-#include "qvstore.h"
+#include "qvstore/db.h"
+#include "qvstore/qvstore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every query kind runs against the created schema: its SELECT and COUNT
 // texts prepare, its column count is the one its records are laid out for,
 // and every name it allows is a column the statement can test.
-#include "query_spec.h"
+#include "qvstore/query_spec.h"
 #include "test_db.h"
 
 #include <map>

@@ -1,5 +1,5 @@
 // The query-specification language: exact SQL texts, limits and refusals.
-#include "query_spec.h"
+#include "qvstore/query_spec.h"
 #include "test_db.h"
 
 #include <cstring>

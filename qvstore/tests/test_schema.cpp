@@ -1,5 +1,5 @@
 // The database file, its tables, the start-up set-up and compaction.
-#include "schema.h"
+#include "qvstore/schema.h"
 #include "test_db.h"
 
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 // like, mid and clng on CP932, and the Access forms of the generated SQL
 // (the rewrites) running on a real file.
-#include "sql_adapt.h"
-#include "sql_functions.h"
+#include "qvstore/sql_adapt.h"
+#include "qvstore/sql_functions.h"
 #include "test_db.h"
 
 #include <sqlite3.h>

@@ -1,8 +1,8 @@
 // A second process for the tests: opens the database file, inserts one race
 // row with the given race code, commits and closes. Exit status 0 when all
 // went well; otherwise the step that failed and the last error on stderr.
-#include "db.h"
-#include "qvstore.h"
+#include "qvstore/db.h"
+#include "qvstore/qvstore.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "qvutil.h"
+#include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The C++ record layer: owned blocks, fields, the record view and the typed
 // range; the digit checks, to_int, format and the SQL literal.
-#include "qvutil.h"
+#include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "qvutil.h"
-#include "wildcard.h"
+#include "qvutil/qvutil.h"
+#include "qvutil/wildcard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // docs/records.md carries the layout tables exactly as the headers give them.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include <gtest/gtest.h>
 

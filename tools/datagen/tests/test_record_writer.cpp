@@ -1,5 +1,5 @@
 // The record builder and the data-file writer.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The synthetic season: deterministic, consistent, and written as valid files.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include "qvutil/qvutil.h"
 

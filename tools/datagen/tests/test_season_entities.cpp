@@ -1,5 +1,5 @@
 // The entity records of a season carry what is known before their day.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include "qvutil/qvutil.h"
 

@@ -1,5 +1,5 @@
 // Result records of the season agree with the race cards and the races.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include "qvstore/layouts/result.h"
 #include "qvutil/qvutil.h"
