@@ -1,8 +1,11 @@
 // The grid on the screen: Qt events become the model's mouse, key and scroll
 // operations; the model's changes become updates, pixel scrolls and scroll
-// bar ranges. Compiled with UTF-8 literals: it holds no Japanese text.
+// bar ranges. No exception enters Qt's event loop: a handler without memory
+// does nothing (a paint draws what it could). Compiled with UTF-8 literals:
+// it holds no Japanese text.
 #include "ZbGrid/ZbGrid.h"
 
+#include "platform/boundary.h"
 #include "platform/qt_canvas.h"
 
 #include <QKeyEvent>
@@ -68,13 +71,13 @@ void CZbGrid::PaintTo(QPainter &painter, const QRect &update)
 void CZbGrid::paintEvent(QPaintEvent *e)
 {
     QPainter painter(viewport());
-    PaintTo(painter, e->rect());
+    qv::no_throw_void([&] { PaintTo(painter, e->rect()); });
 }
 
 void CZbGrid::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
-    SetClientSize(viewport()->width(), viewport()->height());
+    qv::no_throw_void([&] { SetClientSize(viewport()->width(), viewport()->height()); });
 }
 
 void CZbGrid::scrollContentsBy(int, int)
@@ -82,8 +85,10 @@ void CZbGrid::scrollContentsBy(int, int)
     // The scroll bars moved by the user; the model decides what that means.
     if (syncing_bars_)
         return;
-    HScroll(ZbScroll::Thumb, 0, horizontalScrollBar()->value());
-    VScroll(ZbScroll::Thumb, 0, verticalScrollBar()->value());
+    qv::no_throw_void([&] {
+        HScroll(ZbScroll::Thumb, 0, horizontalScrollBar()->value());
+        VScroll(ZbScroll::Thumb, 0, verticalScrollBar()->value());
+    });
 }
 
 void CZbGrid::ScrollStateChanged()
@@ -109,7 +114,7 @@ void CZbGrid::ScrollStateChanged()
 
 void CZbGrid::Invalidate() { viewport()->update(); }
 
-void CZbGrid::InvalidateRect(const ZbRect &r)
+void CZbGrid::InvalidateRect(const qv::Rect &r)
 {
     if (!r.empty())
         viewport()->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
@@ -165,20 +170,20 @@ void CZbGrid::keyPressEvent(QKeyEvent *e)
         QAbstractScrollArea::keyPressEvent(e);
         return;
     }
-    KeyDown(*key);
+    qv::no_throw_void([&] { KeyDown(*key); });
     e->accept();
 }
 
 void CZbGrid::focusInEvent(QFocusEvent *e)
 {
     QAbstractScrollArea::focusInEvent(e);
-    SetFocusState(true);
+    qv::no_throw_void([&] { SetFocusState(true); });
 }
 
 void CZbGrid::focusOutEvent(QFocusEvent *e)
 {
     QAbstractScrollArea::focusOutEvent(e);
-    SetFocusState(false);
+    qv::no_throw_void([&] { SetFocusState(false); });
 }
 
 void CZbGrid::UpdateCursor()
@@ -193,10 +198,12 @@ void CZbGrid::UpdateCursor()
 void CZbGrid::mousePressEvent(QMouseEvent *e)
 {
     QPoint p = e->position().toPoint();
-    if (e->button() == Qt::LeftButton)
-        LButtonDown(p.x(), p.y());
-    else if (e->button() == Qt::RightButton)
-        RButtonDown(p.x(), p.y());
+    qv::no_throw_void([&] {
+        if (e->button() == Qt::LeftButton)
+            LButtonDown(p.x(), p.y());
+        else if (e->button() == Qt::RightButton)
+            RButtonDown(p.x(), p.y());
+    });
     UpdateCursor();
     e->accept();
 }
@@ -205,7 +212,7 @@ void CZbGrid::mouseReleaseEvent(QMouseEvent *e)
 {
     QPoint p = e->position().toPoint();
     if (e->button() == Qt::LeftButton)
-        LButtonUp(p.x(), p.y());
+        qv::no_throw_void([&] { LButtonUp(p.x(), p.y()); });
     UpdateCursor();
     e->accept();
 }
@@ -214,7 +221,7 @@ void CZbGrid::mouseDoubleClickEvent(QMouseEvent *e)
 {
     QPoint p = e->position().toPoint();
     if (e->button() == Qt::LeftButton)
-        LButtonDblClk(p.x(), p.y());
+        qv::no_throw_void([&] { LButtonDblClk(p.x(), p.y()); });
     UpdateCursor();
     e->accept();
 }
@@ -222,7 +229,7 @@ void CZbGrid::mouseDoubleClickEvent(QMouseEvent *e)
 void CZbGrid::mouseMoveEvent(QMouseEvent *e)
 {
     QPoint p = e->position().toPoint();
-    MouseMove(p.x(), p.y(), e->buttons() & Qt::LeftButton);
+    qv::no_throw_void([&] { MouseMove(p.x(), p.y(), e->buttons() & Qt::LeftButton); });
     UpdateCursor();
 }
 
@@ -243,7 +250,7 @@ void CZbGrid::wheelEvent(QWheelEvent *e)
     while (std::abs(wheel_rest_) >= 120) {
         bool away = wheel_rest_ > 0;
         wheel_rest_ += away ? -120 : 120;
-        MouseWheel(away, shift);
+        qv::no_throw_void([&] { MouseWheel(away, shift); });
     }
     e->accept();
 }

@@ -11,7 +11,9 @@
 // - Rows and columns count from 0; "row" is a storage index except where a
 //   display row is named. The row count includes the header row.
 // - Results follow the system's rule: 1 done, 0 refused. Nothing reports
-//   errors otherwise; out-of-range rows and columns are ignored.
+//   errors otherwise; out-of-range rows and columns are ignored. Exhausted
+//   memory makes SetItem, Sort and PrintInit return 0 with the grid as it
+//   was, and never leaves the widget's event handlers.
 // - Texts are CP932 bytes. A cell's kind says whether its text is drawn as
 //   text, as a bar ("#n") or as a picture ("##" and the hexadecimal id of an
 //   image of qv::ImageRegistry); a text is never taken for a drawing code.
@@ -62,7 +64,7 @@ protected:
     void leaveEvent(QEvent *e) override;
 
     void Invalidate() override;
-    void InvalidateRect(const ZbRect &r) override;
+    void InvalidateRect(const qv::Rect &r) override;
     void ScrollStateChanged() override;
     void ScrollPixels(int dx, int dy) override;
     void CaptureMouse(bool on) override;

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-namespace zbgrid {
+namespace qv::grid {
 
 ZbCellKind kind_of_code(std::string_view text)
 {
@@ -84,4 +84,4 @@ qv::Font gothic_font(double points, int dpi, bool bold)
     return qv::point_font("ＭＳ ゴシック", points, dpi, bold ? 700 : 0);
 }
 
-} // namespace zbgrid
+} // namespace qv::grid

@@ -18,11 +18,13 @@ enum class ZbCellKind : std::uint8_t { Text = 0, Bar = 1, Picture = 2 };
 // Colours are COLORREF values (0x00BBGGRR); 0x80000000 plus an index names a
 // system colour (qv::resolve_color). As a back colour, kZbNoFill is no fill.
 constexpr std::uint32_t kZbNoFill = 0xFFFFFF;
+// The part of an owner's bold mark that counts.
+constexpr std::int32_t kZbBoldMask = 0xFF;
 
 // One cell.
 struct CZbCellData {
     short link = 0;            // 1: a link cell (hand pointer over it)
-    unsigned short format = 0; // DrawText flags; format & 3 is the alignment
+    unsigned short format = 0; // DrawText flags (qv::dt); the alignment in qv::dt::align_mask
     std::uint32_t text_color = 0;
     std::uint32_t back_color = kZbNoFill;
     int bold = 0;
@@ -38,7 +40,7 @@ struct ZbGridCellQuery {
     std::int32_t row_id = 0;
     short link = 0;
     unsigned short format = 0;
-    std::int32_t bold = 0; // only the low byte counts
+    std::int32_t bold = 0; // only the low byte (kZbBoldMask) counts
     std::uint32_t text_color = 0;
     std::uint32_t back_color = kZbNoFill;
     std::string text;
@@ -69,7 +71,7 @@ struct ZbGridClickInfo {
     const char *text2 = "";
 };
 
-namespace zbgrid {
+namespace qv::grid {
 
 // The kind the system's text codes stand for: "##..." a picture, "#..." a
 // bar, anything else a text. For owners that build cells from code texts.
@@ -102,6 +104,6 @@ std::string_view trend_word(std::string_view text2, bool for_print);
 // print grids in 7.
 qv::Font gothic_font(double points, int dpi, bool bold = false);
 
-} // namespace zbgrid
+} // namespace qv::grid
 
 #endif

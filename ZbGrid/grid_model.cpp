@@ -1,6 +1,8 @@
 // Rows, cells, widths and the owner protocol of the grid.
 #include "ZbGrid/grid_model.h"
 
+#include "platform/boundary.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -129,8 +131,8 @@ long ZbGridModel::GetFitColWidth(long col)
         const CZbCellData &cell = CellAt(r, static_cast<int>(col));
         if (cell.kind != ZbCellKind::Text)
             continue;
-        best =
-            std::max(best, MeasureTextWidth(zbgrid::widest_line(cell.text, static_cast<int>(lines_)), cell.bold != 0));
+        best = std::max(best,
+                        MeasureTextWidth(qv::grid::widest_line(cell.text, static_cast<int>(lines_)), cell.bold != 0));
     }
     return best + 6;
 }
@@ -154,8 +156,18 @@ int ZbGridModel::SetItem(long row, long col, const char *text, const char *text2
     if (owner_data_ || row < 0 || row >= rows_ || col < 0 || col >= cols_)
         return 0;
     CZbCellData &cell = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-    cell.text = text ? text : "";
-    cell.text2 = text2 ? text2 : "";
+    // The texts first: a cell without memory for them stays as it was.
+    std::string t, t2;
+    if (!qv::no_throw(
+            [&] {
+                t = text ? text : "";
+                t2 = text2 ? text2 : "";
+                return true;
+            },
+            false))
+        return 0;
+    cell.text = std::move(t);
+    cell.text2 = std::move(t2);
     cell.text_color = static_cast<std::uint32_t>(text_color);
     cell.back_color = static_cast<std::uint32_t>(back_color);
     cell.link = link;
@@ -188,7 +200,7 @@ void ZbGridModel::FetchCell(int storage_row, int col, CZbCellData &out)
         owner_->OnGetCellData(*this, q);
     out.link = q.link;
     out.format = q.format;
-    out.bold = q.bold & 0xFF;
+    out.bold = q.bold & kZbBoldMask;
     out.text_color = q.text_color;
     out.back_color = q.back_color;
     out.text = std::move(q.text);

@@ -27,13 +27,6 @@ protected:
     ~ZbGridOwner() = default;
 };
 
-// A rectangle in client pixels: left, top, right and bottom (exclusive).
-struct ZbRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool empty() const { return right <= left || bottom <= top; }
-    bool meets(const ZbRect &o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
-};
-
 // A displayed column: its index, left edge and width.
 struct ZbColumnSlot {
     int col = 0;
@@ -157,8 +150,8 @@ public:
     int RowTop(long display_row) const;
     // The current-cell frame and its line across the client, empty when not
     // shown.
-    ZbRect FrameRect() const;
-    ZbRect FrameBand() const;
+    qv::Rect FrameRect() const;
+    qv::Rect FrameBand() const;
     bool FrameShown() const { return frame_shown_; }
     bool HasFocus() const { return focus_; }
     void SetFocusState(bool focused);
@@ -199,6 +192,7 @@ public:
     const std::vector<int> &TextWidths() const { return text_widths_; }
     std::string GetRowText(long display_row);
 
+    // The page count; 0 for nothing to print or when memory runs out.
     int PrintInit(const ZbPrintMetrics &metrics, int offset, int left_margin);
     int IsPrintOffset() const { return print_offset_; }
     int PrintPageCount() const { return print_pages_; }
@@ -234,7 +228,7 @@ public:
 protected:
     // What the display does with a change; nothing without one.
     virtual void Invalidate() {}
-    virtual void InvalidateRect(const ZbRect &) {}
+    virtual void InvalidateRect(const qv::Rect &) {}
     virtual void ScrollStateChanged() {}
     // The data area below the header (dx 0) or right of the frozen columns
     // (dy 0) moved by that many pixels.
@@ -254,6 +248,7 @@ private:
     void FetchCell(int storage_row, int col, CZbCellData &out);
     const std::string &SortKeyText(int storage_row, int col, int mode);
     void StartSortCache();
+    int SortRows(int col, int mode);
     int FrozenWidth() const;
     long LastRow() const { return rows_ - 1; }
     int PageRows() const;
@@ -262,6 +257,7 @@ private:
     std::vector<ZbPrintText> PrintField(long x, long y, long width, const CZbCellData &cell, int color,
                                         std::size_t cap);
     void DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top, const CZbCellData &cell);
+    int LayOutPages(const ZbPrintMetrics &metrics, int offset, int left_margin);
 
     ZbGridOwner *owner_ = nullptr;
     bool owner_data_ = false;
@@ -278,8 +274,8 @@ private:
     long total_width_ = 0;
     CZbCellData scratch_;
     CZbCellData empty_;
-    qv::Font normal_font_ = zbgrid::gothic_font(9, 96);
-    qv::Font bold_font_ = zbgrid::gothic_font(9, 96, true);
+    qv::Font normal_font_ = qv::grid::gothic_font(9, 96);
+    qv::Font bold_font_ = qv::grid::gothic_font(9, 96, true);
     const qv::TextMeasurer *measurer_ = nullptr;
     const qv::ImageSizes *image_sizes_ = nullptr;
 

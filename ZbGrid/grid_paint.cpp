@@ -9,8 +9,6 @@ constexpr qv::ColorRef kWhite = 0xFFFFFF;
 constexpr qv::ColorRef kFrameFocused = 0xFF0000; // blue
 constexpr qv::ColorRef kFrameIdle = 0xFFA0A0;    // light blue
 
-qv::Rect to_rect(const ZbRect &r) { return {r.left, r.top, r.right, r.bottom}; }
-
 } // namespace
 
 void ZbGridModel::DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top, const CZbCellData &cell)
@@ -20,7 +18,7 @@ void ZbGridModel::DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top
         canvas.fill_rect(r.inflated(-1), qv::resolve_color(cell.back_color));
     switch (cell.kind) {
     case ZbCellKind::Picture: {
-        int id = zbgrid::picture_id(cell);
+        int id = qv::grid::picture_id(cell);
         qv::Size size;
         if (id > 0 && image_sizes_ && image_sizes_->image_size(id, &size)) {
             // Centred, and kept inside its cell.
@@ -31,7 +29,7 @@ void ZbGridModel::DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top
         break;
     }
     case ZbCellKind::Bar: {
-        int n = zbgrid::bar_percent(cell);
+        int n = qv::grid::bar_percent(cell);
         if (n > 0) {
             int g = RowHeight() / 2 - HeaderHeight() / 4;
             canvas.fill_rect({r.left + 1, r.top + g, r.left + 1 + (r.width() - 2) * n / 100, r.bottom - g},
@@ -44,7 +42,7 @@ void ZbGridModel::DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top
             break;
         unsigned format = GetCellLine() <= 1 || cell.text.find('\n') == std::string::npos
                               ? cell.format | GetDefCellFormat() | qv::dt::singleline | qv::dt::noprefix
-                              : (cell.format & 3u) | qv::dt::noprefix;
+                              : (cell.format & qv::dt::align_mask) | qv::dt::noprefix;
         canvas.select_font(cell.bold ? &bold_font_ : &normal_font_);
         canvas.set_text_color(qv::resolve_color(cell.text_color));
         canvas.draw_text(cell.text, r.inflated(-2), format);
@@ -101,7 +99,7 @@ void ZbGridModel::Draw(qv::Canvas &canvas, const qv::Rect &update)
         canvas.select_font(cell.bold ? &bold_font_ : &normal_font_);
         canvas.set_text_color(button_text);
         canvas.draw_text(cell.text, r.inflated(-2),
-                         (cell.format & 3u) | qv::dt::vcenter | qv::dt::singleline | qv::dt::noprefix);
+                         (cell.format & qv::dt::align_mask) | qv::dt::vcenter | qv::dt::singleline | qv::dt::noprefix);
     }
 
     // Data rows from the top row.
@@ -130,12 +128,12 @@ void ZbGridModel::Draw(qv::Canvas &canvas, const qv::Rect &update)
     }
 
     // The current-cell frame and its line across the client.
-    ZbRect band = FrameBand();
+    qv::Rect band = FrameBand();
     if (FrameShown() && !band.empty()) {
         qv::ColorRef c = focus_ ? kFrameFocused : kFrameIdle;
-        ZbRect frame = FrameRect();
+        qv::Rect frame = FrameRect();
         if (!frame.empty())
-            canvas.frame_rect(to_rect(frame), c);
+            canvas.frame_rect(frame, c);
         canvas.select_pen({c, 1, qv::PenStyle::solid});
         canvas.line(0, band.bottom - 1, cw, band.bottom - 1);
     }

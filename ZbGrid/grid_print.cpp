@@ -2,7 +2,8 @@
 // line of text, and the pages of a printout.
 #include "ZbGrid/grid_model.h"
 
-#include "qvutil/qvutil.h"
+#include "platform/boundary.h"
+#include "platform/cp932.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ constexpr std::size_t kPrintCap = 511;
 std::string single_line_text(const CZbCellData &cell, bool for_print)
 {
     if (cell.kind == ZbCellKind::Picture)
-        return std::string(zbgrid::trend_word(cell.text2, for_print));
+        return std::string(qv::grid::trend_word(cell.text2, for_print));
     if (cell.kind == ZbCellKind::Bar)
         return "";
     std::string out;
@@ -30,19 +31,18 @@ std::string single_line_text(const CZbCellData &cell, bool for_print)
     return out;
 }
 
-// A field of `width` blanks holding the text by the cell's alignment
-// (format & 3: 0 left, 1 or 3 centred, 2 right); a text longer than the
-// field starts at its left and is cut at a character boundary.
+// A field of `width` blanks holding the text by the cell's alignment (0
+// left, 1 or 3 centred, 2 right); a text longer than the field starts at its
+// left and is cut at a character boundary.
 std::string aligned_field(std::string_view text, std::size_t width, unsigned format)
 {
     std::string field(width, ' ');
     std::size_t start = 0;
     if (text.size() < width) {
-        switch (format & 3) {
-        case 1:
-        case 3: start = (width - text.size()) / 2; break;
-        case 2: start = width - text.size(); break;
-        default: break;
+        switch (format & qv::dt::align_mask) {
+        case qv::dt::left: break;
+        case qv::dt::right: start = width - text.size(); break;
+        default: start = (width - text.size()) / 2; break; // centred, and 3
         }
     }
     std::size_t n = qv::cp932_prefix(text, width - start);
@@ -83,7 +83,7 @@ int ZbGridModel::CalcRowText()
             case ZbCellKind::Picture: w = std::max(w, 4); break;
             case ZbCellKind::Bar: has_bar[static_cast<std::size_t>(c)] = 1; break;
             case ZbCellKind::Text:
-                w = std::max(w, static_cast<int>(zbgrid::widest_line(cell.text, static_cast<int>(lines_)).size()));
+                w = std::max(w, static_cast<int>(qv::grid::widest_line(cell.text, static_cast<int>(lines_)).size()));
                 break;
             }
         }
@@ -113,6 +113,19 @@ std::string ZbGridModel::GetRowText(long display_row)
 }
 
 int ZbGridModel::PrintInit(const ZbPrintMetrics &m, int offset, int left_margin)
+{
+    int pages = qv::no_throw([&] { return LayOutPages(m, offset, left_margin); }, 0);
+    if (pages == 0) {
+        // Nothing half laid out stays behind.
+        print_row_starts_.clear();
+        print_col_starts_.clear();
+        print_pages_ = 0;
+        print_offset_ = 0;
+    }
+    return pages;
+}
+
+int ZbGridModel::LayOutPages(const ZbPrintMetrics &m, int offset, int left_margin)
 {
     int full = CalcRowText();
     print_metrics_ = m;
@@ -283,7 +296,7 @@ void draw_print_texts(qv::Canvas &printer, const std::vector<ZbPrintText> &texts
 int ZbGridModel::PrintInit(qv::Canvas &printer, int offset, int left_margin)
 {
     qv::DeviceCaps caps = printer.device_caps();
-    qv::FontMetrics fm = printer.text_metrics();
+    qv::FontMetrics fm = qv::no_throw([&] { return printer.text_metrics(); }, qv::FontMetrics{});
     return PrintInit(ZbPrintMetrics{caps.width, caps.height, fm.height, fm.ave_char_width}, offset, left_margin);
 }
 

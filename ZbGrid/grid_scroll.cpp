@@ -6,8 +6,6 @@
 
 namespace {
 
-ZbRect shifted(ZbRect r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
 // Where a scroll action goes from pos: lines by count (1 when 0), a page,
 // the thumb's position, the first or last position; kept in [lo, hi].
 long scroll_target(ZbScroll action, long pos, int count, long page, long thumb, int lo, int hi)
@@ -93,7 +91,7 @@ bool ZbGridModel::ColumnSlotOf(long col, ZbColumnSlot &out) const
     return false;
 }
 
-ZbRect ZbGridModel::FrameRect() const
+qv::Rect ZbGridModel::FrameRect() const
 {
     ZbColumnSlot s;
     if (rows_ <= 1 || frame_row_ < top_row_ || frame_row_ >= rows_ || !ColumnSlotOf(cur_col_, s))
@@ -102,7 +100,7 @@ ZbRect ZbGridModel::FrameRect() const
     return {s.x, top, s.x + s.width, top + row_height_};
 }
 
-ZbRect ZbGridModel::FrameBand() const
+qv::Rect ZbGridModel::FrameBand() const
 {
     if (rows_ <= 1 || frame_row_ < top_row_ || frame_row_ >= rows_)
         return {};
@@ -208,11 +206,11 @@ int ZbGridModel::VScroll(ZbScroll action, int count, int position)
     if (p == top_row_)
         return 0;
     HideFrame();
-    ZbRect old_band = FrameBand();
+    qv::Rect old_band = FrameBand();
     int delta = static_cast<int>(p - top_row_);
     top_row_ = p;
     ScrollPixels(0, -delta * row_height_);
-    InvalidateRect(shifted(old_band, 0, -delta * row_height_));
+    InvalidateRect(old_band.translated(0, -delta * row_height_));
     long reached = RowsReached();
     if (delta < 0) {
         if (frame_row_ >= p + reached - 1)

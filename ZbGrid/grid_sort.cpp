@@ -1,7 +1,8 @@
 // Sorting the display order by one column.
 #include "ZbGrid/grid_model.h"
 
-#include "qvutil/qvutil.h"
+#include "platform/boundary.h"
+#include "platform/cp932.h"
 
 #include <numeric>
 #include <utility>
@@ -93,7 +94,18 @@ int ZbGridModel::Sort(long col, int mode)
 {
     if (rows_ - 1 < 2 || col < 0 || col >= cols_ || mode < 0 || mode > 3)
         return 0;
-    int c = static_cast<int>(col);
+    // Without memory for the keys the order stays as it was.
+    int sorted = qv::no_throw([&] { return SortRows(static_cast<int>(col), mode); }, 0);
+    sort_text_ = {};
+    sort_fetched_ = {};
+    if (sorted)
+        AdjustScroll(true);
+    return sorted;
+}
+
+int ZbGridModel::SortRows(int c, int mode)
+{
+    long col = c;
     StartSortCache();
     bool reversed = col == sorted_col_ && reverse_;
     std::int32_t *a = order_.data();
@@ -104,7 +116,7 @@ int ZbGridModel::Sort(long col, int mode)
         std::vector<long> key(static_cast<std::size_t>(rows_), 0);
         for (long r = 1; r <= last; ++r) {
             int s = a[r];
-            key[static_cast<std::size_t>(s)] = zbgrid::text_number(SortKeyText(s, c, mode));
+            key[static_cast<std::size_t>(s)] = qv::grid::text_number(SortKeyText(s, c, mode));
         }
         if (reversed)
             partition_sort(a, 1, last, [&](std::int32_t x, std::int32_t y) { return key[x] > key[y]; });
@@ -125,9 +137,6 @@ int ZbGridModel::Sort(long col, int mode)
 
     sorted_col_ = col;
     reverse_ = !reversed;
-    sort_text_ = {};
-    sort_fetched_ = {};
-    AdjustScroll(true);
     return 1;
 }
 

@@ -56,7 +56,7 @@ public:
         case 1: q.SetCellData(numbers[i], "", 0, kZbNoFill, 0, 2, 0); break;
         case 2: q.SetCellData(codes[i], "", 0, 0xE0FFE0, 0, 1, 0); break;
         case 3:
-            q.SetCellData(zbgrid::bar_text(static_cast<int>(i % 101)), "", 0xFF0000, kZbNoFill, 0, 0, 0,
+            q.SetCellData(qv::grid::bar_text(static_cast<int>(i % 101)), "", 0xFF0000, kZbNoFill, 0, 0, 0,
                           ZbCellKind::Bar);
             break;
         default: q.SetCellData(names[(i * 7) % names.size()], "", 0, kZbNoFill, 0, 0, 0); break;
@@ -118,7 +118,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    ensure_qt_app();
+    qv::test::ensure_qt_app();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

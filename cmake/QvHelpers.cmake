@@ -36,6 +36,23 @@ function(qv_add_test src)
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${workdir}/config")
 endfunction()
 
+# qv_add_asan_test(name SOURCES ... [INCLUDES ...] [LIBS ...] [LABELS ...]):
+# sources built once more with AddressSanitizer and UBSan into one GoogleTest
+# program in this same build tree, run by CTest as one test (ctest -L asan).
+function(qv_add_asan_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;INCLUDES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${A_INCLUDES} ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(${name} PRIVATE -fsanitize=address,undefined)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${A_LABELS};asan"
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
 # Translation units that include Qt headers are compiled with UTF-8 string
 # literals: the C++20 <chrono> that Qt's headers pull in holds a literal that
 # CP932 cannot encode. Such files hold no non-ASCII text at all (their texts

@@ -43,6 +43,21 @@ ColorRef resolve_color(std::uint32_t stored)
     return stored & 0xFFFFFF;
 }
 
+bool rop_of(std::uint32_t value, Rop *out)
+{
+    switch (static_cast<Rop>(value)) {
+    case Rop::srccopy:
+    case Rop::srcpaint:
+    case Rop::srcand:
+    case Rop::srcinvert:
+    case Rop::srcerase:
+    case Rop::notsrccopy:
+    case Rop::notsrcerase:
+    case Rop::mergepaint: *out = static_cast<Rop>(value); return true;
+    }
+    return false;
+}
+
 // ---- Geometry and fonts --------------------------------------------------------
 
 Rect Rect::intersected(const Rect &o) const
@@ -461,9 +476,9 @@ int Canvas::draw_text(std::string_view text, Rect &rect, unsigned format)
         if (lines[i].empty())
             continue;
         int x = rect.left;
-        if ((format & 3) == dt::center)
+        if ((format & dt::align_mask) == dt::center)
             x = rect.left + (rect.width() - widths[i]) / 2;
-        else if ((format & 3) == dt::right)
+        else if ((format & dt::align_mask) == dt::right)
             x = rect.right - widths[i];
         if (state_.bk_mode == BkMode::opaque) {
             Rect cell{x, y, x + widths[i], y + line_h};
@@ -626,6 +641,22 @@ void Canvas::pop_clip()
         return;
     clips_.pop_back();
     apply_clip(clips_.empty() ? nullptr : &clips_.back());
+}
+
+bool Canvas::read_area(const Rect &r, std::vector<std::uint32_t> *rgb) const
+{
+    if (!rgb || r.empty())
+        return false;
+    DeviceCaps caps = device_caps();
+    Rect inside = r.intersected({0, 0, caps.width, caps.height});
+    std::vector<std::uint32_t> part;
+    if (!read_pixels(inside, &part) || part.size() != std::size_t(inside.width()) * inside.height())
+        return false;
+    rgb->assign(std::size_t(r.width()) * r.height(), 0);
+    for (int y = 0; y < inside.height(); ++y)
+        std::copy_n(part.begin() + std::ptrdiff_t(y) * inside.width(), inside.width(),
+                    rgb->begin() + std::ptrdiff_t(inside.top - r.top + y) * r.width() + (inside.left - r.left));
+    return true;
 }
 
 Rect Canvas::clip_box() const

@@ -176,12 +176,14 @@ int parse_image_id_hex(std::string_view hex);
 
 // ---- Flags --------------------------------------------------------------------
 
-// Formats of draw_text.
+// Formats of draw_text. The low two bits (align_mask) are the horizontal
+// alignment: left, center or right (3 counts as centred where a caller says).
 namespace dt {
 constexpr unsigned left = 0x0, center = 0x1, right = 0x2, top = 0x0, vcenter = 0x4, bottom = 0x8, wordbreak = 0x10,
                    singleline = 0x20, expandtabs = 0x40, noclip = 0x100, externalleading = 0x200, calcrect = 0x400,
                    noprefix = 0x800, end_ellipsis = 0x8000;
-}
+constexpr unsigned align_mask = 0x3;
+} // namespace dt
 // Text alignment of text_out and ext_text_out (the reference point).
 namespace ta {
 constexpr unsigned left = 0, right = 2, center = 6, top = 0, bottom = 8, baseline = 24;
@@ -204,14 +206,19 @@ enum class BkMode { transparent = 1, opaque = 2 };
 enum class PenStyle { solid = 0, dash = 1, dot = 2, null = 5 };
 // How lines and fills combine with the pixels below.
 enum class Rop2 { copy = 13, xor_pen = 7, not_dest = 6 };
-// How images combine with the pixels below.
+// How images combine with the pixels below: source s, destination d.
 enum class Rop : std::uint32_t {
-    srccopy = 0x00CC0020,
-    srcpaint = 0x00EE0086,
-    srcand = 0x008800C6,
-    srcinvert = 0x00660046,
-    notsrccopy = 0x00330008,
+    srccopy = 0x00CC0020,     // s
+    srcpaint = 0x00EE0086,    // s | d
+    srcand = 0x008800C6,      // s & d
+    srcinvert = 0x00660046,   // s ^ d
+    srcerase = 0x00440328,    // s & ~d
+    notsrccopy = 0x00330008,  // ~s
+    notsrcerase = 0x001100A6, // ~s & ~d
+    mergepaint = 0x00BB0226,  // ~s | d
 };
+// The operation of a stored raster-operation value; false for any other value.
+bool rop_of(std::uint32_t value, Rop *out);
 
 struct Pen {
     ColorRef color = 0;
@@ -234,12 +241,19 @@ struct DeviceCaps {
     int offset_y = 0;
     int physical_width = 0;
     int physical_height = 0;
+    // Whether images combine with the pixels below by the operations other
+    // than copies (Rop::srccopy, and Rop::notsrccopy, which inverts the image
+    // first, work everywhere).
+    bool raster_ops = true;
 };
 
 // Pixels given to draw_pixels: rows of bit_count bits per pixel (1, 4, 8 with a
 // palette of 0x00RRGGBB entries; 24 as blue, green, red; 32 as blue, green,
 // red, unused), stride bytes apart, the first row at the bottom when
-// bottom_up is set.
+// bottom_up is set. An index past the palette is black. A mask, when given,
+// holds one byte per pixel, width bytes a row, rows from the top: where it is
+// not 0 the pixel is left out and the device shows through (Rop::srccopy
+// only).
 struct PixelView {
     const unsigned char *bits = nullptr;
     int width = 0;
@@ -249,6 +263,7 @@ struct PixelView {
     bool bottom_up = true;
     const std::uint32_t *palette = nullptr;
     int palette_size = 0;
+    const std::uint8_t *mask = nullptr;
 };
 
 // The drawing state a canvas carries between calls.
@@ -347,10 +362,16 @@ public:
     Rect clip_box() const;
 
     virtual DeviceCaps device_caps() const = 0;
+    // Whether the canvas can draw: false once its device has gone (a painter
+    // that has ended).
+    virtual bool active() const { return true; }
 
     // The pixels of r (clipped to the device) as 0x00RRGGBB values, rows from
     // the top; false when the device cannot be read back (printers, windows).
     virtual bool read_pixels(const Rect &r, std::vector<std::uint32_t> *rgb) const { return false; }
+    // The same for the whole of r: r.width() x r.height() values, black where
+    // r leaves the device {0, 0, width, height}.
+    bool read_area(const Rect &r, std::vector<std::uint32_t> *rgb) const;
 
 protected:
     // What an implementation provides, in the canvas's conventions. x, y is the

@@ -168,6 +168,10 @@ FontMetrics QtTextMeasurer::font_metrics(const Font *font) const
 QtCanvas::QtCanvas(QPainter &painter, const ImageRegistry *images)
     : p_(painter), images_(images), dpi_y_(painter.device() ? painter.device()->logicalDpiY() : 96)
 {
+    raster_ops_ = false;
+    had_clip_ = false;
+    if (!p_.isActive())
+        return; // an inactive canvas: it draws nothing
     p_.save();
     p_.setRenderHint(QPainter::Antialiasing, false);
     p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -178,7 +182,14 @@ QtCanvas::QtCanvas(QPainter &painter, const ImageRegistry *images)
         initial_clip_ = p_.clipRegion();
 }
 
-QtCanvas::~QtCanvas() { p_.restore(); }
+QtCanvas::~QtCanvas()
+{
+    // A painter that ended first has dropped the saved state with it.
+    if (p_.isActive())
+        p_.restore();
+}
+
+bool QtCanvas::active() const { return p_.isActive(); }
 
 const QFont &QtCanvas::qfont(const Font *font) const
 {
@@ -223,6 +234,7 @@ DeviceCaps QtCanvas::device_caps() const
     c.planes = 1;
     c.physical_width = c.width;
     c.physical_height = c.height;
+    c.raster_ops = raster_ops_;
     if (d->devType() == QInternal::Printer) {
         c.printer = true;
         auto *printer = static_cast<const QPrinter *>(d);
@@ -390,12 +402,16 @@ void QtCanvas::draw_qimage(const QImage &img, const Rect &dst, const Rect *src, 
         inverted.invertPixels();
         source = &inverted;
     } else if (raster_ops_) {
-        if (rop == Rop::srcand)
-            mode = QPainter::RasterOp_SourceAndDestination;
-        else if (rop == Rop::srcpaint)
-            mode = QPainter::RasterOp_SourceOrDestination;
-        else if (rop == Rop::srcinvert)
-            mode = QPainter::RasterOp_SourceXorDestination;
+        switch (rop) {
+        case Rop::srcand: mode = QPainter::RasterOp_SourceAndDestination; break;
+        case Rop::srcpaint: mode = QPainter::RasterOp_SourceOrDestination; break;
+        case Rop::srcinvert: mode = QPainter::RasterOp_SourceXorDestination; break;
+        case Rop::srcerase: mode = QPainter::RasterOp_SourceAndNotDestination; break;
+        case Rop::notsrcerase: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
+        case Rop::mergepaint: mode = QPainter::RasterOp_NotSourceOrDestination; break;
+        case Rop::srccopy:
+        case Rop::notsrccopy: break;
+        }
     }
     p_.setCompositionMode(mode);
     p_.drawImage(d, *source, s);
@@ -411,12 +427,15 @@ void QtCanvas::paint_image(int id, const Rect &dst, const Rect *src, Rop rop)
 
 void QtCanvas::paint_pixels(const PixelView &px, const Rect &dst, const Rect *src, Rop rop)
 {
-    QImage img(px.width, px.height, QImage::Format_RGB32);
     int bits = px.bit_count;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         return;
     if ((bits <= 8) && !px.palette)
         return;
+    // Masked pixels become transparent and the image is laid over the device.
+    QImage img(px.width, px.height, px.mask ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (img.isNull())
+        return; // no memory for the image: nothing is drawn
     for (int y = 0; y < px.height; ++y) {
         const unsigned char *row = px.bits + std::size_t(px.bottom_up ? px.height - 1 - y : y) * px.stride;
         auto *out = reinterpret_cast<QRgb *>(img.scanLine(y));
@@ -437,8 +456,14 @@ void QtCanvas::paint_pixels(const PixelView &px, const Rect &dst, const Rect *sr
             }
             out[x] = 0xFF000000u | rgbv;
         }
+        if (px.mask) {
+            const std::uint8_t *m = px.mask + std::size_t(y) * px.width;
+            for (int x = 0; x < px.width; ++x)
+                if (m[x])
+                    out[x] = 0;
+        }
     }
-    draw_qimage(img, dst, src, rop);
+    draw_qimage(img, dst, src, px.mask ? Rop::srccopy : rop);
 }
 
 void QtCanvas::apply_clip(const Rect *clip)

@@ -5,7 +5,8 @@
 //
 // Contract:
 // - QtCanvas paints through the caller's QPainter, which must outlive it; the
-//   painter's state is restored when the canvas is destroyed.
+//   painter's state is restored when the canvas is destroyed. A painter that
+//   ends first leaves the canvas inactive (active() false).
 // - The image registry owns its QImages; ids are handed out from 1 upwards and
 //   never reused. The process-wide registry lives until exit. Everything is
 //   used from the GUI thread; nothing locks.
@@ -83,6 +84,7 @@ public:
     Size text_extent(const Font *font, std::string_view cp932) const override;
     FontMetrics font_metrics(const Font *font) const override;
     DeviceCaps device_caps() const override;
+    bool active() const override;
     // Images and pixmaps read back; what is drawn so far is in them.
     bool read_pixels(const Rect &r, std::vector<std::uint32_t> *rgb) const override;
 

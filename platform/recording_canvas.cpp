@@ -90,6 +90,8 @@ void RecordingCanvas::paint_pixels(const PixelView &pixels, const Rect &dst, con
     op.rect = dst;
     op.src = src ? *src : Rect{0, 0, pixels.width, pixels.height};
     op.rop = rop;
+    op.bit_count = pixels.bit_count;
+    op.masked = pixels.mask != nullptr;
     op.cut = clip_;
     ops_.push_back(std::move(op));
 }
@@ -184,6 +186,12 @@ std::string RecordingCanvas::dump() const
             out += "pixels " + rect_text(op.rect);
             if (op.src)
                 out += " src=" + rect_text(*op.src);
+            if (op.rop != Rop::srccopy) {
+                std::snprintf(buf, sizeof buf, " rop=%08X", static_cast<unsigned>(op.rop));
+                out += buf;
+            }
+            if (op.masked)
+                out += " masked";
             break;
         case OpKind::clip: out += op.has_clip ? "clip " + rect_text(op.rect) : std::string("clip none"); break;
         }

@@ -28,6 +28,8 @@ struct CanvasOp {
     Rop rop = Rop::srccopy;   // image, pixels
     int image_id = 0;         // image
     bool has_clip = false;    // clip: false when the clip was removed
+    int bit_count = 0;        // pixels: bits per pixel of the source
+    bool masked = false;      // pixels: drawn through a mask
 };
 
 class RecordingCanvas : public Canvas {

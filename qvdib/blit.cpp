@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -127,9 +127,9 @@ bool blend_changed(DibBlock *drawn, const DibBlock *saved, int d)
     return true;
 }
 
-} // namespace qvdib
+} // namespace qv::dib
 
-using namespace qvdib;
+using namespace qv::dib;
 
 extern "C" {
 

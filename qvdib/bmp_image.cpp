@@ -4,7 +4,8 @@
 // checked against the bytes actually present before anything is read.
 #include "dib_internal.h"
 
-#include "qvutil/qvutil.h"
+#include "platform/boundary.h"
+#include "platform/cp932.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -50,8 +51,15 @@ bool read_file(const std::string &native, std::vector<unsigned char> &out)
         return false;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < max_file_size;
+    // Room for the whole file first; without it the file is not read.
+    if (ok)
+        ok = qv::no_throw(
+            [&] {
+                out.resize(static_cast<std::size_t>(st.st_size));
+                return true;
+            },
+            false);
     if (ok) {
-        out.resize(static_cast<std::size_t>(st.st_size));
         std::size_t done = 0;
         while (done < out.size()) {
             ssize_t n = ::read(fd, out.data() + done, out.size() - done);
@@ -134,9 +142,9 @@ DibBlock *adapt_dib_to_screen(DibBlock *raw)
     return eight ? ConvertDib8ToDib24(dib.get()) : dib.release();
 }
 
-} // namespace qvdib
+} // namespace qv::dib
 
-using namespace qvdib;
+using namespace qv::dib;
 
 extern "C" {
 
@@ -149,10 +157,14 @@ DibBlock *LoadDibToFile(const char *path)
 {
     if (!path || !*path)
         return nullptr;
-    std::vector<unsigned char> bytes;
-    if (!read_file(qv::native_path(path), bytes))
-        return nullptr;
-    return adapt_dib_to_screen(parse_bmp(bytes.data(), bytes.size(), true));
+    return qv::no_throw(
+        [&]() -> DibBlock * {
+            std::vector<unsigned char> bytes;
+            if (!read_file(qv::native_path(path), bytes))
+                return nullptr;
+            return adapt_dib_to_screen(parse_bmp(bytes.data(), bytes.size(), true));
+        },
+        nullptr);
 }
 
 std::int64_t GetDibToBitmapFileSize(const DibBlock *dib)

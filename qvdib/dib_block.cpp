@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -71,9 +71,9 @@ std::uint32_t pixel_rgb(const DibBlock *dib, int x, int y)
     return static_cast<std::uint32_t>(c.rgbRed) << 16 | c.rgbGreen << 8 | c.rgbBlue;
 }
 
-} // namespace qvdib
+} // namespace qv::dib
 
-using namespace qvdib;
+using namespace qv::dib;
 
 extern "C" {
 

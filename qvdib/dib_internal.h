@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace qvdib {
+namespace qv::dib {
 
 // Frees a DIB when it goes out of scope.
 struct DibDeleter {
@@ -151,6 +151,18 @@ DibBlock *stretch_dib(const DibBlock *dib, int sx, int sy, int sw, int sh, int w
 std::vector<std::uint8_t> key_mask(const DibBlock *image, std::uint32_t key_rgb, int key_index);
 std::vector<std::uint8_t> edge_key_mask(const DibBlock *image);
 
+// ---- Devices -------------------------------------------------------------------
+
+// Bits per pixel of a device: a printer 24, a monochrome or indexed bitmap
+// its own 1 or 8, any other device the screen's (a null canvas is the screen).
+int device_bits(const qv::Canvas *dc);
+// The DIB as pixels for a canvas; palette receives the colour table the view
+// points at.
+qv::PixelView pixel_view(const DibBlock *dib, std::vector<std::uint32_t> &palette);
+// A 24-bit DIB of w x h 0x00RRGGBB values, rows from the top; null when the
+// count does not match or memory runs out.
+DibBlock *rgb_to_dib24(const std::vector<std::uint32_t> &rgb, int w, int h);
+
 // ---- BMP images -------------------------------------------------------------
 
 // Reads a BMP image into a raw DIB (no screen adaptation). file: the pixel
@@ -159,6 +171,6 @@ DibBlock *parse_bmp(const unsigned char *data, std::size_t length, bool file);
 // Converts a raw DIB for the screen and destroys it; the result or null.
 DibBlock *adapt_dib_to_screen(DibBlock *raw);
 
-} // namespace qvdib
+} // namespace qv::dib
 
 #endif

@@ -3,7 +3,9 @@
 // layout is written down in docs/qvdib.md.
 #include "dib_internal.h"
 
-#include "qvutil/qvutil.h"
+#include "platform/boundary.h"
+#include "platform/cp932.h"
+#include "platform/qt_text.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -12,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -40,25 +42,29 @@ bool resource_name(const char *name, std::string &out)
 
 } // namespace
 
-} // namespace qvdib
+} // namespace qv::dib
 
-using namespace qvdib;
+using namespace qv::dib;
 
 extern "C" {
 
 DibBlock *LoadDibToResource(const char *module, const char *name)
 {
-    std::string key;
-    if (!resource_name(name, key))
-        return nullptr;
-    QString path =
-        module ? QString::fromStdString(qv::native_path(module)) + QStringLiteral("/DIB/") : QStringLiteral(":/DIB/");
-    path += QString::fromStdString(qv::cp932_to_utf8(key));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > INT32_MAX)
-        return nullptr;
-    QByteArray bytes = file.readAll();
-    return LoadDibToMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return qv::no_throw(
+        [&]() -> DibBlock * {
+            std::string key;
+            if (!resource_name(name, key))
+                return nullptr;
+            QString path = module ? QString::fromStdString(qv::native_path(module)) + QStringLiteral("/DIB/")
+                                  : QStringLiteral(":/DIB/");
+            path += qv::to_qstring(key);
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.size() > INT32_MAX)
+                return nullptr;
+            QByteArray bytes = file.readAll();
+            return LoadDibToMemory(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        },
+        nullptr);
 }
 
 DibPictureRecord *CreateResourceDibToHandle(const char *module, const char *name, DibPictureRecord *record)

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -163,9 +163,9 @@ DibBlock *convert_to_24(const DibBlock *dib)
     return out;
 }
 
-} // namespace qvdib
+} // namespace qv::dib
 
-using namespace qvdib;
+using namespace qv::dib;
 
 extern "C" {
 

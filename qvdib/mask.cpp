@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-using namespace qvdib;
+using namespace qv::dib;
 
 extern "C" {
 

@@ -1,16 +1,21 @@
-// Off-screen pixel maps: an image with a painter of its own, twelve backup
-// slots and translucent drawing over one process-wide background bitmap.
+// Off-screen pixel maps: an image with a painter and a canvas of its own,
+// twelve backup slots and translucent drawing over one process-wide
+// background bitmap.
 #include "qt_bridge.h"
+
+#include "platform/boundary.h"
+#include "platform/qt_canvas.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <memory>
 
 struct OffScreenPixelMap {
     QImage *bitmap = nullptr;
-    QPainter *dc = nullptr;
+    QPainter *painter = nullptr;
+    qv::QtCanvas *dc = nullptr; // over painter
     DibPalette *palette = nullptr;
     int width = 0;
     int height = 0;
@@ -24,9 +29,22 @@ struct OffScreenPixelMap {
     } backups[12];
     // Slot 10 is in use as the mark of translucent drawing (it holds no DIB).
     bool translucent = false;
+
+    OffScreenPixelMap() = default;
+    OffScreenPixelMap(const OffScreenPixelMap &) = delete;
+    OffScreenPixelMap &operator=(const OffScreenPixelMap &) = delete;
+    ~OffScreenPixelMap()
+    {
+        delete dc;
+        delete painter;
+        delete bitmap;
+        DeleteDibPalette(palette);
+        for (auto &slot : backups)
+            DestroyDib(slot.dib);
+    }
 };
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -39,17 +57,21 @@ constexpr int snapshot_slot = 11;
 QImage *shared_bitmap = nullptr;
 int live_maps = 0;
 
-// Runs fn on the map's painter with the caller's transform, clip and modes
-// set aside, so that the library's own drawing lands 1:1.
+// Runs fn on a canvas over the map's painter with the caller's transform,
+// clip and modes set aside, so that the library's own drawing lands 1:1.
 template <typename Fn> void raw_draw(OffScreenPixelMap *map, Fn fn)
 {
-    map->dc->save();
-    map->dc->resetTransform();
-    map->dc->setClipping(false);
-    map->dc->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    map->dc->setOpacity(1.0);
-    fn(map->dc);
-    map->dc->restore();
+    QPainter *p = map->painter;
+    p->save();
+    p->resetTransform();
+    p->setClipping(false);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setOpacity(1.0);
+    {
+        qv::QtCanvas raw(*p);
+        fn(raw);
+    }
+    p->restore();
 }
 
 // The map's pixels in the slots' format: 1-bit black and white for a
@@ -87,23 +109,11 @@ void free_slot(OffScreenPixelMap::Slot &slot)
     slot = OffScreenPixelMap::Slot{};
 }
 
-} // namespace
-
-const QImage *offscreen_shared_bitmap() { return shared_bitmap; }
-
-} // namespace qvdib
-
-using namespace qvdib;
-
-extern "C" {
-
-OffScreenPixelMap *CreateOffScreenPixelMap(QPainter *dc, int w, int h, int monochrome)
+// A new map, or null when its bitmap cannot be made. A failure part way
+// frees what was made.
+OffScreenPixelMap *create_map(qv::Canvas *dc, int w, int h, int monochrome)
 {
-    if (w <= 0 || h <= 0)
-        return nullptr;
-    auto *map = new (std::nothrow) OffScreenPixelMap;
-    if (!map)
-        return nullptr;
+    auto map = std::make_unique<OffScreenPixelMap>();
     map->width = w;
     map->height = h;
     map->device_bit_count = device_bits(dc);
@@ -112,42 +122,47 @@ OffScreenPixelMap *CreateOffScreenPixelMap(QPainter *dc, int w, int h, int monoc
     // A map compatible with a monochrome device is monochrome as well.
     bool mono = monochrome == 1 || map->device_bit_count == 1;
     map->bit_count = mono ? 1 : map->device_bit_count;
+    map->bitmap = new QImage(w, h, mono ? QImage::Format_Mono : QImage::Format_RGB32);
+    if (map->bitmap->isNull())
+        return nullptr; // no room for the pixels
     if (mono) {
-        map->bitmap = new (std::nothrow) QImage(w, h, QImage::Format_Mono);
-        if (map->bitmap && !map->bitmap->isNull()) {
-            map->bitmap->setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-            map->bitmap->fill(0);
-        }
+        map->bitmap->setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        map->bitmap->fill(0);
     } else {
-        map->bitmap = new (std::nothrow) QImage(w, h, QImage::Format_RGB32);
-        if (map->bitmap && !map->bitmap->isNull())
-            map->bitmap->fill(Qt::black);
+        map->bitmap->fill(Qt::black);
     }
-    if (!map->bitmap || map->bitmap->isNull()) {
-        delete map->bitmap;
-        DeleteDibPalette(map->palette);
-        delete map;
-        return nullptr;
-    }
-    map->dc = new QPainter(map->bitmap);
+    map->painter = new QPainter(map->bitmap);
+    map->dc = new qv::QtCanvas(*map->painter);
     if (!shared_bitmap) {
         shared_bitmap = new QImage(640, 480, QImage::Format_RGB32);
         live_maps = 1;
     } else {
         ++live_maps;
     }
-    return map;
+    return map.release();
+}
+
+} // namespace
+
+const QImage *offscreen_shared_bitmap() { return shared_bitmap; }
+
+} // namespace qv::dib
+
+using namespace qv::dib;
+
+extern "C" {
+
+OffScreenPixelMap *CreateOffScreenPixelMap(qv::Canvas *dc, int w, int h, int monochrome)
+{
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    return qv::no_throw([&] { return create_map(dc, w, h, monochrome); }, nullptr);
 }
 
 int DeleteOffScreenPixelMap(OffScreenPixelMap *map)
 {
     if (!map)
         return 0;
-    delete map->dc;
-    delete map->bitmap;
-    DeleteDibPalette(map->palette);
-    for (auto &slot : map->backups)
-        DestroyDib(slot.dib);
     delete map;
     if (--live_maps <= 0) {
         delete shared_bitmap;
@@ -157,7 +172,7 @@ int DeleteOffScreenPixelMap(OffScreenPixelMap *map)
     return 1;
 }
 
-QPainter *GetOffScreenPixelMapDC(OffScreenPixelMap *map) { return map ? map->dc : nullptr; }
+qv::Canvas *GetOffScreenPixelMapDC(OffScreenPixelMap *map) { return map ? map->dc : nullptr; }
 QImage *GetOffScreenPixelMapBitmap(OffScreenPixelMap *map) { return map ? map->bitmap : nullptr; }
 DibPalette *GetOffScreenPixelMapPalette(OffScreenPixelMap *map) { return map ? map->palette : nullptr; }
 int GetOffScreenPixelMapWidth(const OffScreenPixelMap *map) { return map ? map->width : 0; }
@@ -168,7 +183,7 @@ int Clear1bitOffScreenPixelMap(OffScreenPixelMap *map)
 {
     if (!map)
         return 0;
-    raw_draw(map, [map](QPainter *p) { p->fillRect(0, 0, map->width, map->height, Qt::white); });
+    raw_draw(map, [map](qv::Canvas &c) { c.fill_rect({0, 0, map->width, map->height}, 0xFFFFFF); });
     return 1;
 }
 
@@ -188,7 +203,7 @@ int BackupPixelMap(OffScreenPixelMap *map, int x, int y, int w, int h, int slot)
         return 0;
     if (x < 0 || y < 0 || w <= 0 || h <= 0)
         return 0;
-    DibBlock *dib = capture(map, QRect(x, y, w, h));
+    DibBlock *dib = qv::no_throw([&] { return capture(map, QRect(x, y, w, h)); }, nullptr);
     if (!dib)
         return 0;
     // A slot saved twice keeps the newer rectangle; the older one is freed.
@@ -204,7 +219,14 @@ int RestorePixelMap(OffScreenPixelMap *map, int slot)
     OffScreenPixelMap::Slot &s = map->backups[slot];
     if (!s.in_use)
         return 0;
-    raw_draw(map, [&s](QPainter *p) { StretchDibBlt(p, s.x, s.y, 0, 0, s.dib, 0, 0, 0, 0, DIB_SRCCOPY); });
+    bool drawn = qv::no_throw(
+        [&] {
+            raw_draw(map, [&s](qv::Canvas &c) { StretchDibBlt(&c, s.x, s.y, 0, 0, s.dib, 0, 0, 0, 0, DIB_SRCCOPY); });
+            return true;
+        },
+        false);
+    if (!drawn)
+        return 0; // the slot keeps its picture for another try
     free_slot(s);
     return 1;
 }
@@ -215,11 +237,18 @@ int BeginTranslusentDraw(OffScreenPixelMap *map)
         return 0;
     // The shared bitmap grows to the largest map, so no background is lost.
     if (shared_bitmap->width() < map->width || shared_bitmap->height() < map->height) {
-        QImage grown(std::max(shared_bitmap->width(), map->width), std::max(shared_bitmap->height(), map->height),
-                     QImage::Format_RGB32);
-        if (grown.isNull())
+        bool grown = qv::no_throw(
+            [&] {
+                QImage larger(std::max(shared_bitmap->width(), map->width),
+                              std::max(shared_bitmap->height(), map->height), QImage::Format_RGB32);
+                if (larger.isNull())
+                    return false;
+                *shared_bitmap = std::move(larger);
+                return true;
+            },
+            false);
+        if (!grown)
             return 0;
-        *shared_bitmap = std::move(grown);
     }
     const QImage &image = *map->bitmap;
     for (int y = 0; y < map->height; ++y)
@@ -229,25 +258,33 @@ int BeginTranslusentDraw(OffScreenPixelMap *map)
     return 1;
 }
 
-int EndTranslusentDraw(OffScreenPixelMap *map, const QRect *rect, double opacity, int blend)
+int EndTranslusentDraw(OffScreenPixelMap *map, const qv::Rect *rect, double opacity, int blend)
 {
     if (!map || !map->translucent || !shared_bitmap)
         return 0;
-    QRect r = (rect ? *rect : QRect(0, 0, map->width, map->height)) & QRect(0, 0, map->width, map->height);
-    if (blend && !r.isEmpty()) {
-        int d = blend_weight(1.0 - opacity);
-        DibPtr drawn(capture(map, r));
-        DibPtr saved(qimage_to_dib24(*shared_bitmap, r));
-        if (saved && map->palette)
-            saved.reset(DibHalftoneDib(saved.get()));
-        if (drawn && saved && blend_changed(drawn.get(), saved.get(), d))
-            raw_draw(map, [&](QPainter *p) {
-                StretchDibBlt(p, r.x(), r.y(), r.width(), r.height(), drawn.get(), 0, 0, 0, 0, DIB_SRCCOPY);
-            });
-    }
+    QRect whole(0, 0, map->width, map->height);
+    QRect r = rect ? QRect(rect->left, rect->top, rect->width(), rect->height()) & whole : whole;
+    // Without memory for the blend the drawing stays as drawn; the mode ends
+    // either way.
+    bool done = qv::no_throw(
+        [&] {
+            if (blend && !r.isEmpty()) {
+                int d = blend_weight(1.0 - opacity);
+                DibPtr drawn(capture(map, r));
+                DibPtr saved(qimage_to_dib24(*shared_bitmap, r));
+                if (saved && map->palette)
+                    saved.reset(DibHalftoneDib(saved.get()));
+                if (drawn && saved && blend_changed(drawn.get(), saved.get(), d))
+                    raw_draw(map, [&](qv::Canvas &c) {
+                        StretchDibBlt(&c, r.x(), r.y(), r.width(), r.height(), drawn.get(), 0, 0, 0, 0, DIB_SRCCOPY);
+                    });
+            }
+            return true;
+        },
+        false);
     map->backups[translucent_slot] = OffScreenPixelMap::Slot{};
     map->translucent = false;
-    return 1;
+    return done ? 1 : 0;
 }
 
 } // extern "C"

@@ -3,12 +3,14 @@
 // palette copies its non-static entries into the described system palette.
 #include "dib_internal.h"
 
+#include "platform/boundary.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -145,9 +147,9 @@ void reset_palette_state()
     s.screen = true_colour_screen();
 }
 
-} // namespace qvdib
+} // namespace qv::dib
 
-using namespace qvdib;
+using namespace qv::dib;
 
 extern "C" {
 
@@ -182,7 +184,9 @@ DibPalette *CreateDibToPalette(DibBlock *dib)
     BITMAPINFOHEADER &h = dib->info.bmiHeader;
     int n = CalcDibClrUsed(h.biBitCount, static_cast<int>(std::min<std::uint32_t>(h.biClrUsed, INT_MAX)));
     h.biClrUsed = static_cast<std::uint32_t>(n);
-    return n > 0 ? palette_from_table(dib, n).release() : nullptr;
+    if (n <= 0)
+        return nullptr;
+    return qv::no_throw([&] { return palette_from_table(dib, n).release(); }, nullptr);
 }
 
 RGBQUAD *CreateDibPaletteToLogPalette(DibBlock *dib, const DibPalette *palette)
@@ -240,7 +244,7 @@ DibPalette *GetDefPalette()
     return s.def;
 }
 
-int SetPalette(QPainter *dc)
+int SetPalette(qv::Canvas *)
 {
     DibPalette *palette = GetDefPalette();
     int changed = palette ? realize_palette(palette) : 0;

@@ -2,12 +2,10 @@
 #include "qt_bridge.h"
 
 #include <QGuiApplication>
-#include <QPaintDevice>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 
-namespace qvdib {
+namespace qv::dib {
 
 QImage dib_to_qimage(const DibBlock *dib)
 {
@@ -68,51 +66,22 @@ int bitmap_bits(const QImage &bitmap)
     }
 }
 
-int device_bits(QPainter *dc)
+bool read_screen(const QRect &area, QImage &out)
 {
-    QPaintDevice *device = dc ? dc->device() : nullptr;
-    if (!device)
-        return GetDibScreen()->bits_per_pixel;
-    switch (device->devType()) {
-    case QInternal::Image: return bitmap_bits(*static_cast<QImage *>(device));
-    case QInternal::Printer:
-    case QInternal::Picture: return 24;
-    default: return GetDibScreen()->bits_per_pixel;
-    }
+    // Reading the screen needs a windowing system that allows it (X11 does;
+    // Wayland gives a null picture).
+    if (area.isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    if (shot.isNull())
+        return false;
+    out = shot.toImage().convertToFormat(QImage::Format_RGB32);
+    if (out.size() != area.size())
+        out = out.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return !out.isNull();
 }
 
-bool read_device(QPainter *dc, const QRect &area, QImage &out)
-{
-    if (area.isEmpty())
-        return false;
-    if (!dc) {
-        // Reading the screen needs a windowing system that allows it (X11
-        // does; Wayland gives a null picture).
-        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            return false;
-        QScreen *screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return false;
-        QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        if (shot.isNull())
-            return false;
-        out = shot.toImage().convertToFormat(QImage::Format_RGB32);
-        if (out.size() != area.size())
-            out = out.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        return !out.isNull();
-    }
-    QPaintDevice *device = dc->device();
-    if (!device)
-        return false;
-    if (device->devType() == QInternal::Image) {
-        out = static_cast<const QImage *>(device)->copy(area);
-        return !out.isNull();
-    }
-    if (device->devType() == QInternal::Pixmap) {
-        out = static_cast<const QPixmap *>(device)->copy(area).toImage();
-        return !out.isNull();
-    }
-    return false;
-}
-
-} // namespace qvdib
+} // namespace qv::dib

@@ -7,9 +7,7 @@
 #include <QImage>
 #include <QRect>
 
-class QPainter;
-
-namespace qvdib {
+namespace qv::dib {
 
 // The DIB as a top-down 32-bit image; a null image when memory runs out.
 QImage dib_to_qimage(const DibBlock *dib);
@@ -18,23 +16,17 @@ QImage dib_to_qimage(const DibBlock *dib);
 DibBlock *qimage_to_dib24(const QImage &image, const QRect &area);
 inline DibBlock *qimage_to_dib24(const QImage &image) { return qimage_to_dib24(image, image.rect()); }
 
-// Bits per pixel of the painter's device: 1 and 8 for monochrome and indexed
-// images, the screen's for images, pixmaps and windows compatible with it, 24
-// for printers. A null painter is the screen.
-int device_bits(QPainter *dc);
 // Bits per pixel of a bitmap: 1 and 8 for monochrome and indexed images,
 // else the screen's (a bitmap is compatible with the screen).
 int bitmap_bits(const QImage &bitmap);
 
-// The device's area (x, y, width, height) as an image of that size, pixels
-// outside the device black. A null painter reads the screen. False when the
-// device cannot be read (a window, a printer, a screen the windowing system
-// does not let us read).
-bool read_device(QPainter *dc, const QRect &area, QImage &out);
+// The screen's area (x, y, width, height) as an image of that size. False
+// when the windowing system does not let the screen be read.
+bool read_screen(const QRect &area, QImage &out);
 
 // The shared background bitmap of the pixel maps, for tests.
 const QImage *offscreen_shared_bitmap();
 
-} // namespace qvdib
+} // namespace qv::dib
 
 #endif

@@ -1,169 +1,18 @@
-// Drawing DIBs through a painter, device bitmaps (Qt images) and captures of
-// device areas. The pixel work stays in the plain sources; this file only
-// crosses into Qt.
+// Device bitmaps (Qt images), the redraw of a DIB through one, and captures
+// of device areas and of the screen. The pixel work stays in the plain
+// sources; this file only crosses into Qt.
 #include "qt_bridge.h"
 
-#include <QPaintEngine>
+#include "platform/boundary.h"
+#include "platform/qt_canvas.h"
+
 #include <QPainter>
 
-#include <optional>
-
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
-std::optional<QPainter::CompositionMode> composition(std::uint32_t rop)
-{
-    switch (rop) {
-    case DIB_SRCCOPY: return QPainter::CompositionMode_SourceOver;
-    case DIB_SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
-    case DIB_SRCAND: return QPainter::RasterOp_SourceAndDestination;
-    case DIB_SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
-    case DIB_SRCERASE: return QPainter::RasterOp_SourceAndNotDestination;
-    case DIB_NOTSRCCOPY: return QPainter::RasterOp_NotSource;
-    case DIB_NOTSRCERASE: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case DIB_MERGEPAINT: return QPainter::RasterOp_NotSourceOrDestination;
-    default: return std::nullopt;
-    }
-}
-
-// Draws an image 1:1 or stretched by nearest pixels, as the DIB drawing of a
-// palette-less device does.
-void draw_image(QPainter *dc, const QRect &target, const QImage &image, const QRect &source,
-                QPainter::CompositionMode mode)
-{
-    dc->save();
-    dc->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    dc->setCompositionMode(mode);
-    dc->drawImage(target, image, source);
-    dc->restore();
-}
-
-// The stretched image of a transparent blit, reduced for the device, and the
-// painter's scan-line count; mask(image) picks the pixels that stay
-// transparent.
-template <typename MaskOf>
-int draw_transparent(QPainter *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw, int sh,
-                     MaskOf mask_of)
-{
-    if (!dc || !dib || !dc->isActive())
-        return 0;
-    w = w ? w : width(dib);
-    h = h ? h : height(dib);
-    sw = sw ? sw : width(dib);
-    sh = sh ? sh : height(dib);
-    DibPtr image(stretch_dib(dib, sx, sy, sw, sh, w, h));
-    if (!image)
-        return 0;
-    // The image as the device shows it: 24-bit, or halftoned on a palette
-    // device.
-    if (bit_count(image.get()) != 24)
-        image.reset(convert_to_24(image.get()));
-    if (image && device_bits(dc) <= 8)
-        image.reset(DibHalftoneDib(image.get()));
-    if (!image)
-        return 0;
-    std::vector<std::uint8_t> mask = mask_of(image.get());
-    QImage drawn = dib_to_qimage(image.get()).convertToFormat(QImage::Format_ARGB32);
-    if (drawn.isNull())
-        return 0;
-    for (int j = 0; j < h; ++j) {
-        auto *p = reinterpret_cast<QRgb *>(drawn.scanLine(j));
-        const std::uint8_t *m = mask.data() + static_cast<std::size_t>(j) * w;
-        for (int i = 0; i < w; ++i)
-            if (m[i])
-                p[i] = 0;
-    }
-    draw_image(dc, QRect(x, y, w, h), drawn, drawn.rect(), QPainter::CompositionMode_SourceOver);
-    return h;
-}
-
-} // namespace
-
-} // namespace qvdib
-
-using namespace qvdib;
-
-extern "C" {
-
-int StretchDibBlt(QPainter *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw, int sh,
-                  std::uint32_t rop)
-{
-    if (!dc || !dib || !dc->isActive() || w < 0 || h < 0 || sw < 0 || sh < 0)
-        return 0;
-    std::optional<QPainter::CompositionMode> mode = composition(rop);
-    if (!mode)
-        return 0;
-    if (rop != DIB_SRCCOPY && !dc->paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
-        return 0;
-    w = w ? w : width(dib);
-    h = h ? h : height(dib);
-    sw = sw ? sw : width(dib);
-    sh = sh ? sh : height(dib);
-
-    // One work copy at most: halftoned for a palette device, or renumbered to
-    // the system palette; the caller's DIB is never changed.
-    DibPtr work;
-    if (device_bits(dc) <= 8 && bit_count(dib) > 8)
-        work.reset(DibHalftoneDib(dib));
-    else if (bit_count(dib) == 8 && def_palette_realized())
-        work.reset(CopyDib(dib, 0, 0, width(dib), height(dib)));
-    if (work)
-        match_system_palette(work.get());
-    else if (device_bits(dc) <= 8 && bit_count(dib) > 8)
-        return 0;
-    QImage image = dib_to_qimage(work ? work.get() : dib);
-    if (image.isNull())
-        return 0;
-    draw_image(dc, QRect(x, y, w, h), image, QRect(sx, sy, sw, sh), *mode);
-    return sh;
-}
-
-int DrawDibitmap(QPainter *dc, const DibBlock *dib, const QRect *dst, const QRect *src)
-{
-    if (!dib)
-        return 0;
-    QRect s = src ? *src : QRect(0, 0, width(dib), height(dib));
-    QRect d = dst ? *dst : s;
-    if (s.isEmpty() || d.isEmpty())
-        return 0;
-    return StretchDibBlt(dc, d.x(), d.y(), d.width(), d.height(), dib, s.x(), s.y(), s.width(), s.height(),
-                         DIB_SRCCOPY);
-}
-
-int StretchTransparentDibBlt(QPainter *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw,
-                             int sh, std::uint32_t colour)
-{
-    return draw_transparent(dc, x, y, w, h, dib, sx, sy, sw, sh, [&](const DibBlock *image) {
-        if (bit_count(image) == 24)
-            return key_mask(image, colour, -1);
-        // A palette device shows the colour only when the system palette
-        // holds it; otherwise nothing is transparent.
-        int key = -1;
-        DibPalette *def = GetDefPalette();
-        PalettePtr own;
-        if (!def) {
-            own.reset(CreateDibToPalette24());
-            def = own.get();
-        }
-        int k = GetNearestDibPaletteIndex(def, colour);
-        bool exact =
-            k >= 0 && colorref(def->entries[k].peRed, def->entries[k].peGreen, def->entries[k].peBlue) == colour;
-        if (exact && (GetDibScreen()->bits_per_pixel != 8 || system_palette_has(colour)))
-            key = k;
-        release_def_palette();
-        return key_mask(image, colour, key);
-    });
-}
-
-int StretchTransparentDibBltEx(QPainter *dc, int x, int y, int w, int h, const DibBlock *dib, int sx, int sy, int sw,
-                               int sh)
-{
-    return draw_transparent(dc, x, y, w, h, dib, sx, sy, sw, sh,
-                            [](const DibBlock *image) { return edge_key_mask(image); });
-}
-
-DibBlock *CreateDibFromDdb(QPainter *, const QImage *bitmap, const DibPalette *palette)
+DibBlock *from_ddb(const QImage *bitmap, const DibPalette *palette)
 {
     if (!bitmap || bitmap->isNull())
         return nullptr;
@@ -173,7 +22,7 @@ DibBlock *CreateDibFromDdb(QPainter *, const QImage *bitmap, const DibPalette *p
     return dib.release();
 }
 
-QImage *CreateDibToDdb(QPainter *, const DibPalette *, const DibBlock *dib)
+QImage *to_ddb(const DibBlock *dib)
 {
     if (!dib)
         return nullptr;
@@ -181,31 +30,28 @@ QImage *CreateDibToDdb(QPainter *, const DibPalette *, const DibBlock *dib)
     return image.isNull() ? nullptr : new QImage(std::move(image));
 }
 
-QImage *DDBTranslucentConpose(const QImage *background, const QImage *layer2, const QImage *layer1,
-                              const QImage *alpha1, const QImage *alpha2, int x1, int y1, int w1, int h1, int x2,
-                              int y2, int w2, int h2, int layer2_x, int layer2_y)
+QImage *compose_ddb(const QImage *background, const QImage *layer2, const QImage *layer1, const QImage *alpha1,
+                    const QImage *alpha2, int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2, int layer2_x,
+                    int layer2_y)
 {
-    DibPtr l1(CreateDibFromDdb(nullptr, layer1, nullptr));
-    DibPtr l2(CreateDibFromDdb(nullptr, layer2, nullptr));
-    DibPtr a1(CreateDibFromDdb(nullptr, alpha1, nullptr));
-    DibPtr a2(CreateDibFromDdb(nullptr, alpha2, nullptr));
+    DibPtr l1(from_ddb(layer1, nullptr));
+    DibPtr l2(from_ddb(layer2, nullptr));
+    DibPtr a1(from_ddb(alpha1, nullptr));
+    DibPtr a2(from_ddb(alpha2, nullptr));
     if (!l1 || !l2 || !a1 || !a2)
         return nullptr;
-    DibPtr bg(background ? CreateDibFromDdb(nullptr, background, nullptr)
-                         : CreateFillMaskDib24(width(l1.get()), height(l1.get())));
+    DibPtr bg(background ? from_ddb(background, nullptr) : CreateFillMaskDib24(width(l1.get()), height(l1.get())));
     DibPtr canvas(CreateEmptyDib(width(l1.get()), height(l1.get()), 24, 0));
     if (!bg || !canvas)
         return nullptr;
     if (DIBTranslucentConpose(canvas.get(), bg.get(), l2.get(), l1.get(), a1.get(), a2.get(), x1, y1, w1, h1, x2, y2,
                               w2, h2, layer2_x, layer2_y) < 0)
         return nullptr;
-    return CreateDibToDdb(nullptr, nullptr, canvas.get());
+    return to_ddb(canvas.get());
 }
 
-DibBlock *CreateDibToDib(const DibBlock *dib)
+DibBlock *redraw(const DibBlock *dib)
 {
-    if (!dib)
-        return nullptr;
     int n = CalcDibClrUsed(bit_count(dib), static_cast<int>(header(dib).biClrUsed));
     PalettePtr palette = n > 0 ? palette_from_table(dib, n) : nullptr;
     QImage bitmap(width(dib), height(dib), QImage::Format_RGB32);
@@ -214,19 +60,26 @@ DibBlock *CreateDibToDib(const DibBlock *dib)
     bitmap.fill(Qt::black);
     {
         QPainter painter(&bitmap);
-        DrawDibitmap(&painter, dib, nullptr, nullptr);
+        qv::QtCanvas canvas(painter);
+        DrawDibitmap(&canvas, dib, nullptr, nullptr);
     }
-    return CreateDibFromDdb(nullptr, &bitmap, palette.get());
+    return from_ddb(&bitmap, palette.get());
 }
 
-DibBlock *CreateDibToDc(QPainter *dc, int x, int y, int w, int h, int new_width, int new_height)
+DibBlock *capture_dc(qv::Canvas *dc, int x, int y, int w, int h, int new_width, int new_height)
 {
-    if (w <= 0 || h <= 0 || new_width <= 0 || new_height <= 0)
-        return nullptr;
-    QImage area;
-    if (!read_device(dc, QRect(x, y, w, h), area))
-        return nullptr;
-    DibPtr captured(qimage_to_dib24(area));
+    DibPtr captured;
+    if (dc) {
+        std::vector<std::uint32_t> area;
+        if (!dc->read_area({x, y, x + w, y + h}, &area))
+            return nullptr;
+        captured.reset(rgb_to_dib24(area, w, h));
+    } else {
+        QImage area;
+        if (!read_screen(QRect(x, y, w, h), area))
+            return nullptr;
+        captured.reset(qimage_to_dib24(area));
+    }
     if (!captured)
         return nullptr;
     DibPtr dib(w == new_width && h == new_height ? captured.release()
@@ -237,6 +90,50 @@ DibBlock *CreateDibToDc(QPainter *dc, int x, int y, int w, int h, int new_width,
         dib.reset(DibHalftoneDib(dib.get()));
     release_def_palette();
     return dib.release();
+}
+
+} // namespace
+
+} // namespace qv::dib
+
+using namespace qv::dib;
+
+extern "C" {
+
+DibBlock *CreateDibFromDdb(qv::Canvas *, const QImage *bitmap, const DibPalette *palette)
+{
+    return qv::no_throw([&] { return from_ddb(bitmap, palette); }, nullptr);
+}
+
+QImage *CreateDibToDdb(qv::Canvas *, const DibPalette *, const DibBlock *dib)
+{
+    return qv::no_throw([&] { return to_ddb(dib); }, nullptr);
+}
+
+QImage *DDBTranslucentConpose(const QImage *background, const QImage *layer2, const QImage *layer1,
+                              const QImage *alpha1, const QImage *alpha2, int x1, int y1, int w1, int h1, int x2,
+                              int y2, int w2, int h2, int layer2_x, int layer2_y)
+{
+    return qv::no_throw(
+        [&] {
+            return compose_ddb(background, layer2, layer1, alpha1, alpha2, x1, y1, w1, h1, x2, y2, w2, h2, layer2_x,
+                               layer2_y);
+        },
+        nullptr);
+}
+
+DibBlock *CreateDibToDib(const DibBlock *dib)
+{
+    if (!dib)
+        return nullptr;
+    return qv::no_throw([&] { return redraw(dib); }, nullptr);
+}
+
+DibBlock *CreateDibToDc(qv::Canvas *dc, int x, int y, int w, int h, int new_width, int new_height)
+{
+    if (w <= 0 || h <= 0 || new_width <= 0 || new_height <= 0)
+        return nullptr;
+    return qv::no_throw([&] { return capture_dc(dc, x, y, w, h, new_width, new_height); }, nullptr);
 }
 
 } // extern "C"

@@ -1,5 +1,5 @@
 // qvdib: device-independent bitmaps (DIBs) in memory, their colour
-// conversions, blits and blends, drawing through Qt, BMP images and
+// conversions, blits and blends, drawing on a canvas, BMP images and
 // off-screen pixel maps.
 //
 // Contract:
@@ -14,10 +14,13 @@
 //   argument.
 // - A new DIB is null when the arguments are rejected or memory runs out.
 //   Other results: 0 or a count for success, as each function says.
-// - A device context is a QPainter; a null painter stands for the screen.
-//   The screen is described by DibScreen (bits per pixel and the system
-//   palette); Qt draws on true-colour screens only, so the description says
-//   24 bits until a caller (a test) sets another one.
+//   Nothing here throws: exhausted memory gives each function's failure.
+// - A device context is a qv::Canvas (platform/canvas.h), the device type
+//   of the page objects and the grid; a null canvas stands for the screen. A
+//   device bitmap is a QImage. The screen is described by DibScreen (bits
+//   per pixel and the system palette); Qt draws on true-colour screens only,
+//   so the description says 24 bits until a caller (a test) sets another.
+// - Rectangles given as qv::Rect are left, top, right, bottom (exclusive).
 // - Colours are COLORREF values, 0x00BBGGRR, held in std::uint32_t.
 // - Nothing here starts a thread or takes a lock. The screen description, the
 //   default palette and the shared bitmap of the pixel maps are process-wide
@@ -25,15 +28,15 @@
 #ifndef QVDIB_QVDIB_H
 #define QVDIB_QVDIB_H
 
+#include "platform/canvas.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class QImage;
-class QPainter;
-class QRect;
 
-namespace qvdib {
+namespace qv::dib {
 
 // The Windows bitmap structures, laid out as the files and callers expect.
 struct BITMAPINFOHEADER {
@@ -73,19 +76,19 @@ struct PALETTEENTRY {
     std::uint8_t peFlags;
 };
 
-} // namespace qvdib
+} // namespace qv::dib
 
 // A DIB: the pixel block (biSizeImage bytes at least) and the info header with
 // its colour table.
 struct DibBlock {
     unsigned char *bits;
-    qvdib::BITMAPINFO info;
+    qv::dib::BITMAPINFO info;
 };
 
 // A logical palette: version 0x300 and its entries.
 struct DibPalette {
     std::uint16_t palVersion = 0x300;
-    std::vector<qvdib::PALETTEENTRY> entries;
+    std::vector<qv::dib::PALETTEENTRY> entries;
 };
 
 // What the library knows of the screen: its bits per pixel and, on a palette
@@ -93,7 +96,7 @@ struct DibPalette {
 // 246-255).
 struct DibScreen {
     int bits_per_pixel;
-    qvdib::PALETTEENTRY system_palette[256];
+    qv::dib::PALETTEENTRY system_palette[256];
 };
 
 // The record CreateResourceDibToHandle fills: the frame of the picture, the
@@ -110,7 +113,7 @@ struct DibPictureRecord {
 
 struct OffScreenPixelMap;
 
-// Raster operations of StretchDibBlt (the Windows values).
+// Raster operations of StretchDibBlt (the Windows values, those of qv::Rop).
 enum : std::uint32_t {
     DIB_SRCCOPY = 0x00CC0020,
     DIB_SRCPAINT = 0x00EE0086,
@@ -142,7 +145,7 @@ void SetDibScreen(const DibScreen *screen);
 int GetDibWidth(const DibBlock *dib);
 int GetDibHeight(const DibBlock *dib);
 std::uint16_t GetDibBitCount(const DibBlock *dib);
-qvdib::BITMAPINFO *GetDibInfo(DibBlock *dib);
+qv::dib::BITMAPINFO *GetDibInfo(DibBlock *dib);
 unsigned char *GetDibBits(DibBlock *dib);
 // The stored row of top-down row y: height - y - 1.
 int FlipDibY(const DibBlock *dib, int y);
@@ -184,7 +187,7 @@ DibPalette *CreateDibToPalette24();
 DibPalette *CreateDibToPalette(DibBlock *dib);
 // Copies the palette's colours into the DIB's table (at most biClrUsed and at
 // most the palette's entries); the table, or null.
-qvdib::RGBQUAD *CreateDibPaletteToLogPalette(DibBlock *dib, const DibPalette *palette);
+qv::dib::RGBQUAD *CreateDibPaletteToLogPalette(DibBlock *dib, const DibPalette *palette);
 void DeleteDibPalette(DibPalette *palette);
 // The index of the entry nearest to the colour; -1 for an empty palette.
 int GetNearestDibPaletteIndex(const DibPalette *palette, std::uint32_t colour);
@@ -194,7 +197,7 @@ int GetNearestDibPaletteIndex(const DibPalette *palette, std::uint32_t colour);
 DibPalette *GetDefPalette();
 // Selects and realizes the default palette for the device; the number of
 // system palette entries that changed.
-int SetPalette(QPainter *dc);
+int SetPalette(qv::Canvas *dc);
 // window identifies the window; for DIB_WM_PALETTECHANGED wparam is the
 // window that changed the palette. The number of entries changed, or 0.
 int OnPaletteChanged(const void *window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
@@ -223,22 +226,24 @@ QImage *DDBTranslucentConpose(const QImage *background, const QImage *layer2, co
 
 // ---- Drawing and device bitmaps ------------------------------------------------
 
-// Sizes of 0 stand for the DIB's own. Scan lines drawn, 0 on failure.
-int StretchDibBlt(QPainter *dc, int x, int y, int width, int height, const DibBlock *dib, int sx, int sy, int sw,
+// Sizes of 0 stand for the DIB's own. Scan lines drawn, 0 on failure (no
+// canvas, an inactive one, a raster operation the device cannot combine by).
+int StretchDibBlt(qv::Canvas *dc, int x, int y, int width, int height, const DibBlock *dib, int sx, int sy, int sw,
                   int sh, std::uint32_t rop);
-// Null source: the whole DIB; null destination: the source rectangle.
-int DrawDibitmap(QPainter *dc, const DibBlock *dib, const QRect *dst, const QRect *src);
+// Null source: the whole DIB; null destination: the source rectangle. The
+// source's top counts rows from the top, as everywhere in the library.
+int DrawDibitmap(qv::Canvas *dc, const DibBlock *dib, const qv::Rect *dst, const qv::Rect *src);
 // Pixels of the transparent colour show what the device held.
-int StretchTransparentDibBlt(QPainter *dc, int x, int y, int width, int height, const DibBlock *dib, int sx, int sy,
+int StretchTransparentDibBlt(qv::Canvas *dc, int x, int y, int width, int height, const DibBlock *dib, int sx, int sy,
                              int sw, int sh, std::uint32_t colour);
 // The top-left pixel's colour is transparent where it runs from a row's ends.
-int StretchTransparentDibBltEx(QPainter *dc, int x, int y, int width, int height, const DibBlock *dib, int sx, int sy,
+int StretchTransparentDibBltEx(qv::Canvas *dc, int x, int y, int width, int height, const DibBlock *dib, int sx, int sy,
                                int sw, int sh);
 // A bitmap's pixels as a 24-bit DIB (halftoned when the bitmap has 8 bits per
 // pixel and a palette is given). dc is not used.
-DibBlock *CreateDibFromDdb(QPainter *dc, const QImage *bitmap, const DibPalette *palette);
+DibBlock *CreateDibFromDdb(qv::Canvas *dc, const QImage *bitmap, const DibPalette *palette);
 // A 32-bit bitmap of the DIB's pixels. dc and palette are not used.
-QImage *CreateDibToDdb(QPainter *dc, const DibPalette *palette, const DibBlock *dib);
+QImage *CreateDibToDdb(qv::Canvas *dc, const DibPalette *palette, const DibBlock *dib);
 
 // ---- Loading, captures and BMP images ----------------------------------------
 
@@ -256,17 +261,18 @@ std::int64_t GetDibToBitmapFileSize(const DibBlock *dib);
 int CreateBitmapFileImage(const DibBlock *dib, void *buffer, std::size_t buffer_size);
 // The DIB redrawn through a screen-compatible bitmap.
 DibBlock *CreateDibToDib(const DibBlock *dib);
-// The device's area, stretched to the new size. dc null: the screen, where
-// the windowing system lets the screen be read; null otherwise.
-DibBlock *CreateDibToDc(QPainter *dc, int x, int y, int width, int height, int new_width, int new_height);
+// The device's area (pixels outside the device black), stretched to the new
+// size; null when the device cannot be read back (qv::Canvas::read_pixels).
+// dc null: the screen, where the windowing system lets the screen be read.
+DibBlock *CreateDibToDc(qv::Canvas *dc, int x, int y, int width, int height, int new_width, int new_height);
 
 // ---- Off-screen pixel maps -------------------------------------------------------
 
 // A map compatible with dc (null: the screen), black; null on failure.
-OffScreenPixelMap *CreateOffScreenPixelMap(QPainter *dc, int width, int height, int monochrome);
+OffScreenPixelMap *CreateOffScreenPixelMap(qv::Canvas *dc, int width, int height, int monochrome);
 int DeleteOffScreenPixelMap(OffScreenPixelMap *map);
-// The painter to draw on the map with; it stays the map's.
-QPainter *GetOffScreenPixelMapDC(OffScreenPixelMap *map);
+// The canvas to draw on the map with; it stays the map's.
+qv::Canvas *GetOffScreenPixelMapDC(OffScreenPixelMap *map);
 QImage *GetOffScreenPixelMapBitmap(OffScreenPixelMap *map);
 DibPalette *GetOffScreenPixelMapPalette(OffScreenPixelMap *map);
 int GetOffScreenPixelMapWidth(const OffScreenPixelMap *map);
@@ -283,8 +289,9 @@ int BackupPixelMap(OffScreenPixelMap *map, int x, int y, int width, int height, 
 int RestorePixelMap(OffScreenPixelMap *map, int slot);
 int BeginTranslusentDraw(OffScreenPixelMap *map);
 // Blends what was drawn since the begin with what the map held, inside the
-// rectangle (null: the whole map): 1, or 0 without a begin.
-int EndTranslusentDraw(OffScreenPixelMap *map, const QRect *rect, double opacity, int blend);
+// rectangle (null: the whole map) and ends the mode: 1; 0 without a begin,
+// or when memory ran out (the drawing then stays as drawn).
+int EndTranslusentDraw(OffScreenPixelMap *map, const qv::Rect *rect, double opacity, int blend);
 
 } // extern "C"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace qvdib {
+namespace qv::dib {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::vector<std::uint8_t> edge_key_mask(const DibBlock *image)
     return mask;
 }
 
-} // namespace qvdib
+} // namespace qv::dib

@@ -2,6 +2,8 @@
 // each one table item filled with numbers in the bracket colours.
 #include "page_model.h"
 
+#include "platform/boundary.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -96,10 +98,10 @@ int bracket_of(int horse, int runners)
     return singles + doubles + (h + 2) / 3;
 }
 
-PageTable *MakeQuinellaOddsTableEx(PageObject *page, const qv::Font *font, int runners, int kind)
+namespace {
+
+PageTable *quinella_table(PageObject *page, const qv::Font *font, int runners, int kind)
 {
-    if (!page || (kind != 0 && kind != 1))
-        return nullptr;
     PageTable *t = table_of(page, font, 23, pairs_of(8, 2, kind == 0 ? 4 : 9));
     if (!t)
         return nullptr;
@@ -123,6 +125,52 @@ PageTable *MakeQuinellaOddsTableEx(PageObject *page, const qv::Font *font, int r
     }
     NewLine(page);
     return t;
+}
+
+PageTable *bracket_quinella_table(PageObject *page, const qv::Font *font, int runners)
+{
+    PageTable *t = table_of(page, font, 11, pairs_of(4, 2, 4));
+    if (!t)
+        return nullptr;
+    int b = brackets_in_use(runners);
+    for (int p = 1; p <= std::min(b, 4); ++p) {
+        int col = 2 * (p - 1);
+        horse_cell(page, t, col, col + 1, 0, centre, p, runners, 1);
+        for (int q = p; q <= b; ++q)
+            horse_cell(page, t, col, col, q - p + 1, right, q, runners, 1);
+    }
+    for (int p = 5; p <= b; ++p) {
+        int col = 2 * (8 - p);
+        horse_cell(page, t, col, col + 1, p + 1, centre, p, runners, 1);
+        for (int q = p; q <= b; ++q)
+            horse_cell(page, t, col, col, q + 2, right, q, runners, 1);
+    }
+    NewLine(page);
+    return t;
+}
+
+PageTable *uni_quinella_table(PageObject *page, const qv::Font *font, int n)
+{
+    PageTable *t = table_of(page, font, n + 1, pairs_of(n, 2, 4));
+    if (!t)
+        return nullptr;
+    for (int i = 1; i <= n; ++i) {
+        int col = 2 * (i - 1);
+        horse_cell(page, t, col, col + 1, 0, centre, i, n);
+        for (int k = 1; k <= n; ++k)
+            horse_cell(page, t, col, col, k, right, k, n);
+    }
+    NewLine(page);
+    return t;
+}
+
+} // namespace
+
+PageTable *MakeQuinellaOddsTableEx(PageObject *page, const qv::Font *font, int runners, int kind)
+{
+    if (!page || (kind != 0 && kind != 1))
+        return nullptr;
+    return qv::no_throw([&] { return quinella_table(page, font, runners, kind); }, nullptr);
 }
 
 PageTable *MakeQuinellaOddsTable(PageObject *page, const qv::Font *font, int runners)
@@ -158,24 +206,7 @@ PageTable *MakeBQuinellaOddsTable(PageObject *page, const qv::Font *font, int ru
 {
     if (!page)
         return nullptr;
-    PageTable *t = table_of(page, font, 11, pairs_of(4, 2, 4));
-    if (!t)
-        return nullptr;
-    int b = brackets_in_use(runners);
-    for (int p = 1; p <= std::min(b, 4); ++p) {
-        int col = 2 * (p - 1);
-        horse_cell(page, t, col, col + 1, 0, centre, p, runners, 1);
-        for (int q = p; q <= b; ++q)
-            horse_cell(page, t, col, col, q - p + 1, right, q, runners, 1);
-    }
-    for (int p = 5; p <= b; ++p) {
-        int col = 2 * (8 - p);
-        horse_cell(page, t, col, col + 1, p + 1, centre, p, runners, 1);
-        for (int q = p; q <= b; ++q)
-            horse_cell(page, t, col, col, q + 2, right, q, runners, 1);
-    }
-    NewLine(page);
-    return t;
+    return qv::no_throw([&] { return bracket_quinella_table(page, font, runners); }, nullptr);
 }
 
 int SetBQuinellaOddsItem(PageObject *page, PageTable *table, const qv::Font *, int runners, int first, int second,
@@ -198,18 +229,7 @@ PageTable *MakeUniQuinellaOddsTable(PageObject *page, const qv::Font *font, int 
 {
     if (!page || runners < 0)
         return nullptr;
-    int n = runners;
-    PageTable *t = table_of(page, font, n + 1, pairs_of(n, 2, 4));
-    if (!t)
-        return nullptr;
-    for (int i = 1; i <= n; ++i) {
-        int col = 2 * (i - 1);
-        horse_cell(page, t, col, col + 1, 0, centre, i, n);
-        for (int k = 1; k <= n; ++k)
-            horse_cell(page, t, col, col, k, right, k, n);
-    }
-    NewLine(page);
-    return t;
+    return qv::no_throw([&] { return uni_quinella_table(page, font, runners); }, nullptr);
 }
 
 int SetUniQuinellaOddsItem(PageObject *page, PageTable *table, const qv::Font *, int runners, int column_horse,
@@ -254,15 +274,19 @@ PageTable *MakeOddsTable2(PageObject *page, const qv::Font *font, int entries, i
         return nullptr;
     int groups, rows;
     list_shape(entries, kind == 0 ? 15 : 9, &groups, &rows);
-    PageTable *t = table_of(page, font, rows, pairs_of(groups, 8, kind == 0 ? 4 : 9));
-    if (!t)
-        return nullptr;
-    for (int g = 0; g < groups; ++g) {
-        header_cell(page, t, 2 * g, 2 * g, "No");
-        header_cell(page, t, 2 * g + 1, 2 * g + 1, "ｵｯｽﾞ");
-    }
-    NewLine(page);
-    return t;
+    return qv::no_throw(
+        [&]() -> PageTable * {
+            PageTable *t = table_of(page, font, rows, pairs_of(groups, 8, kind == 0 ? 4 : 9));
+            if (!t)
+                return nullptr;
+            for (int g = 0; g < groups; ++g) {
+                header_cell(page, t, 2 * g, 2 * g, "No");
+                header_cell(page, t, 2 * g + 1, 2 * g + 1, "ｵｯｽﾞ");
+            }
+            NewLine(page);
+            return t;
+        },
+        nullptr);
 }
 
 int SetOddsItem2(PageObject *page, PageTable *table, const qv::Font *, int, int index, int first, int second, int third,
@@ -290,18 +314,22 @@ PageTable *MakeThreeOddsTable(PageObject *page, const qv::Font *font, int runner
     int entries = n >= 3 ? (n - 2) * (n - 1) * n / 6 : 0;
     int groups, rows;
     list_shape(entries, 20, &groups, &rows);
-    std::vector<int> widths;
-    for (int g = 0; g < groups; ++g)
-        widths.insert(widths.end(), {2, 2, 2, 4});
-    PageTable *t = table_of(page, font, rows, widths);
-    if (!t)
-        return nullptr;
-    for (int g = 0; g < groups; ++g) {
-        header_cell(page, t, 4 * g, 4 * g + 2, "No");
-        header_cell(page, t, 4 * g + 3, 4 * g + 3, "ｵｯｽﾞ");
-    }
-    NewLine(page);
-    return t;
+    return qv::no_throw(
+        [&]() -> PageTable * {
+            std::vector<int> widths;
+            for (int g = 0; g < groups; ++g)
+                widths.insert(widths.end(), {2, 2, 2, 4});
+            PageTable *t = table_of(page, font, rows, widths);
+            if (!t)
+                return nullptr;
+            for (int g = 0; g < groups; ++g) {
+                header_cell(page, t, 4 * g, 4 * g + 2, "No");
+                header_cell(page, t, 4 * g + 3, 4 * g + 3, "ｵｯｽﾞ");
+            }
+            NewLine(page);
+            return t;
+        },
+        nullptr);
 }
 
 int SetThreeOddsItem(PageObject *page, PageTable *table, const qv::Font *, int runners, int index, int first,

@@ -2,12 +2,11 @@
 // size and user slots.
 #include "page_model.h"
 
-#include "qvutil/qvutil.h"
+#include "platform/boundary.h"
 
 #include <algorithm>
-#include <new>
 
-namespace qvpage {
+namespace qv::page {
 
 qv::Size measure(const PageObject &page, const qv::Font *font, std::string_view text)
 {
@@ -26,17 +25,13 @@ std::unique_ptr<PageObject> make_page(const PageEnv &env, const char *background
     return page;
 }
 
-} // namespace qvpage
+} // namespace qv::page
 
-using namespace qvpage;
+using namespace qv::page;
 
 PageObject *NewPageObject(const char *background, qv::ColorRef back, qv::ColorRef light, qv::ColorRef shadow)
 {
-    try {
-        return make_page(current_env(), background, back, light, shadow).release();
-    } catch (const std::bad_alloc &) {
-        return nullptr;
-    }
+    return qv::no_throw([&] { return make_page(current_env(), background, back, light, shadow).release(); }, nullptr);
 }
 
 // The tree goes with the page: links, lines with their items, nested pages.
@@ -52,20 +47,21 @@ int NewLine(PageObject *page)
 {
     if (!page)
         return 0;
-    try {
-        page->lines.reserve(page->lines.size() + 1);
-    } catch (const std::bad_alloc &) {
-        return 0;
-    }
-    if (page->line_open()) {
-        PageLine &line = page->open_line();
-        page->width = std::max(page->width, line.x);
-        page->y += line.height;
-    }
-    page->y += line_space();
-    page->height = page->y;
-    page->lines.emplace_back();
-    return 1;
+    return qv::no_throw(
+        [&] {
+            // Room first, so that a page without memory stays as it was.
+            page->lines.reserve(page->lines.size() + 1);
+            if (page->line_open()) {
+                PageLine &line = page->open_line();
+                page->width = std::max(page->width, line.x);
+                page->y += line.height;
+            }
+            page->y += line_space();
+            page->height = page->y;
+            page->lines.emplace_back();
+            return 1;
+        },
+        0);
 }
 
 int SetStringEx(PageObject *page, const char *text, qv::ColorRef color, const qv::Font *font, int link_type,
@@ -73,23 +69,23 @@ int SetStringEx(PageObject *page, const char *text, qv::ColorRef color, const qv
 {
     if (!page || !page->line_open())
         return 0;
-    try {
-        PageLine &line = page->open_line();
-        auto item = std::make_unique<TextItem>();
-        item->text = (text && *text) ? text : " ";
-        item->font = font;
-        item->color = color & 0xFFFFFF;
-        qv::Size ext = measure(*page, font, item->text);
-        item->rect = {line.x, page->y, line.x + ext.cx, page->y + ext.cy};
-        line.items.reserve(line.items.size() + 1);
-        item->link = add_link(*page, item->rect, link_type, code1, code2, item->text);
-        line.x += ext.cx;
-        line.height = std::max(line.height, ext.cy);
-        line.items.push_back(std::move(item));
-        return 1;
-    } catch (const std::bad_alloc &) {
-        return 0;
-    }
+    return qv::no_throw(
+        [&] {
+            PageLine &line = page->open_line();
+            auto item = std::make_unique<TextItem>();
+            item->text = (text && *text) ? text : " ";
+            item->font = font;
+            item->color = color & 0xFFFFFF;
+            qv::Size ext = measure(*page, font, item->text);
+            item->rect = {line.x, page->y, line.x + ext.cx, page->y + ext.cy};
+            line.items.reserve(line.items.size() + 1);
+            item->link = add_link(*page, item->rect, link_type, code1, code2, item->text);
+            line.x += ext.cx;
+            line.height = std::max(line.height, ext.cy);
+            line.items.push_back(std::move(item));
+            return 1;
+        },
+        0);
 }
 
 int SetString(PageObject *page, const char *text, qv::ColorRef color, const qv::Font *font, int link_type,
@@ -102,17 +98,17 @@ int SetLineHorzLine(PageObject *page)
 {
     if (!page || !page->line_open())
         return 0;
-    try {
-        PageLine &line = page->open_line();
-        auto item = std::make_unique<RuleItem>();
-        item->y = page->y;
-        item->rect = {0, page->y, 0, page->y + 1};
-        line.items.push_back(std::move(item));
-        line.height = std::max(line.height, 2);
-        return 1;
-    } catch (const std::bad_alloc &) {
-        return 0;
-    }
+    return qv::no_throw(
+        [&] {
+            PageLine &line = page->open_line();
+            auto item = std::make_unique<RuleItem>();
+            item->y = page->y;
+            item->rect = {0, page->y, 0, page->y + 1};
+            line.items.push_back(std::move(item));
+            line.height = std::max(line.height, 2);
+            return 1;
+        },
+        0);
 }
 
 int SetImage(PageObject *page, const char *bitmap, const char *link_text, int reserved, int link_type,
@@ -120,23 +116,23 @@ int SetImage(PageObject *page, const char *bitmap, const char *link_text, int re
 {
     if (!page || !page->line_open() || !bitmap || reserved != 0)
         return 0;
-    try {
-        PageLine &line = page->open_line();
-        auto item = std::make_unique<ImageItem>();
-        item->image = qv::parse_image_id(bitmap);
-        qv::Size size;
-        if (!page->env.images || !page->env.images->image_size(item->image, &size))
-            size = {0, 0}; // an unknown image takes no room and draws nothing
-        item->rect = {line.x, page->y, line.x + size.cx, page->y + size.cy};
-        line.items.reserve(line.items.size() + 1);
-        item->link = add_link(*page, item->rect, link_type, code1, nullptr, link_text ? link_text : "");
-        line.x += size.cx;
-        line.height = std::max(line.height, size.cy);
-        line.items.push_back(std::move(item));
-        return 1;
-    } catch (const std::bad_alloc &) {
-        return 0;
-    }
+    return qv::no_throw(
+        [&] {
+            PageLine &line = page->open_line();
+            auto item = std::make_unique<ImageItem>();
+            item->image = qv::parse_image_id(bitmap);
+            qv::Size size;
+            if (!page->env.images || !page->env.images->image_size(item->image, &size))
+                size = {0, 0}; // an unknown image takes no room and draws nothing
+            item->rect = {line.x, page->y, line.x + size.cx, page->y + size.cy};
+            line.items.reserve(line.items.size() + 1);
+            item->link = add_link(*page, item->rect, link_type, code1, nullptr, link_text ? link_text : "");
+            line.x += size.cx;
+            line.height = std::max(line.height, size.cy);
+            line.items.push_back(std::move(item));
+            return 1;
+        },
+        0);
 }
 
 int GetPageWidth(PageObject *page) { return page ? page->width : 0; }
@@ -160,10 +156,10 @@ qv::Size GetStringSize(qv::Canvas *dc, const qv::Font *font, const char *text)
 {
     std::string_view t = text ? text : "";
     if (!dc)
-        return current_env().measurer->text_extent(font, t);
+        return qv::no_throw([&] { return current_env().measurer->text_extent(font, t); }, qv::Size{});
     // A null font measures in the context's current font.
     const qv::Font *old = dc->select_font(font ? font : dc->font());
-    qv::Size s = dc->text_extent(t);
+    qv::Size s = qv::no_throw([&] { return dc->text_extent(t); }, qv::Size{});
     dc->select_font(old);
     return s;
 }

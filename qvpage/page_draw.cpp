@@ -1,9 +1,11 @@
 // Drawing a page into a viewport of a canvas.
 #include "page_model.h"
 
+#include "platform/boundary.h"
+
 #include <cstdlib>
 
-namespace qvpage {
+namespace qv::page {
 
 void frame_edges(qv::Canvas &dc, const qv::Rect &r, qv::ColorRef top_left, qv::ColorRef bottom_right)
 {
@@ -45,9 +47,9 @@ void draw_cell_content(qv::Canvas &dc, const TableCell &cell, qv::Rect r)
     dc.ext_text_out(r.left, r.top, qv::eto::clipped, &r, cell.text);
 }
 
-} // namespace qvpage
+} // namespace qv::page
 
-using namespace qvpage;
+using namespace qv::page;
 
 namespace {
 
@@ -209,6 +211,6 @@ void DrawPage(qv::Canvas *dc, int x, int y, int cx, int cy, int sx, int sy, Page
     if (!dc || !page)
         return;
     qv::CanvasState saved = dc->state();
-    draw_page(*dc, x, y, cx, cy, sx, sy, *page);
+    qv::no_throw_void([&] { draw_page(*dc, x, y, cx, cy, sx, sy, *page); });
     dc->restore(saved);
 }

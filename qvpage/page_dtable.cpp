@@ -1,28 +1,29 @@
 // Nested tables: rows of cells that are pages themselves.
 #include "page_model.h"
 
-#include <algorithm>
-#include <new>
+#include "platform/boundary.h"
 
-using namespace qvpage;
+#include <algorithm>
+
+using namespace qv::page;
 
 DTable *BeginDTable(PageObject *page)
 {
     if (!page || !page->line_open())
         return nullptr;
-    try {
-        PageLine &line = page->open_line();
-        auto t = std::make_unique<DTable>();
-        t->parent = page;
-        t->rect = {line.x, page->y, line.x, page->y};
-        for (auto &row : t->lines)
-            row.table = t.get();
-        DTable *handle = t.get();
-        line.items.push_back(std::move(t));
-        return handle;
-    } catch (const std::bad_alloc &) {
-        return nullptr;
-    }
+    return qv::no_throw(
+        [&] {
+            PageLine &line = page->open_line();
+            auto t = std::make_unique<DTable>();
+            t->parent = page;
+            t->rect = {line.x, page->y, line.x, page->y};
+            for (auto &row : t->lines)
+                row.table = t.get();
+            DTable *handle = t.get();
+            line.items.push_back(std::move(t));
+            return handle;
+        },
+        nullptr);
 }
 
 DTLine *BeginNewDTLine(DTable *table)
@@ -44,15 +45,15 @@ DTColumn *BeginDTColumn(DTLine *row, const char *background, qv::ColorRef back, 
     if (!row || !row->table || row->columns >= dtable_max_columns)
         return nullptr;
     DTColumn &cell = row->cells[static_cast<std::size_t>(row->columns)];
-    try {
-        cell.page = make_page(row->table->parent->env, background, back, light, shadow);
-    } catch (const std::bad_alloc &) {
-        return nullptr;
-    }
-    cell.row = row;
-    cell.index = row->columns;
-    cell.rect = {};
-    return &cell;
+    return qv::no_throw(
+        [&] {
+            cell.page = make_page(row->table->parent->env, background, back, light, shadow);
+            cell.row = row;
+            cell.index = row->columns;
+            cell.rect = {};
+            return &cell;
+        },
+        nullptr);
 }
 
 PageObject *GetDTColumnPageHandle(DTColumn *cell) { return cell ? cell->page.get() : nullptr; }
@@ -111,13 +112,12 @@ void EndDTable(DTable *table)
             cell.rect = {x, y, x + cw, y + row.height};
             if (cell.page) {
                 // The cell's links join the parent's list, in parent coordinates.
+                // A link that cannot be copied is left out; the table still lays out.
                 for (auto &link : cell.page->links) {
                     link->rect = link->rect.translated(x, y);
-                    try {
+                    qv::no_throw_void([&] {
                         add_link(page, link->rect, link->info.type, link->info.code1, link->info.code2, link->text);
-                    } catch (const std::bad_alloc &) {
-                        // A link that cannot be copied is left out; the table still lays out.
-                    }
+                    });
                 }
             }
             x += cw + 2;

@@ -1,12 +1,12 @@
 // Links: recording, replacing, hit tests and the page's own link walk.
 #include "page_model.h"
 
-#include "qvutil/qvutil.h"
+#include "platform/cp932.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace qvpage {
+namespace qv::page {
 
 namespace {
 
@@ -71,7 +71,9 @@ PageLink *set_link(PageObject &page, PageLink **slot, const qv::Rect &rect, int 
     return *slot;
 }
 
-} // namespace qvpage
+} // namespace qv::page
+
+using qv::page::PageLink;
 
 namespace {
 

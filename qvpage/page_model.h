@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace qv::page {
+
 enum class ItemKind { text = 0, rule = 1, table = 2, image = 3, pedigree = 4, dtable = 5 };
 
 struct PageLink {
@@ -59,28 +61,12 @@ struct TableCell {
     std::string text;
 };
 
-struct PageTable : PageItem {
-    PageTable() : PageItem(ItemKind::table) {}
-    const qv::Font *font = nullptr;
-    int columns = 0;
-    int rows = 0;
-    std::vector<int> widths;
-    std::vector<TableCell> cells; // row after row
-    TableCell &cell(int column, int row) { return cells[std::size_t(row) * columns + column]; }
-};
-
 struct PedigreeBox {
     const qv::Font *font = nullptr;
     qv::ColorRef color = 0;
     qv::Rect rect;
     PageLink *link = nullptr;
     std::string text; // at most 127 bytes
-};
-
-struct PedigreeTable : PageItem {
-    PedigreeTable() : PageItem(ItemKind::pedigree) {}
-    const qv::Font *font = nullptr;
-    std::array<PedigreeBox, 14> boxes;
 };
 
 struct PageLine {
@@ -95,17 +81,31 @@ struct PageEnv {
     const qv::ImageSizes *images = nullptr;
 };
 
-// The print state of one PrintPage call.
-struct PrintState {
-    qv::Canvas *dc = nullptr;
-    bool color = false;
-    int origin_x = 0, origin_y = 0;
-    int x = 0, y = 0;
-    int line_height = 0;
+constexpr int dtable_max_rows = 30;
+constexpr int dtable_max_columns = 20;
+
+} // namespace qv::page
+
+// ---- The handles of qvpage.h -----------------------------------------------------
+
+struct PageTable : qv::page::PageItem {
+    PageTable() : PageItem(qv::page::ItemKind::table) {}
+    const qv::Font *font = nullptr;
+    int columns = 0;
+    int rows = 0;
+    std::vector<int> widths;
+    std::vector<qv::page::TableCell> cells; // row after row
+    qv::page::TableCell &cell(int column, int row) { return cells[std::size_t(row) * columns + column]; }
+};
+
+struct PedigreeTable : qv::page::PageItem {
+    PedigreeTable() : PageItem(qv::page::ItemKind::pedigree) {}
+    const qv::Font *font = nullptr;
+    std::array<qv::page::PedigreeBox, 14> boxes;
 };
 
 struct PageObject {
-    PageEnv env;
+    qv::page::PageEnv env;
     int background = 0; // image id, 0 for none
     qv::ColorRef back = 0xFFFFFF;
     qv::ColorRef light = 0xFFFFFF;
@@ -114,15 +114,12 @@ struct PageObject {
     int width = 0;
     int height = 0;
     std::array<std::intptr_t, 8> user{};
-    std::vector<std::unique_ptr<PageLink>> links;
-    std::vector<PageLine> lines;
+    std::vector<std::unique_ptr<qv::page::PageLink>> links;
+    std::vector<qv::page::PageLine> lines;
     std::size_t cursor = 0; // GetFirstLink / GetNextLink: the next link to hand out
     bool line_open() const { return !lines.empty(); }
-    PageLine &open_line() { return lines.back(); }
+    qv::page::PageLine &open_line() { return lines.back(); }
 };
-
-constexpr int dtable_max_rows = 30;
-constexpr int dtable_max_columns = 20;
 
 struct DTColumn {
     std::unique_ptr<PageObject> page;
@@ -135,23 +132,23 @@ struct DTLine {
     DTable *table = nullptr;
     int columns = 0;
     int height = 0;
-    std::array<int, dtable_max_columns> widths{};
-    std::array<DTColumn, dtable_max_columns> cells;
+    std::array<int, qv::page::dtable_max_columns> widths{};
+    std::array<DTColumn, qv::page::dtable_max_columns> cells;
 };
 
-struct DTable : PageItem {
-    DTable() : PageItem(ItemKind::dtable) {}
+struct DTable : qv::page::PageItem {
+    DTable() : PageItem(qv::page::ItemKind::dtable) {}
     PageObject *parent = nullptr;
     bool ended = false; // laid out; its cells' links are in the parent
     int columns = 0;
     int rows = 0;
-    std::array<int, dtable_max_columns> widths{};
-    std::array<DTLine, dtable_max_rows> lines;
+    std::array<int, qv::page::dtable_max_columns> widths{};
+    std::array<DTLine, qv::page::dtable_max_rows> lines;
 };
 
 // ---- Shared inside the library -------------------------------------------------
 
-namespace qvpage {
+namespace qv::page {
 
 PageEnv current_env();
 int line_space();
@@ -188,6 +185,10 @@ int bar_width(std::string_view text, int w);
 // clipped to it, in the canvas's font.
 void draw_cell_content(qv::Canvas &dc, const TableCell &cell, qv::Rect r);
 
-} // namespace qvpage
+// For tests: puts the process-wide state back as at load (spacing 0, the
+// default measurer and image sizes, magnification 0, no font pairs).
+void reset_state();
+
+} // namespace qv::page
 
 #endif

@@ -2,10 +2,12 @@
 // magnification, each screen font replaced by its paired printer font.
 #include "page_model.h"
 
+#include "platform/boundary.h"
+
 #include <algorithm>
 #include <cstdlib>
 
-using namespace qvpage;
+using namespace qv::page;
 
 namespace {
 
@@ -215,6 +217,6 @@ void PrintPage(qv::Canvas *printer, int x, int y, int color, PageObject *page)
         return;
     qv::CanvasState saved = printer->state();
     printer->set_text_align(qv::ta::left | qv::ta::top);
-    print_page(*printer, x, y, color != 0, *page, page->width, page->height);
+    qv::no_throw_void([&] { print_page(*printer, x, y, color != 0, *page, page->width, page->height); });
     printer->restore(saved);
 }

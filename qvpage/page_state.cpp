@@ -3,6 +3,7 @@
 // printer font pairs.
 #include "page_model.h"
 
+#include "platform/boundary.h"
 #include "platform/qt_canvas.h"
 
 #include <array>
@@ -28,7 +29,7 @@ const qv::TextMeasurer &screen_measurer()
 
 } // namespace
 
-namespace qvpage {
+namespace qv::page {
 
 PageEnv current_env()
 {
@@ -55,7 +56,16 @@ const qv::Font *printer_font_of(const qv::Font *screen_font, bool *found)
     return nullptr;
 }
 
-} // namespace qvpage
+void reset_state()
+{
+    g_line_space = 0;
+    g_measurer = nullptr;
+    g_images = nullptr;
+    g_mag = 0;
+    g_fonts = {};
+}
+
+} // namespace qv::page
 
 void SetPageMeasurer(const qv::TextMeasurer *measurer) { g_measurer = measurer; }
 
@@ -75,13 +85,18 @@ void set_mag(qv::Canvas *printer, const qv::Font *screen_font, const qv::Font *p
     static const char sample[] = "0128456789ABCDEFGHIJKLMNOPQRSTUVWXYZ:-= ";
     if (!printer)
         return;
-    const qv::TextMeasurer &screen = *qvpage::current_env().measurer;
-    qv::Size s = screen.text_extent(screen_font, sample);
-    const qv::Font *old = printer->select_font(printer_font ? printer_font : printer->font());
+    qv::Size s;
     qv::Rect r{0, 0, 0, 0};
-    printer->draw_text(sample, r, qv::dt::calcrect | qv::dt::singleline);
+    const qv::Font *old = printer->select_font(printer_font ? printer_font : printer->font());
+    bool measured = qv::no_throw(
+        [&] {
+            s = qv::page::current_env().measurer->text_extent(screen_font, sample);
+            printer->draw_text(sample, r, qv::dt::calcrect | qv::dt::singleline);
+            return true;
+        },
+        false);
     printer->select_font(old);
-    if (s.cx <= 0 || s.cy <= 0)
+    if (!measured || s.cx <= 0 || s.cy <= 0)
         return; // an unmeasurable screen font leaves the magnification as it was
     double rw = double(r.width()) / s.cx;
     double rh = double(r.height()) / s.cy;
@@ -101,14 +116,3 @@ void set_mag(qv::Canvas *printer, const qv::Font *screen_font, const qv::Font *p
 }
 
 int d2p(qv::Canvas *, int pixels) { return static_cast<int>(static_cast<long long>(pixels) * g_mag / 10); }
-
-int qvpage_magnification() { return g_mag; }
-
-void qvpage_reset_state()
-{
-    g_line_space = 0;
-    g_measurer = nullptr;
-    g_images = nullptr;
-    g_mag = 0;
-    g_fonts = {};
-}

@@ -133,12 +133,4 @@ void set_cvfont(int slot, const qv::Font *screen_font, const qv::Font *printer_f
 int d2p(qv::Canvas *unused, int pixels);
 void PrintPage(qv::Canvas *printer, int x, int y, int color, PageObject *page);
 
-// ---- Tests -------------------------------------------------------------------------
-
-// Puts the process-wide state back as at load: spacing 0, default measurer
-// and image sizes, magnification 0, no font pairs.
-void qvpage_reset_state();
-// The magnification in tenths (10 is 1:1).
-int qvpage_magnification();
-
 #endif

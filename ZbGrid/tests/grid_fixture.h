@@ -17,13 +17,13 @@ public:
     int repaints = 0;
     int focus_taken = 0;
     std::vector<std::pair<int, int>> scrolled;
-    std::vector<ZbRect> invalidated;
+    std::vector<qv::Rect> invalidated;
     using ZbGridModel::HideFrame;
     using ZbGridModel::ShowFrame;
 
 protected:
     void Invalidate() override { ++repaints; }
-    void InvalidateRect(const ZbRect &r) override { invalidated.push_back(r); }
+    void InvalidateRect(const qv::Rect &r) override { invalidated.push_back(r); }
     void ScrollPixels(int dx, int dy) override { scrolled.emplace_back(dx, dy); }
     void TakeFocus() override { ++focus_taken; }
     int MeasureTextHeight() override { return 12; }
@@ -61,7 +61,7 @@ public:
             q.text = it->second.text[c];
         if (c < it->second.text2.size())
             q.text2 = it->second.text2[c];
-        q.kind = zbgrid::kind_of_code(q.text);
+        q.kind = qv::grid::kind_of_code(q.text);
     }
     void OnGridClicked(ZbGridModel &, const ZbGridClickInfo &info) override
     {
@@ -83,7 +83,7 @@ inline void fill_stored(ZbGridModel &g, const std::vector<std::vector<std::strin
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             g.SetItem(static_cast<long>(r + 1), static_cast<long>(c), rows[r][c].c_str(),
-                      ("k" + std::to_string(r + 1)).c_str(), 0, kZbNoFill, 0, 0, 0, zbgrid::kind_of_code(rows[r][c]));
+                      ("k" + std::to_string(r + 1)).c_str(), 0, kZbNoFill, 0, 0, 0, qv::grid::kind_of_code(rows[r][c]));
 }
 
 #endif

@@ -115,9 +115,9 @@ TEST(GridModel, FitWidthTakesTheWidestLineOfSeveral)
     g.Init(nullptr, 2, 1, 0, 0, 2, 4);
     g.SetItem(1, 0, "ab\r\nabcd\nabc", "", 0, kZbNoFill, 0, 0, 0);
     EXPECT_EQ(g.GetFitColWidth(0), 4 * 7 + 6);
-    EXPECT_EQ(zbgrid::widest_line("ab\r\nabcd\nwxyz", 2), "abcd");
-    EXPECT_EQ(zbgrid::widest_line("ab\r\nab", 2), "ab");
-    EXPECT_EQ(zbgrid::widest_line("ab\nabc", 1), "ab\nabc");
+    EXPECT_EQ(qv::grid::widest_line("ab\r\nabcd\nwxyz", 2), "abcd");
+    EXPECT_EQ(qv::grid::widest_line("ab\r\nab", 2), "ab");
+    EXPECT_EQ(qv::grid::widest_line("ab\nabc", 1), "ab\nabc");
 }
 
 TEST(GridModel, OwnerDataAsksTheOwnerWithTheRowId)
@@ -144,7 +144,7 @@ TEST(GridModel, CellCodesAreTextUnlessMarked)
     g.Init(nullptr, 2, 1, 0, 0, 1, 4);
     g.SetItem(1, 0, "#12 Derby", "", 0, kZbNoFill, 0, 0, 0);
     EXPECT_EQ(g.CellAt(1, 0).kind, ZbCellKind::Text);
-    EXPECT_EQ(zbgrid::bar_percent(g.CellAt(1, 0)), 0);
+    EXPECT_EQ(qv::grid::bar_percent(g.CellAt(1, 0)), 0);
 
     struct Case {
         const char *name;
@@ -164,13 +164,13 @@ TEST(GridModel, CellCodesAreTextUnlessMarked)
     for (const Case &c : cases) {
         CZbCellData cell;
         cell.text = c.text;
-        cell.kind = zbgrid::kind_of_code(c.text);
+        cell.kind = qv::grid::kind_of_code(c.text);
         EXPECT_EQ(cell.kind, c.kind) << c.name;
-        EXPECT_EQ(zbgrid::bar_percent(cell), c.percent) << c.name;
-        EXPECT_EQ(zbgrid::picture_id(cell), c.image) << c.name;
+        EXPECT_EQ(qv::grid::bar_percent(cell), c.percent) << c.name;
+        EXPECT_EQ(qv::grid::picture_id(cell), c.image) << c.name;
     }
-    EXPECT_EQ(zbgrid::bar_text(40), "#40");
-    EXPECT_EQ(zbgrid::picture_text(0xAB), "##000000AB");
+    EXPECT_EQ(qv::grid::bar_text(40), "#40");
+    EXPECT_EQ(qv::grid::picture_text(0xAB), "##000000AB");
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST(GridPaint, CellsBarsPicturesAndFills)
     g.SetItem(0, 0, "馬名", "", 0, kZbNoFill, 0, 1, 1);
     g.SetItem(1, 0, "アイネス", "", 0x0000FF, 0x00FFFF, 1, 0, 0);
     g.SetItem(1, 1, "#50", "", 0xFF0000, kZbNoFill, 0, 0, 0, ZbCellKind::Bar);
-    g.SetItem(1, 2, zbgrid::picture_text(7).c_str(), "1", 0, kZbNoFill, 0, 0, 0, ZbCellKind::Picture);
+    g.SetItem(1, 2, qv::grid::picture_text(7).c_str(), "1", 0, kZbNoFill, 0, 0, 0, ZbCellKind::Picture);
     g.SetItem(1, 3, "#1 レース", "", 0, kZbNoFill, 0, 0, 2);
     g.SetItem(2, 1, "#0", "", 0xFF0000, kZbNoFill, 0, 0, 0, ZbCellKind::Bar);
     g.SetItem(2, 2, "##", "", 0, kZbNoFill, 0, 0, 0, ZbCellKind::Picture);

@@ -51,7 +51,7 @@ bool has(const std::string &utf8_text, const std::string &cp932)
 
 TEST(GridPdf, PrintsPagesBelowTheHeaderAndSplitsWideRows)
 {
-    test_app();
+    qv::test::ensure_qt_app();
     if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
         GTEST_SKIP() << "poppler-utils not installed";
 
@@ -72,7 +72,7 @@ TEST(GridPdf, PrintsPagesBelowTheHeaderAndSplitsWideRows)
         ASSERT_TRUE(painter.isActive());
         qv::QtCanvas canvas(painter);
         qv::DeviceCaps caps = canvas.device_caps();
-        qv::Font font = zbgrid::gothic_font(7, caps.dpi_y);
+        qv::Font font = qv::grid::gothic_font(7, caps.dpi_y);
         canvas.select_font(&font);
         qv::FontMetrics fm = canvas.text_metrics();
         for (int i = 0; i < 3; ++i)

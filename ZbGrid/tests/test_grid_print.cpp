@@ -1,6 +1,8 @@
 // Character widths, rows as fixed-width text and the print layout.
 #include "grid_fixture.h"
 
+#include "platform/recording_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -269,6 +271,59 @@ TEST(GridPrint, RowPrintPlacesOneRow)
     EXPECT_EQ(row[4].text, "  ab");
     for (const ZbPrintText &p : row)
         EXPECT_EQ(p.y, 7);
+}
+
+// RowPrint and PrintCell draw on the printer canvas what RowPrintTexts and
+// PrintCellTexts lay out, in the cells' colours only when asked, and leave
+// the canvas's state as they found it.
+TEST(GridPrint, RowPrintAndPrintCellDrawOnThePrinterCanvas)
+{
+    TestGrid g;
+    make_card(g);
+    qv::RecordingCanvas printer;
+    qv::Font font = qv::grid::gothic_font(7, 96); // 9 pixels: bytes 4 wide
+    printer.select_font(&font);
+    printer.set_text_color(0x123456);
+    printer.set_bk_mode(qv::BkMode::transparent);
+    printer.set_text_align(qv::ta::right);
+    ASSERT_EQ(g.PrintInit(printer, 0, 0), 1);
+
+    g.RowPrint(printer, 5, 7, 1, 1);
+    std::vector<qv::CanvasOp> texts = printer.ops_of(qv::OpKind::text);
+    ASSERT_EQ(texts.size(), 5u);
+    const std::string words[] = {"アイネス", "12.5", "◎", "一変", "  ab"};
+    const int xs[] = {5, 5 + 9 * 4, 5 + 14 * 4, 5 + 17 * 4, 5 + 22 * 4};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].text, words[i]) << i;
+        EXPECT_EQ(texts[i].at, (qv::Point{xs[i], 7})) << i << ": left-aligned whatever the canvas had";
+    }
+    EXPECT_EQ(texts[0].color, 0x123456u) << "black text keeps the device's colour";
+    EXPECT_EQ(texts[2].color, 0xFFu);
+    std::vector<qv::CanvasOp> fills = printer.ops_of(qv::OpKind::fill);
+    ASSERT_EQ(fills.size(), 1u) << "only the filled cell prints on its colour";
+    EXPECT_EQ(fills[0].color, 0x00FFFFu);
+    EXPECT_EQ(fills[0].rect.left, xs[4]);
+    EXPECT_EQ(printer.text_align(), qv::ta::right);
+    EXPECT_EQ(printer.bk_mode(), qv::BkMode::transparent);
+    EXPECT_EQ(printer.text_color(), 0x123456u);
+
+    // Without colours nothing is filled; a two-line cell prints two lines.
+    printer.clear();
+    g.RowPrint(printer, 0, 0, 1, 0);
+    EXPECT_TRUE(printer.ops_of(qv::OpKind::fill).empty());
+    TestGrid two;
+    two.Init(nullptr, 2, 1, 0, 0, 2, 4);
+    two.SetItem(1, 0, "上段\r\n下段", "", 0xFF, kZbNoFill, 0, 0, 0);
+    ASSERT_EQ(two.PrintInit(printer, 0, 0), 1);
+    printer.clear();
+    two.PrintCell(printer, 3, 40, 4, two.CellAt(1, 0), 1);
+    texts = printer.ops_of(qv::OpKind::text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "上段");
+    EXPECT_EQ(texts[1].text, "下段");
+    EXPECT_EQ(texts[0].at, (qv::Point{3, 40}));
+    EXPECT_EQ(texts[1].at, (qv::Point{3, 40 + 9}));
+    EXPECT_EQ(texts[1].color, 0xFFu);
 }
 
 } // namespace

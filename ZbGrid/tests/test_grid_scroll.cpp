@@ -338,7 +338,7 @@ TEST(GridFrame, FrameStandsOnTheFrameRowAndCurrentColumn)
     TestGrid g;
     make_big(g, nullptr, 0, 300, 200);
     g.MouseMove(70, 17 + 17 * 2 + 1, false);
-    ZbRect r = g.FrameRect();
+    qv::Rect r = g.FrameRect();
     EXPECT_EQ(r.left, 60);
     EXPECT_EQ(r.right, 120);
     EXPECT_EQ(r.top, 17 + 34);

@@ -6,6 +6,9 @@
 #include "qt_test_app.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPixmap>
@@ -72,7 +75,7 @@ public:
 
 // Made before any widget member.
 struct AppFirst {
-    AppFirst() { test_app(); }
+    AppFirst() { qv::test::ensure_qt_app(); }
 };
 
 struct ShownGrid {
@@ -138,6 +141,76 @@ TEST(GridWidget, KeysMoveTheFrameAndEnterClicks)
     EXPECT_EQ(s.view.data_clicks[0].column, 1);
 }
 
+// Inside a dialog with a default button the grid keeps its keys: Enter
+// clicks the current cell instead of the button, and the page, Home, End and
+// arrow keys move the frame, not the focus.
+TEST(GridWidget, KeysStayWithTheGridInADialogWithADefaultButton)
+{
+    qv::test::ensure_qt_app();
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    ResultView view;
+    for (int i = 0; i < 40; ++i)
+        view.horses.push_back({100 + i, "Filler " + std::to_string(i), std::to_string(i), "2000000"});
+    auto *grid = new CZbGrid;
+    auto *ok = new QPushButton("OK");
+    auto *cancel = new QPushButton("Cancel");
+    ok->setDefault(true);
+    int ok_clicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++ok_clicks; });
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    layout->addWidget(grid);
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    dialog.resize(420, 300);
+    long rows = static_cast<long>(view.horses.size()) + 1;
+    grid->Init(&view, rows, 3, 1, 1, 1, 4);
+    for (std::size_t r = 0; r < view.horses.size(); ++r)
+        grid->SetRowID(static_cast<int>(r + 1), view.horses[r].id);
+    grid->SetColWidth(0, 120, 0);
+    grid->SetColWidth(1, 100, 1);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+
+    // Each key's effect, given the frame row before it.
+    struct Key {
+        const char *name;
+        Qt::Key key;
+        std::function<bool(long)> moved;
+    } keys[] = {
+        {"Down", Qt::Key_Down, [&](long) { return grid->FrameRow() == 2; }},
+        {"Right", Qt::Key_Right, [&](long) { return grid->GetCol() == 1; }},
+        {"Left", Qt::Key_Left, [&](long) { return grid->GetCol() == 0; }},
+        {"Page Down", Qt::Key_PageDown, [&](long) { return grid->TopRow() > 1 && grid->FrameRow() == grid->TopRow(); }},
+        {"Up", Qt::Key_Up, [&](long row) { return grid->FrameRow() == row - 1; }},
+        {"Page Up", Qt::Key_PageUp, [&](long) { return grid->TopRow() == 1 && grid->FrameRow() == 1; }},
+        {"End", Qt::Key_End, [&](long) { return grid->FrameRow() == rows - 1 && grid->GetCol() == 2; }},
+        {"Home", Qt::Key_Home, [&](long) { return grid->FrameRow() == 1 && grid->GetCol() == 0; }},
+        {"Return", Qt::Key_Return, [&](long) { return view.data_clicks.size() == 1; }},
+        {"Enter", Qt::Key_Enter, [&](long) { return view.data_clicks.size() == 2; }},
+    };
+    for (const Key &k : keys) {
+        long row = grid->FrameRow();
+        QTest::keyClick(dialog.windowHandle(), k.key);
+        EXPECT_TRUE(k.moved(row)) << k.name;
+        EXPECT_EQ(QApplication::focusWidget(), grid) << k.name;
+        EXPECT_EQ(ok_clicks, 0) << k.name << " reached the default button";
+        EXPECT_TRUE(dialog.isVisible()) << k.name;
+    }
+    ASSERT_EQ(view.data_clicks.size(), 2u);
+    EXPECT_EQ(view.data_clicks[0].row_id, 11) << "Enter clicks the frame's row";
+
+    // Keys the grid leaves alone still reach the dialog.
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
 TEST(GridWidget, WheelAndScrollBarsScrollTheRows)
 {
     ShownGrid s(60);
@@ -163,7 +236,7 @@ TEST(GridWidget, WheelAndScrollBarsScrollTheRows)
 
 TEST(GridWidget, TheFrameIsLightBlueUntilTheGridHasTheFocus)
 {
-    test_app();
+    qv::test::ensure_qt_app();
     QWidget window;
     auto *layout = new QHBoxLayout(&window);
     auto *edit = new QLineEdit;

@@ -1,13 +1,17 @@
-// Compiled with UTF-8 literals: QGuiApplication pulls in <chrono>.
+// Compiled with UTF-8 literals: QApplication pulls in <chrono>.
 #include "qt_test_app.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+
+namespace qv::test {
 
 void ensure_qt_app()
 {
     static int argc = 1;
     static char name[] = "test";
     static char *argv[] = {name, nullptr};
-    if (!qGuiApp)
-        new QGuiApplication(argc, argv);
+    if (!qApp)
+        new QApplication(argc, argv);
 }
+
+} // namespace qv::test

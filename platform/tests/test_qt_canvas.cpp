@@ -2,6 +2,7 @@
 // fonts resolved to the IPA faces, images by id, clipping, device metrics.
 #include "platform/qt_canvas.h"
 #include "platform/qt_text.h"
+#include "platform/recording_canvas.h"
 #include "qt_test_app.h"
 
 #include <QFontInfo>
@@ -13,6 +14,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 
 using namespace qv;
@@ -23,7 +26,7 @@ class QtCanvasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensure_qt_app();
+        qv::test::ensure_qt_app();
         img = QImage(40, 30, QImage::Format_RGB32);
         img.fill(Qt::white);
     }
@@ -208,6 +211,74 @@ TEST_F(QtCanvasTest, ImagesByIdStretchAndPixels)
     EXPECT_EQ(reg.find(id), nullptr);
     EXPECT_FALSE(reg.image_size(id, &sz));
     EXPECT_GT(reg.add(red), id) << "ids are never reused";
+}
+
+TEST_F(QtCanvasTest, PixelsByEveryRasterOperationAndThroughAMask)
+{
+    // One 24-bit pixel, 0x0F3355 (blue, green, red bytes), over 0xF0F0F0.
+    const unsigned char source[] = {0x55, 0x33, 0x0F, 0};
+    PixelView px{source, 1, 1, 24, 4, true};
+    const std::uint32_t s = 0x0F3355, d = 0xF0F0F0;
+    struct Case {
+        Rop rop;
+        std::uint32_t result;
+    };
+    const Case cases[] = {
+        {Rop::srccopy, s},       {Rop::srcpaint, s | d}, {Rop::srcand, s & d},        {Rop::srcinvert, s ^ d},
+        {Rop::srcerase, s & ~d}, {Rop::notsrccopy, ~s},  {Rop::notsrcerase, ~s & ~d}, {Rop::mergepaint, ~s | d},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        img.fill(QColor::fromRgb(0xFF000000u | d));
+        {
+            QPainter p(&img);
+            QtCanvas c(p);
+            EXPECT_TRUE(c.device_caps().raster_ops);
+            c.draw_pixels(px, Rect{0, 0, 1, 1}, nullptr, cases[i].rop);
+        }
+        EXPECT_EQ(img.pixel(0, 0) & 0xFFFFFF, cases[i].result & 0xFFFFFF) << i;
+        Rop back;
+        ASSERT_TRUE(rop_of(static_cast<std::uint32_t>(cases[i].rop), &back));
+        EXPECT_EQ(back, cases[i].rop);
+    }
+    Rop none;
+    EXPECT_FALSE(rop_of(0x12345678, &none));
+
+    // Masked pixels leave the device as it was.
+    img.fill(Qt::white);
+    const unsigned char two[] = {0, 0, 255, 255, 0, 0, 0, 0}; // red, blue
+    const std::uint8_t mask[] = {1, 0};
+    PixelView masked{two, 2, 1, 24, 8, true};
+    masked.mask = mask;
+    {
+        QPainter p(&img);
+        QtCanvas c(p);
+        c.draw_pixels(masked, Rect{0, 0, 4, 1}); // stretched two times wide
+    }
+    EXPECT_TRUE(white(0, 0));
+    EXPECT_TRUE(white(1, 0));
+    EXPECT_EQ(img.pixel(2, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(3, 0), qRgb(0, 0, 255));
+}
+
+TEST_F(QtCanvasTest, AreasReadBackAndAnEndedPainter)
+{
+    img.fill(qRgb(1, 2, 3));
+    QPainter p(&img);
+    auto c = std::make_unique<QtCanvas>(p);
+    EXPECT_TRUE(c->active());
+    std::vector<std::uint32_t> px;
+    ASSERT_TRUE(c->read_area({38, 28, 42, 30}, &px));
+    EXPECT_EQ(px, (std::vector<std::uint32_t>{0x010203, 0x010203, 0, 0, 0x010203, 0x010203, 0, 0}))
+        << "black where the area leaves the device";
+    ASSERT_TRUE(c->read_area({50, 50, 52, 51}, &px));
+    EXPECT_EQ(px, (std::vector<std::uint32_t>{0, 0}));
+    c.reset();
+    p.end();
+    QtCanvas ended(p);
+    EXPECT_FALSE(ended.active());
+
+    RecordingCanvas rec;
+    EXPECT_FALSE(rec.read_area({0, 0, 2, 2}, &px)) << "a recording is not read back";
 }
 
 TEST_F(QtCanvasTest, ClipStackAndXorLines)

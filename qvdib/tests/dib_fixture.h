@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-namespace fixture {
+namespace qv::test {
 
-using qvdib::DibPtr;
+using qv::dib::DibPtr;
 
 // 0x00RRGGBB, the order the tests write colours in.
 constexpr std::uint32_t rgb(int r, int g, int b)
@@ -22,7 +22,7 @@ constexpr std::uint32_t rgb(int r, int g, int b)
 
 inline void set24(DibBlock *dib, int x, int y, std::uint32_t c)
 {
-    unsigned char *p = qvdib::row(dib, y) + 3 * x;
+    unsigned char *p = qv::dib::row(dib, y) + 3 * x;
     p[0] = static_cast<unsigned char>(c);
     p[1] = static_cast<unsigned char>(c >> 8);
     p[2] = static_cast<unsigned char>(c >> 16);
@@ -30,11 +30,11 @@ inline void set24(DibBlock *dib, int x, int y, std::uint32_t c)
 
 inline std::uint32_t get24(const DibBlock *dib, int x, int y)
 {
-    const unsigned char *p = qvdib::row(dib, y) + 3 * x;
+    const unsigned char *p = qv::dib::row(dib, y) + 3 * x;
     return rgb(p[2], p[1], p[0]);
 }
 
-inline int get8(const DibBlock *dib, int x, int y) { return qvdib::row(dib, y)[x]; }
+inline int get8(const DibBlock *dib, int x, int y) { return qv::dib::row(dib, y)[x]; }
 
 // A 24-bit DIB of one colour.
 inline DibPtr solid24(int w, int h, std::uint32_t c)
@@ -110,19 +110,19 @@ inline std::vector<unsigned char> bmp(int w, int h, int bpp, int colours, std::u
 struct PaletteScreen {
     PaletteScreen()
     {
-        qvdib::reset_palette_state();
+        qv::dib::reset_palette_state();
         DibScreen s = *GetDibScreen();
         s.bits_per_pixel = 8;
         SetDibScreen(&s);
     }
-    ~PaletteScreen() { qvdib::reset_palette_state(); }
+    ~PaletteScreen() { qv::dib::reset_palette_state(); }
 };
 
 struct TrueColourScreen {
-    TrueColourScreen() { qvdib::reset_palette_state(); }
-    ~TrueColourScreen() { qvdib::reset_palette_state(); }
+    TrueColourScreen() { qv::dib::reset_palette_state(); }
+    ~TrueColourScreen() { qv::dib::reset_palette_state(); }
 };
 
-} // namespace fixture
+} // namespace qv::test
 
 #endif

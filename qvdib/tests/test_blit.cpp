@@ -2,7 +2,7 @@
 
 #include <limits>
 
-using namespace fixture;
+using namespace qv::test;
 
 namespace {
 
@@ -21,7 +21,7 @@ TEST(Blend, WeightOfAnOpacity)
                  {"not a number", std::numeric_limits<double>::quiet_NaN(), 0},
                  {"too large for any integer", 1e300, 0}};
     for (const Case &c : cases)
-        EXPECT_EQ(qvdib::blend_weight(c.alpha), c.weight) << c.name;
+        EXPECT_EQ(qv::dib::blend_weight(c.alpha), c.weight) << c.name;
 }
 
 TEST(Blend, TranslucentBltResults)
@@ -68,7 +68,7 @@ TEST(Blit, InPlaceOrACopy)
 TEST(Blit, EightBitRowsAndMixedBitCounts)
 {
     DibPtr src8(CreateEmptyDib(3, 1, 8, 0));
-    qvdib::row(src8.get(), 0)[1] = 77;
+    qv::dib::row(src8.get(), 0)[1] = 77;
     DibPtr dst8(CreateEmptyDib(3, 1, 8, 0));
     DibBlt(dst8.get(), 0, 0, 2, 1, src8.get(), 1, 0, 1);
     EXPECT_EQ(get8(dst8.get(), 0, 0), 77);

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-using namespace fixture;
+using namespace qv::test;
 
 namespace {
 
@@ -75,8 +75,8 @@ TEST(BmpImage, RoundTripThroughMemory)
 
     // An 8-bit image comes back at 24 bits on a true-colour screen.
     DibPtr eight(CreateEmptyDib(3, 2, 8, 0));
-    qvdib::colors(eight.get())[9] = qvdib::RGBQUAD{1, 2, 3, 0};
-    qvdib::row(eight.get(), 1)[2] = 9;
+    qv::dib::colors(eight.get())[9] = qv::dib::RGBQUAD{1, 2, 3, 0};
+    qv::dib::row(eight.get(), 1)[2] = 9;
     std::vector<unsigned char> img8 = image_of(eight.get());
     DibPtr back8(LoadDibToMemory(img8.data(), img8.size()));
     ASSERT_TRUE(back8);
@@ -100,10 +100,10 @@ TEST(BmpImage, PaletteScreenGetsHalftonedImages)
     DibPtr back8(LoadDibToMemory(eight.data(), eight.size()));
     ASSERT_TRUE(back8);
     EXPECT_EQ(GetDibBitCount(back8.get()), 8);
-    DibPtr raw(qvdib::parse_bmp(eight.data(), eight.size(), false));
+    DibPtr raw(qv::dib::parse_bmp(eight.data(), eight.size(), false));
     DibPtr want8(ConvertDib8ToDib8Ex(raw.get()));
     EXPECT_EQ(std::memcmp(back8->bits, want8->bits, want8->info.bmiHeader.biSizeImage), 0);
-    EXPECT_EQ(std::memcmp(qvdib::colors(back8.get()), qvdib::halftone_palette(), 1024), 0);
+    EXPECT_EQ(std::memcmp(qv::dib::colors(back8.get()), qv::dib::halftone_palette(), 1024), 0);
 }
 
 // The colours of the table entry k of the hand-written images.
@@ -126,7 +126,7 @@ TEST(BmpImage, SubByteImagesComeBackAt24Bits)
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < c.w; ++x) {
                 // Stored row 0 is the bottom row.
-                int index = qvdib::get_index(pixels + (1 - y) * line, x, c.bpp);
+                int index = qv::dib::get_index(pixels + (1 - y) * line, x, c.bpp);
                 std::uint32_t want = index < c.colours ? table_colour(index) : 0;
                 ASSERT_EQ(get24(dib.get(), x, y), want) << c.name << " " << x << "," << y;
             }
@@ -141,8 +141,8 @@ TEST(BmpImage, TopDownRowsAreTurnedBottomUp)
     ASSERT_TRUE(dib);
     EXPECT_EQ(GetDibHeight(dib.get()), 2);
     // The first row in the file is the top row.
-    EXPECT_EQ(std::memcmp(qvdib::row(dib.get(), 0), down.data() + 54, 9), 0);
-    EXPECT_EQ(std::memcmp(qvdib::row(dib.get(), 1), down.data() + 54 + 12, 9), 0);
+    EXPECT_EQ(std::memcmp(qv::dib::row(dib.get(), 0), down.data() + 54, 9), 0);
+    EXPECT_EQ(std::memcmp(qv::dib::row(dib.get(), 1), down.data() + 54 + 12, 9), 0);
 }
 
 // The readers trusted every size a file gave.

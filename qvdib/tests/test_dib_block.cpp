@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-using namespace fixture;
+using namespace qv::test;
 
 namespace {
 
@@ -10,7 +10,7 @@ TEST(DibBlock, LayoutCallersReadDirectly)
 {
     EXPECT_EQ(offsetof(DibBlock, bits), 0u);
     EXPECT_EQ(offsetof(DibBlock, info), sizeof(void *));
-    EXPECT_EQ(sizeof(qvdib::BITMAPINFOHEADER), 40u);
+    EXPECT_EQ(sizeof(qv::dib::BITMAPINFOHEADER), 40u);
     DibPtr dib(CreateEmptyDib(5, 3, 8, 0));
     ASSERT_TRUE(dib);
     const auto &h = dib->info.bmiHeader;
@@ -30,7 +30,7 @@ TEST(DibBlock, LayoutCallersReadDirectly)
     // Zero-filled pixels and an all-black table.
     for (int i = 0; i < 24; ++i)
         EXPECT_EQ(dib->bits[i], 0);
-    const qvdib::RGBQUAD *table = GetDibInfo(dib.get())->bmiColors;
+    const qv::dib::RGBQUAD *table = GetDibInfo(dib.get())->bmiColors;
     for (int k = 0; k < 256; ++k)
         EXPECT_EQ(table[k].rgbRed | table[k].rgbGreen | table[k].rgbBlue, 0);
 }
@@ -90,15 +90,15 @@ TEST(CopyDib, CopiesTheRectangleWithItsTable)
             EXPECT_EQ(get24(part.get(), x, y), get24(src.get(), x + 2, y + 1));
 
     DibPtr eight(CreateEmptyDib(4, 2, 8, 0));
-    GetDibInfo(eight.get())->bmiColors[0] = qvdib::RGBQUAD{1, 2, 3, 0};
-    qvdib::colors(eight.get())[200] = qvdib::RGBQUAD{9, 8, 7, 0};
-    qvdib::row(eight.get(), 1)[3] = 200;
+    GetDibInfo(eight.get())->bmiColors[0] = qv::dib::RGBQUAD{1, 2, 3, 0};
+    qv::dib::colors(eight.get())[200] = qv::dib::RGBQUAD{9, 8, 7, 0};
+    qv::dib::row(eight.get(), 1)[3] = 200;
     DibPtr copy(CopyDib(eight.get(), 3, 1, 1, 1));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->info.bmiHeader.biClrUsed, 256u);
     EXPECT_EQ(get8(copy.get(), 0, 0), 200);
-    EXPECT_EQ(qvdib::colors(copy.get())[200].rgbBlue, 9);
-    EXPECT_EQ(qvdib::colors(copy.get())[0].rgbRed, 3);
+    EXPECT_EQ(qv::dib::colors(copy.get())[200].rgbBlue, 9);
+    EXPECT_EQ(qv::dib::colors(copy.get())[0].rgbRed, 3);
 }
 
 TEST(CopyDib, MoreRowsThanTheSourceGivesTheSourceHeight)
@@ -134,18 +134,18 @@ TEST(CopyDib, SubByteColumnsCopyFromTheAskedColumn)
 {
     DibPtr mono(CreateEmptyDib(20, 1, 1, 0));
     for (int x : {3, 9, 10, 17})
-        qvdib::set_index(qvdib::row(mono.get(), 0), x, 1, 1);
+        qv::dib::set_index(qv::dib::row(mono.get(), 0), x, 1, 1);
     DibPtr part(CopyDib(mono.get(), 3, 0, 15, 1));
     ASSERT_TRUE(part);
     for (int x = 0; x < 15; ++x)
-        EXPECT_EQ(qvdib::get_index(qvdib::row(part.get(), 0), x, 1), (x == 0 || x == 6 || x == 7 || x == 14)) << x;
+        EXPECT_EQ(qv::dib::get_index(qv::dib::row(part.get(), 0), x, 1), (x == 0 || x == 6 || x == 7 || x == 14)) << x;
 
     DibPtr nib(CreateEmptyDib(5, 1, 4, 0));
     for (int x = 0; x < 5; ++x)
-        qvdib::set_index(qvdib::row(nib.get(), 0), x, 4, x + 10);
+        qv::dib::set_index(qv::dib::row(nib.get(), 0), x, 4, x + 10);
     DibPtr np(CopyDib(nib.get(), 1, 0, 3, 1));
     for (int x = 0; x < 3; ++x)
-        EXPECT_EQ(qvdib::get_index(qvdib::row(np.get(), 0), x, 4), x + 11);
+        EXPECT_EQ(qv::dib::get_index(qv::dib::row(np.get(), 0), x, 4), x + 11);
 }
 
 } // namespace

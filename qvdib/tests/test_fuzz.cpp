@@ -6,7 +6,7 @@
 
 #include <random>
 
-using namespace fixture;
+using namespace qv::test;
 
 namespace {
 
@@ -22,7 +22,7 @@ bool read_and_walk(const std::vector<unsigned char> &bytes, bool file)
 {
     std::vector<unsigned char> exact(bytes);
     exact.shrink_to_fit();
-    DibPtr raw(qvdib::parse_bmp(exact.empty() ? nullptr : exact.data(), exact.size(), file));
+    DibPtr raw(qv::dib::parse_bmp(exact.empty() ? nullptr : exact.data(), exact.size(), file));
     DibPtr dib(LoadDibToMemory(exact.data(), exact.size()));
     for (DibBlock *d : {raw.get(), dib.get()}) {
         if (!d)
@@ -30,11 +30,11 @@ bool read_and_walk(const std::vector<unsigned char> &bytes, bool file)
         EXPECT_GT(GetDibWidth(d), 0);
         EXPECT_GT(GetDibHeight(d), 0);
         EXPECT_EQ(d->info.bmiHeader.biSizeImage,
-                  static_cast<std::uint32_t>(qvdib::stride(d)) * static_cast<std::uint32_t>(GetDibHeight(d)));
+                  static_cast<std::uint32_t>(qv::dib::stride(d)) * static_cast<std::uint32_t>(GetDibHeight(d)));
         unsigned sum = 0;
         for (int y = 0; y < GetDibHeight(d); ++y)
             for (int x = 0; x < GetDibWidth(d); ++x)
-                sum += qvdib::pixel_rgb(d, x, y);
+                sum += qv::dib::pixel_rgb(d, x, y);
         (void)sum;
     }
     return raw != nullptr;
@@ -47,8 +47,10 @@ TEST(FuzzBmp, EveryTruncationIsRefused)
         for (std::size_t n = 0; n < whole.size(); ++n) {
             std::vector<unsigned char> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
             cut.shrink_to_fit();
-            ASSERT_EQ(qvdib::parse_bmp(cut.data(), cut.size(), false), nullptr) << s.w << "x" << s.h << " cut at " << n;
-            ASSERT_EQ(qvdib::parse_bmp(cut.data(), cut.size(), true), nullptr) << s.w << "x" << s.h << " cut at " << n;
+            ASSERT_EQ(qv::dib::parse_bmp(cut.data(), cut.size(), false), nullptr)
+                << s.w << "x" << s.h << " cut at " << n;
+            ASSERT_EQ(qv::dib::parse_bmp(cut.data(), cut.size(), true), nullptr)
+                << s.w << "x" << s.h << " cut at " << n;
             ASSERT_EQ(LoadDibToMemory(cut.data(), cut.size()), nullptr);
         }
         DibPtr dib(LoadDibToMemory(whole.data(), whole.size()));
@@ -148,7 +150,7 @@ TEST(FuzzBlits, RandomRectangles)
                 DestroyDib(r);
         DestroyDib(CopyDib(src.get(), coord(), coord(), coord(), coord()));
         DestroyDib(
-            qvdib::stretch_dib(src.get(), coord(), coord(), coord(), coord(), 1 + random() % 12, 1 + random() % 12));
+            qv::dib::stretch_dib(src.get(), coord(), coord(), coord(), coord(), 1 + random() % 12, 1 + random() % 12));
 
         // The compose, with DIBs of any sizes, matching or not.
         DibPtr canvas = dib24(), a1 = dib24(), a2 = dib24();

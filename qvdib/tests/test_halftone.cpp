@@ -2,7 +2,7 @@
 
 #include <set>
 
-using namespace fixture;
+using namespace qv::test;
 
 namespace {
 
@@ -15,12 +15,12 @@ TEST(Halftone, ThresholdMatrix)
                                        {7, 46, 4, 43, 7, 45, 3, 42},   {33, 20, 30, 17, 32, 19, 29, 16}};
     for (int x = 0; x < 16; ++x)
         for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(qvdib::dither_threshold(x, i), expected[x % 8][i % 8]) << x << "," << i;
+            EXPECT_EQ(qv::dib::dither_threshold(x, i), expected[x % 8][i % 8]) << x << "," << i;
 }
 
 TEST(Halftone, PaletteHoldsStaticsAndTheCube)
 {
-    const qvdib::RGBQUAD *p = qvdib::halftone_palette();
+    const qv::dib::RGBQUAD *p = qv::dib::halftone_palette();
     struct Static {
         int k, r, g, b;
     } statics[] = {{0, 0, 0, 0},       {1, 128, 0, 0},       {7, 192, 192, 192},   {8, 192, 220, 192},
@@ -29,7 +29,7 @@ TEST(Halftone, PaletteHoldsStaticsAndTheCube)
     for (const Static &s : statics)
         EXPECT_EQ(rgb(p[s.k].rgbRed, p[s.k].rgbGreen, p[s.k].rgbBlue), rgb(s.r, s.g, s.b)) << s.k;
 
-    const std::uint8_t *t = qvdib::halftone_translation();
+    const std::uint8_t *t = qv::dib::halftone_translation();
     std::set<int> cube_entries;
     for (int b = 0; b < 6; ++b)
         for (int g = 0; g < 6; ++g)
@@ -77,16 +77,16 @@ TEST(Halftone, SolidColours)
 TEST(Halftone, MidGreyDithersBetweenCubeGreys)
 {
     TrueColourScreen screen;
-    const std::uint8_t *t = qvdib::halftone_translation();
+    const std::uint8_t *t = qv::dib::halftone_translation();
     int grey102 = t[36 * 2 + 6 * 2 + 2], grey153 = t[36 * 3 + 6 * 3 + 3];
     DibPtr src(solid24(16, 16, rgb(128, 128, 128)));
     DibPtr out(DibHalftoneDib(src.get()));
     ASSERT_TRUE(out);
     int light = 0;
     for (int i = 0; i < 16; ++i) {
-        const unsigned char *stored = out->bits + i * qvdib::stride(out.get());
+        const unsigned char *stored = out->bits + i * qv::dib::stride(out.get());
         for (int x = 0; x < 16; ++x) {
-            int want = qvdib::dither_threshold(x, i) < 26 ? grey153 : grey102;
+            int want = qv::dib::dither_threshold(x, i) < 26 ? grey153 : grey102;
             ASSERT_EQ(stored[x], want) << x << "," << i;
             light += stored[x] == grey153;
         }
@@ -99,11 +99,11 @@ TEST(Halftone, EightBitSourceDithersThroughItsTable)
 {
     TrueColourScreen screen;
     DibPtr eight(CreateEmptyDib(8, 8, 8, 0));
-    qvdib::colors(eight.get())[3] = qvdib::RGBQUAD{40, 128, 200, 0};
-    qvdib::colors(eight.get())[4] = qvdib::RGBQUAD{255, 255, 255, 0};
+    qv::dib::colors(eight.get())[3] = qv::dib::RGBQUAD{40, 128, 200, 0};
+    qv::dib::colors(eight.get())[4] = qv::dib::RGBQUAD{255, 255, 255, 0};
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            qvdib::row(eight.get(), y)[x] = static_cast<unsigned char>((x + y) % 2 ? 3 : 4);
+            qv::dib::row(eight.get(), y)[x] = static_cast<unsigned char>((x + y) % 2 ? 3 : 4);
     DibPtr via24(ConvertDib8ToDib24(eight.get()));
     DibPtr want(DibHalftoneDib(via24.get()));
     DibPtr got(ConvertDib8ToDib8Ex(eight.get()));
@@ -114,8 +114,8 @@ TEST(Halftone, EightBitSourceDithersThroughItsTable)
 TEST(Conversions, EightToTwentyFourUsesTheTable)
 {
     DibPtr eight(CreateEmptyDib(3, 2, 8, 0));
-    qvdib::colors(eight.get())[7] = qvdib::RGBQUAD{10, 20, 30, 0};
-    qvdib::row(eight.get(), 1)[2] = 7;
+    qv::dib::colors(eight.get())[7] = qv::dib::RGBQUAD{10, 20, 30, 0};
+    qv::dib::row(eight.get(), 1)[2] = 7;
     DibPtr out(ConvertDib8ToDib24(eight.get()));
     ASSERT_TRUE(out);
     EXPECT_EQ(GetDibBitCount(out.get()), 24);
@@ -126,9 +126,9 @@ TEST(Conversions, EightToTwentyFourUsesTheTable)
 TEST(Conversions, TwentyFourToEightTakesTheNearestColour)
 {
     DibPtr palette(CreateEmptyDib(1, 1, 8, 3));
-    qvdib::colors(palette.get())[0] = qvdib::RGBQUAD{0, 0, 0, 0};
-    qvdib::colors(palette.get())[1] = qvdib::RGBQUAD{0, 0, 250, 0};     // red
-    qvdib::colors(palette.get())[2] = qvdib::RGBQUAD{240, 240, 240, 0}; // near white
+    qv::dib::colors(palette.get())[0] = qv::dib::RGBQUAD{0, 0, 0, 0};
+    qv::dib::colors(palette.get())[1] = qv::dib::RGBQUAD{0, 0, 250, 0};     // red
+    qv::dib::colors(palette.get())[2] = qv::dib::RGBQUAD{240, 240, 240, 0}; // near white
     DibPtr src(CreateEmptyDib(3, 1, 24, 0));
     set24(src.get(), 0, 0, rgb(200, 30, 10));
     set24(src.get(), 1, 0, rgb(255, 255, 255));
@@ -139,8 +139,8 @@ TEST(Conversions, TwentyFourToEightTakesTheNearestColour)
     EXPECT_EQ(get8(out.get(), 0, 0), 1);
     EXPECT_EQ(get8(out.get(), 1, 0), 2);
     EXPECT_EQ(get8(out.get(), 2, 0), 0);
-    EXPECT_EQ(qvdib::colors(out.get())[1].rgbRed, 250);
-    EXPECT_EQ(qvdib::colors(out.get())[3].rgbRed | qvdib::colors(out.get())[3].rgbBlue, 0);
+    EXPECT_EQ(qv::dib::colors(out.get())[1].rgbRed, 250);
+    EXPECT_EQ(qv::dib::colors(out.get())[3].rgbRed | qv::dib::colors(out.get())[3].rgbBlue, 0);
 
     DibPtr no_table(CreateEmptyDib(1, 1, 24, 0));
     EXPECT_EQ(ConvertDib24ToDib8(src.get(), no_table.get()), nullptr);
@@ -156,7 +156,7 @@ TEST(Conversions, TwentyFourExHoldsOnlyHalftoneColours)
     EXPECT_EQ(GetDibBitCount(out.get()), 24);
     std::set<std::uint32_t> halftone;
     for (int k = 0; k < 256; ++k) {
-        const qvdib::RGBQUAD &c = qvdib::halftone_palette()[k];
+        const qv::dib::RGBQUAD &c = qv::dib::halftone_palette()[k];
         halftone.insert(rgb(c.rgbRed, c.rgbGreen, c.rgbBlue));
     }
     for (int y = 0; y < 12; ++y)
@@ -205,10 +205,10 @@ TEST(Masks, TwoColourMaskSaysOneBitPerPixel)
     EXPECT_EQ(GetDibBitCount(mask.get()), 1);
     EXPECT_EQ(mask->info.bmiHeader.biClrUsed, 2u);
     EXPECT_EQ(mask->info.bmiHeader.biSizeImage, 8u);
-    EXPECT_EQ(qvdib::pixel_rgb(mask.get(), 0, 0), rgb(255, 255, 255));
-    EXPECT_EQ(qvdib::pixel_rgb(mask.get(), 1, 0), 0u);
-    EXPECT_EQ(qvdib::pixel_rgb(mask.get(), 9, 1), rgb(255, 255, 255));
-    EXPECT_EQ(qvdib::row(mask.get(), 0)[0], 0x80);
+    EXPECT_EQ(qv::dib::pixel_rgb(mask.get(), 0, 0), rgb(255, 255, 255));
+    EXPECT_EQ(qv::dib::pixel_rgb(mask.get(), 1, 0), 0u);
+    EXPECT_EQ(qv::dib::pixel_rgb(mask.get(), 9, 1), rgb(255, 255, 255));
+    EXPECT_EQ(qv::dib::row(mask.get(), 0)[0], 0x80);
 }
 
 } // namespace

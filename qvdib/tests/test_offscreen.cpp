@@ -1,13 +1,15 @@
 #include "dib_fixture.h"
-#include "qt_app.h"
+#include "qt_test_env.h"
 #include "qt_bridge.h"
+
+#include "platform/qt_canvas.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <memory>
 
-using namespace fixture;
+using namespace qv::test;
 
 namespace {
 
@@ -23,9 +25,9 @@ std::uint32_t at(OffScreenPixelMap *map, int x, int y)
     return GetOffScreenPixelMapBitmap(map)->pixel(x, y) & 0xFFFFFF;
 }
 
-void fill(OffScreenPixelMap *map, const QRect &r, std::uint32_t colour)
+void fill(OffScreenPixelMap *map, const qv::Rect &r, std::uint32_t colour)
 {
-    GetOffScreenPixelMapDC(map)->fillRect(r, QColor::fromRgb(0xFF000000u | colour));
+    GetOffScreenPixelMapDC(map)->fill_rect(r, qv::rgb(colour >> 16, colour >> 8, colour));
 }
 
 TEST(PixelMap, NewMapsAreBlackAndClearMakesThemWhite)
@@ -38,7 +40,7 @@ TEST(PixelMap, NewMapsAreBlackAndClearMakesThemWhite)
     EXPECT_EQ(GetOffScreenPixelMapBitCount(map.get()), 24);
     EXPECT_EQ(GetOffScreenPixelMapPalette(map.get()), nullptr);
     ASSERT_NE(GetOffScreenPixelMapDC(map.get()), nullptr);
-    EXPECT_TRUE(GetOffScreenPixelMapDC(map.get())->isActive());
+    EXPECT_TRUE(GetOffScreenPixelMapDC(map.get())->active());
     EXPECT_EQ(at(map.get(), 3, 2), 0u);
     EXPECT_EQ(Clear1bitOffScreenPixelMap(map.get()), 1);
     EXPECT_EQ(at(map.get(), 3, 2), rgb(255, 255, 255));
@@ -58,7 +60,8 @@ TEST(PixelMap, MapOfAnImagePainterIsCompatibleWithIt)
     TrueColourScreen screen;
     QImage mono(4, 4, QImage::Format_Mono);
     QPainter p(&mono);
-    MapPtr map(CreateOffScreenPixelMap(&p, 4, 4, 0));
+    qv::QtCanvas c(p);
+    MapPtr map(CreateOffScreenPixelMap(&c, 4, 4, 0));
     ASSERT_TRUE(map);
     EXPECT_EQ(GetOffScreenPixelMapBitCount(map.get()), 1);
 }
@@ -72,11 +75,11 @@ TEST(PixelMap, BackupSlots)
     EXPECT_EQ(RestorePixelMap(map.get(), 4), 0);
     EXPECT_EQ(RestorePixelMap(map.get(), 12), 0);
 
-    fill(map.get(), QRect(1, 1, 2, 2), rgb(200, 10, 10));
+    fill(map.get(), {1, 1, 3, 3}, rgb(200, 10, 10));
     ASSERT_EQ(BackupPixelMap(map.get(), 1, 1, 3, 2, 3), 3);
     // A second save into the slot replaces the first.
     ASSERT_EQ(BackupPixelMap(map.get(), 1, 1, 2, 2, 3), 3);
-    fill(map.get(), QRect(0, 0, 5, 4), rgb(0, 0, 90));
+    fill(map.get(), {0, 0, 5, 4}, rgb(0, 0, 90));
     EXPECT_EQ(RestorePixelMap(map.get(), 3), 1);
     EXPECT_EQ(at(map.get(), 1, 1), rgb(200, 10, 10));
     EXPECT_EQ(at(map.get(), 2, 2), rgb(200, 10, 10));
@@ -84,11 +87,15 @@ TEST(PixelMap, BackupSlots)
     EXPECT_EQ(at(map.get(), 0, 0), rgb(0, 0, 90));
     EXPECT_EQ(RestorePixelMap(map.get(), 3), 0);
 
-    // The caller's transform does not move the restored rectangle.
+    // The caller's clip on the map's canvas does not cut the restored
+    // rectangle.
+    fill(map.get(), {0, 0, 1, 1}, rgb(200, 10, 10));
     ASSERT_EQ(BackupPixelMap(map.get(), 0, 0, 1, 1, 0), 0); // slot 0 answers 0 as well
-    GetOffScreenPixelMapDC(map.get())->translate(2, 2);
+    fill(map.get(), {0, 0, 1, 1}, 0);
+    GetOffScreenPixelMapDC(map.get())->push_clip({3, 3, 5, 4});
     EXPECT_EQ(RestorePixelMap(map.get(), 0), 1);
-    EXPECT_EQ(at(map.get(), 2, 2), rgb(200, 10, 10));
+    EXPECT_EQ(at(map.get(), 0, 0), rgb(200, 10, 10));
+    GetOffScreenPixelMapDC(map.get())->pop_clip();
 }
 
 // Monochrome rectangles were copied from each row's first byte whatever x.
@@ -96,9 +103,9 @@ TEST(PixelMap, MonochromeRectangleStartsAtItsColumn)
 {
     TrueColourScreen screen;
     MapPtr mono(CreateOffScreenPixelMap(nullptr, 20, 2, 1));
-    fill(mono.get(), QRect(9, 0, 2, 2), rgb(255, 255, 255));
+    fill(mono.get(), {9, 0, 11, 2}, rgb(255, 255, 255));
     ASSERT_EQ(BackupPixelMap(mono.get(), 8, 0, 6, 2, 1), 1);
-    fill(mono.get(), QRect(0, 0, 20, 2), 0);
+    fill(mono.get(), {0, 0, 20, 2}, 0);
     ASSERT_EQ(RestorePixelMap(mono.get(), 1), 1);
     for (int x = 0; x < 20; ++x)
         EXPECT_EQ(at(mono.get(), x, 1), (x == 9 || x == 10) ? rgb(255, 255, 255) : 0u) << x;
@@ -108,14 +115,14 @@ TEST(PixelMap, SnapshotIsACopy)
 {
     TrueColourScreen screen;
     MapPtr map = colour_map(3, 2);
-    fill(map.get(), QRect(0, 0, 1, 1), rgb(10, 20, 30));
+    fill(map.get(), {0, 0, 1, 1}, rgb(10, 20, 30));
     unsigned char *bits = GetOffScreenPixelMapBitPtr(map.get());
     ASSERT_NE(bits, nullptr);
     // Stored row 1 is the top row.
     const unsigned char *top = bits + CalcDibScanlineBytes(3, 24);
     EXPECT_EQ(top[0], 30);
     EXPECT_EQ(top[2], 10);
-    fill(map.get(), QRect(0, 0, 3, 2), rgb(1, 1, 1));
+    fill(map.get(), {0, 0, 3, 2}, rgb(1, 1, 1));
     EXPECT_EQ(top[0], 30);
     unsigned char *again = GetOffScreenPixelMapBitPtr(map.get());
     EXPECT_EQ(again[CalcDibScanlineBytes(3, 24)], 1);
@@ -156,10 +163,10 @@ TEST(TranslucentDraw, OpacityDecidesWhatStays)
     };
     for (const Case &c : cases) {
         MapPtr map = colour_map(6, 4);
-        fill(map.get(), QRect(0, 0, 6, 4), bg);
+        fill(map.get(), {0, 0, 6, 4}, bg);
         ASSERT_EQ(BeginTranslusentDraw(map.get()), 1) << c.name;
-        fill(map.get(), QRect(0, 0, 6, 4), ink);
-        QRect r(1, 1, 3, 2);
+        fill(map.get(), {0, 0, 6, 4}, ink);
+        qv::Rect r{1, 1, 4, 3};
         ASSERT_EQ(EndTranslusentDraw(map.get(), &r, c.opacity, c.blend), 1) << c.name;
         EXPECT_EQ(at(map.get(), 1, 1), c.inside) << c.name;
         EXPECT_EQ(at(map.get(), 3, 2), c.inside) << c.name;
@@ -172,19 +179,19 @@ TEST(TranslucentDraw, OpacityDecidesWhatStays)
 TEST(TranslucentDraw, SharedBackgroundLivesWithTheMaps)
 {
     TrueColourScreen screen;
-    ASSERT_EQ(qvdib::offscreen_shared_bitmap(), nullptr);
+    ASSERT_EQ(qv::dib::offscreen_shared_bitmap(), nullptr);
     MapPtr a = colour_map(2, 2);
-    const QImage *shared = qvdib::offscreen_shared_bitmap();
+    const QImage *shared = qv::dib::offscreen_shared_bitmap();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->size(), QSize(640, 480));
     MapPtr b = colour_map(2, 2);
-    EXPECT_EQ(qvdib::offscreen_shared_bitmap(), shared);
+    EXPECT_EQ(qv::dib::offscreen_shared_bitmap(), shared);
     a.reset();
-    EXPECT_NE(qvdib::offscreen_shared_bitmap(), nullptr);
+    EXPECT_NE(qv::dib::offscreen_shared_bitmap(), nullptr);
     b.reset();
-    EXPECT_EQ(qvdib::offscreen_shared_bitmap(), nullptr);
+    EXPECT_EQ(qv::dib::offscreen_shared_bitmap(), nullptr);
     MapPtr c = colour_map(2, 2);
-    EXPECT_NE(qvdib::offscreen_shared_bitmap(), nullptr);
+    EXPECT_NE(qv::dib::offscreen_shared_bitmap(), nullptr);
 }
 
 // Beyond 640 x 480 the saved background was undefined.
@@ -192,9 +199,9 @@ TEST(TranslucentDraw, MapLargerThanTheSharedBitmapKeepsItsBackground)
 {
     TrueColourScreen screen;
     MapPtr map = colour_map(800, 600);
-    fill(map.get(), QRect(0, 0, 800, 600), rgb(0, 0, 77));
+    fill(map.get(), {0, 0, 800, 600}, rgb(0, 0, 77));
     ASSERT_EQ(BeginTranslusentDraw(map.get()), 1);
-    fill(map.get(), QRect(0, 0, 800, 600), rgb(255, 255, 0));
+    fill(map.get(), {0, 0, 800, 600}, rgb(255, 255, 0));
     ASSERT_EQ(EndTranslusentDraw(map.get(), nullptr, 0.0, 1), 1);
     EXPECT_EQ(at(map.get(), 799, 599), rgb(0, 0, 77));
     EXPECT_EQ(at(map.get(), 700, 10), rgb(0, 0, 77));
@@ -212,18 +219,18 @@ TEST(TranslucentDraw, PaletteDeviceBlendsOnTheHalftonePalette)
 
     ASSERT_EQ(BackupPixelMap(map.get(), 0, 0, 4, 4, 2), 2);
     ASSERT_EQ(BeginTranslusentDraw(map.get()), 1);
-    fill(map.get(), QRect(0, 0, 8, 8), rgb(255, 0, 0));
+    fill(map.get(), {0, 0, 8, 8}, rgb(255, 0, 0));
     ASSERT_EQ(EndTranslusentDraw(map.get(), nullptr, 1.0, 1), 1);
     EXPECT_EQ(at(map.get(), 5, 5), rgb(255, 0, 0));
 
     ASSERT_EQ(BeginTranslusentDraw(map.get()), 1);
-    fill(map.get(), QRect(0, 0, 8, 8), rgb(255, 255, 255));
+    fill(map.get(), {0, 0, 8, 8}, rgb(255, 255, 255));
     ASSERT_EQ(EndTranslusentDraw(map.get(), nullptr, 0.0, 1), 1);
     EXPECT_EQ(at(map.get(), 5, 5), rgb(255, 0, 0));
 
     // Half way between red and white dithers between the cube's reds.
     ASSERT_EQ(BeginTranslusentDraw(map.get()), 1);
-    fill(map.get(), QRect(0, 0, 8, 8), rgb(255, 255, 255));
+    fill(map.get(), {0, 0, 8, 8}, rgb(255, 255, 255));
     ASSERT_EQ(EndTranslusentDraw(map.get(), nullptr, 0.5, 1), 1);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {

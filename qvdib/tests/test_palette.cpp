@@ -1,11 +1,11 @@
 #include "dib_fixture.h"
 
-using namespace fixture;
+using namespace qv::test;
 
 namespace {
 
-std::uint32_t entry_rgb(const qvdib::PALETTEENTRY &e) { return rgb(e.peRed, e.peGreen, e.peBlue); }
-std::uint32_t quad_rgb(const qvdib::RGBQUAD &q) { return rgb(q.rgbRed, q.rgbGreen, q.rgbBlue); }
+std::uint32_t entry_rgb(const qv::dib::PALETTEENTRY &e) { return rgb(e.peRed, e.peGreen, e.peBlue); }
+std::uint32_t quad_rgb(const qv::dib::RGBQUAD &q) { return rgb(q.rgbRed, q.rgbGreen, q.rgbBlue); }
 
 TEST(Palettes, HalftonePaletteTakesTheScreensStaticColours)
 {
@@ -15,17 +15,17 @@ TEST(Palettes, HalftonePaletteTakesTheScreensStaticColours)
     EXPECT_EQ(GetDibWidth(plain.get()), 1);
     EXPECT_EQ(GetDibBitCount(plain.get()), 8);
     for (int k = 0; k < 256; ++k)
-        EXPECT_EQ(quad_rgb(qvdib::colors(plain.get())[k]), quad_rgb(qvdib::halftone_palette()[k])) << k;
+        EXPECT_EQ(quad_rgb(qv::dib::colors(plain.get())[k]), quad_rgb(qv::dib::halftone_palette()[k])) << k;
 
     DibScreen s = *GetDibScreen();
-    s.system_palette[7] = qvdib::PALETTEENTRY{1, 2, 3, 0};
-    s.system_palette[250] = qvdib::PALETTEENTRY{4, 5, 6, 0};
-    s.system_palette[100] = qvdib::PALETTEENTRY{7, 8, 9, 0}; // not a static entry
+    s.system_palette[7] = qv::dib::PALETTEENTRY{1, 2, 3, 0};
+    s.system_palette[250] = qv::dib::PALETTEENTRY{4, 5, 6, 0};
+    s.system_palette[100] = qv::dib::PALETTEENTRY{7, 8, 9, 0}; // not a static entry
     SetDibScreen(&s);
     DibPtr own(CreateDibPalette24());
-    EXPECT_EQ(quad_rgb(qvdib::colors(own.get())[7]), rgb(1, 2, 3));
-    EXPECT_EQ(quad_rgb(qvdib::colors(own.get())[250]), rgb(4, 5, 6));
-    EXPECT_EQ(quad_rgb(qvdib::colors(own.get())[100]), quad_rgb(qvdib::halftone_palette()[100]));
+    EXPECT_EQ(quad_rgb(qv::dib::colors(own.get())[7]), rgb(1, 2, 3));
+    EXPECT_EQ(quad_rgb(qv::dib::colors(own.get())[250]), rgb(4, 5, 6));
+    EXPECT_EQ(quad_rgb(qv::dib::colors(own.get())[100]), quad_rgb(qv::dib::halftone_palette()[100]));
 }
 
 TEST(Palettes, LogicalPaletteOfADib)
@@ -35,16 +35,16 @@ TEST(Palettes, LogicalPaletteOfADib)
     EXPECT_EQ(d24->info.bmiHeader.biClrUsed, 0u);
 
     DibPtr d8(CreateEmptyDib(2, 2, 8, 0));
-    qvdib::colors(d8.get())[255] = qvdib::RGBQUAD{30, 20, 10, 0};
+    qv::dib::colors(d8.get())[255] = qv::dib::RGBQUAD{30, 20, 10, 0};
     d8->info.bmiHeader.biClrUsed = 0;
-    qvdib::PalettePtr p(CreateDibToPalette(d8.get()));
+    qv::dib::PalettePtr p(CreateDibToPalette(d8.get()));
     ASSERT_TRUE(p);
     EXPECT_EQ(d8->info.bmiHeader.biClrUsed, 256u);
     EXPECT_EQ(p->palVersion, 0x300);
     ASSERT_EQ(p->entries.size(), 256u);
     EXPECT_EQ(entry_rgb(p->entries[255]), rgb(10, 20, 30));
 
-    qvdib::PalettePtr ht(CreateDibToPalette24());
+    qv::dib::PalettePtr ht(CreateDibToPalette24());
     ASSERT_TRUE(ht);
     EXPECT_EQ(ht->entries.size(), 256u);
 }
@@ -55,13 +55,13 @@ TEST(Palettes, CopyIntoTheTableStopsAtTheShorterOfBoth)
     DibPtr d4(CreateEmptyDib(2, 2, 4, 0));
     DibPalette small;
     small.entries = {{1, 2, 3, 0}, {4, 5, 6, 0}};
-    qvdib::RGBQUAD *table = CreateDibPaletteToLogPalette(d4.get(), &small);
-    ASSERT_EQ(table, qvdib::colors(d4.get()));
+    qv::dib::RGBQUAD *table = CreateDibPaletteToLogPalette(d4.get(), &small);
+    ASSERT_EQ(table, qv::dib::colors(d4.get()));
     EXPECT_EQ(quad_rgb(table[1]), rgb(4, 5, 6));
     EXPECT_EQ(quad_rgb(table[2]), 0u);
 
     DibPalette large;
-    large.entries.assign(40, qvdib::PALETTEENTRY{9, 9, 9, 0});
+    large.entries.assign(40, qv::dib::PALETTEENTRY{9, 9, 9, 0});
     CreateDibPaletteToLogPalette(d4.get(), &large);
     EXPECT_EQ(quad_rgb(table[15]), rgb(9, 9, 9));
 
@@ -87,9 +87,9 @@ TEST(DefaultPalette, TrueColourScreenHasNone)
 {
     TrueColourScreen screen;
     EXPECT_EQ(GetDefPalette(), nullptr);
-    EXPECT_EQ(qvdib::def_palette_refs(), 0);
+    EXPECT_EQ(qv::dib::def_palette_refs(), 0);
     EXPECT_EQ(SetPalette(nullptr), 0);
-    EXPECT_FALSE(qvdib::def_palette_realized());
+    EXPECT_FALSE(qv::dib::def_palette_realized());
     int dummy = 0;
     EXPECT_EQ(OnPaletteChanged(&dummy, DIB_WM_QUERYNEWPALETTE, 0, 0), 0);
 }
@@ -99,28 +99,28 @@ TEST(DefaultPalette, ReferencesOnAPaletteScreen)
     PaletteScreen screen;
     DibPalette *p = GetDefPalette();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(qvdib::def_palette_refs(), 1);
-    EXPECT_TRUE(qvdib::def_palette_realized());
+    EXPECT_EQ(qv::dib::def_palette_refs(), 1);
+    EXPECT_TRUE(qv::dib::def_palette_realized());
     // Realizing it put the halftone colours into the system palette.
     for (int k = 10; k < 246; ++k)
-        ASSERT_EQ(entry_rgb(GetDibScreen()->system_palette[k]), quad_rgb(qvdib::halftone_palette()[k])) << k;
+        ASSERT_EQ(entry_rgb(GetDibScreen()->system_palette[k]), quad_rgb(qv::dib::halftone_palette()[k])) << k;
     EXPECT_EQ(GetDefPalette(), p);
-    EXPECT_EQ(qvdib::def_palette_refs(), 2);
+    EXPECT_EQ(qv::dib::def_palette_refs(), 2);
 
     // The library's own operations give back what they take.
     SetPalette(nullptr);
     int window = 0;
     OnPaletteChanged(&window, DIB_WM_QUERYNEWPALETTE, 0, 0);
-    EXPECT_EQ(qvdib::def_palette_refs(), 2);
+    EXPECT_EQ(qv::dib::def_palette_refs(), 2);
 
-    qvdib::release_def_palette();
-    qvdib::release_def_palette();
-    EXPECT_EQ(qvdib::def_palette_refs(), 0);
-    qvdib::release_def_palette();
-    EXPECT_EQ(qvdib::def_palette_refs(), 0);
+    qv::dib::release_def_palette();
+    qv::dib::release_def_palette();
+    EXPECT_EQ(qv::dib::def_palette_refs(), 0);
+    qv::dib::release_def_palette();
+    EXPECT_EQ(qv::dib::def_palette_refs(), 0);
     ASSERT_NE(GetDefPalette(), nullptr);
-    EXPECT_EQ(qvdib::def_palette_refs(), 1);
-    EXPECT_TRUE(qvdib::def_palette_realized());
+    EXPECT_EQ(qv::dib::def_palette_refs(), 1);
+    EXPECT_TRUE(qv::dib::def_palette_realized());
 }
 
 TEST(DefaultPalette, PaletteMessages)
@@ -138,7 +138,7 @@ TEST(DefaultPalette, PaletteMessages)
     // Another program took some entries: realizing takes them back.
     DibScreen s = *GetDibScreen();
     for (int k = 100; k < 110; ++k)
-        s.system_palette[k] = qvdib::PALETTEENTRY{1, 1, 1, 0};
+        s.system_palette[k] = qv::dib::PALETTEENTRY{1, 1, 1, 0};
     SetDibScreen(&s);
     EXPECT_EQ(OnPaletteChanged(&window, DIB_WM_PALETTECHANGED, self, 0), 0);
     EXPECT_EQ(OnPaletteChanged(&window, 0x0100, them, 0), 0);
@@ -148,31 +148,31 @@ TEST(DefaultPalette, PaletteMessages)
     EXPECT_EQ(OnPaletteChanged(&window, DIB_WM_QUERYNEWPALETTE, 0, 0), 10);
     SetDibScreen(&s);
     EXPECT_EQ(SetPalette(nullptr), 10);
-    EXPECT_EQ(qvdib::def_palette_refs(), 1);
+    EXPECT_EQ(qv::dib::def_palette_refs(), 1);
 }
 
 TEST(DefaultPalette, EightBitDibIsRenumberedToTheSystemPalette)
 {
     PaletteScreen screen;
     DibPtr dib(CreateEmptyDib(4, 1, 8, 0));
-    qvdib::RGBQUAD *table = qvdib::colors(dib.get());
-    std::memcpy(table, qvdib::halftone_palette(), 256 * 4);
-    unsigned char *px = qvdib::row(dib.get(), 0);
+    qv::dib::RGBQUAD *table = qv::dib::colors(dib.get());
+    std::memcpy(table, qv::dib::halftone_palette(), 256 * 4);
+    unsigned char *px = qv::dib::row(dib.get(), 0);
     px[0] = 5;
     px[1] = 6;
     px[2] = 7;
     px[3] = 9;
 
     // Before any realization nothing is touched.
-    table[5] = qvdib::halftone_palette()[40];
-    qvdib::match_system_palette(dib.get());
+    table[5] = qv::dib::halftone_palette()[40];
+    qv::dib::match_system_palette(dib.get());
     EXPECT_EQ(px[0], 5);
 
     ASSERT_NE(GetDefPalette(), nullptr);
-    table[6] = qvdib::RGBQUAD{1, 2, 3, 0}; // a colour the system palette lacks
-    qvdib::match_system_palette(dib.get());
+    table[6] = qv::dib::RGBQUAD{1, 2, 3, 0}; // a colour the system palette lacks
+    qv::dib::match_system_palette(dib.get());
     EXPECT_EQ(px[0], 40);
-    EXPECT_EQ(quad_rgb(table[5]), quad_rgb(qvdib::halftone_palette()[5]));
+    EXPECT_EQ(quad_rgb(table[5]), quad_rgb(qv::dib::halftone_palette()[5]));
     EXPECT_EQ(px[1], 6);
     EXPECT_EQ(quad_rgb(table[6]), rgb(3, 2, 1));
     EXPECT_EQ(px[2], 7);

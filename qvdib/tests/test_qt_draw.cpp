@@ -1,18 +1,36 @@
 #include "dib_fixture.h"
-#include "qt_app.h"
+#include "qt_test_env.h"
 #include "qt_bridge.h"
+
+#include "platform/qt_canvas.h"
+#include "platform/recording_canvas.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
 #include <memory>
+#include <optional>
 
-using namespace fixture;
+using namespace qv::test;
 
 namespace {
 
 std::uint32_t at(const QImage &image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+// A canvas over a painter on a paint device; end() finishes the painting,
+// the canvas first, as a window's paint does.
+struct Painting {
+    explicit Painting(QPaintDevice *device) : painter(device), canvas(std::in_place, painter) {}
+    void end()
+    {
+        canvas.reset();
+        painter.end();
+    }
+    qv::Canvas *dc() { return canvas ? &*canvas : nullptr; }
+    QPainter painter;
+    std::optional<qv::QtCanvas> canvas;
+};
 
 QImage canvas(int w, int h, std::uint32_t colour)
 {
@@ -26,8 +44,8 @@ TEST(StretchDibBlt, ZeroSizesDrawTheWholeDibAtItsOwnSize)
     TrueColourScreen screen;
     DibPtr dib(gradient24(3, 2));
     QImage target = canvas(6, 5, rgb(9, 9, 9));
-    QPainter p(&target);
-    EXPECT_EQ(StretchDibBlt(&p, 2, 1, 0, 0, dib.get(), 0, 0, 0, 0, DIB_SRCCOPY), 2);
+    Painting p(&target);
+    EXPECT_EQ(StretchDibBlt(p.dc(), 2, 1, 0, 0, dib.get(), 0, 0, 0, 0, DIB_SRCCOPY), 2);
     p.end();
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
@@ -41,8 +59,8 @@ TEST(StretchDibBlt, StretchesAndCountsSourceRowsFromTheTop)
     TrueColourScreen screen;
     DibPtr dib(gradient24(4, 4));
     QImage target = canvas(4, 2, 0);
-    QPainter p(&target);
-    EXPECT_EQ(StretchDibBlt(&p, 0, 0, 4, 2, dib.get(), 1, 2, 2, 1, DIB_SRCCOPY), 1);
+    Painting p(&target);
+    EXPECT_EQ(StretchDibBlt(p.dc(), 0, 0, 4, 2, dib.get(), 1, 2, 2, 1, DIB_SRCCOPY), 1);
     p.end();
     EXPECT_EQ(at(target, 0, 0), get24(dib.get(), 1, 2));
     EXPECT_EQ(at(target, 1, 1), get24(dib.get(), 1, 2));
@@ -55,14 +73,37 @@ TEST(StretchDibBlt, RasterOperationsAndRefusals)
     DibPtr dib(solid24(2, 2, 0x0F3355));
     QImage target = canvas(2, 2, 0xF0F0F0);
     QPainter p(&target);
-    EXPECT_EQ(StretchDibBlt(&p, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, DIB_SRCAND), 2);
-    EXPECT_EQ(StretchDibBlt(&p, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, 0x12345678), 0);
-    EXPECT_EQ(StretchDibBlt(&p, 0, 0, 0, 0, nullptr, 0, 0, 0, 0, DIB_SRCCOPY), 0);
-    EXPECT_EQ(StretchDibBlt(&p, 0, 0, -1, 0, dib.get(), 0, 0, 0, 0, DIB_SRCCOPY), 0);
-    p.end();
+    qv::QtCanvas pc(p);
+    EXPECT_EQ(StretchDibBlt(&pc, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, DIB_SRCAND), 2);
+    EXPECT_EQ(StretchDibBlt(&pc, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, 0x12345678), 0);
+    EXPECT_EQ(StretchDibBlt(&pc, 0, 0, 0, 0, nullptr, 0, 0, 0, 0, DIB_SRCCOPY), 0);
+    EXPECT_EQ(StretchDibBlt(&pc, 0, 0, -1, 0, dib.get(), 0, 0, 0, 0, DIB_SRCCOPY), 0);
+    p.end(); // under its canvas: the canvas is inactive from now on
     EXPECT_EQ(at(target, 1, 1), 0x0F3355u & 0xF0F0F0u);
-    EXPECT_EQ(StretchDibBlt(&p, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, DIB_SRCCOPY), 0);
+    EXPECT_EQ(StretchDibBlt(&pc, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, DIB_SRCCOPY), 0);
     EXPECT_EQ(StretchDibBlt(nullptr, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, DIB_SRCCOPY), 0);
+}
+
+// The device functions draw on any canvas: the recording one keeps what
+// reached it, and a device without raster operations refuses them.
+TEST(StretchDibBlt, DrawsOnTheRecordingCanvas)
+{
+    TrueColourScreen screen;
+    DibPtr dib(gradient24(4, 3));
+    qv::DeviceCaps caps;
+    caps.raster_ops = false;
+    qv::RecordingCanvas rec(nullptr, caps);
+    EXPECT_EQ(StretchDibBlt(&rec, 5, 6, 8, 6, dib.get(), 1, 1, 2, 2, DIB_SRCCOPY), 2);
+    EXPECT_EQ(StretchDibBlt(&rec, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, DIB_SRCAND), 0);
+    EXPECT_EQ(StretchTransparentDibBlt(&rec, 1, 2, 0, 0, dib.get(), 0, 0, 0, 0, 0), 3);
+    auto pixels = rec.ops_of(qv::OpKind::pixels);
+    ASSERT_EQ(pixels.size(), 2u);
+    EXPECT_EQ(pixels[0].rect, (qv::Rect{5, 6, 13, 12}));
+    EXPECT_EQ(*pixels[0].src, (qv::Rect{1, 1, 3, 3}));
+    EXPECT_EQ(pixels[0].bit_count, 24);
+    EXPECT_FALSE(pixels[0].masked);
+    EXPECT_EQ(pixels[1].rect, (qv::Rect{1, 2, 5, 5}));
+    EXPECT_TRUE(pixels[1].masked);
 }
 
 TEST(StretchDibBlt, PaletteScreenDrawsHalftonedAndLeavesTheDib)
@@ -71,8 +112,8 @@ TEST(StretchDibBlt, PaletteScreenDrawsHalftonedAndLeavesTheDib)
     DibPtr dib(solid24(8, 8, rgb(128, 128, 128)));
     DibPtr before(CopyDib(dib.get(), 0, 0, 8, 8));
     QImage target = canvas(8, 8, 0);
-    QPainter p(&target);
-    ASSERT_EQ(StretchDibBlt(&p, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, DIB_SRCCOPY), 8);
+    Painting p(&target);
+    ASSERT_EQ(StretchDibBlt(p.dc(), 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, DIB_SRCCOPY), 8);
     p.end();
     EXPECT_EQ(GetDibBitCount(dib.get()), 24);
     EXPECT_EQ(std::memcmp(dib->bits, before->bits, before->info.bmiHeader.biSizeImage), 0);
@@ -90,19 +131,19 @@ TEST(DrawDibitmap, SourceRectangleCountsFromTheTop)
     TrueColourScreen screen;
     DibPtr dib(gradient24(3, 3));
     QImage target = canvas(3, 3, 0);
-    QPainter p(&target);
-    QRect src(0, 0, 3, 1);
-    QRect dst(0, 2, 3, 1);
-    EXPECT_EQ(DrawDibitmap(&p, dib.get(), &dst, &src), 1);
-    EXPECT_EQ(DrawDibitmap(&p, dib.get(), nullptr, &src), 1);
+    Painting p(&target);
+    qv::Rect src{0, 0, 3, 1};
+    qv::Rect dst{0, 2, 3, 3};
+    EXPECT_EQ(DrawDibitmap(p.dc(), dib.get(), &dst, &src), 1);
+    EXPECT_EQ(DrawDibitmap(p.dc(), dib.get(), nullptr, &src), 1);
     p.end();
     EXPECT_EQ(at(target, 1, 2), get24(dib.get(), 1, 0));
     EXPECT_EQ(at(target, 2, 0), get24(dib.get(), 2, 0));
     EXPECT_EQ(at(target, 0, 1), 0u);
 
     QImage whole = canvas(3, 3, 0);
-    QPainter q(&whole);
-    EXPECT_EQ(DrawDibitmap(&q, dib.get(), nullptr, nullptr), 3);
+    Painting q(&whole);
+    EXPECT_EQ(DrawDibitmap(q.dc(), dib.get(), nullptr, nullptr), 3);
     q.end();
     EXPECT_EQ(at(whole, 2, 2), get24(dib.get(), 2, 2));
 }
@@ -113,9 +154,9 @@ TEST(TransparentBlt, ColourKeyShowsTheDevice)
     DibPtr dib(solid24(3, 2, rgb(0, 0, 255)));
     set24(dib.get(), 1, 0, rgb(10, 20, 30));
     QImage target = canvas(4, 4, rgb(7, 7, 7));
-    QPainter p(&target);
+    Painting p(&target);
     // COLORREF: blue in the third byte.
-    EXPECT_EQ(StretchTransparentDibBlt(&p, 1, 1, 0, 0, dib.get(), 0, 0, 0, 0, 0xFF0000), 2);
+    EXPECT_EQ(StretchTransparentDibBlt(p.dc(), 1, 1, 0, 0, dib.get(), 0, 0, 0, 0, 0xFF0000), 2);
     p.end();
     EXPECT_EQ(at(target, 1, 1), rgb(7, 7, 7));
     EXPECT_EQ(at(target, 2, 1), rgb(10, 20, 30));
@@ -123,8 +164,8 @@ TEST(TransparentBlt, ColourKeyShowsTheDevice)
 
     // Stretched two times wide.
     QImage wide = canvas(6, 2, rgb(7, 7, 7));
-    QPainter q(&wide);
-    EXPECT_EQ(StretchTransparentDibBlt(&q, 0, 0, 6, 2, dib.get(), 0, 0, 3, 2, 0xFF0000), 2);
+    Painting q(&wide);
+    EXPECT_EQ(StretchTransparentDibBlt(q.dc(), 0, 0, 6, 2, dib.get(), 0, 0, 3, 2, 0xFF0000), 2);
     q.end();
     EXPECT_EQ(at(wide, 2, 0), rgb(10, 20, 30));
     EXPECT_EQ(at(wide, 3, 0), rgb(10, 20, 30));
@@ -136,15 +177,15 @@ TEST(TransparentBlt, PaletteScreenNeedsAColourItCanShow)
     PaletteScreen screen;
     DibPtr dib(solid24(2, 1, rgb(255, 0, 0)));
     QImage target = canvas(2, 1, rgb(0, 0, 0));
-    QPainter p(&target);
+    Painting p(&target);
     // 0x563412 is no palette colour: everything is drawn.
-    EXPECT_EQ(StretchTransparentDibBlt(&p, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, 0x563412), 1);
+    EXPECT_EQ(StretchTransparentDibBlt(p.dc(), 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, 0x563412), 1);
     EXPECT_EQ(at(target, 0, 0), rgb(255, 0, 0));
-    p.fillRect(target.rect(), Qt::black);
-    EXPECT_EQ(StretchTransparentDibBlt(&p, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, 0x0000FF), 1);
+    p.painter.fillRect(target.rect(), Qt::black);
+    EXPECT_EQ(StretchTransparentDibBlt(p.dc(), 0, 0, 0, 0, dib.get(), 0, 0, 0, 0, 0x0000FF), 1);
     p.end();
     EXPECT_EQ(at(target, 0, 0), 0u);
-    EXPECT_EQ(qvdib::def_palette_refs(), 0);
+    EXPECT_EQ(qv::dib::def_palette_refs(), 0);
 }
 
 TEST(TransparentBlt, EdgeRunsOfTheCornerColour)
@@ -157,8 +198,8 @@ TEST(TransparentBlt, EdgeRunsOfTheCornerColour)
         set24(dib.get(), x, 0, ink);
     set24(dib.get(), 0, 1, ink);
     QImage target = canvas(7, 2, rgb(1, 1, 1));
-    QPainter p(&target);
-    EXPECT_EQ(StretchTransparentDibBltEx(&p, 0, 0, 0, 0, dib.get(), 0, 0, 0, 0), 2);
+    Painting p(&target);
+    EXPECT_EQ(StretchTransparentDibBltEx(p.dc(), 0, 0, 0, 0, dib.get(), 0, 0, 0, 0), 2);
     p.end();
     const std::uint32_t bg = rgb(1, 1, 1);
     std::uint32_t row0[] = {bg, bg, ink, key, ink, bg, bg};
@@ -183,7 +224,7 @@ TEST(DeviceBitmaps, RoundTripAndHalftonedIndexedBitmaps)
     QImage indexed(2, 2, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(255, 255, 255)});
     indexed.fill(0);
-    qvdib::PalettePtr palette(CreateDibToPalette24());
+    qv::dib::PalettePtr palette(CreateDibToPalette24());
     DibPtr eight(CreateDibFromDdb(nullptr, &indexed, palette.get()));
     ASSERT_TRUE(eight);
     EXPECT_EQ(GetDibBitCount(eight.get()), 8);
@@ -216,8 +257,8 @@ TEST(DeviceBitmaps, RedrawingDecodesSubByteDibs)
 {
     TrueColourScreen screen;
     DibPtr nib(CreateEmptyDib(3, 1, 4, 0));
-    qvdib::colors(nib.get())[5] = qvdib::RGBQUAD{1, 2, 3, 0};
-    qvdib::set_index(qvdib::row(nib.get(), 0), 2, 4, 5);
+    qv::dib::colors(nib.get())[5] = qv::dib::RGBQUAD{1, 2, 3, 0};
+    qv::dib::set_index(qv::dib::row(nib.get(), 0), 2, 4, 5);
     DibPtr out(CreateDibToDib(nib.get()));
     ASSERT_TRUE(out);
     EXPECT_EQ(GetDibBitCount(out.get()), 24);
@@ -232,10 +273,10 @@ TEST(Capture, AreaOfAnImageOrPixmapStretched)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             source.setPixel(x, y, qRgb(x * 50, y * 50, 5));
-    QPainter p(&source);
-    DibPtr same(CreateDibToDc(&p, 1, 1, 2, 2, 2, 2));
-    DibPtr wide(CreateDibToDc(&p, 1, 1, 2, 2, 4, 2));
-    DibPtr outside(CreateDibToDc(&p, 3, 3, 2, 2, 2, 2));
+    Painting p(&source);
+    DibPtr same(CreateDibToDc(p.dc(), 1, 1, 2, 2, 2, 2));
+    DibPtr wide(CreateDibToDc(p.dc(), 1, 1, 2, 2, 4, 2));
+    DibPtr outside(CreateDibToDc(p.dc(), 3, 3, 2, 2, 2, 2));
     p.end();
     ASSERT_TRUE(same && wide && outside);
     EXPECT_EQ(get24(same.get(), 1, 0), rgb(100, 50, 5));
@@ -246,8 +287,8 @@ TEST(Capture, AreaOfAnImageOrPixmapStretched)
     EXPECT_EQ(get24(outside.get(), 1, 1), 0u);
 
     QPixmap pixmap = QPixmap::fromImage(source);
-    QPainter q(&pixmap);
-    DibPtr from_pixmap(CreateDibToDc(&q, 0, 0, 4, 4, 4, 4));
+    Painting q(&pixmap);
+    DibPtr from_pixmap(CreateDibToDc(q.dc(), 0, 0, 4, 4, 4, 4));
     q.end();
     ASSERT_TRUE(from_pixmap);
     EXPECT_EQ(get24(from_pixmap.get(), 3, 2), rgb(150, 100, 5));
@@ -268,7 +309,7 @@ TEST(Capture, ScreenIsReadWhereTheSystemAllowsIt)
     if (eight) {
         EXPECT_EQ(GetDibBitCount(eight.get()), 8);
     }
-    EXPECT_EQ(qvdib::def_palette_refs(), 0);
+    EXPECT_EQ(qv::dib::def_palette_refs(), 0);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ class PageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qvpage_reset_state();
+        qv::page::reset_state();
         SetPageMeasurer(&measurer);
         SetPageImageSizes(&images);
         page = NewPageObject(nullptr, 0xFFFFFF, 0xEEEEEE, 0x333333);
@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         DeletePageObject(page);
-        qvpage_reset_state();
+        qv::page::reset_state();
     }
 
     qv::FixedPitchMeasurer measurer;

@@ -15,7 +15,7 @@ struct CellView {
 
 CellView at(PageTable *t, int column, int row)
 {
-    const TableCell &c = t->cell(column, row);
+    const qv::page::TableCell &c = t->cell(column, row);
     return {c.used, c.text, c.text_color, c.back_color, c.align};
 }
 

@@ -8,7 +8,7 @@ using qv::Rect;
 
 namespace {
 
-const PageItem &item(PageObject *page, std::size_t line, std::size_t index)
+const qv::page::PageItem &item(PageObject *page, std::size_t line, std::size_t index)
 {
     return *page->lines.at(line).items.at(index);
 }
@@ -43,12 +43,12 @@ TEST_F(PageTest, EmptyTextsRulesAndImages)
     ASSERT_EQ(SetString(page, "", 0, &f12, 0, nullptr), 1);
     ASSERT_EQ(SetString(page, nullptr, 0, &f12, 0, nullptr), 1);
     EXPECT_EQ(item(page, 0, 0).rect, (Rect{0, 0, 6, 12})) << "an empty text is one blank";
-    EXPECT_EQ(static_cast<const TextItem &>(item(page, 0, 1)).text, " ");
+    EXPECT_EQ(static_cast<const qv::page::TextItem &>(item(page, 0, 1)).text, " ");
     NewLine(page);
     ASSERT_EQ(SetLineHorzLine(page), 1);
     NewLine(page);
     EXPECT_EQ(GetPageHeight(page), 14) << "a rule's line is 2 high";
-    EXPECT_EQ(static_cast<const RuleItem &>(item(page, 1, 0)).y, 12);
+    EXPECT_EQ(static_cast<const qv::page::RuleItem &>(item(page, 1, 0)).y, 12);
 
     images.sizes[17] = {40, 30};
     ASSERT_EQ(SetImage(page, "17", "horse", 0, 3, "1234567"), 1);

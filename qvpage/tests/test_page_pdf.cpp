@@ -38,10 +38,10 @@ class PageQtTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensure_qt_app();
-        qvpage_reset_state();
+        qv::test::ensure_qt_app();
+        qv::page::reset_state();
     }
-    void TearDown() override { qvpage_reset_state(); }
+    void TearDown() override { qv::page::reset_state(); }
 };
 
 } // namespace
@@ -78,7 +78,7 @@ TEST_F(PageQtTest, PrintedPageReachesThePdfWithItsJapaneseText)
         set_cvfont(1, &pscreen, &pprint);
         set_mag(&dc, &screen, &print);
         // 9 points at 96 and at the printer's resolution: about dpi / 96.
-        EXPECT_NEAR(qvpage_magnification(), dpi * 10 / 96, 10);
+        EXPECT_NEAR(qv::page::magnification(), dpi * 10 / 96, 10);
         PrintPage(&dc, 0, 0, 1, page);
     }
     std::string text = pdf_text("page.pdf");

@@ -22,7 +22,7 @@ TEST_F(PageTest, MagnificationRoundsTheRatioOfThePrintedSample)
         qv::RecordingCanvas printer;
         const qv::Font pf{"ＭＳ 明朝", k.printer_height};
         set_mag(&printer, &screen, &pf);
-        EXPECT_EQ(qvpage_magnification(), k.mag) << k.printer_height;
+        EXPECT_EQ(qv::page::magnification(), k.mag) << k.printer_height;
         EXPECT_TRUE(printer.ops().empty());
         EXPECT_EQ(printer.font(), nullptr) << "the printer's font is restored";
     }
@@ -34,7 +34,7 @@ TEST_F(PageTest, MagnificationRoundsTheRatioOfThePrintedSample)
     SetPageMeasurer(&zero);
     qv::RecordingCanvas printer;
     set_mag(&printer, &nothing, &f12);
-    EXPECT_EQ(qvpage_magnification(), 15) << "an unmeasurable screen font changes nothing";
+    EXPECT_EQ(qv::page::magnification(), 15) << "an unmeasurable screen font changes nothing";
 }
 
 TEST_F(PageTest, D2pScalesByTenths)
@@ -67,7 +67,7 @@ TEST_F(PageTest, TextsAndRulesPrintAtTheirScaledScreenPlaces)
 {
     const qv::Font p24{"ＭＳ 明朝", -24};
     mag20(f12, p24);
-    ASSERT_EQ(qvpage_magnification(), 20);
+    ASSERT_EQ(qv::page::magnification(), 20);
     set_cvfont(0, &f12, &p24);
     set_cvfont(32, &f20, &p24); // outside the 32 slots: ignored
 
