@@ -4,6 +4,7 @@
 
 #include "platform/boundary.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,9 +112,20 @@ bool write_file_atomic(const std::string &native, std::string_view bytes)
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(tmp.c_str(), native.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
         ::unlink(tmp.c_str());
-    return ok;
+        return false;
+    }
+    // The rename itself lasts a crash of the system once the folder is
+    // synced; a folder that cannot be synced leaves the file replaced.
+    std::size_t slash = native.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash ? slash : 1);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 namespace {
