@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -98,6 +99,8 @@ bool write_file_atomic(const std::string &native, std::string_view bytes)
     bool ok = true;
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
             ok = false;
             break;
@@ -116,10 +119,9 @@ bool write_file_atomic(const std::string &native, std::string_view bytes)
         ::unlink(tmp.c_str());
         return false;
     }
-    // The rename itself lasts a crash of the system once the folder is
-    // synced; a folder that cannot be synced leaves the file replaced.
+    // The rename is durable only once the folder is synced too.
     std::size_t slash = native.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash ? slash : 1);
+    std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + (slash == 0));
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
