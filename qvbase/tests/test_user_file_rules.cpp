@@ -139,6 +139,8 @@ struct LockHolder {
     void let_go()
     {
         if (release_fd >= 0) {
+            // A holder that crashed has closed its end: no SIGPIPE for that.
+            signal(SIGPIPE, SIG_IGN);
             (void)!write(release_fd, "x", 1);
             close(release_fd);
             release_fd = -1;
