@@ -31,6 +31,12 @@ set(links_qvsplash "qvbase;qvdib")
 set(links_qvcompact "qvstore")
 set(links_qvprint "qvpaper;qvmodel;qvbase;qvutil")
 set(links_platform "qvutil")
+# Files above their folder's floor: the Qt side of qvbase's process and
+# progress services lives with the other stand-ins but is linked by programs
+# only (target platform_qt_services), so it may include qvbase.
+set(file_links_platform/qt_services "qvbase")
+set(file_links_platform/tests/test_qt_services "qvbase")
+
 # Tests may also reach what the tests of their folder need besides.
 set(test_links_qvbet "qvbet2")
 
@@ -53,8 +59,14 @@ foreach(src ${sources})
     continue()
   endif()
   set(allowed ${links_${folder}})
+  set(is_test FALSE)
   if(src MATCHES "^[^/]+/tests/")
+    set(is_test TRUE)
     list(APPEND allowed tools ${test_links_${folder}}) # and the test-data tools
+  endif()
+  string(REGEX REPLACE "\\.(h|cpp)$" "" stem "${src}")
+  if(DEFINED file_links_${stem})
+    list(APPEND allowed ${file_links_${stem}})
   endif()
   file(STRINGS ${ROOT}/${src} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
   foreach(line ${lines})
@@ -63,15 +75,19 @@ foreach(src ${sources})
     if(NOT DEFINED links_${target} OR target STREQUAL folder)
       continue()
     endif()
+    list(FIND allowed ${target} at)
     if(NOT target STREQUAL "platform" AND NOT allowed STREQUAL "*")
-      list(FIND allowed ${target} at)
       if(at LESS 0)
         message("${src}: includes ${inc}, but ${folder} does not link ${target}")
         math(EXPR failures "${failures} + 1")
         continue()
       endif()
     endif()
-    # A header of another folder must be one of its public ones.
+    # A header of another folder must be one of its public ones (tests may
+    # reach the internals of what their folder links, to set and reset them).
+    if(is_test)
+      continue()
+    endif()
     set(public "${target}/${target}.h" ${public_${target}})
     set(ok FALSE)
     foreach(p ${public})
