@@ -48,9 +48,21 @@ int show_SCP_message(const char *text, int n, int total);
 void set_SCP_callback(QvScpCallback callback);                 // null removes it
 void set_SCP_window_hook(QvScpWindowHook hook, void *context); // null removes it
 
-// Non-zero while the process has released the user data to a registration run.
+// Non-zero while the user data are held by a registration run: a process
+// (this one or another) holds the registration lock "qvreg.lck" of the data
+// folder, or set_locked (tests) said so.
 int is_locked();
 void set_locked(int locked);
+
+// ---- Process coordination ---------------------------------------------------------
+
+// Program kinds: 0 qvdesk, 1 qvloader, 2 qvtheory, 3 qvprint, 4 qvpredict,
+// 5 qvupdate.
+// The single-instance test: 0 when this is the first instance of the kind,
+// which then holds the kind's lock until it ends and may write the user
+// files; 1 when another instance holds it (its marked window is asked to
+// come to the front). 0 for a kind outside 0 to 5.
+int find_prev_wnd(int kind);
 
 // The user data folder given at the database open, ending with a separator
 // ("" before it is set). File names are appended to it directly.

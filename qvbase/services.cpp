@@ -5,6 +5,7 @@
 // The library never pumps a message queue: a program that shows a processing
 // window installs a hook that receives each progress text; everything else
 // the program's event loop handles as usual.
+#include "instance.h"
 #include "state.h"
 #include "platform/boundary.h"
 
@@ -77,7 +78,19 @@ void set_SCP_window_hook(QvScpWindowHook hook, void *context)
     qv::base::state().scp_window_context = hook ? context : nullptr;
 }
 
-int is_locked() { return qv::base::state().locked; }
+int is_locked()
+{
+    // Locked while this process runs a registration, while another process
+    // holds the registration lock of the data folder, or when a test says so.
+    return qv::no_throw(
+        [] {
+            return qv::base::state().locked || qv::base::registration_lock_held() ||
+                           qv::base::registration_locked_elsewhere()
+                       ? 1
+                       : 0;
+        },
+        0);
+}
 
 void set_locked(int locked) { qv::base::state().locked = locked ? 1 : 0; }
 

@@ -33,6 +33,11 @@ struct State {
     QvInitCallback init_callback = nullptr;
     int locked = 0;
     std::string data_path;
+    // instance.cpp: the single-instance lock of each program kind (-1 none),
+    // the right to write the user files and the registration lock
+    std::array<int, 6> instance_fds{-1, -1, -1, -1, -1, -1};
+    bool writer = false;
+    int registration_fd = -1;
     // code_tables.cpp
     CodeTable code_tables[kCodeTables];
     // manual_changes.cpp: sorted by race code and horse number
@@ -46,7 +51,7 @@ struct State {
 
 State &state();
 
-// Frees the code tables and restores every value above to its start; for
+// Frees the code tables, closes the locks and restores every value above to its start; for
 // tests.
 void reset_state();
 
