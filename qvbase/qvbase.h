@@ -76,7 +76,16 @@ void set_wait_hook(QvWaitHook hook, void *context);
 // Waits that long without spinning; returns the millisecond clock read last.
 unsigned int wait_sleep(int milliseconds);
 
-// ---- User-made race cards and manual changes --------------------------------------
+// ---- User files ---------------------------------------------------------------------
+//
+// The user's files in the data folder (docs/user_files.md gives every format).
+// The stores that write may refuse in a second instance of a program (the
+// process does not hold its program kind's single-instance lock): -1. Some
+// refuse while a registration holds the data (is_locked): -1 or null. Codes
+// that become file names must be letters and digits (blanks around them
+// ignored); any other code fails the call.
+
+// ---- User-made (assumed) race cards and manual changes -------------------------------
 
 // A copy of the first card of "denmasp2.dat" whose number (first 4 bytes)
 // equals the given 4 characters; an empty block when none; null when the
@@ -101,6 +110,41 @@ void *get_denmatn2code(const char *race_code, const char *unused, const char *ho
 int set_denmatn_ex(const char *entry, int remove);
 // Writes the list to "dtrnr.dat" through a temporary file. -1 on failure.
 int write_denmatn2disk();
+
+// ---- Bought tickets (_tagBUYTICKETREC, 36 bytes) -------------------------------------
+//
+// A list in memory ordered by bytes 12 to 35, loaded from "zbuy.dat" and
+// written back only by wf_buy_ticket.
+
+// Drops the list and reads the file again, the tickets numbered 0, 1, 2, ...
+// in file order. A missing file gives an empty list; an unreadable one no
+// list. Always 0.
+int reinit_buy_ticket();
+// Drops the list (no list is loaded afterwards).
+void term_buy_ticket();
+// The number of tickets in the list; -1 when no list is loaded.
+int get_buy_ticket_count();
+// Adds a copy of the ticket (creating an empty list when none is loaded),
+// numbered one above the largest number in the list (the count when nothing
+// was deleted), which is written into bytes 0 to 3 of the caller's ticket.
+// -1 in a second instance, for a ticket whose bytes 4 to 34 are not digits or
+// whose race code is an assumed card's (year below 1000), or out of memory.
+int add_buy_ticket(_tagBUYTICKETREC *ticket);
+// Removes the first ticket with the ticket's number: 0, also when none has
+// it; -1 in a second instance or when no list is loaded.
+int del_buy_ticket(const _tagBUYTICKETREC *ticket);
+// Copies of the tickets of a race code (12 characters), in list order; of a
+// year (the first 4 characters), in order of race date, place and race. An
+// empty block when none; null when no list is loaded or out of memory.
+void *get_buy_ticket2code(const char *race_code);
+void *get_buy_ticket2year(const char *year);
+// Writes the list to the ticket file (31-character lines, through a temporary
+// file). 0 when written, and when there is nothing to write (no list, or a
+// second instance, whose list cannot differ from the file); -1 on failure.
+int wf_buy_ticket();
+// The tickets of an earlier installation's "buy.dat" in that folder, with
+// the older race key in bytes 12 to 23; null when it cannot be read.
+void *get_old_buyticket(const char *folder);
 
 // ---- Race cards --------------------------------------------------------------------
 
