@@ -146,6 +146,41 @@ int wf_buy_ticket();
 // the older race key in bytes 12 to 23; null when it cannot be read.
 void *get_old_buyticket(const char *folder);
 
+// ---- Watch list (_tagCHECKHJREC, 25 bytes) and conditions (_tagCHECKJKREC) ----------
+//
+// Kinds 1 horse, 2 jockey, 3 sire, 4 stable; codes compare on their first 7
+// (horse, sire) or 5 (jockey, stable) characters.
+
+// Every entry of "checkhj.dat"; an empty block when the file is missing or
+// empty; null when it cannot be read or out of memory.
+void *get_checkhj_all();
+// The entry of that code and kind; null for another kind, no entry, a failed
+// read or no memory.
+void *get_checkhj2code(const char *code, int kind);
+// Adds the code to the list of that kind: 0 when written or already listed;
+// -1 for another kind or a failure.
+int set_checkhj(const char *code, int kind);
+// Removes the code from the list of that kind: 0 when written or when it was
+// not listed; -1 for another kind or a failure.
+int del_checkhj(const char *code, int kind);
+// The watch bits of the runners of a race (1 horse, 2 jockey, 4 sire, 8
+// stable), from its race card, else its result; 0 when none, when the list
+// is empty, or for a date that is not 8 digits.
+int is_checkhj(const char *race_code, const char *date);
+// The entries of an earlier installation's "check.dat" in that folder; null
+// when it cannot be read.
+void *get_checkhj_old_all(const char *folder);
+// The condition record (534 bytes) of a code (the entry's 20-character code
+// field) and kind character '1' to '4'; an empty block when there is none;
+// null for a bad code or kind, a damaged file or no memory.
+void *get_checkjk2code(const char *code, char kind);
+// Writes the condition record's file, making the folder. 1 when written; 0
+// for a bad kind (byte 0) or code, or a failure.
+int write_checkjk(const _tagCHECKJKREC *record);
+// Deletes the condition record's file: 0, also when there is none; -1 for a
+// bad code or kind, or a failure.
+int del_checkjk2code(const char *code, char kind);
+
 // ---- Race cards --------------------------------------------------------------------
 
 // Race-card headers of a race code; race number "00" gives every race of that
