@@ -181,6 +181,35 @@ int write_checkjk(const _tagCHECKJKREC *record);
 // bad code or kind, or a failure.
 int del_checkjk2code(const char *code, char kind);
 
+// ---- Memos (_tagMEMOREC, 1173 bytes; list entries are its first 149) -----------------
+//
+// Kinds '0' horse, '1' sire, '2' jockey, '3' stable, '4' race result, '5' race
+// card. A memo on an assumed race card is not stable: the card's race code
+// changes with the day and when cards are deleted.
+
+// The list entries of every memo whose code (flag 1), title (flag 2) or text
+// (flag 4) holds the text (an empty text: every memo), by kind and code, at
+// most 1000; null when the memo folder cannot be listed or out of memory.
+void *get_memo(const char *text, int flags);
+// The memo of that code and kind (0 records when there is none); null while
+// locked, for a bad code or kind, or out of memory.
+void *get_memo2code(const char *code, char kind);
+// Writes the memo of the record's code and kind, or deletes it when the text
+// is empty. 0 done; -1 in a second instance, while locked, for a bad code or
+// kind, or when the file cannot be written.
+int set_memo(const _tagMEMOREC *memo);
+// 1 when a memo of that code and kind exists, else 0.
+int is_memo(const char *code, char kind);
+// The list entries of every memo file of a folder holding current-format
+// memos (0 records when it cannot be listed), and of every older-format memo
+// file of a folder; null out of memory.
+void *get_memo_all(const char *folder);
+void *get_memo_old_all(const char *folder);
+// One memo of such a folder as a memo record: 0 records when there is none;
+// null while locked, for a bad code or kind, or out of memory.
+void *get_memo2code_old(const char *folder, const char *code, char kind);
+void *get_memo2code_new(const char *folder, const char *code, char kind);
+
 // ---- Race cards --------------------------------------------------------------------
 
 // Race-card headers of a race code; race number "00" gives every race of that
