@@ -210,6 +210,35 @@ void *get_memo_old_all(const char *folder);
 void *get_memo2code_old(const char *folder, const char *code, char kind);
 void *get_memo2code_new(const char *folder, const char *code, char kind);
 
+// ---- Theories (_tagTHEORYREC, 232 bytes; list entries _tagTHEORYNAMEREC, 68) --------
+
+// The list of stored theories, in code order; null when the file is absent or
+// unreadable.
+void *get_theory_all();
+// The stored theory of a code, its title NUL-terminated; an empty block when
+// it is not stored; null for a negative code or a file failure.
+void *get_theory(int code);
+// Mode 0: replaces the stored theory of the record's code, or stores it as a
+// new theory under the largest code + 1, written into the record. -1 for
+// another mode, in a second instance, for an empty title or one holding a
+// TAB, CR or LF, an item count outside 0 to 8, no code left (9999 used) or
+// a file failure.
+int set_theory(_tagTHEORYREC *theory, int mode);
+// Delete stored theories (codes not stored are ignored), rewriting the file
+// once. 0, or -1 in a second instance or on a failure.
+int del_theory(int code);
+int del_theorys(const int *codes, int count);
+// A theory export file (".utv"): read as one record with code -1 (null for an
+// empty path or an unreadable file), written from a record (-1 for an empty
+// path, no record or a title that cannot be stored).
+void *read_theory(const char *path);
+int write_theory(const char *path, const _tagTHEORYREC *theory);
+// The theory list of an earlier installation's "yosou.dat" in that folder (0
+// records when absent; null on a read error), and one of its theories (0
+// records when the id is not there; null when the file is absent or unreadable).
+void *get_theory_old_all(const char *folder);
+void *get_theory_old(const char *folder, int id);
+
 // ---- Race cards --------------------------------------------------------------------
 
 // Race-card headers of a race code; race number "00" gives every race of that
