@@ -91,9 +91,25 @@ unsigned int wait_sleep(int milliseconds);
 // equals the given 4 characters; an empty block when none; null when the
 // number is null, the file cannot be read or is cut short, or memory runs out.
 void *get_spdenma(const char *number);
+// The 84-byte headers of every card, in file order; null when the file is
+// missing, unreadable or damaged.
+void *get_spdenma_name_all();
+// Stores a card (15429 bytes), replacing the card of the same number; a card
+// whose number no card has is appended as the last number + 1 ("%04d"),
+// written into the caller's card. -1 for null, a race name beginning with a
+// blank, a new number of 1000 or more, a second instance, or a file failure.
+int set_spdenma(char *card);
+// Deletes the card of that number (4 characters) and renumbers the others
+// "0001", "0002", ... in file order. 0 also when no card has the number; -1
+// in a second instance, while is_tn_dellock is non-zero, or on a file failure.
+int del_spdenma(const char *number);
+// The lock count that forbids deleting cards; nothing raises it: always 0.
+int is_tn_dellock();
 // Fill a race-card header (360 bytes) or runner (688 bytes, runner index from
 // 0) from a user-made card. conv_tn2rdh looks up the owner of the horse and
-// the details of the jockey in the database. 0; -1 for an index outside the card.
+// the details of the jockey in the database, and copies the horse mark, the
+// stable's area and affiliation and the runner's status ("9" scratched, into
+// BYOSO). 0; -1 for an index outside the card.
 int conv_tn2rd(char *record, const char *card);
 int conv_tn2rdh(char *record, const char *card, int index);
 
@@ -106,9 +122,11 @@ void term_denmatn();
 // is loaded, for race number "00", when there is none, or out of memory.
 void *get_denmatn2code(const char *race_code, const char *unused, const char *horse_number);
 // Adds or replaces (remove 0) or deletes (remove 1) the entry of the entry's
-// race and horse; the list stays sorted. -1 while locked or out of memory.
+// race and horse; the list stays sorted. -1 while locked, in a second
+// instance, or out of memory.
 int set_denmatn_ex(const char *entry, int remove);
-// Writes the list to "dtrnr.dat" through a temporary file. -1 on failure.
+// Writes the list to "dtrnr.dat" through a temporary file. -1 on failure,
+// while locked, when no list is loaded, or in a second instance.
 int write_denmatn2disk();
 
 // ---- Bought tickets (_tagBUYTICKETREC, 36 bytes) -------------------------------------
