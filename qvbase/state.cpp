@@ -21,6 +21,9 @@ void reset_state()
             ::close(fd);
     if (s.registration_fd >= 0)
         ::close(s.registration_fd);
+    for (State::WindowMark &m : s.marks)
+        if (m.socket >= 0)
+            ::close(m.socket);
     s = State{};
 }
 

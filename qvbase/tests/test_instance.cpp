@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -68,6 +69,73 @@ TEST_F(Instance, SecondInstanceIsToldUntilTheFirstDies)
     first.kill();
     EXPECT_EQ(find_prev_wnd(0), 0) << "the system frees the lock of a crashed holder";
     EXPECT_TRUE(qv::base::may_write_user_files());
+}
+
+// The raise hook of the first instance in a child: writes the kind it was
+// asked to raise to a pipe.
+int g_raised_pipe = -1;
+int g_window = 0;
+void raise_into_pipe(void *, void *window, int kind)
+{
+    char c = static_cast<char>(window == &g_window ? '0' + kind : '?');
+    [[maybe_unused]] ssize_t n = ::write(g_raised_pipe, &c, 1);
+}
+
+TEST_F(Instance, SecondStartRaisesTheMarkedWindowOfTheFirst)
+{
+    int raised[2];
+    ASSERT_EQ(::pipe(raised), 0);
+    EXPECT_EQ(find_wnd(3), 0);
+    qv::test::ChildProcess first(
+        [&] {
+            g_raised_pipe = raised[1];
+            QvUiHooks hooks{};
+            hooks.raise_window = raise_into_pipe;
+            qvb_set_ui_hooks(&hooks);
+            return find_prev_wnd(3) == 0 && set_prop(&g_window, 3) == 1;
+        },
+        [] { qvb_serve_requests(); });
+    ASSERT_TRUE(first.ready());
+    EXPECT_EQ(find_wnd(3), 1);
+    EXPECT_EQ(find_wnd(2), 0);
+
+    EXPECT_EQ(find_prev_wnd(3), 1);
+    pollfd p{raised[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 5000), 1) << "the first instance was asked to come to the front";
+    char kind = 0;
+    ASSERT_EQ(::read(raised[0], &kind, 1), 1);
+    EXPECT_EQ(kind, '3');
+
+    first.kill();
+    EXPECT_TRUE(fs::exists(dir + "/run/qv-kind3.mark")) << "a crash leaves its mark behind";
+    EXPECT_EQ(find_wnd(3), 0) << "a mark of a dead process is no window";
+    EXPECT_EQ(find_prev_wnd(3), 0);
+    ::close(raised[0]);
+    ::close(raised[1]);
+}
+
+int g_watching = 0;
+void count_watch(void *, int fd, int active) { g_watching += active ? 1 : -1; }
+
+TEST_F(Instance, MarksComeAndGoWithTheirWindow)
+{
+    QvUiHooks hooks{};
+    hooks.watch_requests = count_watch;
+    qvb_set_ui_hooks(&hooks);
+    int window = 0, other = 0;
+    EXPECT_EQ(set_prop(nullptr, 1), 0);
+    EXPECT_EQ(set_prop(&window, 6), 0);
+    EXPECT_EQ(set_prop(&window, 4), 1) << "a window is marked without the single-instance lock";
+    EXPECT_EQ(g_watching, 1);
+    EXPECT_EQ(find_wnd(4), 1);
+    EXPECT_EQ(remove_prop(&other, 4), 0) << "another window carries no mark";
+    EXPECT_EQ(remove_prop(&window, 1), 0);
+    EXPECT_EQ(remove_prop(&window, 4), 5) << "the removed value is kind + 1";
+    EXPECT_EQ(g_watching, 0);
+    EXPECT_EQ(find_wnd(4), 0);
+    EXPECT_FALSE(fs::exists(dir + "/run/qv-kind4.mark"));
+    EXPECT_EQ(remove_prop(&window, 4), 0);
+    EXPECT_EQ(qvb_serve_requests(), 0);
 }
 
 TEST_F(Instance, RuntimeFolderOfAnotherModeIsRefused)
