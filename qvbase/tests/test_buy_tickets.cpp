@@ -1,6 +1,7 @@
 // The bought tickets: the list in memory, its numbering and order, the
 // ticket file and the earlier installation's ticket file.
 #include "user_data_fixture.h"
+#include "qvstore/qvstore.h"
 
 #include <cstdint>
 #include <cstring>
@@ -194,6 +195,35 @@ TEST_F(BuyTickets, OlderTicketFileKeepsItsRaceKey)
     ASSERT_EQ(b.count(), 1);
     EXPECT_EQ(std::string(b.record(0) + 4, 32), "2002120805    050811303070000100");
     EXPECT_EQ(get_old_buyticket(nullptr), nullptr);
+}
+
+TEST_F(BuyTickets, TheProgramsDatabaseOpenLoadsTheListsAndItsCloseDropsThem)
+{
+    // The database beside the data folder: <data>/../dbf/zxdba.mdb.
+    std::string data = dir + "/data/", db = dir + "/dbf/zxdba.mdb";
+    user_data::fs::create_directories(dir + "/data");
+    user_data::fs::create_directories(dir + "/dbf");
+    ASSERT_EQ(QVB_mk_DBfile(db.c_str()), 1);
+    ASSERT_EQ(QVB_start(db.c_str()), 1);
+    ASSERT_EQ(QVB_mk_table(), 1);
+    QVB_end();
+    ASSERT_EQ(init_db(data.c_str(), 1), 0);
+    EXPECT_EQ(get_buy_ticket_count(), 0) << "no ticket file: an empty, loaded list";
+    EXPECT_EQ(get_denmatn2code("052002120811", "", "01"), nullptr);
+    term_db(1);
+
+    write_all(data + "zbuy.dat", "2002120805200212081100100000001\r\n");
+    std::string change(qv::base::rec::denmatnrec::kSize, ' ');
+    change.replace(0, 14, "05200212081101");
+    write_all(data + "dtrnr.dat", change);
+    ASSERT_EQ(init_db(data.c_str(), 1), 0);
+    EXPECT_EQ(get_buy_ticket_count(), 1);
+    qv::Block found(get_denmatn2code("052002120811", "", "01"));
+    EXPECT_TRUE(found);
+    term_db(1);
+    EXPECT_EQ(get_buy_ticket_count(), -1) << "the close drops the list";
+    EXPECT_EQ(get_denmatn2code("052002120811", "", "01"), nullptr);
+    EXPECT_EQ(read_all(data + "zbuy.dat"), "2002120805200212081100100000001\r\n") << "and writes nothing";
 }
 
 } // namespace
