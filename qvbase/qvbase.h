@@ -321,6 +321,27 @@ int write_theory(const char *path, const _tagTHEORYREC *theory);
 void *get_theory_old_all(const char *folder);
 void *get_theory_old(const char *folder, int id);
 
+// ---- Betting-terminal files ------------------------------------------------------------
+
+// The days of the terminal's purchase history in that folder (26-byte
+// entries, by date); 0 records when there is none; null on a read error.
+void *get_pat_betinfo(const char *folder);
+// The purchases of one day of the history (a date entry) as one record: the
+// 24-byte head and 21-byte rows. 0 records when the day's file is absent;
+// null for a damaged file.
+void *get_pat_buy(const char *folder, const char *entry);
+// Purchase index of a day block as a ticket: a ticket whose bytes 4 to 34
+// are blank when the purchase was not accepted; 0 records for an index
+// outside the day or when the race has neither result nor race card; null
+// for a damaged row, a failed lookup or no memory.
+void *conv_buy_pat2zy(const void *day, int index);
+// The terminal's odds of a race (record 0 the head, then one per
+// combination, _tagPATODDSREC) and its announced body weights
+// (_tagPATWEIGHTREC); 0 records when no terminal folder is set or the file is
+// absent; null for a damaged file or no memory.
+void *get_pat_odds2code(const char *race_code);
+void *get_pat_weight2code(const char *race_code);
+
 // ---- Race cards --------------------------------------------------------------------
 
 // Race-card headers of a race code; race number "00" gives every race of that
