@@ -43,12 +43,7 @@ bool key_less(const Ticket &a, const Ticket &b) { return compare(a, b, bt::KEY) 
 std::vector<Ticket> parse_lines(std::string_view bytes)
 {
     std::vector<Ticket> tickets;
-    while (!bytes.empty()) {
-        std::size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    for (std::string_view line : qv::base::text_lines(bytes)) {
         if (line.size() < static_cast<std::size_t>(bt::LINE.width))
             continue;
         Ticket t;

@@ -167,24 +167,14 @@ struct OldMemo {
 OldMemo parse_old(std::string_view bytes)
 {
     OldMemo m;
-    std::size_t nl = bytes.find('\n');
-    std::string_view first = bytes.substr(0, nl);
-    if (!first.empty() && first.back() == '\r')
-        first.remove_suffix(1);
-    m.title = qv::cp932_cut(first, kOldTitleWidth);
-    std::string_view rest = nl == std::string_view::npos ? std::string_view() : bytes.substr(nl + 1);
+    std::vector<std::string_view> lines = qv::base::text_lines(bytes);
+    if (!lines.empty())
+        m.title = qv::cp932_cut(lines[0], kOldTitleWidth);
     // Lines joined with CR LF, as a text box holds them.
-    while (!rest.empty()) {
-        std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        m.text.append(line);
-        if (end == std::string_view::npos)
-            break;
-        rest.remove_prefix(end + 1);
-        if (!rest.empty())
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (i > 1)
             m.text += "\r\n";
+        m.text.append(lines[i]);
     }
     m.text = qv::cp932_cut(m.text, mr::TEXT.width - 1);
     return m;

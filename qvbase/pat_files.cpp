@@ -33,30 +33,17 @@ std::string_view field(const char *record, qv::Field f) { return {record + f.off
 
 bool digits(const char *record, qv::Field f) { return qv::digits_at(record + f.off, f.width); }
 
-// A file of the terminal's folder named after a race: prefix, date, place,
-// race, ".JRA"; empty when no folder is set or the code is not 12 digits.
-std::string race_file(const char *prefix, const char *race_code)
+// Reads the file of the terminal's folder named after a race: prefix, date,
+// place, race, ".JRA". Missing too when no folder is set or the code is not
+// 12 digits.
+ReadResult read_race_file(const char *prefix, const char *race_code, std::string &bytes)
 {
     const std::string &folder = qv::base::state().pat_path;
     if (folder.empty() || !race_code || strnlen(race_code, 12) < 12 || !qv::digits_at(race_code, 12))
-        return {};
+        return ReadResult::missing;
     std::string name = std::string(prefix) + std::string(race_code + 2, 8) + std::string(race_code, 2) +
                        std::string(race_code + 10, 2) + ".JRA";
-    return qv::base::folder_file(folder.c_str(), name);
-}
-
-std::vector<std::string_view> lines_of(std::string_view bytes)
-{
-    std::vector<std::string_view> lines;
-    while (!bytes.empty()) {
-        std::size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-    }
-    return lines;
+    return qv::base::read_file(qv::base::folder_file(folder.c_str(), name), bytes);
 }
 
 void *block_of(const std::vector<std::string> &records, int record_size)
@@ -230,16 +217,13 @@ void *get_pat_odds2code(const char *race_code)
 {
     return qv::no_throw(
         [&]() -> void * {
-            std::string path = race_file("OD", race_code);
-            if (path.empty())
-                return alloc_data(po::kSize, 0);
             std::string bytes;
-            switch (qv::base::read_file(path, bytes)) {
+            switch (read_race_file("OD", race_code, bytes)) {
             case ReadResult::missing: return alloc_data(po::kSize, 0);
             case ReadResult::failed: return nullptr;
             case ReadResult::ok: break;
             }
-            std::vector<std::string_view> lines = lines_of(bytes);
+            std::vector<std::string_view> lines = qv::base::text_lines(bytes);
             // The head: "<race code> <hhmm> <status>" of this race.
             if (lines.empty() || lines[0].size() != 19 || lines[0].compare(0, 12, race_code, 12) != 0 ||
                 lines[0][12] != ' ' || lines[0][17] != ' ' || !qv::digits_at(lines[0].data() + 13, 4))
@@ -261,11 +245,8 @@ void *get_pat_weight2code(const char *race_code)
 {
     return qv::no_throw(
         [&]() -> void * {
-            std::string path = race_file("WT", race_code);
-            if (path.empty())
-                return alloc_data(pw::kSize, 0);
             std::string bytes;
-            switch (qv::base::read_file(path, bytes)) {
+            switch (read_race_file("WT", race_code, bytes)) {
             case ReadResult::missing: return alloc_data(pw::kSize, 0);
             case ReadResult::failed: return nullptr;
             case ReadResult::ok: break;

@@ -109,12 +109,7 @@ bool parse_line(std::string_view line, _tagTHEORYREC &t)
 std::vector<Line> parse_file(std::string_view bytes, bool store = true)
 {
     std::vector<Line> lines;
-    while (!bytes.empty()) {
-        std::size_t end = bytes.find('\n');
-        std::string_view text = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        if (!text.empty() && text.back() == '\r')
-            text.remove_suffix(1);
+    for (std::string_view text : qv::base::text_lines(bytes)) {
         Line l;
         l.raw = std::string(text);
         l.parsed = parse_line(text, l.theory) && (!store || l.theory.code > 0);
