@@ -1,6 +1,7 @@
 // The database open and close of the programs: finding the database file
 // beside the data folder, starting the library's modules, and the texts a
 // program reads once (file versions, the betting terminal's folder).
+#include "history.h"
 #include "instance.h"
 #include "state.h"
 
@@ -93,6 +94,7 @@ void term_db(int mode)
 void term_db_ex()
 {
     qv::no_throw_void([] {
+        qv::base::term_history();
         qv::base::release_registration_lock();
         term_db(1);
     });

@@ -243,8 +243,10 @@ int set_prop(void *window, int kind)
             int fd = listen_at(socket_path);
             std::string text = std::to_string(::getpid()) + "\n" + (fd >= 0 ? socket_path : std::string()) + "\n";
             if (!qv::write_file_atomic(kind_file(dir, kind, ".mark"), text)) {
-                if (fd >= 0)
+                if (fd >= 0) {
                     ::close(fd);
+                    ::unlink(socket_path.c_str());
+                }
                 return 0;
             }
             mark.window = window;

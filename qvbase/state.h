@@ -5,6 +5,7 @@
 #ifndef QVBASE_STATE_H
 #define QVBASE_STATE_H
 
+#include "history.h"
 #include "qvbase/qvbase.h"
 
 #include <array>
@@ -55,6 +56,18 @@ struct State {
     bool old_mdb = false;
     bool db_open = false;
     std::string pat_path;
+    // history.cpp: the registration and download histories of the data
+    // folder given to init_history_data, and the archive being registered
+    struct Histories {
+        std::string folder;
+        bool days_loaded = false, downloads_loaded = false;
+        std::vector<HistoryDay> days;         // by date
+        std::vector<DownloadEntry> downloads; // by date, then file name
+        bool write_back = false;              // set_history_write
+        bool days_dirty = false, downloads_dirty = false;
+        std::string archive;  // key of the archive, "" none
+        int import_type = -1; // of the file being registered
+    } histories;
     // code_tables.cpp
     CodeTable code_tables[kCodeTables];
     // manual_changes.cpp: sorted by race code and horse number
