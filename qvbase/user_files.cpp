@@ -117,6 +117,20 @@ ReadResult read_file(const std::string &native, std::string &bytes)
     return ok ? ReadResult::ok : ReadResult::failed;
 }
 
+std::vector<std::string_view> text_lines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    while (!bytes.empty()) {
+        std::size_t end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 bool replace_file(const std::string &native, std::string_view bytes)
 {
     return !native.empty() && qv::write_file_atomic(native, bytes);

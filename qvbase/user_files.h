@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv::base {
 
@@ -54,6 +55,10 @@ enum class ReadResult { ok, missing, failed };
 // Reads a whole file into bytes. missing: the file (or its folder) does not
 // exist; failed: it exists but cannot be read.
 ReadResult read_file(const std::string &native, std::string &bytes);
+
+// The lines of a text file: each ends at LF, a CR before the LF is not part
+// of it; the last line may lack its LF (nothing follows a final LF).
+std::vector<std::string_view> text_lines(std::string_view bytes);
 
 // Replaces a file's contents atomically (temporary file, fsync, rename). True
 // when done; on failure the old file is untouched.

@@ -90,7 +90,12 @@ namespace qv {
 
 bool write_file_atomic(const std::string &native, std::string_view bytes)
 {
+    // Every name is made before the temporary file: nothing may fail (run out
+    // of memory) between the file and its rename, nor after the rename. The
+    // rename is durable only once the folder is synced too.
     std::string tmp = native + ".tmpXXXXXX";
+    std::size_t slash = native.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + (slash == 0));
     int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         return false;
@@ -119,9 +124,6 @@ bool write_file_atomic(const std::string &native, std::string_view bytes)
         ::unlink(tmp.c_str());
         return false;
     }
-    // The rename is durable only once the folder is synced too.
-    std::size_t slash = native.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + (slash == 0));
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

@@ -111,8 +111,9 @@ TEST_F(FileRules, ReplaceWritesAllOrNothingAndLeavesNoTemporaryFile)
 struct LockHolder {
     pid_t pid = -1;
     int release_fd = -1;
+    bool crashed = false;
 
-    explicit LockHolder(const std::string &file, bool crash = false)
+    explicit LockHolder(const std::string &file, bool crash = false) : crashed(crash)
     {
         int ready[2], release[2];
         if (pipe(ready) != 0 || pipe(release) != 0)
@@ -138,13 +139,12 @@ struct LockHolder {
     }
     void let_go()
     {
-        if (release_fd >= 0) {
-            // A holder that crashed has closed its end: no SIGPIPE for that.
-            signal(SIGPIPE, SIG_IGN);
+        // A holder that crashed reads nothing: writing to it would raise SIGPIPE.
+        if (release_fd >= 0 && !crashed)
             (void)!write(release_fd, "x", 1);
+        if (release_fd >= 0)
             close(release_fd);
-            release_fd = -1;
-        }
+        release_fd = -1;
         if (pid > 0)
             waitpid(pid, nullptr, 0);
         pid = -1;
