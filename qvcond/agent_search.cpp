@@ -93,13 +93,7 @@ std::vector<std::string> LibraryLookups::graded_runs(const std::string &name, ch
 
 std::string LibraryLookups::converted_race_name(const std::string &name, char region)
 {
-    // The converter writes names of the graded-race list, which are shorter
-    // than a race name field.
-    char out[64] = {};
-    char east_west = ' ';
-    const char ew[2] = {region, '\0'};
-    convert_racename(out, &east_west, qv::cp932_cut(name, 40).c_str(), ew, 1);
-    return out;
+    return library_race_name(name, region);
 }
 
 // ---- The search run ---------------------------------------------------------------------

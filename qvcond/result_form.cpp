@@ -2,9 +2,12 @@
 // replacement by the race card's conditions.
 #include "result_form.h"
 
+#include "qvbase/qvbase.h"
 #include "qvutil/qvutil.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace qv::cond {
@@ -183,6 +186,38 @@ void replace_by_card(char *result, const char *card, const RaceNameConverter &co
         set(result, resultcond::DIST_FROM, k.distance);
         set(result, resultcond::DIST_TO, k.distance);
     }
+}
+
+std::string library_race_name(const std::string &name, char region)
+{
+    // The converter copies the name or writes a graded-race list name, both
+    // shorter than the buffer.
+    char out[64] = {};
+    char east_west = ' ';
+    const char code[2] = {region, '\0'};
+    convert_racename(out, &east_west, qv::cp932_cut(name, 40).c_str(), code, 1);
+    return out;
+}
+
+ResultSources library_result_sources()
+{
+    ResultSources s;
+    s.first_year = get_1st_year();
+    s.last_year = get_last_year();
+    s.today = qv::today();
+    using rn = qv::base::rec::racenamerec;
+    auto names = std::make_shared<std::optional<qv::Block>>();
+    s.race_names = [names](int grade) {
+        if (!*names)
+            *names = qv::Block(get_racename());
+        std::vector<std::string> out;
+        for (qv::ConstRecord r : qv::Records<const rn>(**names))
+            if (r.bytes(rn::GRADE)[0] == static_cast<char>('0' + grade))
+                out.push_back(r.text(rn::TOKU15));
+        return out;
+    };
+    s.convert = library_race_name;
+    return s;
 }
 
 // ---- ResultForm ---------------------------------------------------------------------------

@@ -54,6 +54,13 @@ struct ResultSources {
     RaceNameConverter convert;
 };
 
+// The lookup library's converter (convert_racename).
+std::string library_race_name(const std::string &name, char region);
+
+// The sources of the lookup library: its years, today, the graded-race
+// names (read on first need) and the converter of race names.
+ResultSources library_result_sources();
+
 // The bit groups, in the order of the record's fields.
 enum ResultGroup {
     kVenueGroup,
