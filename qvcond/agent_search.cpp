@@ -196,7 +196,7 @@ void AgentSearch::run(Conditions *c, SearchSettings *s, const std::function<void
     // 4. The interval since the last race.
     if (s->interval) {
         int n = s->interval_count.empty() ? 0 : qv::to_int(s->interval_count);
-        int days = n * interval_unit_days(s->interval_unit);
+        long long days = static_cast<long long>(n) * interval_unit_days(s->interval_unit);
         if (n <= 0) {
             s->interval = false;
             rec::put_int(c->result.bytes, resultcond::INTERVAL_UNIT, 0);
@@ -208,7 +208,7 @@ void AgentSearch::run(Conditions *c, SearchSettings *s, const std::function<void
             const qv::Block &runs = past(i);
             if (!runs || runs.count() == 0)
                 return 0;
-            return today - ut2jd(run_date(runs.record(0))) >= days ? 1 : 0;
+            return static_cast<long long>(today) - ut2jd(run_date(runs.record(0))) >= days ? 1 : 0;
         });
     }
 

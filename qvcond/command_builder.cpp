@@ -108,8 +108,9 @@ std::string CommandBuilder::date_part(const GradedRuns &graded) const
         return or_group("racecd", codes) + qv::format("negahi+<I=%d&", race_date_);
     }
     case 4: {
+        // Days from 30 on; a period beyond a century is none the dialog makes.
         int period = get(resultcond::PERIOD);
-        if (period < 30)
+        if (period < 30 || period > 36525)
             return {};
         return qv::format("negahi+>>I=%d&negahi+<<I=%d&", jd2ut(ut2jd(race_date_) - period), race_date_);
     }

@@ -259,10 +259,10 @@ ResultForm::ResultForm(ResultSources sources, int target_kind, const char *card,
                 meet_venue = i;
                 break;
             }
-        first_kai = std::clamp(get(r, resultcond::FIRST_KAI) - 1, 0, 8);
-        first_day = std::clamp(get(r, resultcond::FIRST_DAY) - 1, 0, 7);
-        last_kai = std::clamp(get(r, resultcond::LAST_KAI) - 1, 0, 8);
-        last_day = std::clamp(get(r, resultcond::LAST_DAY) - 1, 0, 7);
+        first_kai = std::clamp(get(r, resultcond::FIRST_KAI), 1, 9) - 1;
+        first_day = std::clamp(get(r, resultcond::FIRST_DAY), 1, 8) - 1;
+        last_kai = std::clamp(get(r, resultcond::LAST_KAI), 1, 9) - 1;
+        last_day = std::clamp(get(r, resultcond::LAST_DAY), 1, 8) - 1;
     }
 
     load_names(std::clamp(get(r, resultcond::GRADE), 0, 2));
@@ -385,10 +385,10 @@ FinishForm::FinishForm(char *record) : record_(record)
     int mode = get(record_, resultcond::FINISH_MODE);
     on = mode != 0;
     radio = mode == 2 ? std::clamp(get(record_, resultcond::RATE_KIND), 0, 3) : 0;
-    choice = std::clamp(get(record_, resultcond::FINISH_CHOICE) - 1, 0, 2);
+    choice = std::clamp(get(record_, resultcond::FINISH_CHOICE), 1, 3) - 1;
     for (std::string &t : rate)
         t = std::to_string(get(record_, resultcond::THRESHOLD) / 10);
-    comparison.fill(std::clamp(get(record_, resultcond::COMPARISON) - 1, 0, 3));
+    comparison.fill(std::clamp(get(record_, resultcond::COMPARISON), 1, 4) - 1);
 }
 
 bool FinishForm::ok()
