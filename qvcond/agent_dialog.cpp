@@ -38,18 +38,6 @@ template <class W> W *named(W *w, const char *name)
     return w;
 }
 
-QPushButton *button(std::string_view text, const char *name) { return named(new QPushButton(to_qstring(text)), name); }
-
-QCheckBox *check_box(std::string_view text, const char *name) { return named(new QCheckBox(to_qstring(text)), name); }
-
-QComboBox *combo_box(TextList items, const char *name)
-{
-    auto *c = named(new QComboBox, name);
-    for (std::string_view t : items)
-        c->addItem(to_qstring(t));
-    return c;
-}
-
 } // namespace
 
 CAgentDlg::CAgentDlg(std::unique_ptr<AgentModel> model, bool modal, QWidget *parent)
@@ -63,10 +51,10 @@ CAgentDlg::CAgentDlg(std::unique_ptr<AgentModel> model, bool modal, QWidget *par
     sets_ = named(new QListWidget, "sets");
     left->addWidget(sets_);
     auto *target = new QHBoxLayout;
-    kind_ = combo_box(CondTexts::target_kinds(), "target_kind");
+    kind_ = text_combo_box(CondTexts::target_kinds(), "target_kind");
     target->addWidget(kind_);
     target->addWidget(new QLabel(to_qstring(CondTexts::target_before())));
-    attributes_ = button(CondTexts::attributes(), "attributes");
+    attributes_ = text_button(CondTexts::attributes(), "attributes");
     target->addWidget(attributes_);
     target->addWidget(new QLabel(to_qstring(CondTexts::target_after())));
     target->addStretch();
@@ -74,29 +62,29 @@ CAgentDlg::CAgentDlg(std::unique_ptr<AgentModel> model, bool modal, QWidget *par
     left->addWidget(new QLabel(to_qstring(CondTexts::target_note())));
 
     auto *grid = new QGridLayout;
-    results_ = check_box(CondTexts::results_check(), "results_check");
-    results_button_ = button(CondTexts::results_button(), "results_button");
+    results_ = text_check_box(CondTexts::results_check(), "results_check");
+    results_button_ = text_button(CondTexts::results_button(), "results_button");
     grid->addWidget(results_, 0, 0);
     grid->addWidget(results_button_, 0, 1);
-    interval_ = check_box(CondTexts::interval_check(), "interval_check");
+    interval_ = text_check_box(CondTexts::interval_check(), "interval_check");
     interval_count_ = named(new QLineEdit, "interval_count");
     interval_count_->setMaxLength(2);
-    interval_unit_ = combo_box(CondTexts::interval_units(), "interval_unit");
+    interval_unit_ = text_combo_box(CondTexts::interval_units(), "interval_unit");
     auto *interval = new QHBoxLayout;
     interval->addWidget(interval_count_);
     interval->addWidget(interval_unit_);
     interval->addWidget(new QLabel(to_qstring(CondTexts::interval_after())));
     grid->addWidget(interval_, 1, 0);
     grid->addLayout(interval, 1, 1);
-    comment_ = check_box(CondTexts::comment_check(), "comment_check");
+    comment_ = text_check_box(CondTexts::comment_check(), "comment_check");
     comment_text_ = named(new QLineEdit, "comment_text");
     comment_text_->setMaxLength(70);
     grid->addWidget(comment_, 2, 0);
     grid->addWidget(comment_text_, 2, 1);
     left->addLayout(grid);
     auto *files = new QHBoxLayout;
-    delete_ = button(CondTexts::delete_set(), "delete");
-    save_ = button(CondTexts::save_set(), "save");
+    delete_ = text_button(CondTexts::delete_set(), "delete");
+    save_ = text_button(CondTexts::save_set(), "save");
     files->addWidget(delete_);
     files->addWidget(save_);
     files->addStretch();
@@ -125,10 +113,10 @@ CAgentDlg::CAgentDlg(std::unique_ptr<AgentModel> model, bool modal, QWidget *par
     progress_->setTextVisible(false);
     right->addWidget(progress_);
     auto *commands = new QHBoxLayout;
-    search_ = button(CondTexts::search(), "search");
+    search_ = text_button(CondTexts::search(), "search");
     search_->setDefault(true);
-    undo_ = button(CondTexts::undo(), "undo");
-    close_ = button(CondTexts::close(), "close");
+    undo_ = text_button(CondTexts::undo(), "undo");
+    close_ = text_button(CondTexts::close(), "close");
     commands->addStretch();
     commands->addWidget(search_);
     commands->addWidget(undo_);

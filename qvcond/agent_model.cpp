@@ -3,6 +3,7 @@
 
 #include "qvutil/qvutil.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qv::cond {
@@ -80,10 +81,18 @@ AgentModel::NameVerdict AgentModel::check_name(const std::string &name) const
     case NameCheck::too_long: return NameVerdict::too_long;
     case NameCheck::ok: break;
     }
-    for (const std::string &n : names_)
-        if (same_set_name(n, name))
-            return NameVerdict::exists;
-    return NameVerdict::ok;
+    return saved_spelling(name).empty() ? NameVerdict::ok : NameVerdict::exists;
+}
+
+std::string AgentModel::saved_spelling(const std::string &name) const
+{
+    // The folder as it is now (another dialog may have saved since), then
+    // the list.
+    for (const std::vector<std::string> &list : {list_condition_sets(folder_), names_})
+        for (const std::string &n : list)
+            if (same_set_name(n, name))
+                return n;
+    return {};
 }
 
 bool AgentModel::save(const std::string &name)
@@ -92,11 +101,8 @@ bool AgentModel::save(const std::string &name)
         return false;
     // A name that differs from a saved one only in case is that set: its
     // file is written under the spelling it was saved with.
-    int existing = 0;
-    for (std::size_t i = 0; i < names_.size() && !existing; ++i)
-        if (same_set_name(names_[i], name))
-            existing = static_cast<int>(i) + 1;
-    const std::string file_name = existing ? names_[static_cast<std::size_t>(existing - 1)] : name;
+    const std::string saved = saved_spelling(name);
+    const std::string file_name = saved.empty() ? name : saved;
     // What is stored is what the dialog shows: an unchecked box stores no
     // keywords and no interval, so that loading the set shows it unchecked.
     conditions.set_keywords(settings.comment ? settings.comment_text : std::string());
@@ -105,12 +111,16 @@ bool AgentModel::save(const std::string &name)
     rec::put_int(r, resultcond::INTERVAL_COUNT, settings.interval ? qv::to_int(settings.interval_count) : 0);
     if (!save_conditions(set_path(folder_, file_name), conditions))
         return false;
-    if (existing) {
-        select(existing);
-        return true;
-    }
-    names_.push_back(name);
-    selected_ = static_cast<int>(names_.size());
+    // A new set is added and selected; an overwritten one (perhaps saved by
+    // another dialog, so not yet listed) selected and loaded again.
+    auto listed = std::find(names_.begin(), names_.end(), file_name);
+    if (listed == names_.end())
+        listed = names_.insert(names_.end(), file_name);
+    int entry = static_cast<int>(listed - names_.begin()) + 1;
+    if (saved.empty())
+        selected_ = entry;
+    else
+        select(entry);
     return true;
 }
 

@@ -60,6 +60,8 @@ public:
 private:
     void clear();
     bool load(int entry);
+    // The spelling of a saved set with this name (any case), or "".
+    std::string saved_spelling(const std::string &name) const;
 
     std::string folder_;
     std::vector<std::string> names_;

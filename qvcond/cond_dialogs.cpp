@@ -30,29 +30,6 @@ using namespace qv::cond;
 
 namespace {
 
-QCheckBox *check_box(std::string_view text, const char *name)
-{
-    auto *b = new QCheckBox(to_qstring(text));
-    b->setObjectName(name);
-    return b;
-}
-
-QComboBox *combo_box(TextList items, const char *name)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(name);
-    for (std::string_view t : items)
-        c->addItem(to_qstring(t));
-    return c;
-}
-
-QPushButton *button(std::string_view text, const char *name)
-{
-    auto *b = new QPushButton(to_qstring(text));
-    b->setObjectName(name);
-    return b;
-}
-
 // OK and Cancel in the system's words.
 QDialogButtonBox *ok_cancel(QDialog *d)
 {
@@ -81,12 +58,12 @@ QDateEdit *date_edit(std::string_view format, int min, int max, const char *name
 CheckGroup check_group(std::string_view title, TextList boxes, const std::string &name, QGridLayout *grid, int row)
 {
     CheckGroup g;
-    g.group = check_box(title, name.c_str());
+    g.group = text_check_box(title, name.c_str());
     grid->addWidget(g.group, row, 0);
     auto *line = new QHBoxLayout;
     int i = 0;
     for (std::string_view t : boxes) {
-        QCheckBox *b = check_box(t, (name + "_" + std::to_string(i++)).c_str());
+        QCheckBox *b = text_check_box(t, (name + "_" + std::to_string(i++)).c_str());
         g.boxes.push_back(b);
         line->addWidget(b);
     }
@@ -127,6 +104,29 @@ NamePicker filled_picker(int kind, const std::string &filter, const NameSource &
 
 namespace qv::cond {
 
+QPushButton *text_button(std::string_view text, const char *name)
+{
+    auto *b = new QPushButton(to_qstring(text));
+    b->setObjectName(name);
+    return b;
+}
+
+QCheckBox *text_check_box(std::string_view text, const char *name)
+{
+    auto *b = new QCheckBox(to_qstring(text));
+    b->setObjectName(name);
+    return b;
+}
+
+QComboBox *text_combo_box(TextList items, const char *name)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(name);
+    for (std::string_view t : items)
+        c->addItem(to_qstring(t));
+    return c;
+}
+
 void CondDialog::tell(std::string_view text) { QMessageBox::warning(this, windowTitle(), to_qstring(text)); }
 
 } // namespace qv::cond
@@ -163,11 +163,11 @@ CResultCondDlg::CResultCondDlg(int target_kind, const char *card, char *record, 
     dates->addLayout(venues, 1, 1);
 
     year_ = date_edit(CondTexts::year_format(), form_.min_date(), form_.max_date(), "meeting_year");
-    venue_ = combo_box(CondTexts::venues(), "meeting_venue");
-    first_kai_ = combo_box(CondTexts::meeting_numbers(), "first_kai");
-    first_day_ = combo_box(CondTexts::meeting_days(), "first_day");
-    last_kai_ = combo_box(CondTexts::meeting_numbers(), "last_kai");
-    last_day_ = combo_box(CondTexts::meeting_days(), "last_day");
+    venue_ = text_combo_box(CondTexts::venues(), "meeting_venue");
+    first_kai_ = text_combo_box(CondTexts::meeting_numbers(), "first_kai");
+    first_day_ = text_combo_box(CondTexts::meeting_days(), "first_day");
+    last_kai_ = text_combo_box(CondTexts::meeting_numbers(), "last_kai");
+    last_day_ = text_combo_box(CondTexts::meeting_days(), "last_day");
     auto *meeting = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{year_, venue_, first_kai_, first_day_})
         meeting->addWidget(w);
@@ -191,7 +191,7 @@ CResultCondDlg::CResultCondDlg(int target_kind, const char *card, char *record, 
     graded->addWidget(race_name_);
     graded->addStretch();
     dates->addLayout(graded, 4, 1);
-    period_ = combo_box(CondTexts::periods(), "period");
+    period_ = text_combo_box(CondTexts::periods(), "period");
     dates->addWidget(period_, 6, 1, Qt::AlignLeft);
     top->addLayout(dates);
 
@@ -201,7 +201,7 @@ CResultCondDlg::CResultCondDlg(int target_kind, const char *card, char *record, 
     for (int g = kClassGroup; g < kResultGroups; ++g)
         groups_[g] =
             check_group(CondTexts::result_group(g - 1), CondTexts::result_boxes(g - 1), group_names[g], conditions, g);
-    distance_ = check_box(CondTexts::distance_group(), "distance");
+    distance_ = text_check_box(CondTexts::distance_group(), "distance");
     distance_from_ = new QLineEdit;
     distance_from_->setObjectName("distance_from");
     distance_to_ = new QLineEdit;
@@ -218,10 +218,10 @@ CResultCondDlg::CResultCondDlg(int target_kind, const char *card, char *record, 
     top->addLayout(conditions);
 
     auto *buttons = new QHBoxLayout;
-    finish_ = button(CondTexts::finish_button(), "finish");
-    same_ = button(CondTexts::same_button(), "same");
-    replace_ = check_box(CondTexts::replace_check(), "replace");
-    same_as_card_ = button(CondTexts::same_as_card(), "same_as_card");
+    finish_ = text_button(CondTexts::finish_button(), "finish");
+    same_ = text_button(CondTexts::same_button(), "same");
+    replace_ = text_check_box(CondTexts::replace_check(), "replace");
+    same_as_card_ = text_button(CondTexts::same_as_card(), "same_as_card");
     same_as_card_->hide();
     same_as_card_->setEnabled(false);
     buttons->addWidget(finish_);
@@ -360,7 +360,7 @@ CFinishCondDlg::CFinishCondDlg(char *record, QWidget *parent) : CondDialog(paren
 {
     setWindowTitle(to_qstring(CondTexts::finish_caption()));
     auto *top = new QVBoxLayout(this);
-    on_ = check_box(CondTexts::finish_check(), "finish_on");
+    on_ = text_check_box(CondTexts::finish_check(), "finish_on");
     top->addWidget(on_);
     auto *grid = new QGridLayout;
     auto *kinds = new QButtonGroup(this);
@@ -371,13 +371,13 @@ CFinishCondDlg::CFinishCondDlg(char *record, QWidget *parent) : CondDialog(paren
         kinds->addButton(kinds_[i], i);
         grid->addWidget(kinds_[i], i, 0);
     }
-    choice_ = combo_box(CondTexts::finish_choices(), "finish_choice");
+    choice_ = text_combo_box(CondTexts::finish_choices(), "finish_choice");
     grid->addWidget(choice_, 0, 1);
     for (int i = 0; i < 3; ++i) {
         rates_[i] = new QLineEdit;
         rates_[i]->setObjectName(("rate_" + std::to_string(i)).c_str());
         rates_[i]->setMaxLength(3);
-        comparisons_[i] = combo_box(CondTexts::comparisons(), ("comparison_" + std::to_string(i)).c_str());
+        comparisons_[i] = text_combo_box(CondTexts::comparisons(), ("comparison_" + std::to_string(i)).c_str());
         auto *line = new QHBoxLayout;
         line->addWidget(rates_[i]);
         line->addWidget(new QLabel(to_qstring(CondTexts::percent())));
@@ -443,7 +443,7 @@ CSameCondDlg::CSameCondDlg(int target_kind, char *record, QWidget *parent)
     auto *top = new QVBoxLayout(this);
     TextList names = CondTexts::same_boxes();
     for (int i = 0; i < 3; ++i) {
-        boxes_[i] = check_box(names[i], ("same_" + std::to_string(i)).c_str());
+        boxes_[i] = text_check_box(names[i], ("same_" + std::to_string(i)).c_str());
         boxes_[i]->setChecked(form_.checked[i]);
         boxes_[i]->setEnabled(form_.enabled(i));
         top->addWidget(boxes_[i]);
@@ -487,7 +487,7 @@ CAttrDlg::CAttrDlg(int target_kind, char *record, QWidget *parent)
     for (std::size_t i = 0; i < form_.names.size(); ++i) {
         auto *edit = new QLineEdit(to_qstring(form_.names[i]));
         edit->setObjectName(("name" + std::to_string(i)).c_str());
-        QPushButton *pick_button = button(CondTexts::pick_button(), ("pick" + std::to_string(i)).c_str());
+        QPushButton *pick_button = text_button(CondTexts::pick_button(), ("pick" + std::to_string(i)).c_str());
         fields->addWidget(new QLabel(to_qstring(CondTexts::attr_name(kind_, static_cast<int>(i)))), static_cast<int>(i),
                           0);
         fields->addWidget(edit, static_cast<int>(i), 1);

@@ -10,6 +10,7 @@
 #define QVCOND_COND_DIALOGS_H
 
 #include "qvcond/attr_form.h"
+#include "qvcond/cond_texts.h"
 #include "qvcond/result_form.h"
 
 #include <QDialog>
@@ -39,6 +40,11 @@ protected:
     virtual void tell(std::string_view text);
     virtual int run_dialog(QDialog &dialog) { return dialog.exec(); }
 };
+
+// Controls showing a text of CondTexts, named for the tests.
+QPushButton *text_button(std::string_view text, const char *name);
+QCheckBox *text_check_box(std::string_view text, const char *name);
+QComboBox *text_combo_box(TextList items, const char *name);
 
 // A group check box with the value boxes it enables.
 struct CheckGroup {

@@ -8,7 +8,10 @@
 #include "qvcond/agent_search.h"
 #include "qvutil/qvutil.h"
 
+#include <stdlib.h>
+
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,6 +23,27 @@ using dh = qv::base::rec::racedhrec;
 using rd = qv::base::rec::racedrec;
 using rr = qv::base::rec::racerhrec;
 using cm = qv::base::rec::commentrec;
+
+// A scratch folder below the test's working folder, removed at the end;
+// folder is its CP932 path with a trailing separator, as the dialog keeps it.
+struct TempFolder {
+    std::filesystem::path dir;
+    std::string folder;
+    TempFolder()
+    {
+        char tmpl[] = "condXXXXXX";
+        if (mkdtemp(tmpl))
+            dir = std::filesystem::current_path() / tmpl;
+        folder = qv::utf8_to_cp932(dir.string()) + "/";
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+};
 
 // A race card header: code, then fields given by name.
 inline qv::Block card(const std::string &code, const std::vector<std::pair<qv::Field, std::string>> &fields = {})

@@ -22,18 +22,10 @@ const std::string kRace = "052004030111";
 
 class Model : public ::testing::Test {
 protected:
-    fs::path dir;
-    std::string folder;
+    TempFolder temp;
+    const fs::path &dir = temp.dir;
+    const std::string &folder = temp.folder;
     FakeLookups lookups;
-
-    void SetUp() override
-    {
-        char tmpl[] = "agentXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = fs::current_path() / tmpl;
-        folder = qv::utf8_to_cp932(dir.string()) + "/";
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::unique_ptr<AgentModel> model()
     {
@@ -150,6 +142,24 @@ TEST_F(Model, SavingANewSetAndOverwritingOne)
     // A name the file system would take apart is refused before writing.
     EXPECT_FALSE(m->save("../x"));
     EXPECT_FALSE(fs::exists(dir.parent_path() / "x.csa"));
+}
+
+TEST_F(Model, ASetAnotherDialogSavedIsOverwrittenUnderItsName)
+{
+    auto mine = model();
+    ASSERT_TRUE(mine->open());
+    auto other = model();
+    ASSERT_TRUE(other->open());
+    other->conditions.target_kind = kJockey;
+    ASSERT_TRUE(other->save("Other"));
+    // Not in my list, but in the folder: the same name in another case.
+    EXPECT_EQ(mine->check_name("OTHER"), AgentModel::NameVerdict::exists);
+    mine->conditions.target_kind = kStable;
+    ASSERT_TRUE(mine->save("OTHER"));
+    EXPECT_EQ(mine->set_names(), std::vector<std::string>{"Other"});
+    EXPECT_EQ(mine->selected(), 1);
+    EXPECT_EQ(mine->conditions.target_kind, kStable); // loaded again
+    EXPECT_FALSE(fs::exists(dir / "OTHER.csa"));
 }
 
 TEST_F(Model, AnUncheckedBoxSavesNothingOfItsOwn)

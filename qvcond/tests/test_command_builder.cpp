@@ -188,13 +188,10 @@ TEST(QueryLanguage, TheSpecificationItemsBecomeConditions)
 
 class RunnerResults : public ::testing::Test {
 protected:
-    fs::path dir;
+    TempFolder temp;
     void SetUp() override
     {
-        char tmpl[] = "condXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = fs::current_path() / tmpl;
-        std::string db = (dir / "test.mdb").string();
+        std::string db = (temp.dir / "test.mdb").string();
         ASSERT_EQ(QVB_mk_DBfile(db.c_str()), 1);
         ASSERT_EQ(QVB_start(db.c_str()), 1);
         ASSERT_EQ(QVB_mk_table(), 1);
@@ -223,11 +220,7 @@ protected:
         }
         QVB_commit(1);
     }
-    void TearDown() override
-    {
-        QVB_end();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { QVB_end(); }
     // The race codes of the runs the past-results search reads for the text.
     static std::vector<std::string> races(const std::string &text)
     {

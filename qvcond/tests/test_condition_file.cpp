@@ -24,16 +24,9 @@ using hc = rec::horsecond;
 
 class Folder : public ::testing::Test {
 protected:
-    fs::path dir;
-    std::string folder; // CP932, with the trailing separator the dialog uses
-    void SetUp() override
-    {
-        char tmpl[] = "csaXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = fs::current_path() / tmpl;
-        folder = qv::utf8_to_cp932(dir.string()) + "/";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TempFolder temp;
+    const fs::path &dir = temp.dir;
+    const std::string &folder = temp.folder;
     std::string bytes_of(const fs::path &p) const
     {
         std::ifstream in(p, std::ios::binary);

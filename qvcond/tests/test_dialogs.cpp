@@ -30,6 +30,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -72,19 +73,12 @@ protected:
 
 class Dialogs : public ::testing::Test {
 protected:
-    fs::path dir;
-    std::string folder;
+    TempFolder temp;
+    const fs::path &dir = temp.dir;
+    const std::string &folder = temp.folder;
     FakeLookups lookups;
 
-    void SetUp() override
-    {
-        qv::test::ensure_qt_app();
-        char tmpl[] = "dlgXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = fs::current_path() / tmpl;
-        folder = qv::utf8_to_cp932(dir.string()) + "/";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { qv::test::ensure_qt_app(); }
 
     std::unique_ptr<AgentModel> model()
     {
@@ -155,6 +149,21 @@ TEST_F(Dialogs, TheAgentShowsTheLoadedSetAndItsRunners)
     EXPECT_FALSE(child<QPushButton>(d, "delete")->isEnabled());
     EXPECT_EQ(child<QComboBox>(d, "interval_unit")->currentIndex(), 0);
     EXPECT_TRUE(d.told.empty());
+}
+
+TEST_F(Dialogs, AShortFileIsReportedAndWhatWasReadShown)
+{
+    Conditions c;
+    c.target_kind = kStable;
+    put(c.result.bytes, rc::MODE, 2);
+    std::ofstream(dir / "cut.csa", std::ios::binary) << encode(c).substr(0, 1000);
+    ScriptedAgent d(model(), true);
+    d.start();
+    EXPECT_EQ(d.told, std::vector<std::string>{std::string(CondTexts::load_failed())});
+    EXPECT_EQ(d.told[0], "\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd"
+                         "\x81\x42");
+    EXPECT_EQ(child<QComboBox>(d, "target_kind")->currentIndex(), 3);
+    EXPECT_TRUE(child<QCheckBox>(d, "results_check")->isChecked());
 }
 
 TEST_F(Dialogs, TogglesSearchUndoAndTheTargetKind)

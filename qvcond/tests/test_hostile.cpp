@@ -73,8 +73,8 @@ ResultSources sources()
 
 class Hostile : public ::testing::Test {
 protected:
-    fs::path dir;
-    std::string folder;
+    TempFolder temp;
+    const fs::path &dir = temp.dir;
     FakeLookups lookups;
     qv::Block race_card = card(kRace, {{rd::KAI, "99"},
                                        {rd::KAISAI, "99"},
@@ -88,16 +88,11 @@ protected:
 
     void SetUp() override
     {
-        char tmpl[] = "hostileXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = fs::current_path() / tmpl;
-        folder = dir.string() + "/";
         lookups.runs["1000001"] = {"052004021501", "XXXXXXXXXXXX", "", "05200402"};
         lookups.graded = {"052003030911", "052002031011"};
         lookups.texts["0520040215011000001"
                       "0"] = std::string(960, '\x81');
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Loads the bytes as a condition file and carries the set through
     // everything that reads one.
@@ -105,7 +100,7 @@ protected:
     {
         std::ofstream(dir / "set.csa", std::ios::binary) << bytes;
         AgentModel m(qv::Block(dup_data(race_card.get())),
-                     runners(kRace, {{"1000001", "a"}, {"1000002", std::string(30, '\x81')}}), folder, lookups);
+                     runners(kRace, {{"1000001", "a"}, {"1000002", std::string(30, '\x81')}}), temp.folder, lookups);
         m.open();
         Conditions c = m.conditions;
         ASSERT_GE(c.target_kind, 0);
