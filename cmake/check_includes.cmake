@@ -61,8 +61,17 @@ foreach(src ${sources})
   set(allowed ${links_${folder}})
   set(is_test FALSE)
   if(src MATCHES "^[^/]+/tests/")
+    # Tests may set up what lies below their library too (a database for a
+    # lookup's test), and use the test-data tools.
     set(is_test TRUE)
-    list(APPEND allowed tools ${test_links_${folder}}) # and the test-data tools
+    set(closure ${allowed})
+    foreach(round RANGE 4)
+      foreach(l ${closure})
+        list(APPEND closure ${links_${l}})
+      endforeach()
+      list(REMOVE_DUPLICATES closure)
+    endforeach()
+    set(allowed ${closure} tools ${test_links_${folder}})
   endif()
   string(REGEX REPLACE "\\.(h|cpp)$" "" stem "${src}")
   if(DEFINED file_links_${stem})
