@@ -1,0 +1,122 @@
+#include "ZPersonList.h"
+
+#include "ZUtil.h"
+#include "internal.h"
+
+using namespace qv::model;
+
+namespace {
+
+// The places of the three rates: wins, the first two, the first three.
+int placed(const Counts &c, int places) { return c.first + (places > 1 ? c.second : 0) + (places > 2 ? c.third : 0); }
+
+} // namespace
+
+ZPersonList::ZPersonList(ZHorseDB *database, const char *record, const PersonFields &fields)
+    : ZList(database), rec_(record), fields_(&fields)
+{}
+
+Counts ZPersonList::counts(bool year) const
+{
+    qv::ConstRecord r(rec_);
+    Counts c = counts_at(r.at(year ? fields_->TOTAL : fields_->RTOTAL), year ? 3 : 5);
+    c += counts_at(r.at(year ? fields_->HTOTAL : fields_->HRTOTAL), year ? 3 : 5);
+    return c;
+}
+
+std::string ZPersonList::getcode() const { return std::string(qv::ConstRecord(rec_).bytes(fields_->CODE)); }
+std::string ZPersonList::getname() const { return qv::ConstRecord(rec_).text(fields_->NAME); }
+std::string ZPersonList::getkana() const { return qv::ConstRecord(rec_).text(fields_->KANA); }
+
+int ZPersonList::getage() const
+{
+    int born = qv::ConstRecord(rec_).number(fields_->SENEGAHI);
+    return born > 0 ? get_current_age(born / 10000, born / 100 % 100, born % 100) : 0;
+}
+
+std::string ZPersonList::getbirthday() const { return ZUtil::getdate(qv::ConstRecord(rec_).at(fields_->SENEGAHI)); }
+
+std::string ZPersonList::getshozokustring() const
+{
+    char c = qv::ConstRecord(rec_).at(fields_->TOUZAI)[0];
+    return c == '1' ? "関西" : c == '2' ? "関東" : "招待";
+}
+
+std::string ZPersonList::getfirstyear() const
+{
+    return qv::format("%d年", qv::ConstRecord(rec_).number(fields_->HATUMEN));
+}
+
+std::string ZPersonList::gethhrplize() const { return ZUtil::getyen(static_cast<unsigned>(gethhrplizenum()), 1000); }
+int ZPersonList::gethhrplizenum() const { return qv::ConstRecord(rec_).number(fields_->HONSHOU); }
+std::string ZPersonList::gethsrplize() const { return ZUtil::getyen(static_cast<unsigned>(gethsrplizenum()), 1000); }
+int ZPersonList::gethsrplizenum() const { return qv::ConstRecord(rec_).number(fields_->HHONSHOU); }
+
+std::string ZPersonList::gethnh() const { return counts_text(counts_at(qv::ConstRecord(rec_).at(fields_->TOTAL), 3)); }
+std::string ZPersonList::gethns() const { return counts_text(counts_at(qv::ConstRecord(rec_).at(fields_->HTOTAL), 3)); }
+std::string ZPersonList::getrnh() const { return counts_text(counts_at(qv::ConstRecord(rec_).at(fields_->RTOTAL), 5)); }
+std::string ZPersonList::getrns() const
+{
+    return counts_text(counts_at(qv::ConstRecord(rec_).at(fields_->HRTOTAL), 5));
+}
+
+std::string ZPersonList::getwin1ph() const
+{
+    Counts c = counts(true);
+    return rate_text(placed(c, 1), c.total());
+}
+int ZPersonList::getwin1phnum() const
+{
+    Counts c = counts(true);
+    return rate_num(placed(c, 1), c.total());
+}
+std::string ZPersonList::getwin2ph() const
+{
+    Counts c = counts(true);
+    return rate_text(placed(c, 2), c.total());
+}
+int ZPersonList::getwin2phnum() const
+{
+    Counts c = counts(true);
+    return rate_num(placed(c, 2), c.total());
+}
+std::string ZPersonList::getwin3ph() const
+{
+    Counts c = counts(true);
+    return rate_text(placed(c, 3), c.total());
+}
+int ZPersonList::getwin3phnum() const
+{
+    Counts c = counts(true);
+    return rate_num(placed(c, 3), c.total());
+}
+std::string ZPersonList::getwin1pr() const
+{
+    Counts c = counts(false);
+    return rate_text(placed(c, 1), c.total());
+}
+int ZPersonList::getwin1prnum() const
+{
+    Counts c = counts(false);
+    return rate_num(placed(c, 1), c.total());
+}
+std::string ZPersonList::getwin2pr() const
+{
+    Counts c = counts(false);
+    return rate_text(placed(c, 2), c.total());
+}
+int ZPersonList::getwin2prnum() const
+{
+    Counts c = counts(false);
+    return rate_num(placed(c, 2), c.total());
+}
+std::string ZPersonList::getwin3pr() const
+{
+    Counts c = counts(false);
+    return rate_text(placed(c, 3), c.total());
+}
+int ZPersonList::getwin3prnum() const
+{
+    Counts c = counts(false);
+    return rate_num(placed(c, 3), c.total());
+}
