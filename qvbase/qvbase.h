@@ -32,8 +32,9 @@ extern "C" {
 // The callback of long calculations: (current, total, text, generation, a, b);
 // its result is ignored here.
 typedef int (*QvScpCallback)(int current, int total, const char *text, int generation, double a, double b);
-// The processing window of a program: shows one progress text; with_total is
-// 1 when the text carries both a number and a total.
+// The processing window of a program: shows one progress text (with the wait
+// cursor, the window in front, and repaints done before the lookup goes on);
+// with_total is 1 when the text carries both a number and a total.
 typedef void (*QvScpWindowHook)(void *context, const char *text, int with_total);
 // The status line of the database open.
 typedef int (*QvInitCallback)(const char *text);
@@ -42,23 +43,98 @@ typedef void (*QvWaitHook)(void *context);
 
 // Reports a progress text: the text, then " (n/total)" when both are above 0,
 // " (n)" when only n is. With a callback set, calls with a total other than 0
-// report nothing and calls with n above 0 go to the callback; the window hook
-// then receives the text. Always 0.
+// report nothing and calls with n above 0 go to the callback; then, while the
+// processing window is open, the window hook receives the text. Always 0.
 int show_SCP_message(const char *text, int n, int total);
 void set_SCP_callback(QvScpCallback callback);                 // null removes it
 void set_SCP_window_hook(QvScpWindowHook hook, void *context); // null removes it
+// Opens the processing window over parent (null: none) through the user
+// interface hooks; opens nest, the window closing with the last destroy.
+// Without hooks only the open state changes. Always 0.
+int create_SCP_wnd(void *parent, int unused);
+void destroy_SCP_wnd();
 
-// Non-zero while the process has released the user data to a registration run.
+// Non-zero while the user data are held by a registration run: a process
+// (this one or another) holds the registration lock "qvreg.lck" of the data
+// folder, or set_locked (tests) said so.
 int is_locked();
 void set_locked(int locked);
+
+// ---- Process coordination ---------------------------------------------------------
+
+// Program kinds: 0 qvdesk, 1 qvloader, 2 qvtheory, 3 qvprint, 4 qvpredict,
+// 5 qvupdate.
+// The single-instance test: 0 when this is the first instance of the kind,
+// which then holds the kind's lock until it ends and may write the user
+// files; 1 when another instance holds it (its marked window is asked to
+// come to the front). 0 for a kind outside 0 to 5.
+int find_prev_wnd(int kind);
+// Marks a program's main window (any non-null handle of the program's own)
+// as the kind's: writes the mark "qv-kind<k>.mark" of this process in the
+// runtime folder and serves raise requests on the socket "qv-kind<k>.sock"
+// (through the watch hook). 1 marked; 0 for a null window, a kind outside 0
+// to 5 or a mark that cannot be written.
+int set_prop(void *window, int kind);
+// Removes this process's mark of the kind from that window: the removed
+// value (kind + 1), or 0 when the window did not carry it.
+int remove_prop(void *window, int kind);
+// 1 while a process that is alive marks a window of the kind, else 0.
+int find_wnd(int kind);
+
+// What a program's user interface does for the library; each may be null.
+typedef struct QvUiHooks {
+    void *context;
+    // Restores the marked window when minimised and brings it and its active
+    // popup to the front (another start of the program asked for it).
+    void (*raise_window)(void *context, void *window, int kind);
+    // Starts (active 1) or stops (0) watching a descriptor; when it becomes
+    // readable the program calls qvb_serve_requests.
+    void (*watch_requests)(void *context, int fd, int active);
+    // Opens the processing window over parent (null: none) and closes it; its
+    // texts go to the window hook (set_SCP_window_hook).
+    void (*open_scp)(void *context, void *parent);
+    void (*close_scp)(void *context);
+} QvUiHooks;
+void qvb_set_ui_hooks(const QvUiHooks *hooks); // null removes them
+// Answers the raise requests waiting on this process's mark sockets (the
+// raise hook runs for each); the number answered. Never blocks for long.
+int qvb_serve_requests(void);
 
 // The user data folder given at the database open, ending with a separator
 // ("" before it is set). File names are appended to it directly.
 const char *get_data_path();
 void set_data_path(const char *path);
 
-void register_init_callback(QvInitCallback callback); // null removes it
+// Installs the status-line callback (null removes it); returns the previous.
+QvInitCallback register_init_callback(QvInitCallback callback);
 void call_init_callback(const char *text);
+
+// ---- Database open and close --------------------------------------------------------
+
+// Opens the database of a program. The data folder ("..\data\" or a path
+// with "/") becomes the user data folder; the database file is the first
+// present of "zxdb.mdb", "zxdba.mdb", "zxdbb.mdb", "zxdbc.mdb", "zxdbt.mdb"
+// in the folder "..\dbf\" beside it. Mode 0 (the registration manager)
+// only finds the file; mode 1 (the database object) also connects
+// (QVB_start) and loads the code tables and the user lists kept in memory.
+// 0 done; -1 when no file is found, the connect or the code tables fail (the
+// connection is then closed again), for another mode or while a mode-1 open
+// is not closed.
+int init_db(const char *data_folder, int mode);
+// Closes what init_db mode 1 opened (mode 1; nothing for another mode or
+// when nothing is open). Nothing is written.
+void term_db(int mode);
+// The end of a program: writes back the histories marked for writing, drops
+// the registration lock and closes a mode-1 open.
+void term_db_ex();
+// The database file found by init_db ("" before or when none was found), and
+// 1 when it carries the old name "zxdb.mdb".
+const char *get_mdb_path();
+int is_old_mdb();
+// One line "%-14s%s\r\n" (file, version) per file of the suite.
+const char *get_use_file_version();
+// The betting terminal's folder with its trailing separator, or empty.
+void set_patpath(const char *folder);
 
 void set_wait_hook(QvWaitHook hook, void *context);
 // Waits that long without spinning; returns the millisecond clock read last.

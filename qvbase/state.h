@@ -33,6 +33,27 @@ struct State {
     QvInitCallback init_callback = nullptr;
     int locked = 0;
     std::string data_path;
+    // instance.cpp: the single-instance lock of each program kind (-1 none),
+    // the right to write the user files and the registration lock
+    std::array<int, 6> instance_fds{-1, -1, -1, -1, -1, -1};
+    bool writer = false;
+    int registration_fd = -1;
+    // instance.cpp: the window marks of this process, by program kind
+    struct WindowMark {
+        void *window = nullptr; // null: not marked
+        int socket = -1;        // the listening socket of raise requests
+    };
+    std::array<WindowMark, 6> marks{};
+    QvUiHooks ui_hooks{};
+    // services.cpp: how many opens of the processing window are not closed
+    int scp_open = 0;
+    // database_open.cpp: the database file found at open, whether it is
+    // the old-named one, whether init_db opened the connection (mode 1),
+    // the betting terminal's folder
+    std::string mdb_path;
+    bool old_mdb = false;
+    bool db_open = false;
+    std::string pat_path;
     // code_tables.cpp
     CodeTable code_tables[kCodeTables];
     // manual_changes.cpp: sorted by race code and horse number
@@ -46,7 +67,7 @@ struct State {
 
 State &state();
 
-// Frees the code tables and restores every value above to its start; for
+// Frees the code tables, closes the locks and restores every value above to its start; for
 // tests.
 void reset_state();
 
