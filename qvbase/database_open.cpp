@@ -64,9 +64,11 @@ int init_db(const char *data_folder, int mode)
                 QVB_end();
                 return -1;
             }
-            // ---- The user files kept in memory: the ticket list and the
-            // manual entries of dtrnr.dat (a missing file is an empty list)
-            // are loaded here, with the user files. ----
+            // The user files kept in memory: the ticket list and the manual
+            // entries (a missing file is an empty list; an unreadable or
+            // damaged one leaves its list unloaded, so nothing overwrites it).
+            reinit_buy_ticket();
+            init_denmatn();
             s.db_open = true;
             return 0;
         },
@@ -80,8 +82,9 @@ void term_db(int mode)
         if (mode != 1 || !s.db_open)
             return;
         term_code_table();
-        // ---- The ticket list and the manual entries are dropped here, with
-        // the user files. Nothing is written. ----
+        // Nothing is written: tickets and manual entries only on request.
+        term_buy_ticket();
+        term_denmatn();
         QVB_end();
         s.db_open = false;
     });

@@ -1,5 +1,5 @@
 // All process-wide state of qvbase in one place: the hooks and settings of
-// the services, the code tables, the loaded manual changes, the search start
+// the services, the code tables, the loaded manual changes and tickets, the search start
 // years and the test probe of the record fetch. reset_state restores all of
 // it for tests. Internal to the library.
 #ifndef QVBASE_STATE_H
@@ -22,6 +22,7 @@ struct CodeTable {
 inline constexpr int kCodeTables = 7;
 
 using ManualChange = std::array<char, rec::denmatnrec::kSize>;
+using BoughtTicket = std::array<char, rec::buyticketrec::kSize>;
 
 struct State {
     // services.cpp
@@ -59,6 +60,9 @@ struct State {
     // manual_changes.cpp: sorted by race code and horse number
     std::vector<ManualChange> manual_changes;
     bool manual_changes_loaded = false;
+    // buy_tickets.cpp: ordered by bytes 12 to 35
+    std::vector<BoughtTicket> tickets;
+    bool tickets_loaded = false;
     // search_state.cpp: the start year of each entity's condition search
     int min_years[4] = {0, 0, 0, 0};
     // record_fetch.cpp: runs after the count and before the SELECT (tests)
