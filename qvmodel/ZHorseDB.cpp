@@ -1,7 +1,6 @@
 #include "ZHorseDB.h"
 
 #include "qvbase/qvbase.h"
-#include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
 
 #include <utility>
@@ -10,46 +9,6 @@ namespace {
 
 // The object that holds the process's one database connection.
 const ZHorseDB *g_holder = nullptr;
-
-// The database file beside the data folder: the first present of the names
-// the installations have used.
-std::string find_database(const std::string &folder)
-{
-    static const char *const kNames[] = {"zxdb.mdb", "zxdba.mdb", "zxdbb.mdb", "zxdbc.mdb", "zxdbt.mdb"};
-    for (const char *name : kNames) {
-        std::string path = folder + "..\\dbf\\" + name;
-        if (is_fileexist(path.c_str()) == 1)
-            return path;
-    }
-    return "";
-}
-
-// Connects and starts the modules the data objects use. False, with
-// nothing left open, when a step fails.
-bool open_database(const std::string &folder)
-{
-    std::string path = find_database(folder);
-    if (path.empty())
-        return false;
-    set_data_path(folder.c_str());
-    if (QVB_start(path.c_str()) != 1)
-        return false;
-    if (init_code_table(folder.c_str()) != 0) {
-        QVB_end();
-        return false;
-    }
-    // A damaged list of manual changes leaves it unloaded; the race cards
-    // are then shown as published.
-    init_denmatn();
-    return true;
-}
-
-void close_database()
-{
-    term_denmatn();
-    term_code_table();
-    QVB_end();
-}
 
 } // namespace
 
@@ -66,7 +25,9 @@ bool ZHorseDB::init(std::string datafolder)
     }
     if (datafolder.empty() || (datafolder.back() != '\\' && datafolder.back() != '/'))
         datafolder += '\\';
-    if (!open_database(datafolder)) {
+    // The service library finds the database file beside the data folder,
+    // connects and starts its modules (code tables, tickets, manual entries).
+    if (init_db(datafolder.c_str(), 1) != 0) {
         seterror(1002, "", 0);
         return false;
     }
@@ -80,7 +41,7 @@ void ZHorseDB::term()
 {
     if (!open_)
         return;
-    close_database();
+    term_db(1);
     open_ = false;
     g_holder = nullptr;
 }
@@ -116,5 +77,4 @@ void ZHorseDB::getyear_denma(int &first, int &last)
 
 bool ZHorseDB::islocked() { return is_locked() != 0; }
 
-// The ticket book is not stored yet: no purchased-ticket data exist.
-bool ZHorseDB::ismoneydataexist() { return false; }
+bool ZHorseDB::ismoneydataexist() { return open_ && get_buy_ticket_count() > 0; }

@@ -156,6 +156,17 @@ TEST_F(Installation, LockedWhileARegistrationHoldsTheData)
     EXPECT_FALSE(db.islocked());
 }
 
-TEST_F(Installation, NoTicketData) { EXPECT_FALSE(db.ismoneydataexist()); }
+TEST_F(Installation, PurchasedTicketData)
+{
+    EXPECT_FALSE(db.ismoneydataexist()) << "closed";
+    open();
+    EXPECT_FALSE(db.ismoneydataexist()) << "no ticket file";
+    db.term();
+
+    std::string line = "2002120805200212081160105120002\r\n";
+    ASSERT_TRUE(qv::write_file_atomic(data_folder() + "zbuy.dat", line));
+    open();
+    EXPECT_TRUE(db.ismoneydataexist());
+}
 
 } // namespace

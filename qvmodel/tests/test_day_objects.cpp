@@ -28,8 +28,9 @@ protected:
         for (const auto &day : fs::directory_iterator(root)) {
             for (auto [kind, name] : {std::pair{race_kind, race_file}, std::pair{runner_kind, runner_file}}) {
                 fs::path file = day.path() / name;
-                if (fs::exists(file))
+                if (fs::exists(file)) {
                     ASSERT_EQ(QVB_register(kind, file.string().c_str(), nullptr, nullptr), 0) << file;
+                }
             }
         }
         QVB_commit(1);
