@@ -9,8 +9,7 @@
 // bench_database.h) and reused by later runs.
 //
 //   build/bench/bench_qvbase_search [--benchmark_filter=...]
-#include "bench_database.h"
-#include "datagen.h"
+#include "race_bench_database.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 
@@ -36,32 +35,7 @@ constexpr int kPrefixLengths[] = {2, 3, 5};
 std::vector<std::string> g_prefixes[3];
 std::vector<std::string> g_jockey_names;
 
-struct Insert {
-    sqlite3 *db;
-    sqlite3_stmt *st = nullptr;
-    int n = 0;
-    Insert(sqlite3 *d, const char *sql) : db(d) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
-    ~Insert() { sqlite3_finalize(st); }
-    Insert &text(const std::string &v)
-    {
-        sqlite3_bind_text(st, ++n, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Insert &num(long long v)
-    {
-        sqlite3_bind_int64(st, ++n, v);
-        return *this;
-    }
-    bool run()
-    {
-        int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        n = 0;
-        if (rc != SQLITE_DONE)
-            std::fprintf(stderr, "bench setup: %s\n", sqlite3_errmsg(db));
-        return rc == SQLITE_DONE;
-    }
-};
+using bench::races::Insert;
 
 // Firsts, seconds, thirds and others.
 struct Places {

@@ -60,29 +60,10 @@ int ZHorseList::getaddplizenum() const { return view().number(hr::HUKASYO); }
 
 std::string ZHorseList::getchakudosu() const { return counts_text(counts_at(view().at(hr::TTOTAL), 2)); }
 
-std::string ZHorseList::getwin2p() const
-{
-    Counts c = counts_at(view().at(hr::TTOTAL), 2);
-    return rate_text(c.first + c.second, c.total());
-}
-
-int ZHorseList::getwin2pnum() const
-{
-    Counts c = counts_at(view().at(hr::TTOTAL), 2);
-    return rate_num(c.first + c.second, c.total());
-}
-
-std::string ZHorseList::getwin3p() const
-{
-    Counts c = counts_at(view().at(hr::TTOTAL), 2);
-    return rate_text(c.first + c.second + c.third, c.total());
-}
-
-int ZHorseList::getwin3pnum() const
-{
-    Counts c = counts_at(view().at(hr::TTOTAL), 2);
-    return rate_num(c.first + c.second + c.third, c.total());
-}
+std::string ZHorseList::getwin2p() const { return placed_rate_text(counts_at(view().at(hr::TTOTAL), 2), 2); }
+int ZHorseList::getwin2pnum() const { return placed_rate_num(counts_at(view().at(hr::TTOTAL), 2), 2); }
+std::string ZHorseList::getwin3p() const { return placed_rate_text(counts_at(view().at(hr::TTOTAL), 2), 3); }
+int ZHorseList::getwin3pnum() const { return placed_rate_num(counts_at(view().at(hr::TTOTAL), 2), 3); }
 
 std::string ZHorseList::getskill_ho() const { return aptitude_mark(view().at(hr::OMOKOU)[0]); }
 std::string ZHorseList::getskill_hd() const { return aptitude_mark(view().at(hr::DAKOU)[0]); }

@@ -5,13 +5,6 @@
 
 using namespace qv::model;
 
-namespace {
-
-// The places of the three rates: wins, the first two, the first three.
-int placed(const Counts &c, int places) { return c.first + (places > 1 ? c.second : 0) + (places > 2 ? c.third : 0); }
-
-} // namespace
-
 ZPersonList::ZPersonList(ZHorseDB *database, const char *record, const PersonFields &fields)
     : ZList(database), rec_(record), fields_(&fields)
 {}
@@ -60,63 +53,19 @@ std::string ZPersonList::getrns() const
     return counts_text(counts_at(qv::ConstRecord(rec_).at(fields_->HRTOTAL), 5));
 }
 
-std::string ZPersonList::getwin1ph() const
-{
-    Counts c = counts(true);
-    return rate_text(placed(c, 1), c.total());
-}
-int ZPersonList::getwin1phnum() const
-{
-    Counts c = counts(true);
-    return rate_num(placed(c, 1), c.total());
-}
-std::string ZPersonList::getwin2ph() const
-{
-    Counts c = counts(true);
-    return rate_text(placed(c, 2), c.total());
-}
-int ZPersonList::getwin2phnum() const
-{
-    Counts c = counts(true);
-    return rate_num(placed(c, 2), c.total());
-}
-std::string ZPersonList::getwin3ph() const
-{
-    Counts c = counts(true);
-    return rate_text(placed(c, 3), c.total());
-}
-int ZPersonList::getwin3phnum() const
-{
-    Counts c = counts(true);
-    return rate_num(placed(c, 3), c.total());
-}
-std::string ZPersonList::getwin1pr() const
-{
-    Counts c = counts(false);
-    return rate_text(placed(c, 1), c.total());
-}
-int ZPersonList::getwin1prnum() const
-{
-    Counts c = counts(false);
-    return rate_num(placed(c, 1), c.total());
-}
-std::string ZPersonList::getwin2pr() const
-{
-    Counts c = counts(false);
-    return rate_text(placed(c, 2), c.total());
-}
-int ZPersonList::getwin2prnum() const
-{
-    Counts c = counts(false);
-    return rate_num(placed(c, 2), c.total());
-}
-std::string ZPersonList::getwin3pr() const
-{
-    Counts c = counts(false);
-    return rate_text(placed(c, 3), c.total());
-}
-int ZPersonList::getwin3prnum() const
-{
-    Counts c = counts(false);
-    return rate_num(placed(c, 3), c.total());
-}
+std::string ZPersonList::rate(bool year, int places) const { return placed_rate_text(counts(year), places); }
+
+int ZPersonList::ratenum(bool year, int places) const { return placed_rate_num(counts(year), places); }
+
+std::string ZPersonList::getwin1ph() const { return rate(true, 1); }
+int ZPersonList::getwin1phnum() const { return ratenum(true, 1); }
+std::string ZPersonList::getwin2ph() const { return rate(true, 2); }
+int ZPersonList::getwin2phnum() const { return ratenum(true, 2); }
+std::string ZPersonList::getwin3ph() const { return rate(true, 3); }
+int ZPersonList::getwin3phnum() const { return ratenum(true, 3); }
+std::string ZPersonList::getwin1pr() const { return rate(false, 1); }
+int ZPersonList::getwin1prnum() const { return ratenum(false, 1); }
+std::string ZPersonList::getwin2pr() const { return rate(false, 2); }
+int ZPersonList::getwin2prnum() const { return ratenum(false, 2); }
+std::string ZPersonList::getwin3pr() const { return rate(false, 3); }
+int ZPersonList::getwin3prnum() const { return ratenum(false, 3); }

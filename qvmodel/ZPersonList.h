@@ -52,6 +52,9 @@ public:
 protected:
     ZPersonList(ZHorseDB *database, const char *record, const qv::model::PersonFields &fields);
     qv::model::Counts counts(bool year) const;
+    // The rate of the firsts (places 1), of the first two or three.
+    std::string rate(bool year, int places) const;
+    int ratenum(bool year, int places) const;
     const char *rec_;
     const qv::model::PersonFields *fields_;
 };

@@ -209,57 +209,29 @@ std::string ZRaceHorse::get_rcomment() { return comment(0, comment_, comment_loa
 
 std::string ZRaceHorse::get_rmemo() { return comment(1, memo_, memo_loaded_); }
 
-void ZRaceHorse::load_rival()
+const ZRaceHorse::Rival &ZRaceHorse::rival()
 {
     if (rival_loaded_)
-        return;
+        return rival_;
     rival_loaded_ = true;
     qv::Block runners(get_race2code_2(racecode.c_str(), 1));
     if (!runners)
         note_lookup_failure(db);
     const char *wanted = chakujun == 1 ? "02" : "01";
     for (qv::ConstRecord r : qv::Records<const rh>(runners)) {
-        if (r.bytes(rh::CYAKJUN) != wanted)
-            continue;
-        rival_ = {r.text(rh::UMACD), r.text(rh::KBAMEI),  r.text(rh::BKISYCD),
-                  r.text(rh::KISYU), r.text(rh::BKYUSCD), r.text(rh::KYUSYA)};
-        return;
+        if (r.bytes(rh::CYAKJUN) == wanted) {
+            rival_ = {r.text(rh::UMACD), r.text(rh::KBAMEI),  r.text(rh::BKISYCD),
+                      r.text(rh::KISYU), r.text(rh::BKYUSCD), r.text(rh::KYUSYA)};
+            return rival_;
+        }
     }
     rival_.horsename = rival_fallback_;
+    return rival_;
 }
 
-std::string ZRaceHorse::geth1code()
-{
-    load_rival();
-    return rival_.horsecode;
-}
-
-std::string ZRaceHorse::geth1name()
-{
-    load_rival();
-    return rival_.horsename;
-}
-
-std::string ZRaceHorse::getj1code()
-{
-    load_rival();
-    return rival_.jockeycode;
-}
-
-std::string ZRaceHorse::getj1name()
-{
-    load_rival();
-    return rival_.jockeyname;
-}
-
-std::string ZRaceHorse::gets1code()
-{
-    load_rival();
-    return rival_.stablecode;
-}
-
-std::string ZRaceHorse::gets1name()
-{
-    load_rival();
-    return rival_.stablename;
-}
+std::string ZRaceHorse::geth1code() { return rival().horsecode; }
+std::string ZRaceHorse::geth1name() { return rival().horsename; }
+std::string ZRaceHorse::getj1code() { return rival().jockeycode; }
+std::string ZRaceHorse::getj1name() { return rival().jockeyname; }
+std::string ZRaceHorse::gets1code() { return rival().stablecode; }
+std::string ZRaceHorse::gets1name() { return rival().stablename; }

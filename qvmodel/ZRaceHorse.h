@@ -119,13 +119,13 @@ private:
     void set_race(qv::ConstRecord race, const qv::model::RaceFields &f);
     void set_horse(qv::ConstRecord r, qv::Field code, qv::Field name, qv::Field sex, qv::Field age);
     std::string comment(int kind, std::string &cache, bool &loaded);
-    void load_rival();
 
     std::string comment_, memo_;
     bool comment_loaded_ = false, memo_loaded_ = false;
     struct Rival {
         std::string horsecode, horsename, jockeycode, jockeyname, stablecode, stablename;
     } rival_;
+    const Rival &rival();
     std::string rival_fallback_; // the name the run carries (BM1OR2)
     bool rival_loaded_ = false;
     bool sire_looked_up_ = false;

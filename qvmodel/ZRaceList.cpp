@@ -13,14 +13,19 @@ using rm = qv::base::rec::racermrec;
 using rd = qv::base::rec::racedrec;
 using namespace qv::model;
 
-// The payout entries of a race result: win and place (horse 2, yen 6),
-// bracket quinella (brackets 1 + 1, yen 6, popularity 2), quinella, wide and
-// exacta (horses 2 + 2, yen 7, popularity 3), trio (horses 2 + 2 + 2, yen
-// 7, popularity 3).
-Payout single(qv::ConstRecord r, qv::Field f) { return payout_at(r, f, 1, 2, 6, 0); }
-Payout bracket(qv::ConstRecord r, qv::Field f) { return payout_at(r, f, 2, 1, 6, 2); }
-Payout pair(qv::ConstRecord r, qv::Field f) { return payout_at(r, f, 2, 2, 7, 3); }
-Payout trio(qv::ConstRecord r, qv::Field f) { return payout_at(r, f, 3, 2, 7, 3); }
+// A payout entry of a race result, its form told by its width: win and
+// place 8 (horse 2, yen 6), bracket quinella 10 (brackets 1 + 1, yen 6,
+// popularity 2), quinella, wide and exacta 14 (horses 2 + 2, yen 7,
+// popularity 3), trio 16 (horses 2 + 2 + 2, yen 7, popularity 3).
+Payout entry(qv::ConstRecord r, qv::Field f)
+{
+    switch (f.width) {
+    case 8: return payout_at(r, f, 1, 2, 6, 0);
+    case 10: return payout_at(r, f, 2, 1, 6, 2);
+    case 14: return payout_at(r, f, 2, 2, 7, 3);
+    default: return payout_at(r, f, 3, 2, 7, 3);
+    }
+}
 
 constexpr qv::Field kWides[] = {rm::WDUHAI1, rm::WDUHAI2, rm::WDUHAI3, rm::WDUHAI4,
                                 rm::WDUHAI5, rm::WDUHAI6, rm::WDUHAI7};
@@ -115,15 +120,15 @@ int ZRaceList::winner(int place) const
         return 0;
     qv::ConstRecord r = view();
     if (place == 1)
-        return single(r, rm::THAI1).numbers[0];
+        return entry(r, rm::THAI1).numbers[0];
     if (place == 2)
-        return single(r, rm::HHAI2).numbers[0];
-    Payout third = single(r, rm::HHAI3);
+        return entry(r, rm::HHAI2).numbers[0];
+    Payout third = entry(r, rm::HHAI3);
     if (!third.empty())
         return third.numbers[0];
     // Seven runners or fewer pay two places: the third is the trio's horse
     // that is neither the first nor the second.
-    Payout t = trio(r, rm::TRENHAI1);
+    Payout t = entry(r, rm::TRENHAI1);
     int first = winner(1), second = winner(2);
     for (int n : t.numbers)
         if (n != 0 && n != first && n != second)
@@ -135,47 +140,21 @@ std::string ZRaceList::getw1uno() const { return number_text(true, winner(1)); }
 std::string ZRaceList::getw2uno() const { return number_text(true, winner(2)); }
 std::string ZRaceList::getw3uno() const { return number_text(true, winner(3)); }
 
-std::string ZRaceList::gettan() const
+std::string ZRaceList::paid(qv::Field f, bool popularity) const
 {
-    Payout p = single(view(), rm::THAI1);
-    return number_text(has_payouts() && !p.empty(), p.yen);
+    if (!has_payouts())
+        return "";
+    Payout p = entry(view(), f);
+    return number_text(!p.empty(), popularity ? p.popularity : p.yen);
 }
 
-std::string ZRaceList::getfuku1() const
-{
-    Payout p = single(view(), rm::HHAI1);
-    return number_text(has_payouts() && !p.empty(), p.yen);
-}
-
-std::string ZRaceList::getfuku2() const
-{
-    Payout p = single(view(), rm::HHAI2);
-    return number_text(has_payouts() && !p.empty(), p.yen);
-}
-
-std::string ZRaceList::getfuku3() const
-{
-    Payout p = single(view(), rm::HHAI3);
-    return number_text(has_payouts() && !p.empty(), p.yen);
-}
-
-std::string ZRaceList::getwakuren() const
-{
-    Payout p = bracket(view(), rm::WHAI1);
-    return number_text(has_payouts() && !p.empty(), p.yen);
-}
-
-std::string ZRaceList::getumaren() const
-{
-    Payout p = pair(view(), rm::UHAI1);
-    return number_text(has_payouts() && !p.empty(), p.yen);
-}
-
-std::string ZRaceList::getumanin() const
-{
-    Payout p = pair(view(), rm::UHAI1);
-    return number_text(has_payouts() && !p.empty(), p.popularity);
-}
+std::string ZRaceList::gettan() const { return paid(rm::THAI1, false); }
+std::string ZRaceList::getfuku1() const { return paid(rm::HHAI1, false); }
+std::string ZRaceList::getfuku2() const { return paid(rm::HHAI2, false); }
+std::string ZRaceList::getfuku3() const { return paid(rm::HHAI3, false); }
+std::string ZRaceList::getwakuren() const { return paid(rm::WHAI1, false); }
+std::string ZRaceList::getumaren() const { return paid(rm::UHAI1, false); }
+std::string ZRaceList::getumanin() const { return paid(rm::UHAI1, true); }
 
 std::string ZRaceList::wide(int which, bool popularity) const
 {
@@ -185,7 +164,7 @@ std::string ZRaceList::wide(int which, bool popularity) const
     int a = winner(which == 3 ? 2 : 1), b = winner(which == 1 ? 2 : 3);
     Payout found;
     for (qv::Field f : kWides) {
-        Payout p = pair(r, f);
+        Payout p = entry(r, f);
         if (!p.empty() && a && b &&
             ((p.numbers[0] == a && p.numbers[1] == b) || (p.numbers[0] == b && p.numbers[1] == a))) {
             found = p;
@@ -194,7 +173,7 @@ std::string ZRaceList::wide(int which, bool popularity) const
     }
     // Without the pair among the entries, the entries in their order.
     if (found.empty())
-        found = pair(r, kWides[which - 1]);
+        found = entry(r, kWides[which - 1]);
     return number_text(!found.empty(), popularity ? found.popularity : found.yen);
 }
 
@@ -205,29 +184,10 @@ std::string ZRaceList::getwide2n() const { return wide(2, true); }
 std::string ZRaceList::getwide3h() const { return wide(3, false); }
 std::string ZRaceList::getwide3n() const { return wide(3, true); }
 
-std::string ZRaceList::getumatan() const
-{
-    Payout p = pair(view(), rm::UTANHAI1);
-    return number_text(has_payouts() && !p.empty(), p.yen);
-}
-
-std::string ZRaceList::getutnnin() const
-{
-    Payout p = pair(view(), rm::UTANHAI1);
-    return number_text(has_payouts() && !p.empty(), p.popularity);
-}
-
-std::string ZRaceList::getsanren() const
-{
-    Payout p = trio(view(), rm::TRENHAI1);
-    return number_text(has_payouts() && !p.empty(), p.yen);
-}
-
-std::string ZRaceList::getsrnnin() const
-{
-    Payout p = trio(view(), rm::TRENHAI1);
-    return number_text(has_payouts() && !p.empty(), p.popularity);
-}
+std::string ZRaceList::getumatan() const { return paid(rm::UTANHAI1, false); }
+std::string ZRaceList::getutnnin() const { return paid(rm::UTANHAI1, true); }
+std::string ZRaceList::getsanren() const { return paid(rm::TRENHAI1, false); }
+std::string ZRaceList::getsrnnin() const { return paid(rm::TRENHAI1, true); }
 
 std::string ZRaceList::getlongkaisai() const
 {

@@ -80,6 +80,8 @@ private:
     bool has_payouts() const;
     int winner(int place) const;
     std::string wide(int pair, bool popularity) const;
+    // The yen or the popularity of a payout entry ("" when empty).
+    std::string paid(qv::Field f, bool popularity) const;
     void set_result(const char *record);
 
     std::array<char, kBytes> bytes_;

@@ -28,41 +28,12 @@ std::string ZSireList::getfather() const { return view().text(sr::TTBAMEI); }
 std::string ZSireList::getmother() const { return view().text(sr::THBAMEI); }
 std::string ZSireList::getsanchi() const { return code_name(6, view().at(sr::SANTICD)); }
 
-std::string ZSireList::getwin1p() const
-{
-    Counts c = year_counts(view());
-    return rate_text(c.first, c.total());
-}
-
-int ZSireList::getwin1pnum() const
-{
-    Counts c = year_counts(view());
-    return rate_num(c.first, c.total());
-}
-
-std::string ZSireList::getwin2p() const
-{
-    Counts c = year_counts(view());
-    return rate_text(c.first + c.second, c.total());
-}
-
-int ZSireList::getwin2pnum() const
-{
-    Counts c = year_counts(view());
-    return rate_num(c.first + c.second, c.total());
-}
-
-std::string ZSireList::getwin3p() const
-{
-    Counts c = year_counts(view());
-    return rate_text(c.first + c.second + c.third, c.total());
-}
-
-int ZSireList::getwin3pnum() const
-{
-    Counts c = year_counts(view());
-    return rate_num(c.first + c.second + c.third, c.total());
-}
+std::string ZSireList::getwin1p() const { return placed_rate_text(year_counts(view()), 1); }
+int ZSireList::getwin1pnum() const { return placed_rate_num(year_counts(view()), 1); }
+std::string ZSireList::getwin2p() const { return placed_rate_text(year_counts(view()), 2); }
+int ZSireList::getwin2pnum() const { return placed_rate_num(year_counts(view()), 2); }
+std::string ZSireList::getwin3p() const { return placed_rate_text(year_counts(view()), 3); }
+int ZSireList::getwin3pnum() const { return placed_rate_num(year_counts(view()), 3); }
 
 std::string ZSireList::getskill_dirt() const { return aptitude_mark(view().at(sr::TDAT)[0]); }
 std::string ZSireList::getskill_omo() const { return aptitude_mark(view().at(sr::TOMO)[0]); }

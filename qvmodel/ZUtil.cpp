@@ -225,7 +225,7 @@ std::string ZUtil::getyen(unsigned amount, int unit)
 
 std::string ZUtil::getyen(double yen)
 {
-    if (!(yen > 0.5))
+    if (!(yen >= 0.5))
         return "0円";
     if (yen >= 1.8e19)
         return yen_text(UINT64_MAX);

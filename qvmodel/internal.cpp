@@ -3,6 +3,7 @@
 #include "ZHorseDB.h"
 #include "ZUtil.h"
 #include "qvbase/qvbase.h"
+#include "qvbase/race_class.h"
 
 namespace qv::model {
 
@@ -24,31 +25,10 @@ bool is_prize_class(int code) { return code >= 1000 && code <= 99000 && code % 1
 
 int class_category(const char *jyoken1, char grade)
 {
-    int code = ZUtil::getnum(jyoken1, 5);
-    switch (code) {
-    case 1:
-    case 2:
-    case 3: return 0;
-    case 4:
-        switch (grade) {
-        case '2':
-        case '5': return 5;
-        case '1':
-        case '4': return 6;
-        case '0':
-        case '3': return 7;
-        default: return 4;
-        }
-    default: break;
-    }
-    // The prize bands of the race searches' classes.
-    if (code >= 4000 && code <= 7000)
-        return 1;
-    if (code >= 8000 && code <= 14000)
-        return 2;
-    if (code >= 15000 && code <= 19000)
-        return 3;
-    return -1;
+    // The classes of the race searches (1 新馬・未出走 .. 9 G1), so that a race
+    // falls in the same class in the totals as in a search.
+    static const int kCategory[10] = {-1, 0, 0, 1, 2, 3, 4, 5, 6, 7};
+    return kCategory[base::race_class_number(jyoken1, grade)];
 }
 
 std::string meeting_key(ConstRecord race, const RaceFields &f)
@@ -119,6 +99,14 @@ std::string rate_text(int count, int total)
     int r = rate_num(count, total);
     return format("%d.%d％", r / 10, r % 10);
 }
+
+namespace {
+int placed(const Counts &c, int places) { return c.first + (places > 1 ? c.second : 0) + (places > 2 ? c.third : 0); }
+} // namespace
+
+int placed_rate_num(const Counts &c, int places) { return rate_num(placed(c, places), c.total()); }
+
+std::string placed_rate_text(const Counts &c, int places) { return rate_text(placed(c, places), c.total()); }
 
 std::string aptitude_mark(char code)
 {

@@ -91,6 +91,9 @@ std::string counts_text(const Counts &c);
 int rate_num(int count, int total);
 // "12.5％" of a rate in tenths of a percent; "" for an empty total.
 std::string rate_text(int count, int total);
+// The rate of the firsts (places 1), of the first two (2) or three (3).
+int placed_rate_num(const Counts &c, int places);
+std::string placed_rate_text(const Counts &c, int places);
 
 // "◎", "○", "△" for the aptitude codes 1 to 3, else "".
 std::string aptitude_mark(char code);
