@@ -45,6 +45,7 @@ set(links_bench "*")
 
 # Headers of a folder that other folders may include, besides <folder>/<folder>.h.
 set(public_qvbase "qvbase/records.h")
+set(public_qvmodel "qvmodel/Z*.h")
 set(public_ZbGrid "ZbGrid/grid_model.h")
 set(public_qvbet "qvbet/pat.h;qvbet/terminal.h")
 set(public_qvstore "qvstore/layouts/*")

@@ -799,4 +799,13 @@ void *get_tokh2code(const char *race_code);
 
 } // extern "C"
 
+namespace qv::base {
+
+// The class 1 to 9 of a race (0 for none) from its condition code (JYOKEN1,
+// 5 characters) and grade character, as every search tests it; the objects
+// above use it so that a race has the same class everywhere.
+int race_class_number(const char *jyoken1, char grade);
+
+} // namespace qv::base
+
 #endif
