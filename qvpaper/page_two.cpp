@@ -93,6 +93,7 @@ void comment_block(Sheet &s, const RaceData &data, int M, int F, int title_y, in
     s.cell(0, 0, s.un.s(70), s60, 1, kBlack, "■出走各馬の前走時コメント＆メモ");
     s.y += u;
     s.y += s60 * u / 10;
+    s.x = M; // the first runner starts at the margin like the others
     for (int r = 1; r <= data.rows(); ++r) {
         ConstRecord runner = *data.runner(r);
         std::string label = runner_label(runner);

@@ -743,9 +743,8 @@ int VerticalLayout::matrices_and_bets(const Bets &bets)
         const std::size_t part = trio ? 9 : 6;
         const int per_line = trio ? 5 : 8;
         const int indent = B * (static_cast<int>(lead.size()) / 2) * u / 10;
-        std::string_view text = bets.text(k);
-        std::string keep(text);
-        std::string_view rest = keep;
+        const std::string text = bets.text(k);
+        std::string_view rest = text;
         for (int parts = 0; !rest.empty(); ++parts) {
             if (parts > 0 && parts % per_line == 0) {
                 s.y += line;
