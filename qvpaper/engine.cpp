@@ -293,14 +293,18 @@ void Sheet::cell(int Wm, int Hm, int w, int h, int face, ColorRef c, std::string
         x = x0 + Wm / 10;
 }
 
-void Sheet::cell_open(int Wm, int Hm, int w, int h, int face, ColorRef c, std::string_view text)
+void Sheet::draw_open(const Fitted &f, int face, ColorRef c, std::string_view text)
 {
-    Fitted f = fit(Wm, Hm, w, h, bytes_of(text));
     const Font *font = fonts_.get(face, f.w, f.h);
     each_char(text, [&](std::string_view unit) {
         draw_unit(x, y, font, c, unit);
         x += bytes_of(unit) * un.u * f.w / 20;
     });
+}
+
+void Sheet::cell_open(int Wm, int Hm, int w, int h, int face, ColorRef c, std::string_view text)
+{
+    draw_open(fit(Wm, Hm, w, h, bytes_of(text)), face, c, text);
 }
 
 void Sheet::cell_right(int Wm, int Hm, int w, int h, int face, ColorRef c, std::string_view text)
@@ -309,11 +313,7 @@ void Sheet::cell_right(int Wm, int Hm, int w, int h, int face, ColorRef c, std::
     int width = f.w * bytes_of(text) / 2 * un.u;
     if (Wm && width < Wm)
         x += (Wm - width) / 10;
-    const Font *font = fonts_.get(face, f.w, f.h);
-    each_char(text, [&](std::string_view unit) {
-        draw_unit(x, y, font, c, unit);
-        x += bytes_of(unit) * un.u * f.w / 20;
-    });
+    draw_open(f, face, c, text);
 }
 
 void Sheet::fitted(int Wm, int Hm, int w, int h, int face, ColorRef c, std::string_view text)

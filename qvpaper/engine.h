@@ -185,6 +185,8 @@ public:
 
 private:
     void draw_unit(int x, int y, const Font *font, ColorRef color, std::string_view unit);
+    // Character by character, each advancing bytes x u x w / 20.
+    void draw_open(const Fitted &f, int face, ColorRef color, std::string_view text);
     FontCache &fonts_;
     Canvas *dc_ = nullptr;
     std::array<Font, 5> arrows_{};

@@ -18,18 +18,7 @@ std::unique_ptr<Layout> make_horizontal_layout(int &page_number, const JobSettin
     return std::make_unique<HorizontalLayout>(page_number, settings);
 }
 
-int HorizontalLayout::c(int i) const
-{
-    const int t = un.t, B = un.B;
-    const int columns[] = {t + 20,
-                           2 * t + 40,
-                           2 * t + 5 * B + 60,
-                           2 * t + 24 * B + 80,
-                           2 * t + 28 * B + 100,
-                           2 * t + 35 * B + 120,
-                           2 * t + 42 * B + 140};
-    return columns[i];
-}
+int HorizontalLayout::c(int i) const { return table_column(un, i); }
 
 int HorizontalLayout::anchor(int i) const
 {
@@ -248,7 +237,7 @@ void HorizontalLayout::estimated_times()
         s.cell(0, 0, B, H, 0, kBlack, labels[i]);
         s.cell(0, 0, B, H, 1, kBlack, time_text(card.bytes(times[i])));
     }
-    char pace = card.bytes(rd::PACE)[0];
+    char pace = first(card, rd::PACE);
     if (pace == ' ')
         return;
     s.x = x(anchor(6)) + u;

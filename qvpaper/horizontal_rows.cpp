@@ -16,25 +16,6 @@ using rdh = rec::racedhrec;
 using rh = rec::racerhrec;
 using hb = rec::qvbumarec;
 
-char first(ConstRecord r, Field f) { return r.bytes(f)[0]; }
-
-// The horse's prize money: SYOKIN and SYOKIN3 read as one ten-digit amount.
-long long prize_money(ConstRecord horse)
-{
-    std::string_view digits = horse.bytes({"SYOKIN", hb::SYOKIN.off, hb::SYOKIN.width + hb::SYOKIN3.width});
-    long long v = 0;
-    for (char ch : digits)
-        if (ch >= '0' && ch <= '9')
-            v = v * 10 + (ch - '0');
-    return v;
-}
-
-// The four counts of a statistics line: the first, then "－%s－%s－%s".
-std::string rest_of_counts(int a, int b, int c)
-{
-    return "－" + number_text(a) + "－" + number_text(b) + "－" + number_text(c);
-}
-
 } // namespace
 
 void HorizontalLayout::runner_rows(const Bets &bets)
@@ -134,7 +115,7 @@ void HorizontalLayout::horse_cell(int k)
     if (sire_mark(mark_code))
         s.framed(0, 0, B, H, 0, kBlack, "父", "○");
     s.cell(0, 0, B, H, 0, kBlack, horse_text(hb::FNAME));
-    std::string_view aptitude = horse ? aptitude_text(horse->bytes(hb::TKYO)[0]) : "";
+    std::string_view aptitude = horse ? aptitude_text(first(*horse, hb::TKYO)) : "";
     if (!aptitude.empty())
         s.framed(0, 0, B, H, 0, kBlack, aptitude, "○");
     s.x = left + 19 * B * u / 10 - 2 * B * u / 10;
@@ -204,45 +185,31 @@ void HorizontalLayout::jockey_cell(int k)
 void HorizontalLayout::course_record(int k)
 {
     Sheet &s = sheet();
-    ConstRecord card = data().race();
     const int u = un.u, B = un.B, H = un.B, top = row_top(k), s40 = un.s(40);
-    char direction = first(card, rd::USA);
-    int mine = first(card, rd::SHIBADA) == '1' ? (direction == '0'   ? 0
-                                                  : direction == '1' ? 1
-                                                  : direction == '2' ? 2
-                                                                     : -1)
-                                               : (direction == '0' ? 3 : 4);
     for (int i = 0; i < kCategories; ++i) {
         s.x = x(c(4)) + u;
         s.y = top + u * (s40 * i + 10) / 10;
-        ColorRef color = s.color && i == mine ? kHighlight : kBlack;
-        s.cell(0, 0, B, s40, 1, color, number_text(data().course_count(k + 1, i, 0)));
-        s.cell(0, 0, B, s40, 0, color,
-               rest_of_counts(data().course_count(k + 1, i, 1), data().course_count(k + 1, i, 2),
-                              data().course_count(k + 1, i, 3)));
+        CountLine line = course_line(data(), k + 1, i);
+        ColorRef color = s.color && line.mine ? kHighlight : kBlack;
+        s.cell(0, 0, B, s40, 1, color, line.first);
+        s.cell(0, 0, B, s40, 0, color, line.rest);
     }
     s.x = x(c(4)) + u;
     s.y = top + u * (s40 * 5 + 10) / 10 + H * u / 10;
-    s.cell(0, 0, B, H, 0, kBlack,
-           number_text(data().style_count(k + 1, 0)) + rest_of_counts(data().style_count(k + 1, 1),
-                                                                      data().style_count(k + 1, 2),
-                                                                      data().style_count(k + 1, 3)));
+    s.cell(0, 0, B, H, 0, kBlack, style_line(data(), k + 1));
 }
 
 void HorizontalLayout::place_record(int k)
 {
     Sheet &s = sheet();
     const int u = un.u, B = un.B, top = row_top(k), s30 = un.s(30);
-    int mine = code_of(data().race(), rd::RACECD).number(racecode::PLACE);
     for (int i = 0; i < kPlaces; ++i) {
         s.x = x(c(5)) + u;
         s.y = top + u + i * s30 * u / 10;
-        bool here = i == mine;
-        ColorRef color = s.color && here ? kHighlight : kBlack;
-        s.cell(0, 0, B, s30, 1, color, number_text(data().place_count(k + 1, i, 0)));
-        s.cell(0, 0, B, s30, here ? 1 : 0, color,
-               rest_of_counts(data().place_count(k + 1, i, 1), data().place_count(k + 1, i, 2),
-                              data().place_count(k + 1, i, 3)));
+        CountLine line = place_line(data(), k + 1, i);
+        ColorRef color = s.color && line.mine ? kHighlight : kBlack;
+        s.cell(0, 0, B, s30, 1, color, line.first);
+        s.cell(0, 0, B, s30, line.mine ? 1 : 0, color, line.rest);
     }
 }
 

@@ -114,6 +114,19 @@ std::string odds_title(ConstRecord odds, bool quinella)
     return format("■%s前売りオッズ(%2d:%02d発表)", kind, mui(time.c_str(), 2), mui(time.c_str() + 2, 2));
 }
 
+int table_column(const Units &un, int i)
+{
+    const int t = un.t, B = un.B;
+    const int columns[] = {t + 20,
+                           2 * t + 40,
+                           2 * t + 5 * B + 60,
+                           2 * t + 24 * B + 80,
+                           2 * t + 28 * B + 100,
+                           2 * t + 35 * B + 120,
+                           2 * t + 42 * B + 140};
+    return i >= 0 && i < 7 ? columns[i] : 0;
+}
+
 std::string footer_text() { return format("%s %s", "蹄音スコープ", "競馬新聞"); }
 
 std::string error_page_text(std::string_view race_code, int page)

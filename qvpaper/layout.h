@@ -50,6 +50,10 @@ OddsCell vertical_quinella_odds(std::string_view cell, bool color);
 // same for "枠連".
 std::string odds_title(ConstRecord odds, bool quinella);
 
+// The table columns c0 to c6 of the horizontal layout, which are the caption
+// cuts of the vertical one, in tenths of a point.
+int table_column(const Units &un, int i);
+
 struct JobSettings {
     int interval = 60; // the rest interval in days
     int bmargin = 0;   // millimetres

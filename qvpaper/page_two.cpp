@@ -32,13 +32,13 @@ void training_block(Sheet &s, const RaceData &data, int left, int title_y)
                 s.x = left;
                 s.y += line;
                 s.cell(0, 0, s60, H, 0, kBlack, text);
-                char arrow = runner.bytes(t.arrow)[0];
+                char arrow = first(runner, t.arrow);
                 if (arrow != ' ') {
                     s.x += s60 * u / 40;
                     s.arrow(arrow - '0', kBlack);
                 }
             }
-            char after = runner.bytes(rdh::TKAF)[0];
+            char after = first(runner, rdh::TKAF);
             if ((g == 1 && after == '2') || (g == 2 && after == '3')) {
                 s.x = left;
                 s.y += line;

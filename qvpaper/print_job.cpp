@@ -150,6 +150,16 @@ bool page_one(PrintDevice &device, Layout &layout, const Bets &bets)
     return end_page(device) && go_on;
 }
 
+// Page two, when it starts; false when its end fails (a cancel included).
+bool page_two(PrintDevice &device, Layout &layout, const Bets &bets)
+{
+    if (!device.start_page())
+        return true;
+    layout.begin_page(device.canvas());
+    layout.page_two(bets);
+    return end_page(device);
+}
+
 int print_single(QWidget *owner, const char *race_code, Direction d)
 {
     int started = start_job(owner, d);
@@ -180,11 +190,7 @@ int print_single(QWidget *owner, const char *race_code, Direction d)
     }
     if (go_on && st.settings.prints(2)) {
         show("出馬表2/2頁印刷中です。");
-        if (device->start_page()) {
-            layout->begin_page(device->canvas());
-            layout->page_two(Bets());
-            end_page(*device);
-        }
+        page_two(*device, *layout, Bets());
     }
     device->end_document();
     close_progress();
@@ -229,12 +235,8 @@ int print_many(QWidget *owner, int count, const char *codes, const QvpaperParam 
         }
         if (st.settings.prints(2)) {
             show(format("%d頁印刷中です。(2/2)", st.page_number + 1));
-            if (device->start_page()) {
-                layout->begin_page(device->canvas());
-                layout->page_two(d == Direction::horizontal ? bets : Bets());
-                if (!end_page(*device))
-                    break;
-            }
+            if (!page_two(*device, *layout, d == Direction::horizontal ? bets : Bets()))
+                break;
         }
         data.release();
     }

@@ -118,7 +118,7 @@ int RaceData::collect(const char *race_code)
     const std::string date = field_string(code, racecode::DATE);
     date_ = code.number(racecode::DATE);
     distance_ = card.number(rd::KYORI);
-    surface_ = card.bytes(rd::SHIBADA)[0];
+    surface_ = first(card, rd::SHIBADA);
 
     runners_.reset(get_denmah2code(race_code, nullptr));
     if (Records<const rdh>(runners_).empty()) {
@@ -181,8 +181,8 @@ void RaceData::count_runs(Row &row, const char *horse_code)
             continue;
         int column = std::min(order, kOrders) - 1;
         ++row.place[place][column];
-        char surface = run.bytes(rh::SHIBADA)[0];
-        char direction = run.bytes(rh::USA)[0];
+        char surface = first(run, rh::SHIBADA);
+        char direction = first(run, rh::USA);
         int category = -1;
         if (surface == '0')
             category = direction == '0' ? 3 : direction == '1' ? 4 : -1;

@@ -26,6 +26,8 @@ struct racecode {
     static constexpr Field DAY{"DAY", 8, 2};
     static constexpr Field NUMBER{"NUMBER", 10, 2};
 };
+// The first byte of a field: the code of a one-character field.
+inline char first(ConstRecord r, Field f) { return r.bytes(f)[0]; }
 // The race code of a record as a record of its own.
 inline ConstRecord code_of(ConstRecord r, Field race_code) { return ConstRecord(r.at(race_code)); }
 

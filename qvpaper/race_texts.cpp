@@ -17,8 +17,6 @@ using rdh = rec::racedhrec;
 using rh = rec::racerhrec;
 using od = rec::oddsrec;
 
-char first(ConstRecord r, Field f) { return r.bytes(f)[0]; }
-
 bool one_of(int v, std::initializer_list<int> vs) { return std::find(vs.begin(), vs.end(), v) != vs.end(); }
 
 std::string code_name_of(int table, int code)
@@ -370,6 +368,58 @@ std::string win_odds_text(ConstRecord odds, int row)
     if (c == '-' || c == '/' || c == ' ')
         return {};
     return format("%4.1f", odds.number(cell) / 10.0);
+}
+
+long long prize_money(ConstRecord horse)
+{
+    using hb = rec::qvbumarec;
+    std::string_view digits = horse.bytes({"SYOKIN", hb::SYOKIN.off, hb::SYOKIN.width + hb::SYOKIN3.width});
+    long long v = 0;
+    for (char ch : digits)
+        if (ch >= '0' && ch <= '9')
+            v = v * 10 + (ch - '0');
+    return v;
+}
+
+// ---- Statistics ----------------------------------------------------------------------------
+
+namespace {
+
+std::string rest_of_counts(int a, int b, int c)
+{
+    return "－" + number_text(a) + "－" + number_text(b) + "－" + number_text(c);
+}
+
+} // namespace
+
+CountLine course_line(const RaceData &data, int row, int category)
+{
+    ConstRecord card = data.race();
+    char direction = first(card, rd::USA);
+    int mine = first(card, rd::SHIBADA) == '1' ? (direction == '0'   ? 0
+                                                  : direction == '1' ? 1
+                                                  : direction == '2' ? 2
+                                                                     : -1)
+                                               : (direction == '0' ? 3 : 4);
+    return {number_text(data.course_count(row, category, 0)),
+            rest_of_counts(data.course_count(row, category, 1), data.course_count(row, category, 2),
+                           data.course_count(row, category, 3)),
+            category == mine};
+}
+
+CountLine place_line(const RaceData &data, int row, int place)
+{
+    int mine = code_of(data.race(), rd::RACECD).number(racecode::PLACE);
+    return {number_text(data.place_count(row, place, 0)),
+            rest_of_counts(data.place_count(row, place, 1), data.place_count(row, place, 2),
+                           data.place_count(row, place, 3)),
+            place == mine};
+}
+
+std::string style_line(const RaceData &data, int row)
+{
+    return number_text(data.style_count(row, 0)) +
+           rest_of_counts(data.style_count(row, 1), data.style_count(row, 2), data.style_count(row, 3));
 }
 
 // ---- A past run ---------------------------------------------------------------------------

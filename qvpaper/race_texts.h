@@ -71,6 +71,24 @@ std::string stable_centre(ConstRecord runner);
 // The win odds cell of a row: "%4.1f", "☆" for a mark, empty for none.
 std::string win_odds_text(ConstRecord odds, int row);
 
+// The horse's prize money: SYOKIN and SYOKIN3 read as one ten-digit amount.
+long long prize_money(ConstRecord horse);
+
+// ---- Statistics ----------------------------------------------------------------------------
+
+// A statistics line of a row: the first count (number rule), then
+// "－%s－%s－%s" of the other three; mine marks this race's line.
+struct CountLine {
+    std::string first, rest;
+    bool mine = false;
+};
+// Course categories 0 to 5 (this race's: turf by direction 0 to 2, dirt 3
+// or 4) and racecourses 0 to 9 (this race's place).
+CountLine course_line(const RaceData &data, int row, int category);
+CountLine place_line(const RaceData &data, int row, int place);
+// "%s－%s－%s－%s" of the running styles 逃, 先, 差, 追.
+std::string style_line(const RaceData &data, int row);
+
 // ---- A past run ---------------------------------------------------------------------------
 
 // The racecourse as one character (京 ... 函), シン, スウ, スペ or the name.

@@ -14,15 +14,8 @@ using rdh = rec::racedhrec;
 using rh = rec::racerhrec;
 using hb = rec::qvbumarec;
 
-char first(ConstRecord r, Field f) { return r.bytes(f)[0]; }
-
 // Faces of this layout: 0 明朝, 1 ゴシック, 2 Ｐ明朝, 4 @明朝, 5 @ゴシック, 6 @Ｐ明朝.
 constexpr int kMincho = 0, kGothic = 1, kVMincho = 4, kVGothic = 5, kVPMincho = 6;
-
-std::string rest_of_counts(int a, int b, int c)
-{
-    return "－" + number_text(a) + "－" + number_text(b) + "－" + number_text(c);
-}
 
 // The first bytes of a text, cut at a character.
 std::string head_bytes(std::string_view text, std::size_t n)
@@ -71,18 +64,7 @@ std::unique_ptr<Layout> make_vertical_layout(int &page_number, const JobSettings
     return std::make_unique<VerticalLayout>(page_number, settings);
 }
 
-int VerticalLayout::c(int i) const
-{
-    const int t = un.t, H = un.B;
-    const int cuts[] = {t + 20,
-                        2 * t + 40,
-                        2 * t + 5 * H + 60,
-                        2 * t + 24 * H + 80,
-                        2 * t + 28 * H + 100,
-                        2 * t + 35 * H + 120,
-                        2 * t + 42 * H + 140};
-    return cuts[i];
-}
+int VerticalLayout::c(int i) const { return table_column(un, i); }
 
 void VerticalLayout::geometry(const DeviceCaps &caps)
 {
@@ -229,8 +211,8 @@ void VerticalLayout::header_strip()
         s.y = top + u + (i + 1) * line;
         s.cell(0, 0, B, H, kMincho, kBlack, format("%6d", card.number(prizes[i]) / 10000));
     }
-    record_cell(y(58 * H + 120));
-    base_time_cell(y(76 * H + 140));
+    record_cell(y(58 * H + 120), race_record(card), false);
+    record_cell(y(76 * H + 140), base_time(card), true);
     // Estimated times and pace.
     top = y(94 * H + 160);
     const std::pair<int, const char *> labels[] = {{0, "推定タイム"}, {1, "良"}, {4, "重不"}, {9, "予想ペース"}};
@@ -254,9 +236,11 @@ void VerticalLayout::header_strip()
     }
 }
 
-void VerticalLayout::record_cell(int top)
+// The record or the base time: its label, the time, the horse's name in
+// two parts of 8 bytes, the jockey with the weight, the racecourse (the
+// record only) and the date.
+void VerticalLayout::record_cell(int top, const RecordLines &l, bool base)
 {
-    RecordLines l = race_record(data().race());
     if (l.empty())
         return;
     Sheet &s = sheet();
@@ -264,12 +248,16 @@ void VerticalLayout::record_cell(int top)
     const int left = f_.X1 + u;
     s.x = left;
     s.y = top + u;
-    s.cell(0, 0, B, H, kMincho, kBlack, l.label.substr(0, 6) == "レース" ? "レース" : "ＪＲＡ");
+    if (base) {
+        s.cell(0, 0, B, H, kMincho, kBlack, l.label);
+    } else {
+        s.cell(0, 0, B, H, kMincho, kBlack, l.label.substr(0, 6) == "レース" ? "レース" : "ＪＲＡ");
+        s.x = left;
+        s.y += line;
+        s.cell(0, 0, B, H, kMincho, kBlack, "レコード");
+    }
     s.x = left;
-    s.y += line;
-    s.cell(0, 0, B, H, kMincho, kBlack, "レコード");
-    s.x = left;
-    s.y += line;
+    s.y = top + u + 2 * line;
     s.cell(5 * B * u, 2 * H * u, 5 * B, 2 * H, kGothic, kBlack, l.time);
     std::string first8 = head_bytes(l.horse, 8), rest = head_bytes(std::string_view(l.horse).substr(first8.size()), 8);
     s.x = left;
@@ -285,40 +273,10 @@ void VerticalLayout::record_cell(int top)
     s.cell(0, 0, s60, s60, kMincho, kBlack, l.jockey + l.weight);
     s.x = left;
     s.y += step;
-    s.cell(0, 0, s60, s60, kMincho, kBlack, l.place);
+    if (!base)
+        s.cell(0, 0, s60, s60, kMincho, kBlack, l.place);
     s.x = left;
     s.y += step;
-    s.cell(0, 0, s60, s60, kMincho, kBlack, l.date);
-}
-
-void VerticalLayout::base_time_cell(int top)
-{
-    RecordLines l = base_time(data().race());
-    if (l.empty())
-        return;
-    Sheet &s = sheet();
-    const int u = un.u, B = un.B, H = un.B, line = H * u / 10, s60 = un.s(60), step = s60 * u / 10;
-    const int left = f_.X1 + u;
-    s.x = left;
-    s.y = top + u;
-    s.cell(0, 0, B, H, kMincho, kBlack, l.label);
-    s.x = left;
-    s.y += 2 * line;
-    s.cell(5 * B * u, 2 * H * u, 5 * B, 2 * H, kGothic, kBlack, l.time);
-    std::string first8 = head_bytes(l.horse, 8), rest = head_bytes(std::string_view(l.horse).substr(first8.size()), 8);
-    s.x = left;
-    s.y += 2 * line;
-    s.cell(5 * B * u, 0, s60, s60, kGothic, kBlack, first8);
-    if (!rest.empty()) {
-        s.x = left;
-        s.y += step;
-        s.cell(5 * B * u, 0, s60, s60, kGothic, kBlack, rest);
-    }
-    s.x = left;
-    s.y += step;
-    s.cell(0, 0, s60, s60, kMincho, kBlack, l.jockey + l.weight);
-    s.x = left;
-    s.y += 2 * step;
     s.cell(0, 0, s60, s60, kMincho, kBlack, l.date);
 }
 
@@ -389,39 +347,26 @@ void VerticalLayout::runner_column(int k, const Bets &bets)
     s.cell(B * u, 0, B, H, kMincho, kBlack, stable_centre(runner));
 
     // Course and racecourse records.
-    ConstRecord card = data().race();
-    char direction = first(card, rd::USA);
-    int mine = first(card, rd::SHIBADA) == '1' ? (direction == '0'   ? 0
-                                                  : direction == '1' ? 1
-                                                  : direction == '2' ? 2
-                                                                     : -1)
-                                               : (direction == '0' ? 3 : 4);
     const int w = 6 * B / 7;
     for (int i = 0; i < kCategories; ++i) {
         s.x = xl + u;
         s.y = y(c(4)) + u + i * H * u / 10;
-        ColorRef color = s.color && i == mine ? kHighlight : kBlack;
-        s.cell(0, 0, w, H, kGothic, color, number_text(data().course_count(k + 1, i, 0)));
-        s.cell(0, 0, w, H, kMincho, color,
-               rest_of_counts(data().course_count(k + 1, i, 1), data().course_count(k + 1, i, 2),
-                              data().course_count(k + 1, i, 3)));
+        CountLine line = course_line(data(), k + 1, i);
+        ColorRef color = s.color && line.mine ? kHighlight : kBlack;
+        s.cell(0, 0, w, H, kGothic, color, line.first);
+        s.cell(0, 0, w, H, kMincho, color, line.rest);
     }
     s.x = xl + u;
     s.y = y(c(4)) + u + 6 * H * u / 10;
-    s.cell(0, 0, w, H, kMincho, kBlack,
-           number_text(data().style_count(k + 1, 0)) + rest_of_counts(data().style_count(k + 1, 1),
-                                                                      data().style_count(k + 1, 2),
-                                                                      data().style_count(k + 1, 3)));
+    s.cell(0, 0, w, H, kMincho, kBlack, style_line(data(), k + 1));
     const int small = 7 * H / 10;
     for (int i = 0; i < kPlaces; ++i) {
         s.x = xl + u;
         s.y = y(c(5)) + u + i * small * u / 10;
-        bool here = i == place;
-        ColorRef color = s.color && here ? kHighlight : kBlack;
-        s.cell(0, 0, w, small, kGothic, color, number_text(data().place_count(k + 1, i, 0)));
-        s.cell(0, 0, w, small, here ? kGothic : kMincho, color,
-               rest_of_counts(data().place_count(k + 1, i, 1), data().place_count(k + 1, i, 2),
-                              data().place_count(k + 1, i, 3)));
+        CountLine line = place_line(data(), k + 1, i);
+        ColorRef color = s.color && line.mine ? kHighlight : kBlack;
+        s.cell(0, 0, w, small, kGothic, color, line.first);
+        s.cell(0, 0, w, small, line.mine ? kGothic : kMincho, color, line.rest);
     }
 
     Records<const rh> runs = data().last_runs(k + 1);
@@ -454,7 +399,7 @@ void VerticalLayout::horse_cell(int k)
         s.y += line;
     }
     s.vcell(0, 0, B, H, kVMincho, kBlack, horse_text(hb::FNAME), false);
-    std::string_view aptitude = horse ? aptitude_text(horse->bytes(hb::TKYO)[0]) : "";
+    std::string_view aptitude = horse ? aptitude_text(first(*horse, hb::TKYO)) : "";
     if (!aptitude.empty())
         s.framed(0, 0, B, H, kMincho, kBlack, aptitude, "○");
     s.x = xr - u * (B + 10) / 10;
@@ -492,17 +437,11 @@ void VerticalLayout::horse_cell(int k)
     s.vcell(17 * B * u, 0, B, H, kVMincho, kBlack, people, false);
 
     // Prize money.
-    if (horse) {
-        std::string_view digits = horse->bytes({"SYOKIN", hb::SYOKIN.off, hb::SYOKIN.width + hb::SYOKIN3.width});
-        long long prize = 0;
-        for (char ch : digits)
-            if (ch >= '0' && ch <= '9')
-                prize = prize * 10 + (ch - '0');
-        if (prize / 10000 > 0) {
-            s.x = xl + u;
-            s.y = bottom - u * (H + 10) / 10;
-            s.cell(3 * B * u, 0, B, H, kMincho, kBlack, format("%6lld万", prize / 10000));
-        }
+    long long prize = horse ? prize_money(*horse) : 0;
+    if (prize / 10000 > 0) {
+        s.x = xl + u;
+        s.y = bottom - u * (H + 10) / 10;
+        s.cell(3 * B * u, 0, B, H, kMincho, kBlack, format("%6lld万", prize / 10000));
     }
 }
 

@@ -7,6 +7,7 @@
 #define QVPAPER_VERTICAL_H
 
 #include "layout.h"
+#include "race_texts.h"
 
 namespace qv::paper {
 
@@ -41,8 +42,7 @@ private:
     int run_row_height() const { return (13 * un.B + 20) * un.u / 10; }
 
     void header_strip();
-    void record_cell(int top);
-    void base_time_cell(int top);
+    void record_cell(int top, const RecordLines &lines, bool base);
     void runner_column(int k, const Bets &bets);
     void horse_cell(int k);
     void past_run(int k, int j, ConstRecord run, int newer_date);

@@ -5,7 +5,9 @@
 #ifndef QVPAPER_TESTS_PAPER_FIXTURE_H
 #define QVPAPER_TESTS_PAPER_FIXTURE_H
 
+#include "qvpaper/horizontal.h"
 #include "qvpaper/qvpaper.h"
+#include "qvpaper/vertical.h"
 
 #include "platform/recording_canvas.h"
 #include "qvbase/qvbase.h"
@@ -257,14 +259,14 @@ struct Recorded {
     int ends = 0;
 };
 
-// An A4 sheet at the resolution of the settings, less 5 mm margins.
-inline qv::DeviceCaps a4_caps(const qv::paper::PrintSettings &s)
+// An A4 sheet at that resolution, less 5 mm margins.
+inline qv::DeviceCaps a4_caps(int orientation, int resolution = 600)
 {
     qv::DeviceCaps c;
-    c.dpi_x = c.dpi_y = s.resolution;
-    int w = static_cast<int>(200 / 25.4 * s.resolution), h = static_cast<int>(287 / 25.4 * s.resolution);
-    c.width = s.orientation == 2 ? h : w;
-    c.height = s.orientation == 2 ? w : h;
+    c.dpi_x = c.dpi_y = resolution;
+    int w = static_cast<int>(200 / 25.4 * resolution), h = static_cast<int>(287 / 25.4 * resolution);
+    c.width = orientation == 2 ? h : w;
+    c.height = orientation == 2 ? w : h;
     c.printer = true;
     return c;
 }
@@ -304,7 +306,7 @@ public:
     std::unique_ptr<qv::paper::PrintDevice> open(const qv::paper::PrintSettings &settings) override
     {
         recorded.opened.push_back(settings);
-        return std::make_unique<RecordingDevice>(recorded, a4_caps(settings));
+        return std::make_unique<RecordingDevice>(recorded, a4_caps(settings.orientation, settings.resolution));
     }
     // The texts of page i joined, for searching.
     std::string page_text(std::size_t i) const
@@ -418,6 +420,39 @@ public:
         qv::paper::set_ui(nullptr);
     }
     std::size_t pages() const { return printer.recorded.pages.size(); }
+};
+
+// ---- Pages without a job ----------------------------------------------------------------------------
+
+// One race's two pages in a layout, each on a recording canvas.
+struct Pages {
+    qv::paper::RaceData data;
+    int page_number = 0;
+    std::unique_ptr<qv::paper::Layout> layout;
+    qv::RecordingCanvas one, two;
+    Pages(const std::string &race_code, bool vertical, qv::DeviceCaps caps, qv::paper::JobSettings settings = {},
+          const QvpaperParam *bets = nullptr)
+        : one(nullptr, caps), two(nullptr, caps)
+    {
+        EXPECT_EQ(data.collect(race_code.c_str()), 0);
+        layout = vertical ? qv::paper::make_vertical_layout(page_number, settings)
+                          : qv::paper::make_horizontal_layout(page_number, settings);
+        layout->start_race(caps, data);
+        layout->begin_page(one);
+        layout->captions();
+        layout->page_one_blocks(qv::paper::Bets(bets));
+        layout->rules_and_frame();
+        layout->begin_page(two);
+        layout->page_two(qv::paper::Bets(bets));
+    }
+    const qv::paper::HorizontalLayout &horizontal() const
+    {
+        return static_cast<const qv::paper::HorizontalLayout &>(*layout);
+    }
+    const qv::paper::VerticalLayout &vertical() const
+    {
+        return static_cast<const qv::paper::VerticalLayout &>(*layout);
+    }
 };
 
 // ---- Golden files ------------------------------------------------------------------------------------

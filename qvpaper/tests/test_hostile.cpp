@@ -22,27 +22,12 @@ const std::string kRace = "052002120811";
 
 void draw_both(const QvpaperParam *bets)
 {
-    RaceData data;
-    ASSERT_EQ(data.collect(kRace.c_str()), 0);
-    for (bool vertical : {false, true}) {
-        PrintSettings s;
-        s.orientation = vertical ? 2 : 1;
-        qv::DeviceCaps caps = a4_caps(s);
-        qv::RecordingCanvas one(nullptr, caps), two(nullptr, caps);
-        int page = 0;
-        JobSettings settings;
-        settings.color = true;
-        settings.bmargin = 500; // more than the sheet
-        std::unique_ptr<Layout> layout =
-            vertical ? make_vertical_layout(page, settings) : make_horizontal_layout(page, settings);
-        layout->start_race(caps, data);
-        layout->begin_page(one);
-        layout->captions();
-        layout->page_one_blocks(Bets(bets));
-        layout->rules_and_frame();
-        layout->begin_page(two);
-        layout->page_two(Bets(bets));
-        EXPECT_EQ(page, 2);
+    JobSettings settings;
+    settings.color = true;
+    settings.bmargin = 500; // more than the sheet
+    for (int orientation : {1, 2}) {
+        Pages pages(kRace, orientation == 2, a4_caps(orientation), settings, bets);
+        EXPECT_EQ(pages.page_number, 2);
     }
 }
 

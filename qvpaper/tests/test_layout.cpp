@@ -4,9 +4,6 @@
 // blocks, and golden files of whole pages of a small race.
 #include "paper_fixture.h"
 
-#include "qvpaper/horizontal.h"
-#include "qvpaper/vertical.h"
-
 #include <cstring>
 #include <optional>
 #include <string>
@@ -32,36 +29,11 @@ void add_field(int n, const Columns &card = {})
 
 qv::DeviceCaps caps(int orientation, int height = 0)
 {
-    PrintSettings s;
-    s.orientation = orientation;
-    qv::DeviceCaps c = a4_caps(s);
+    qv::DeviceCaps c = a4_caps(orientation);
     if (height)
         c.height = height;
     return c;
 }
-
-// One race's pages on recording canvases.
-struct Pages {
-    RaceData data;
-    int page_number = 0;
-    std::unique_ptr<Layout> layout;
-    qv::RecordingCanvas one, two;
-    Pages(bool vertical, qv::DeviceCaps caps, JobSettings settings = {}, const QvpaperParam *bets = nullptr)
-        : one(nullptr, caps), two(nullptr, caps)
-    {
-        EXPECT_EQ(data.collect(kRace.c_str()), 0);
-        layout = vertical ? make_vertical_layout(page_number, settings) : make_horizontal_layout(page_number, settings);
-        layout->start_race(caps, data);
-        layout->begin_page(one);
-        layout->captions();
-        layout->page_one_blocks(Bets(bets));
-        layout->rules_and_frame();
-        layout->begin_page(two);
-        layout->page_two(Bets(bets));
-    }
-    const HorizontalLayout &horizontal() const { return static_cast<const HorizontalLayout &>(*layout); }
-    const VerticalLayout &vertical() const { return static_cast<const VerticalLayout &>(*layout); }
-};
 
 std::optional<qv::CanvasOp> text_op(const qv::RecordingCanvas &dc, const std::string &text)
 {
@@ -111,7 +83,7 @@ TEST_F(LayoutTest, FrameBandsAndRowsAt600Dpi)
     add_field(18);
     JobSettings settings;
     settings.bmargin = 10;
-    Pages pages(false, caps(1), settings);
+    Pages pages(kRace, false, caps(1), settings);
     const HorizontalLayout::Frame &f = pages.horizontal().frame();
     EXPECT_EQ(f.L, 120);
     EXPECT_EQ(f.T, 80);
@@ -130,7 +102,7 @@ TEST_F(LayoutTest, ANarrowSheetMovesTheFrameLeftAndAShortOneMovesItUp)
     qv::DeviceCaps narrow = caps(1);
     narrow.width = 4000;
     narrow.height = 5000;
-    Pages pages(false, narrow);
+    Pages pages(kRace, false, narrow);
     const HorizontalLayout::Frame &f = pages.horizontal().frame();
     EXPECT_EQ(f.R, 4000);
     EXPECT_EQ(f.L, 120 + 4000 - (120 + 8 * 574));
@@ -141,7 +113,7 @@ TEST_F(LayoutTest, ANarrowSheetMovesTheFrameLeftAndAShortOneMovesItUp)
 TEST_F(LayoutTest, RowsOfOneBracketShareTheBracketColumn)
 {
     add_field(16);
-    Pages pages(false, caps(1));
+    Pages pages(kRace, false, caps(1));
     const HorizontalLayout::Frame &f = pages.horizontal().frame();
     const int c0 = f.L + 8 * (75 + 20) / 10;
     // Horses 15 and 16 are both in bracket 8; 14 is in bracket 7.
@@ -152,7 +124,7 @@ TEST_F(LayoutTest, RowsOfOneBracketShareTheBracketColumn)
 TEST_F(LayoutTest, TheHeaderLineOfARaceEndsAtTheFrame)
 {
     add_field(2);
-    Pages pages(false, caps(1));
+    Pages pages(kRace, false, caps(1));
     const std::string header = "2002年12月８日 ５回中山第８日11レース 有馬記念  １頁";
     std::optional<qv::CanvasOp> op = text_op(pages.one, header);
     ASSERT_TRUE(op) << qv::cp932_to_utf8(pages.one.texts().front());
@@ -168,7 +140,7 @@ TEST_F(LayoutTest, TheHeaderLineOfARaceEndsAtTheFrame)
 TEST_F(LayoutTest, EightRunnersHaveNoQuinellaMatrixAndTheBracketMatrixStandsBelowTheFrame)
 {
     add_field(8);
-    Pages pages(false, caps(1));
+    Pages pages(kRace, false, caps(1));
     EXPECT_FALSE(first_of(pages.one, "■馬連予想オッズ"));
     EXPECT_FALSE(first_of(pages.two, "■馬連予想オッズ"));
     std::optional<qv::CanvasOp> first;
@@ -186,7 +158,7 @@ TEST_F(LayoutTest, EightRunnersHaveNoQuinellaMatrixAndTheBracketMatrixStandsBelo
 TEST_F(LayoutTest, AShortSheetLeavesTheQuinellaMatrixForPageTwo)
 {
     add_field(18);
-    Pages pages(false, caps(1, 6000));
+    Pages pages(kRace, false, caps(1, 6000));
     const HorizontalLayout::Marks &m = pages.horizontal().marks();
     EXPECT_FALSE(m.quinella_on_one);
     EXPECT_TRUE(m.bracket_placed) << "the bracket matrix still fits under the table";
@@ -212,7 +184,7 @@ TEST_F(LayoutTest, OddsCellsInFaceAndColourByValue)
     add_odds(kRace, "00095" + std::string(85, '-'), brackets, pairs);
     JobSettings color;
     color.color = true;
-    Pages pages(false, caps(1), color);
+    Pages pages(kRace, false, caps(1), color);
     std::optional<qv::CanvasOp> low = first_of(pages.one, "9.5"), high = first_of(pages.one, "123.4"),
                                 mark = text_op(pages.one, "※");
     ASSERT_TRUE(low);
@@ -253,7 +225,7 @@ TEST_F(LayoutTest, PastRunCellsWithTheirMarks)
              {"TK1F", q("12.5")}});
     // Horse 3: a win 30 days before (no rest mark).
     add_run("052002110801", "1000003", {{"CYAKJUN", q(" 1")}});
-    Pages pages(false, caps(1));
+    Pages pages(kRace, false, caps(1));
     const HorizontalLayout::Frame &f = pages.horizontal().frame();
     EXPECT_TRUE(first_of(pages.one, "失格"));
     EXPECT_TRUE(text_op(pages.one, "③")) << "the arrival order and the corner 43";
@@ -284,7 +256,7 @@ TEST_F(LayoutTest, TrainingAndCommentBlocksOfPageTwo)
     add_run("052002111005", "1000001", {{"TOKU7", q("ジャパンＣ")}, {"KAI", q("05")}, {"KAISAI", q("08")}});
     add_text(0, "052002111005", "1000001", "前走（３着）　直線でよく伸びた");
     add_text(1, "052002111005", "1000001", "次走も期待");
-    Pages pages(false, caps(1));
+    Pages pages(kRace, false, caps(1));
     std::vector<std::string> texts = pages.two.texts();
     auto at = [&](const std::string &t) {
         auto it = std::find(texts.begin(), texts.end(), t);
@@ -312,7 +284,7 @@ TEST_F(LayoutTest, TrainingAndCommentBlocksOfPageTwo)
 TEST_F(LayoutTest, NoTextsNoCommentBlock)
 {
     add_field(2);
-    Pages pages(false, caps(1));
+    Pages pages(kRace, false, caps(1));
     EXPECT_TRUE(text_op(pages.two, "■"));
     int titles = 0;
     for (const std::string &t : pages.two.texts())
@@ -329,7 +301,7 @@ TEST_F(LayoutTest, BetLinesBesideTheBracketMatrix)
     std::strcpy(bets.labels[0], "理論");
     std::strcpy(bets.bet_types[0], "馬連");
     std::strcpy(bets.bets[0], "１-２ ");
-    Pages pages(false, caps(1), {}, &bets);
+    Pages pages(kRace, false, caps(1), {}, &bets);
     std::string joined = joined_text(pages.one);
     EXPECT_NE(joined.find("■買い目情報R1理論馬連：１-２"), std::string::npos) << qv::cp932_to_utf8(joined);
     EXPECT_TRUE(pages.horizontal().marks().bet_lines);
@@ -342,7 +314,7 @@ TEST_F(LayoutTest, VerticalFrameNarrowedByTheBottomMargin)
     add_field(18);
     JobSettings settings;
     settings.bmargin = 10;
-    Pages pages(true, caps(2), settings);
+    Pages pages(kRace, true, caps(2), settings);
     const VerticalLayout::Frame &f = pages.vertical().frame();
     EXPECT_EQ(caps(2).width - f.R, 235);
     EXPECT_EQ(f.L, f.R - 8 * (550 + 320 * 18 + 40) / 10);
@@ -359,7 +331,7 @@ TEST_F(LayoutTest, VerticalQuinellaMatrixInTwoTables)
         exec("delete from QVDEN2");
         exec("delete from QVHORSE");
         add_field(n);
-        Pages pages(true, caps(2));
+        Pages pages(kRace, true, caps(2));
         EXPECT_TRUE(first_of(pages.one, "■馬連予想オッズ123456789"));
         // One header rule from the sheet's left per table: the bracket
         // matrix's, then one or two of the quinella matrix.
@@ -375,7 +347,7 @@ TEST_F(LayoutTest, VerticalNewestRunStandsInTheLowestRow)
 {
     add_field(2);
     add_run("052002092901", "1000001", {{"CYAKJUN", q(" 4")}, {"KAI", q("07")}});
-    Pages pages(true, caps(2));
+    Pages pages(kRace, true, caps(2));
     const VerticalLayout::Frame &f = pages.vertical().frame();
     const int c6 = f.T + 8 * (2 * 75 + 42 * 50 + 140) / 10, row = (13 * 50 + 20) * 8 / 10;
     std::optional<qv::CanvasOp> meeting = text_op(pages.one, "７");
@@ -431,10 +403,10 @@ TEST_F(LayoutTest, GoldenPagesOfASmallRace)
     std::strcpy(bets.bets[1], "１-２-３ ");
     JobSettings color;
     color.color = true;
-    Pages horizontal(false, caps(1), color, &bets);
+    Pages horizontal(kRace, false, caps(1), color, &bets);
     expect_golden("horizontal_page1.txt", horizontal.one.dump());
     expect_golden("horizontal_page2.txt", horizontal.two.dump());
-    Pages vertical(true, caps(2), color, &bets);
+    Pages vertical(kRace, true, caps(2), color, &bets);
     expect_golden("vertical_page1.txt", vertical.one.dump());
     expect_golden("vertical_page2.txt", vertical.two.dump());
 }
