@@ -364,6 +364,46 @@ TEST_F(LayoutTest, VerticalNewestRunStandsInTheLowestRow)
     EXPECT_EQ(marks, 1);
 }
 
+TEST_F(LayoutTest, VerticalBetTextsInPartsOfSixOrNineBytes)
+{
+    add_field(2);
+    QvpaperParam bets = {};
+    std::memcpy(bets.race_code, kRace.c_str(), 12);
+    bets.lines = 2;
+    std::strcpy(bets.bet_types[0], "馬連");
+    std::string pairs;
+    for (int i = 0; i < 8; ++i)
+        pairs += "１-２ ";
+    std::strcpy(bets.bets[0], (pairs + "９-８ ").c_str());
+    std::strcpy(bets.bet_types[1], "３連複");
+    std::string trios;
+    for (int i = 0; i < 5; ++i)
+        trios += "１-２-３ ";
+    std::strcpy(bets.bets[1], (trios + "７-８-９ ").c_str());
+    Pages pages(kRace, true, caps(2), {}, &bets);
+    std::vector<qv::CanvasOp> ops = pages.one.ops_of(qv::OpKind::text);
+    auto after = [&](const std::string &text, std::size_t from) {
+        for (std::size_t i = from; i < ops.size(); ++i)
+            if (ops[i].text == text)
+                return i;
+        return ops.size();
+    };
+    // Characters are 20 pixels a byte; lines 40 pixels apart.
+    std::size_t colon = after("：", 0);
+    ASSERT_LT(colon + 1, ops.size());
+    const qv::Point first = ops[colon + 1].at;
+    EXPECT_EQ(first.x, 8 * 20) << "after the 8 bytes of \"　馬連：\"";
+    std::optional<qv::CanvasOp> ninth = text_op(pages.one, "９");
+    ASSERT_TRUE(ninth);
+    EXPECT_EQ(ninth->at, (qv::Point{8 / 2 * 50 * 8 / 10, first.y + 40})) << "the ninth part starts a line";
+    std::size_t second_colon = after("：", colon + 1);
+    ASSERT_LT(second_colon + 1, ops.size());
+    std::optional<qv::CanvasOp> sixth = text_op(pages.one, "７");
+    ASSERT_TRUE(sixth);
+    EXPECT_EQ(sixth->at, (qv::Point{10 / 2 * 50 * 8 / 10, ops[second_colon + 1].at.y + 40}))
+        << "the sixth part of ３連複 starts a line";
+}
+
 // ---- Golden pages -----------------------------------------------------------------------------
 
 TEST_F(LayoutTest, GoldenPagesOfASmallRace)
