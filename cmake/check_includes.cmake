@@ -30,7 +30,8 @@ set(links_qvloader "qvbase;qvstore;qvutil;qvfetch;qvdial")
 set(links_qvsplash "qvbase;qvdib")
 set(links_qvcompact "qvstore")
 set(links_qvprint "qvpaper;qvmodel;qvbase;qvutil")
-set(links_platform "qvutil")
+# platform_qt_services is the Qt side of qvbase's window and progress hooks.
+set(links_platform "qvutil;qvbase")
 # Tests may also reach what the tests of their folder need besides.
 set(test_links_qvbet "qvbet2")
 
@@ -38,7 +39,8 @@ set(links_tools "*")
 set(links_bench "*")
 
 # Headers of a folder that other folders may include, besides <folder>/<folder>.h.
-set(public_qvbase "qvbase/records.h")
+# state.h: the reset of qvbase's process-wide state, for other folders' tests.
+set(public_qvbase "qvbase/records.h;qvbase/state.h")
 set(public_ZbGrid "ZbGrid/grid_model.h")
 set(public_qvbet "qvbet/pat.h;qvbet/terminal.h")
 set(public_qvstore "qvstore/layouts/*")

@@ -32,8 +32,9 @@ extern "C" {
 // The callback of long calculations: (current, total, text, generation, a, b);
 // its result is ignored here.
 typedef int (*QvScpCallback)(int current, int total, const char *text, int generation, double a, double b);
-// The processing window of a program: shows one progress text; with_total is
-// 1 when the text carries both a number and a total.
+// The processing window of a program: shows one progress text (with the wait
+// cursor, the window in front, and repaints done before the lookup goes on);
+// with_total is 1 when the text carries both a number and a total.
 typedef void (*QvScpWindowHook)(void *context, const char *text, int with_total);
 // The status line of the database open.
 typedef int (*QvInitCallback)(const char *text);
@@ -42,13 +43,20 @@ typedef void (*QvWaitHook)(void *context);
 
 // Reports a progress text: the text, then " (n/total)" when both are above 0,
 // " (n)" when only n is. With a callback set, calls with a total other than 0
-// report nothing and calls with n above 0 go to the callback; the window hook
-// then receives the text. Always 0.
+// report nothing and calls with n above 0 go to the callback; then, while the
+// processing window is open, the window hook receives the text. Always 0.
 int show_SCP_message(const char *text, int n, int total);
 void set_SCP_callback(QvScpCallback callback);                 // null removes it
 void set_SCP_window_hook(QvScpWindowHook hook, void *context); // null removes it
+// Opens the processing window over parent (null: none) through the user
+// interface hooks; opens nest, the window closing with the last destroy.
+// Without hooks only the open state changes. Always 0.
+int create_SCP_wnd(void *parent, int unused);
+void destroy_SCP_wnd();
 
-// Non-zero while the process has released the user data to a registration run.
+// Non-zero while the user data are held by a registration run: a process
+// (this one or another) holds the registration lock "qvreg.lck" of the data
+// folder, or set_locked (tests) said so.
 int is_locked();
 void set_locked(int locked);
 
@@ -57,12 +65,148 @@ void set_locked(int locked);
 const char *get_data_path();
 void set_data_path(const char *path);
 
-void register_init_callback(QvInitCallback callback); // null removes it
+// Installs the status-line callback (null removes it); returns the previous.
+QvInitCallback register_init_callback(QvInitCallback callback);
 void call_init_callback(const char *text);
 
 void set_wait_hook(QvWaitHook hook, void *context);
 // Waits that long without spinning; returns the millisecond clock read last.
 unsigned int wait_sleep(int milliseconds);
+
+// ---- Process coordination ---------------------------------------------------------
+
+// Program kinds: 0 qvdesk, 1 qvloader, 2 qvtheory, 3 qvprint, 4 qvpredict,
+// 5 qvupdate.
+// The single-instance test: 0 when this is the first instance of the kind,
+// which then holds the kind's lock until it ends and may write the user
+// files; 1 when another instance holds it (its marked window is asked to
+// come to the front). 0 for a kind outside 0 to 5.
+int find_prev_wnd(int kind);
+// Marks a program's main window (any non-null handle of the program's own)
+// as the kind's: writes the mark "qv-kind<k>.mark" of this process in the
+// runtime folder and serves raise requests on the socket "qv-kind<k>.sock"
+// (through the watch hook). 1 marked; 0 for a null window, a kind outside 0
+// to 5 or a mark that cannot be written.
+int set_prop(void *window, int kind);
+// Removes this process's mark of the kind from that window: the removed
+// value (kind + 1), or 0 when the window did not carry it.
+int remove_prop(void *window, int kind);
+// 1 while a process that is alive marks a window of the kind, else 0.
+int find_wnd(int kind);
+
+// What a program's user interface does for the library; each may be null.
+typedef struct QvUiHooks {
+    void *context;
+    // Restores the marked window when minimised and brings it and its active
+    // popup to the front (another start of the program asked for it).
+    void (*raise_window)(void *context, void *window, int kind);
+    // Starts (active 1) or stops (0) watching a descriptor; when it becomes
+    // readable the program calls qvb_serve_requests.
+    void (*watch_requests)(void *context, int fd, int active);
+    // Opens the processing window over parent (null: none) and closes it; its
+    // texts go to the window hook (set_SCP_window_hook).
+    void (*open_scp)(void *context, void *parent);
+    void (*close_scp)(void *context);
+} QvUiHooks;
+void qvb_set_ui_hooks(const QvUiHooks *hooks); // null removes them
+// Answers the raise requests waiting on this process's mark sockets (the
+// raise hook runs for each); the number answered. Never blocks for long.
+int qvb_serve_requests(void);
+
+// ---- Database open and close --------------------------------------------------------
+
+// Opens the database of a program. The data folder ("..\data\" or a path
+// with "/") becomes the user data folder; the database file is the first
+// present of "zxdb.mdb", "zxdba.mdb", "zxdbb.mdb", "zxdbc.mdb", "zxdbt.mdb"
+// in the folder "..\dbf\" beside it. Mode 0 (the registration manager)
+// only finds the file; mode 1 (the database object) also connects
+// (QVB_start) and loads the code tables and the user lists kept in memory.
+// 0 done; -1 when no file is found, the connect or the code tables fail (the
+// connection is then closed again), for another mode or while a mode-1 open
+// is not closed.
+int init_db(const char *data_folder, int mode);
+// Closes what init_db mode 1 opened (mode 1; nothing for another mode or
+// when nothing is open). Nothing is written.
+void term_db(int mode);
+// The end of a program: writes back the histories marked for writing, drops
+// the registration lock and closes a mode-1 open.
+void term_db_ex();
+// The database file found by init_db ("" before or when none was found), and
+// 1 when it carries the old name "zxdb.mdb".
+const char *get_mdb_path();
+int is_old_mdb();
+// One line "%-14s%s\r\n" (file, version) per file of the suite.
+const char *get_use_file_version();
+// The betting terminal's folder with its trailing separator, or empty.
+void set_patpath(const char *folder);
+
+// ---- Registration and download history, register_zol ---------------------------------
+//
+// The histories of the registration manager: "zolhist.dat" (which archive
+// brought the races of each race day and place, and the race calendar) and
+// "dlhist.dat" (42-byte _tagDLHISTREC records) in the data folder. Both live
+// in memory from init_history_data to term_db_ex; marked for writing, they
+// are written after every registered file and every download, and at the end.
+
+// The progress callback of a registration (QVB_register's).
+typedef int (*QvRegisterProgress)(int current, int total, const char *text);
+
+// Loads both histories of the folder (a missing file is an empty history).
+// 0; -1 for no folder or a file that cannot be read or is damaged: that
+// history stays unloaded ("no history") and its file is never written.
+int init_history_data(const char *data_folder);
+// Marks both histories to be written back.
+void set_history_write();
+// Names the archive whose files are registered next (its name in lower case
+// without extension, "ab" read as "ib", gives the kind and the date the
+// history records) and takes the registration lock of the data folder; an
+// empty path or null ends the run: the name is forgotten, the lock dropped.
+void set_arcfilename(const char *path);
+// Registers one data file: types 0 to 3, 6, 8, 9, 12, 14, 15 and 99 through
+// QVB_register; 4, 5, 7, 10 and 13 through QVB_register, each committed race
+// recorded in the registration history; 11 a race calendar file (164-byte
+// entries) merged into the registration history (-1 when it cannot be read
+// or is damaged; nothing is merged then). 0 registered; negative on failure
+// and for any other type.
+int register_zol(int type, const char *path, QvRegisterProgress progress);
+// Whether an archive (a file name, any case, with or without extension) is
+// registered: 1 yes, or its race day has no races; 0 the day is known but
+// not the archive; -1 no history, a prefix other than ib, ab, kd, lb, hz, hb
+// and j, a date that is not yymmdd (years above 79 are 19yy) or a day the
+// history does not know. Results, confirmed odds and results comments count
+// from any archive of their kind; race cards and forecast odds only from
+// that very archive.
+int is_history_exist_file(const char *name);
+// Race days up to today ("yyyymmdd") that have races and lack some of the
+// asked archive kinds (flags[k] non-zero and not '0' asks kind k, k < n: 0
+// results, 1 confirmed odds, 2 results comments, 3 race cards, 4 forecast
+// odds, 5 race-card comments): 18-byte _tagNOUPDATEREC rows, newest first,
+// with flag byte 8 + k 1 for each missing asked kind. A day of today's year
+// is left out when a later day of that year up to today at one of its
+// racecourses has the highest missing kind. Null when there is no history,
+// today is not 8 digits or memory runs out.
+void *check_no_updatefile(const char *today, const char *flags, int n);
+// The archive name of a row's date for a history index (0 to 12): "hz", "hb",
+// "j", "ib", "kd", "d", "e", "g", "f", "mb", "lb", "ab" or "nd", then
+// characters 2 to 7 of the date and ".lzh", into buffer (13 bytes). Only
+// the dated kinds (0 to 4, 9 to 12) name real archives. Null (buffer empty)
+// for another index or no row.
+char *make_zol_filename(char *buffer, const _tagNOUPDATEREC *row, int kind);
+// Fills a download entry: today's date, the history index's character ("0"
+// to "9", "A" to "C"), "1" for LAN (lan non-zero) else "0", the ISP and file
+// names blank-padded, count "01", the price "%05d", CR LF. 0; -1 for no
+// entry or an index outside 0 to 12.
+int get_dl_histitem(_tagDLHISTREC *entry, const char *file, const char *isp, int lan, int kind, int price);
+// Stores a download: an entry of the same date, file and ISP counts one more
+// (at most 99); another is added with count "01", the history kept in order
+// of date, then file name. 0; -1 when the date is not 8 digits, memory runs
+// out or the history marked for writing cannot be written.
+int set_dl_hist(const _tagDLHISTREC *entry);
+// The download entries whose bytes start with the prefix (all for null or
+// ""), in history order; null when memory runs out.
+void *get_dl_hist(const char *prefix);
+// 1 when an entry's file name starts with the name (not empty), else 0.
+int is_dl_hist(const char *file);
 
 // ---- User-made race cards and manual changes --------------------------------------
 

@@ -970,6 +970,60 @@ struct codeentry {
     static_assert(covers(kFields, kSize));
 };
 
+// ---- Download history entry (42 bytes, the records of "dlhist.dat") ----------------
+struct dlhistrec {
+    static constexpr int kSize = 42;
+    static constexpr Field DATE{"DATE", 0, 8}; // of the download, yyyymmdd
+    static constexpr Field KIND{"KIND", 8, 1}; // history index "0".."9", "A".."C"
+    static constexpr Field LAN{"LAN", 9, 1};   // "1" LAN, "0" dial-up
+    static constexpr Field ISP{"ISP", 10, 10};
+    static constexpr Field FILE{"FILE", 20, 13}; // archive name
+    static constexpr Field COUNT{"COUNT", 33, 2, '0', true};
+    static constexpr Field PRICE{"PRICE", 35, 5, '0', true};
+    static constexpr Field CRLF{"CRLF", 40, 2};
+    static constexpr Field kFields[] = {DATE, KIND, LAN, ISP, FILE, COUNT, PRICE, CRLF};
+    static_assert(covers(kFields, kSize));
+};
+
+// ---- Missing-update row (18 bytes) -------------------------------------------------
+// The date, then one flag byte per asked archive kind: byte value 1 missing,
+// 0 not (and 0 in the bytes of kinds not asked).
+struct noupdaterec {
+    static constexpr int kSize = 18;
+    static constexpr Field DATE{"DATE", 0, 8};
+    static constexpr Field FLAGS{"FLAGS", 8, 10};
+    static constexpr Field kFields[] = {DATE, FLAGS};
+    static_assert(covers(kFields, kSize));
+};
+
+// ---- Race calendar entry (164 bytes, the records of "zbd_cal.qv2") -----------------
+// A race day and up to three meetings; a meeting with 0 races is no meeting.
+struct calendarrec {
+    static constexpr int kSize = 164;
+    static constexpr int kMeetings = 3;
+    static constexpr Field DATE{"DATE", 0, 8};
+    static constexpr Field COUNT{"COUNT", 8, 1}; // meetings of the day
+    static constexpr Field MEETING1{"MEETING1", 9, 50};
+    static constexpr Field MEETING2{"MEETING2", 59, 50};
+    static constexpr Field MEETING3{"MEETING3", 109, 50};
+    static constexpr Field RESERVED{"RESERVED", 159, 5};
+    static constexpr Field kFields[] = {DATE, COUNT, MEETING1, MEETING2, MEETING3, RESERVED};
+    static_assert(covers(kFields, kSize));
+    static constexpr Field kMeeting[kMeetings] = {MEETING1, MEETING2, MEETING3};
+};
+
+// ---- One meeting of a race calendar entry (50 bytes) -------------------------------
+struct calendarmeeting {
+    static constexpr int kSize = 50;
+    static constexpr Field BASYOCD{"BASYOCD", 0, 2};
+    static constexpr Field KAI{"KAI", 2, 2};
+    static constexpr Field KAISAI{"KAISAI", 4, 2};
+    static constexpr Field RACES{"RACES", 6, 2}; // number of races
+    static constexpr Field RESERVED{"RESERVED", 8, 42};
+    static constexpr Field kFields[] = {BASYOCD, KAI, KAISAI, RACES, RESERVED};
+    static_assert(covers(kFields, kSize));
+};
+
 } // namespace qv::base::rec
 
 // ---- Past runs, odds, comments and pedigrees ---------------------------------------
@@ -1276,5 +1330,13 @@ struct _tagRESULTCONDREC {
 static_assert(sizeof(_tagRESULTROWREC) == 724 && sizeof(_tagHORSECONDREC) == 264);
 static_assert(sizeof(_tagSIRECONDREC) == 220 && sizeof(_tagJOCKEYCONDREC) == 136);
 static_assert(sizeof(_tagSTABLECONDREC) == 132 && sizeof(_tagRESULTCONDREC) == 320);
+
+struct _tagDLHISTREC {
+    char bytes[qv::base::rec::dlhistrec::kSize];
+};
+struct _tagNOUPDATEREC {
+    char bytes[qv::base::rec::noupdaterec::kSize];
+};
+static_assert(sizeof(_tagDLHISTREC) == 42 && sizeof(_tagNOUPDATEREC) == 18);
 
 #endif
