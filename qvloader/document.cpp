@@ -120,6 +120,14 @@ std::string file_name_of(const std::string &path)
     return at == std::string::npos ? path : path.substr(at + 1);
 }
 
+bool droppable_archive(const std::string &path)
+{
+    if (path.size() < 3)
+        return false;
+    std::string_view tail = std::string_view(path).substr(path.size() - 3);
+    return tail == "lzh" || tail == "LZH";
+}
+
 int percent_of(long long current, long long total)
 {
     if (total == 0)

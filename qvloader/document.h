@@ -137,6 +137,9 @@ private:
 
 // The file name of a path (after its last "\" or "/").
 std::string file_name_of(const std::string &path);
+// Drag and drop takes a path whose last three characters are exactly "lzh"
+// or "LZH".
+bool droppable_archive(const std::string &path);
 // The percentage of current in total without overflow (0 when total is 0).
 int percent_of(long long current, long long total);
 

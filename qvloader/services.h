@@ -9,6 +9,7 @@
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
 
+#include <memory>
 #include <string>
 
 namespace qv::loader {
@@ -48,6 +49,10 @@ public:
     // ---- Other programs ----
     virtual bool find_wnd(int kind) = 0;
 };
+
+// The services of the real libraries: the database layer and qvbase (the
+// histories of init_history_data, the registration lock of set_arcfilename).
+std::unique_ptr<LoaderServices> make_qvbase_services();
 
 } // namespace qv::loader
 
