@@ -47,11 +47,11 @@ int main(int argc, char **argv)
     {
         qv::loader::LoaderWindow window(*services, secrets, {profile, paths, compact});
         window.show();
-        set_prop(&window, 1);
+        set_prop(static_cast<QWidget *>(&window), 1);
         if (profile.get_int("OPTION", "LASTCOMPACT", 0) == 0)
             profile.write_int("OPTION", "LASTCOMPACT", ut2jd(qv::today()));
         rc = app.exec();
-        remove_prop(&window, 1);
+        remove_prop(static_cast<QWidget *>(&window), 1);
     }
     term_db_ex();
     return rc;

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
@@ -41,6 +42,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 
 namespace qv::loader {
@@ -112,9 +115,29 @@ LoaderWindow::LoaderWindow(LoaderServices &services, SecretStore &secrets, Confi
     compact_timer_.setInterval(config_.watch_ms);
     connect(&compact_timer_, &QTimer::timeout, this, [this] { optimiser_tick(); });
 
+    restore_placement();
     if (doc_.has_downloaded_archives())
         post_command(kCmdImport);
     update_actions();
+}
+
+void LoaderWindow::restore_placement()
+{
+    // Ten numbers joined by ":": flags, show state, the minimised and
+    // maximised positions, then the normal rectangle.
+    std::string text = config_.profile.get_string("Settings", "WindowPos");
+    int v[10];
+    if (std::sscanf(text.c_str(), "%d:%d:%d:%d:%d:%d:%d:%d:%d:%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                    &v[7], &v[8], &v[9]) != 10)
+        return;
+    if (v[8] > v[6] && v[9] > v[7])
+        setGeometry(v[6], v[7], v[8] - v[6], v[9] - v[7]);
+    if (v[0] & 2)
+        setWindowState(Qt::WindowMaximized);
+    QByteArray state = QByteArray::fromBase64(
+        QByteArray::fromStdString(config_.profile.get_string("ControlBars\\State", "State")));
+    if (!state.isEmpty())
+        restoreState(state);
 }
 
 LoaderWindow::~LoaderWindow()
@@ -407,6 +430,7 @@ void LoaderWindow::closeEvent(QCloseEvent *event)
                                  qv::format("%d:%d:%d:%d:%d:%d:%d:%d:%d:%d", isMaximized() ? 2 : 0,
                                             isMinimized() ? 2 : 1, -1, -1, -1, -1, x(), y(), x() + width(),
                                             y() + height()));
+    config_.profile.write_string("ControlBars\\State", "State", saveState().toBase64().toStdString());
     event->accept();
 }
 

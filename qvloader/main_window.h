@@ -82,6 +82,7 @@ protected:
 
 private:
     void build_menus();
+    void restore_placement();
     void update_actions();
     void refresh_history();
     void open_archives();
