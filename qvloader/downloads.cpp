@@ -3,6 +3,7 @@
 #include "loader_texts.h"
 #include "members.h"
 
+#include "qvbase/records.h"
 #include "qvdial/qvdial.h"
 #include "qvfetch/qvfetch.h"
 
@@ -21,17 +22,8 @@ std::string g_last_text; // the text DownloadProgress logged last, program-wide
 constexpr const char *kSabunName = "k-data.lzh";
 constexpr const char *kSabunUrl = "http://guest.zol.example.jp/zol/k-data.lzh";
 
-// Fields of the 42-byte download-history entry.
-namespace dl {
-constexpr qv::Field DATE{"DATE", 0, 8};
-constexpr qv::Field KIND{"KIND", 8, 1};
-constexpr qv::Field CONNECTION{"CONNECTION", 9, 1};
-constexpr qv::Field ISP{"ISP", 10, 10};
-constexpr qv::Field FILE{"FILE", 20, 13};
-constexpr qv::Field COUNT{"COUNT", 33, 2};
-constexpr qv::Field PRICE{"PRICE", 35, 5};
-constexpr int kSize = 42;
-} // namespace dl
+// The 42-byte download-history entry.
+using dl = qv::base::rec::dlhistrec;
 
 bool history_checked_kind(int kind)
 {
@@ -484,7 +476,7 @@ std::vector<std::vector<std::string>> history_rows(const qv::Block &history)
         qv::ConstRecord r(history.record(i));
         const ArchiveKind *k = archive_kind_of_history_char(r.bytes(dl::KIND)[0]);
         rows.push_back({LoaderTexts::history_date(r.number(dl::DATE)), k ? k->name : "", r.text(dl::FILE),
-                        r.text(dl::ISP), std::string(LoaderTexts::history_connection(r.bytes(dl::CONNECTION)[0])),
+                        r.text(dl::ISP), std::string(LoaderTexts::history_connection(r.bytes(dl::LAN)[0])),
                         qv::format("%2d", r.number(dl::COUNT)), qv::format("%7d", r.number(dl::PRICE))});
     }
     return rows;
