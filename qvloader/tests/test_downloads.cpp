@@ -10,6 +10,8 @@
 #include "secret_store.h"
 
 #include "platform/scripted_dialup.h"
+#include "qvbase/qvbase.h"
+#include "qvbase/state.h"
 #include "qvdial/qvdial.h"
 
 using qv::loader::DownloadChoice;
@@ -438,5 +440,36 @@ TEST(DownloadOptions, ThePasswordGoesToTheSecretStoreOnly)
     EXPECT_EQ(qv::loader::isp_choices("gone"), (std::vector<std::string>{"BIGLOBE", "@nifty"}));
     EXPECT_EQ(qv::loader::stored_first({"a", "b", "c"}, "c"), (std::vector<std::string>{"c", "a", "b"}));
     EXPECT_EQ(qv::loader::split_arguments("-x \"a b\"  c"), (std::vector<std::string>{"-x", "a b", "c"}));
+    fs::remove_all(dir);
+}
+
+TEST(DownloadHistory, TheRealHistoryCountsADownloadTwice)
+{
+    char pattern[] = "hist_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    fs::path dir = fs::absolute(pattern);
+    fs::create_directories(dir / "data");
+    qv::set_today(20260207);
+    std::string data = (dir / "data").string() + "/";
+    ASSERT_EQ(init_history_data(data.c_str()), 0);
+    set_history_write();
+    auto services = qv::loader::make_qvbase_services();
+    EXPECT_EQ(services->add_dl_hist("ib260207.lzh", "BIGLOBE", false, 3, 240), 0);
+    EXPECT_EQ(services->add_dl_hist("ib260207.lzh", "BIGLOBE", false, 3, 240), 0);
+    EXPECT_EQ(services->add_dl_hist("nd260207.lzh", "@nifty", true, 12, 40), 0);
+    EXPECT_TRUE(services->is_dl_hist("nd260207.lzh"));
+    EXPECT_FALSE(services->is_dl_hist("nd260214.lzh"));
+    qv::Block history = services->dl_hist();
+    ASSERT_EQ(history.count(), 2);
+    auto rows = qv::loader::history_rows(history);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2026/ 2/ 7", "成績＋馬", "ib260207.lzh", "BIGLOBE", "ﾀﾞｲﾔﾙｱｯﾌﾟ", " 2",
+                                                 "    240"}));
+    auto totals = qv::loader::download_totals(history, 20260201, 20260228);
+    EXPECT_EQ(totals[3].count, 2);
+    EXPECT_EQ(totals[3].amount, 480);
+    EXPECT_EQ(totals[13].amount, 520);
+    term_db_ex();
+    qv::base::reset_state();
+    qv::set_today(0);
     fs::remove_all(dir);
 }
