@@ -326,6 +326,7 @@ void LoaderWindow::archives_changed()
         archives_->setCurrentItem(item);
         archives_->scrollToItem(item);
     }
+    update_actions();
 }
 
 void LoaderWindow::post_command(int id)
