@@ -134,18 +134,22 @@ void LoaderWindow::restore_placement()
         setGeometry(v[6], v[7], v[8] - v[6], v[9] - v[7]);
     if (v[0] & 2)
         setWindowState(Qt::WindowMaximized);
-    QByteArray state = QByteArray::fromBase64(
-        QByteArray::fromStdString(config_.profile.get_string("ControlBars\\State", "State")));
+    QByteArray state =
+        QByteArray::fromBase64(QByteArray::fromStdString(config_.profile.get_string("ControlBars\\State", "State")));
     if (!state.isEmpty())
         restoreState(state);
 }
 
 LoaderWindow::~LoaderWindow()
 {
-    // The navigator runs on; only our watch of it ends.
-    if (navigator_) {
-        navigator_->disconnect();
-        navigator_->waitForFinished(0);
+    // The navigators run on after us: only our watch of them ends. A
+    // QProcess would kill its child when destroyed, so the objects are left.
+    if (navigator_)
+        retired_.push_back(std::move(navigator_));
+    for (auto &p : retired_) {
+        p->disconnect();
+        if (p->state() != QProcess::NotRunning)
+            (void)p.release();
     }
     if (compact_)
         compact_->disconnect();
@@ -521,8 +525,10 @@ void LoaderWindow::start_navigator()
             QMetaObject::invokeMethod(
                 this, [this] { navigator_.reset(); }, Qt::QueuedConnection);
     });
-    if (navigator_)
+    if (navigator_) {
         navigator_->disconnect(); // the earlier one runs on, unwatched
+        retired_.push_back(std::move(navigator_));
+    }
     navigator_ = std::move(p);
     navigator_->start();
 }

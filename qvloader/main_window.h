@@ -20,6 +20,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QListWidget;
@@ -115,6 +116,7 @@ private:
     QWidget *notice_ = nullptr;
     // The navigator (one at a time is watched: the last one started).
     std::unique_ptr<QProcess> navigator_;
+    std::vector<std::unique_ptr<QProcess>> retired_; // started earlier, no longer watched
     // The optimiser and its watch.
     std::unique_ptr<QProcess> compact_;
     QTimer compact_timer_;

@@ -32,7 +32,12 @@ bool Profile::write_int(const char *section, const char *key, int value) const
 
 bool Profile::write_string(const char *section, const char *key, const std::string &value) const
 {
-    return write_profile_string(section, key, value.c_str(), file_.c_str()) != 0;
+    // The reader drops one pair of quotes around a value: a value that is
+    // itself quoted ("C:\Program Files\x" as one argument) gets another.
+    std::string v = value;
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = "'" + v + "'";
+    return write_profile_string(section, key, v.c_str(), file_.c_str()) != 0;
 }
 
 LoaderPaths LoaderPaths::under(const std::string &root)

@@ -424,7 +424,9 @@ TEST(DownloadOptions, ThePasswordGoesToTheSecretStoreOnly)
     EXPECT_FALSE(sheet.accept(profile, secrets)); // refused: nothing written
     EXPECT_EQ(profile.get_string("OPTION", "ID"), "");
     sheet.values.line = 10000;
+    sheet.values.naviargs = "\"/opt/navi data/dl\""; // one argument, quoted whole
     EXPECT_TRUE(sheet.accept(profile, secrets));
+    EXPECT_EQ(qv::loader::LoaderOptions::load(profile).naviargs, sheet.values.naviargs);
     EXPECT_EQ(secrets.get(qv::loader::kPasswordKey).value_or(""), "secret-42");
     EXPECT_EQ(profile.get_string("OPTION", "PASSW"), "");
     EXPECT_EQ(qv::test::read_file(dir / "qvloader.ini").find("secret"), std::string::npos);

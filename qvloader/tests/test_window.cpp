@@ -157,6 +157,18 @@ TEST_F(WindowTest, TheNavigatorEndingImportsTheDownloadFolder)
     EXPECT_FALSE(w->navigator_running());
 }
 
+TEST_F(WindowTest, TheNavigatorOutlivesTheWindow)
+{
+    profile().write_string("OPTION", "NAVIPATH", script("navi.sh", "sleep 1; touch \"$1\""));
+    profile().write_string("OPTION", "NAVIARGS", (dir_ / "still ran").string().insert(0, "\"") + "\"");
+    {
+        auto w = make_window();
+        w->command(qv::loader::kCmdNavigator);
+        ASSERT_TRUE(wait_for([&] { return w->navigator_running(); }));
+    }
+    EXPECT_TRUE(wait_for([&] { return fs::exists(dir_ / "still ran"); }, 5000));
+}
+
 TEST_F(WindowTest, TheOptimiserRepliesOnItsStandardOutput)
 {
     std::string args = (dir_ / "args").string();
