@@ -11,6 +11,11 @@
 #include "qt_test_app.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -215,6 +220,40 @@ TEST_F(WindowTest, AnOptimiserGoneWithoutReplyFailsAtTheSecondMiss)
     w->command(qv::loader::kCmdOptimise);
     EXPECT_EQ(boxes, (std::vector<std::string>{std::string(LoaderTexts::optimise_refused())}));
     EXPECT_FALSE(w->optimising());
+}
+
+TEST_F(WindowTest, TheOptionSheetStoresOnOkOnly)
+{
+    profile().write_string("OPTION", "ISP", "@nifty");
+    auto w = make_window();
+    auto answer = [](bool ok, std::function<void(QDialog *)> edit = {}) {
+        QTimer::singleShot(0, [ok, edit] {
+            auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            if (edit)
+                edit(dlg);
+            ok ? dlg->accept() : dlg->reject();
+        });
+    };
+    std::string before = qv::test::read_bytes(dir_ / "qvloader.ini");
+    answer(false);
+    w->command(qv::loader::kCmdOptions);
+    EXPECT_EQ(qv::test::read_bytes(dir_ / "qvloader.ini"), before);
+
+    answer(true, [](QDialog *dlg) {
+        QList<QComboBox *> lists = dlg->findChildren<QComboBox *>();
+        ASSERT_FALSE(lists.empty());
+        EXPECT_EQ(lists[0]->itemText(0), "@nifty"); // the stored provider first
+        for (QLineEdit *e : dlg->findChildren<QLineEdit *>())
+            if (e->echoMode() == QLineEdit::Password)
+                e->setText("pw-1");
+    });
+    w->command(qv::loader::kCmdOptions);
+    EXPECT_EQ(secrets_.get(qv::loader::kPasswordKey).value_or(""), "pw-1");
+    EXPECT_EQ(profile().get_int("OPTION", "LINE", 0), 5000);
+    EXPECT_EQ(profile().get_int("OPTION", "CONNECTTYPE", 0), -1);
+    EXPECT_EQ(profile().get_string("OPTION", "ISP"), "@nifty");
+    EXPECT_EQ(qv::test::read_bytes(dir_ / "qvloader.ini").find("pw-1"), std::string::npos);
 }
 
 TEST(OptimiserWatch, TicksAndReplies)
