@@ -40,3 +40,15 @@
 #include "ZUtil.h"
 
 #endif
+
+// The search classes: one search object per entity kind, turning conditions
+// into result rows, and the drill-down between their results. Each header
+// has its own guard.
+#include "ZSearchDetailRace.h"
+#include "ZSearchDimSire.h"
+#include "ZSearchEtcNames.h"
+#include "ZSearchHorse.h"
+#include "ZSearchJockey.h"
+#include "ZSearchRaceHorse.h"
+#include "ZSearchSire.h"
+#include "ZSearchStable.h"
