@@ -47,6 +47,7 @@
 #include "ZSearchDenma.h"
 #include "ZSearchDetailRace.h"
 #include "ZSearchDimSire.h"
+#include "ZSearchDown.h"
 #include "ZSearchEtcNames.h"
 #include "ZSearchGradeRace.h"
 #include "ZSearchHorse.h"
