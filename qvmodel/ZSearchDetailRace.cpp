@@ -136,22 +136,31 @@ void ZSearchDetailRace::store(const RaceConditions &c)
     pace_ = c.pace ? *c.pace : _tagZDetailRacePaceEtc{};
 }
 
-int ZSearchDetailRace::execrace(int kind, const _tagZDetailRaceInfo *info, const _tagZDetailRaceDistEtc *dist,
-                                const _tagZDetailRaceAgeEtc *age, const _tagZDetailRaceBetEtc *bet,
-                                const _tagZDetailRacePaceEtc *pace, int tosu, int incidents)
+int ZSearchDetailRace::begin(const RaceConditions &c, Syntax syntax, std::string &command)
 {
-    if (kind < 0 || kind > 2) {
+    if (c.kind < 0 || c.kind > 2) {
         deleteracevector();
         return 0;
     }
-    RaceConditions c{kind, info, dist, age, bet, pace, tosu, incidents};
-    std::string command;
-    if (race_command(c, Syntax::immediate, command) != 0) {
+    if (race_command(c, syntax, command) != 0) {
         report(db, 1004);
         return -1;
     }
     runrows_.reset();
-    qv::Block races(get_race2cmd(command.c_str()));
+    return 1;
+}
+
+int ZSearchDetailRace::execrace(int kind, const _tagZDetailRaceInfo *info, const _tagZDetailRaceDistEtc *dist,
+                                const _tagZDetailRaceAgeEtc *age, const _tagZDetailRaceBetEtc *bet,
+                                const _tagZDetailRacePaceEtc *pace, int tosu, int incidents)
+{
+    RaceConditions c{kind, info, dist, age, bet, pace, tosu, incidents};
+    std::string command;
+    if (int stop = begin(c, Syntax::immediate, command); stop != 1)
+        return stop;
+    // The rows copy the race columns only: the lookup without the running data
+    // (which would cost one query per race).
+    qv::Block races(get_race2cmd_nk(command.c_str()));
     if (!races) {
         report(db, 1002);
         return -1;
@@ -182,17 +191,10 @@ int ZSearchDetailRace::setparam(int kind, const _tagZDetailRaceInfo *info, const
                                 const _tagZDetailRaceAgeEtc *age, const _tagZDetailRaceBetEtc *bet,
                                 const _tagZDetailRacePaceEtc *pace, int tosu, int incidents)
 {
-    if (kind < 0 || kind > 2) {
-        deleteracevector();
-        return 0;
-    }
     RaceConditions c{kind, info, dist, age, bet, pace, tosu, incidents};
     std::string command;
-    if (race_command(c, Syntax::kept, command) != 0) {
-        report(db, 1004);
-        return -1;
-    }
-    runrows_.reset();
+    if (int stop = begin(c, Syntax::kept, command); stop != 1)
+        return stop;
     _tagSCMD *condition = conv_racecmd(command.c_str());
     if (!condition)
         return -1;

@@ -30,6 +30,7 @@ struct _tagSCMD;
 namespace qv::model {
 class GradedNames;
 struct RaceConditions;
+enum class Syntax;
 } // namespace qv::model
 
 // Place bits: 0x1 札幌 "08", 0x2 函館 "09", 0x4 福島 "06", 0x8 新潟 "07",
@@ -156,6 +157,10 @@ public:
     const std::string &getcommand() const { return command_; }
 
 private:
+    // The start of execrace and setparam: 1 with the command written and the
+    // run rows dropped; else the result to return (0 for a kind outside 0 to
+    // 2, the rows deleted; -1 with 1004 for a race name that is not plain).
+    int begin(const qv::model::RaceConditions &c, qv::model::Syntax syntax, std::string &command);
     // A failure after the rows went: no rows, the name lists built again.
     int fail(int code);
     // Rows from race result records (sorted by date, then race code).

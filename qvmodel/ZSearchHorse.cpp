@@ -29,26 +29,20 @@ int ZSearchHorse::run(bool kept, const HorseConditions &c)
     return set_->execute(kept, built, command);
 }
 
+// The arguments of exec and setparam as conditions, in their order.
+// clang-format off
+#define QV_HORSE_CONDITIONS \
+    HorseConditions{std::move(name), kind, sex, age, color, centre, mark, v1, c1, v2, c2, v3, c3, v4, c4, v5, c5, \
+                    v6, c6, v7, c7, v8, c8, v9, c9, std::move(sire), std::move(dam), std::move(stable),          \
+                    std::move(owner), std::move(birthplace), std::move(breeder)}
+// clang-format on
+
 int ZSearchHorse::exec(std::string name, int kind, int sex, int age, int color, int centre, int mark, int v1, int c1,
                        int v2, int c2, int v3, int c3, int v4, int c4, int v5, int c5, int v6, int c6, int v7, int c7,
                        int v8, int c8, int v9, int c9, std::string sire, std::string dam, std::string stable,
                        std::string owner, std::string birthplace, std::string breeder)
 {
-    return run(false, HorseConditions{
-                          std::move(name),
-                          kind,
-                          sex,
-                          age,
-                          color,
-                          centre,
-                          mark,
-                          {{v1, c1}, {v2, c2}, {v3, c3}, {v4, c4}, {v5, c5}, {v6, c6}, {v7, c7}, {v8, c8}, {v9, c9}},
-                          std::move(sire),
-                          std::move(dam),
-                          std::move(stable),
-                          std::move(owner),
-                          std::move(birthplace),
-                          std::move(breeder)});
+    return run(false, QV_HORSE_CONDITIONS);
 }
 
 int ZSearchHorse::setparam(std::string name, int kind, int sex, int age, int color, int centre, int mark, int v1,
@@ -56,21 +50,7 @@ int ZSearchHorse::setparam(std::string name, int kind, int sex, int age, int col
                            int v7, int c7, int v8, int c8, int v9, int c9, std::string sire, std::string dam,
                            std::string stable, std::string owner, std::string birthplace, std::string breeder)
 {
-    return run(true, HorseConditions{
-                         std::move(name),
-                         kind,
-                         sex,
-                         age,
-                         color,
-                         centre,
-                         mark,
-                         {{v1, c1}, {v2, c2}, {v3, c3}, {v4, c4}, {v5, c5}, {v6, c6}, {v7, c7}, {v8, c8}, {v9, c9}},
-                         std::move(sire),
-                         std::move(dam),
-                         std::move(stable),
-                         std::move(owner),
-                         std::move(birthplace),
-                         std::move(breeder)});
+    return run(true, QV_HORSE_CONDITIONS);
 }
 
 int ZSearchHorse::remake_param(int flag) { return set_->remake(flag); }
@@ -110,3 +90,5 @@ int ZSearchHorse::setzoldata(_tagQVBUMAREC *records) { return records ? set_->in
 const std::string &ZSearchHorse::getcommand() const { return set_->command(); }
 
 void ZSearchHorse::deletevector() { set_->clear_rows(); }
+
+#undef QV_HORSE_CONDITIONS

@@ -30,22 +30,20 @@ int ZSearchJockey::run(bool kept, const JockeyConditions &c)
     return set_->execute(kept, built, command);
 }
 
+// The arguments of exec and setparam as conditions, in their order.
+// clang-format off
+#define QV_JOCKEY_CONDITIONS \
+    JockeyConditions{std::move(name), kind, centre, age, wins, winperiod, wincode, birthday, qualify,      \
+                     apprentice, p1, pc1, p2, pc2, p3, pc3, r1, rp1, rc1, r2, rp2, rc2, r3, rp3, rc3, \
+                     std::move(stable)}
+// clang-format on
+
 int ZSearchJockey::exec(std::string name, int kind, int centre, int age, int wins, int winperiod, int wincode,
                         int birthday, int qualify, int apprentice, int p1, int pc1, int p2, int pc2, int p3, int pc3,
                         int r1, int rp1, int rc1, int r2, int rp2, int rc2, int r3, int rp3, int rc3,
                         std::string stable)
 {
-    return run(false, JockeyConditions{std::move(name),
-                                       kind,
-                                       centre,
-                                       age,
-                                       {wins, winperiod, wincode},
-                                       birthday,
-                                       qualify,
-                                       apprentice,
-                                       {{p1, pc1}, {p2, pc2}, {p3, pc3}},
-                                       {{r1, rp1, rc1}, {r2, rp2, rc2}, {r3, rp3, rc3}},
-                                       std::move(stable)});
+    return run(false, QV_JOCKEY_CONDITIONS);
 }
 
 int ZSearchJockey::setparam(std::string name, int kind, int centre, int age, int wins, int winperiod, int wincode,
@@ -53,17 +51,7 @@ int ZSearchJockey::setparam(std::string name, int kind, int centre, int age, int
                             int pc3, int r1, int rp1, int rc1, int r2, int rp2, int rc2, int r3, int rp3, int rc3,
                             std::string stable)
 {
-    return run(true, JockeyConditions{std::move(name),
-                                      kind,
-                                      centre,
-                                      age,
-                                      {wins, winperiod, wincode},
-                                      birthday,
-                                      qualify,
-                                      apprentice,
-                                      {{p1, pc1}, {p2, pc2}, {p3, pc3}},
-                                      {{r1, rp1, rc1}, {r2, rp2, rc2}, {r3, rp3, rc3}},
-                                      std::move(stable)});
+    return run(true, QV_JOCKEY_CONDITIONS);
 }
 
 int ZSearchJockey::remake_param(int flag) { return set_->remake(flag); }
@@ -91,3 +79,5 @@ int ZSearchJockey::setzoldata(_tagJOCKEYREC *records) { return set_->take(record
 const std::string &ZSearchJockey::getcommand() const { return set_->command(); }
 
 void ZSearchJockey::deletevector() { set_->clear_rows(); }
+
+#undef QV_JOCKEY_CONDITIONS

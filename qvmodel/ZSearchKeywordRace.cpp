@@ -159,7 +159,7 @@ int ZSearchKeywordRace::exec_horsejockey(std::string name, int kind, std::string
 template <class Test> int ZSearchKeywordRace::races_of_year(int year, std::set<std::string> &codes, Test test)
 {
     std::string command = qv::format("TF=%d&TT=%d", year * 10000 + 101, year * 10000 + 1231);
-    qv::Block races(get_race2cmd(command.c_str()));
+    qv::Block races(get_race2cmd_nk(command.c_str())); // the race columns are enough
     if (!races)
         return -1;
     for (qv::ConstRecord race : qv::Records<const rm>(races)) {

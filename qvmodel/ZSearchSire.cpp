@@ -29,40 +29,25 @@ int ZSearchSire::run(bool kept, const SireConditions &c)
     return set_->execute(kept, built, command);
 }
 
+// The arguments of exec and setparam as conditions, in their order.
+// clang-format off
+#define QV_SIRE_CONDITIONS \
+    SireConditions{std::move(name), kind, age, distance, dirt, heavy, color, birthyear, v1, c1, v2, c2, v3, c3, \
+                   std::move(sire), std::move(dam), std::move(birthplace)}
+// clang-format on
+
 int ZSearchSire::exec(std::string name, int kind, int age, int distance, int dirt, int heavy, int color, int birthyear,
                       int v1, int c1, int v2, int c2, int v3, int c3, std::string sire, std::string dam,
                       std::string birthplace)
 {
-    return run(false, SireConditions{std::move(name),
-                                     kind,
-                                     age,
-                                     distance,
-                                     dirt,
-                                     heavy,
-                                     color,
-                                     birthyear,
-                                     {{v1, c1}, {v2, c2}, {v3, c3}},
-                                     std::move(sire),
-                                     std::move(dam),
-                                     std::move(birthplace)});
+    return run(false, QV_SIRE_CONDITIONS);
 }
 
 int ZSearchSire::setparam(std::string name, int kind, int age, int distance, int dirt, int heavy, int color,
                           int birthyear, int v1, int c1, int v2, int c2, int v3, int c3, std::string sire,
                           std::string dam, std::string birthplace)
 {
-    return run(true, SireConditions{std::move(name),
-                                    kind,
-                                    age,
-                                    distance,
-                                    dirt,
-                                    heavy,
-                                    color,
-                                    birthyear,
-                                    {{v1, c1}, {v2, c2}, {v3, c3}},
-                                    std::move(sire),
-                                    std::move(dam),
-                                    std::move(birthplace)});
+    return run(true, QV_SIRE_CONDITIONS);
 }
 
 int ZSearchSire::remake_param(int) { return 0; }
@@ -97,3 +82,5 @@ int ZSearchSire::setzoldata(_tagSIREREC *records)
 const std::string &ZSearchSire::getcommand() const { return set_->command(); }
 
 void ZSearchSire::deletevector() { set_->clear_rows(); }
+
+#undef QV_SIRE_CONDITIONS

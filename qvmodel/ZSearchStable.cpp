@@ -29,32 +29,25 @@ int ZSearchStable::run(bool kept, const StableConditions &c)
     return set_->execute(kept, built, command);
 }
 
+// The arguments of exec and setparam as conditions, in their order.
+// clang-format off
+#define QV_STABLE_CONDITIONS \
+    StableConditions{std::move(name), kind, centre, age, wins, winperiod, wincode, birthday, p1, pc1, p2, pc2, \
+                     p3, pc3, r1, rp1, rc1, r2, rp2, rc2, r3, rp3, rc3}
+// clang-format on
+
 int ZSearchStable::exec(std::string name, int kind, int centre, int age, int wins, int winperiod, int wincode,
                         int birthday, int p1, int pc1, int p2, int pc2, int p3, int pc3, int r1, int rp1, int rc1,
                         int r2, int rp2, int rc2, int r3, int rp3, int rc3)
 {
-    return run(false, StableConditions{std::move(name),
-                                       kind,
-                                       centre,
-                                       age,
-                                       {wins, winperiod, wincode},
-                                       birthday,
-                                       {{p1, pc1}, {p2, pc2}, {p3, pc3}},
-                                       {{r1, rp1, rc1}, {r2, rp2, rc2}, {r3, rp3, rc3}}});
+    return run(false, QV_STABLE_CONDITIONS);
 }
 
 int ZSearchStable::setparam(std::string name, int kind, int centre, int age, int wins, int winperiod, int wincode,
                             int birthday, int p1, int pc1, int p2, int pc2, int p3, int pc3, int r1, int rp1, int rc1,
                             int r2, int rp2, int rc2, int r3, int rp3, int rc3)
 {
-    return run(true, StableConditions{std::move(name),
-                                      kind,
-                                      centre,
-                                      age,
-                                      {wins, winperiod, wincode},
-                                      birthday,
-                                      {{p1, pc1}, {p2, pc2}, {p3, pc3}},
-                                      {{r1, rp1, rc1}, {r2, rp2, rc2}, {r3, rp3, rc3}}});
+    return run(true, QV_STABLE_CONDITIONS);
 }
 
 int ZSearchStable::remake_param(int flag) { return set_->remake(flag); }
@@ -82,3 +75,5 @@ int ZSearchStable::setzoldata(_tagSTABLEREC *records) { return set_->take(record
 const std::string &ZSearchStable::getcommand() const { return set_->command(); }
 
 void ZSearchStable::deletevector() { set_->clear_rows(); }
+
+#undef QV_STABLE_CONDITIONS

@@ -23,6 +23,32 @@ template <class C, class F> Built build(const C &c, Syntax s, F fn)
     return b;
 }
 
+// A case of a builder's table: the conditions and the command each syntax
+// writes.
+template <class C> struct Case {
+    const char *name;
+    C c;
+    const char *immediate, *kept;
+};
+
+// Conditions with some fields set.
+template <class C, class F> C with(F set)
+{
+    C c;
+    set(c);
+    return c;
+}
+
+template <class C, class F> void check(const std::vector<Case<C>> &cases, F fn)
+{
+    for (const Case<C> &k : cases) {
+        Built immediate = build(k.c, Syntax::immediate, fn);
+        EXPECT_EQ(immediate.result, 0) << k.name;
+        EXPECT_EQ(immediate.command, k.immediate) << k.name;
+        EXPECT_EQ(build(k.c, Syntax::kept, fn).command, k.kept) << k.name;
+    }
+}
+
 // The pairs of the horse search: index 0 main prize money .. 8 top-three rate.
 HorseConditions horse_with(int pair, int value, int code)
 {
@@ -33,11 +59,6 @@ HorseConditions horse_with(int pair, int value, int code)
 
 TEST(HorseCommand, CasesInBothSyntaxes)
 {
-    struct Case {
-        const char *name;
-        HorseConditions c;
-        const char *immediate, *kept;
-    };
     HorseConditions example;
     example.sex = 2;
     example.age = 5;
@@ -45,68 +66,55 @@ TEST(HorseCommand, CasesInBothSyntaxes)
     HorseConditions latin;
     latin.name = "Abc";
     latin.kind = 3;
-    auto with = [](auto set) {
-        HorseConditions c;
-        set(c);
-        return c;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Case<HorseConditions>> cases = {
         {"the example of the search page", example, "T=1&S=1&A=3&A=5&HH>>=100", "T=1&S=1&A=3&A=5&HH=100+"},
         {"no conditions", HorseConditions{}, "T=1", "T=1"},
         {"a Latin name, full-width and small", latin, "N=ａｂｃ&T=3", "N=ａｂｃ&T=3"},
-        {"every sex is none", with([](auto &c) { c.sex = 7; }), "T=1", "T=1"},
-        {"every age from 10 up", with([](auto &c) { c.age = -128; }), "T=1&A=10+", "T=1&A=10+"},
-        {"ages 3 to 9", with([](auto &c) { c.age = 127; }), "T=1&A=3&A=4&A=5&A=6&A=7&A=8&A=9",
+        {"every sex is none", with<HorseConditions>([](auto &c) { c.sex = 7; }), "T=1", "T=1"},
+        {"every age from 10 up", with<HorseConditions>([](auto &c) { c.age = -128; }), "T=1&A=10+", "T=1&A=10+"},
+        {"ages 3 to 9", with<HorseConditions>([](auto &c) { c.age = 127; }), "T=1&A=3&A=4&A=5&A=6&A=7&A=8&A=9",
          "T=1&A=3&A=4&A=5&A=6&A=7&A=8&A=9"},
-        {"10+ once for several high bits", with([](auto &c) { c.age = 0x180; }), "T=1&A=10+", "T=1&A=10+"},
-        {"every centre is none", with([](auto &c) { c.centre = 15; }), "T=1", "T=1"},
-        {"centres 4 then 1", with([](auto &c) { c.centre = 5; }), "T=1&P=1&P=3", "T=1&P=1&P=3"},
-        {"marks in their fixed order", with([](auto &c) { c.mark = 129; }), "T=1&K=00&K=01", "T=1&K=00&K=01"},
-        {"colours", with([](auto &c) { c.color = 0x81; }), "T=1&C=01&C=08", "T=1&C=01&C=08"},
-        {"every colour is none", with([](auto &c) { c.color = 0xFF; }), "T=1", "T=1"},
+        {"10+ once for several high bits", with<HorseConditions>([](auto &c) { c.age = 0x180; }), "T=1&A=10+",
+         "T=1&A=10+"},
+        {"every centre is none", with<HorseConditions>([](auto &c) { c.centre = 15; }), "T=1", "T=1"},
+        {"centres 4 then 1", with<HorseConditions>([](auto &c) { c.centre = 5; }), "T=1&P=1&P=3", "T=1&P=1&P=3"},
+        {"marks in their fixed order", with<HorseConditions>([](auto &c) { c.mark = 129; }), "T=1&K=00&K=01",
+         "T=1&K=00&K=01"},
+        {"colours", with<HorseConditions>([](auto &c) { c.color = 0x81; }), "T=1&C=01&C=08", "T=1&C=01&C=08"},
+        {"every colour is none", with<HorseConditions>([](auto &c) { c.color = 0xFF; }), "T=1", "T=1"},
         {"at least 0", horse_with(0, 0, 3), "T=1&HH>>=0", "T=1&HH=0+"},
         {"no comparison", horse_with(0, 100, 0), "T=1", "T=1"},
         {"not equal", horse_with(1, 5, 1), "T=1&HR<>=5", "T=1&HR=5!"},
         {"greater than", horse_with(2, 5, 2), "T=1&SH>=5", "T=1&SH=5>"},
         {"less than", horse_with(3, 5, 4), "T=1&SR<=5", "T=1&SR=5<"},
         {"at most", horse_with(8, 30, 5), "T=1&3<<=30", "T=1&3=30-"},
-        {"the texts, breeder before birthplace", with([](auto &c) {
+        {"the texts, breeder before birthplace", with<HorseConditions>([](auto &c) {
              c.sire = "父", c.dam = "母", c.stable = "厩舎", c.owner = "馬主", c.birthplace = "浦河",
              c.breeder = "牧場";
          }),
          "T=1&FN=父&MN=母&STN=厩舎&BNS=馬主&SSN=牧場&SNT=浦河", "T=1&FN=父&MN=母&STN=厩舎&BNS=馬主&SSN=牧場&SNT=浦河"},
-        {"the dam of the open-by-name message", with([](auto &c) { c.dam = "スカーレットブーケ"; }),
+        {"the dam of the open-by-name message", with<HorseConditions>([](auto &c) { c.dam = "スカーレットブーケ"; }),
          "T=1&MN=スカーレットブーケ", "T=1&MN=スカーレットブーケ"},
     };
-    for (const Case &k : cases) {
-        Built immediate = build(k.c, Syntax::immediate, horse_command);
-        Built kept = build(k.c, Syntax::kept, horse_command);
-        EXPECT_EQ(immediate.result, 0) << k.name;
-        EXPECT_EQ(immediate.command, k.immediate) << k.name;
-        EXPECT_EQ(kept.command, k.kept) << k.name;
-    }
+    check(cases, horse_command);
 }
 
 TEST(HorseCommand, BadArgumentsWriteNothing)
 {
-    struct Case {
+    struct Bad {
         const char *name;
         HorseConditions c;
     };
-    auto with = [](auto set) {
-        HorseConditions c;
-        set(c);
-        return c;
+    const std::vector<Bad> cases = {
+        {"match kind 5", with<HorseConditions>([](auto &c) { c.kind = 5; })},
+        {"match kind 0", with<HorseConditions>([](auto &c) { c.kind = 0; })},
+        {"an owner that adds an item", with<HorseConditions>([](auto &c) { c.owner = "A&N=x"; })},
+        {"a sire with an equals sign", with<HorseConditions>([](auto &c) { c.sire = "a=b"; })},
+        {"a breeder with a colon (another value of the key)",
+         with<HorseConditions>([](auto &c) { c.breeder = "a:b"; })},
+        {"a birthplace with an ampersand", with<HorseConditions>([](auto &c) { c.birthplace = "&"; })},
     };
-    const std::vector<Case> cases = {
-        {"match kind 5", with([](auto &c) { c.kind = 5; })},
-        {"match kind 0", with([](auto &c) { c.kind = 0; })},
-        {"an owner that adds an item", with([](auto &c) { c.owner = "A&N=x"; })},
-        {"a sire with an equals sign", with([](auto &c) { c.sire = "a=b"; })},
-        {"a breeder with a colon (another value of the key)", with([](auto &c) { c.breeder = "a:b"; })},
-        {"a birthplace with an ampersand", with([](auto &c) { c.birthplace = "&"; })},
-    };
-    for (const Case &k : cases)
+    for (const Bad &k : cases)
         for (Syntax s : {Syntax::immediate, Syntax::kept}) {
             Built b = build(k.c, s, horse_command);
             EXPECT_EQ(b.result, 1004) << k.name;
@@ -120,36 +128,24 @@ TEST(HorseCommand, BadArgumentsWriteNothing)
 
 TEST(SireCommand, Cases)
 {
-    struct Case {
-        const char *name;
-        SireConditions c;
-        const char *immediate, *kept;
-    };
-    auto with = [](auto set) {
-        SireConditions c;
-        set(c);
-        return c;
-    };
-    const std::vector<Case> cases = {
-        {"age bit 4 is 7", with([](auto &c) { c.age = 16; }), "T=1&A=7", "T=1&A=7"},
-        {"ages 0 to 3 write nothing", with([](auto &c) { c.age = 15; }), "T=1", "T=1"},
-        {"age 15+ once", with([](auto &c) { c.age = 0x3000; }), "T=1&A=15+", "T=1&A=15+"},
-        {"colour 8 and up", with([](auto &c) { c.color = 128; }), "T=1&C=08+", "T=1&C=08+"},
-        {"every colour is none", with([](auto &c) { c.color = 255; }), "T=1", "T=1"},
-        {"aptitudes", with([](auto &c) { c.distance = 1, c.dirt = 6, c.heavy = 4; }), "T=1&K=1&D=2&D=3&O=3",
-         "T=1&K=1&D=2&D=3&O=3"},
-        {"birth year", with([](auto &c) { c.birthyear = 1990; }), "T=1&AN=1990", "T=1&AN=1990"},
-        {"offspring rates", with([](auto &c) {
+    const std::vector<Case<SireConditions>> cases = {
+        {"age bit 4 is 7", with<SireConditions>([](auto &c) { c.age = 16; }), "T=1&A=7", "T=1&A=7"},
+        {"ages 0 to 3 write nothing", with<SireConditions>([](auto &c) { c.age = 15; }), "T=1", "T=1"},
+        {"age 15+ once", with<SireConditions>([](auto &c) { c.age = 0x3000; }), "T=1&A=15+", "T=1&A=15+"},
+        {"colour 8 and up", with<SireConditions>([](auto &c) { c.color = 128; }), "T=1&C=08+", "T=1&C=08+"},
+        {"every colour is none", with<SireConditions>([](auto &c) { c.color = 255; }), "T=1", "T=1"},
+        {"aptitudes", with<SireConditions>([](auto &c) { c.distance = 1, c.dirt = 6, c.heavy = 4; }),
+         "T=1&K=1&D=2&D=3&O=3", "T=1&K=1&D=2&D=3&O=3"},
+        {"birth year", with<SireConditions>([](auto &c) { c.birthyear = 1990; }), "T=1&AN=1990", "T=1&AN=1990"},
+        {"offspring rates", with<SireConditions>([](auto &c) {
              c.rates[2] = {20, 3};
          }),
          "T=1&3>>=20", "T=1&3=20+"},
-        {"sire's sire and dam", with([](auto &c) { c.name = "サンデー", c.sire = "ヘイロー", c.dam = "ウィッシング"; }),
+        {"sire's sire and dam",
+         with<SireConditions>([](auto &c) { c.name = "サンデー", c.sire = "ヘイロー", c.dam = "ウィッシング"; }),
          "N=サンデー&T=1&FN=ヘイロー&MN=ウィッシング", "N=サンデー&T=1&FN=ヘイロー&MN=ウィッシング"},
     };
-    for (const Case &k : cases) {
-        EXPECT_EQ(build(k.c, Syntax::immediate, sire_command).command, k.immediate) << k.name;
-        EXPECT_EQ(build(k.c, Syntax::kept, sire_command).command, k.kept) << k.name;
-    }
+    check(cases, sire_command);
 }
 
 TEST(SireCommand, NameItemsFitTheirSlot)
@@ -166,46 +162,36 @@ TEST(SireCommand, NameItemsFitTheirSlot)
 
 TEST(JockeyCommand, Cases)
 {
-    struct Case {
-        const char *name;
-        JockeyConditions c;
-        const char *immediate, *kept;
-    };
-    auto with = [](auto set) {
-        JockeyConditions c;
-        set(c);
-        return c;
-    };
-    const std::vector<Case> cases = {
-        {"centres 1 and 2 are one item", with([](auto &c) { c.centre = 3; }), "T=1&P=2", "T=1&P=2"},
-        {"centres 4 and 8", with([](auto &c) { c.centre = 12; }), "T=1&P=1&P=3", "T=1&P=1&P=3"},
-        {"age bands 12 and 13", with([](auto &c) { c.age = 12288; }), "T=1&A=0-20&A=21-25", "T=1&A=0-20&A=21-25"},
-        {"41 and up once", with([](auto &c) { c.age = -131072; }), "T=1&A=41+", "T=1&A=41+"},
-        {"wins this year", with([](auto &c) {
+    const std::vector<Case<JockeyConditions>> cases = {
+        {"centres 1 and 2 are one item", with<JockeyConditions>([](auto &c) { c.centre = 3; }), "T=1&P=2", "T=1&P=2"},
+        {"centres 4 and 8", with<JockeyConditions>([](auto &c) { c.centre = 12; }), "T=1&P=1&P=3", "T=1&P=1&P=3"},
+        {"age bands 12 and 13", with<JockeyConditions>([](auto &c) { c.age = 12288; }), "T=1&A=0-20&A=21-25",
+         "T=1&A=0-20&A=21-25"},
+        {"41 and up once", with<JockeyConditions>([](auto &c) { c.age = -131072; }), "T=1&A=41+", "T=1&A=41+"},
+        {"wins this year", with<JockeyConditions>([](auto &c) {
              c.wins = {30, 1, 3};
          }),
          "T=1&WNH>>=30", "T=1&WNH=30+"},
-        {"career wins", with([](auto &c) {
+        {"career wins", with<JockeyConditions>([](auto &c) {
              c.wins = {30, 0, 3};
          }),
          "T=1&WNR>>=30", "T=1&WNR=30+"},
-        {"apprentice and qualification 0 are none", with([](auto &c) { c.apprentice = 0, c.qualify = 0; }), "T=1",
-         "T=1"},
-        {"apprentice before qualification", with([](auto &c) { c.apprentice = 2, c.qualify = 5; }), "T=1&M=2&SK=1&SK=3",
-         "T=1&M=2&SK=1&SK=3"},
-        {"birth date 0 is none", with([](auto &c) { c.birthday = 0; }), "T=1", "T=1"},
-        {"the figures in their order", with([](auto &c) {
+        {"apprentice and qualification 0 are none",
+         with<JockeyConditions>([](auto &c) { c.apprentice = 0, c.qualify = 0; }), "T=1", "T=1"},
+        {"apprentice before qualification", with<JockeyConditions>([](auto &c) { c.apprentice = 2, c.qualify = 5; }),
+         "T=1&M=2&SK=1&SK=3", "T=1&M=2&SK=1&SK=3"},
+        {"birth date 0 is none", with<JockeyConditions>([](auto &c) { c.birthday = 0; }), "T=1", "T=1"},
+        {"the figures in their order", with<JockeyConditions>([](auto &c) {
              c.birthday = 19690112, c.prizes[2] = {500, 5}, c.rates[0] = {10, 1, 2}, c.rates[1] = {20, 0, 4};
              c.stable = "藤沢";
          }),
          "T=1&H<<=500&1H>=10&2R<=20&AN=19690112&STN=藤沢", "T=1&H=500-&1H=10>&2R=20<&AN=19690112&STN=藤沢"},
-        {"a kana name by its reading", with([](auto &c) { c.name = "タケ"; }), "NY=タケ&T=1", "NY=タケ&T=1"},
-        {"a name with a kanji by its writing", with([](auto &c) { c.name = "武　豊"; }), "NK=武豊&T=1", "NK=武豊&T=1"},
+        {"a kana name by its reading", with<JockeyConditions>([](auto &c) { c.name = "タケ"; }), "NY=タケ&T=1",
+         "NY=タケ&T=1"},
+        {"a name with a kanji by its writing", with<JockeyConditions>([](auto &c) { c.name = "武　豊"; }),
+         "NK=武豊&T=1", "NK=武豊&T=1"},
     };
-    for (const Case &k : cases) {
-        EXPECT_EQ(build(k.c, Syntax::immediate, jockey_command).command, k.immediate) << k.name;
-        EXPECT_EQ(build(k.c, Syntax::kept, jockey_command).command, k.kept) << k.name;
-    }
+    check(cases, jockey_command);
     JockeyConditions bad;
     bad.stable = "a&b";
     EXPECT_EQ(build(bad, Syntax::kept, jockey_command).result, 1004);
@@ -213,33 +199,21 @@ TEST(JockeyCommand, Cases)
 
 TEST(StableCommand, Cases)
 {
-    struct Case {
-        const char *name;
-        StableConditions c;
-        const char *immediate, *kept;
-    };
-    auto with = [](auto set) {
-        StableConditions c;
-        set(c);
-        return c;
-    };
-    const std::vector<Case> cases = {
-        {"centres 1 and 2", with([](auto &c) { c.centre = 3; }), "T=1&P=2-3&P=2-3&P=2-3", "T=1&P=3&P=2&P=2&P=3"},
-        {"centre 1", with([](auto &c) { c.centre = 1; }), "T=1&P=2-3&P=2-3", "T=1&P=3&P=2&P=3"},
-        {"centres 4 and 8", with([](auto &c) { c.centre = 12; }), "T=1&P=1&P= ", "T=1&P=1&P=0"},
-        {"birth date as eight digits", with([](auto &c) { c.birthday = 19600105; }), "T=1&AN=19600105",
-         "T=1&AN=19600105"},
-        {"age bands", with([](auto &c) { c.age = (1 << 14) | (1 << 21) | (1 << 23); }), "T=1&A=0-30&A=61-65&A=66+",
-         "T=1&A=0-30&A=61-65&A=66+"},
-        {"birth date before the wins", with([](auto &c) {
+    const std::vector<Case<StableConditions>> cases = {
+        {"centres 1 and 2", with<StableConditions>([](auto &c) { c.centre = 3; }), "T=1&P=2-3&P=2-3&P=2-3",
+         "T=1&P=3&P=2&P=2&P=3"},
+        {"centre 1", with<StableConditions>([](auto &c) { c.centre = 1; }), "T=1&P=2-3&P=2-3", "T=1&P=3&P=2&P=3"},
+        {"centres 4 and 8", with<StableConditions>([](auto &c) { c.centre = 12; }), "T=1&P=1&P= ", "T=1&P=1&P=0"},
+        {"birth date as eight digits", with<StableConditions>([](auto &c) { c.birthday = 19600105; }),
+         "T=1&AN=19600105", "T=1&AN=19600105"},
+        {"age bands", with<StableConditions>([](auto &c) { c.age = (1 << 14) | (1 << 21) | (1 << 23); }),
+         "T=1&A=0-30&A=61-65&A=66+", "T=1&A=0-30&A=61-65&A=66+"},
+        {"birth date before the wins", with<StableConditions>([](auto &c) {
              c.birthday = 19600105, c.wins = {5, 1, 3};
          }),
          "T=1&AN=19600105&WNH>>=5", "T=1&AN=19600105&WNH=5+"},
     };
-    for (const Case &k : cases) {
-        EXPECT_EQ(build(k.c, Syntax::immediate, stable_command).command, k.immediate) << k.name;
-        EXPECT_EQ(build(k.c, Syntax::kept, stable_command).command, k.kept) << k.name;
-    }
+    check(cases, stable_command);
 }
 
 // ---- The detailed race search ------------------------------------------------------------
