@@ -99,8 +99,10 @@ int ZSearchDetailRace::make_rows(const std::vector<const char *> &records, bool 
     } catch (const std::bad_alloc &) {
         return fail(1003);
     }
-    if (sorted)
-        std::sort(rows_.begin(), rows_.end(), [](const auto &a, const auto &b) { return *a < *b; });
+    // The lookups give most results in this order already.
+    auto less = [](const auto &a, const auto &b) { return *a < *b; };
+    if (sorted && !std::is_sorted(rows_.begin(), rows_.end(), less))
+        std::sort(rows_.begin(), rows_.end(), less);
     return static_cast<int>(rows_.size());
 }
 

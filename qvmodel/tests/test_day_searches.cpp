@@ -91,9 +91,10 @@ TEST_F(RealDaySearches, GradedRaceNamesAndRunnings)
 
     ASSERT_GE(s.execrace(0), 1);
     ASSERT_EQ(s.getracecount(), 1) << "one running in the real days, and none of another grade";
-    EXPECT_EQ(s.result(0)->getcode(), "042026022211");
     ZRaceList *run = s.result(0);
     EXPECT_NE(run->getname().find("G1"), std::string::npos) << run->getname();
+    const std::string running = run->getcode();
+    EXPECT_EQ(running, "042026022211");
     EXPECT_EQ(s.result(s.getracecount()), nullptr);
     EXPECT_EQ(s.execrace(g1), -1) << "out of range";
     EXPECT_EQ(s.getracecount(), 1) << "the rows stay";
@@ -115,10 +116,10 @@ TEST_F(RealDaySearches, GradedRaceNamesAndRunnings)
     _tagZDetailRaceInfo named{};
     named.racename = {name.c_str(), 256};
     ASSERT_EQ(d.execrace(2, &named, nullptr, nullptr, nullptr, nullptr, 0, 0), 1);
-    EXPECT_EQ(d.result(0)->getcode(), run->getcode());
+    EXPECT_EQ(d.result(0)->getcode(), running);
     ASSERT_EQ(d.setparam(2, &named, nullptr, nullptr, nullptr, nullptr, 0, 0), 0);
     ASSERT_EQ(d.search(), 1);
-    EXPECT_EQ(d.result(0)->getcode(), run->getcode());
+    EXPECT_EQ(d.result(0)->getcode(), running);
     d.deletevector();
     EXPECT_EQ(d.getnamecount(), 0);
     EXPECT_EQ(d.execname(1), g1) << "built again from the held block";

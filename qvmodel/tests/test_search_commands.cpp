@@ -93,7 +93,10 @@ TEST(HorseCommand, CasesInBothSyntaxes)
              c.breeder = "牧場";
          }),
          "T=1&FN=父&MN=母&STN=厩舎&BNS=馬主&SSN=牧場&SNT=浦河", "T=1&FN=父&MN=母&STN=厩舎&BNS=馬主&SSN=牧場&SNT=浦河"},
-        {"the dam of the open-by-name message", with<HorseConditions>([](auto &c) { c.dam = "スカーレットブーケ"; }),
+        {"the dam of the open-by-name message (sets of 0)", with<HorseConditions>([](auto &c) {
+             c.sex = c.age = c.color = c.centre = c.mark = 0;
+             c.dam = "スカーレットブーケ";
+         }),
          "T=1&MN=スカーレットブーケ", "T=1&MN=スカーレットブーケ"},
     };
     check(cases, horse_command);
