@@ -45,7 +45,8 @@ public:
     template <class... Extra> int install(void *block, Extra... extra)
     {
         rows_.clear();
-        block_.reset(block);
+        if (block != block_.get()) // the set's own block stays as it is
+            block_.reset(block);
         runs_.reset();
         int n = record_size_of(block) == static_cast<int>(sizeof(Rec)) ? block_.count() : 0;
         if (n == 0) {
@@ -87,8 +88,10 @@ public:
         return runs_.get();
     }
 
-private:
+protected:
     ZHorseDB *db_;
+
+private:
     std::vector<Row> rows_;
     Block block_;
     Block runs_;
@@ -107,9 +110,7 @@ struct EntityLookups {
 // set, the kept condition and the kept command string.
 template <class Row, class Rec> class EntitySearch : public ResultSet<Row, Rec> {
 public:
-    EntitySearch(ZHorseDB *database, const EntityLookups &lookups)
-        : ResultSet<Row, Rec>(database), db_(database), lookups_(lookups)
-    {}
+    EntitySearch(ZHorseDB *database, const EntityLookups &lookups) : ResultSet<Row, Rec>(database), lookups_(lookups) {}
 
     // True, with 1001 when there is a database object, when there is none or
     // it is closed: exec and setparam stop there.
@@ -204,7 +205,7 @@ private:
         return this->install(block);
     }
 
-    ZHorseDB *db_;
+    using ResultSet<Row, Rec>::db_;
     EntityLookups lookups_;
     Block kept_;
     std::string command_;
