@@ -33,6 +33,8 @@ set(links_qvprint "qvpaper;qvmodel;qvbase;qvutil")
 set(links_platform "qvutil")
 # Tests may also reach what the tests of their folder need besides.
 set(test_links_qvbet "qvbet2")
+# qvoption's tests make their database of years and races.
+set(test_links_qvoption "qvstore")
 
 set(links_tools "*")
 set(links_bench "*")
