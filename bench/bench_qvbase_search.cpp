@@ -9,9 +9,7 @@
 // bench_database.h) and reused by later runs.
 //
 //   build/bench/bench_qvbase_search [--benchmark_filter=...]
-#include "bench_database.h"
-#include "bench_seed.h"
-#include "tools/datagen/datagen.h"
+#include "race_bench_database.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 
@@ -37,7 +35,7 @@ constexpr int kPrefixLengths[] = {2, 3, 5};
 std::vector<std::string> g_prefixes[3];
 std::vector<std::string> g_jockey_names;
 
-using bench::Insert;
+using bench::races::Insert;
 
 // Firsts, seconds, thirds and others.
 struct Places {

@@ -7,12 +7,10 @@
 // the races and the offspring of one sire.
 //
 // The database is generated once as qvbase_race_bench.mdb (see
-// bench_database.h) and reused by later runs.
+// race_bench_database.h) and reused by later runs.
 //
 //   build/bench/bench_race_search [--benchmark_filter=...]
-#include "bench_database.h"
-#include "bench_seed.h"
-#include "tools/datagen/datagen.h"
+#include "race_bench_database.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 
@@ -29,132 +27,8 @@
 
 namespace {
 
-using namespace qv::datagen;
-
-constexpr int kFirstYear = 2013;
-constexpr int kYears = 10;
+using bench::races::kFirstYear;
 const char *const kSearch = "TF=20130101&TT=20221231&P=05&DF=2000&DT=2000";
-
-using bench::check;
-
-using bench::Insert;
-
-std::string digits(long long v, int width)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*lld", width, v);
-    return text;
-}
-
-// A payout entry: the numbers (2 digits each), the yen, then the popularity.
-std::string payout(const std::vector<Payout> &list, std::size_t i, int numbers, int yen_width, int popularity_width,
-                   int number_width = 2)
-{
-    if (i >= list.size())
-        return {};
-    const Payout &p = list[i];
-    std::string out;
-    for (int k = 0; k < numbers; ++k)
-        out +=
-            digits(k < static_cast<int>(p.numbers.size()) ? p.numbers[static_cast<std::size_t>(k)] : 0, number_width);
-    out += digits(p.yen, yen_width);
-    if (popularity_width)
-        out += digits(p.popularity, popularity_width);
-    return out;
-}
-
-bool fill_season(sqlite3 *db, const Season &s)
-{
-    std::string columns = "RACECD, NE, GA, HI, KAI, BASYOCD, KAISAI, RACE, YOUBI, IPNTOK, HIRSYO, "
-                          "NSEIGEN, JYONS, JYOKEN1, TOKU15, GRADE, SHIBADA, USA, UTISOTO, COURSE, "
-                          "KYORI, TOSU, PACE, TENKI, BABA, NEGAHI, MKDATE";
-    const char *payouts[] = {"THAI1",    "THAI2",    "THAI3",    "HHAI1",    "HHAI2",    "HHAI3",
-                             "HHAI4",    "HHAI5",    "WHAI1",    "WHAI2",    "WHAI3",    "UHAI1",
-                             "UHAI2",    "UHAI3",    "WDUHAI1",  "WDUHAI2",  "WDUHAI3",  "WDUHAI4",
-                             "WDUHAI5",  "WDUHAI6",  "WDUHAI7",  "UTANHAI1", "UTANHAI2", "UTANHAI3",
-                             "UTANHAI4", "UTANHAI5", "UTANHAI6", "TRENHAI1", "TRENHAI2", "TRENHAI3"};
-    std::string markers = "?";
-    for (int i = 1; i < 27 + 30; ++i)
-        markers += ", ?";
-    for (const char *p : payouts)
-        columns += std::string(", ") + p;
-    Insert race(db, ("insert into QVSEI1 (" + columns + ") values (" + markers + ")").c_str());
-    Insert run(db, "insert into QVSEI2 (DATAFLG, RACECD, UMACD, NE, GA, HI, KAI, BASYOCD, KAISAI, "
-                   "RACE, HIRSYO, NSEIGEN, JYONS, JYOKEN1, GRADE, SHIBADA, KYORI, TOSU, WAKBAN, "
-                   "UMABAN, KBAMEI, SEIBET, NENREI, KINRYO, BATAI, BKISYCD, BKISYU, BKYUSCD, "
-                   "BKYUSYA, NINKI, ODDS, CYAKJUN, CYAKFUK, KTIME, TUKA1, TUKA2, TUKA3, TUKA4, "
-                   "SYUBOCD, NEGAHI, MKDATE) values ('1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '  ', ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const Race &r : s.races) {
-        const RaceKey &k = r.key;
-        std::string code = k.race_code();
-        race.text(code).num(k.year).num(k.date / 100 % 100).num(k.date % 100).text(digits(k.kai, 2));
-        race.text(k.place).text(digits(k.kaisai, 2)).text(digits(k.race, 2)).text(r.weekday);
-        race.text(r.standing).text(r.jump).text(r.age_limit).text(r.age_band).text(r.condition);
-        race.text(r.name).text(r.grade).text(r.surface).text(r.direction).text(r.inner);
-        race.text(r.course_letter).num(r.distance).num(static_cast<long long>(r.runners.size()));
-        race.text(r.pace).text(r.weather).text(r.going).num(k.date).num(r.result_mkdate);
-        const Payouts &p = r.payouts;
-        for (std::size_t i = 0; i < 3; ++i)
-            race.text(payout(p.win, i, 1, 6, 0));
-        for (std::size_t i = 0; i < 5; ++i)
-            race.text(payout(p.place, i, 1, 6, 0));
-        for (std::size_t i = 0; i < 3; ++i)
-            race.text(payout(p.bracket, i, 2, 6, 2, 1));
-        for (std::size_t i = 0; i < 3; ++i)
-            race.text(payout(p.quinella, i, 2, 7, 3));
-        for (std::size_t i = 0; i < 7; ++i)
-            race.text(payout(p.wide, i, 2, 7, 3));
-        for (std::size_t i = 0; i < 6; ++i)
-            race.text(payout(p.exacta, i, 2, 7, 3));
-        for (std::size_t i = 0; i < 3; ++i)
-            race.text(payout(p.trio, i, 3, 7, 3));
-        if (!race.run())
-            return false;
-        for (const Runner &u : r.runners) {
-            const Horse &h = s.horses[static_cast<std::size_t>(u.horse)];
-            const Jockey &j = s.jockeys[static_cast<std::size_t>(u.jockey)];
-            const Stable &t = s.stables[static_cast<std::size_t>(h.stable)];
-            run.text(code).text(h.code).num(k.year).num(k.date / 100 % 100).num(k.date % 100);
-            run.text(digits(k.kai, 2)).text(k.place).text(digits(k.kaisai, 2)).text(digits(k.race, 2));
-            run.text(r.jump).text(r.age_limit).text(r.age_band).text(r.condition).text(r.grade);
-            run.text(r.surface).num(r.distance).num(static_cast<long long>(r.runners.size()));
-            run.num(u.waku).num(u.umaban).text(h.name).text(h.sex).num(u.age).num(u.weight_carried);
-            run.num(u.body_weight).text(j.code).text(j.short_name).text(t.code).text(t.short_name);
-            run.num(u.popularity).text(digits(u.odds, 5)).text(digits(u.finish, 2));
-            run.text(digits(u.time, 4)).num(u.corners[0]).num(u.corners[1]).num(u.corners[2]);
-            run.num(u.corners[3]).text(s.sires[static_cast<std::size_t>(h.sire)].code).num(k.date);
-            run.num(r.result_mkdate);
-            if (!run.run())
-                return false;
-        }
-    }
-    // The entities of the last season stand for all of them (the codes repeat).
-    return bench::seed_entities(db, s, 20130101);
-}
-
-bool fill(const std::string &path)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    bool ok = true;
-    for (int y = 0; y < kYears && ok; ++y) {
-        SeasonOptions o;
-        o.seed = static_cast<std::uint64_t>(kFirstYear + y);
-        o.year = kFirstYear + y;
-        ok = fill_season(db, make_season(o));
-    }
-    ok = ok && check(sqlite3_exec(db,
-                                  "delete from QVYEAR; insert into QVYEAR (MINYEARSEI, MAXYEARSEI, "
-                                  "MINYEARDEN, MAXYEARDEN) values (2013, 2022, 2013, 2022)",
-                                  nullptr, nullptr, nullptr),
-                     db);
-    ok = ok && check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
-    return ok;
-}
 
 bool open_database()
 {
@@ -162,8 +36,7 @@ bool open_database()
     if (state)
         return state > 0;
     state = -1;
-    if (!bench::open_generated_database("qvbase_race_bench.mdb",
-                                        [](const std::string &path, bool fresh) { return !fresh || fill(path); }))
+    if (!bench::races::open_database())
         return false;
     for (int i = 0; i < 4; ++i)
         set_search_min_year(i, kFirstYear);

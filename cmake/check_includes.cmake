@@ -31,6 +31,12 @@ set(links_qvsplash "qvbase;qvdib")
 set(links_qvcompact "qvstore")
 set(links_qvprint "qvpaper;qvmodel;qvbase;qvutil")
 set(links_platform "qvutil")
+# Files above their folder's floor: the Qt side of qvbase's process and
+# progress services lives with the other stand-ins but is linked by programs
+# only (target platform_qt_services), so it may include qvbase.
+set(file_links_platform/qt_services "qvbase")
+set(file_links_platform/tests/test_qt_services "qvbase")
+
 # Tests may also reach what the tests of their folder need besides.
 set(test_links_qvbet "qvbet2")
 # qvoption's tests make their database of years and races.
@@ -41,6 +47,7 @@ set(links_bench "*")
 
 # Headers of a folder that other folders may include, besides <folder>/<folder>.h.
 set(public_qvbase "qvbase/records.h")
+set(public_qvmodel "qvmodel/Z*.h")
 set(public_ZbGrid "ZbGrid/grid_model.h")
 set(public_qvbet "qvbet/pat.h;qvbet/terminal.h")
 set(public_qvstore "qvstore/layouts/*")
@@ -55,8 +62,23 @@ foreach(src ${sources})
     continue()
   endif()
   set(allowed ${links_${folder}})
+  set(is_test FALSE)
   if(src MATCHES "^[^/]+/tests/")
-    list(APPEND allowed tools ${test_links_${folder}}) # and the test-data tools
+    # Tests may set up what lies below their library too (a database for a
+    # lookup's test), and use the test-data tools.
+    set(is_test TRUE)
+    set(closure ${allowed})
+    foreach(round RANGE 4)
+      foreach(l ${closure})
+        list(APPEND closure ${links_${l}})
+      endforeach()
+      list(REMOVE_DUPLICATES closure)
+    endforeach()
+    set(allowed ${closure} tools ${test_links_${folder}})
+  endif()
+  string(REGEX REPLACE "\\.(h|cpp)$" "" stem "${src}")
+  if(DEFINED file_links_${stem})
+    list(APPEND allowed ${file_links_${stem}})
   endif()
   file(STRINGS ${ROOT}/${src} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
   foreach(line ${lines})
@@ -65,15 +87,19 @@ foreach(src ${sources})
     if(NOT DEFINED links_${target} OR target STREQUAL folder)
       continue()
     endif()
+    list(FIND allowed ${target} at)
     if(NOT target STREQUAL "platform" AND NOT allowed STREQUAL "*")
-      list(FIND allowed ${target} at)
       if(at LESS 0)
         message("${src}: includes ${inc}, but ${folder} does not link ${target}")
         math(EXPR failures "${failures} + 1")
         continue()
       endif()
     endif()
-    # A header of another folder must be one of its public ones.
+    # A header of another folder must be one of its public ones (tests may
+    # reach the internals of what their folder links, to set and reset them).
+    if(is_test)
+      continue()
+    endif()
     set(public "${target}/${target}.h" ${public_${target}})
     set(ok FALSE)
     foreach(p ${public})

@@ -1,16 +1,14 @@
 // The user's manual changes to race-card runners (scratches and jockey
 // changes), kept in memory sorted by race code and horse number and stored
 // in "dtrnr.dat" in the user data folder.
+#include "instance.h"
 #include "state.h"
+#include "user_files.h"
 #include "platform/boundary.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -34,14 +32,6 @@ std::vector<Entry>::iterator find_key(const char *key)
     return qv::base::state().manual_changes.end();
 }
 
-std::string file_path()
-{
-    std::string folder = get_data_path();
-    if (folder.empty())
-        return {};
-    return qv::native_path(folder + kFileName);
-}
-
 } // namespace
 
 extern "C" {
@@ -52,21 +42,15 @@ int init_denmatn()
         [&]() -> int {
             qv::base::state().manual_changes.clear();
             qv::base::state().manual_changes_loaded = false;
-            std::string path = file_path();
-            if (path.empty())
-                return -1;
-            std::error_code ec;
-            if (!std::filesystem::exists(path, ec)) {
-                if (ec)
-                    return -1;
+            std::string bytes;
+            switch (qv::base::read_file(qv::base::data_file(kFileName), bytes)) {
+            case qv::base::ReadResult::missing:
                 qv::base::state().manual_changes_loaded = true; // no change made yet
                 return 0;
+            case qv::base::ReadResult::failed: return -1;
+            case qv::base::ReadResult::ok: break;
             }
-            std::ifstream in(path, std::ios::binary);
-            if (!in)
-                return -1;
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (in.bad() || bytes.size() % tn::kSize != 0)
+            if (bytes.size() % tn::kSize != 0)
                 return -1; // left unloaded, so nothing overwrites the file later
             std::vector<Entry> entries(bytes.size() / tn::kSize);
             for (std::size_t i = 0; i < entries.size(); ++i)
@@ -123,7 +107,7 @@ int set_denmatn_ex(const char *entry, int remove)
 {
     return qv::no_throw(
         [&]() -> int {
-            if (!entry || is_locked())
+            if (!entry || is_locked() || !qv::base::may_write_user_files())
                 return -1;
             qv::base::state().manual_changes_loaded = true;
             auto it = find_key(entry);
@@ -156,16 +140,17 @@ int write_denmatn2disk()
 {
     return qv::no_throw(
         [&]() -> int {
-            if (!qv::base::state().manual_changes_loaded || is_locked())
+            if (!qv::base::state().manual_changes_loaded || is_locked() || !qv::base::may_write_user_files())
                 return -1;
-            std::string path = file_path();
-            if (path.empty())
+            std::string path = qv::base::data_file(kFileName);
+            qv::base::FileLock lock(path);
+            if (!lock.held())
                 return -1;
             std::string bytes;
             bytes.reserve(qv::base::state().manual_changes.size() * tn::kSize);
             for (const Entry &e : qv::base::state().manual_changes)
                 bytes.append(e.data(), e.size());
-            return qv::write_file_atomic(path, bytes) ? 0 : -1;
+            return qv::base::replace_file(path, bytes) ? 0 : -1;
         },
         -1);
 }

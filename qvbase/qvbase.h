@@ -32,8 +32,9 @@ extern "C" {
 // The callback of long calculations: (current, total, text, generation, a, b);
 // its result is ignored here.
 typedef int (*QvScpCallback)(int current, int total, const char *text, int generation, double a, double b);
-// The processing window of a program: shows one progress text; with_total is
-// 1 when the text carries both a number and a total.
+// The processing window of a program: shows one progress text (with the wait
+// cursor, the window in front, and repaints done before the lookup goes on);
+// with_total is 1 when the text carries both a number and a total.
 typedef void (*QvScpWindowHook)(void *context, const char *text, int with_total);
 // The status line of the database open.
 typedef int (*QvInitCallback)(const char *text);
@@ -42,13 +43,20 @@ typedef void (*QvWaitHook)(void *context);
 
 // Reports a progress text: the text, then " (n/total)" when both are above 0,
 // " (n)" when only n is. With a callback set, calls with a total other than 0
-// report nothing and calls with n above 0 go to the callback; the window hook
-// then receives the text. Always 0.
+// report nothing and calls with n above 0 go to the callback; then, while the
+// processing window is open, the window hook receives the text. Always 0.
 int show_SCP_message(const char *text, int n, int total);
 void set_SCP_callback(QvScpCallback callback);                 // null removes it
 void set_SCP_window_hook(QvScpWindowHook hook, void *context); // null removes it
+// Opens the processing window over parent (null: none) through the user
+// interface hooks; opens nest, the window closing with the last destroy.
+// Without hooks only the open state changes. Always 0.
+int create_SCP_wnd(void *parent, int unused);
+void destroy_SCP_wnd();
 
-// Non-zero while the process has released the user data to a registration run.
+// Non-zero while the user data are held by a registration run: a process
+// (this one or another) holds the registration lock "qvreg.lck" of the data
+// folder, or set_locked (tests) said so.
 int is_locked();
 void set_locked(int locked);
 
@@ -57,22 +65,183 @@ void set_locked(int locked);
 const char *get_data_path();
 void set_data_path(const char *path);
 
-void register_init_callback(QvInitCallback callback); // null removes it
+// Installs the status-line callback (null removes it); returns the previous.
+QvInitCallback register_init_callback(QvInitCallback callback);
 void call_init_callback(const char *text);
 
 void set_wait_hook(QvWaitHook hook, void *context);
 // Waits that long without spinning; returns the millisecond clock read last.
 unsigned int wait_sleep(int milliseconds);
 
-// ---- User-made race cards and manual changes --------------------------------------
+// ---- Process coordination ---------------------------------------------------------
+
+// Program kinds: 0 qvdesk, 1 qvloader, 2 qvtheory, 3 qvprint, 4 qvpredict,
+// 5 qvupdate.
+// The single-instance test: 0 when this is the first instance of the kind,
+// which then holds the kind's lock until it ends and may write the user
+// files; 1 when another instance holds it (its marked window is asked to
+// come to the front). 0 for a kind outside 0 to 5.
+int find_prev_wnd(int kind);
+// Marks a program's main window (any non-null handle of the program's own)
+// as the kind's: writes the mark "qv-kind<k>.mark" of this process in the
+// runtime folder and serves raise requests on the socket "qv-kind<k>.sock"
+// (through the watch hook). 1 marked; 0 for a null window, a kind outside 0
+// to 5 or a mark that cannot be written.
+int set_prop(void *window, int kind);
+// Removes this process's mark of the kind from that window: the removed
+// value (kind + 1), or 0 when the window did not carry it.
+int remove_prop(void *window, int kind);
+// 1 while a process that is alive marks a window of the kind, else 0.
+int find_wnd(int kind);
+
+// What a program's user interface does for the library; each may be null.
+typedef struct QvUiHooks {
+    void *context;
+    // Restores the marked window when minimised and brings it and its active
+    // popup to the front (another start of the program asked for it).
+    void (*raise_window)(void *context, void *window, int kind);
+    // Starts (active 1) or stops (0) watching a descriptor; when it becomes
+    // readable the program calls qvb_serve_requests.
+    void (*watch_requests)(void *context, int fd, int active);
+    // Opens the processing window over parent (null: none) and closes it; its
+    // texts go to the window hook (set_SCP_window_hook).
+    void (*open_scp)(void *context, void *parent);
+    void (*close_scp)(void *context);
+} QvUiHooks;
+void qvb_set_ui_hooks(const QvUiHooks *hooks); // null removes them
+// Answers the raise requests waiting on this process's mark sockets (the
+// raise hook runs for each); the number answered. Never blocks for long.
+int qvb_serve_requests(void);
+
+// ---- Database open and close --------------------------------------------------------
+
+// Opens the database of a program. The data folder ("..\data\" or a path
+// with "/") becomes the user data folder; the database file is the first
+// present of "zxdb.mdb", "zxdba.mdb", "zxdbb.mdb", "zxdbc.mdb", "zxdbt.mdb"
+// in the folder "..\dbf\" beside it. Mode 0 (the registration manager)
+// only finds the file; mode 1 (the database object) also connects
+// (QVB_start) and loads the code tables and the user lists kept in memory.
+// 0 done; -1 when no file is found, the connect or the code tables fail (the
+// connection is then closed again), for another mode or while a mode-1 open
+// is not closed.
+int init_db(const char *data_folder, int mode);
+// Closes what init_db mode 1 opened (mode 1; nothing for another mode or
+// when nothing is open). Nothing is written.
+void term_db(int mode);
+// The end of a program: writes back the histories marked for writing, drops
+// the registration lock and closes a mode-1 open.
+void term_db_ex();
+// The database file found by init_db ("" before or when none was found), and
+// 1 when it carries the old name "zxdb.mdb".
+const char *get_mdb_path();
+int is_old_mdb();
+// One line "%-14s%s\r\n" (file, version) per file of the suite.
+const char *get_use_file_version();
+// The betting terminal's folder with its trailing separator, or empty.
+void set_patpath(const char *folder);
+
+// ---- Registration and download history, register_zol ---------------------------------
+//
+// The histories of the registration manager: "zolhist.dat" (which archive
+// brought the races of each race day and place, and the race calendar) and
+// "dlhist.dat" (42-byte _tagDLHISTREC records) in the data folder. Both live
+// in memory from init_history_data to term_db_ex; marked for writing, they
+// are written after every registered file and every download, and at the end.
+
+// The progress callback of a registration (QVB_register's).
+typedef int (*QvRegisterProgress)(int current, int total, const char *text);
+
+// Loads both histories of the folder (a missing file is an empty history).
+// 0; -1 for no folder or a file that cannot be read or is damaged: that
+// history stays unloaded ("no history") and its file is never written.
+int init_history_data(const char *data_folder);
+// Marks both histories to be written back.
+void set_history_write();
+// Names the archive whose files are registered next (its name in lower case
+// without extension, "ab" read as "ib", gives the kind and the date the
+// history records) and takes the registration lock of the data folder; an
+// empty path or null ends the run: the name is forgotten, the lock dropped.
+void set_arcfilename(const char *path);
+// Registers one data file: types 0 to 3, 6, 8, 9, 12, 14, 15 and 99 through
+// QVB_register; 4, 5, 7, 10 and 13 through QVB_register, each committed race
+// recorded in the registration history; 11 a race calendar file (164-byte
+// entries) merged into the registration history (-1 when it cannot be read
+// or is damaged; nothing is merged then). 0 registered; negative on failure
+// and for any other type.
+int register_zol(int type, const char *path, QvRegisterProgress progress);
+// Whether an archive (a file name, any case, with or without extension) is
+// registered: 1 yes, or its race day has no races; 0 the day is known but
+// not the archive; -1 no history, a prefix other than ib, ab, kd, lb, hz, hb
+// and j, a date that is not yymmdd (years above 79 are 19yy) or a day the
+// history does not know. Results, confirmed odds and results comments count
+// from any archive of their kind; race cards and forecast odds only from
+// that very archive.
+int is_history_exist_file(const char *name);
+// Race days up to today ("yyyymmdd") that have races and lack some of the
+// asked archive kinds (flags[k] non-zero and not '0' asks kind k, k < n: 0
+// results, 1 confirmed odds, 2 results comments, 3 race cards, 4 forecast
+// odds, 5 race-card comments): 18-byte _tagNOUPDATEREC rows, newest first,
+// with flag byte 8 + k 1 for each missing asked kind. A day of today's year
+// is left out when a later day of that year up to today at one of its
+// racecourses has the highest missing kind. Null when there is no history,
+// today is not 8 digits or memory runs out.
+void *check_no_updatefile(const char *today, const char *flags, int n);
+// The archive name of a row's date for a history index (0 to 12): "hz", "hb",
+// "j", "ib", "kd", "d", "e", "g", "f", "mb", "lb", "ab" or "nd", then
+// characters 2 to 7 of the date and ".lzh", into buffer (13 bytes). Only
+// the dated kinds (0 to 4, 9 to 12) name real archives. Null (buffer empty)
+// for another index or no row.
+char *make_zol_filename(char *buffer, const _tagNOUPDATEREC *row, int kind);
+// Fills a download entry: today's date, the history index's character ("0"
+// to "9", "A" to "C"), "1" for LAN (lan non-zero) else "0", the ISP and file
+// names blank-padded, count "01", the price "%05d", CR LF. 0; -1 for no
+// entry or an index outside 0 to 12.
+int get_dl_histitem(_tagDLHISTREC *entry, const char *file, const char *isp, int lan, int kind, int price);
+// Stores a download: an entry of the same date, file and ISP counts one more
+// (at most 99); another is added with count "01", the history kept in order
+// of date, then file name. 0; -1 when the date is not 8 digits, memory runs
+// out or the history marked for writing cannot be written.
+int set_dl_hist(const _tagDLHISTREC *entry);
+// The download entries whose bytes start with the prefix (all for null or
+// ""), in history order; null when memory runs out.
+void *get_dl_hist(const char *prefix);
+// 1 when an entry's file name starts with the name (not empty), else 0.
+int is_dl_hist(const char *file);
+
+// ---- User files ---------------------------------------------------------------------
+//
+// The user's files in the data folder (docs/user_files.md gives every format).
+// The stores that write may refuse in a second instance of a program (the
+// process does not hold its program kind's single-instance lock): -1. Some
+// refuse while a registration holds the data (is_locked): -1 or null. Codes
+// that become file names must be letters and digits (blanks around them
+// ignored); any other code fails the call.
+
+// ---- User-made (assumed) race cards and manual changes -------------------------------
 
 // A copy of the first card of "denmasp2.dat" whose number (first 4 bytes)
 // equals the given 4 characters; an empty block when none; null when the
 // number is null, the file cannot be read or is cut short, or memory runs out.
 void *get_spdenma(const char *number);
+// The 84-byte headers of every card, in file order; null when the file is
+// missing, unreadable or damaged.
+void *get_spdenma_name_all();
+// Stores a card (15429 bytes), replacing the card of the same number; a card
+// whose number no card has is appended as the last number + 1 ("%04d"),
+// written into the caller's card. -1 for null, a race name beginning with a
+// blank, a new number of 1000 or more, a second instance, or a file failure.
+int set_spdenma(char *card);
+// Deletes the card of that number (4 characters) and renumbers the others
+// "0001", "0002", ... in file order. 0 also when no card has the number; -1
+// in a second instance, while is_tn_dellock is non-zero, or on a file failure.
+int del_spdenma(const char *number);
+// The lock count that forbids deleting cards; nothing raises it: always 0.
+int is_tn_dellock();
 // Fill a race-card header (360 bytes) or runner (688 bytes, runner index from
 // 0) from a user-made card. conv_tn2rdh looks up the owner of the horse and
-// the details of the jockey in the database. 0; -1 for an index outside the card.
+// the details of the jockey in the database, and copies the horse mark, the
+// stable's area and affiliation and the runner's status ("9" scratched, into
+// BYOSO). 0; -1 for an index outside the card.
 int conv_tn2rd(char *record, const char *card);
 int conv_tn2rdh(char *record, const char *card, int index);
 
@@ -85,10 +254,161 @@ void term_denmatn();
 // is loaded, for race number "00", when there is none, or out of memory.
 void *get_denmatn2code(const char *race_code, const char *unused, const char *horse_number);
 // Adds or replaces (remove 0) or deletes (remove 1) the entry of the entry's
-// race and horse; the list stays sorted. -1 while locked or out of memory.
+// race and horse; the list stays sorted. -1 while locked, in a second
+// instance, or out of memory.
 int set_denmatn_ex(const char *entry, int remove);
-// Writes the list to "dtrnr.dat" through a temporary file. -1 on failure.
+// Writes the list to "dtrnr.dat" through a temporary file. -1 on failure,
+// while locked, when no list is loaded, or in a second instance.
 int write_denmatn2disk();
+
+// ---- Bought tickets (_tagBUYTICKETREC, 36 bytes) -------------------------------------
+//
+// A list in memory ordered by bytes 12 to 35, loaded from "zbuy.dat" and
+// written back only by wf_buy_ticket.
+
+// Drops the list and reads the file again, the tickets numbered 0, 1, 2, ...
+// in file order. A missing file gives an empty list; an unreadable one no
+// list. Always 0.
+int reinit_buy_ticket();
+// Drops the list (no list is loaded afterwards).
+void term_buy_ticket();
+// The number of tickets in the list; -1 when no list is loaded.
+int get_buy_ticket_count();
+// Adds a copy of the ticket (creating an empty list when none is loaded),
+// numbered one above the largest number in the list (the count when nothing
+// was deleted), which is written into bytes 0 to 3 of the caller's ticket.
+// -1 in a second instance, for a ticket whose bytes 4 to 34 are not digits or
+// whose race code is an assumed card's (year below 1000), or out of memory.
+int add_buy_ticket(_tagBUYTICKETREC *ticket);
+// Removes the first ticket with the ticket's number: 0, also when none has
+// it; -1 in a second instance or when no list is loaded.
+int del_buy_ticket(const _tagBUYTICKETREC *ticket);
+// Copies of the tickets of a race code (12 characters), in list order; of a
+// year (the first 4 characters), in order of race date, place and race. An
+// empty block when none; null when no list is loaded or out of memory.
+void *get_buy_ticket2code(const char *race_code);
+void *get_buy_ticket2year(const char *year);
+// Writes the list to the ticket file (31-character lines, through a temporary
+// file). 0 when written, and when there is nothing to write (no list, or a
+// second instance, whose list cannot differ from the file); -1 on failure.
+int wf_buy_ticket();
+// The tickets of an earlier installation's "buy.dat" in that folder, with
+// the older race key in bytes 12 to 23; null when it cannot be read.
+void *get_old_buyticket(const char *folder);
+
+// ---- Watch list (_tagCHECKHJREC, 25 bytes) and conditions (_tagCHECKJKREC) ----------
+//
+// Kinds 1 horse, 2 jockey, 3 sire, 4 stable; codes compare on their first 7
+// (horse, sire) or 5 (jockey, stable) characters.
+
+// Every entry of "checkhj.dat"; an empty block when the file is missing or
+// empty; null when it cannot be read or out of memory.
+void *get_checkhj_all();
+// The entry of that code and kind; null for another kind, no entry, a failed
+// read or no memory.
+void *get_checkhj2code(const char *code, int kind);
+// Adds the code to the list of that kind: 0 when written or already listed;
+// -1 for another kind or a failure.
+int set_checkhj(const char *code, int kind);
+// Removes the code from the list of that kind: 0 when written or when it was
+// not listed; -1 for another kind or a failure.
+int del_checkhj(const char *code, int kind);
+// The watch bits of the runners of a race (1 horse, 2 jockey, 4 sire, 8
+// stable), from its race card, else its result; 0 when none, when the list
+// is empty, or for a date that is not 8 digits.
+int is_checkhj(const char *race_code, const char *date);
+// The entries of an earlier installation's "check.dat" in that folder; null
+// when it cannot be read.
+void *get_checkhj_old_all(const char *folder);
+// The condition record (534 bytes) of a code (the entry's 20-character code
+// field) and kind character '1' to '4'; an empty block when there is none;
+// null for a bad code or kind, a damaged file or no memory.
+void *get_checkjk2code(const char *code, char kind);
+// Writes the condition record's file, making the folder. 1 when written; 0
+// for a bad kind (byte 0) or code, or a failure.
+int write_checkjk(const _tagCHECKJKREC *record);
+// Deletes the condition record's file: 0, also when there is none; -1 for a
+// bad code or kind, or a failure.
+int del_checkjk2code(const char *code, char kind);
+
+// ---- Memos (_tagMEMOREC, 1173 bytes; list entries are its first 149) -----------------
+//
+// Kinds '0' horse, '1' sire, '2' jockey, '3' stable, '4' race result, '5' race
+// card. A memo on an assumed race card is not stable: the card's race code
+// changes with the day and when cards are deleted.
+
+// The list entries of every memo whose code (flag 1), title (flag 2) or text
+// (flag 4) holds the text (an empty text: every memo), by kind and code, at
+// most 1000; null when the memo folder cannot be listed or out of memory.
+void *get_memo(const char *text, int flags);
+// The memo of that code and kind (0 records when there is none); null while
+// locked, for a bad code or kind, or out of memory.
+void *get_memo2code(const char *code, char kind);
+// Writes the memo of the record's code and kind, or deletes it when the text
+// is empty. 0 done; -1 in a second instance, while locked, for a bad code or
+// kind, or when the file cannot be written.
+int set_memo(const _tagMEMOREC *memo);
+// 1 when a memo of that code and kind exists, else 0.
+int is_memo(const char *code, char kind);
+// The list entries of every memo file of a folder holding current-format
+// memos (0 records when it cannot be listed), and of every older-format memo
+// file of a folder; null out of memory.
+void *get_memo_all(const char *folder);
+void *get_memo_old_all(const char *folder);
+// One memo of such a folder as a memo record: 0 records when there is none;
+// null while locked, for a bad code or kind, or out of memory.
+void *get_memo2code_old(const char *folder, const char *code, char kind);
+void *get_memo2code_new(const char *folder, const char *code, char kind);
+
+// ---- Theories (_tagTHEORYREC, 232 bytes; list entries _tagTHEORYNAMEREC, 68) --------
+
+// The list of stored theories, in code order; null when the file is absent or
+// unreadable.
+void *get_theory_all();
+// The stored theory of a code, its title NUL-terminated; an empty block when
+// it is not stored; null for a negative code or a file failure.
+void *get_theory(int code);
+// Mode 0: replaces the stored theory of the record's code, or stores it as a
+// new theory under the largest code + 1, written into the record. -1 for
+// another mode, in a second instance, for an empty title or one holding a
+// TAB, CR or LF, an item count outside 0 to 8, no code left (9999 used) or
+// a file failure.
+int set_theory(_tagTHEORYREC *theory, int mode);
+// Delete stored theories (codes not stored are ignored), rewriting the file
+// once. 0, or -1 in a second instance or on a failure.
+int del_theory(int code);
+int del_theorys(const int *codes, int count);
+// A theory export file (".utv"): read as one record with code -1 (null for an
+// empty path or an unreadable file), written from a record (-1 for an empty
+// path, no record or a title that cannot be stored).
+void *read_theory(const char *path);
+int write_theory(const char *path, const _tagTHEORYREC *theory);
+// The theory list of an earlier installation's "yosou.dat" in that folder (0
+// records when absent; null on a read error), and one of its theories (0
+// records when the id is not there; null when the file is absent or unreadable).
+void *get_theory_old_all(const char *folder);
+void *get_theory_old(const char *folder, int id);
+
+// ---- Betting-terminal files ------------------------------------------------------------
+
+// The days of the terminal's purchase history in that folder (26-byte
+// entries, by date); 0 records when there is none; null on a read error.
+void *get_pat_betinfo(const char *folder);
+// The purchases of one day of the history (a date entry) as one record: the
+// 24-byte head and 21-byte rows. 0 records when the day's file is absent;
+// null for a damaged file.
+void *get_pat_buy(const char *folder, const char *entry);
+// Purchase index of a day block as a ticket: a ticket whose bytes 4 to 34
+// are blank when the purchase was not accepted; 0 records for an index
+// outside the day or when the race has neither result nor race card; null
+// for a damaged row, a failed lookup or no memory.
+void *conv_buy_pat2zy(const void *day, int index);
+// The terminal's odds of a race (record 0 the head, then one per
+// combination, _tagPATODDSREC) and its announced body weights
+// (_tagPATWEIGHTREC); 0 records when no terminal folder is set or the file is
+// absent; null for a damaged file or no memory.
+void *get_pat_odds2code(const char *race_code);
+void *get_pat_weight2code(const char *race_code);
 
 // ---- Race cards --------------------------------------------------------------------
 
@@ -478,5 +798,14 @@ void *get_tok2all();
 void *get_tokh2code(const char *race_code);
 
 } // extern "C"
+
+namespace qv::base {
+
+// The class 1 to 9 of a race (0 for none) from its condition code (JYOKEN1,
+// 5 characters) and grade character, as every search tests it; the objects
+// above use it so that a race has the same class everywhere.
+int race_class_number(const char *jyoken1, char grade);
+
+} // namespace qv::base
 
 #endif

@@ -17,7 +17,9 @@
 
 #include "qvutil/qvutil.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 namespace qv::base::rec {
 
@@ -960,6 +962,187 @@ struct denmatnrec {
     static_assert(covers(kFields, kSize));
 };
 
+// ---- Bought ticket (36 bytes, the lines of "zbuy.dat") ----------------------------
+// A little-endian int32 sequence number, then text: bytes 4 to 34 are the
+// 31-character line of the ticket file. The list is ordered by bytes 12 to 35.
+struct buyticketrec {
+    static constexpr int kSize = 36;
+    static constexpr Field SEQ{"SEQ", 0, 4};
+    static constexpr Field DATE{"DATE", 4, 8};
+    static constexpr Field RACECD{"RACECD", 12, 12};
+    static constexpr Field TYPE{"TYPE", 24, 1}; // "0" win .. "6" trio
+    static constexpr Field NUM1{"NUM1", 25, 2, '0', true};
+    static constexpr Field NUM2{"NUM2", 27, 2, '0', true};
+    static constexpr Field NUM3{"NUM3", 29, 2, '0', true};
+    static constexpr Field AMOUNT{"AMOUNT", 31, 4, '0', true}; // units of 100 yen
+    static constexpr Field TAIL{"TAIL", 35, 1};
+    static constexpr Field kFields[] = {SEQ, DATE, RACECD, TYPE, NUM1, NUM2, NUM3, AMOUNT, TAIL};
+    static_assert(covers(kFields, kSize));
+    static constexpr Field LINE{"LINE", 4, 31}; // the line of the ticket file
+    static constexpr Field KEY{"KEY", 12, 24};  // the order of the list
+};
+
+// ---- Watch-list entry (25 bytes, the entries of "checkhj.dat") ---------------------
+struct checkhjrec {
+    static constexpr int kSize = 25;
+    static constexpr Field DELETED{"DELETED", 0, 1}; // " " or "1"
+    static constexpr Field KIND{"KIND", 1, 1};       // "1" horse, "2" jockey, "3" sire, "4" stable
+    static constexpr Field FLAG{"FLAG", 2, 1};       // "1"
+    static constexpr Field CODE{"CODE", 3, 20};
+    static constexpr Field CRLF{"CRLF", 23, 2};
+    static constexpr Field kFields[] = {DELETED, KIND, FLAG, CODE, CRLF};
+    static_assert(covers(kFields, kSize));
+};
+
+// ---- Watch-list conditions (534 bytes, the ".cjk" files) ---------------------------
+// Two condition blocks of 128 bytes; flags are "1" or "0", unused bytes "0".
+struct checkjkrec {
+    static constexpr int kSize = 534;
+    static constexpr Field KIND{"KIND", 0, 1};
+    static constexpr Field CLASS{"CLASS", 1, 1}; // "0" none .. "3"; a blank reads as "0"
+    static constexpr Field CODE{"CODE", 2, 20};
+    static constexpr Field GOOD{"GOOD", 22, 128}; // favourable conditions
+    static constexpr Field BAD{"BAD", 150, 128};  // elimination conditions
+    static constexpr Field RESERVE{"RESERVE", 278, 256};
+    static constexpr Field kFields[] = {KIND, CLASS, CODE, GOOD, BAD, RESERVE};
+    static_assert(covers(kFields, kSize));
+    // Offsets inside a condition block.
+    struct block {
+        static constexpr int kSize = 128;
+        static constexpr Field ACTIVE{"ACTIVE", 0, 1};
+        static constexpr Field PLACES{"PLACES", 1, 10};
+        static constexpr Field SURFACES{"SURFACES", 11, 3};
+        static constexpr Field DIST_FROM{"DIST_FROM", 14, 4, '0', true};
+        static constexpr Field TURNS{"TURNS", 18, 3};
+        static constexpr Field GAP{"GAP", 21, 1};
+        static constexpr Field WEIGHT_FROM{"WEIGHT_FROM", 22, 3, '0', true};
+        static constexpr Field WEIGHT_TO{"WEIGHT_TO", 25, 3, '0', true};
+        static constexpr Field GATES{"GATES", 28, 8};
+        static constexpr Field JOCKEY{"JOCKEY", 36, 5};
+        static constexpr Field BODY_FROM{"BODY_FROM", 41, 3, '0', true};
+        static constexpr Field BODY_TO{"BODY_TO", 44, 3, '0', true};
+        static constexpr Field BODY_CHANGE{"BODY_CHANGE", 47, 2, '0', true};
+        static constexpr Field CLASSES{"CLASSES", 49, 8};
+        static constexpr Field STABLE{"STABLE", 57, 5};
+        static constexpr Field SEXES{"SEXES", 62, 3};
+        static constexpr Field DIST_TO{"DIST_TO", 65, 4, '0', true};
+        static constexpr Field UNUSED{"UNUSED", 69, 59};
+        static constexpr Field kFields[] = {ACTIVE,      PLACES,    SURFACES, DIST_FROM, TURNS,     GAP,
+                                            WEIGHT_FROM, WEIGHT_TO, GATES,    JOCKEY,    BODY_FROM, BODY_TO,
+                                            BODY_CHANGE, CLASSES,   STABLE,   SEXES,     DIST_TO,   UNUSED};
+        static_assert(covers(kFields, kSize));
+    };
+};
+
+// ---- Memo (1173 bytes, the ".mem" files) --------------------------------------------
+// The first 149 bytes are the memo's list entry.
+struct memorec {
+    static constexpr int kSize = 1173;
+    static constexpr int kEntrySize = 149;
+    static constexpr Field KIND{"KIND", 0, 1}; // "0" horse, "1" sire, "2" jockey, "3" stable, "4" result, "5" card
+    static constexpr Field CODE{"CODE", 1, 20};
+    static constexpr Field TITLE{"TITLE", 21, 128};
+    static constexpr Field TEXT{"TEXT", 149, 1024}; // zero-terminated
+    static constexpr Field kFields[] = {KIND, CODE, TITLE, TEXT};
+    static_assert(covers(kFields, kSize));
+    static_assert(TEXT.off == kEntrySize);
+};
+
+// ---- Theory (232 bytes) and theory list entry (68 bytes) ----------------------------
+// Integer records: the structs _tagTHEORYREC and _tagTHEORYNAMEREC below are
+// their layout (code, title 60, reserved, item count, 8 items of 5 int32).
+struct theoryrec {
+    static constexpr int kSize = 232;
+    static constexpr int kItems = 8;
+    static constexpr int kTitleWidth = 60;
+};
+struct theorynamerec {
+    static constexpr int kSize = 68;
+};
+
+// ---- Betting-terminal files ----------------------------------------------------------
+// patbetinfo: one day of the purchase history ("BETINFO.JRA"). patday: the head
+// of a day file, followed by the 21-byte purchase rows of patrow. patodds: one
+// odds entry of a race's odds file (record 0 of a block is the head,
+// patoddshead). patweightrec: one announced body weight.
+struct patbetinfo {
+    static constexpr int kSize = 26;
+    static constexpr Field BASE{"BASE", 0, 8}; // base name of the day file
+    static constexpr Field YEAR{"YEAR", 8, 4};
+    static constexpr Field MONTH{"MONTH", 12, 2};
+    static constexpr Field DAY{"DAY", 14, 2};
+    static constexpr Field COUNT{"COUNT", 16, 4, '0', true};
+    static constexpr Field RESERVE{"RESERVE", 20, 4};
+    static constexpr Field CRLF{"CRLF", 24, 2};
+    static constexpr Field kFields[] = {BASE, YEAR, MONTH, DAY, COUNT, RESERVE, CRLF};
+    static_assert(covers(kFields, kSize));
+};
+
+struct patday {
+    static constexpr int kHeadSize = 24;
+    static constexpr int kRowSize = 21;
+    static constexpr Field YEAR{"YEAR", 0, 4};
+    static constexpr Field MONTH{"MONTH", 4, 2};
+    static constexpr Field DAY{"DAY", 6, 2};
+    static constexpr Field RESERVE{"RESERVE", 8, 12};
+    static constexpr Field COUNT{"COUNT", 20, 4, '0', true};
+    static constexpr Field kFields[] = {YEAR, MONTH, DAY, RESERVE, COUNT};
+    static_assert(covers(kFields, kHeadSize));
+    static constexpr int row_offset(int i) { return kHeadSize + i * kRowSize; }
+};
+
+struct patrow {
+    static constexpr int kSize = 21;
+    static constexpr Field SEQ{"SEQ", 0, 3, '0', true};
+    static constexpr Field DAYKIND{"DAYKIND", 3, 1};        // "1" race day, "2" the day before
+    static constexpr Field PLACE{"PLACE", 4, 2, '0', true}; // the terminal's numbering 1 to 10
+    static constexpr Field RACE{"RACE", 6, 2, '0', true};
+    static constexpr Field TYPE{"TYPE", 8, 1}; // "1" win .. "7" trio
+    static constexpr Field NUM1{"NUM1", 9, 2, '0', true};
+    static constexpr Field NUM2{"NUM2", 11, 2, '0', true};     // the horse of a win or place bet
+    static constexpr Field AMOUNT{"AMOUNT", 13, 4, '0', true}; // units of 100 yen
+    static constexpr Field STATUS{"STATUS", 17, 2};            // "01" accepted
+    static constexpr Field NUM3{"NUM3", 19, 2, '0', true};
+    static constexpr Field kFields[] = {SEQ, DAYKIND, PLACE, RACE, TYPE, NUM1, NUM2, AMOUNT, STATUS, NUM3};
+    static_assert(covers(kFields, kSize));
+};
+
+struct patodds {
+    static constexpr int kSize = 24;
+    static constexpr Field TYPE{"TYPE", 0, 1}; // the ticket's bet type digit "0" .. "6"
+    static constexpr Field NUM1{"NUM1", 1, 2, '0', true};
+    static constexpr Field NUM2{"NUM2", 3, 2, '0', true};
+    static constexpr Field NUM3{"NUM3", 5, 2, '0', true};
+    static constexpr Field LOW{"LOW", 7, 5};    // odds text, as the odds records write it
+    static constexpr Field HIGH{"HIGH", 12, 5}; // the upper odds of place and wide bets
+    static constexpr Field RESERVE{"RESERVE", 17, 7};
+    static constexpr Field kFields[] = {TYPE, NUM1, NUM2, NUM3, LOW, HIGH, RESERVE};
+    static_assert(covers(kFields, kSize));
+};
+
+struct patoddshead {
+    static constexpr int kSize = patodds::kSize;
+    static constexpr Field RACECD{"RACECD", 0, 12};
+    static constexpr Field TIME{"TIME", 12, 4}; // hhmm
+    static constexpr Field STATUS{"STATUS", 16, 1};
+    static constexpr Field RESERVE{"RESERVE", 17, 7};
+    static constexpr Field kFields[] = {RACECD, TIME, STATUS, RESERVE};
+    static_assert(covers(kFields, kSize));
+};
+
+struct patweightrec {
+    static constexpr int kSize = 28;
+    static constexpr Field RACECD{"RACECD", 0, 12};
+    static constexpr Field UMABAN{"UMABAN", 12, 2, '0', true};
+    static constexpr Field BATAI{"BATAI", 14, 3, '0', true};
+    static constexpr Field ZOUGEN{"ZOUGEN", 17, 3}; // sign and 2 digits; "999" not announced
+    static constexpr Field TIME{"TIME", 20, 4};     // hhmm
+    static constexpr Field RESERVE{"RESERVE", 24, 2};
+    static constexpr Field CRLF{"CRLF", 26, 2};
+    static constexpr Field kFields[] = {RACECD, UMABAN, BATAI, ZOUGEN, TIME, RESERVE, CRLF};
+    static_assert(covers(kFields, kSize));
+};
+
 // ---- Code-table entry (36 bytes) ---------------------------------------------------
 // A little-endian int32 code and the zero-terminated name.
 struct codeentry {
@@ -967,6 +1150,60 @@ struct codeentry {
     static constexpr Field CODE{"CODE", 0, 4, '\0'};
     static constexpr Field NAME{"NAME", 4, 32, '\0'};
     static constexpr Field kFields[] = {CODE, NAME};
+    static_assert(covers(kFields, kSize));
+};
+
+// ---- Download history entry (42 bytes, the records of "dlhist.dat") ----------------
+struct dlhistrec {
+    static constexpr int kSize = 42;
+    static constexpr Field DATE{"DATE", 0, 8}; // of the download, yyyymmdd
+    static constexpr Field KIND{"KIND", 8, 1}; // history index "0".."9", "A".."C"
+    static constexpr Field LAN{"LAN", 9, 1};   // "1" LAN, "0" dial-up
+    static constexpr Field ISP{"ISP", 10, 10};
+    static constexpr Field FILE{"FILE", 20, 13}; // archive name
+    static constexpr Field COUNT{"COUNT", 33, 2, '0', true};
+    static constexpr Field PRICE{"PRICE", 35, 5, '0', true};
+    static constexpr Field CRLF{"CRLF", 40, 2};
+    static constexpr Field kFields[] = {DATE, KIND, LAN, ISP, FILE, COUNT, PRICE, CRLF};
+    static_assert(covers(kFields, kSize));
+};
+
+// ---- Missing-update row (18 bytes) -------------------------------------------------
+// The date, then one flag byte per asked archive kind: byte value 1 missing,
+// 0 not (and 0 in the bytes of kinds not asked).
+struct noupdaterec {
+    static constexpr int kSize = 18;
+    static constexpr Field DATE{"DATE", 0, 8};
+    static constexpr Field FLAGS{"FLAGS", 8, 10};
+    static constexpr Field kFields[] = {DATE, FLAGS};
+    static_assert(covers(kFields, kSize));
+};
+
+// ---- Race calendar entry (164 bytes, the records of "zbd_cal.qv2") -----------------
+// A race day and up to three meetings; a meeting with 0 races is no meeting.
+struct calendarrec {
+    static constexpr int kSize = 164;
+    static constexpr int kMeetings = 3;
+    static constexpr Field DATE{"DATE", 0, 8};
+    static constexpr Field COUNT{"COUNT", 8, 1}; // meetings of the day
+    static constexpr Field MEETING1{"MEETING1", 9, 50};
+    static constexpr Field MEETING2{"MEETING2", 59, 50};
+    static constexpr Field MEETING3{"MEETING3", 109, 50};
+    static constexpr Field RESERVED{"RESERVED", 159, 5};
+    static constexpr Field kFields[] = {DATE, COUNT, MEETING1, MEETING2, MEETING3, RESERVED};
+    static_assert(covers(kFields, kSize));
+    static constexpr Field kMeeting[kMeetings] = {MEETING1, MEETING2, MEETING3};
+};
+
+// ---- One meeting of a race calendar entry (50 bytes) -------------------------------
+struct calendarmeeting {
+    static constexpr int kSize = 50;
+    static constexpr Field BASYOCD{"BASYOCD", 0, 2};
+    static constexpr Field KAI{"KAI", 2, 2};
+    static constexpr Field KAISAI{"KAISAI", 4, 2};
+    static constexpr Field RACES{"RACES", 6, 2}; // number of races
+    static constexpr Field RESERVED{"RESERVED", 8, 42};
+    static constexpr Field kFields[] = {BASYOCD, KAI, KAISAI, RACES, RESERVED};
     static_assert(covers(kFields, kSize));
 };
 
@@ -1255,6 +1492,58 @@ static_assert(sizeof(_tagPAYOUTREC) == 394 && sizeof(_tagRACELISTREC) == 158);
 static_assert(sizeof(_tagRACECODEREC) == 12 && sizeof(_tagRACENAMEREC) == 33);
 static_assert(sizeof(_tagSPDENMA) == 15429 && sizeof(_tagDENMATNREC) == 136);
 
+struct _tagBUYTICKETREC {
+    char bytes[qv::base::rec::buyticketrec::kSize];
+};
+struct _tagCHECKHJREC {
+    char bytes[qv::base::rec::checkhjrec::kSize];
+};
+struct _tagCHECKJKREC {
+    char bytes[qv::base::rec::checkjkrec::kSize];
+};
+struct _tagMEMOREC {
+    char bytes[qv::base::rec::memorec::kSize];
+};
+struct _tagPATODDSREC {
+    char bytes[qv::base::rec::patodds::kSize];
+};
+struct _tagPATWEIGHTREC {
+    char bytes[qv::base::rec::patweightrec::kSize];
+};
+static_assert(sizeof(_tagBUYTICKETREC) == 36 && sizeof(_tagCHECKHJREC) == 25);
+static_assert(sizeof(_tagCHECKJKREC) == 534 && sizeof(_tagMEMOREC) == 1173);
+static_assert(sizeof(_tagPATODDSREC) == 24 && sizeof(_tagPATWEIGHTREC) == 28);
+
+// One prediction item of a theory: item number 1 to 101, weight 1 to 100,
+// three parameters.
+struct _tagTHITEM {
+    std::int32_t no;
+    std::int32_t value;
+    std::int32_t param1;
+    std::int32_t param2;
+    std::int32_t param3;
+};
+// A theory: code (-1 not stored yet), title (blank-padded, or NUL-terminated
+// when read back from the store), a reserved word, the item count and the
+// items.
+struct _tagTHEORYREC {
+    std::int32_t code;
+    char title[qv::base::rec::theoryrec::kTitleWidth];
+    std::int32_t reserved;
+    std::int32_t count;
+    _tagTHITEM items[qv::base::rec::theoryrec::kItems];
+};
+// A theory list entry: the code and the NUL-terminated title.
+struct _tagTHEORYNAMEREC {
+    std::int32_t code;
+    char title[qv::base::rec::theorynamerec::kSize - 4];
+};
+static_assert(std::endian::native == std::endian::little, "the theory records are little-endian");
+static_assert(sizeof(_tagTHITEM) == 20 && sizeof(_tagTHEORYREC) == qv::base::rec::theoryrec::kSize);
+static_assert(offsetof(_tagTHEORYREC, reserved) == 64 && offsetof(_tagTHEORYREC, count) == 68 &&
+              offsetof(_tagTHEORYREC, items) == 72);
+static_assert(sizeof(_tagTHEORYNAMEREC) == qv::base::rec::theorynamerec::kSize);
+
 struct _tagRESULTROWREC {
     char bytes[qv::base::rec::resultrowrec::kSize];
 };
@@ -1276,5 +1565,13 @@ struct _tagRESULTCONDREC {
 static_assert(sizeof(_tagRESULTROWREC) == 724 && sizeof(_tagHORSECONDREC) == 264);
 static_assert(sizeof(_tagSIRECONDREC) == 220 && sizeof(_tagJOCKEYCONDREC) == 136);
 static_assert(sizeof(_tagSTABLECONDREC) == 132 && sizeof(_tagRESULTCONDREC) == 320);
+
+struct _tagDLHISTREC {
+    char bytes[qv::base::rec::dlhistrec::kSize];
+};
+struct _tagNOUPDATEREC {
+    char bytes[qv::base::rec::noupdaterec::kSize];
+};
+static_assert(sizeof(_tagDLHISTREC) == 42 && sizeof(_tagNOUPDATEREC) == 18);
 
 #endif

@@ -1,10 +1,12 @@
-// The small services the lookups rely on: progress reports, the user data
-// folder, the lock of the user data during a registration run, the status
-// line of the database open, and the short wait.
+// The small services the lookups rely on: progress reports and the
+// processing window, the user data folder, the lock of the user data during
+// a registration run, the status line of the database open, and the short
+// wait.
 //
 // The library never pumps a message queue: a program that shows a processing
-// window installs a hook that receives each progress text; everything else
-// the program's event loop handles as usual.
+// window installs the hooks that open and close it and receive each progress
+// text; everything else the program's event loop handles as usual.
+#include "instance.h"
 #include "state.h"
 #include "platform/boundary.h"
 
@@ -62,11 +64,28 @@ int show_SCP_message(const char *text, int n, int total)
                 if (n > 0)
                     qv::base::state().scp_callback(0, 0, shown.c_str(), 0, 0.0, 0.0);
             }
-            if (qv::base::state().scp_window)
+            if (qv::base::state().scp_open > 0 && qv::base::state().scp_window)
                 qv::base::state().scp_window(qv::base::state().scp_window_context, shown.c_str(), both ? 1 : 0);
             return 0;
         },
         0);
+}
+
+int create_SCP_wnd(void *parent, int /*unused*/)
+{
+    // Nested waits share the one window: it opens with the first and closes
+    // with the last.
+    qv::base::State &s = qv::base::state();
+    if (s.scp_open++ == 0 && s.ui_hooks.open_scp)
+        s.ui_hooks.open_scp(s.ui_hooks.context, parent);
+    return 0;
+}
+
+void destroy_SCP_wnd()
+{
+    qv::base::State &s = qv::base::state();
+    if (s.scp_open > 0 && --s.scp_open == 0 && s.ui_hooks.close_scp)
+        s.ui_hooks.close_scp(s.ui_hooks.context);
 }
 
 void set_SCP_callback(QvScpCallback callback) { qv::base::state().scp_callback = callback; }
@@ -77,7 +96,19 @@ void set_SCP_window_hook(QvScpWindowHook hook, void *context)
     qv::base::state().scp_window_context = hook ? context : nullptr;
 }
 
-int is_locked() { return qv::base::state().locked; }
+int is_locked()
+{
+    // Locked while this process runs a registration, while another process
+    // holds the registration lock of the data folder, or when a test says so.
+    return qv::no_throw(
+        [] {
+            return qv::base::state().locked || qv::base::registration_lock_held() ||
+                           qv::base::registration_locked_elsewhere()
+                       ? 1
+                       : 0;
+        },
+        0);
+}
 
 void set_locked(int locked) { qv::base::state().locked = locked ? 1 : 0; }
 
@@ -94,7 +125,12 @@ void set_data_path(const char *path)
     });
 }
 
-void register_init_callback(QvInitCallback callback) { qv::base::state().init_callback = callback; }
+QvInitCallback register_init_callback(QvInitCallback callback)
+{
+    QvInitCallback previous = qv::base::state().init_callback;
+    qv::base::state().init_callback = callback;
+    return previous;
+}
 
 void call_init_callback(const char *text)
 {

@@ -1,6 +1,9 @@
-// User-made race cards: reading a card from "denmasp2.dat" and converting it
-// into race-card header and runner records.
+// User-made (assumed) race cards: the cards of "denmasp2.dat", stored,
+// deleted and renumbered under the file's lock, and their conversion into
+// race-card header and runner records.
+#include "instance.h"
 #include "internal.h"
+#include "user_files.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,6 +29,22 @@ std::string card_race_code(qv::ConstRecord card)
 }
 
 std::string this_year() { return qv::format("%04d", get_year() % 10000); }
+
+// Reads the whole card file: ok, missing, or failed (also when its length is
+// not a whole number of cards).
+qv::base::ReadResult read_cards(const std::string &path, std::string &bytes)
+{
+    qv::base::ReadResult r = qv::base::read_file(path, bytes);
+    if (r == qv::base::ReadResult::ok && bytes.size() % sp::kSize != 0)
+        return qv::base::ReadResult::failed;
+    return r;
+}
+
+int card_count(const std::string &bytes) { return static_cast<int>(bytes.size() / sp::kSize); }
+char *card_at(std::string &bytes, int i) { return bytes.data() + static_cast<std::size_t>(i) * sp::kSize; }
+
+// A card number as "%04d" (numbers stay below 1000).
+void put_number(char *card, int number) { qv::Record(card).put(sp::ID, number); }
 
 } // namespace
 
@@ -83,6 +102,90 @@ void *get_spdenma(const char *number)
         },
         nullptr);
 }
+
+void *get_spdenma_name_all()
+{
+    return qv::no_throw(
+        [&]() -> void * {
+            std::string bytes;
+            if (read_cards(qv::base::data_file(kCardFile), bytes) != qv::base::ReadResult::ok)
+                return nullptr;
+            int n = card_count(bytes);
+            void *block = alloc_data(sp::kHeaderSize, n);
+            for (int i = 0; block && i < n; ++i)
+                std::memcpy(static_cast<char *>(block) + i * sp::kHeaderSize, card_at(bytes, i), sp::kHeaderSize);
+            return block;
+        },
+        nullptr);
+}
+
+int set_spdenma(char *card)
+{
+    return qv::no_throw(
+        [&]() -> int {
+            if (!card || card[sp::TOKU15.off] == ' ' || !qv::base::may_write_user_files())
+                return -1;
+            std::string path = qv::base::data_file(kCardFile);
+            qv::base::FileLock lock(path);
+            if (!lock.held())
+                return -1;
+            std::string bytes;
+            if (read_cards(path, bytes) == qv::base::ReadResult::failed)
+                return -1;
+            int n = card_count(bytes);
+            std::string stored(card, sp::kSize);
+            int at = 0;
+            while (at < n && std::memcmp(card_at(bytes, at), card, 4) != 0)
+                ++at;
+            if (at < n) {
+                bytes.replace(static_cast<std::size_t>(at) * sp::kSize, sp::kSize, stored);
+            } else {
+                // A new card: the number after the last card's.
+                int number = (n > 0 ? mui(card_at(bytes, n - 1), 4) : 0) + 1;
+                if (number >= 1000)
+                    return -1;
+                put_number(stored.data(), number);
+                bytes += stored;
+            }
+            if (!qv::base::replace_file(path, bytes))
+                return -1;
+            std::memcpy(card, stored.data(), 4);
+            return 0;
+        },
+        -1);
+}
+
+int del_spdenma(const char *number)
+{
+    return qv::no_throw(
+        [&]() -> int {
+            if (!number || strnlen(number, 4) < 4 || !qv::base::may_write_user_files() || is_tn_dellock())
+                return -1;
+            std::string path = qv::base::data_file(kCardFile);
+            qv::base::FileLock lock(path);
+            if (!lock.held())
+                return -1;
+            std::string bytes;
+            switch (read_cards(path, bytes)) {
+            case qv::base::ReadResult::missing: return 0;
+            case qv::base::ReadResult::failed: return -1;
+            case qv::base::ReadResult::ok: break;
+            }
+            int n = card_count(bytes), at = 0;
+            while (at < n && std::memcmp(card_at(bytes, at), number, 4) != 0)
+                ++at;
+            if (at == n)
+                return 0;
+            bytes.erase(static_cast<std::size_t>(at) * sp::kSize, sp::kSize);
+            for (int i = 0; i < n - 1; ++i)
+                put_number(card_at(bytes, i), i + 1);
+            return qv::base::replace_file(path, bytes) ? 0 : -1;
+        },
+        -1);
+}
+
+// Nothing in the system raises the lock of card deletions.
+int is_tn_dellock() { return 0; }
 
 int conv_tn2rd(char *record, const char *card)
 {
@@ -148,6 +251,11 @@ int conv_tn2rdh(char *record, const char *card, int index)
                                     {rh::BKYUSYA, ru::BKYUSYA},
                                     {rh::KYSYOZOK, ru::KYSYOZOK}})
                 out.copy(to, entry, from);
+            // The horse mark, and the stable's affiliation; the status goes where
+            // the race card keeps a scratch ("9"), so that the runner shows as one.
+            out.copy(rh::UMAKICD, entry, ru::UMAKICD);
+            out.copy(rh::RTMKMM, entry, ru::RTMKMM);
+            out.copy(rh::BYOSO, entry, ru::STATUS);
             qv::base::fill_owner(record, out.at(rh::UMACD));
             qv::base::fill_jockey_details(record, out.at(rh::BKISYCD));
             out.put(rh::MKDATE, qv::base::rec::kMakeDateFiller);

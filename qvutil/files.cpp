@@ -4,10 +4,12 @@
 
 #include "platform/boundary.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -88,7 +90,12 @@ namespace qv {
 
 bool write_file_atomic(const std::string &native, std::string_view bytes)
 {
+    // Every name is made before the temporary file: nothing may fail (run out
+    // of memory) between the file and its rename, nor after the rename. The
+    // rename is durable only once the folder is synced too.
     std::string tmp = native + ".tmpXXXXXX";
+    std::size_t slash = native.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + (slash == 0));
     int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         return false;
@@ -97,6 +104,8 @@ bool write_file_atomic(const std::string &native, std::string_view bytes)
     bool ok = true;
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
             ok = false;
             break;
@@ -111,9 +120,16 @@ bool write_file_atomic(const std::string &native, std::string_view bytes)
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(tmp.c_str(), native.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
         ::unlink(tmp.c_str());
-    return ok;
+        return false;
+    }
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 namespace {

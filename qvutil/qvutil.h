@@ -153,8 +153,10 @@ std::string data_dir();     // root()/data
 // "Sorahane" is the folder config_dir() already names).
 std::string registry_file(std::string_view key_path);
 
-// Replaces a file's contents through a temporary file in the same folder and
-// a rename. Returns true when done.
+// Replaces a file's contents through a temporary file in the same folder
+// ("<name>.tmpXXXXXX"), synced before it is renamed over the file; the folder
+// is synced after. Returns true when done; on failure the file is untouched
+// and the temporary file removed.
 bool write_file_atomic(const std::string &native, std::string_view bytes);
 
 // ---- Digits, numbers and texts -------------------------------------------------

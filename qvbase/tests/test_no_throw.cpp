@@ -3,6 +3,12 @@
 // nothing escapes the C boundary.
 #include "alloc_failure.h"
 #include "fixture.h"
+#include "qvbase/instance.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -26,6 +32,59 @@ TEST_F(NoThrow, LookupThatRunsOutOfMemoryReturnsNull)
     // The lookup leaves no read snapshot or statement behind.
     qv::Block after(get_denmah2code("052002120811", nullptr));
     EXPECT_EQ(qv::Records<rh>(after).size(), 2);
+}
+
+// A store that runs out of memory fails and leaves its file as it was, or
+// succeeds whole; nothing is half written.
+TEST_F(NoThrow, StoresThatRunOutOfMemoryLoseNothing)
+{
+    qvb_test_set_writer(1);
+    auto read = [&](const char *name) {
+        std::ifstream in(data_file(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    _tagTHEORYREC first{};
+    first.code = -1;
+    std::memcpy(first.title, "first", 5);
+    ASSERT_EQ(set_theory(&first, 0), 0);
+    std::string before = read("theory.dat");
+    int failures = qv::test::each_failed_allocation(
+        [&] {
+            _tagTHEORYREC t{};
+            t.code = -1;
+            std::memcpy(t.title, "second", 6);
+            return set_theory(&t, 0);
+        },
+        [&](int result, bool failed) {
+            std::string now = read("theory.dat");
+            if (result != 0) {
+                EXPECT_TRUE(failed);
+                EXPECT_EQ(now, before) << "a failed store leaves the file";
+            } else {
+                EXPECT_EQ(now.substr(0, before.size()), before);
+                ASSERT_TRUE(del_theory(2) == 0 || failed);
+            }
+        });
+    EXPECT_GT(failures, 0);
+
+    ASSERT_EQ(reinit_buy_ticket(), 0);
+    failures = qv::test::each_failed_allocation(
+        [&] {
+            _tagBUYTICKETREC t;
+            std::memcpy(t.bytes,
+                        "\x07\0\0\0"
+                        "20021208052002120811"
+                        "00100000001"
+                        "0",
+                        36);
+            int r = add_buy_ticket(&t);
+            std::int32_t seq;
+            std::memcpy(&seq, t.bytes, 4);
+            return r == 0 ? seq : r == -1 && seq == 7 ? -1 : -2;
+        },
+        [&](int result, bool) { EXPECT_NE(result, -2) << "a refused ticket keeps the caller's number"; });
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(get_buy_ticket_count(), 1) << "the failed adds left nothing behind";
 }
 
 } // namespace

@@ -235,6 +235,8 @@ std::string user_card(int runners)
         put(e, ru::KYUSYA, "想定厩舎");
         put(e, ru::BKYUSYA, "厩舎");
         put(e, ru::KYSYOZOK, "10");
+        put(e, ru::RTMKMM, "2");
+        put(e, ru::STATUS, i == 1 ? "9" : " ");
         c.replace(static_cast<std::size_t>(sp::runner_offset(i)), e.size(), e);
     }
     return c;
@@ -286,7 +288,10 @@ TEST_F(RaceCards, UserMadeCardIsConverted)
     EXPECT_EQ(f(0, rh::SEIBET), "1");
     EXPECT_EQ(f(0, rh::NENREI), "05");
     EXPECT_EQ(f(0, rh::KYSYOZOK), "10");
-    EXPECT_EQ(f(0, rh::UMAKICD), "  ");
+    EXPECT_EQ(f(0, rh::UMAKICD), "01") << "the horse mark";
+    EXPECT_EQ(f(0, rh::RTMKMM), "2") << "the stable's affiliation";
+    EXPECT_EQ(f(0, rh::BYOSO), " ");
+    EXPECT_EQ(f(1, rh::BYOSO), "9") << "a scratched runner of the card shows as scratched";
     // Owner from the horse, details from the jockey, when each is found once.
     EXPECT_EQ(qv::field_text(r.record(0) + rh::BANUSI.off, 40), "馬主名前");
     EXPECT_EQ(qv::field_text(r.record(0) + rh::BBANUSI.off, 20), "馬主");

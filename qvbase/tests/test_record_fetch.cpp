@@ -97,7 +97,9 @@ TEST_F(Fetch, ProgressShowsTheTextAndTheCount)
     static std::vector<std::string> shown;
     shown.clear();
     set_SCP_window_hook([](void *, const char *text, int) { shown.push_back(text); }, nullptr);
+    create_SCP_wnd(nullptr, 0);
     Block b(get_denma2code("052002120800"));
+    destroy_SCP_wnd();
     set_SCP_window_hook(nullptr, nullptr);
     EXPECT_EQ(shown, (std::vector<std::string>{"出馬表検索中", "出馬表検索中 (3)"}));
 }

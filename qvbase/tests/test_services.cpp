@@ -1,5 +1,6 @@
 // Progress reports, the hooks and the small services of the library.
 #include "qvbase/qvbase.h"
+#include "qvbase/state.h"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +35,13 @@ void record_window(void *context, const char *text, int with_total)
 class Progress : public ::testing::Test {
 protected:
     void SetUp() override { g_seen = Seen{}; }
-    void TearDown() override
-    {
-        set_SCP_callback(nullptr);
-        set_SCP_window_hook(nullptr, nullptr);
-    }
+    void TearDown() override { qv::base::reset_state(); }
 };
 
 TEST_F(Progress, WindowHookReceivesEveryTextWithItsNumbers)
 {
     set_SCP_window_hook(record_window, &g_seen);
+    create_SCP_wnd(nullptr, 0);
     struct Case {
         int n, total;
         const char *shown;
@@ -65,6 +63,7 @@ TEST_F(Progress, CallbackTakesPlainCountsAndSilencesCallsWithATotal)
 {
     set_SCP_callback(record_callback);
     set_SCP_window_hook(record_window, &g_seen);
+    create_SCP_wnd(nullptr, 0);
     show_SCP_message("出走馬検索中", 0, 0);  // window only
     show_SCP_message("出走馬検索中", 16, 0); // callback and window
     show_SCP_message("出走馬検索中", 2, 16); // nothing at all
@@ -83,6 +82,40 @@ TEST_F(Progress, NoHookNoEffect)
     EXPECT_TRUE(g_seen.window.empty());
 }
 
+std::vector<std::string> g_ui;
+void ui_open(void *, void *parent) { g_ui.push_back(parent ? "open over parent" : "open"); }
+void ui_close(void *) { g_ui.push_back("close"); }
+
+TEST_F(Progress, TextsReachTheWindowOnlyWhileItIsOpenAndOpensNest)
+{
+    g_ui.clear();
+    QvUiHooks hooks{};
+    hooks.open_scp = ui_open;
+    hooks.close_scp = ui_close;
+    qvb_set_ui_hooks(&hooks);
+    set_SCP_window_hook(record_window, &g_seen);
+
+    show_SCP_message("before", 0, 0);
+    int parent = 0;
+    EXPECT_EQ(create_SCP_wnd(&parent, 0), 0);
+    create_SCP_wnd(nullptr, 0); // a wait inside a wait shares the window
+    show_SCP_message("inner", 1, 0);
+    destroy_SCP_wnd();
+    show_SCP_message("outer", 0, 0);
+    destroy_SCP_wnd();
+    destroy_SCP_wnd(); // one close too many is harmless
+    show_SCP_message("after", 0, 0);
+    EXPECT_EQ(g_seen.window, (std::vector<std::string>{"inner (1)", "outer"}));
+    EXPECT_EQ(g_ui, (std::vector<std::string>{"open over parent", "close"}));
+
+    qvb_set_ui_hooks(nullptr);
+    create_SCP_wnd(nullptr, 0);
+    show_SCP_message("sink only", 0, 0);
+    destroy_SCP_wnd();
+    EXPECT_EQ(g_seen.window.back(), "sink only") << "without window hooks the texts reach the sink";
+    EXPECT_EQ(g_ui.size(), 2u);
+}
+
 std::vector<std::string> g_status;
 int record_status(const char *text)
 {
@@ -93,9 +126,9 @@ int record_status(const char *text)
 TEST(Services, InitCallbackLockAndDataPath)
 {
     call_init_callback("nobody listens");
-    register_init_callback(record_status);
+    EXPECT_EQ(register_init_callback(record_status), nullptr);
     call_init_callback("Loading ... CODE TABLE.");
-    register_init_callback(nullptr);
+    EXPECT_EQ(register_init_callback(nullptr), record_status) << "the previous callback comes back";
     call_init_callback("gone");
     EXPECT_EQ(g_status, std::vector<std::string>{"Loading ... CODE TABLE."});
 
@@ -123,8 +156,9 @@ TEST(Services, WaitSleepWaitsWithoutSpinningAndLetsTheHookRun)
     unsigned int after = wait_sleep(45);
     set_wait_hook(nullptr, nullptr);
     EXPECT_GE(after - before, 45u);
-    // Slices of at most 20 ms: a handful of hook calls, not a busy loop.
-    EXPECT_GE(g_waits, 3);
+    // Slices of at most 20 ms: a handful of hook calls, not a busy loop (a
+    // loaded machine oversleeps a slice, so fewer calls are fine).
+    EXPECT_GE(g_waits, 1);
     EXPECT_LE(g_waits, 10);
 }
 

@@ -1,51 +1,17 @@
 // The user's files that the lookups read: user-made race cards, manual
 // changes of runners, and the work files of the data folder.
-#include "qvbase/qvbase.h"
+#include "user_data_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 using sp = qv::base::rec::spdenma;
 using tn = qv::base::rec::denmatnrec;
-
-std::string read_all(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void write_all(const std::string &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-class DataFolder : public ::testing::Test {
-protected:
-    std::string dir;
-    void SetUp() override
-    {
-        char tmpl[] = "dataXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = (fs::current_path() / tmpl).string();
-        set_data_path(dir.c_str());
-    }
-    void TearDown() override
-    {
-        term_denmatn();
-        set_locked(0);
-        set_data_path(nullptr);
-        fs::remove_all(dir);
-    }
-    std::string file(const char *name) const { return dir + "/" + name; }
-};
+using user_data::DataFolder;
+using user_data::read_all;
+using user_data::write_all;
 
 std::string card(const char *number, const char *name)
 {
@@ -86,6 +52,80 @@ TEST_F(UserCards, FailsWithoutFileOnACutCardAndForNull)
     write_all("denmasp2.dat", card("0001", "A"));
     EXPECT_EQ(get_spdenma("0001"), nullptr) << "no data folder: never the current directory";
     fs::remove("denmasp2.dat");
+}
+
+// The card numbers and the first character of the race names of the file.
+std::string cards_in_file(const std::string &path)
+{
+    std::string bytes = read_all(path), out;
+    for (std::size_t at = 0; at + sp::kSize <= bytes.size(); at += sp::kSize)
+        out += bytes.substr(at, 4) + bytes[at + sp::TOKU15.off] + " ";
+    return out;
+}
+
+TEST_F(UserCards, StoredUnderTheNextNumberOrOverTheSameNumber)
+{
+    EXPECT_EQ(get_spdenma_name_all(), nullptr) << "no file";
+    std::string a = card("    ", "A"), b = card("    ", "B");
+    ASSERT_EQ(set_spdenma(a.data()), 0);
+    EXPECT_EQ(a.substr(0, 4), "0001") << "the new number is written into the caller's card";
+    ASSERT_EQ(set_spdenma(b.data()), 0);
+    EXPECT_EQ(b.substr(0, 4), "0002");
+    std::string again = card("0001", "C");
+    ASSERT_EQ(set_spdenma(again.data()), 0);
+    std::string stray = card("0050", "D"); // a number no card has: a new card
+    ASSERT_EQ(set_spdenma(stray.data()), 0);
+    EXPECT_EQ(stray.substr(0, 4), "0003");
+    EXPECT_EQ(cards_in_file(file("denmasp2.dat")), "0001C 0002B 0003D ");
+    EXPECT_EQ(read_all(file("denmasp2.dat")).substr(sp::kSize, sp::kSize), b) << "byte for byte";
+
+    qv::Block heads(get_spdenma_name_all());
+    ASSERT_TRUE(heads);
+    ASSERT_EQ(heads.count(), 3);
+    EXPECT_EQ(heads.record_size(), sp::kHeaderSize);
+    EXPECT_EQ(std::string(heads.record(1), sp::kHeaderSize), b.substr(0, sp::kHeaderSize));
+}
+
+TEST_F(UserCards, RefusesABlankNameTheThousandthCardAndASecondInstance)
+{
+    std::string blank_name = card("    ", " X");
+    EXPECT_EQ(set_spdenma(blank_name.data()), -1);
+    EXPECT_EQ(set_spdenma(nullptr), -1);
+    write_all(file("denmasp2.dat"), card("0999", "A"));
+    std::string one_more = card("    ", "B");
+    EXPECT_EQ(set_spdenma(one_more.data()), -1);
+    EXPECT_EQ(one_more.substr(0, 4), "    ") << "the caller's card keeps its number";
+    std::string same = card("0999", "C");
+    EXPECT_EQ(set_spdenma(same.data()), 0) << "replacing needs no new number";
+
+    qvb_test_set_writer(0);
+    std::string other = card("0999", "D");
+    EXPECT_EQ(set_spdenma(other.data()), -1);
+    EXPECT_EQ(del_spdenma("0999"), -1);
+    EXPECT_EQ(cards_in_file(file("denmasp2.dat")), "0999C ");
+
+    qvb_test_set_writer(1);
+    write_all(file("denmasp2.dat"), card("0001", "A") + "cut");
+    std::string fresh = card("    ", "E");
+    EXPECT_EQ(set_spdenma(fresh.data()), -1) << "a damaged file is never rewritten";
+    EXPECT_EQ(get_spdenma_name_all(), nullptr);
+    EXPECT_EQ(read_all(file("denmasp2.dat")).size(), sp::kSize + 3u);
+}
+
+TEST_F(UserCards, DeletingRenumbersTheCardsAfter)
+{
+    write_all(file("denmasp2.dat"), card("0001", "A") + card("0002", "B") + card("0003", "C"));
+    EXPECT_EQ(is_tn_dellock(), 0);
+    ASSERT_EQ(del_spdenma("0002"), 0);
+    EXPECT_EQ(cards_in_file(file("denmasp2.dat")), "0001A 0002C ");
+    EXPECT_EQ(del_spdenma("0007"), 0) << "no such card";
+    EXPECT_EQ(del_spdenma("7"), -1);
+    ASSERT_EQ(del_spdenma("0001"), 0);
+    ASSERT_EQ(del_spdenma("0001"), 0);
+    EXPECT_EQ(read_all(file("denmasp2.dat")), "") << "the last card deleted";
+    std::string next = card("    ", "D");
+    ASSERT_EQ(set_spdenma(next.data()), 0);
+    EXPECT_EQ(next.substr(0, 4), "0001");
 }
 
 std::string entry(const char *race, const char *horse, char mark)
@@ -151,6 +191,19 @@ TEST_F(ManualChanges, MissingFileIsAnEmptyListAndChangesRoundTrip)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(static_cast<const char *>(b)[tn::NEW_MARK.off], '2');
     release_data(b);
+}
+
+TEST_F(ManualChanges, ASecondInstanceChangesNothing)
+{
+    write_all(file("dtrnr.dat"), entry("052002120811", "01", '1'));
+    ASSERT_EQ(init_denmatn(), 0);
+    qvb_test_set_writer(0);
+    EXPECT_EQ(set_denmatn_ex(entry("052002120811", "02", '9').data(), 0), -1);
+    EXPECT_EQ(set_denmatn_ex(entry("052002120811", "01", ' ').data(), 1), -1);
+    EXPECT_EQ(write_denmatn2disk(), -1);
+    EXPECT_EQ(read_all(file("dtrnr.dat")), entry("052002120811", "01", '1'));
+    qv::Block kept(get_denmatn2code("052002120811", "", "01"));
+    EXPECT_TRUE(kept) << "reading is not writing";
 }
 
 TEST_F(ManualChanges, DamagedFileIsRefusedAndKept)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -79,6 +82,25 @@ TEST_F(Files, AtomicWriteReplacesAndLeavesNoTemporary)
     EXPECT_EQ(read_all(f), "two");
     EXPECT_EQ(std::system(("test $(ls '" + dir + "' | wc -l) -eq 1").c_str()), 0);
     EXPECT_FALSE(qv::write_file_atomic(dir + "/missing/x.dat", "z"));
+}
+
+TEST_F(Files, InterruptedAtomicWriteLeavesTheOldFileIntact)
+{
+    std::string f = dir + "/x.dat";
+    ASSERT_TRUE(qv::write_file_atomic(f, "old contents"));
+    // A child whose writes stop after 4 KiB, as a full disk would stop them.
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(qv::write_file_atomic(f, std::string(65536, 'n')) ? 1 : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the cut write is reported as failed";
+    EXPECT_EQ(read_all(f), "old contents");
+    EXPECT_EQ(std::system(("test $(ls '" + dir + "' | wc -l) -eq 1").c_str()), 0) << "no temporary file is left";
 }
 
 TEST_F(Profile, ReadWriteWithWindowsSemantics)

@@ -1,0 +1,64 @@
+// A fresh data folder for each test of the user files, with this process as
+// the writer of the user files, and small file helpers.
+#ifndef QVBASE_TESTS_USER_DATA_FIXTURE_H
+#define QVBASE_TESTS_USER_DATA_FIXTURE_H
+
+#include "qvbase/instance.h"
+#include "qvbase/qvbase.h"
+#include "qvbase/state.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace user_data {
+
+namespace fs = std::filesystem;
+
+inline std::string read_all(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void write_all(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The bytes of record i of a block.
+inline std::string record(const void *block, int size, int i)
+{
+    return std::string(static_cast<const char *>(block) + static_cast<std::size_t>(i) * size,
+                       static_cast<std::size_t>(size));
+}
+
+class DataFolder : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        char tmpl[] = "dataXXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = (fs::current_path() / tmpl).string();
+        qv::base::reset_state();
+        set_data_path(dir.c_str());
+        qvb_test_set_writer(1);
+    }
+    void TearDown() override
+    {
+        qvb_test_set_writer(0);
+        qv::base::reset_state();
+        fs::remove_all(dir);
+    }
+    std::string file(const std::string &name) const { return dir + "/" + name; }
+};
+
+} // namespace user_data
+
+#endif

@@ -1,0 +1,69 @@
+// The rules every user file of the data folder follows, shared by the stores
+// of qvbase: several programs (qvdesk, qvtheory, qvloader, ...) work on the
+// same files at once, so
+// - a read-modify-write of a shared file runs under FileLock, an advisory
+//   lock on "<file>.lck" beside it, which other programs wait for (never for
+//   ever);
+// - a file is never rewritten in place: replace_file writes a temporary file
+//   in the same folder, syncs it and renames it over the old one, so a crash
+//   leaves either the old or the new contents;
+// - a file name built from a code passes safe_name first.
+// Internal to the library.
+#ifndef QVBASE_USER_FILES_H
+#define QVBASE_USER_FILES_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::base {
+
+// How long a program waits for another program's lock on a user file.
+inline constexpr int kFileLockWaitMs = 5000;
+
+// An exclusive advisory lock (flock) on "<native_file>.lck", held from
+// construction to destruction. held() is false when the lock could not be
+// taken within wait_ms or the lock file could not be opened; the caller then
+// fails without touching the file. Locks are between processes: never hold
+// two FileLocks on one file in one process (the second waits for the first).
+class FileLock {
+public:
+    explicit FileLock(const std::string &native_file, int wait_ms = kFileLockWaitMs);
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// A code as part of a file name: the code without leading and trailing
+// blanks, when that is at least one character and only 0-9, A-Z and a-z;
+// otherwise empty (the caller fails). Keeps codes from naming other paths.
+std::string safe_name(std::string_view code);
+
+// The native path of a file of the user data folder; empty when no data
+// folder is set (nothing is ever read from the current directory).
+std::string data_file(std::string_view name);
+// The native path of a file in a folder a program names ("\" or "/", with or
+// without a final separator); empty for a null or empty folder.
+std::string folder_file(const char *folder, std::string_view name);
+
+enum class ReadResult { ok, missing, failed };
+// Reads a whole file into bytes. missing: the file (or its folder) does not
+// exist; failed: it exists but cannot be read.
+ReadResult read_file(const std::string &native, std::string &bytes);
+
+// The lines of a text file: each ends at LF, a CR before the LF is not part
+// of it; the last line may lack its LF (nothing follows a final LF).
+std::vector<std::string_view> text_lines(std::string_view bytes);
+
+// Replaces a file's contents atomically (temporary file, fsync, rename). True
+// when done; on failure the old file is untouched.
+bool replace_file(const std::string &native, std::string_view bytes);
+
+} // namespace qv::base
+
+#endif

@@ -1,0 +1,5 @@
+#include "ZList.h"
+
+ZList::ZList(ZHorseDB *database) : db(database) {}
+
+ZList::~ZList() = default;

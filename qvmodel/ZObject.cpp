@@ -1,0 +1,5 @@
+#include "ZObject.h"
+
+ZObject::ZObject(ZHorseDB *database) : db(database) {}
+
+ZObject::~ZObject() = default;

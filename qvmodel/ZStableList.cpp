@@ -1,0 +1,7 @@
+#include "ZStableList.h"
+
+#include "internal.h"
+
+ZStableList::ZStableList(ZHorseDB *database, const _tagSTABLEREC *record)
+    : ZPersonList(database, record->bytes, qv::model::kStableFields)
+{}

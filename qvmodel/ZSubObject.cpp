@@ -1,0 +1,5 @@
+#include "ZSubObject.h"
+
+ZSubObject::ZSubObject(ZHorseDB *database) : ZObject(database) {}
+
+ZSubObject::~ZSubObject() = default;

@@ -1,0 +1,143 @@
+// Helpers shared by the classes of qvmodel (namespace qv::model); not part
+// of the library's interface.
+#ifndef QVMODEL_INTERNAL_H
+#define QVMODEL_INTERNAL_H
+
+#include "qvbase/records.h"
+#include "qvutil/qvutil.h"
+
+#include <string>
+
+class ZHorseDB;
+
+namespace qv::model {
+
+// ---- Code tables --------------------------------------------------------------
+
+// The name of a code field (as stored in a record) or a code in code table
+// 0 to 6; "" when the code is unknown or blank.
+std::string code_name(int table, const char *field);
+std::string code_name(int table, int code);
+
+// ---- Classes ------------------------------------------------------------------
+
+// A class code that is a prize limit in units of 1,000 yen (5000 is
+// 500万下).
+bool is_prize_class(int code);
+// The class category of a race: 0 新馬, 未出走 and 未勝利, 1 up to 500万下,
+// 2 up to 1000万下, 3 up to 1600万下, 4 open, 5 G3, 6 G2, 7 G1 (jumps
+// alike); -1 for any other code.
+int class_category(const char *jyoken1, char grade);
+
+// ---- Race codes ----------------------------------------------------------------
+
+// The parts of a 12-character race code.
+struct RaceCode {
+    static constexpr Field PLACE{"PLACE", 0, 2};
+    static constexpr Field DATE{"DATE", 2, 8};
+    static constexpr Field RACE{"RACE", 10, 2};
+};
+
+// ---- Race fields ----------------------------------------------------------------
+
+// The fields a race row and a runner read of whichever record carries the
+// race: a race result, a race card or a runner result.
+struct RaceFields {
+    Field RACECD, NE, KAI, KAISAI, JUKAIS, TOKU15, GRADE, NSEIGEN, JYOKEN1, SHIBADA, USA, COURSE, KYORI, TOSU, MAEURIF,
+        PACE;
+};
+template <class L> constexpr RaceFields race_fields_of()
+{
+    return {L::RACECD,  L::NE,      L::KAI, L::KAISAI, L::JUKAIS, L::TOKU15, L::GRADE, L::NSEIGEN,
+            L::JYOKEN1, L::SHIBADA, L::USA, L::COURSE, L::KYORI,  L::TOSU,   {},       L::PACE};
+}
+inline constexpr RaceFields kResultRace = [] {
+    RaceFields f = race_fields_of<base::rec::racermrec>();
+    f.MAEURIF = base::rec::racermrec::MAEURIF;
+    return f;
+}();
+inline constexpr RaceFields kCardRace = [] {
+    RaceFields f = race_fields_of<base::rec::racedrec>();
+    f.MAEURIF = base::rec::racedrec::MAEURIF;
+    return f;
+}();
+inline constexpr RaceFields kRunnerRace = race_fields_of<base::rec::racerhrec>();
+
+// The meeting key of a race (place 2, year 4, meeting 2, day 2, race 2) for
+// ZUtil::getkaisai.
+std::string meeting_key(ConstRecord race, const RaceFields &f);
+// The race name as the race lists show it: abbreviated, with the grade or
+// the class text (the class of an unnamed race with its suffix, none for a
+// named open race).
+std::string list_race_name(ConstRecord race, const RaceFields &f);
+// The name as the race pages show it: not abbreviated, "第n回 " before it
+// when the race has an edition number; "" for an unnamed race.
+std::string long_race_name(ConstRecord race, const RaceFields &f);
+
+// ---- Placing counts and rates ------------------------------------------------------
+
+// Firsts, seconds, thirds and others.
+struct Counts {
+    int first = 0, second = 0, third = 0, other = 0;
+    int total() const { return first + second + third + other; }
+    Counts &operator+=(const Counts &o);
+};
+// The four numbers of digits characters each from the start of a field
+// (blanks read as 0).
+Counts counts_at(const char *field, int digits);
+// "1-2-3-4".
+std::string counts_text(const Counts &c);
+// count per mille of total, halves up; 0 for a total of 0.
+int rate_num(int count, int total);
+// "12.5％" of a rate in tenths of a percent; "" for an empty total.
+std::string rate_text(int count, int total);
+// The rate of the firsts (places 1), of the first two (2) or three (3).
+int placed_rate_num(const Counts &c, int places);
+std::string placed_rate_text(const Counts &c, int places);
+
+// "◎", "○", "△" for the aptitude codes 1 to 3, else "".
+std::string aptitude_mark(char code);
+
+// ---- Jockeys and stables --------------------------------------------------------------
+
+// The fields the jockey and stable rows share. TOTAL and HTOTAL hold the
+// current year's counts (four 3-digit numbers, flat and jumps), RTOTAL and
+// HRTOTAL those of all years (four 5-digit numbers).
+struct PersonFields {
+    Field CODE, NAME, KANA, SENEGAHI, HATUMEN, TOUZAI, HONSHOU, HHONSHOU, TOTAL, HTOTAL, RTOTAL, HRTOTAL;
+};
+inline constexpr PersonFields kJockeyFields{
+    base::rec::jockeyrec::BKISYCD,  base::rec::jockeyrec::KISYU,    base::rec::jockeyrec::KANA,
+    base::rec::jockeyrec::SENEGAHI, base::rec::jockeyrec::HATUMEN,  base::rec::jockeyrec::TOUZAI,
+    base::rec::jockeyrec::HONSHOU,  base::rec::jockeyrec::HHONSHOU, base::rec::jockeyrec::TOTAL,
+    base::rec::jockeyrec::HTOTAL,   base::rec::jockeyrec::RTOTAL,   base::rec::jockeyrec::HRTOTAL};
+inline constexpr PersonFields kStableFields{
+    base::rec::stablerec::BKYUSCD,  base::rec::stablerec::KYUSYA,   base::rec::stablerec::KANA,
+    base::rec::stablerec::SENEGAHI, base::rec::stablerec::HATUMEN,  base::rec::stablerec::TOUZAI,
+    base::rec::stablerec::HONSHOU,  base::rec::stablerec::HHONSHOU, base::rec::stablerec::TOTAL,
+    base::rec::stablerec::HTOTAL,   base::rec::stablerec::RTOTAL,   base::rec::stablerec::HRTOTAL};
+
+// ---- Payouts --------------------------------------------------------------------------
+
+// One payout entry of a race result: horse or bracket numbers, the yen per
+// 100 yen and the popularity. An entry whose first number reads 0 is empty.
+struct Payout {
+    int numbers[3] = {};
+    int yen = 0;
+    int popularity = 0;
+    bool empty() const { return numbers[0] == 0; }
+};
+// numbers of number_width digits, then yen_width digits of yen and
+// popularity_width digits of popularity.
+Payout payout_at(ConstRecord race, Field f, int numbers, int number_width, int yen_width, int popularity_width);
+// "%d", or "" for an empty entry (or a value of 0).
+std::string number_text(bool present, int value);
+
+// ---- Errors ------------------------------------------------------------------------------
+
+// Notes a failed lookup (null block) on the database object, when there is one.
+void note_lookup_failure(ZHorseDB *db);
+
+} // namespace qv::model
+
+#endif
