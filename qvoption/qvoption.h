@@ -136,7 +136,42 @@ private:
     QWidget *parent_;
 };
 
+// A memo of one record: bound to a kind ('0' horse, '1' sire, '2' jockey,
+// '3' stable, '4' race result, '5' race card; 0 unbound), a record key and
+// a title.
+class ZsMemo {
+public:
+    ZsMemo();
+    ZsMemo(int kind, const std::string &key, const std::string &title);
+    ZsMemo(const ZsMemo &) = default;
+    ZsMemo &operator=(const ZsMemo &) = default;
+    virtual ~ZsMemo();
+
+    // The memo search over parent, the main window: a chosen memo is opened
+    // through parent's qv::option::OpenByKind. The dialog's result.
+    int Search(QWidget *parent);
+    // The memo input of the bound record: 1 OK, 2 cancel; 2 at once when
+    // the key or the title is empty or the kind is 0.
+    int ViewInput(QWidget *parent);
+    // 1 when a memo of the bound record exists, else 0 (also unbound).
+    int IsMemoExist();
+
+    std::string m_Key;
+    std::string m_Title;
+    int m_Kind = 0;
+};
+
 namespace qv::option {
+
+// What the memo search asks of the window it runs over (the main window):
+// to open the window of a record by the memo kind and the code (the first
+// 12 characters, trailing blanks cut), as the open-child request by kind.
+// The main window implements it beside its QWidget.
+class OpenByKind {
+public:
+    virtual ~OpenByKind() = default;
+    virtual void open_by_kind(char kind, const std::string &code) = 0;
+};
 
 // The registry key of the host program's profile, whose section "OPTION"
 // holds the options ("Sorahane\Fudo\qvdesk" until a host sets its own).

@@ -6,6 +6,7 @@
 #include "qvoption/qvoption.h"
 #include "qvoption/state.h"
 
+#include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
 
@@ -68,22 +69,61 @@ protected:
     qv::option::MemorySecrets secrets;
 };
 
-// A real database file whose race results span the given years.
-class YearsDatabase {
+// A real database file with the whole schema, open for the test.
+class Database {
 public:
-    YearsDatabase(const fs::path &dir, int first, int last)
+    explicit Database(const fs::path &dir)
     {
-        std::string path = (dir / "years.mdb").string();
+        std::string path = (dir / "test.mdb").string();
         ok = QVB_mk_DBfile(path.c_str()) == 1 && QVB_start(path.c_str()) == 1 && QVB_mk_table() == 1;
-        std::string sql = "insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) values (" +
-                          std::to_string(first) + ", " + std::to_string(last) + ", 0, 0);";
+    }
+    ~Database() { QVB_end(); }
+    // Runs one statement and commits it.
+    bool exec(const std::string &sql)
+    {
         QVHSTMT h = ok ? QVB_sqldirect_nofetch(sql.c_str()) : nullptr;
-        ok = h != nullptr;
+        bool done = h != nullptr;
         QVB_freehstmt(h);
         QVB_commit(1);
+        return done;
     }
-    ~YearsDatabase() { QVB_end(); }
     bool ok = false;
+};
+
+// A database whose race results span the given years.
+class YearsDatabase : public Database {
+public:
+    YearsDatabase(const fs::path &dir, int first, int last) : Database(dir)
+    {
+        ok = ok && exec("insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) values (" +
+                        std::to_string(first) + ", " + std::to_string(last) + ", 0, 0);");
+    }
+};
+
+// The user's data folder, with the right to write it (this process is the
+// first instance of the main program, its lock in a runtime folder of the
+// test's own), and the ticket list loaded from it.
+class UserDataTest : public OptionTest {
+protected:
+    void SetUp() override
+    {
+        OptionTest::SetUp();
+        fs::create_directories(dir / "run");
+        fs::permissions(dir / "run", fs::perms::owner_all, fs::perm_options::replace);
+        setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+        ASSERT_EQ(find_prev_wnd(0), 0);
+        data = (dir / "data").string() + "/";
+        fs::create_directories(data);
+        set_data_path(data.c_str());
+        reinit_buy_ticket();
+    }
+    void TearDown() override
+    {
+        set_data_path("");
+        reinit_buy_ticket();
+        OptionTest::TearDown();
+    }
+    std::string data;
 };
 
 } // namespace qv::test
