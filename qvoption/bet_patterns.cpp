@@ -2,6 +2,8 @@
 #include "bet_patterns.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace qv::option {
 
@@ -44,23 +46,19 @@ constexpr ControlSpec kQuinellaControls[] = {
     {C::Gap1052, T::Number, kSingleGap, 0, 0, false},
 };
 
-constexpr ControlSpec kBracketControls[] = {
-    {C::Box, T::Radio, -1, 0, 0, false},
-    {C::Key, T::Radio, -1, 0, 0, false},
-    {C::BoxOrder, T::List, kBoxOrder, 0, 2, true},
-    {C::BoxFrom, T::List, kBoxFrom, 1, 7, false},
-    {C::BoxSize, T::List, kBoxSize, 1, 9, false},
-    {C::KeyOrder, T::List, kKeyOrder, 0, 2, true},
-    {C::KeyPlace, T::List, kKeyPlace, 1, 8, false},
-    {C::PartnerOrder, T::List, kPartnerOrder, 0, 2, true},
-    {C::PartnerFrom, T::List, kPartnerFrom, 1, 9, false},
-    {C::Bets, T::List, kBets, 1, 9, false},
-    {C::FlowOn, T::Check, kFlowOn, 0, 0, false},
-    {C::Gap1051, T::Number, kFlowGap, 0, 0, false},
-    {C::FlowLast, T::List, kFlowLast, 2, 8, false},
-    {C::SingleOn, T::Check, kSingleOn, 0, 0, false},
-    {C::Gap1052, T::Number, kSingleGap, 0, 0, false},
-};
+// The bracket page is the quinella page with fewer places: brackets 1 to 7
+// start a box, 1 to 8 carry the key.
+constexpr auto kBracketControls = [] {
+    std::array<ControlSpec, std::size(kQuinellaControls)> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        t[i] = kQuinellaControls[i];
+        if (t[i].id == C::BoxFrom)
+            t[i].count = 7;
+        if (t[i].id == C::KeyPlace)
+            t[i].count = 8;
+    }
+    return t;
+}();
 
 constexpr ControlSpec kWinPlaceControls[] = {
     {C::BoxOrder, T::List, kBoxOrder, 0, 2, true},

@@ -2,11 +2,11 @@
 // memo windows over MemoInput and MemoSearch; texts from MemoTexts.
 #include "memo_dialogs.h"
 
+#include "dialog_widgets.h"
 #include "memo_texts.h"
 #include "qvoption.h"
 
 #include "platform/boundary.h"
-#include "platform/qt_text.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -20,20 +20,6 @@
 #include <QVBoxLayout>
 
 namespace qv::option {
-
-namespace {
-
-QString q(std::string_view text) { return to_qstring(text); }
-
-QPushButton *button(int id, std::string_view text)
-{
-    auto *b = new QPushButton(q(text));
-    b->setObjectName(QStringLiteral("c%1").arg(id));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 // ---- Memo input -------------------------------------------------------------------
 

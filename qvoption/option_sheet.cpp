@@ -4,11 +4,11 @@
 // OptionTexts and cross through qv::to_qstring.
 #include "option_sheet.h"
 
+#include "dialog_widgets.h"
 #include "option_texts.h"
 
 #include "platform/boundary.h"
 #include "platform/cp932_validator.h"
-#include "platform/qt_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,10 +32,6 @@
 namespace qv::option {
 
 namespace {
-
-QString q(std::string_view text) { return to_qstring(text); }
-
-QString id_name(int id) { return QStringLiteral("c%1").arg(id); }
 
 // A page and the rules that enable its controls, run after every change.
 class PageWidget : public QWidget {
@@ -105,13 +101,6 @@ QLineEdit *line(int id, const std::string &text, int max_bytes, std::function<vo
     e->setValidator(new Cp932LengthValidator(max_bytes, e));
     QObject::connect(e, &QLineEdit::textChanged, e, [changed](const QString &t) { changed(from_qstring(t)); });
     return e;
-}
-
-QLabel *label(std::string_view text)
-{
-    auto *l = new QLabel(q(text));
-    l->setWordWrap(true);
-    return l;
 }
 
 // Widgets side by side in one row (null ones and empty texts are skipped).
@@ -360,8 +349,7 @@ QWidget *terminal_page(SheetModel &m)
     auto *page = new PageWidget;
     auto *v = new QVBoxLayout(page);
     QLineEdit *path = line(1050, m.pat_path, kPatPathBytes, [&m](std::string t) { m.pat_path = std::move(t); });
-    auto *browse = new QPushButton(q(OptionTexts::browse()));
-    browse->setObjectName(id_name(2001));
+    QPushButton *browse = button(2001, OptionTexts::browse());
     QObject::connect(browse, &QPushButton::clicked, page, [page, path] {
         QString chosen =
             QFileDialog::getOpenFileName(page, q(OptionTexts::pat_file_title()), path->text(),

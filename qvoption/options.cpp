@@ -27,6 +27,34 @@ constexpr int kResultBytes = 29; // and the terminator
 
 const char *const kYearNames[4] = {"SSYHORSE", "SSYSIRE", "SSYJOCKEY", "SSYSTABLE"};
 
+// The mail values in the order they are read and written.
+struct MailText {
+    const char *name;
+    char (_tagOPMAILREC::*field)[128];
+};
+constexpr MailText kMailTexts[] = {{"MAILADDR", &_tagOPMAILREC::MAILADDR},
+                                   {"SMTPSERVER", &_tagOPMAILREC::SMTPSERVER},
+                                   {"DUPNAME", &_tagOPMAILREC::DUPNAME},
+                                   {"FROM", &_tagOPMAILREC::FROM}};
+struct MailNumber {
+    const char *name;
+    std::int32_t _tagOPMAILREC::*field;
+};
+constexpr MailNumber kMailNumbers[] = {
+    {"ADDSUBJECT", &_tagOPMAILREC::ADDSUBJECT}, {"ADDFROM", &_tagOPMAILREC::ADDFROM},
+    {"SPLITBYTE", &_tagOPMAILREC::SPLITBYTE},   {"ENDOFSEND", &_tagOPMAILREC::ENDOFSEND},
+    {"SBEFDIAL", &_tagOPMAILREC::SBEFDIAL},     {"SAFDCONNECT", &_tagOPMAILREC::SAFDCONNECT}};
+
+// The newspaper values of the shared key.
+struct PaperValue {
+    const char *name;
+    int COptionProperty::*member;
+};
+constexpr PaperValue kPaperValues[] = {{"Direction", &COptionProperty::m_Direction},
+                                       {"ColorMode", &COptionProperty::m_ColorMode},
+                                       {"Interval", &COptionProperty::m_Interval},
+                                       {"Margin", &COptionProperty::m_Margin}};
+
 // The name of the terminal password in the secret store: one per host, as
 // the options are.
 std::string password_name() { return host_key() + "\\OPTION\\PATPASS"; }
@@ -225,38 +253,20 @@ void COptionProperty::GetOpMail()
     std::memset(&m_OpMail, 0, sizeof m_OpMail);
     m_UseResDetail = 0;
     HostProfile profile;
-    auto text = [&](const char *name, char(&field)[128]) {
-        put_field_string(field, sizeof field, profile.get_text(name, "", kMailFieldBytes));
-    };
-    text("MAILADDR", m_OpMail.MAILADDR);
-    text("SMTPSERVER", m_OpMail.SMTPSERVER);
-    text("DUPNAME", m_OpMail.DUPNAME);
-    text("FROM", m_OpMail.FROM);
-    m_OpMail.ADDSUBJECT = profile.get_int("ADDSUBJECT", 0);
-    m_OpMail.ADDFROM = profile.get_int("ADDFROM", 0);
-    m_OpMail.SPLITBYTE = profile.get_int("SPLITBYTE", 0);
-    m_OpMail.ENDOFSEND = profile.get_int("ENDOFSEND", 0);
-    m_OpMail.SBEFDIAL = profile.get_int("SBEFDIAL", 0);
-    m_OpMail.SAFDCONNECT = profile.get_int("SAFDCONNECT", 0);
+    for (const MailText &t : kMailTexts)
+        put_field_string(m_OpMail.*t.field, sizeof(m_OpMail.*t.field), profile.get_text(t.name, "", kMailFieldBytes));
+    for (const MailNumber &n : kMailNumbers)
+        m_OpMail.*n.field = profile.get_int(n.name, 0);
     m_UseResDetail = profile.get_int("USERESDETAIL", 0);
 }
 
 void COptionProperty::SetOpMail()
 {
     HostProfile profile;
-    auto text = [&](const char *name, const char(&field)[128]) {
-        profile.set_text(name, field_string(field, kMailFieldBytes));
-    };
-    text("MAILADDR", m_OpMail.MAILADDR);
-    text("SMTPSERVER", m_OpMail.SMTPSERVER);
-    text("DUPNAME", m_OpMail.DUPNAME);
-    text("FROM", m_OpMail.FROM);
-    profile.set_int("ADDSUBJECT", m_OpMail.ADDSUBJECT);
-    profile.set_int("ADDFROM", m_OpMail.ADDFROM);
-    profile.set_int("SPLITBYTE", m_OpMail.SPLITBYTE);
-    profile.set_int("ENDOFSEND", m_OpMail.ENDOFSEND);
-    profile.set_int("SBEFDIAL", m_OpMail.SBEFDIAL);
-    profile.set_int("SAFDCONNECT", m_OpMail.SAFDCONNECT);
+    for (const MailText &t : kMailTexts)
+        profile.set_text(t.name, field_string(m_OpMail.*t.field, kMailFieldBytes));
+    for (const MailNumber &n : kMailNumbers)
+        profile.set_int(n.name, m_OpMail.*n.field);
     profile.set_int("USERESDETAIL", m_UseResDetail);
 }
 
@@ -297,10 +307,8 @@ void COptionProperty::GetQvpaperOpt()
     RegistryKey key;
     if (!key.open(kPaperKey))
         return;
-    key.query_dword("Direction", m_Direction);
-    key.query_dword("ColorMode", m_ColorMode);
-    key.query_dword("Interval", m_Interval);
-    key.query_dword("Margin", m_Margin);
+    for (const PaperValue &v : kPaperValues)
+        key.query_dword(v.name, this->*v.member);
 }
 
 void COptionProperty::SetQvpaperOpt()
@@ -308,8 +316,6 @@ void COptionProperty::SetQvpaperOpt()
     RegistryKey key;
     if (!key.open(kPaperKey))
         return;
-    key.set_dword("Direction", m_Direction);
-    key.set_dword("ColorMode", m_ColorMode);
-    key.set_dword("Interval", m_Interval);
-    key.set_dword("Margin", m_Margin);
+    for (const PaperValue &v : kPaperValues)
+        key.set_dword(v.name, this->*v.member);
 }

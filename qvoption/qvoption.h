@@ -161,6 +161,23 @@ public:
     int m_Kind = 0;
 };
 
+// The import of user data: from the data folder of an earlier installation
+// and from the betting terminal's purchase history.
+class CExDataReg {
+public:
+    CExDataReg();
+    virtual ~CExDataReg();
+    CExDataReg(const CExDataReg &) = delete;
+    CExDataReg &operator=(const CExDataReg &) = delete;
+
+    // The import dialog over parent (the main window): 1 when it was closed
+    // with its end button.
+    int exec(QWidget *parent);
+    // The terminal history of the terminal named in the options: -1 at once
+    // without a terminal path, else 1 for OK and 2 for cancel.
+    int execpatbet(QWidget *parent);
+};
+
 namespace qv::option {
 
 // What the memo search asks of the window it runs over (the main window):
