@@ -126,7 +126,9 @@ std::string older_ticket(const char *type_numbers_amount)
     return std::string("20021208") + "05    050811" + type_numbers_amount + "\r\n";
 }
 
-TEST_F(Import, TicketsEqualInBetAndWholeAmountAreSkipped)
+// The system compared bytes 24 to 32: a ticket of 9,900 yen was taken for a
+// stored one of 100 yen on the same bet and dropped.
+TEST_F(Import, ATicketOf9900YenIsNotTakenForOneOf100Yen)
 {
     // Stored: a quinella 1-5 of 100 yen.
     _tagBUYTICKETREC stored{};

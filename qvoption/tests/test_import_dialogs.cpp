@@ -128,7 +128,7 @@ TEST_F(ImportDialogs, TheTerminalHistoryRegistersAndWritesOnOk)
     db.exec("insert into QVSEI1 (RACECD, NEGAHI) values ('042002120811', 20021208)");
     std::string pat = (dir / "pat").string();
     fs::create_directories(pat);
-    std::ofstream(pat + "/BETINFO.JRA", std::ios::binary) << "BT02120820021208000100    \r\n";
+    std::ofstream(pat + "/BETINFO.JRA", std::ios::binary) << "BT021208200212080001    \r\n";
     std::ofstream(pat + "/BT021208.JRA", std::ios::binary) << "20021208" << std::string(12, ' ') << "0001"
                                                            << "001105111000300020100";
     store_option("PATPATH", pat + "/pat.exe");
