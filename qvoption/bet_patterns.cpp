@@ -28,7 +28,7 @@ using C = Control;
 using T = ControlType;
 
 // The method radios edit word 2 through the page's own rule (word -1).
-constexpr ControlSpec kQuinellaControls[] = {
+constexpr ControlInfo kQuinellaControls[] = {
     {C::Box, T::Radio, -1, 0, 0, false},
     {C::Key, T::Radio, -1, 0, 0, false},
     {C::BoxOrder, T::List, kBoxOrder, 0, 2, true},
@@ -49,7 +49,7 @@ constexpr ControlSpec kQuinellaControls[] = {
 // The bracket page is the quinella page with fewer places: brackets 1 to 7
 // start a box, 1 to 8 carry the key.
 constexpr auto kBracketControls = [] {
-    std::array<ControlSpec, std::size(kQuinellaControls)> t{};
+    std::array<ControlInfo, std::size(kQuinellaControls)> t{};
     for (std::size_t i = 0; i < t.size(); ++i) {
         t[i] = kQuinellaControls[i];
         if (t[i].id == C::BoxFrom)
@@ -60,13 +60,13 @@ constexpr auto kBracketControls = [] {
     return t;
 }();
 
-constexpr ControlSpec kWinPlaceControls[] = {
+constexpr ControlInfo kWinPlaceControls[] = {
     {C::BoxOrder, T::List, kBoxOrder, 0, 2, true},
     {C::Bets, T::List, kBoxFrom, 1, 9, false},
 };
 
 // 1016 is the key's finishing place (1 or 2), kept apart from word 2.
-constexpr ControlSpec kExactaControls[] = {
+constexpr ControlInfo kExactaControls[] = {
     {C::Box, T::Radio, -1, 0, 0, false},
     {C::Key, T::Radio, -1, 0, 0, false},
     {C::BoxOrder, T::List, kBoxOrder, 0, 2, true},
@@ -87,7 +87,7 @@ constexpr ControlSpec kExactaControls[] = {
     {C::Reverse, T::Check, kReverse, 0, 0, false},
 };
 
-constexpr ControlSpec kTrioControls[] = {
+constexpr ControlInfo kTrioControls[] = {
     {C::Box, T::Radio, -1, 0, 0, false},
     {C::Key, T::Radio, -1, 0, 0, false},
     {C::BoxOrder, T::List, kBoxOrder, 0, 2, true},
@@ -134,7 +134,7 @@ void default_older(std::int32_t (&older)[3][7])
 
 PatternPage::PatternPage(int kind) : kind_(std::clamp(kind, 0, 4)) { load(default_pattern(kind_)); }
 
-std::span<const ControlSpec> PatternPage::controls() const
+std::span<const ControlInfo> PatternPage::controls() const
 {
     switch (kind_) {
     case kQuinella: return kQuinellaControls;
@@ -145,9 +145,9 @@ std::span<const ControlSpec> PatternPage::controls() const
     }
 }
 
-const ControlSpec *PatternPage::spec(Control id) const
+const ControlInfo *PatternPage::control(Control id) const
 {
-    for (const ControlSpec &s : controls())
+    for (const ControlInfo &s : controls())
         if (s.id == id)
             return &s;
     return nullptr;
@@ -160,7 +160,7 @@ void PatternPage::load(const ZTheoryOption &record)
     std::copy(std::begin(own.n), std::end(own.n), words_.begin());
     // A list never shows an item it does not have: a damaged value shows
     // the default.
-    for (const ControlSpec &s : controls())
+    for (const ControlInfo &s : controls())
         if (s.type == ControlType::List && s.word >= 0 &&
             (words_[s.word] < s.first || words_[s.word] >= s.first + s.count))
             words_[s.word] = defaults.n[s.word];
@@ -170,7 +170,7 @@ void PatternPage::load(const ZTheoryOption &record)
 
 int PatternPage::value(Control id) const
 {
-    const ControlSpec *s = spec(id);
+    const ControlInfo *s = control(id);
     if (!s)
         return 0;
     if (id == C::Box)
@@ -184,7 +184,7 @@ int PatternPage::value(Control id) const
 
 bool PatternPage::set(Control id, int v)
 {
-    const ControlSpec *s = spec(id);
+    const ControlInfo *s = control(id);
     if (!s)
         return false;
     switch (s->type) {
@@ -208,7 +208,7 @@ bool PatternPage::set(Control id, int v)
 
 bool PatternPage::enabled(Control id) const
 {
-    if (!spec(id))
+    if (!control(id))
         return false;
     if (kind_ == kWinPlace)
         return true;
@@ -225,7 +225,7 @@ bool PatternPage::enabled(Control id) const
 
 int PatternPage::invalid_number() const
 {
-    for (const ControlSpec &s : controls())
+    for (const ControlInfo &s : controls())
         if (s.type == ControlType::Number && (words_[s.word] < 1 || words_[s.word] > 99))
             return static_cast<int>(s.id);
     return 0;

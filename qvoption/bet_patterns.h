@@ -73,7 +73,7 @@ enum class ControlType { Radio, List, Check, Number };
 
 // What a page shows of a control: a list offers count numbers from first
 // (the upper/lower lists offer 0 and 1 with texts); a number lies in 1 to 99.
-struct ControlSpec {
+struct ControlInfo {
     Control id;
     ControlType type;
     int word;        // the record word it edits (-1: the method radios)
@@ -90,8 +90,8 @@ public:
     explicit PatternPage(int kind);
 
     int kind() const { return kind_; }
-    std::span<const ControlSpec> controls() const;
-    const ControlSpec *spec(Control id) const;
+    std::span<const ControlInfo> controls() const;
+    const ControlInfo *control(Control id) const;
 
     // Takes the record. A record of another index (damaged data) shows the
     // kind's defaults, and so does a list value outside the list's items.

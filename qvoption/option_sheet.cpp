@@ -139,7 +139,7 @@ int pattern_row(int kind, Control c)
     }
 }
 
-QWidget *pattern_control(PageWidget *page, PatternPage &m, const ControlSpec &s, QButtonGroup *methods)
+QWidget *pattern_control(PageWidget *page, PatternPage &m, const ControlInfo &s, QButtonGroup *methods)
 {
     int id = static_cast<int>(s.id);
     int kind = m.kind();
@@ -193,7 +193,7 @@ QWidget *pattern_page(PatternPage &m)
         rows[r] = new QHBoxLayout;
         (r < 2 ? method_layout : exception_layout)->addLayout(rows[r]);
     }
-    for (const ControlSpec &s : m.controls()) {
+    for (const ControlInfo &s : m.controls()) {
         QWidget *w = pattern_control(page, m, s, methods);
         rows[pattern_row(m.kind(), s.id)]->addWidget(w);
         page->add_rule([w, &m, s] { w->setEnabled(m.enabled(s.id)); });

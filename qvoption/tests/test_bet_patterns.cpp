@@ -57,7 +57,7 @@ TEST(BetPatterns, ListsOfferTheirItems)
     };
     for (const Case &c : cases) {
         PatternPage page(c.kind);
-        const ControlSpec *s = page.spec(c.control);
+        const ControlInfo *s = page.control(c.control);
         ASSERT_NE(s, nullptr) << c.name;
         EXPECT_EQ(s->first, c.first) << c.name;
         EXPECT_EQ(s->count, c.count) << c.name;
@@ -66,8 +66,8 @@ TEST(BetPatterns, ListsOfferTheirItems)
         EXPECT_FALSE(page.set(c.control, c.first - 1)) << c.name;
         EXPECT_FALSE(page.set(c.control, c.first + c.count)) << c.name;
     }
-    EXPECT_EQ(PatternPage(kQuinella).spec(C::KeyColumn), nullptr) << "1016 only on exacta and trio";
-    EXPECT_EQ(PatternPage(kQuinella).spec(C::Reverse), nullptr);
+    EXPECT_EQ(PatternPage(kQuinella).control(C::KeyColumn), nullptr) << "1016 only on exacta and trio";
+    EXPECT_EQ(PatternPage(kQuinella).control(C::Reverse), nullptr);
 }
 
 TEST(BetPatterns, ControlsWriteTheirWords)

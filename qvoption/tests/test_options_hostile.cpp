@@ -97,7 +97,7 @@ TEST(HostilePages, RandomRecordsAndMarks)
         r.n[1] = round % 3 == 0 ? any(random) : kind;
         PatternPage page(kind);
         page.load(r);
-        for (const ControlSpec &s : page.controls()) {
+        for (const ControlInfo &s : page.controls()) {
             page.enabled(s.id);
             if (s.type == ControlType::List) {
                 int v = page.value(s.id);
@@ -127,11 +127,12 @@ TEST_F(HostileDays, DamagedDaysAndRowsShowWhatTheyHold)
     std::ofstream(pat + "BETINFO.JRA", std::ios::binary) << "BT021208200212089999    \r\n"
                                                          << "BT021209200212090002    \r\n";
     // A head that claims 9999 rows over two; a day whose second row is damaged.
-    std::ofstream(pat + "BT021208.JRA", std::ios::binary)
-        << "20021208" << std::string(12, ' ') << "9999" << "001105111000300020100" << "002105111000300020100";
-    std::ofstream(pat + "BT021209.JRA", std::ios::binary)
-        << "20021209" << std::string(12, ' ') << "0002" << "001105111000300020100" << "0021\xff\x81\x81"
-        << std::string(14, '\xff');
+    std::ofstream(pat + "BT021208.JRA", std::ios::binary) << "20021208" << std::string(12, ' ') << "9999"
+                                                          << "001105111000300020100"
+                                                          << "002105111000300020100";
+    std::ofstream(pat + "BT021209.JRA", std::ios::binary) << "20021209" << std::string(12, ' ') << "0002"
+                                                          << "001105111000300020100"
+                                                          << "0021\xff\x81\x81" << std::string(14, '\xff');
     PatHistory h(pat);
     ASSERT_TRUE(h.open());
     EXPECT_EQ(h.lines().size(), 2u);
