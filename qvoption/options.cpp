@@ -8,6 +8,7 @@
 #include "option_store.h"
 
 #include "platform/boundary.h"
+#include "platform/secret_store.h"
 #include "qvbase/qvbase.h"
 #include "qvutil/qvutil.h"
 

@@ -21,12 +21,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 class QWidget;
+
+namespace qv {
+class SecretStore;
+}
 
 // One bet pattern: 26 int32 words numbered 0 to 25 (word 0 the size stamp
 // 104, word 1 the record index 0 to 4; docs/qvoption.md lists the rest). The
@@ -195,37 +198,12 @@ public:
 void set_host_key(std::string_view key);
 std::string host_key();
 
-// Where secrets (the terminal password) are kept. lookup gives nothing when
-// no secret is stored under the name; store and remove report success.
-class SecretStore {
-public:
-    virtual ~SecretStore() = default;
-    // True when secrets outlive the running program.
-    virtual bool lasting() const = 0;
-    virtual std::optional<std::string> lookup(const std::string &name) = 0;
-    virtual bool store(const std::string &name, const std::string &secret) = 0;
-    virtual bool remove(const std::string &name) = 0;
-};
-
-// Secrets held in memory only: the store of a program without a secret
-// service, and the fake of the tests.
-class MemorySecrets : public SecretStore {
-public:
-    bool lasting() const override { return false; }
-    std::optional<std::string> lookup(const std::string &name) override;
-    bool store(const std::string &name, const std::string &secret) override;
-    bool remove(const std::string &name) override;
-
-private:
-    std::map<std::string, std::string> secrets_;
-};
-
-// The store in use: the one installed, else the desktop's secret service
-// when one answers, else one kept in memory for the running program.
-SecretStore &secret_store();
+// The store of the terminal password (platform/secret_store.h): the one
+// installed, else the desktop's (made on first use).
+qv::SecretStore &secret_store();
 // Installs a store (borrowed until another is installed); null returns to
-// the default.
-void set_secret_store(SecretStore *store);
+// the desktop's.
+void set_secret_store(qv::SecretStore *store);
 
 } // namespace qv::option
 

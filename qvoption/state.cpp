@@ -16,15 +16,15 @@ void set_host_key(std::string_view key) { g_state.host_key = std::string(key); }
 
 std::string host_key() { return g_state.host_key; }
 
-SecretStore &secret_store()
+qv::SecretStore &secret_store()
 {
     if (g_state.installed)
         return *g_state.installed;
     if (!g_state.desktop)
-        g_state.desktop = make_desktop_store();
+        g_state.desktop = qv::make_desktop_secrets();
     return *g_state.desktop;
 }
 
-void set_secret_store(SecretStore *store) { g_state.installed = store; }
+void set_secret_store(qv::SecretStore *store) { g_state.installed = store; }
 
 } // namespace qv::option

@@ -4,6 +4,8 @@
 
 #include "qvoption.h"
 
+#include "platform/secret_store.h"
+
 #include <memory>
 #include <string>
 
@@ -11,15 +13,11 @@ namespace qv::option {
 
 struct OptionState {
     std::string host_key = "Sorahane\\Fudo\\qvdesk";
-    SecretStore *installed = nullptr;     // set_secret_store
-    std::unique_ptr<SecretStore> desktop; // made on first use
+    qv::SecretStore *installed = nullptr;     // set_secret_store
+    std::unique_ptr<qv::SecretStore> desktop; // made on first use
 };
 
 OptionState &state();
-
-// The store of this machine: the secret service when one answers, else
-// memory (secrets.cpp).
-std::unique_ptr<SecretStore> make_desktop_store();
 
 // Back to the state at load (tests).
 void reset_state();

@@ -6,6 +6,7 @@
 #include "qvoption/qvoption.h"
 #include "qvoption/state.h"
 
+#include "platform/secret_store.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
@@ -66,7 +67,7 @@ protected:
     }
 
     fs::path dir;
-    qv::option::MemorySecrets secrets;
+    qv::MemorySecrets secrets;
 };
 
 // A real database file with the whole schema, open for the test.

@@ -4,8 +4,6 @@
 // when the build has no libsecret or the machine no keyring daemon.
 #include "option_fixture.h"
 
-#include "qvoption/secrets.h"
-
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,12 +55,11 @@ TEST_F(SecretService, KeepsThePasswordInTheKeyring)
     }
 
     // Inside the session: the desktop store, through the options object.
-    if (!qv::option::secret_service_available()) {
+    qv::option::set_secret_store(nullptr);
+    if (!qv::option::secret_store().lasting()) {
         std::fflush(stdout);
         _exit(77);
     }
-    qv::option::set_secret_store(nullptr);
-    EXPECT_TRUE(qv::option::secret_store().lasting());
     {
         COptionProperty o;
         o.m_PatPath = "pat.exe";
@@ -71,8 +68,8 @@ TEST_F(SecretService, KeepsThePasswordInTheKeyring)
         o.RegOptionValue();
     }
     EXPECT_EQ(option("PATPASS"), "<missing>");
-    EXPECT_EQ(qv::option::secret_service_lookup("Sorahane\\Fudo\\qvdesk\\OPTION\\PATPASS").value_or(""), "9876");
     // A new store (another start of the program) finds it in the keyring.
+    EXPECT_EQ(qv::make_desktop_secrets()->lookup("Sorahane\\Fudo\\qvdesk\\OPTION\\PATPASS").value_or(""), "9876");
     qv::option::reset_state();
     EXPECT_EQ(COptionProperty().m_PatPass, "9876");
     {
@@ -80,7 +77,7 @@ TEST_F(SecretService, KeepsThePasswordInTheKeyring)
         o.m_PatPass.clear();
         o.RegOptionValue();
     }
-    EXPECT_FALSE(qv::option::secret_service_lookup("Sorahane\\Fudo\\qvdesk\\OPTION\\PATPASS"));
+    EXPECT_FALSE(qv::make_desktop_secrets()->lookup("Sorahane\\Fudo\\qvdesk\\OPTION\\PATPASS"));
 #endif
 }
 
