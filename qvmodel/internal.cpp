@@ -107,6 +107,25 @@ int placed_rate_num(const Counts &c, int places) { return rate_num(placed(c, pla
 
 std::string placed_rate_text(const Counts &c, int places) { return rate_text(placed(c, places), c.total()); }
 
+void set_row_rates(int *row)
+{
+    int runs = row_runs(row);
+    row[4] = rate_num(row[0] + row[1], runs);
+    row[5] = rate_num(row[0], runs);
+    row[6] = rate_num(row[0] + row[1] + row[2], runs);
+    row[7] = rate_num(row[1], runs);
+    row[8] = rate_num(row[2], runs);
+}
+
+int finish_index(int place, const std::string &mark)
+{
+    if (place >= 1 && place <= 3)
+        return place - 1;
+    if (place == 0 && (mark == "消" || mark == "外"))
+        return -1;
+    return 3;
+}
+
 std::string aptitude_mark(char code)
 {
     switch (code) {

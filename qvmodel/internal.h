@@ -95,6 +95,16 @@ std::string rate_text(int count, int total);
 int placed_rate_num(const Counts &c, int places);
 std::string placed_rate_text(const Counts &c, int places);
 
+// The runs of a count row of the totals (its first four numbers).
+inline int row_runs(const int *row) { return row[0] + row[1] + row[2] + row[3]; }
+// The four rates of a count row after its counts: 連対率, 勝率, 複勝率,
+// ２着率, ３着率 into row[4] to row[8].
+void set_row_rates(int *row);
+// Where a run counts in the totals: 0, 1, 2 for the first three places, 3
+// for any other; -1 for a run without a place marked "消" or "外"
+// (scratched, excluded), which counts nowhere.
+int finish_index(int place, const std::string &mark);
+
 // "◎", "○", "△" for the aptitude codes 1 to 3, else "".
 std::string aptitude_mark(char code);
 

@@ -39,4 +39,7 @@
 #include "ZSubObject.h"
 #include "ZUtil.h"
 
+#include "ZJSTotal.h"
+#include "ZRaceTotal.h"
+
 #endif
