@@ -41,5 +41,6 @@
 
 #include "ZJSTotal.h"
 #include "ZRaceTotal.h"
+#include "ZOdds.h"
 
 #endif
