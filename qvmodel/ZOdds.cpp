@@ -66,8 +66,9 @@ ZOdds::ZOdds(ZHorseDB *database, const char *racecode, int runners, bool final)
     qv::Block record(get_odds2code_ex(racecode, final ? 1 : 0));
     if (!record)
         qv::model::note_lookup_failure(db);
-    if (record.count() >= 1)
-        record_.assign(static_cast<const char *>(record.record(0)), od::kSize);
+    qv::Records<const od> records(record);
+    if (!records.empty())
+        record_.assign(records[0].data(), od::kSize);
 
     qv::Block terminal(get_pat_odds2code(racecode));
     if (!terminal)
@@ -86,7 +87,7 @@ ZOdds::ZOdds(ZHorseDB *database, const char *racecode, int runners, bool final)
                             std::string(r.bytes(po::HIGH))});
         }
     }
-    build_lists(record.count() >= 1 ? record.get() : nullptr);
+    build_lists(records.empty() ? nullptr : record.get());
 }
 
 ZOdds::~ZOdds() = default;

@@ -42,5 +42,13 @@
 #include "ZJSTotal.h"
 #include "ZRaceTotal.h"
 #include "ZOdds.h"
+#include "ZBlood.h"
+#include "ZEntity.h"
+#include "ZHorse.h"
+#include "ZSire.h"
+#include "ZPerson.h"
+#include "ZJockey.h"
+#include "ZStable.h"
+#include "ZDimSire.h"
 
 #endif

@@ -1,0 +1,38 @@
+#include "ZDimSire.h"
+
+#include "ZDimSireList.h"
+#include "internal.h"
+#include "qvbase/qvbase.h"
+
+namespace {
+using ds = qv::base::rec::umadimsire;
+} // namespace
+
+ZDimSire::ZDimSire(ZHorseDB *database, const ZDimSireList *row) : ZEntity(database, 0)
+{
+    if (row && row->getrecord()) {
+        code = row->getcode();
+        name = row->getname();
+        setcode(code);
+    }
+}
+
+ZDimSire::ZDimSire(ZHorseDB *database, const char *damsirecode) : ZEntity(database, 0)
+{
+    if (!damsirecode)
+        return;
+    qv::Block found(get_umadimsire2code(damsirecode));
+    if (!found)
+        qv::model::note_lookup_failure(db);
+    qv::Records<const ds> records(found);
+    if (!records.empty()) {
+        ZDimSireList row(db, reinterpret_cast<const _tagUMADIMSIRE *>(records[0].data()));
+        code = row.getcode();
+        name = row.getname();
+        setcode(code);
+    }
+}
+
+ZDimSire::~ZDimSire() = default;
+
+int ZDimSire::searchrace(int mode, int n) { return searchperiod(get_dimsire_race2code, 7, mode, n); }
