@@ -44,12 +44,13 @@ struct RaceCode {
 // race: a race result, a race card or a runner result.
 struct RaceFields {
     Field RACECD, NE, KAI, KAISAI, JUKAIS, TOKU15, GRADE, NSEIGEN, JYOKEN1, SHIBADA, USA, COURSE, KYORI, TOSU, MAEURIF,
-        PACE;
+        PACE, BEBAHN, JYOHUK1, JYOHUK2, UTISOTO;
 };
 template <class L> constexpr RaceFields race_fields_of()
 {
-    return {L::RACECD,  L::NE,      L::KAI, L::KAISAI, L::JUKAIS, L::TOKU15, L::GRADE, L::NSEIGEN,
-            L::JYOKEN1, L::SHIBADA, L::USA, L::COURSE, L::KYORI,  L::TOSU,   {},       L::PACE};
+    return {L::RACECD,  L::NE,      L::KAI,     L::KAISAI,  L::JUKAIS,  L::TOKU15, L::GRADE,
+            L::NSEIGEN, L::JYOKEN1, L::SHIBADA, L::USA,     L::COURSE,  L::KYORI,  L::TOSU,
+            {},         L::PACE,    L::BEBAHN,  L::JYOHUK1, L::JYOHUK2, L::UTISOTO};
 }
 inline constexpr RaceFields kResultRace = [] {
     RaceFields f = race_fields_of<base::rec::racermrec>();
@@ -73,6 +74,25 @@ std::string list_race_name(ConstRecord race, const RaceFields &f);
 // The name as the race pages show it: not abbreviated, "第n回 " before it
 // when the race has an edition number; "" for an unnamed race.
 std::string long_race_name(ConstRecord race, const RaceFields &f);
+
+// The texts of a race's head that the race card and the race result share.
+// "2001 4京都8 11R": the year (NE), the meeting number, the place, the day
+// and the race number.
+std::string race_heading(ConstRecord race, const RaceFields &f);
+// "４回京都８日目11R": the long meeting text and the race number.
+std::string race_meeting_label(ConstRecord race, const RaceFields &f);
+// "2001年 4月 8日" of the year (NE) and the month and day of the code.
+std::string race_date_text(ConstRecord race, const RaceFields &f);
+// The race date yyyymmdd: the year (NE) and the month and day of the code
+// (the year of an assumed race card's code holds its number).
+int race_date(ConstRecord race, const RaceFields &f);
+// The age condition and class, the grade in parentheses, the condition
+// additions and the weight rule: "３歳上500万下 (指定) 定量".
+std::string race_conditions(ConstRecord race, const RaceFields &f);
+// Surface, turn, inner or outer course, course letter, distance: "芝右外Ｂ1600m".
+std::string race_course_text(ConstRecord race, const RaceFields &f);
+// "1.33.5" of 4 digits (minutes, seconds, tenths); "" for anything else.
+std::string clock_text(std::string_view digits4);
 
 // ---- Placing counts and rates ------------------------------------------------------
 
@@ -140,6 +160,11 @@ struct Payout {
 // numbers of number_width digits, then yen_width digits of yen and
 // popularity_width digits of popularity.
 Payout payout_at(ConstRecord race, Field f, int numbers, int number_width, int yen_width, int popularity_width);
+// A payout entry of a race result, its form told by its width: win and
+// place 8 (horse 2, yen 6), bracket quinella 10 (brackets 1 + 1, yen 6,
+// popularity 2), quinella, wide and exacta 14 (horses 2 + 2, yen 7,
+// popularity 3), trio 16 (horses 2 + 2 + 2, yen 7, popularity 3).
+Payout payout_entry(ConstRecord race, Field f);
 // "%d", or "" for an empty entry (or a value of 0).
 std::string number_text(bool present, int value);
 

@@ -50,5 +50,7 @@
 #include "ZJockey.h"
 #include "ZStable.h"
 #include "ZDimSire.h"
+#include "ZTimeRecord.h"
+#include "ZSeiseki.h"
 
 #endif

@@ -64,6 +64,19 @@ inline void exec(const std::string &sql)
     QVB_commit(1);
 }
 
+// Inserts one row: columns with their values as SQL literals ("'text'", "12").
+inline void insert_row(const std::string &table, std::initializer_list<std::pair<const char *, std::string>> columns)
+{
+    std::string names, values;
+    for (const auto &c : columns) {
+        names += (names.empty() ? "" : ", ") + std::string(c.first);
+        values += (values.empty() ? "" : ", ") + c.second;
+    }
+    exec("insert into " + table + " (" + names + ") values (" + values + ")");
+}
+// A text as an SQL literal.
+inline std::string lit(std::string_view text) { return "'" + std::string(text) + "'"; }
+
 // A scratch installation: <dir>/dbf/zxdb.mdb with every table, <dir>/data/.
 class Installation : public ::testing::Test {
 protected:
