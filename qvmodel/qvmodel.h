@@ -52,5 +52,6 @@
 #include "ZDimSire.h"
 #include "ZTimeRecord.h"
 #include "ZSeiseki.h"
+#include "ZDenma.h"
 
 #endif
