@@ -234,10 +234,8 @@ void ZDenma::set_header()
     ZTimeRecord::read(header_.data(), false, records);
     recordtime = records[0].time;
     const qv::Field shokin[5] = {rd::SHOKIN1, rd::SHOKIN2, rd::SHOKIN3, rd::SHOKIN4, rd::SHOKIN5};
-    for (int i = 0; i < 5; ++i) {
-        int yen = r.number(shokin[i]);
-        prizes[i] = yen > 0 ? ZUtil::getyen(static_cast<unsigned>(yen), 1) : "";
-    }
+    for (int i = 0; i < 5; ++i)
+        prizes[i] = prize_text(r.number(shokin[i]));
 }
 
 void ZDenma::read_runners()
