@@ -57,14 +57,14 @@ constexpr const char *kRace = "052002120811";
 const std::string kWin =
     join({"00123", "*    ", "/    ", "-    ", "     ", "00025", "00123", "01234", "00056", "00078", "00001"});
 
+// Bracket quinella texts in pair order (1-1 .. 1-8, 2-2 .. 8-8): (1,1) 50.0,
+// (1,2) 10.0, (2,2) scratched, (8,8) 5.0, the others blank.
 std::string brackets()
 {
-    std::vector<std::string> w(36, "     ");
-    w[0] = "00500";  // (1,1)
-    w[1] = "00100";  // (1,2)
-    w[8] = "/    ";  // (2,2)
-    w[35] = "00050"; // (8,8)
-    return join(w);
+    std::string w(36 * 5, ' ');
+    for (auto [index, text] : {std::pair{0, "00500"}, {1, "00100"}, {8, "/    "}, {35, "00050"}})
+        w.replace(static_cast<std::size_t>(index) * 5, 5, text);
+    return w;
 }
 
 class Odds : public qv::test::Installation {
