@@ -445,6 +445,34 @@ TEST_F(Cards, ASpecialRegistrationRace)
     EXPECT_EQ(d.horse(0)->tosu, 2);
 }
 
+TEST_F(Cards, TheLastRunsOfManyNominatedHorses)
+{
+    // More horses than one lookup names: each a run a year apart.
+    Rec<rd> header{{rd::RACECD, "052002122211"}, {rd::NE, "2002"}, {rd::KYORI, "2500"}};
+    for (int h = 1; h <= 70; ++h) {
+        std::string code = qv::format("10000%02d", h);
+        insert_row(
+            "QVTOK2",
+            {{"RACECD", lit("052002122211")}, {"UMACD", lit(code)}, {"WAKBAN", "0"}, {"UMABAN", std::to_string(h)}});
+        for (int k = 0; k < h % 7; ++k) {
+            std::string date = qv::format("%04d0601", 2002 - k);
+            add_run(code.c_str(), {date.c_str(), "05", "1", "3", "0", 1600, "0", "00004", " ", 570, 480, "00001",
+                                   "01001", "01", "  "});
+        }
+    }
+    ZDenma d(&db, header.as<_tagRACEDREC>(), 2);
+    ASSERT_EQ(d.gethorsecount(), 70);
+    for (int i = 0; i < 70; ++i) {
+        void *block = nullptr;
+        int n = d.zen5(i, block);
+        qv::Block one(get_uma_race5(d.horse(i)->horsecode.c_str(), "20021222", 5));
+        ASSERT_EQ(n, one.count()) << i;
+        EXPECT_EQ(n, std::min((i + 1) % 7, 5)) << i;
+        EXPECT_EQ(std::string(static_cast<const char *>(block), n * rh::kSize), std::string(one.data(), n * rh::kSize));
+    }
+    EXPECT_EQ(db.geterrorcode(), 0);
+}
+
 // ---- Generated and real cards -----------------------------------------------------------
 
 class SeasonCards : public qv::test::SeasonInstallation {};
