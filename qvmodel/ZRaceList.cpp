@@ -13,20 +13,6 @@ using rm = qv::base::rec::racermrec;
 using rd = qv::base::rec::racedrec;
 using namespace qv::model;
 
-// A payout entry of a race result, its form told by its width: win and
-// place 8 (horse 2, yen 6), bracket quinella 10 (brackets 1 + 1, yen 6,
-// popularity 2), quinella, wide and exacta 14 (horses 2 + 2, yen 7,
-// popularity 3), trio 16 (horses 2 + 2 + 2, yen 7, popularity 3).
-Payout entry(qv::ConstRecord r, qv::Field f)
-{
-    switch (f.width) {
-    case 8: return payout_at(r, f, 1, 2, 6, 0);
-    case 10: return payout_at(r, f, 2, 1, 6, 2);
-    case 14: return payout_at(r, f, 2, 2, 7, 3);
-    default: return payout_at(r, f, 3, 2, 7, 3);
-    }
-}
-
 constexpr qv::Field kWides[] = {rm::WDUHAI1, rm::WDUHAI2, rm::WDUHAI3, rm::WDUHAI4,
                                 rm::WDUHAI5, rm::WDUHAI6, rm::WDUHAI7};
 
@@ -120,15 +106,15 @@ int ZRaceList::winner(int place) const
         return 0;
     qv::ConstRecord r = view();
     if (place == 1)
-        return entry(r, rm::THAI1).numbers[0];
+        return payout_entry(r, rm::THAI1).numbers[0];
     if (place == 2)
-        return entry(r, rm::HHAI2).numbers[0];
-    Payout third = entry(r, rm::HHAI3);
+        return payout_entry(r, rm::HHAI2).numbers[0];
+    Payout third = payout_entry(r, rm::HHAI3);
     if (!third.empty())
         return third.numbers[0];
     // Seven runners or fewer pay two places: the third is the trio's horse
     // that is neither the first nor the second.
-    Payout t = entry(r, rm::TRENHAI1);
+    Payout t = payout_entry(r, rm::TRENHAI1);
     int first = winner(1), second = winner(2);
     for (int n : t.numbers)
         if (n != 0 && n != first && n != second)
@@ -144,7 +130,7 @@ std::string ZRaceList::paid(qv::Field f, bool popularity) const
 {
     if (!has_payouts())
         return "";
-    Payout p = entry(view(), f);
+    Payout p = payout_entry(view(), f);
     return number_text(!p.empty(), popularity ? p.popularity : p.yen);
 }
 
@@ -164,7 +150,7 @@ std::string ZRaceList::wide(int which, bool popularity) const
     int a = winner(which == 3 ? 2 : 1), b = winner(which == 1 ? 2 : 3);
     Payout found;
     for (qv::Field f : kWides) {
-        Payout p = entry(r, f);
+        Payout p = payout_entry(r, f);
         if (!p.empty() && a && b &&
             ((p.numbers[0] == a && p.numbers[1] == b) || (p.numbers[0] == b && p.numbers[1] == a))) {
             found = p;
@@ -173,7 +159,7 @@ std::string ZRaceList::wide(int which, bool popularity) const
     }
     // Without the pair among the entries, the entries in their order.
     if (found.empty())
-        found = entry(r, kWides[which - 1]);
+        found = payout_entry(r, kWides[which - 1]);
     return number_text(!found.empty(), popularity ? found.popularity : found.yen);
 }
 

@@ -44,12 +44,13 @@ struct RaceCode {
 // race: a race result, a race card or a runner result.
 struct RaceFields {
     Field RACECD, NE, KAI, KAISAI, JUKAIS, TOKU15, GRADE, NSEIGEN, JYOKEN1, SHIBADA, USA, COURSE, KYORI, TOSU, MAEURIF,
-        PACE;
+        PACE, BEBAHN, JYOHUK1, JYOHUK2, UTISOTO;
 };
 template <class L> constexpr RaceFields race_fields_of()
 {
-    return {L::RACECD,  L::NE,      L::KAI, L::KAISAI, L::JUKAIS, L::TOKU15, L::GRADE, L::NSEIGEN,
-            L::JYOKEN1, L::SHIBADA, L::USA, L::COURSE, L::KYORI,  L::TOSU,   {},       L::PACE};
+    return {L::RACECD,  L::NE,      L::KAI,     L::KAISAI,  L::JUKAIS,  L::TOKU15, L::GRADE,
+            L::NSEIGEN, L::JYOKEN1, L::SHIBADA, L::USA,     L::COURSE,  L::KYORI,  L::TOSU,
+            {},         L::PACE,    L::BEBAHN,  L::JYOHUK1, L::JYOHUK2, L::UTISOTO};
 }
 inline constexpr RaceFields kResultRace = [] {
     RaceFields f = race_fields_of<base::rec::racermrec>();
@@ -74,6 +75,25 @@ std::string list_race_name(ConstRecord race, const RaceFields &f);
 // when the race has an edition number; "" for an unnamed race.
 std::string long_race_name(ConstRecord race, const RaceFields &f);
 
+// The texts of a race's head that the race card and the race result share.
+// "2001 4京都8 11R": the year (NE), the meeting number, the place, the day
+// and the race number.
+std::string race_heading(ConstRecord race, const RaceFields &f);
+// "４回京都８日目11R": the long meeting text and the race number.
+std::string race_meeting_label(ConstRecord race, const RaceFields &f);
+// "2001年 4月 8日" of the year (NE) and the month and day of the code.
+std::string race_date_text(ConstRecord race, const RaceFields &f);
+// The race date yyyymmdd: the year (NE) and the month and day of the code
+// (the year of an assumed race card's code holds its number).
+int race_date(ConstRecord race, const RaceFields &f);
+// The age condition and class, the grade in parentheses, the condition
+// additions and the weight rule: "３歳上500万下 (指定) 定量".
+std::string race_conditions(ConstRecord race, const RaceFields &f);
+// Surface, turn, inner or outer course, course letter, distance: "芝右外Ｂ1600m".
+std::string race_course_text(ConstRecord race, const RaceFields &f);
+// "1.33.5" of 4 digits (minutes, seconds, tenths); "" for anything else.
+std::string clock_text(std::string_view digits4);
+
 // ---- Placing counts and rates ------------------------------------------------------
 
 // Firsts, seconds, thirds and others.
@@ -94,6 +114,19 @@ std::string rate_text(int count, int total);
 // The rate of the firsts (places 1), of the first two (2) or three (3).
 int placed_rate_num(const Counts &c, int places);
 std::string placed_rate_text(const Counts &c, int places);
+
+// The runs of a count row of the totals (its first four numbers).
+inline int row_runs(const int *row) { return row[0] + row[1] + row[2] + row[3]; }
+// The four rates of a count row after its counts: 連対率, 勝率, 複勝率,
+// ２着率, ３着率 into row[4] to row[8].
+void set_row_rates(int *row);
+// The finishing place of a runner result (racerhrec): CYAKJUN when the run
+// has no incident or was demoted (36) or dead-heated (37), else 0.
+int finishing_place(ConstRecord run);
+// Where a run counts in the totals: 0, 1, 2 for the first three places, 3
+// for any other; -1 for a run without a place marked "消" or "外"
+// (scratched, excluded), which counts nowhere.
+int finish_index(int place, const std::string &mark);
 
 // "◎", "○", "△" for the aptitude codes 1 to 3, else "".
 std::string aptitude_mark(char code);
@@ -130,6 +163,11 @@ struct Payout {
 // numbers of number_width digits, then yen_width digits of yen and
 // popularity_width digits of popularity.
 Payout payout_at(ConstRecord race, Field f, int numbers, int number_width, int yen_width, int popularity_width);
+// A payout entry of a race result, its form told by its width: win and
+// place 8 (horse 2, yen 6), bracket quinella 10 (brackets 1 + 1, yen 6,
+// popularity 2), quinella, wide and exacta 14 (horses 2 + 2, yen 7,
+// popularity 3), trio 16 (horses 2 + 2 + 2, yen 7, popularity 3).
+Payout payout_entry(ConstRecord race, Field f);
 // "%d", or "" for an empty entry (or a value of 0).
 std::string number_text(bool present, int value);
 
@@ -137,6 +175,20 @@ std::string number_text(bool present, int value);
 
 // Notes a failed lookup (null block) on the database object, when there is one.
 void note_lookup_failure(ZHorseDB *db);
+
+// The first record of layout L of a lookup's block, which `held` keeps; null
+// when the block holds none. A null block (a failed lookup) notes the failure.
+template <class L> const char *first_record(ZHorseDB *db, void *block, Block &held)
+{
+    held.reset(block);
+    if (!held)
+        note_lookup_failure(db);
+    Records<const L> records(held);
+    return records.empty() ? nullptr : records[0].data();
+}
+
+// A prize in yen as a yen text, "" for none.
+std::string prize_text(int yen);
 
 } // namespace qv::model
 

@@ -39,11 +39,23 @@
 #include "ZSubObject.h"
 #include "ZUtil.h"
 
-#endif
+#include "ZJSTotal.h"
+#include "ZRaceTotal.h"
+#include "ZOdds.h"
+#include "ZBlood.h"
+#include "ZEntity.h"
+#include "ZHorse.h"
+#include "ZSire.h"
+#include "ZPerson.h"
+#include "ZJockey.h"
+#include "ZStable.h"
+#include "ZDimSire.h"
+#include "ZTimeRecord.h"
+#include "ZSeiseki.h"
+#include "ZDenma.h"
 
 // The search classes: one search object per entity kind, turning conditions
-// into result rows, and the drill-down between their results. Each header
-// has its own guard.
+// into result rows, and the drill-down between their results.
 #include "ZSearchDenma.h"
 #include "ZSearchDetailRace.h"
 #include "ZSearchDimSire.h"
@@ -58,3 +70,5 @@
 #include "ZSearchSeiseki.h"
 #include "ZSearchSire.h"
 #include "ZSearchStable.h"
+
+#endif
