@@ -48,29 +48,6 @@ void put_number(char *card, int number) { qv::Record(card).put(sp::ID, number); 
 
 } // namespace
 
-namespace qv::base {
-
-int bracket_of(int index, int runners)
-{
-    if (index < 0)
-        return 0;
-    if (runners <= 8)
-        return index + 1;
-    // Every bracket holds runners / 8 horses; the last runners % 8 brackets
-    // hold one more. Brackets fill in horse-number order.
-    int base = runners / 8, extra = runners % 8;
-    int first = 0;
-    for (int bracket = 1; bracket <= 8; ++bracket) {
-        int size = base + (bracket > 8 - extra ? 1 : 0);
-        if (index < first + size)
-            return bracket;
-        first += size;
-    }
-    return 8;
-}
-
-} // namespace qv::base
-
 extern "C" {
 
 void *get_spdenma(const char *number)
@@ -232,7 +209,7 @@ int conv_tn2rdh(char *record, const char *card, int index)
             out.put(rh::NE, this_year());
             out.copy(rh::KAI, in, sp::KAI);
             out.copy(rh::KAISAI, in, sp::KAISAI);
-            out.put(rh::WAKBAN, qv::base::bracket_of(index, in.number(sp::TOSU)));
+            out.put(rh::WAKBAN, qv::bracket_of(index + 1, in.number(sp::TOSU)));
             out.put(rh::UMABAN, (index + 1) % 100);
             for (auto [to, from] : {std::pair{rh::UMACD, ru::UMACD},
                                     {rh::KBAMEI, ru::KBAMEI},
