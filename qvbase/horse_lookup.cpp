@@ -2,6 +2,7 @@
 // a horse's sire, the dam, owner and breeder name lists, the dam sires, and
 // the command search, condition builder and condition search of horses.
 #include "entity_columns.h"
+#include "entity_search.h"
 #include "search_internal.h"
 
 #include <algorithm>
@@ -101,27 +102,15 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
                 return std::string(buf);
             });
         } else {
-            std::string alternatives;
-            for (std::string_view item : value_items(value)) {
-                if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
-                    continue;
-                int a = qv::to_int(item);
+            clause = number_items_clause(value, [&](std::string_view item) {
                 bool open = item.find('+') != std::string_view::npos;
-                std::snprintf(buf, sizeof buf, "|(CLng((QVHORSE.SEINEN) / 10000) %s %d)", open ? "<=" : "=",
-                              year - a + 1);
-                alternatives += buf;
-            }
-            if (!alternatives.empty())
-                alternatives.erase(0, 1);
-            clause = "(" + alternatives + ")";
+                std::snprintf(buf, sizeof buf, "(CLng((QVHORSE.SEINEN) / 10000) %s %d)", open ? "<=" : "=",
+                              year - qv::to_int(item) + 1);
+                return std::string(buf);
+            });
         }
         return true;
-    case cC:
-        clause = choice_clause(choice_codes(value, 0, 8, 8), [&](int code) {
-            std::snprintf(buf, sizeof buf, "((QVHORSE.KEIROCD) %s '%02d')", code == 8 ? ">=" : "=", code);
-            return std::string(buf);
-        });
-        return true;
+    case cC: clause = colour_clause("QVHORSE", value); return true;
     case cK: {
         std::vector<bool> marks(28, false);
         std::vector<bool> given = choice_codes(value, 0, 27, -1);

@@ -1,6 +1,7 @@
 // Jockey and stable lookups and searches. The two have records of one shape
 // and one search machinery; a Person describes the side in use.
 #include "entity_columns.h"
+#include "entity_search.h"
 #include "search_internal.h"
 
 #include <cctype>
@@ -142,11 +143,8 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
         }
         return true;
     case cA: {
-        std::string alternatives;
         const int md = month * 100 + day;
-        for (std::string_view item : value_items(value)) {
-            if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
-                continue;
+        clause = number_items_clause(value, [&](std::string_view item) {
             int a = qv::to_int(item);
             std::size_t dash = item.find('-');
             bool open = item.find('+') != std::string_view::npos;
@@ -158,12 +156,9 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
                 lower = (year - qv::to_int(item.substr(dash + 1)) - 1) * 10000 + md + 1;
             else
                 lower = (year - a - 1) * 10000 + md + 1;
-            std::snprintf(buf, sizeof buf, "|(((%s.SENEGAHI)<=%d) AND ((%s.SENEGAHI)>=%d))", t, upper, t, lower);
-            alternatives += buf;
-        }
-        if (!alternatives.empty())
-            alternatives.erase(0, 1);
-        clause = "(" + alternatives + ")";
+            std::snprintf(buf, sizeof buf, "(((%s.SENEGAHI)<=%d) AND ((%s.SENEGAHI)>=%d))", t, upper, t, lower);
+            return std::string(buf);
+        });
         return true;
     }
     case cAN:

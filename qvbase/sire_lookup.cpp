@@ -2,6 +2,7 @@
 // of the sires' sires and dams, and the command search, condition builder
 // and condition search of sires.
 #include "entity_columns.h"
+#include "entity_search.h"
 #include "search_internal.h"
 
 #include <cctype>
@@ -42,21 +43,14 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
     char buf[160];
     switch (key) {
     case cN: clause = name_clause("((QVSIRE.TBAMEI)", value, cmd.match_mode()); return true;
-    case cA: {
-        std::string alternatives;
-        for (std::string_view item : value_items(value)) {
-            if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
-                continue;
-            int a = qv::to_int(item);
+    case cA:
+        clause = number_items_clause(value, [&](std::string_view item) {
             bool open = item.find('+') != std::string_view::npos;
-            std::snprintf(buf, sizeof buf, "|((QVSIRE.SEINEN)%s%d)", open ? "<=" : "=", get_year() - a + 1);
-            alternatives += buf;
-        }
-        if (!alternatives.empty())
-            alternatives.erase(0, 1);
-        clause = "(" + alternatives + ")";
+            std::snprintf(buf, sizeof buf, "((QVSIRE.SEINEN)%s%d)", open ? "<=" : "=",
+                          get_year() - qv::to_int(item) + 1);
+            return std::string(buf);
+        });
         return true;
-    }
     case cK:
         clause = choice_clause(choice_codes(value, 0, 3, 3), [&](int code) {
             std::snprintf(buf, sizeof buf, "((QVSIRE.TKYO) %s '%d')", code == 3 ? ">=" : "=", code);
@@ -72,12 +66,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         });
         return true;
     }
-    case cC:
-        clause = choice_clause(choice_codes(value, 0, 8, 8), [&](int code) {
-            std::snprintf(buf, sizeof buf, "((QVSIRE.KEIROCD) %s '%02d')", code == 8 ? ">=" : "=", code);
-            return std::string(buf);
-        });
-        return true;
+    case cC: clause = colour_clause("QVSIRE", value); return true;
     case cAN:
         std::snprintf(buf, sizeof buf, "((QVSIRE.SEINEN)=%4d)", qv::to_int(value.substr(0, value.find(':'))));
         clause = buf;

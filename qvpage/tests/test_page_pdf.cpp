@@ -6,6 +6,7 @@
 
 #include "platform/qt_canvas.h"
 #include "platform/cp932.h"
+#include "platform/tests/command_output.h"
 #include "platform/tests/qt_test_app.h"
 
 #include <QImage>
@@ -21,17 +22,8 @@ namespace {
 
 std::string pdf_text(const char *file)
 {
-    std::string cmd = std::string(QV_PDFTOTEXT " ") + file + " -";
-    std::FILE *pipe = popen(cmd.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    if (pclose(pipe) != 0)
-        return {};
-    return out;
+    qv::test::CommandOutput out = qv::test::command_output(std::string(QV_PDFTOTEXT " ") + file + " -");
+    return out.ok ? out.text : std::string();
 }
 
 class PageQtTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 
 #include "qvpaper/race_texts.h"
 
+#include "platform/tests/command_output.h"
 #include "platform/tests/qt_test_app.h"
 #include "tools/datagen/datagen.h"
 
@@ -19,18 +20,7 @@ using namespace paper_test;
 namespace dg = qv::datagen;
 namespace rec = qv::base::rec;
 
-std::string run(const std::string &command)
-{
-    std::FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
+std::string run(const std::string &command) { return qv::test::command_output(command).text; }
 
 std::string pdf_text(const std::string &file) { return run("pdftotext -layout " + file + " - 2>/dev/null"); }
 
