@@ -1,12 +1,30 @@
 // The condition pieces the entity searches share.
 #include "entity_search.h"
 
-#include "search_internal.h"
 #include "qvutil/qvutil.h"
 
 #include <cctype>
 
 namespace qv::base {
+
+void *filter_by_command(void *block, const char *command, int record_size, qv::base::rec::Field sort,
+                        const std::function<bool(const char *record, const SearchCommand &cmd)> &keep)
+{
+    SearchCommand cmd;
+    if (!block || get_rec_size(block) == 0 || !cmd.parse(command))
+        return block;
+    return filter_block(block, record_size, sort, [&](const char *record) { return keep(record, cmd); });
+}
+
+bool items_pass(const SearchCommand &cmd, const char *const *keys, const std::function<bool(int i, int key)> &pass)
+{
+    for (int i = 0; i < cmd.size(); ++i) {
+        int key = find_keyword(cmd.name(i), keys);
+        if (key >= 0 && !pass(i, key))
+            return false;
+    }
+    return true;
+}
 
 std::string number_items_clause(std::string_view value,
                                 const std::function<std::string(std::string_view item)> &alternative)

@@ -261,16 +261,9 @@ void *fetch_uma(std::string_view spec)
 
 void *filter_uma2cmd(void *block, const char *command)
 {
-    SearchCommand cmd;
-    if (!block || get_rec_size(block) == 0 || !cmd.parse(command))
-        return block;
-    return filter_block(block, hr::kSize, hr::KBAMEI, [&](const char *record) {
+    return filter_by_command(block, command, hr::kSize, hr::KBAMEI, [](const char *record, const SearchCommand &cmd) {
         const Placings placings = horse_placings(record);
-        for (int i = 0; i < cmd.size(); ++i) {
-            int key = find_keyword(cmd.name(i), kFilterKeys);
-            if (key < 0)
-                continue;
-            FilterOp op = filter_op(cmd.name(i));
+        return items_pass(cmd, kFilterKeys, [&](int i, int key) {
             std::string value(cmd.value(i));
             int group = key / 4;
             double have, given;
@@ -283,10 +276,8 @@ void *filter_uma2cmd(void *block, const char *command)
                 have = placings.rate(group - 5);
                 given = std::atoi(value.c_str()) * 10.0;
             }
-            if (!filter_pass(op, have, given))
-                return false;
-        }
-        return true;
+            return filter_pass(filter_op(cmd.name(i)), have, given);
+        });
     });
 }
 

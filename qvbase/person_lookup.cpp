@@ -237,10 +237,7 @@ void add_placings(Placings &p, const char *field, int width)
 
 void *filter_person(const Person &p, void *block, const char *command)
 {
-    SearchCommand cmd;
-    if (!block || get_rec_size(block) == 0 || !cmd.parse(command))
-        return block;
-    return filter_block(block, p.search.record_size, p.kana, [&](const char *record) {
+    auto keep = [&](const char *record, const SearchCommand &cmd) {
         Placings year, all;
         add_placings(year, record + p.total.off, 3);
         add_placings(year, record + p.htotal.off, 3);
@@ -248,15 +245,9 @@ void *filter_person(const Person &p, void *block, const char *command)
         add_placings(all, record + p.hrtotal.off, 5);
         const int honshou = mui(record + p.honshou.off, p.honshou.width);
         const int hhonshou = mui(record + p.hhonshou.off, p.hhonshou.width);
-        for (int i = 0; i < cmd.size(); ++i) {
-            int key = find_keyword(cmd.name(i), kFilterKeys);
-            if (key < 0)
-                continue;
-            if (key == kFilterAge) {
-                if (mui(record + p.senegahi.off, p.senegahi.width) == 0)
-                    return false;
-                continue;
-            }
+        return items_pass(cmd, kFilterKeys, [&](int i, int key) {
+            if (key == kFilterAge)
+                return mui(record + p.senegahi.off, p.senegahi.width) != 0;
             double given = qv::to_int(cmd.value(i));
             double have = 0;
             switch (key / 4) {
@@ -279,11 +270,10 @@ void *filter_person(const Person &p, void *block, const char *command)
             case 10: have = static_cast<double>(all.first); break;
             default: break;
             }
-            if (!filter_pass(filter_op(cmd.name(i)), have, given))
-                return false;
-        }
-        return true;
-    });
+            return filter_pass(filter_op(cmd.name(i)), have, given);
+        });
+    };
+    return filter_by_command(block, command, p.search.record_size, p.kana, keep);
 }
 
 void *fetch_person(const Person &p, std::string_view spec)

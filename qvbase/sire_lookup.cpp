@@ -137,26 +137,16 @@ void *fetch_sire(std::string_view spec)
 
 void *filter_sire2cmd(void *block, const char *command)
 {
-    SearchCommand cmd;
-    if (!block || get_rec_size(block) == 0 || !cmd.parse(command))
-        return block;
-    return filter_block(block, sr::kSize, sr::TBAMEI, [&](const char *record) {
+    return filter_by_command(block, command, sr::kSize, sr::TBAMEI, [](const char *record, const SearchCommand &cmd) {
         const Placings placings = sire_placings(record);
-        for (int i = 0; i < cmd.size(); ++i) {
-            int key = find_keyword(cmd.name(i), kFilterKeys);
-            if (key < 0)
-                continue;
+        return items_pass(cmd, kFilterKeys, [&](int i, int key) {
             if (key == kFilterFN || key == kFilterMN) {
                 qv::base::rec::Field f = key == kFilterFN ? sr::TTBAMEI : sr::THBAMEI;
-                if (qv::field_text(record + f.off, f.width) != trimmed(cmd.value(i)))
-                    return false;
-                continue;
+                return qv::field_text(record + f.off, f.width) == trimmed(cmd.value(i));
             }
             double given = qv::to_int(cmd.value(i)) * 10.0;
-            if (!filter_pass(filter_op(cmd.name(i)), placings.rate(key / 4 + 1), given))
-                return false;
-        }
-        return true;
+            return filter_pass(filter_op(cmd.name(i)), placings.rate(key / 4 + 1), given);
+        });
     });
 }
 
