@@ -3,7 +3,7 @@
 #include "platform/qt_canvas.h"
 #include "platform/qt_text.h"
 #include "platform/recording_canvas.h"
-#include "command_output.h"
+#include "pdf_readback.h"
 #include "qt_test_app.h"
 
 #include <QFontInfo>

@@ -6,7 +6,7 @@
 
 #include "platform/qt_canvas.h"
 #include "platform/cp932.h"
-#include "platform/tests/command_output.h"
+#include "platform/tests/pdf_readback.h"
 #include "platform/tests/qt_test_app.h"
 
 #include <QImage>
@@ -19,12 +19,6 @@
 #include <string>
 
 namespace {
-
-std::string pdf_text(const char *file)
-{
-    qv::test::CommandOutput out = qv::test::command_output(std::string(QV_PDFTOTEXT " ") + file + " -");
-    return out.ok ? out.text : std::string();
-}
 
 class PageQtTest : public ::testing::Test {
 protected:
@@ -73,7 +67,7 @@ TEST_F(PageQtTest, PrintedPageReachesThePdfWithItsJapaneseText)
         EXPECT_NEAR(qv::page::magnification(), dpi * 10 / 96, 10);
         PrintPage(&dc, 0, 0, 1, page);
     }
-    std::string text = pdf_text("page.pdf");
+    std::string text = qv::test::pdf_text("page.pdf");
     ASSERT_FALSE(text.empty());
     for (const char *word : {"東京", "第11レース", "馬名", "サクラ", "父馬"})
         EXPECT_NE(text.find(qv::cp932_to_utf8(word)), std::string::npos) << qv::cp932_to_utf8(word) << " in\n" << text;
