@@ -71,13 +71,11 @@ template <class Change> int change_list(const char *code, int kind, Change chang
 {
     if (!code || !valid_kind(kind))
         return -1;
-    std::string path = qv::base::data_file(kFileName);
-    qv::base::FileLock lock(path);
-    if (!lock.held())
-        return -1;
-    std::string bytes;
-    ReadResult read = read_entries(path, bytes);
-    return change(path, bytes, read, code_field(code));
+    return qv::base::change_locked(kFileName, [&](const std::string &path) {
+        std::string bytes;
+        ReadResult read = read_entries(path, bytes);
+        return change(path, bytes, read, code_field(code));
+    });
 }
 
 void *block_of(const std::string &bytes, int record_size)
