@@ -92,7 +92,7 @@ bool run_comments(FileImport &f)
 int import_comment_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kComment.size, run_comments);
+    return import_file(path, QVB_DATA_COMMENT, run_comments);
 }
 
 } // namespace qv::store::imp

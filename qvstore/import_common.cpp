@@ -1,12 +1,18 @@
 // Shared importer steps: course names and descriptors, the parameter record
 // bound to prepared statements, and the data file with its transaction.
 #include "qvstore/import_framework.h"
+#include "qvstore/layouts/layouts.h"
 
 #include "qvutil/qvutil.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv::store::imp {
 
@@ -332,7 +338,91 @@ bool KeyedTable::write(Outcome o, int insert_error, int update_error)
     return true;
 }
 
+// ---- Key checks -------------------------------------------------------------------
+
+bool all_digits(const char *p, int width)
+{
+    for (int i = 0; i < width; ++i)
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    return true;
+}
+
+bool real_date(const char *p)
+{
+    if (!all_digits(p, 8))
+        return false;
+    int year = mui(p, 4), month = mui(p + 4, 2), day = mui(p + 6, 2);
+    if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1)
+        return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+namespace {
+
+// The race code of a race-keyed record (place, date, race number) and the
+// meeting year beside it.
+bool race_key_valid(const char *rec)
+{
+    namespace rk = layout::race_key;
+    return all_digits(rec + rk::kPlace.off, rk::kPlace.width) && all_digits(rec + rk::kYear.off, rk::kYear.width) &&
+           all_digits(rec + rk::kRace.off, rk::kRace.width) && real_date(rec + rk::kDate.off);
+}
+
+// A code field of the layout: its digits.
+bool code_valid(const char *rec, const layout::RecordLayout &l, std::string_view name)
+{
+    const layout::Field *f = layout::find_field(l, name);
+    return f && all_digits(rec + f->off, f->width);
+}
+
+bool make_date_valid(const char *rec, const layout::RecordLayout &l)
+{
+    const layout::Field *f = layout::find_field(l, "MKDATE");
+    return f && real_date(rec + f->off);
+}
+
+} // namespace
+
+bool record_keys_valid(int kind, const char *rec)
+{
+    using namespace layout;
+    switch (kind) {
+    case QVB_DATA_HORSE:
+    case QVB_DATA_HORSE_PAST_RUNS: return code_valid(rec, kHorse, "UMACD") && make_date_valid(rec, kHorse);
+    case QVB_DATA_SIRE: return code_valid(rec, kSire, "SYUBOCD") && make_date_valid(rec, kSire);
+    case QVB_DATA_JOCKEY: return code_valid(rec, kJockey, "BKISYCD") && make_date_valid(rec, kJockey);
+    case QVB_DATA_STABLE: return code_valid(rec, kStable, "BKYUSCD") && make_date_valid(rec, kStable);
+    case QVB_DATA_PEDIGREE: return code_valid(rec, kPedigree, "umacd") && make_date_valid(rec, kPedigree);
+    case QVB_DATA_RACE_RESULT: return race_key_valid(rec) && make_date_valid(rec, kRaceResult);
+    case QVB_DATA_RACE_CARD: return race_key_valid(rec) && make_date_valid(rec, kRaceCard);
+    case QVB_DATA_FORECAST_ODDS:
+    case QVB_DATA_FINAL_ODDS: return race_key_valid(rec) && make_date_valid(rec, kOdds);
+    case QVB_DATA_RUNNER_RESULT:
+        return race_key_valid(rec) && code_valid(rec, kRunnerResult, "UMACD") && make_date_valid(rec, kRunnerResult);
+    case QVB_DATA_RACE_CARD_RUNNER:
+        return race_key_valid(rec) && code_valid(rec, kRaceCardRunner, "UMACD") &&
+               make_date_valid(rec, kRaceCardRunner);
+    case QVB_DATA_COMMENT:
+        return race_key_valid(rec) && code_valid(rec, kComment, "UMACD") && make_date_valid(rec, kComment);
+    // The special registrations and the course records keep no make date.
+    case QVB_DATA_SPECIAL_RACE: return race_key_valid(rec);
+    case QVB_DATA_SPECIAL_RUNNER: return race_key_valid(rec) && code_valid(rec, kSpecialRunner, "UMACD");
+    case QVB_DATA_COURSE_RECORD: return all_digits(rec, 2) && real_date(rec + 2) && all_digits(rec + 10, 2);
+    default: return false;
+    }
+}
+
 // ---- The data file ----------------------------------------------------------------
+
+namespace {
+
+constexpr const char *kNotRegular = "通常のファイルではありません";
+constexpr const char *kEmptyFile = "データファイルにレコードがありません(取り込みなし)";
+
+} // namespace
 
 FileImport::~FileImport()
 {
@@ -340,35 +430,118 @@ FileImport::~FileImport()
         std::fclose(file_);
     // Left without finish (memory ran out in the body): nothing of the file stays.
     if (open_)
-        db_end_transaction(0);
+        db_end_file(false);
 }
 
-bool FileImport::open(const char *path, int record_size)
+// The path must name a regular file, and is checked before it is opened: a
+// named pipe or a device would block or never end. The file is opened
+// without waiting and checked again on what was opened.
+bool FileImport::open_checked(const char *path, long long *length)
 {
-    file_ = std::fopen(qv::native_path(path).c_str(), "rb");
-    if (!file_)
-        return fail(QVB_ERR_OPEN_DATA);
+    std::string native = qv::native_path(path);
     struct stat st;
-    long length = ::fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode) ? get_stream_length(file_) : -1;
-    if (length < 0) { // a folder or a device is no data file
+    if (::stat(native.c_str(), &st) != 0)
+        return fail(QVB_ERR_OPEN_DATA, std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(QVB_ERR_OPEN_DATA, kNotRegular);
+    int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QVB_ERR_OPEN_DATA, std::strerror(errno));
+    int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !(file_ = ::fdopen(fd, "rb"))) {
+        ::close(fd);
+        return fail(QVB_ERR_OPEN_DATA, kNotRegular);
+    }
+    *length = static_cast<long long>(st.st_size);
+    return true;
+}
+
+bool FileImport::begin_write()
+{
+    int r = db_begin_file([this](int waited_ms) {
+        char text[kProgressText];
+        std::snprintf(text, sizeof text, "他のプログラムがデータベースに書き込み中です。待っています(%d秒)",
+                      waited_ms / 1000);
+        report_progress(0, count_, text);
+    });
+    if (r != DB_OK) {
         std::fclose(file_);
         file_ = nullptr;
-        return fail(QVB_ERR_OPEN_DATA);
+        return false; // 1013 or 1011, set by db_begin_file
     }
-    size_ = record_size;
-    count_ = static_cast<int>(length / record_size);
-    record_.assign(static_cast<std::size_t>(record_size), 0);
     open_ = true;
     return true;
+}
+
+bool FileImport::open(const char *path, int kind)
+{
+    kind_ = kind;
+    size_ = layout::record_size_of_kind(kind);
+    long long length = 0;
+    if (size_ <= 0)
+        return fail(QVB_ERR_KIND);
+    if (!open_checked(path, &length))
+        return false;
+    if (length % size_ != 0 || length / size_ > INT_MAX) {
+        std::fclose(file_);
+        file_ = nullptr;
+        char reason[kProgressText];
+        std::snprintf(reason, sizeof reason,
+                      "長さ%lldバイトは%dバイトのレコードで割り切れません(最後のレコードが欠けています)", length,
+                      size_);
+        return fail(QVB_ERR_READ_RECORD, reason);
+    }
+    count_ = static_cast<int>(length / size_);
+    record_.assign(static_cast<std::size_t>(size_), 0);
+    return begin_write();
+}
+
+bool FileImport::open_text(const char *path, std::string &content)
+{
+    long long length = 0;
+    if (!open_checked(path, &length))
+        return false;
+    content.clear();
+    char buf[8192];
+    std::size_t n;
+    bool failed = false;
+    // The size is checked as read too: the file may grow meanwhile.
+    while (!failed && (n = std::fread(buf, 1, sizeof buf, file_)) > 0) {
+        content.append(buf, n);
+        failed = static_cast<long long>(content.size()) > kTextFileMax;
+    }
+    failed = failed || length > kTextFileMax;
+    if (failed || std::ferror(file_)) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return fail(QVB_ERR_READ_RECORD, failed ? "テキストファイルが大きすぎます(1MBまで)" : std::strerror(errno));
+    }
+    count_ = content.empty() ? 0 : 1;
+    return begin_write();
 }
 
 const char *FileImport::next()
 {
     if (!file_ || std::fread(record_.data(), 1, record_.size(), file_) != record_.size()) {
-        fail(QVB_ERR_READ_RECORD);
+        fail(QVB_ERR_READ_RECORD, "レコードを読み切れませんでした");
         return nullptr;
     }
     return record_.data();
+}
+
+bool FileImport::skip(int i)
+{
+    ++skipped_;
+    char text[kProgressText];
+    std::snprintf(text, sizeof text, "キーの読めないレコードをとばしました(%d件目、計%d件)", i + 1, skipped_);
+    report_progress(i + 1, count_, text);
+    if (static_cast<long long>(skipped_) * kSkipShare <= count_)
+        return true;
+    std::snprintf(text, sizeof text,
+                  "キーの読めないレコードが多すぎます(%d件中%d件以上): 種別の違うファイルか壊れたファイルです", count_,
+                  skipped_);
+    return fail(QVB_ERR_READ_RECORD, text);
 }
 
 void FileImport::race_added(const char *record)
@@ -378,28 +551,36 @@ void FileImport::race_added(const char *record)
     races_.push_back(key);
 }
 
-bool FileImport::fail(int error)
+bool FileImport::fail(int error, const char *reason)
 {
     db_set_last_error(error);
+    if (reason)
+        db_set_error_reason(reason);
+    else if (error == QVB_ERR_OPEN_DATA || error == QVB_ERR_READ_RECORD || error == QVB_ERR_KIND)
+        db_set_error_reason({}); // the file's own errors: no engine message of an earlier call
     return false;
 }
 
 int FileImport::finish(bool ok)
 {
+    const bool was_open = open_;
     open_ = false;
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (ok && db_end_transaction(1) != 0) {
-        fail(QVB_ERR_SQL); // a commit that did not happen is no import
+    if (!was_open)
         ok = false;
-    }
+    else if (ok && db_end_file(true) != DB_OK)
+        ok = fail(QVB_ERR_SQL); // a commit that did not happen is no import; already undone
+    else if (!ok)
+        db_end_file(false);
     if (!ok) {
-        db_end_transaction(0);
         races_.clear();
         return 0;
     }
+    if (count_ == 0)
+        report_progress(0, 0, kEmptyFile);
     for (const auto &key : races_)
         report_races_added(key.data());
     races_.clear();

@@ -63,7 +63,7 @@ bool run_course_records(FileImport &f)
 
 int import_course_record_file(const char *path)
 {
-    return import_file(path, layout::kCourseRecord.size, run_course_records);
+    return import_file(path, QVB_DATA_COURSE_RECORD, run_course_records);
 }
 
 } // namespace qv::store::imp

@@ -163,6 +163,22 @@ private:
 
 // ---- The data file and the end of a file ---------------------------------------
 
+// Limits of data files (docs/import.md). A code-master file is read whole,
+// and only up to this size: the real ones hold a few kilobytes.
+inline constexpr long long kTextFileMax = 1 << 20;
+// A record file fails whole when more than one record in this many fails
+// its key checks (the records are not of the kind, or the file is damaged).
+inline constexpr int kSkipShare = 10;
+
+// True when the record's key fields read as keys of its kind: codes of their
+// digits (race code 12, horse and sire 7, jockey and stable 5), the race
+// date and the make date real dates. A record that fails is never stored.
+bool record_keys_valid(int kind, const char *record);
+// True for 8 digits yyyymmdd of a real day (years 1900 to 2099).
+bool real_date(const char *digits8);
+// True for `width` ASCII digits.
+bool all_digits(const char *p, int width);
+
 // One data file being imported: its records, the transaction of the file and
 // the race-added reports waiting for the commit.
 class FileImport {
@@ -172,48 +188,73 @@ public:
     FileImport(const FileImport &) = delete;
     FileImport &operator=(const FileImport &) = delete;
 
-    // Opens the file as raw bytes and counts its whole records (a shorter
-    // tail is ignored); false with last error 1006 when it does not open.
-    bool open(const char *path, int record_size);
+    // Opens a record file of the kind: a regular file (1006 for anything
+    // else, checked before it is opened) whose length is a whole number of
+    // records (1007 otherwise); then takes the database's write lock for the
+    // file, reporting a wait (1013 when it lasted past the busy timeout).
+    // False with the last error.
+    bool open(const char *path, int kind);
+    // Opens a text file (the code masters) the same way and reads it whole,
+    // up to kTextFileMax bytes (1007 beyond).
+    bool open_text(const char *path, std::string &content);
     int count() const { return count_; }
+    int kind() const { return kind_; }
     // Reads the next record; null with last error 1007 when fewer bytes came.
     const char *next();
+
+    // Counts record i (from 0) as skipped for its keys and reports it; false
+    // (1007) once more than one record in kSkipShare was skipped (so also
+    // when no record passes).
+    bool skip(int i);
+    int skipped() const { return skipped_; }
 
     // Keeps the race key block of the record for a race-added report.
     void race_added(const char *record);
 
-    // Sets the last error of a failure and returns false.
-    static bool fail(int error);
+    // Sets the last error of a failure and returns false; a reason (else
+    // none for the file's own errors, the engine's for the others) goes with it.
+    static bool fail(int error, const char *reason = nullptr);
     // Ends the file: ok → commit, then the race-added reports; a commit that
     // fails is a failure (1011). !ok → roll back. 1 imported, 0 failed.
     int finish(bool ok);
 
 private:
+    bool open_checked(const char *path, long long *length);
+    bool begin_write();
+
     std::FILE *file_ = nullptr;
-    bool open_ = false; // opened and not finished: the destructor rolls back
-    int size_ = 0, count_ = 0;
+    bool open_ = false; // the write lock is taken and not given back: the destructor undoes
+    int kind_ = -1, size_ = 0, count_ = 0, skipped_ = 0;
     std::vector<char> record_;
     std::vector<std::array<char, layout::race_key::kSize>> races_;
 };
 
 // Opens the data file, runs the importer's body over it and ends the file:
 // committed when the body returned true, rolled back otherwise.
-template <class Body> int import_file(const char *path, int record_size, Body body)
+template <class Body> int import_file(const char *path, int kind, Body body)
 {
     FileImport f;
-    if (!f.open(path, record_size))
+    if (!f.open(path, kind))
         return 0;
     bool ok = body(f);
     return f.finish(ok);
 }
 
-// Calls fn(record, index) for every record of the file; false at the first
-// record that does not read whole (1007) or that fn refuses.
+// Calls fn(record, index) for every record of the file whose keys are
+// valid, skipping (and counting) the others; false at the first record that
+// does not read whole (1007), that fn refuses, or when too many were skipped.
 template <class Fn> bool each_record(FileImport &f, Fn fn)
 {
     for (int i = 0; i < f.count(); ++i) {
         const char *rec = f.next();
-        if (!rec || !fn(rec, i))
+        if (!rec)
+            return false;
+        if (!record_keys_valid(f.kind(), rec)) {
+            if (!f.skip(i))
+                return false;
+            continue;
+        }
+        if (!fn(rec, i))
             return false;
     }
     return true;

@@ -8,7 +8,6 @@
 
 #include "qvutil/qvutil.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,21 +59,15 @@ bool run_horses(FileImport &f)
     });
 }
 
-// A past run is stored only under a whole race code: a two-digit place, an
-// eight-digit date and a race number 01 to 99. A blank block is no run; a
-// block with a part of its key blank is skipped too, rather than stored
-// under a shorter code that no race has.
+// A past run is stored only under a whole race code: a two-digit place, the
+// date of a real day and a race number 01 to 99. A blank block is no run; a
+// block with a part of its key blank or damaged is skipped too, rather than
+// stored under a code that no race has.
 bool complete_race_key(const char *block)
 {
     namespace rk = layout::race_key;
-    auto digits = [&](const layout::Field &f) {
-        for (int k = 0; k < f.width; ++k)
-            if (!std::isdigit(static_cast<unsigned char>(block[f.off + k])))
-                return false;
-        return true;
-    };
-    return digits(rk::kPlace) && digits(rk::kDate) && digits(rk::kRace) &&
-           std::memcmp(block + rk::kRace.off, "00", 2) != 0;
+    return all_digits(block + rk::kPlace.off, rk::kPlace.width) && real_date(block + rk::kDate.off) &&
+           all_digits(block + rk::kRace.off, rk::kRace.width) && std::memcmp(block + rk::kRace.off, "00", 2) != 0;
 }
 
 // "2003年３回中山６日11Ｒ - <horse name>": the race of the block and the
@@ -168,7 +161,8 @@ bool run_past_runs(FileImport &f)
 int import_horse_file(const char *path, int past_runs)
 {
     reset_file_answer();
-    return import_file(path, layout::kHorse.size, past_runs ? run_past_runs : run_horses);
+    return import_file(path, past_runs ? QVB_DATA_HORSE_PAST_RUNS : QVB_DATA_HORSE,
+                       past_runs ? run_past_runs : run_horses);
 }
 
 } // namespace qv::store::imp

@@ -61,7 +61,7 @@ int import_odds_file(const char *path, int kind)
     if (kind != QVB_DATA_FORECAST_ODDS && kind != QVB_DATA_FINAL_ODDS)
         return 0;
     reset_file_answer();
-    return import_file(path, layout::kOdds.size, [kind](FileImport &f) { return run_odds(f, kind); });
+    return import_file(path, kind, [kind](FileImport &f) { return run_odds(f, kind); });
 }
 
 } // namespace qv::store::imp

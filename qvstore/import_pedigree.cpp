@@ -63,8 +63,10 @@ public:
     bool write(const char *rec, int e, int mkdate)
     {
         const char *entry = rec + pd::entry_offset(e);
-        if (trimmed_field(entry_code(rec, e), 0, kCodeWidth).empty())
-            return true; // an unknown ancestor: no row shared by every blank code
+        // An unknown ancestor (a blank code) gets no row shared by every
+        // blank code; a damaged code no row under a code no horse has.
+        if (!all_digits(entry_code(rec, e), kCodeWidth))
+            return true;
         const int gen = pd::generation(e);
         p_.clear();
         auto copy = [&](int slot, const char *field_name, bool trim) {
@@ -229,7 +231,7 @@ int pedigree_probe_where(const char *condition, int incoming, int type, int (*de
 int import_pedigree_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kPedigree.size, run_pedigrees);
+    return import_file(path, QVB_DATA_PEDIGREE, run_pedigrees);
 }
 
 } // namespace qv::store::imp

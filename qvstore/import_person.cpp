@@ -87,13 +87,13 @@ bool run_people(FileImport &f, const PersonKind &k)
 int import_jockey_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kJockey.size, [](FileImport &f) { return run_people(f, kJockeyKind); });
+    return import_file(path, QVB_DATA_JOCKEY, [](FileImport &f) { return run_people(f, kJockeyKind); });
 }
 
 int import_stable_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kStable.size, [](FileImport &f) { return run_people(f, kStableKind); });
+    return import_file(path, QVB_DATA_STABLE, [](FileImport &f) { return run_people(f, kStableKind); });
 }
 
 } // namespace qv::store::imp

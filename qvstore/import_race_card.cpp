@@ -279,13 +279,13 @@ bool run_race_card_runners(FileImport &f)
 int import_race_card_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kRaceCard.size, run_race_cards);
+    return import_file(path, QVB_DATA_RACE_CARD, run_race_cards);
 }
 
 int import_race_card_runner_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kRaceCardRunner.size, run_race_card_runners);
+    return import_file(path, QVB_DATA_RACE_CARD_RUNNER, run_race_card_runners);
 }
 
 } // namespace qv::store::imp

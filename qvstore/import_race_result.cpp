@@ -390,7 +390,7 @@ bool run_race_results(FileImport &f)
 int import_race_result_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kRaceResult.size, run_race_results);
+    return import_file(path, QVB_DATA_RACE_RESULT, run_race_results);
 }
 
 } // namespace qv::store::imp

@@ -135,16 +135,26 @@ int QVB_register(int kind, const char *path, QVB_PROGRESS progress, QVB_RACEADDE
 int QVB_set_DBdata(const char *path, int kind)
 {
     return qv::store::guarded(QVB_ERR_SQL, 0, [&]() -> int {
+        // Every call says how it went: 0 after a success, never an older code.
+        db_set_last_error(0);
         const Importer *imp = importer_of(kind);
-        if (!imp)
+        if (!imp) {
+            db_set_last_error(QVB_ERR_KIND);
             return 0;
+        }
         if (!path) {
             db_set_last_error(QVB_ERR_OPEN_DATA);
             return 0;
         }
         long long start = now_ms();
-        if (imp->run(path, kind) != 1)
+        if (imp->run(path, kind) != 1) {
+            if (db_last_error() == 0)
+                db_set_last_error(QVB_ERR_SQL); // a failure always has its code
             return 0;
+        }
+        // A lookup that failed inside a successful file (a sire code not
+        // found, ...) leaves no error behind the success.
+        db_set_last_error(0);
         char text[260];
         std::snprintf(text, sizeof text, "所要時間%d[msec]", static_cast<int>(now_ms() - start));
         qv::store::imp::report_progress(0, 0, text);

@@ -179,7 +179,7 @@ bool run_runner_results(FileImport &f)
 int import_runner_result_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kRunnerResult.size, run_runner_results);
+    return import_file(path, QVB_DATA_RUNNER_RESULT, run_runner_results);
 }
 
 } // namespace qv::store::imp

@@ -55,7 +55,7 @@ bool run_sires(FileImport &f)
 int import_sire_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kSire.size, run_sires);
+    return import_file(path, QVB_DATA_SIRE, run_sires);
 }
 
 } // namespace qv::store::imp

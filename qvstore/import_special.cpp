@@ -16,6 +16,8 @@ bool empty_table(const char *sql) { return db_exec_once(sql) == 0 || FileImport:
 
 bool run_special_races(FileImport &f)
 {
+    if (f.count() == 0)
+        return true; // an empty file (a failed download) keeps the stored registrations
     Params p;
     const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
     p.add_layout(layout::kSpecialRace);
@@ -39,6 +41,8 @@ bool run_special_races(FileImport &f)
 
 bool run_special_runners(FileImport &f)
 {
+    if (f.count() == 0)
+        return true;
     Params p;
     const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
     p.add_layout(layout::kSpecialRunner);
@@ -100,14 +104,11 @@ int create_tok2_table()
     return exec_commit(qv::store::engine_creation_text(*qv::store::find_table("QVTOK2")).c_str());
 }
 
-int import_special_race_file(const char *path)
-{
-    return import_file(path, layout::kSpecialRace.size, run_special_races);
-}
+int import_special_race_file(const char *path) { return import_file(path, QVB_DATA_SPECIAL_RACE, run_special_races); }
 
 int import_special_runner_file(const char *path)
 {
-    return import_file(path, layout::kSpecialRunner.size, run_special_runners);
+    return import_file(path, QVB_DATA_SPECIAL_RUNNER, run_special_runners);
 }
 
 } // namespace qv::store::imp

@@ -63,6 +63,10 @@ struct LookupIndex {
 };
 extern const LookupIndex kLookupIndexes[];
 extern const int kLookupIndexCount;
+// "CREATE INDEX IF NOT EXISTS ..." of a lookup index.
+std::string index_creation_text(const LookupIndex &ix);
+// What QVB_mk_table creates, in order: every table, then the lookup indexes.
+std::vector<std::string> schema_creation_texts();
 
 // Creates every table and lookup index that is missing; 1 done, 0 failed.
 int db_create_tables();

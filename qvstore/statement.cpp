@@ -106,6 +106,8 @@ int execute(QvbStatement *h)
         h->row = Row::pending;
         return DB_OK;
     }
+    if (rc != SQLITE_DONE)
+        db_note_engine_reason(); // the step's own message, before the reset
     sqlite3_reset(st);
     h->row = Row::done;
     if (rc == SQLITE_DONE)
@@ -136,6 +138,8 @@ int fetch(QvbStatement *h)
         copy_bound_columns(h);
         return DB_ROW;
     }
+    if (rc != SQLITE_DONE)
+        db_note_engine_reason();
     sqlite3_reset(h->stmt.get());
     h->row = Row::done;
     return rc == SQLITE_DONE ? DB_DONE : DB_FAIL;
@@ -195,6 +199,8 @@ std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *er
     int rc = sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &raw, &tail);
     SqliteStmtPtr st(raw);
     if (rc != SQLITE_OK || !st) {
+        if (rc != SQLITE_OK)
+            db_note_engine_reason();
         if (error)
             *error = rc != SQLITE_OK ? sqlite3_errmsg(db) : "empty statement";
         return nullptr;
@@ -579,7 +585,14 @@ void QVB_freehstmt(QVHSTMT h)
 
 int QVB_reccnt_direct(const char *sql)
 {
-    return qv::no_throw([&]() -> int { return db_count_sql(sql); }, -1);
+    return qv::no_throw(
+        [&]() -> int {
+            int n = db_count_sql(sql);
+            if (n < 0)
+                db_set_last_error(QVB_ERR_SQL); // a failure is never read as "no error"
+            return n;
+        },
+        -1);
 }
 
 } // extern "C"

@@ -51,7 +51,8 @@ std::size_t cp932_copy(char *dst, std::size_t dst_size, std::string_view text)
     if (dst_size == 0)
         return 0;
     std::size_t n = cp932_prefix(text, dst_size - 1);
-    std::memcpy(dst, text.data(), n);
+    if (n > 0) // an empty view may carry a null pointer, which memcpy must not see
+        std::memcpy(dst, text.data(), n);
     dst[n] = 0;
     return n;
 }
