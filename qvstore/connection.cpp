@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -28,7 +30,11 @@ struct Connection {
     // How the open data file holds its writes (db_begin_file).
     enum class File { none, transaction, savepoint, savepoint_then_commit } file = File::none;
     std::unordered_set<QvbStatement *> live;
+    std::unordered_multimap<std::string, SqliteStmtPtr> cached; // prepared statements not in use
 };
+
+// Kept prepared statements, at most; others are finalized when freed.
+constexpr std::size_t kStatementCacheSize = 256;
 
 Connection g_conn;
 int g_last_error = 0;
@@ -67,6 +73,31 @@ QVHSTMT adopt_statement(std::unique_ptr<QvbStatement> st)
 
 void forget_statement(QvbStatement *h) { g_conn.live.erase(h); }
 
+SqliteStmtPtr take_cached_statement(const std::string &text)
+{
+    auto it = g_conn.cached.find(text);
+    if (it == g_conn.cached.end())
+        return nullptr;
+    SqliteStmtPtr st = std::move(it->second);
+    g_conn.cached.erase(it);
+    return st;
+}
+
+void keep_cached_statement(std::string text, SqliteStmtPtr st) noexcept
+{
+    if (!st || !g_conn.db || g_conn.cached.size() >= kStatementCacheSize)
+        return; // finalized here
+    sqlite3_reset(st.get());
+    sqlite3_clear_bindings(st.get());
+    try {
+        g_conn.cached.emplace(std::move(text), std::move(st));
+    } catch (const std::bad_alloc &) {
+        // No room to keep it: finalized, as without a cache.
+    }
+}
+
+void clear_statement_cache() { g_conn.cached.clear(); }
+
 void finalize_live_statements()
 {
     for (QvbStatement *h : g_conn.live) {
@@ -99,6 +130,12 @@ int begin_write_if_needed(sqlite3_stmt *st, bool *began)
 
 // ---- Internal connection operations ----------------------------------------------
 
+// WAL, commits that never corrupt the file, and for lookups over decades of
+// runners (which read many pages) a larger page cache and reads through a
+// memory map instead of a copy per page.
+const char *const kConnectionSettings = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                                        "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824";
+
 int db_alloc_handles()
 {
     g_conn.allocated = true;
@@ -115,7 +152,11 @@ int db_connect(const char *path)
     // Never a URI, whatever the engine was built with.
     if (native.compare(0, 5, "file:") == 0)
         native = "./" + native;
+    return db_connect_native(native, path);
+}
 
+int db_connect_native(const std::string &native, const char *path)
+{
     sqlite3 *db = nullptr;
     // One connection per process, used from its one logic thread.
     int rc = sqlite3_open_v2(native.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -133,14 +174,7 @@ int db_connect(const char *path)
     if ((rc = qv::store::register_sql_functions(db)) != SQLITE_OK)
         return fail(rc);
     // The first statement also proves that the file is a database.
-    if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(rc);
-    if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(rc);
-    // Lookups over decades of runners read many pages: a larger page cache
-    // and reads through a memory map instead of a copy per page.
-    if ((rc = sqlite3_exec(db, "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr)) !=
-        SQLITE_OK)
+    if ((rc = sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
     g_conn.db = db;
     g_conn.manual_commit = false;
@@ -186,6 +220,7 @@ void db_disconnect()
     if (!sqlite3_get_autocommit(g_conn.db) && qv::store::exec_raw("COMMIT") != SQLITE_OK)
         qv::store::exec_raw("ROLLBACK");
     qv::store::finalize_live_statements();
+    qv::store::clear_statement_cache();
     // The write-ahead log folded into the file and cut to nothing, so that a
     // closed database is one file; without waiting for readers of other
     // programs (the last of them does it when it closes).
@@ -203,6 +238,21 @@ void db_disconnect()
 void db_free_handles() { g_conn.allocated = false; }
 
 bool db_is_connected() { return g_conn.db != nullptr; }
+
+std::string db_native_path()
+{
+    const char *name = g_conn.db ? sqlite3_db_filename(g_conn.db, "main") : nullptr;
+    return name ? name : "";
+}
+
+int db_reopen_native(const std::string &native)
+{
+    const bool manual = g_conn.manual_commit;
+    db_disconnect();
+    if (db_connect_native(native, native.c_str()) != DB_OK)
+        return DB_FAIL;
+    return manual ? db_set_manual_commit(1) : DB_OK;
+}
 bool db_in_manual_commit() { return g_conn.db && g_conn.manual_commit; }
 bool db_in_write_transaction() { return g_conn.db && sqlite3_txn_state(g_conn.db, nullptr) == SQLITE_TXN_WRITE; }
 sqlite3 *db_handle() { return g_conn.db; }
@@ -233,6 +283,7 @@ void db_set_busy_timeout(int ms)
 
 void db_reset_state()
 {
+    qv::store::end_registration_run();
     db_disconnect();
     db_free_handles();
     g_last_error = 0;
@@ -337,6 +388,45 @@ int db_end_file(bool keep)
 
 bool db_in_archive() { return g_conn.db && g_conn.archive; }
 
+int db_begin_archive(const std::function<void(int waited_ms)> &wait)
+{
+    if (!g_conn.db) {
+        db_set_last_error(QVB_ERR_NOT_CONNECTED);
+        return DB_FAIL;
+    }
+    if (g_conn.archive) {
+        db_set_error_reason("an archive is open already");
+        db_set_last_error(QVB_ERR_SQL);
+        return DB_FAIL;
+    }
+    if (!db_in_write_transaction()) {
+        if (!sqlite3_get_autocommit(g_conn.db)) {
+            qv::store::exec_raw("COMMIT"); // a read snapshot holds nothing
+            g_conn.read_began = false;
+        }
+        int r = begin_immediate(wait);
+        if (r != DB_OK)
+            return r;
+    }
+    g_conn.archive = true;
+    return DB_OK;
+}
+
+int db_end_archive(bool commit)
+{
+    if (!g_conn.db || !g_conn.archive)
+        return commit ? DB_FAIL : DB_OK;
+    g_conn.archive = false;
+    if (sqlite3_get_autocommit(g_conn.db))
+        return DB_OK; // ended by the caller meanwhile
+    if (commit && qv::store::exec_raw("COMMIT") == SQLITE_OK)
+        return DB_OK;
+    qv::store::exec_raw("ROLLBACK");
+    if (commit)
+        db_set_last_error(QVB_ERR_SQL);
+    return commit ? DB_FAIL : DB_OK;
+}
+
 // ---- Exported connection functions ----------------------------------------------
 
 extern "C" {
@@ -389,6 +479,7 @@ void QVB_end(void)
 {
     if (!g_conn.allocated && !g_conn.db)
         return;
+    qv::store::end_registration_run(); // a load in a new file is put in place
     db_disconnect();
     db_free_handles();
 }

@@ -44,9 +44,21 @@ enum db_result { DB_FAIL = -1, DB_OK = 0, DB_BUSY = 5, DB_ROW = 100, DB_DONE = 1
 
 // ---- Connection state ---------------------------------------------------------
 
+// The settings every connection runs with (several statements), also for
+// the benchmarks' baselines.
+extern const char *const kConnectionSettings;
+
 int db_alloc_handles();
 // Opens the file; DB_FAIL is also reported through the error hook.
 int db_connect(const char *path);
+// The same with the file's native path (path as the caller wrote it, for
+// the hook).
+int db_connect_native(const std::string &native, const char *path);
+// The native path of the open database file; empty when not connected.
+std::string db_native_path();
+// Ends the connection and opens the native path instead, in the same
+// commit mode. DB_FAIL leaves nothing open.
+int db_reopen_native(const std::string &native);
 // 1: manual commit (writes wait for db_end_transaction); 0: autocommit (an
 // open transaction is committed first). DB_FAIL also for another flag.
 int db_set_manual_commit(int flag);
@@ -97,8 +109,22 @@ int db_begin_file(const std::function<void(int waited_ms)> &wait);
 // when the savepoint was inside a caller's write), otherwise undoes exactly
 // the file's writes. DB_OK; DB_FAIL when the commit failed (then undone).
 int db_end_file(bool keep);
+// Ends an open registration run as QVB_end_run(1) does (before the
+// connection closes); nothing without one.
+namespace qv::store {
+void end_registration_run();
+}
+
 // True while an archive transaction (QVB_begin_archive) is open.
 bool db_in_archive();
+// Opens the transaction of an archive: the write lock as db_begin_file takes
+// it (joining a caller's open write). DB_OK; DB_BUSY (1013); DB_FAIL (1011,
+// or 1001 not connected, or an archive already open).
+int db_begin_archive(const std::function<void(int waited_ms)> &wait);
+// Ends it: commit commits every file of the archive that succeeded (each
+// failed one was undone alone), otherwise everything is rolled back. DB_OK;
+// DB_FAIL when the commit failed (then rolled back; 1011).
+int db_end_archive(bool commit);
 
 // The boundary of an exported function: its body runs through qv::no_throw;
 // when memory runs out the result is `failure` and the last error `error`

@@ -2,6 +2,7 @@
 // bound to prepared statements, and the data file with its transaction.
 #include "qvstore/import_framework.h"
 #include "qvstore/layouts/layouts.h"
+#include "qvstore/statement.h"
 
 #include "qvutil/qvutil.h"
 
@@ -95,11 +96,24 @@ void race_code(const char *record, char *out)
     out[12] = 0;
 }
 
-void report_record(const FileImport &f, int i, const char *format, const char *desc)
+void report_write_wait(int waited_ms, int total)
+{
+    char text[kProgressText];
+    std::snprintf(text, sizeof text, "他のプログラムがデータベースに書き込み中です。待っています(%d秒)",
+                  waited_ms / 1000);
+    report_progress(0, total, text);
+}
+
+std::string text_of(const char *format, const char *desc)
 {
     char text[kProgressText];
     std::snprintf(text, sizeof text, format, desc);
-    report_progress(i + 1, f.count(), text);
+    return text;
+}
+
+void report_text(const FileImport &f, int i, const char *format, const char *desc)
+{
+    report_progress(i + 1, f.count(), text_of(format, desc).c_str());
 }
 
 // ---- Statements -------------------------------------------------------------------
@@ -247,6 +261,15 @@ bool Params::bind_update(QVHSTMT h, std::initializer_list<std::string_view> keys
     return true;
 }
 
+bool Params::bind_slots(QVHSTMT h, const std::vector<int> &slots)
+{
+    int marker = 0;
+    for (int slot : slots)
+        if (!bind_slot(h, ++marker, slot))
+            return FileImport::fail(QVB_ERR_SQL);
+    return true;
+}
+
 bool Params::bind(QVHSTMT h, std::initializer_list<std::string_view> columns)
 {
     int marker = 0;
@@ -302,39 +325,201 @@ void Params::clear()
     std::fill(indicators_.begin(), indicators_.end(), QVB_NTS);
 }
 
+// ---- Stored rows --------------------------------------------------------------------
+
+namespace {
+
+// Updates of other column sets than these many fall back to every column.
+constexpr std::size_t kMaxUpdateShapes = 64;
+
+// True when column j of the row holds the value of the slot.
+bool same_value(sqlite3_stmt *st, int j, Params &p, int slot)
+{
+    const int type = sqlite3_column_type(st, j);
+    if (p.is_int(slot))
+        return type == SQLITE_INTEGER && sqlite3_column_int64(st, j) == p.integer(slot);
+    if (p.is_null(slot))
+        return type == SQLITE_NULL;
+    if (type != SQLITE_TEXT)
+        return false;
+    const char *text = p.text(slot);
+    const std::size_t n = std::strlen(text);
+    return static_cast<std::size_t>(sqlite3_column_bytes(st, j)) == n &&
+           (n == 0 || std::memcmp(sqlite3_column_blob(st, j), text, n) == 0);
+}
+
+} // namespace
+
+bool StoredRow::prepare(Params &p, std::string_view table, std::initializer_list<std::string_view> keys)
+{
+    p_ = &p;
+    table_ = table;
+    std::string columns;
+    for (std::string_view k : keys) {
+        where_ += (where_.empty() ? "" : " and ") + std::string(k) + "=?";
+        keys_.push_back(p.find(k));
+    }
+    column_of_.assign(static_cast<std::size_t>(p.size()), -1);
+    for (int i = 0; i < p.size(); ++i) {
+        if (std::find(keys_.begin(), keys_.end(), i) != keys_.end())
+            continue;
+        column_of_[static_cast<std::size_t>(i)] = static_cast<int>(values_.size());
+        values_.push_back(i);
+        columns += (columns.empty() ? "" : ", ") + p.column(i);
+    }
+    // The make date alone, when everything else is what the slots hold.
+    const int mkdate = p.find("MKDATE");
+    std::string same;
+    std::vector<int> refresh_slots{mkdate};
+    refresh_slots.insert(refresh_slots.end(), keys_.begin(), keys_.end());
+    refresh_slots.push_back(mkdate);
+    for (int i : values_)
+        if (i != mkdate) {
+            same += " and " + p.column(i) + " is ?";
+            refresh_slots.push_back(i);
+        }
+    return select_.prepare("select " + columns + " from " + table_ + " where " + where_ + ";") &&
+           p.bind_slots(select_.get(), keys_) &&
+           (mkdate < 0 ||
+            (refresh_.prepare("update " + table_ + " set MKDATE=? where " + where_ + " and MKDATE<?" + same + ";") &&
+             p.bind_slots(refresh_.get(), refresh_slots)));
+}
+
+int StoredRow::refresh_make_date()
+{
+    if (!refresh_.get() || plain_updates())
+        return 0;
+    release();
+    if (db_execute(refresh_.get()) != DB_OK)
+        return DB_FAIL;
+    return db_changes() > 0 ? 1 : 0;
+}
+
+int StoredRow::find()
+{
+    release();
+    QVHSTMT h = select_.get();
+    if (db_execute(h) != DB_OK)
+        return DB_FAIL;
+    held_ = h->row == QvbStatement::Row::pending;
+    return held_ ? DB_ROW : DB_DONE;
+}
+
+int StoredRow::integer(int slot) const
+{
+    int j = slot >= 0 ? column_of_[static_cast<std::size_t>(slot)] : -1;
+    return held_ && j >= 0 ? sqlite3_column_int(select_.get()->stmt.get(), j) : 0;
+}
+
+std::string_view StoredRow::text(int slot) const
+{
+    int j = slot >= 0 ? column_of_[static_cast<std::size_t>(slot)] : -1;
+    if (!held_ || j < 0)
+        return {};
+    sqlite3_stmt *st = select_.get()->stmt.get();
+    const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, j));
+    return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(st, j))) : std::string_view();
+}
+
+void StoredRow::release()
+{
+    QVHSTMT h = select_.get();
+    if (h && h->stmt) {
+        sqlite3_reset(h->stmt.get());
+        h->row = QvbStatement::Row::unexecuted;
+    }
+    held_ = false;
+}
+
+Statement *StoredRow::statement_for(const std::vector<bool> &changed)
+{
+    for (auto &[shape, st] : updates_)
+        if (shape == changed)
+            return st.get();
+    std::vector<bool> shape = changed;
+    if (updates_.size() >= kMaxUpdateShapes)
+        shape.assign(changed.size(), true);
+    for (auto &[have, st] : updates_)
+        if (have == shape)
+            return st.get();
+    std::string sets;
+    std::vector<int> slots;
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        if (shape[i]) {
+            sets += (sets.empty() ? "" : ", ") + p_->column(values_[i]) + "=?";
+            slots.push_back(values_[i]);
+        }
+    slots.insert(slots.end(), keys_.begin(), keys_.end());
+    auto st = std::make_unique<Statement>();
+    if (!st->prepare("update " + table_ + " set " + sets + " where " + where_ + ";") ||
+        !p_->bind_slots(st->get(), slots))
+        return nullptr;
+    updates_.emplace_back(std::move(shape), std::move(st));
+    return updates_.back().second.get();
+}
+
+bool StoredRow::write_changed(int error)
+{
+    if (!held_) { // not probed by the importer: the make date alone, or read it now
+        int r = refresh_make_date();
+        if (r == 1)
+            return true;
+        if (r == DB_FAIL || find() == DB_FAIL)
+            return FileImport::fail(error);
+    }
+    std::vector<bool> changed(values_.size(), true);
+    bool any = true;
+    if (held_ && !plain_updates()) {
+        sqlite3_stmt *st = select_.get()->stmt.get();
+        any = false;
+        for (std::size_t i = 0; i < values_.size(); ++i) {
+            changed[i] = !same_value(st, static_cast<int>(i), *p_, values_[i]);
+            any = any || changed[i];
+        }
+    }
+    release(); // the read ends before the row is written
+    if (!any)
+        return true; // the stored row is the incoming one already
+    Statement *update = statement_for(changed);
+    if (!update || db_execute(update->get()) != DB_OK)
+        return FileImport::fail(error);
+    return true;
+}
+
 // ---- Keyed tables -----------------------------------------------------------------
 
 bool KeyedTable::prepare(Params &p, std::string_view table, std::initializer_list<std::string_view> keys)
 {
-    std::string probe = "select MKDATE from " + std::string(table) + " where ";
-    bool first = true;
-    for (std::string_view k : keys) {
-        probe += (first ? "" : " and ") + std::string(k) + "=?";
-        first = false;
-    }
-    probe += ";";
-    return insert_.prepare(p.insert_sql(table)) && p.bind_insert(insert_.get()) &&
-           update_.prepare(p.update_sql(table, keys)) && p.bind_update(update_.get(), keys) && probe_.prepare(probe) &&
-           p.bind(probe_.get(), keys) &&
-           (db_bind_int_column(probe_.get(), 1, &stored_, &stored_ind_) == 0 || FileImport::fail(QVB_ERR_SQL));
+    mkdate_ = p.find("MKDATE");
+    return insert_.prepare(p.insert_sql(table)) && p.bind_insert(insert_.get()) && stored_.prepare(p, table, keys);
 }
 
 bool KeyedTable::decide(int incoming, Outcome &out)
 {
-    stored_ = 0; // a NULL make date leaves the bound value as it was
-    int found = db_execute_fetch(probe_.get());
+    int found = stored_.find();
     if (found == DB_FAIL)
         return FileImport::fail(QVB_ERR_PROBE);
-    out = found == DB_DONE ? Outcome::Added : decide_overwrite(incoming, stored_) ? Outcome::Replaced : Outcome::Kept;
+    out = found == DB_DONE                                       ? Outcome::Added
+          : decide_overwrite(incoming, stored_.integer(mkdate_)) ? Outcome::Replaced
+                                                                 : Outcome::Kept;
+    if (out == Outcome::Kept)
+        stored_.release();
     return true;
+}
+
+bool KeyedTable::refresh(bool *done)
+{
+    int r = stored_.refresh_make_date();
+    *done = r == 1;
+    return r != DB_FAIL || FileImport::fail(QVB_ERR_UPDATE);
 }
 
 bool KeyedTable::write(Outcome o, int insert_error, int update_error)
 {
     if (o == Outcome::Added && db_execute(insert_.get()) != 0)
         return FileImport::fail(insert_error);
-    if (o == Outcome::Replaced && db_execute(update_.get()) != 0)
-        return FileImport::fail(update_error);
+    if (o == Outcome::Replaced)
+        return stored_.write_changed(update_error);
     return true;
 }
 
@@ -459,12 +644,7 @@ bool FileImport::open_checked(const char *path, long long *length)
 
 bool FileImport::begin_write()
 {
-    int r = db_begin_file([this](int waited_ms) {
-        char text[kProgressText];
-        std::snprintf(text, sizeof text, "他のプログラムがデータベースに書き込み中です。待っています(%d秒)",
-                      waited_ms / 1000);
-        report_progress(0, count_, text);
-    });
+    int r = db_begin_file([this](int waited_ms) { report_write_wait(waited_ms, count_); });
     if (r != DB_OK) {
         std::fclose(file_);
         file_ = nullptr;

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,16 @@ int report_progress(int current, int total, const char *text);
 void report_races_added(const char *key_block);
 // Sets the cached answer to "none" when it holds 0 or 2 (one file's answer).
 void reset_file_answer();
-// Restores the callbacks and the cached answer to their start; for tests.
+// Restores the callbacks and the cached answer to their start (and plain
+// updates off); for tests.
 void reset_import_state();
+// For tests: every replacement writes every column and no make date is
+// refreshed alone, as the importers did before they wrote only what changed.
+void set_plain_updates(bool plain);
+bool plain_updates();
+// Reports a wait for another program's write lock: waited so far, out of a
+// file of `total` records (0 for an archive).
+void report_write_wait(int waited_ms, int total);
 
 // ---- Descriptors and small conversions (import_common.cpp) ------------------
 
@@ -113,6 +122,13 @@ public:
     // Marks a text slot NULL when it is empty, a value otherwise.
     void null_when_empty(int slot);
 
+    const std::string &column(int slot) const { return slots_[static_cast<std::size_t>(slot)].column; }
+    bool is_int(int slot) const { return slots_[static_cast<std::size_t>(slot)].is_int; }
+    // True when a text slot is bound as NULL.
+    bool is_null(int slot) const { return indicators_[static_cast<std::size_t>(slot)] == QVB_NULL_DATA; }
+    // Binds markers 1.. to the slots in order. False when a binding failed.
+    bool bind_slots(QVHSTMT h, const std::vector<int> &slots);
+
 private:
     struct Slot {
         std::string column;
@@ -131,6 +147,55 @@ private:
     bool finished_ = false;
 };
 
+// ---- A stored row: the probe and the update of what changed -------------------
+
+// The stored row of a key, read whole once: the probe of the make-date rule
+// reads its make date (and any other column) from it, and a replacement
+// writes only what differs from it. A row that differs in its make date
+// alone gets the make date alone; any other gets only its changed columns,
+// so that an unchanged indexed column (and its index) is left alone; an
+// equal row is not written. The stored row ends as after an update of
+// every column.
+class StoredRow {
+public:
+    StoredRow() = default;
+    StoredRow(const StoredRow &) = delete;
+    StoredRow &operator=(const StoredRow &) = delete;
+
+    // Prepares the read of every other column of the table by the keys;
+    // false (1011) when it does not prepare.
+    bool prepare(Params &p, std::string_view table, std::initializer_list<std::string_view> keys);
+    // Reads the row of the key slots: DB_ROW (held until write or release),
+    // DB_DONE, or DB_FAIL.
+    int find();
+    // The commonest replacement in one statement: when the stored row holds
+    // every filled slot already and an older make date than the MKDATE slot,
+    // it gets that make date (what the make-date rule does with it, without a
+    // question). 1 done, 0 when that is not the case (nothing written), or
+    // DB_FAIL.
+    int refresh_make_date();
+    // Columns of the held row by their slot: an integer (0 for NULL), a text
+    // (empty for NULL).
+    int integer(int slot) const;
+    std::string_view text(int slot) const;
+    // Writes the slots over the row: only what changed from the row held
+    // (read now when none is held); the row is released. False with `error`
+    // when a statement failed.
+    bool write_changed(int error);
+    void release();
+
+private:
+    Statement *statement_for(const std::vector<bool> &changed);
+
+    Params *p_ = nullptr;
+    std::string table_, where_;
+    std::vector<int> keys_, values_; // slots
+    std::vector<int> column_of_;     // by slot: its column in the read, or -1
+    Statement select_, refresh_;
+    bool held_ = false;
+    std::vector<std::pair<std::vector<bool>, std::unique_ptr<Statement>>> updates_;
+};
+
 // ---- One keyed table: probe, make-date rule, insert or update ------------------
 
 enum class Outcome { Added, Replaced, Kept };
@@ -145,20 +210,26 @@ struct OutcomeTexts {
 // per file over a parameter record.
 class KeyedTable {
 public:
-    // Prepares and binds the three statements; the probe reads MKDATE by the
-    // keys. False (1011) when any does not prepare or bind.
+    // Prepares and binds the insert and the read of the stored row (its
+    // MKDATE decides). False (1011) when any does not prepare or bind.
     bool prepare(Params &p, std::string_view table, std::initializer_list<std::string_view> keys);
     // Probes the stored row (the key slots must be filled) and applies the
     // make-date rule to the incoming make date. False (1010) when the probe
     // failed.
     bool decide(int incoming, Outcome &out);
-    // Executes the insert (Added) or the update (Replaced); false with the
-    // given error when it failed. Kept writes nothing.
+    // With every slot filled: gives a stored row that equals them but for an
+    // older make date the new make date alone, as decide and write would;
+    // *done tells whether it did (the outcome is then Replaced). False (1009)
+    // on failure.
+    bool refresh(bool *done);
+    // Executes the insert (Added) or the update of what changed (Replaced);
+    // false with the given error when it failed. Kept writes nothing.
     bool write(Outcome o, int insert_error, int update_error);
 
 private:
-    Statement insert_, update_, probe_;
-    int stored_ = 0, stored_ind_ = 0;
+    Statement insert_;
+    StoredRow stored_;
+    int mkdate_ = -1; // the MKDATE slot
 };
 
 // ---- The data file and the end of a file ---------------------------------------
@@ -260,9 +331,19 @@ template <class Fn> bool each_record(FileImport &f, Fn fn)
     return true;
 }
 
-// The progress text of record i (from 0) of the file: format with the
-// record's descriptor.
-void report_record(const FileImport &f, int i, const char *format, const char *desc);
+// True when a progress callback is installed: progress texts are built only
+// then (a registration without a window to show them skips the work).
+bool reporting();
+// A progress text: format with its one %s filled.
+std::string text_of(const char *format, const char *desc);
+// The progress report of record i (from 0) of the file: format with the
+// record's descriptor, desc() (a text), called only when reporting.
+void report_text(const FileImport &f, int i, const char *format, const char *desc);
+template <class Desc> void report_record(const FileImport &f, int i, const char *format, Desc desc)
+{
+    if (reporting())
+        report_text(f, i, format, std::string(desc()).c_str());
+}
 // Appended to the progress text of a race whose day has three other
 // meetings in the calendar already: the calendar has three slots a day.
 inline constexpr const char *kCalendarFull = " ※4場目の開催はカレンダーに入りません";

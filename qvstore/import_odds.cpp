@@ -35,7 +35,7 @@ bool run_odds(FileImport &f, int kind)
         Outcome o;
         if (!table.decide(field_int(rec, kMkdate, 8), o) || !table.write(o, QVB_ERR_SQL, QVB_ERR_SQL))
             return false;
-        report_record(f, i, texts.of(o), race_desc(rec, desc));
+        report_record(f, i, texts.of(o), [&] { return race_desc(rec, desc); });
         f.race_added(rec);
         return true;
     });

@@ -12,6 +12,7 @@ QVB_PROGRESS g_progress = nullptr;
 QVB_RACEADDED g_race_added = nullptr;
 QVB_UPDATEANSWER g_update_answer = nullptr;
 int g_cached_answer = -1; // -1 none; else the last answer 0 to 3
+bool g_plain_updates = false;
 
 // Answer -> 1 replace, 0 keep.
 constexpr int kOverwrite[4] = {1, 1, 0, 0};
@@ -68,6 +69,8 @@ long long now_ms()
 
 namespace qv::store::imp {
 
+bool reporting() { return g_progress != nullptr; }
+
 int report_progress(int current, int total, const char *text)
 {
     return g_progress ? g_progress(current, total, text) : 1;
@@ -88,8 +91,12 @@ void reset_file_answer()
         g_cached_answer = -1;
 }
 
+void set_plain_updates(bool plain) { g_plain_updates = plain; }
+bool plain_updates() { return g_plain_updates; }
+
 void reset_import_state()
 {
+    g_plain_updates = false;
     g_progress = nullptr;
     g_race_added = nullptr;
     g_update_answer = nullptr;
@@ -159,6 +166,24 @@ int QVB_set_DBdata(const char *path, int kind)
         std::snprintf(text, sizeof text, "所要時間%d[msec]", static_cast<int>(now_ms() - start));
         qv::store::imp::report_progress(0, 0, text);
         return 1;
+    });
+}
+
+int QVB_begin_archive(void)
+{
+    return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
+        db_set_last_error(0);
+        int r = db_begin_archive([](int waited_ms) { qv::store::imp::report_write_wait(waited_ms, 0); });
+        return r == DB_OK ? 0 : -1;
+    });
+}
+
+int QVB_end_archive(int commit)
+{
+    return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
+        if (commit == 1)
+            db_set_last_error(0);
+        return db_end_archive(commit == 1) == DB_OK ? 0 : -1;
     });
 }
 

@@ -24,7 +24,6 @@ bool run_sires(FileImport &f)
     Params p;
     p.add_layout(layout::kSire);
     p.finish();
-    const int code = p.find("SYUBOCD");
     KeyedTable sires;
     NameList sire_sires, sire_dams;
     if (!sires.prepare(p, "QVSIRE", {"SYUBOCD"}) || !sire_sires.prepare("QVSFLIST", "UMACD", "BAMEI") ||
@@ -32,20 +31,20 @@ bool run_sires(FileImport &f)
         return false;
 
     return each_record(f, [&](const char *rec, int i) {
-        p.fill_one(code, rec);
-        Outcome o;
-        if (!sires.decide(field_int(rec, kMkdate, 8), o))
+        p.fill(rec);
+        bool refreshed = false;
+        Outcome o = Outcome::Replaced;
+        if (!sires.refresh(&refreshed) || (!refreshed && !sires.decide(field_int(rec, kMkdate, 8), o)))
             return false;
         if (o != Outcome::Kept) {
-            p.fill(rec);
             // The lists take a code as it stands (a blank code is listed once).
-            if (!sires.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE) ||
+            if ((!refreshed && !sires.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE)) ||
                 !sire_sires.add(text_field(rec, kSireCode, kCodeWidth),
                                 trimmed_field(rec, kSireName, kParentNameWidth)) ||
                 !sire_dams.add(text_field(rec, kDamCode, kCodeWidth), trimmed_field(rec, kDamName, kParentNameWidth)))
                 return false;
         }
-        report_record(f, i, kSireTexts.of(o), trimmed_field(rec, kName, kNameWidth).c_str());
+        report_record(f, i, kSireTexts.of(o), [&] { return trimmed_field(rec, kName, kNameWidth); });
         return true;
     });
 }

@@ -34,7 +34,7 @@ bool run_special_races(FileImport &f)
         // A second record of one race meets the key and fails the file.
         if (db_execute(insert.get()) != 0)
             return FileImport::fail(QVB_ERR_INSERT);
-        report_record(f, i, "特別登録１追加(%s)", race_desc(rec, desc));
+        report_record(f, i, "特別登録１追加(%s)", [&] { return race_desc(rec, desc); });
         return true;
     });
 }
@@ -76,7 +76,7 @@ bool run_special_runners(FileImport &f)
         p.null_when_empty(syubocd);
         if (db_execute(insert.get()) != 0)
             return FileImport::fail(QVB_ERR_INSERT);
-        report_record(f, i, "特別登録２追加(%s)", race_horse_desc(rec, desc));
+        report_record(f, i, "特別登録２追加(%s)", [&] { return race_horse_desc(rec, desc); });
         return true;
     });
 }

@@ -256,6 +256,39 @@ int QVB_set_DBdata(const char *path, int kind);
 // answer; returns the callback.
 QVB_UPDATEANSWER QVB_SetUpdateAnswer(QVB_UPDATEANSWER answer);
 
+// One transaction per archive: the data files of one downloaded archive
+// (up to a dozen) registered between these two calls commit once. Each
+// QVB_register inside still succeeds or fails alone: a failed file is
+// undone through a savepoint of its own, the files before it stay in the
+// archive's transaction. QVB_begin_archive takes the write lock (waiting
+// for another writer as an import does, reported through the progress
+// callback last given to QVB_register); 0 opened, -1 not connected (1001),
+// an archive already open (1011) or busy (1013). QVB_end_archive(1) commits
+// the files that succeeded, any other value rolls back every file of the
+// archive; 0 done, -1 the commit failed (1011; then nothing of the archive
+// stays). QVB_commit and QVB_end inside an archive commit it too.
+int QVB_begin_archive(void);
+int QVB_end_archive(int commit);
+
+// A registration run: the files of many archives registered between these
+// two calls (the registration manager's run from its start to its end).
+// Inside a run the write-ahead log is folded into the file less often, and
+// QVB_end_run folds it in and truncates it. A run that begins on an empty
+// database while no other program has it open (a first registration of
+// years of data) loads into a new file beside it, without a journal on disk
+// and without the lookup indexes; QVB_end_run(1) builds the indexes and
+// renames the new file into place, so the database is then exactly what the
+// same files registered one by one make. Until then other programs cannot
+// open the database (they wait, then fail busy); a crash leaves the old
+// file as it was (and a hidden ".<name>.load-*" file, removed by the next
+// load). QVB_end_run with another value discards a load (and commits
+// nothing further otherwise); QVB_end ends an open run as QVB_end_run(1).
+// 0 done; -1 not connected (1001), a run already open (1011), or the load
+// could not be put in place (1011; the old file stays) or the database not
+// opened again (1002).
+int QVB_begin_run(void);
+int QVB_end_run(int commit);
+
 } // extern "C"
 
 // ---- C++ helpers ------------------------------------------------------------

@@ -202,6 +202,12 @@ const LookupIndex kLookupIndexes[] = {
     {"QVIX_HORSE_KBAMEI", "QVHORSE", "KBAMEI"},
     {"QVIX_HORSE_SYUBOCD", "QVHORSE", "SYUBOCD"},
     {"QVIX_HORSEFM_MFCODE", "QVHORSEFM", "MFCODE"},
+    // The name lists are looked up by key at every horse and sire imported.
+    {"QVIX_HMLIST_UMACD", "QVHMLIST", "UMACD", true},
+    {"QVIX_BANUSILIST", "QVBANUSILIST", "BANUSI", true},
+    {"QVIX_SEISANLIST", "QVSEISANLIST", "SEISAN", true},
+    {"QVIX_SFLIST_UMACD", "QVSFLIST", "UMACD", true},
+    {"QVIX_SMLIST_UMACD", "QVSMLIST", "UMACD", true},
 };
 const int kLookupIndexCount = sizeof kLookupIndexes / sizeof kLookupIndexes[0];
 

@@ -60,6 +60,7 @@ struct LookupIndex {
     const char *name;
     const char *table;
     const char *columns;
+    bool imports_use = false; // the importers look rows up through it (kept during a load)
 };
 extern const LookupIndex kLookupIndexes[];
 extern const int kLookupIndexCount;

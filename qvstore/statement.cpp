@@ -193,6 +193,12 @@ std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *er
             *error = "not connected";
         return nullptr;
     }
+    if (SqliteStmtPtr kept = take_cached_statement(sql)) {
+        auto h = std::make_unique<QvbStatement>();
+        h->stmt = std::move(kept);
+        h->text = sql;
+        return h;
+    }
     std::string text = adapt_access_sql(sql);
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
@@ -213,10 +219,17 @@ std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *er
     }
     auto h = std::make_unique<QvbStatement>();
     h->stmt = std::move(st);
+    h->text = sql;
     return h;
 }
 
 } // namespace qv::store
+
+QvbStatement::~QvbStatement()
+{
+    if (stmt)
+        qv::store::keep_cached_statement(std::move(text), std::move(stmt));
+}
 
 // ---- Internal statement operations -------------------------------------------------
 

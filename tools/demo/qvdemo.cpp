@@ -88,11 +88,16 @@ bool prepare_folder(const fs::path &dir)
     return true;
 }
 
-// Registers the data files of one archive folder, as the registration
-// manager does with a downloaded archive; the horse file also carries the
-// past runs.
+// Registers the data files of one archive folder in one transaction, as the
+// registration manager does with a downloaded archive; the horse file also
+// carries the past runs.
 bool register_folder(const fs::path &dir)
 {
+    if (QVB_begin_archive() != 0) {
+        std::fprintf(stderr, "cannot register %s: %s\n", dir.c_str(),
+                     qv::cp932_to_utf8(QVB_GetLastErrorText()).c_str());
+        return false;
+    }
     for (const dg::KindWriter &w : dg::kind_writers()) {
         fs::path p = dir / w.member;
         if (!fs::exists(p))
@@ -103,11 +108,12 @@ bool register_folder(const fs::path &dir)
             if (QVB_register(kind, p.c_str(), nullptr, nullptr) != 0) {
                 std::fprintf(stderr, "import of %s (kind %d) failed: %s\n", p.c_str(), kind,
                              qv::cp932_to_utf8(QVB_GetLastErrorText()).c_str());
+                QVB_end_archive(0);
                 return false;
             }
         }
     }
-    return true;
+    return QVB_end_archive(1) == 0;
 }
 
 void show_race(const std::string &code)
@@ -197,7 +203,8 @@ int main(int argc, char **argv)
         return 1;
     QVB_set_DBcode();
     QVB_SetUpdateAnswer(nullptr);
-    if (!register_folder(files))
+    // A registration run on the new database: its first registration.
+    if (QVB_begin_run() != 0 || !register_folder(files) || QVB_end_run(1) != 0)
         return 1;
     std::printf("2. registered them into a new database %s (%.1f s):\n", db.c_str(), seconds() - t);
     summary(true);
@@ -222,9 +229,13 @@ int main(int argc, char **argv)
             if (day.is_directory())
                 days.push_back(day.path());
         std::sort(days.begin(), days.end());
+        if (QVB_begin_run() != 0)
+            return 1;
         for (const fs::path &day : days)
             if (!register_folder(day))
                 return 1;
+        if (QVB_end_run(1) != 0)
+            return 1;
         std::printf("3. registered the %zu real race days of %s day by day into %s (%.1f s):\n", days.size(),
                     real.c_str(), realdb.c_str(), seconds() - t);
         summary(false);
