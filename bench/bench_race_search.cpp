@@ -1,5 +1,6 @@
-// The race searches on a generated ten-year database (ten synthetic seasons,
-// about 35,000 races and 490,000 runners): a detailed race search over ten
+// The race searches on a generated ten-year database (ten synthetic seasons
+// over one ageing population, about 35,000 races and 450,000 runners, 25,000
+// horses of a few seasons each): a detailed race search over ten
 // years by place and distance (goal well under 200 ms), and the ways from its
 // races to their horses: the races' runs turned into the horse set (the
 // cross search, goal well under 200 ms), the horse search ANDed with the race
@@ -162,11 +163,14 @@ bool fill_season(sqlite3 *db, const Season &s)
                 return false;
         }
     }
-    // The entities of the last season stand for all of them (the codes repeat).
+    // Every horse of the season, as it stands then (a later season rewrites
+    // the horses that run on).
     Insert horse(db, "insert or replace into QVHORSE (UMACD, KBAMEI, SEINEN, KEIROCD, SANTICD, "
                      "UMAKICD, SEIBET, SYUBOCD, FNAME, MCODE, MNAME, MFCODE, MFNAME, BANUSI, "
                      "BKYUSCD, MKDATE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 20130101)");
     for (const Horse &h : s.horses) {
+        if (h.retired)
+            continue;
         const Sire &sire = s.sires[static_cast<std::size_t>(h.sire)];
         horse.text(h.code).text(h.name).num(h.birth).text(h.coat).text(h.breeding_place);
         horse.text(h.mark).text(h.sex).text(sire.code).text(sire.name).text(h.dam_code);
@@ -200,12 +204,17 @@ bool fill(const std::string &path)
         return false;
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     bool ok = true;
-    for (int y = 0; y < kYears && ok; ++y) {
-        SeasonOptions o;
-        o.seed = static_cast<std::uint64_t>(kFirstYear + y);
-        o.year = kFirstYear + y;
-        ok = fill_season(db, make_season(o));
-    }
+    // Ten seasons over one population: a new crop every year, careers of a
+    // few seasons, runs three to seven weeks apart.
+    SeasonOptions o;
+    o.seed = static_cast<std::uint64_t>(kFirstYear);
+    o.year = kFirstYear;
+    o.rest_min = 6;
+    o.rest_max = 14;
+    std::vector<Season> seasons = make_seasons(o, kYears);
+    for (const Season &s : seasons)
+        if (ok)
+            ok = fill_season(db, s);
     ok = ok && check(sqlite3_exec(db,
                                   "delete from QVYEAR; insert into QVYEAR (MINYEARSEI, MAXYEARSEI, "
                                   "MINYEARDEN, MAXYEARDEN) values (2013, 2022, 2013, 2022)",
@@ -222,7 +231,7 @@ bool open_database()
     if (state)
         return state > 0;
     state = -1;
-    if (!bench::open_generated_database("qvbase_race_bench.mdb",
+    if (!bench::open_generated_database("qvbase_race_seasons.mdb",
                                         [](const std::string &path, bool fresh) { return !fresh || fill(path); }))
         return false;
     for (int i = 0; i < 4; ++i)
@@ -255,6 +264,7 @@ qv::Block search_race_codes()
 void BM_DetailedRaceSearchByPlaceAndDistance(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: well under 200 ms");
     int found = 0;
     for (auto _ : state) {
         _tagSCMD *condition = conv_racecmd(kSearch);
@@ -273,6 +283,7 @@ BENCHMARK(BM_DetailedRaceSearchByPlaceAndDistance)->Unit(benchmark::kMillisecond
 void BM_RunnersOfTheRaceSearch(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: under 100 ms");
     _tagSCMD *condition = conv_racecmd(kSearch);
     int found = 0;
     for (auto _ : state) {
@@ -290,6 +301,7 @@ BENCHMARK(BM_RunnersOfTheRaceSearch)->Unit(benchmark::kMillisecond);
 void BM_RowsOfTheRaces(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: under 100 ms");
     qv::Block codes = search_race_codes();
     int rows = 0;
     for (auto _ : state) {
@@ -306,6 +318,7 @@ BENCHMARK(BM_RowsOfTheRaces)->Unit(benchmark::kMillisecond);
 void BM_HorsesOfTheRaces(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: under 100 ms");
     qv::Block codes = search_race_codes();
     int horses = 0, rows = 0;
     for (auto _ : state) {
@@ -326,6 +339,7 @@ BENCHMARK(BM_HorsesOfTheRaces)->Unit(benchmark::kMillisecond);
 void BM_HorseSearchAndRaceSearch(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: under 100 ms");
     _tagSCMD *race = conv_racecmd(kSearch);
     _tagSCMD *horse = conv_umacmd("T=1&UDS=1");
     int horses = 0;
@@ -360,6 +374,7 @@ qv::Block offspring_of_first_sire()
 void BM_CrossSearchHorsesInTheRaces(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: under 100 ms");
     qv::Block codes = search_race_codes();
     qv::Block horses = offspring_of_first_sire();
     int found = 0;
@@ -378,6 +393,7 @@ BENCHMARK(BM_CrossSearchHorsesInTheRaces)->Unit(benchmark::kMillisecond);
 void BM_CrossSearchRacesOfTheHorses(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: under 100 ms");
     qv::Block codes = search_race_codes();
     qv::Block horses = offspring_of_first_sire();
     int found = 0;

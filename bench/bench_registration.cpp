@@ -241,18 +241,36 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nwhole job                      time    MB/season  peak MB   goal\n");
-    for (const auto &[name, o] : g_outcomes)
-        std::printf("%-28s %6.1f s %9.1f %8.0f\n", name.c_str(), o.seconds, o.db_mb / (name.back() - '0'), o.peak_mb);
-    auto at = [](const char *name) {
+    static const std::map<std::string, const char *> kTitles = {
+        {"files", "from the season files (a transaction per file)"},
+        {"files-run", "from the season files, first registration (a run)"},
+        {"days", "day by day (an archive a race day)"},
+        {"days-run", "day by day, first registration (a run)"},
+        {"days-per-file", "day by day (a transaction per file)"},
+    };
+    std::printf("\nwhole job, each in a process of its own           seasons    time  MB/season  peak MB\n");
+    for (int n : {1, 3})
+        for (const auto &[way, title] : kTitles) {
+            auto it = g_outcomes.find(way + std::to_string(n));
+            if (it != g_outcomes.end())
+                std::printf("%-50s %7d %6.1f s %9.1f %8.0f\n", title, n, it->second.seconds, it->second.db_mb / n,
+                            it->second.peak_mb);
+        }
+    auto at = [](const std::string &name) {
         auto it = g_outcomes.find(name);
         return it == g_outcomes.end() ? 0.0 : it->second.seconds;
     };
     for (int n : {1, 3}) {
-        std::string d = "days" + std::to_string(n), f = "files" + std::to_string(n);
-        if (at(f.c_str()) > 0 && at(d.c_str()) > 0)
-            std::printf("%d season(s) day by day / from season files: %.2f (goal: at most 1.5)\n", n,
-                        at(d.c_str()) / at(f.c_str()));
+        const std::string k = std::to_string(n);
+        if (at("files" + k) > 0 && at("days" + k) > 0)
+            std::printf("%d season(s): day by day / season files %.2f (goal: at most 1.5)\n", n,
+                        at("days" + k) / at("files" + k));
+        if (at("files-run" + k) > 0 && at("days-run" + k) > 0)
+            std::printf("%d season(s): day by day / season files, first registrations %.2f (goal: at most 1.5)\n", n,
+                        at("days-run" + k) / at("files-run" + k));
+        if (at("files" + k) > 0 && at("files-run" + k) > 0)
+            std::printf("%d season(s): first registration / the plain path %.2f (goal: at most 0.75)\n", n,
+                        at("files-run" + k) / at("files" + k));
     }
     return 0;
 }

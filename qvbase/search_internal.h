@@ -205,11 +205,11 @@ void *filter_block(void *block, int record_size, qv::base::rec::Field sort,
 
 // ---- Entity fetches --------------------------------------------------------------------
 
-void *fetch_uma(std::string_view spec);
+void *fetch_uma(std::string_view spec, const BoundWhere *where = nullptr);
 void update_uma_age(void *block);
-void *fetch_sire(std::string_view spec);
-void *fetch_jockey(std::string_view spec);
-void *fetch_stable(std::string_view spec);
+void *fetch_sire(std::string_view spec, const BoundWhere *where = nullptr);
+void *fetch_jockey(std::string_view spec, const BoundWhere *where = nullptr);
+void *fetch_stable(std::string_view spec, const BoundWhere *where = nullptr);
 void *filter_uma2cmd(void *block, const char *command);
 void *filter_sire2cmd(void *block, const char *command);
 void *filter_jockey2cmd(void *block, const char *command);

@@ -293,8 +293,19 @@ int QVB_end_run(int commit);
 
 // ---- C++ helpers ------------------------------------------------------------
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace qv {
+
+// The values of every column of the current row of a handle, as
+// QVB_sqlgetdata reads them (an integer in decimal, a NULL empty), without a
+// copy: valid until the next call on the handle. 0, or -1 when the handle is
+// on no row. For readers of many rows.
+int row_texts(QVHSTMT h, std::vector<std::string_view> &columns);
+// Moves a handle to its next row: 1 a row came, 0 no further row, -1 the
+// fetch failed (last error 1011).
+int next_row(QVHSTMT h);
 
 // Frees a statement handle.
 struct StatementFree {

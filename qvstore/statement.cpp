@@ -225,6 +225,43 @@ std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *er
 
 } // namespace qv::store
 
+int qv::row_texts(QVHSTMT h, std::vector<std::string_view> &columns)
+{
+    columns.clear();
+    if (!on_row(h))
+        return -1;
+    sqlite3_stmt *st = h->stmt.get();
+    const int n = sqlite3_column_count(st);
+    h->row_numbers.resize(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        const int kind = db_column_kind(h, j + 1);
+        if (kind == DB_COLUMN_OTHER)
+            return -1; // as QVB_sqlgetdata: neither text nor integer
+        if (sqlite3_column_type(st, j) == SQLITE_NULL) {
+            columns.emplace_back();
+        } else if (kind == DB_COLUMN_INT) {
+            std::string &number = h->row_numbers[static_cast<std::size_t>(j)];
+            number = std::to_string(sqlite3_column_int(st, j));
+            columns.emplace_back(number);
+        } else {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, j));
+            columns.emplace_back(text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(st, j)))
+                                      : std::string_view());
+        }
+    }
+    return 0;
+}
+
+int qv::next_row(QVHSTMT h)
+{
+    int r = fetch(h);
+    if (r == DB_FAIL) {
+        db_set_last_error(QVB_ERR_SQL);
+        return -1;
+    }
+    return r == DB_ROW ? 1 : 0;
+}
+
 QvbStatement::~QvbStatement()
 {
     if (stmt)

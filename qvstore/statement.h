@@ -55,6 +55,8 @@ struct QvbStatement {
     // n - 1; kKindUnknown until asked, kKindExpression without a declared type).
     static constexpr int kKindUnknown = -2, kKindExpression = -3;
     std::vector<int> declared_kinds;
+    // The decimal texts of the integer columns of the current row (row_texts).
+    std::vector<std::string> row_numbers;
 };
 
 namespace qv::store {

@@ -43,7 +43,8 @@ void cp932_put(char *field, std::string_view text, std::size_t width, char pad, 
 {
     std::size_t n = cp932_prefix(text, width);
     std::memset(field, pad, width);
-    std::memcpy(right ? field + width - n : field, text.data(), n);
+    if (n > 0) // an empty view may carry a null pointer
+        std::memcpy(right ? field + width - n : field, text.data(), n);
 }
 
 std::size_t cp932_copy(char *dst, std::size_t dst_size, std::string_view text)
