@@ -123,7 +123,7 @@ bool register_folder(const fs::path &dir, bool archive)
 // folders; each archive in one transaction (QVB_begin_archive) or each file
 // in its own; inside a registration run (QVB_begin_run: on the empty
 // database a first registration, loaded into a new file) or not.
-enum class Way { files, files_run, days, days_run, days_per_file };
+enum class Way { files, files_run, days, days_per_file };
 struct WayInfo {
     Way way;
     const char *name;
@@ -132,8 +132,7 @@ struct WayInfo {
 constexpr WayInfo kWays[] = {
     {Way::files, "files", false, false, false},
     {Way::files_run, "files-run", false, false, true},
-    {Way::days, "days", true, true, false},
-    {Way::days_run, "days-run", true, true, true},
+    {Way::days, "days", true, true, true},
     {Way::days_per_file, "days-per-file", true, false, false},
 };
 const WayInfo &info(Way w) { return kWays[static_cast<int>(w)]; }
@@ -215,16 +214,19 @@ void BM_Registration(benchmark::State &state, Way way)
     g_outcomes[std::string(name_of(way)) + std::to_string(seasons)] = o;
 }
 
+// The season files, each file in a transaction of its own, no run: the path
+// before registration runs and archives.
 void BM_SeasonFiles(benchmark::State &state) { BM_Registration(state, Way::files); }
+// The season files in a registration run: the first registration.
 void BM_FirstRegistration(benchmark::State &state) { BM_Registration(state, Way::files_run); }
+// A registration run of the race days' archives, each in one transaction.
 void BM_DayByDay(benchmark::State &state) { BM_Registration(state, Way::days); }
-void BM_DayByDayFirstRegistration(benchmark::State &state) { BM_Registration(state, Way::days_run); }
+// The race days, each file in a transaction of its own, no run.
 void BM_DayByDayFilePerTransaction(benchmark::State &state) { BM_Registration(state, Way::days_per_file); }
 
 BENCHMARK(BM_SeasonFiles)->Arg(1)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_FirstRegistration)->Arg(1)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_DayByDay)->Arg(1)->Arg(3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_DayByDayFirstRegistration)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_DayByDayFilePerTransaction)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
@@ -242,18 +244,17 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     static const std::map<std::string, const char *> kTitles = {
-        {"files", "from the season files (a transaction per file)"},
-        {"files-run", "from the season files, first registration (a run)"},
-        {"days", "day by day (an archive a race day)"},
-        {"days-run", "day by day, first registration (a run)"},
-        {"days-per-file", "day by day (a transaction per file)"},
+        {"files", "season files, a transaction per file, no run"},
+        {"files-run", "season files in a run (first registration)"},
+        {"days", "day by day in a run, an archive a day"},
+        {"days-per-file", "day by day, a transaction per file, no run"},
     };
-    std::printf("\nwhole job, each in a process of its own           seasons    time  MB/season  peak MB\n");
+    std::printf("\nwhole job, each in a process of its own       seasons    time  MB/season  peak MB\n");
     for (int n : {1, 3})
         for (const auto &[way, title] : kTitles) {
             auto it = g_outcomes.find(way + std::to_string(n));
             if (it != g_outcomes.end())
-                std::printf("%-50s %7d %6.1f s %9.1f %8.0f\n", title, n, it->second.seconds, it->second.db_mb / n,
+                std::printf("%-46s %7d %6.1f s %9.1f %8.0f\n", title, n, it->second.seconds, it->second.db_mb / n,
                             it->second.peak_mb);
         }
     auto at = [](const std::string &name) {
@@ -262,14 +263,14 @@ int main(int argc, char **argv)
     };
     for (int n : {1, 3}) {
         const std::string k = std::to_string(n);
-        if (at("files" + k) > 0 && at("days" + k) > 0)
-            std::printf("%d season(s): day by day / season files %.2f (goal: at most 1.5)\n", n,
-                        at("days" + k) / at("files" + k));
-        if (at("files-run" + k) > 0 && at("days-run" + k) > 0)
-            std::printf("%d season(s): day by day / season files, first registrations %.2f (goal: at most 1.5)\n", n,
-                        at("days-run" + k) / at("files-run" + k));
+        if (at("files-run" + k) > 0 && at("days" + k) > 0)
+            std::printf("%d season(s): day by day / season files, both in a run: %.2f (goal: at most 1.5)\n", n,
+                        at("days" + k) / at("files-run" + k));
+        if (at("files" + k) > 0 && at("days-per-file" + k) > 0)
+            std::printf("%d season(s): day by day / season files, a transaction per file: %.2f\n", n,
+                        at("days-per-file" + k) / at("files" + k));
         if (at("files" + k) > 0 && at("files-run" + k) > 0)
-            std::printf("%d season(s): first registration / the plain path %.2f (goal: at most 0.75)\n", n,
+            std::printf("%d season(s): first registration / the plain path: %.2f (goal: at most 0.75)\n", n,
                         at("files-run" + k) / at("files" + k));
     }
     return 0;

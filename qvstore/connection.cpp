@@ -479,6 +479,8 @@ void QVB_end(void)
 {
     if (!g_conn.allocated && !g_conn.db)
         return;
+    if (g_conn.archive)
+        QVB_end_archive(1);            // committed, as everything open at the end; its races reported
     qv::store::end_registration_run(); // a load in a new file is put in place
     db_disconnect();
     db_free_handles();

@@ -761,8 +761,7 @@ int FileImport::finish(bool ok)
     }
     if (count_ == 0)
         report_progress(0, 0, kEmptyFile);
-    for (const auto &key : races_)
-        report_races_added(key.data());
+    report_committed_races(races_);
     races_.clear();
     return 1;
 }

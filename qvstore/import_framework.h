@@ -31,6 +31,9 @@ int report_progress(int current, int total, const char *text);
 // Calls the race-added callback, when one is set, with the fields of a race
 // key block (date, place, KAI, KAISAI, race number; not terminated).
 void report_races_added(const char *key_block);
+// The race-added reports of a committed file: given now, or inside an
+// archive kept until the archive commits (and dropped when it rolls back).
+void report_committed_races(const std::vector<std::array<char, layout::race_key::kSize>> &races);
 // Sets the cached answer to "none" when it holds 0 or 2 (one file's answer).
 void reset_file_answer();
 // Restores the callbacks and the cached answer to their start (and plain

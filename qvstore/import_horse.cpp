@@ -50,10 +50,12 @@ bool run_horses(FileImport &f)
             if ((!refreshed && !horses.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE)) ||
                 !families.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
-            // The dam is listed by its code as it stands, blanks kept.
-            if (!dams.add(text_field(rec, h::kDam, h::kCodeWidth), trimmed_field(rec, h::kDamName, h::kDamNameWidth)) ||
-                !owners.add(trimmed_field(rec, h::kOwner, h::kOwnerWidth)) ||
-                !breeders.add(trimmed_field(rec, h::kBreeder, h::kBreederWidth)))
+            // The dam is listed by its code as it stands, blanks kept. A horse
+            // refreshed as it stood listed its names when it was written.
+            if (!refreshed && (!dams.add(text_field(rec, h::kDam, h::kCodeWidth),
+                                         trimmed_field(rec, h::kDamName, h::kDamNameWidth)) ||
+                               !owners.add(trimmed_field(rec, h::kOwner, h::kOwnerWidth)) ||
+                               !breeders.add(trimmed_field(rec, h::kBreeder, h::kBreederWidth))))
                 return false;
         }
         report_record(f, i, kHorseTexts.of(o), [&] { return trimmed_field(rec, h::kName, h::kNameWidth); });

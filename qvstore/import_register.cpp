@@ -3,8 +3,10 @@
 // its cached answer. The process-wide import state lives here alone.
 #include "qvstore/import_framework.h"
 
+#include <array>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -13,6 +15,8 @@ QVB_RACEADDED g_race_added = nullptr;
 QVB_UPDATEANSWER g_update_answer = nullptr;
 int g_cached_answer = -1; // -1 none; else the last answer 0 to 3
 bool g_plain_updates = false;
+// Races of the files of the open archive, reported when it commits.
+std::vector<std::array<char, qv::store::layout::race_key::kSize>> g_archive_races;
 
 // Answer -> 1 replace, 0 keep.
 constexpr int kOverwrite[4] = {1, 1, 0, 0};
@@ -85,6 +89,16 @@ void report_races_added(const char *key_block)
                  key_block + rk::kKaisai.off, key_block + rk::kRace.off);
 }
 
+void report_committed_races(const std::vector<std::array<char, layout::race_key::kSize>> &races)
+{
+    if (db_in_archive()) {
+        g_archive_races.insert(g_archive_races.end(), races.begin(), races.end());
+        return;
+    }
+    for (const auto &key : races)
+        report_races_added(key.data());
+}
+
 void reset_file_answer()
 {
     if (g_cached_answer == 0 || g_cached_answer == 2)
@@ -97,6 +111,7 @@ bool plain_updates() { return g_plain_updates; }
 void reset_import_state()
 {
     g_plain_updates = false;
+    g_archive_races.clear();
     g_progress = nullptr;
     g_race_added = nullptr;
     g_update_answer = nullptr;
@@ -183,7 +198,15 @@ int QVB_end_archive(int commit)
     return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
         if (commit == 1)
             db_set_last_error(0);
-        return db_end_archive(commit == 1) == DB_OK ? 0 : -1;
+        const bool in = db_in_archive();
+        const bool done = db_end_archive(commit == 1) == DB_OK;
+        // The caller hears of the archive's races once they are committed.
+        std::vector<std::array<char, qv::store::layout::race_key::kSize>> races;
+        races.swap(g_archive_races);
+        if (in && done && commit == 1)
+            for (const auto &key : races)
+                qv::store::imp::report_races_added(key.data());
+        return done ? 0 : -1;
     });
 }
 

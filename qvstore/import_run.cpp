@@ -2,8 +2,8 @@
 // files does around them. Every run lets the write-ahead log grow larger
 // between checkpoints and folds it into the file at its end. A run that
 // starts on an empty database (the first registration of years of data)
-// loads into a new file instead: the database's rows copied, no journal on
-// disk, the lookup indexes built at the end, and the file renamed into place
+// loads into a new file instead: the database's rows copied, no syncs, the
+// lookup indexes built at the end, and the file renamed into place
 // only then, so that a crash leaves the old file and a hidden one that is
 // never taken for a database.
 #include "qvstore/import_framework.h"
@@ -139,10 +139,11 @@ bool start_bulk_load()
         sqlite3_finalize(st);
     }
     if (copied && db_reopen_native(loading) == DB_OK) {
-        // No journal on disk (a crash discards the whole load anyway), and
-        // the lookup indexes built once at the end.
+        // No syncs (a crash discards the whole load anyway; a failed file is
+        // still undone through the log), and the lookup indexes built once
+        // at the end.
         sqlite3 *db = db_handle();
-        bool ready = exec(db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY");
+        bool ready = exec(db, "PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY");
         for (int i = 0; ready && i < qv::store::kLookupIndexCount; ++i)
             if (!qv::store::kLookupIndexes[i].imports_use)
                 ready = exec(db, (std::string("DROP INDEX IF EXISTS ") + qv::store::kLookupIndexes[i].name).c_str());
@@ -233,7 +234,7 @@ int QVB_end_run(int commit)
             return 0;
         g_run.open = false;
         if (db_in_archive())
-            db_end_archive(commit == 1);
+            QVB_end_archive(commit == 1 ? 1 : 0);
         if (!g_run.loading.empty()) {
             const bool manual = db_in_manual_commit();
             bool ok = end_bulk_load(commit == 1);

@@ -37,11 +37,13 @@ bool run_sires(FileImport &f)
         if (!sires.refresh(&refreshed) || (!refreshed && !sires.decide(field_int(rec, kMkdate, 8), o)))
             return false;
         if (o != Outcome::Kept) {
-            // The lists take a code as it stands (a blank code is listed once).
-            if ((!refreshed && !sires.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE)) ||
-                !sire_sires.add(text_field(rec, kSireCode, kCodeWidth),
-                                trimmed_field(rec, kSireName, kParentNameWidth)) ||
-                !sire_dams.add(text_field(rec, kDamCode, kCodeWidth), trimmed_field(rec, kDamName, kParentNameWidth)))
+            // The lists take a code as it stands (a blank code is listed once);
+            // a sire refreshed as it stood listed them when it was written.
+            if (!refreshed &&
+                (!sires.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE) ||
+                 !sire_sires.add(text_field(rec, kSireCode, kCodeWidth),
+                                 trimmed_field(rec, kSireName, kParentNameWidth)) ||
+                 !sire_dams.add(text_field(rec, kDamCode, kCodeWidth), trimmed_field(rec, kDamName, kParentNameWidth))))
                 return false;
         }
         report_record(f, i, kSireTexts.of(o), [&] { return trimmed_field(rec, kName, kNameWidth); });

@@ -275,8 +275,8 @@ int QVB_end_archive(int commit);
 // Inside a run the write-ahead log is folded into the file less often, and
 // QVB_end_run folds it in and truncates it. A run that begins on an empty
 // database while no other program has it open (a first registration of
-// years of data) loads into a new file beside it, without a journal on disk
-// and without the lookup indexes; QVB_end_run(1) builds the indexes and
+// years of data) loads into a new file beside it, without syncs and without
+// the lookup indexes; QVB_end_run(1) builds the indexes and
 // renames the new file into place, so the database is then exactly what the
 // same files registered one by one make. Until then other programs cannot
 // open the database (they wait, then fail busy); a crash leaves the old

@@ -160,16 +160,19 @@ TEST_F(ImportPaths, FailedFileOfAnArchiveIsUndoneAlone)
     EXPECT_EQ(import(5, path("cut.qv2")), -1);
     EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD);
     EXPECT_EQ(import(12, good2), 0);
-    EXPECT_EQ(count("QVDEN1"), 0); // nothing committed before the archive ends
+    EXPECT_EQ(count("QVDEN1"), 0);    // nothing committed before the archive ends
+    EXPECT_TRUE(calls.races.empty()); // nor reported
     ASSERT_EQ(QVB_end_archive(1), 0);
     EXPECT_EQ(count("QVDEN1"), 1);
     EXPECT_EQ(count("QVDEN2"), 1);
-    EXPECT_EQ(calls.races.size(), 1u);
+    EXPECT_EQ(calls.races, std::vector<std::string>{"20030412|05|01|01|01"});
 
+    calls = Calls{};
     ASSERT_EQ(QVB_begin_archive(), 0);
     EXPECT_EQ(import(5, file("den1b.qv2", {card(key("05", 20030413, 1), 20030410)})), 0);
     ASSERT_EQ(QVB_end_archive(0), 0);
     EXPECT_EQ(count("QVDEN1"), 1);
+    EXPECT_TRUE(calls.races.empty()); // a rolled-back archive reports no race
 }
 
 // A crash in the middle of a first registration: the database stays as it
@@ -189,9 +192,12 @@ TEST_F(ImportPaths, CrashDuringAFirstRegistrationLeavesTheOldFile)
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     int loads = 0;
-    for (const auto &e : fs::directory_iterator(dir_))
-        loads += e.path().filename().string().rfind(".test.db.load-", 0) == 0;
-    EXPECT_EQ(loads, 1);
+    for (const auto &e : fs::directory_iterator(dir_)) {
+        const std::string name = e.path().filename().string();
+        loads += name.rfind(".test.db.load-", 0) == 0 && name.find("-wal") == std::string::npos &&
+                 name.find("-shm") == std::string::npos;
+    }
+    EXPECT_EQ(loads, 1); // the half-made load, beside its log
     ASSERT_EQ(QVB_start(db_path_.c_str()), 1);
     EXPECT_EQ(count("QVDEN1"), 0);
     sqlite3_close(reader_); // alone with the file again: the next run loads
