@@ -9,6 +9,7 @@
 // The data files are made once in $QV_BENCH_DIR/qv_registration_files (about
 // 1.5 GB; default: the current folder) and reused by later runs.
 #include "datagen.h"
+#include "register_folder.h"
 #include "qvstore/qvstore.h"
 
 #include <benchmark/benchmark.h>
@@ -94,31 +95,6 @@ std::vector<fs::path> folders(int seasons, bool by_day)
     return out;
 }
 
-// Registers the files of one folder, kind by kind as the registration
-// manager does (the horse file twice: horses, then their past runs); in one
-// transaction when it is an archive.
-bool register_folder(const fs::path &dir, bool archive)
-{
-    if (archive && QVB_begin_archive() != 0)
-        return false;
-    for (const dg::KindWriter &w : dg::kind_writers()) {
-        fs::path p = dir / w.member;
-        if (!fs::exists(p))
-            continue;
-        for (int kind : {w.kind, w.kind == QVB_DATA_HORSE ? QVB_DATA_HORSE_PAST_RUNS : -1}) {
-            if (kind < 0)
-                continue;
-            double start = seconds();
-            if (QVB_register(kind, p.c_str(), nullptr, nullptr) != 0) {
-                std::fprintf(stderr, "%s kind %d: %s\n", p.c_str(), kind, QVB_GetLastErrorText());
-                return false;
-            }
-            g_kind_seconds[kind] += seconds() - start;
-        }
-    }
-    return !archive || QVB_end_archive(1) == 0;
-}
-
 // How a job registers its folders: the season files or the race days' archive
 // folders; each archive in one transaction (QVB_begin_archive) or each file
 // in its own; inside a registration run (QVB_begin_run: on the empty
@@ -150,7 +126,7 @@ int job(const char *db, int seasons, Way way)
     if (w.run && QVB_begin_run() != 0)
         return 3;
     for (const fs::path &f : folders(seasons, w.by_day))
-        if (!register_folder(f, w.archive))
+        if (!dg::register_folder(f, w.archive, [](int kind, double s) { g_kind_seconds[kind] += s; }))
             return 3;
     if (w.run && QVB_end_run(1) != 0)
         return 4;

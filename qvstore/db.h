@@ -96,6 +96,18 @@ void db_set_busy_timeout(int ms);
 // error hook, busy timeout) to its start; for tests.
 void db_reset_state();
 
+// ---- Files of the database (file_maint.cpp) ------------------------------------------
+
+namespace qv::store {
+// The single text of a statement's (a pragma's) answer on an engine handle,
+// or empty.
+std::string pragma_answer(sqlite3 *db, const char *sql);
+// fsync of the file or folder opened with the flags; false on failure.
+bool sync_path(const std::string &path, int flags);
+// The folder of a path ("." without one).
+std::string folder_of(const std::string &path);
+} // namespace qv::store
+
 // ---- The write transaction of a data file ------------------------------------------
 
 // Takes the write lock for one data file before the file's first read of

@@ -27,7 +27,10 @@ struct Closer {
     ~Closer() { sqlite3_close_v2(db); }
 };
 
-// The single text of a pragma's answer, or empty.
+} // namespace
+
+namespace qv::store {
+
 std::string pragma_answer(sqlite3 *db, const char *sql)
 {
     sqlite3_stmt *st = nullptr;
@@ -56,6 +59,14 @@ std::string folder_of(const std::string &path)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+} // namespace qv::store
+
+namespace {
+
+using qv::store::folder_of;
+using qv::store::pragma_answer;
+using qv::store::sync_path;
 
 // Copies the database at `source` into the empty file `target` (a
 // consistent, compacted copy), holding the source exclusively meanwhile,

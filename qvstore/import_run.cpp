@@ -46,18 +46,12 @@ struct Run {
 
 Run g_run;
 
-bool exec(sqlite3 *db, const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+using qv::store::folder_of;
+using qv::store::sync_path;
 
-std::string answer(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *st = nullptr;
-    std::string out;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        if (const unsigned char *t = sqlite3_column_text(st, 0))
-            out = reinterpret_cast<const char *>(t);
-    sqlite3_finalize(st);
-    return out;
-}
+std::string answer(sqlite3 *db, const char *sql) { return qv::store::pragma_answer(db, sql); }
+
+bool exec(sqlite3 *db, const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 bool database_empty(sqlite3 *db)
 {
@@ -65,22 +59,6 @@ bool database_empty(sqlite3 *db)
         if (answer(db, (std::string("select exists (select 1 from ") + t + ")").c_str()) != "0")
             return false;
     return true;
-}
-
-bool sync_path(const std::string &path, int flags)
-{
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-std::string folder_of(const std::string &path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Removes the hidden load files of runs that never ended (a crash): only the

@@ -10,6 +10,7 @@
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/register_folder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,34 +87,6 @@ bool prepare_folder(const fs::path &dir)
     }
     std::ofstream(dir / kMarker) << "made by qvdemo; a later run may replace what it made here\n";
     return true;
-}
-
-// Registers the data files of one archive folder in one transaction, as the
-// registration manager does with a downloaded archive; the horse file also
-// carries the past runs.
-bool register_folder(const fs::path &dir)
-{
-    if (QVB_begin_archive() != 0) {
-        std::fprintf(stderr, "cannot register %s: %s\n", dir.c_str(),
-                     qv::cp932_to_utf8(QVB_GetLastErrorText()).c_str());
-        return false;
-    }
-    for (const dg::KindWriter &w : dg::kind_writers()) {
-        fs::path p = dir / w.member;
-        if (!fs::exists(p))
-            continue;
-        for (int kind : {w.kind, w.kind == QVB_DATA_HORSE ? QVB_DATA_HORSE_PAST_RUNS : -1}) {
-            if (kind < 0)
-                continue;
-            if (QVB_register(kind, p.c_str(), nullptr, nullptr) != 0) {
-                std::fprintf(stderr, "import of %s (kind %d) failed: %s\n", p.c_str(), kind,
-                             qv::cp932_to_utf8(QVB_GetLastErrorText()).c_str());
-                QVB_end_archive(0);
-                return false;
-            }
-        }
-    }
-    return QVB_end_archive(1) == 0;
 }
 
 void show_race(const std::string &code)
@@ -204,7 +177,7 @@ int main(int argc, char **argv)
     QVB_set_DBcode();
     QVB_SetUpdateAnswer(nullptr);
     // A registration run on the new database: its first registration.
-    if (QVB_begin_run() != 0 || !register_folder(files) || QVB_end_run(1) != 0)
+    if (QVB_begin_run() != 0 || !dg::register_folder(files, true) || QVB_end_run(1) != 0)
         return 1;
     std::printf("2. registered them into a new database %s (%.1f s):\n", db.c_str(), seconds() - t);
     summary(true);
@@ -232,7 +205,7 @@ int main(int argc, char **argv)
         if (QVB_begin_run() != 0)
             return 1;
         for (const fs::path &day : days)
-            if (!register_folder(day))
+            if (!dg::register_folder(day, true))
                 return 1;
         if (QVB_end_run(1) != 0)
             return 1;
