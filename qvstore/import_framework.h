@@ -34,6 +34,9 @@ void report_races_added(const char *key_block);
 // The race-added reports of a committed file: given now, or inside an
 // archive kept until the archive commits (and dropped when it rolls back).
 void report_committed_races(const std::vector<std::array<char, layout::race_key::kSize>> &races);
+// The held reports of an archive that ended: each to the callback its file
+// was registered with when the archive committed; dropped otherwise.
+void report_held_races(bool committed);
 // Sets the cached answer to "none" when it holds 0 or 2 (one file's answer).
 void reset_file_answer();
 // Restores the callbacks and the cached answer to their start (and plain

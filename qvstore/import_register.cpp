@@ -15,8 +15,14 @@ QVB_RACEADDED g_race_added = nullptr;
 QVB_UPDATEANSWER g_update_answer = nullptr;
 int g_cached_answer = -1; // -1 none; else the last answer 0 to 3
 bool g_plain_updates = false;
-// Races of the files of the open archive, reported when it commits.
-std::vector<std::array<char, qv::store::layout::race_key::kSize>> g_archive_races;
+// Races of the files of the open archive, reported when it commits, each to
+// the callback its own file was registered with (the files of one archive
+// come with different callbacks, or none).
+struct HeldRace {
+    QVB_RACEADDED to;
+    std::array<char, qv::store::layout::race_key::kSize> key;
+};
+std::vector<HeldRace> g_archive_races;
 
 // Answer -> 1 replace, 0 keep.
 constexpr int kOverwrite[4] = {1, 1, 0, 0};
@@ -80,19 +86,36 @@ int report_progress(int current, int total, const char *text)
     return g_progress ? g_progress(current, total, text) : 1;
 }
 
-void report_races_added(const char *key_block)
+namespace {
+
+void report_race_to(QVB_RACEADDED to, const char *key_block)
 {
-    if (!g_race_added)
+    if (!to)
         return;
     namespace rk = layout::race_key;
-    g_race_added(key_block + rk::kDate.off, key_block + rk::kPlace.off, key_block + rk::kKai.off,
-                 key_block + rk::kKaisai.off, key_block + rk::kRace.off);
+    to(key_block + rk::kDate.off, key_block + rk::kPlace.off, key_block + rk::kKai.off, key_block + rk::kKaisai.off,
+       key_block + rk::kRace.off);
+}
+
+} // namespace
+
+void report_races_added(const char *key_block) { report_race_to(g_race_added, key_block); }
+
+void report_held_races(bool committed)
+{
+    std::vector<HeldRace> races;
+    races.swap(g_archive_races);
+    if (committed)
+        for (const HeldRace &r : races)
+            report_race_to(r.to, r.key.data());
 }
 
 void report_committed_races(const std::vector<std::array<char, layout::race_key::kSize>> &races)
 {
     if (db_in_archive()) {
-        g_archive_races.insert(g_archive_races.end(), races.begin(), races.end());
+        if (g_race_added)
+            for (const auto &key : races)
+                g_archive_races.push_back({g_race_added, key});
         return;
     }
     for (const auto &key : races)
@@ -201,11 +224,7 @@ int QVB_end_archive(int commit)
         const bool in = db_in_archive();
         const bool done = db_end_archive(commit == 1) == DB_OK;
         // The caller hears of the archive's races once they are committed.
-        std::vector<std::array<char, qv::store::layout::race_key::kSize>> races;
-        races.swap(g_archive_races);
-        if (in && done && commit == 1)
-            for (const auto &key : races)
-                qv::store::imp::report_races_added(key.data());
+        qv::store::imp::report_held_races(in && done && commit == 1);
         return done ? 0 : -1;
     });
 }

@@ -146,7 +146,8 @@ TEST_F(ImportPaths, FirstRegistrationOfSeasonFilesStoresWhatThePlainPathStores)
 }
 
 // A failed file inside an archive is undone alone; the archive's other files
-// commit together; a rolled-back archive leaves nothing.
+// commit together, their races reported to their own callbacks; a
+// rolled-back archive leaves nothing.
 TEST_F(ImportPaths, FailedFileOfAnArchiveIsUndoneAlone)
 {
     const std::string good1 = file("den1.qv2", {card(key("05", 20030412, 1), 20030410)});
@@ -159,7 +160,9 @@ TEST_F(ImportPaths, FailedFileOfAnArchiveIsUndoneAlone)
     EXPECT_EQ(import(5, good1), 0);
     EXPECT_EQ(import(5, path("cut.qv2")), -1);
     EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD);
-    EXPECT_EQ(import(12, good2), 0);
+    // The last file comes without a callback: the races of the first still
+    // go to the callback they were registered with.
+    EXPECT_EQ(QVB_register(12, good2.c_str(), nullptr, nullptr), 0);
     EXPECT_EQ(count("QVDEN1"), 0);    // nothing committed before the archive ends
     EXPECT_TRUE(calls.races.empty()); // nor reported
     ASSERT_EQ(QVB_end_archive(1), 0);
