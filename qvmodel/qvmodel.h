@@ -54,3 +54,12 @@
 #include "ZSeiseki.h"
 
 #endif
+
+// The ticket book and the betting balance.
+#include "ZBetRec.h"
+#include "ZBetDate.h"
+#include "ZBet.h"
+#include "ZHaito.h"
+#include "ZMoneyGraph.h"
+#include "ZMoneyRecord.h"
+#include "ZMoney.h"
