@@ -63,3 +63,21 @@
 #include "ZMoneyGraph.h"
 #include "ZMoneyRecord.h"
 #include "ZMoney.h"
+
+// The search classes: one search object per entity kind, turning conditions
+// into result rows, and the drill-down between their results. Each header
+// has its own guard.
+#include "ZSearchDenma.h"
+#include "ZSearchDetailRace.h"
+#include "ZSearchDimSire.h"
+#include "ZSearchDown.h"
+#include "ZSearchEtcNames.h"
+#include "ZSearchGradeRace.h"
+#include "ZSearchHorse.h"
+#include "ZSearchJockey.h"
+#include "ZSearchKeywordRace.h"
+#include "ZSearchRace.h"
+#include "ZSearchRaceHorse.h"
+#include "ZSearchSeiseki.h"
+#include "ZSearchSire.h"
+#include "ZSearchStable.h"
