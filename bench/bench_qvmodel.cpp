@@ -2,15 +2,20 @@
 // race_bench_database.h): the list rows of a ten-year race search result of
 // about 35,000 races, held by value in one vector as a search keeps them
 // (goal: under 20 ms); for comparison the same rows each on the heap, and
-// the texts a result grid reads of every row.
+// the texts a result grid reads of every row. A race card with all its
+// runners and their last five runs, and a horse with its career (goal:
+// under 2 ms each), beside the lookups beneath them alone.
 //
 //   build/bench/bench_qvmodel [--benchmark_filter=...]
 #include "race_bench_database.h"
 #include "qvbase/qvbase.h"
+#include "qvmodel/ZDenma.h"
+#include "qvmodel/ZHorse.h"
 #include "qvmodel/ZRaceList.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +101,111 @@ void BM_GridTextsOfEveryRow(benchmark::State &state)
     state.SetLabel("comparison, no goal");
 }
 BENCHMARK(BM_GridTextsOfEveryRow)->Unit(benchmark::kMillisecond);
+
+// ---- A race card and a horse ---------------------------------------------------------
+
+// The race codes of the last season's race cards, and its runners' horses.
+struct Cards {
+    std::vector<std::string> races, horses;
+};
+
+const Cards *cards()
+{
+    static Cards c;
+    static bool ready = false, tried = false;
+    if (!tried) {
+        tried = true;
+        ready = bench::races::open_database() && bench::races::ensure_race_cards();
+        // The watch list and the memos are read from an empty data folder.
+        static std::string folder = std::filesystem::temp_directory_path().string() + "/qvmodel_bench_data/";
+        std::filesystem::create_directories(folder);
+        set_data_path(folder.c_str());
+        const qv::datagen::Season &s = bench::races::last_season();
+        for (const qv::datagen::Race &r : s.races) {
+            c.races.push_back(r.key.race_code());
+            for (const qv::datagen::Runner &u : r.runners)
+                c.horses.push_back(s.horses[static_cast<std::size_t>(u.horse)].code);
+        }
+    }
+    return ready && !c.races.empty() ? &c : nullptr;
+}
+
+#define NEED_CARDS(state, c)                                                                                           \
+    const Cards *c = cards();                                                                                          \
+    if (!c) {                                                                                                          \
+        state.SkipWithError("no benchmark database");                                                                  \
+        return;                                                                                                        \
+    }
+
+void BM_RaceCardWithLastFiveRuns(benchmark::State &state)
+{
+    NEED_CARDS(state, c);
+    std::size_t i = 0;
+    long runners = 0, runs = 0;
+    for (auto _ : state) {
+        ZDenma card(nullptr, c->races[(i += 613) % c->races.size()].c_str());
+        if (card.racecode.empty())
+            state.SkipWithError("race card not found");
+        for (int k = 0; k < card.gethorsecount(); ++k) {
+            void *block = nullptr;
+            runs += card.zen5(k, block);
+        }
+        runners += card.gethorsecount();
+    }
+    state.counters["runners"] = benchmark::Counter(static_cast<double>(runners), benchmark::Counter::kAvgIterations);
+    state.counters["runs"] = benchmark::Counter(static_cast<double>(runs), benchmark::Counter::kAvgIterations);
+    state.SetLabel("goal: under 2 ms");
+}
+BENCHMARK(BM_RaceCardWithLastFiveRuns)->Unit(benchmark::kMillisecond);
+
+// The lookups beneath the race card alone: its header, its runners and each
+// runner's last five runs.
+void BM_RaceCardLookupsAlone(benchmark::State &state)
+{
+    NEED_CARDS(state, c);
+    std::size_t i = 0;
+    using dh = qv::base::rec::racedhrec;
+    for (auto _ : state) {
+        const std::string &code = c->races[(i += 613) % c->races.size()];
+        qv::Block header(get_denma2code(code.c_str()));
+        qv::Block runners(get_denmah2code(code.c_str(), ""));
+        std::string date = code.substr(2, 8);
+        for (qv::ConstRecord r : qv::Records<const dh>(runners))
+            qv::Block(get_uma_race5(r.text(dh::UMACD).c_str(), date.c_str(), 5));
+    }
+    state.SetLabel("comparison, no goal");
+}
+BENCHMARK(BM_RaceCardLookupsAlone)->Unit(benchmark::kMillisecond);
+
+void BM_HorseWithCareer(benchmark::State &state)
+{
+    NEED_CARDS(state, c);
+    std::size_t i = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        ZHorse horse(nullptr, c->horses[(i += 7919) % c->horses.size()].c_str());
+        if (horse.code.empty())
+            state.SkipWithError("horse not found");
+        runs += horse.searchrace();
+    }
+    state.counters["runs"] = benchmark::Counter(static_cast<double>(runs), benchmark::Counter::kAvgIterations);
+    state.SetLabel("goal: under 2 ms");
+}
+BENCHMARK(BM_HorseWithCareer)->Unit(benchmark::kMillisecond);
+
+// The lookups beneath the horse alone: its record and its career.
+void BM_HorseLookupsAlone(benchmark::State &state)
+{
+    NEED_CARDS(state, c);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string &code = c->horses[(i += 7919) % c->horses.size()];
+        qv::Block horse(get_uma2code(code.c_str()));
+        qv::Block runs(get_uma_race2code(code.c_str()));
+    }
+    state.SetLabel("comparison, no goal");
+}
+BENCHMARK(BM_HorseLookupsAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

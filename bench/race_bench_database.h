@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,8 @@ inline std::string digits(long long v, int width)
 }
 
 // A payout entry: the numbers (2 digits each), the yen, then the popularity.
-inline std::string payout(const std::vector<Payout> &list, std::size_t i, int numbers, int yen_width, int popularity_width,
-                   int number_width = 2)
+inline std::string payout(const std::vector<Payout> &list, std::size_t i, int numbers, int yen_width,
+                          int popularity_width, int number_width = 2)
 {
     if (i >= list.size())
         return {};
@@ -147,6 +149,44 @@ inline bool open_database()
 {
     return open_generated_database("qvbase_race_bench.mdb",
                                    [](const std::string &path, bool fresh) { return !fresh || fill(path); });
+}
+
+// The last season, whose horses, sires, jockeys and stables the database holds.
+inline const Season &last_season()
+{
+    static const Season season = [] {
+        SeasonOptions o;
+        o.seed = static_cast<std::uint64_t>(kFirstYear + kYears - 1);
+        o.year = kFirstYear + kYears - 1;
+        return make_season(o);
+    }();
+    return season;
+}
+
+// Registers the race cards of the last season's races (kinds 5 and 12)
+// through the importers once, for the benchmarks of race cards: a card and
+// the result of the same race then stand side by side. Needs the connection
+// of open_database. False when a step fails.
+inline bool ensure_race_cards()
+{
+    QVHSTMT h = QVB_sqldirect("select count(*) from QVDEN1");
+    char count[32] = {};
+    if (!h)
+        return false;
+    QVB_sqlgetdata(h, 1, count, sizeof count);
+    QVB_freehstmt(h);
+    if (std::atoi(count) > 0)
+        return true;
+    const char *dir = std::getenv("QV_BENCH_DIR");
+    std::string folder = std::string(dir ? dir : ".") + "/race_bench_cards";
+    std::fprintf(stderr, "registering the race cards of %d ...\n", kFirstYear + kYears - 1);
+    std::vector<std::string> files = write_season(last_season(), folder, {false, {5, 12}});
+    bool ok = files.size() == 2;
+    for (std::size_t i = 0; ok && i < files.size(); ++i)
+        ok = QVB_register(i == 0 ? 5 : 12, files[i].c_str(), nullptr, nullptr) == 0;
+    ok = ok && QVB_commit(1) >= 0;
+    std::filesystem::remove_all(folder);
+    return ok;
 }
 
 } // namespace bench::races

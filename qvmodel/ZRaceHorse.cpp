@@ -89,8 +89,7 @@ ZRaceHorse::ZRaceHorse(ZHorseDB *database, const _tagRACERHREC *run) : ZSubObjec
     ninki = static_cast<unsigned char>(r.number(rh::NINKI));
     odds = odds_tenths(r, rh::ODDS);
     int incident = qv::digits_at(r.at(rh::CYAKFUK), 2) ? r.number(rh::CYAKFUK) : 0;
-    if (r.blank(rh::CYAKFUK) || incident == 36 || incident == 37)
-        chakujun = static_cast<unsigned char>(ZUtil::getnum(r.at(rh::CYAKJUN), 2));
+    chakujun = static_cast<unsigned char>(finishing_place(r));
     if (incident >= 31 && incident <= 35)
         chakutext = ZUtil::getcyakumark(r.at(rh::CYAKFUK));
     else if (chakujun)

@@ -183,6 +183,15 @@ void set_row_rates(int *row)
     row[8] = rate_num(row[2], runs);
 }
 
+int finishing_place(ConstRecord run)
+{
+    using rh = base::rec::racerhrec;
+    int incident = digits_at(run.at(rh::CYAKFUK), 2) ? run.number(rh::CYAKFUK) : 0;
+    if (run.blank(rh::CYAKFUK) || incident == 36 || incident == 37)
+        return ZUtil::getnum(run.at(rh::CYAKJUN), 2);
+    return 0;
+}
+
 int finish_index(int place, const std::string &mark)
 {
     if (place >= 1 && place <= 3)
@@ -226,6 +235,8 @@ Payout payout_entry(ConstRecord r, Field f)
 }
 
 std::string number_text(bool present, int value) { return present && value > 0 ? std::to_string(value) : ""; }
+
+std::string prize_text(int yen) { return yen > 0 ? ZUtil::getyen(static_cast<unsigned>(yen), 1) : ""; }
 
 void note_lookup_failure(ZHorseDB *db)
 {

@@ -120,6 +120,9 @@ inline int row_runs(const int *row) { return row[0] + row[1] + row[2] + row[3]; 
 // The four rates of a count row after its counts: 連対率, 勝率, 複勝率,
 // ２着率, ３着率 into row[4] to row[8].
 void set_row_rates(int *row);
+// The finishing place of a runner result (racerhrec): CYAKJUN when the run
+// has no incident or was demoted (36) or dead-heated (37), else 0.
+int finishing_place(ConstRecord run);
 // Where a run counts in the totals: 0, 1, 2 for the first three places, 3
 // for any other; -1 for a run without a place marked "消" or "外"
 // (scratched, excluded), which counts nowhere.
@@ -172,6 +175,20 @@ std::string number_text(bool present, int value);
 
 // Notes a failed lookup (null block) on the database object, when there is one.
 void note_lookup_failure(ZHorseDB *db);
+
+// The first record of layout L of a lookup's block, which `held` keeps; null
+// when the block holds none. A null block (a failed lookup) notes the failure.
+template <class L> const char *first_record(ZHorseDB *db, void *block, Block &held)
+{
+    held.reset(block);
+    if (!held)
+        note_lookup_failure(db);
+    Records<const L> records(held);
+    return records.empty() ? nullptr : records[0].data();
+}
+
+// A prize in yen as a yen text, "" for none.
+std::string prize_text(int yen);
 
 } // namespace qv::model
 

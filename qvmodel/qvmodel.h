@@ -52,6 +52,7 @@
 #include "ZDimSire.h"
 #include "ZTimeRecord.h"
 #include "ZSeiseki.h"
+#include "ZDenma.h"
 
 #endif
 
