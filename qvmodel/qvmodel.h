@@ -82,3 +82,10 @@
 #include "ZSearchSeiseki.h"
 #include "ZSearchSire.h"
 #include "ZSearchStable.h"
+
+// The result totals and the totals over a race list.
+#include "ZResultTotalRec.h"
+#include "ZResultTotalRaceHorse.h"
+#include "ZResultTotalHorse.h"
+#include "ZResultTotal.h"
+#include "ZRaceTotalEx.h"

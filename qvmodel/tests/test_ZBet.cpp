@@ -2,7 +2,7 @@
 // the tickets of a race from the store (added, deleted, written and
 // reloaded), payout estimates from the race's odds, and the race days of a
 // year with their day objects.
-#include "fixture.h"
+#include "totals_fixture.h"
 #include "qvbase/qvbase.h"
 #include "qvmodel/ZBet.h"
 #include "qvmodel/ZDayDenma.h"
@@ -17,10 +17,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-// qvbase's test hook: the right to write the user files without holding the
-// single-instance lock (parallel tests cannot all hold it).
-extern "C" void qvb_test_set_writer(int writer);
 
 namespace {
 

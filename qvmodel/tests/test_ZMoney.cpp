@@ -2,7 +2,7 @@
 // race lines of each bet type and of all types, the day, month, meeting,
 // bet-type and hit views, the graphs by date and by month, the year totals
 // and the race texts of the lines.
-#include "fixture.h"
+#include "totals_fixture.h"
 #include "qvbase/qvbase.h"
 #include "qvmodel/ZHaito.h"
 #include "qvmodel/ZMoney.h"
@@ -10,45 +10,27 @@
 #include <string>
 #include <vector>
 
-extern "C" void qvb_test_set_writer(int writer); // qvbase's test hook
-
 namespace {
-
-using qv::test::insert_row;
-using qv::test::lit;
 
 // One race result with its payouts (entries of the result record's form).
 struct RaceRow {
     const char *code, *kai, *kaisai, *name, *nseigen, *jyoken, *grade;
-    std::vector<std::pair<const char *, const char *>> payouts;
+    qv::test::Columns payouts;
 };
 
 void add_race(const RaceRow &r)
 {
-    std::string code = r.code;
-    std::vector<std::pair<const char *, std::string>> cols = {{"RACECD", lit(code)},
-                                                              {"NE", code.substr(2, 4)},
-                                                              {"GA", code.substr(6, 2)},
-                                                              {"HI", code.substr(8, 2)},
-                                                              {"KAI", lit(r.kai)},
-                                                              {"BASYOCD", lit(code.substr(0, 2))},
-                                                              {"KAISAI", lit(r.kaisai)},
-                                                              {"RACE", lit(code.substr(10))},
-                                                              {"NSEIGEN", lit(r.nseigen)},
-                                                              {"JYOKEN1", lit(r.jyoken)},
-                                                              {"TOKU15", lit(r.name)},
-                                                              {"GRADE", lit(r.grade)},
-                                                              {"TOSU", "12"},
-                                                              {"NEGAHI", code.substr(2, 8)},
-                                                              {"MKDATE", code.substr(2, 8)}};
+    using qv::test::lit;
+    qv::test::Columns cols = {{"KAI", lit(r.kai)},
+                              {"KAISAI", lit(r.kaisai)},
+                              {"NSEIGEN", lit(r.nseigen)},
+                              {"JYOKEN1", lit(r.jyoken)},
+                              {"TOKU15", lit(r.name)},
+                              {"GRADE", lit(r.grade)},
+                              {"TOSU", "12"}};
     for (const auto &p : r.payouts)
         cols.emplace_back(p.first, lit(p.second));
-    std::string names, values;
-    for (const auto &c : cols) {
-        names += (names.empty() ? "" : ", ") + std::string(c.first);
-        values += (values.empty() ? "" : ", ") + c.second;
-    }
-    qv::test::exec("insert into QVSEI1 (" + names + ") values (" + values + ")");
+    qv::test::add_race(r.code, cols);
 }
 
 // A stored ticket: race code, type digit, numbers, amount.
