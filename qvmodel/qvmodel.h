@@ -54,20 +54,8 @@
 #include "ZSeiseki.h"
 #include "ZDenma.h"
 
-#endif
-
-// The ticket book and the betting balance.
-#include "ZBetRec.h"
-#include "ZBetDate.h"
-#include "ZBet.h"
-#include "ZHaito.h"
-#include "ZMoneyGraph.h"
-#include "ZMoneyRecord.h"
-#include "ZMoney.h"
-
 // The search classes: one search object per entity kind, turning conditions
-// into result rows, and the drill-down between their results. Each header
-// has its own guard.
+// into result rows, and the drill-down between their results.
 #include "ZSearchDenma.h"
 #include "ZSearchDetailRace.h"
 #include "ZSearchDimSire.h"
@@ -83,9 +71,20 @@
 #include "ZSearchSire.h"
 #include "ZSearchStable.h"
 
+// The ticket book and the betting balance.
+#include "ZBetRec.h"
+#include "ZBetDate.h"
+#include "ZBet.h"
+#include "ZHaito.h"
+#include "ZMoneyGraph.h"
+#include "ZMoneyRecord.h"
+#include "ZMoney.h"
+
 // The result totals and the totals over a race list.
 #include "ZResultTotalRec.h"
 #include "ZResultTotalRaceHorse.h"
 #include "ZResultTotalHorse.h"
 #include "ZResultTotal.h"
 #include "ZRaceTotalEx.h"
+
+#endif
