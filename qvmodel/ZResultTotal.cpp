@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdint>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -533,6 +535,10 @@ void ZResultTotal::gethashcode(const ZResultTotalRaceHorse &run, int g, std::str
 int ZResultTotal::total_hash(int g)
 {
     std::map<std::string, ZResultTotalRec> groups;
+    // The distance and course names are texts made of a few numbers of the
+    // run: each is made once per value, not once per run.
+    std::unordered_map<std::int64_t, ZResultTotalRec *> by_value;
+    const bool valued = g == 5 || g == 6;
     const int n = static_cast<int>(runs.size());
     std::string key, name, code;
     int kind = 0;
@@ -544,9 +550,21 @@ int ZResultTotal::total_hash(int g)
         const ZResultTotalRaceHorse &run = runs[static_cast<std::size_t>(k - 1)];
         if (run.filtered)
             continue;
+        std::int64_t value = 0;
+        if (valued) {
+            value =
+                (static_cast<std::int64_t>(g == 6 ? place_of(run.racecode) : 0) * 3 + run.sibada) * 65536 + run.kyori;
+            value = value * 256 + (g == 6 ? static_cast<unsigned char>(run.utisoto) : 0);
+            if (auto it = by_value.find(value); it != by_value.end()) {
+                addresult(*it->second, run);
+                continue;
+            }
+        }
         gethashcode(run, g, key, name, kind, code);
         if (auto it = groups.find(key); it != groups.end()) {
             addresult(it->second, run);
+            if (valued)
+                by_value.emplace(value, &it->second);
             continue;
         }
         ZResultTotalRec row;
@@ -554,8 +572,11 @@ int ZResultTotal::total_hash(int g)
         row.kind = kind;
         row.code = code;
         // A group is made by its first counted run.
-        if (addresult(row, run) == 0)
-            groups.emplace(key, std::move(row));
+        if (addresult(row, run) == 0) {
+            ZResultTotalRec &made = groups.emplace(key, std::move(row)).first->second;
+            if (valued)
+                by_value.emplace(value, &made);
+        }
     }
     rows.reserve(groups.size());
     for (auto &[k, row] : groups)

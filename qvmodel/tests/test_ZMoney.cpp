@@ -6,6 +6,7 @@
 #include "qvbase/qvbase.h"
 #include "qvmodel/ZHaito.h"
 #include "qvmodel/ZMoney.h"
+#include "qvmodel/ZUtil.h"
 
 #include <string>
 #include <vector>
@@ -277,6 +278,29 @@ TEST_F(Balance, AYearWithoutTicketsAndAStoreWithoutAList)
     EXPECT_EQ(m.exec(2002), -1);
     EXPECT_EQ(m.buytotal, "1000円") << "nothing changes";
     EXPECT_EQ(m.getrecordcount(0, 0), 6);
+}
+
+TEST_F(Balance, StakesPastAnIntAreSummedIn64Bits)
+{
+    // 22,000 tickets of 9,999 units on one race and type: 2,199,780,000 tens
+    // of yen, more than an int holds.
+    for (int i = 0; i < 22000; ++i)
+        add_ticket(kB, '0', 2, 0, 0, 9999);
+    ZMoney m(&db);
+    ASSERT_EQ(m.exec(2002), 0);
+    ASSERT_EQ(m.getrecordcount(0, 1), 3);
+    const ZMoneyRecord &line = *m.getrecord(0, 1, 1);
+    EXPECT_EQ(line.racecode, kB);
+    EXPECT_EQ(line.buy, 2199780030LL) << "with the 3 units of the fixture";
+    EXPECT_DOUBLE_EQ(line.shushi, -2199780030.0);
+    EXPECT_EQ(line.kaishuritsu, 0);
+    EXPECT_EQ(m.getrecord(4, 1, 0)->buy, 2199780050LL) << "the three win lines";
+    std::int64_t days = 0;
+    for (int i = 0; i < m.getrecordcount(1, 0); ++i)
+        days += m.getrecord(1, 0, i)->buy;
+    EXPECT_EQ(days, 2199780100LL) << "the days of the year";
+    EXPECT_EQ(m.buytotal, ZUtil::getyen(2199780100u, 10));
+    EXPECT_EQ(m.kaishuritsu, 0);
 }
 
 } // namespace

@@ -1,8 +1,14 @@
-// Records of any content in the totals and the balance: runner records as
-// runs counted in every category, race results as payout tables. Nothing is
-// read outside a record and nothing undefined is computed (this test also
-// runs under AddressSanitizer and UBSan).
+// Records of any content in the totals, the ticket book and the balance:
+// runner records as runs counted in every category, race results as payout
+// tables, stored tickets in the book and in the balance of their year.
+// Nothing is read outside a record and nothing undefined is computed (this
+// test also runs under AddressSanitizer and UBSan).
+#include "hostile_fixture.h"
+#include "totals_fixture.h"
+#include "qvmodel/ZBet.h"
 #include "qvmodel/ZHaito.h"
+#include "qvmodel/ZMoney.h"
+#include "qvmodel/ZRaceList.h"
 #include "qvmodel/ZResultTotal.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +20,9 @@
 namespace {
 
 namespace rec = qv::base::rec;
+using qv::test::Rec;
 
-// Records of a size filled four ways: random bytes, '9', blanks, zero bytes.
-std::vector<std::string> fillings(int size, std::uint32_t seed)
-{
-    std::string random(static_cast<std::size_t>(size), ' ');
-    for (char &c : random) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(seed >> 24);
-    }
-    return {random, std::string(static_cast<std::size_t>(size), '9'), std::string(static_cast<std::size_t>(size), ' '),
-            std::string(static_cast<std::size_t>(size), '\0')};
-}
+using qv::test::fillings;
 
 // Takes runs of records directly.
 class Runs : public ZResultTotal {
@@ -81,6 +78,90 @@ TEST(HostileTotals, PayoutTablesOfAnyRaceResult)
                 EXPECT_GE(h.payout(type, h.tansho[0][0]), 0);
             EXPECT_EQ(h.code[12], '\0');
         }
+}
+
+// Takes ticket records directly, past the store's checks.
+class AnyTickets : public ZMoney {
+public:
+    using ZMoney::ZMoney;
+    void run(const std::vector<std::string> &tickets)
+    {
+        qv::Block block = qv::Block::alloc(rec::buyticketrec::kSize, static_cast<int>(tickets.size()));
+        for (std::size_t i = 0; i < tickets.size(); ++i)
+            std::copy(tickets[i].begin(), tickets[i].end(), block.record(static_cast<int>(i)));
+        const auto *first = reinterpret_cast<const _tagBUYTICKETREC *>(block.record(0));
+        Payouts cache;
+        setgraph(first, block.count(), cache);
+        setrec(first, block.count(), cache);
+    }
+};
+
+class HostileTickets : public qv::test::Installation {
+protected:
+    void SetUp() override
+    {
+        qv::test::Installation::SetUp();
+        open();
+        qvb_test_set_writer(1);
+    }
+    void TearDown() override
+    {
+        qvb_test_set_writer(0);
+        qv::test::Installation::TearDown();
+    }
+};
+
+TEST_F(HostileTickets, TicketsOfAnyContentInTheBookAndTheBalance)
+{
+    using qv::test::lit;
+    const std::string code = "052002120811";
+    qv::test::add_race(code, {{"KAI", lit("05")},
+                              {"KAISAI", lit("04")},
+                              {"TOKU15", lit("\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81\x81")},
+                              {"JYOKEN1", lit("99999")},
+                              {"TOSU", "18"},
+                              {"THAI1", lit("05000350")},
+                              {"HHAI1", lit("99999999")},
+                              {"UHAI1", lit("99999999999999")},
+                              {"TRENHAI1", lit("9999999999999999")}});
+    // Tickets of that race and of codes of any content, their other bytes of
+    // any content too: as the balance reads them and as the store hands them
+    // to the book.
+    std::vector<std::string> tickets;
+    for (std::uint32_t seed = 1; seed < 40; ++seed)
+        for (std::string &t : fillings(rec::buyticketrec::kSize, seed)) {
+            if (seed % 2) {
+                t.replace(12, 12, code);
+                t[24] = static_cast<char>('0' + seed % 7);
+            }
+            tickets.push_back(t);
+            _tagBUYTICKETREC stored;
+            std::copy(t.begin(), t.end(), stored.bytes);
+            std::copy(code.begin(), code.end(), stored.bytes + 12);
+            std::copy(code.begin() + 2, code.begin() + 10, stored.bytes + 4);
+            stored.bytes[24] = static_cast<char>('0' + seed % 7);
+            add_buy_ticket(&stored);
+        }
+    AnyTickets balance(&db);
+    balance.run(tickets);
+    EXPECT_GT(balance.getrecordcount(0, 0), 0);
+    for (int view = 0; view < 6; ++view)
+        for (int series = 0; series < 8; ++series)
+            for (int i = 0; i < balance.getrecordcount(view, series); ++i)
+                EXPECT_EQ(balance.getrecord(view, series, i)->shushi,
+                          balance.getrecord(view, series, i)->pay - balance.getrecord(view, series, i)->buy);
+    ZMoney year(&db);
+    EXPECT_EQ(year.exec(2002), 0);
+
+    ZBet book(&db);
+    Rec<rec::racermrec> row{{rec::racermrec::RACECD, code}, {rec::racermrec::NE, "2002"}, {rec::racermrec::TOSU, "18"}};
+    ZRaceList race(nullptr, row.as<_tagRACERMREC>(), false);
+    EXPECT_GT(book.search_record(&race), 0);
+    for (int i = 0; i < book.getrecordcount(); ++i) {
+        int low = 0, high = 0;
+        book.calc_yosou(&race, book.getrecord(i), &low, &high);
+        book.check_record(&race, book.getrecord(i));
+    }
 }
 
 } // namespace
