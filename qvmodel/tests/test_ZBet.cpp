@@ -97,19 +97,12 @@ TEST(BetBook, OrderOfTickets)
     EXPECT_FALSE(ticket(3, 1, 2) == ticket(3, 1, 2, 0, 2));
 }
 
-class Book : public qv::test::Installation {
+class Book : public qv::test::TicketInstallation {
 protected:
-    void SetUp() override
-    {
-        qv::test::Installation::SetUp();
-        open();
-        qvb_test_set_writer(1);
-    }
     void TearDown() override
     {
-        qvb_test_set_writer(0);
         set_patpath("");
-        qv::test::Installation::TearDown();
+        qv::test::TicketInstallation::TearDown();
     }
     // The stored tickets of the race, as the store holds them.
     std::vector<std::string> stored(const char *code = kRace)
@@ -278,21 +271,19 @@ TEST_F(Book, PayoutEstimatesFromTheOdds)
 
 // A generated season of two days with two meetings each; the first day is
 // registered whole, the second with its race cards only.
-class BookDays : public qv::test::Installation {
+class BookDays : public qv::test::TicketInstallation {
 protected:
     qv::datagen::Season season;
 
     void SetUp() override
     {
-        qv::test::Installation::SetUp();
+        qv::test::TicketInstallation::SetUp();
         qv::datagen::SeasonOptions o;
         o.seed = 5;
         o.year = 2002;
         o.race_days = 2;
         o.meetings_per_day = 2;
         season = qv::datagen::make_season(o);
-        open();
-        qvb_test_set_writer(1);
         qv::datagen::SeasonFileOptions f;
         f.per_day = true;
         f.kinds = {5, 12, 4, 8};
@@ -306,11 +297,6 @@ protected:
                 ASSERT_EQ(QVB_register(kind, (day + name).c_str(), nullptr, nullptr), 0) << day << name;
         }
         QVB_commit(1);
-    }
-    void TearDown() override
-    {
-        qvb_test_set_writer(0);
-        qv::test::Installation::TearDown();
     }
 };
 

@@ -49,13 +49,11 @@ constexpr const char *kB = "042002060102"; // 東京, unnamed
 constexpr const char *kC = "002002060211"; // 京都
 constexpr const char *kD = "052002031005"; // 中山, March
 
-class Balance : public qv::test::Installation {
+class Balance : public qv::test::TicketInstallation {
 protected:
     void SetUp() override
     {
-        qv::test::Installation::SetUp();
-        open();
-        qvb_test_set_writer(1);
+        qv::test::TicketInstallation::SetUp();
         add_race({kA,
                   "03",
                   "01",
@@ -81,11 +79,6 @@ protected:
         add_ticket(kD, '6', 1, 2, 3, 1);             // trio without a payout
         add_ticket("042002060112", '0', 1, 0, 0, 5); // a race without a result
         add_ticket("042003060101", '0', 1, 0, 0, 5); // another year
-    }
-    void TearDown() override
-    {
-        qvb_test_set_writer(0);
-        qv::test::Installation::TearDown();
     }
 };
 

@@ -96,20 +96,7 @@ public:
     }
 };
 
-class HostileTickets : public qv::test::Installation {
-protected:
-    void SetUp() override
-    {
-        qv::test::Installation::SetUp();
-        open();
-        qvb_test_set_writer(1);
-    }
-    void TearDown() override
-    {
-        qvb_test_set_writer(0);
-        qv::test::Installation::TearDown();
-    }
-};
+class HostileTickets : public qv::test::TicketInstallation {};
 
 TEST_F(HostileTickets, TicketsOfAnyContentInTheBookAndTheBalance)
 {

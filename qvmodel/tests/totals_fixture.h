@@ -1,7 +1,7 @@
 // Small fixtures of the totals and balance tests: race results and their
 // runners stored straight into the result tables (only the columns a test
-// names, the race key columns filled from the race code), and qvbase's test
-// hook for the right to write the user files.
+// names, the race key columns filled from the race code), and an opened
+// installation with the right to write the user files.
 #ifndef QVMODEL_TESTS_TOTALS_FIXTURE_H
 #define QVMODEL_TESTS_TOTALS_FIXTURE_H
 
@@ -33,6 +33,23 @@ inline void add_runner(const std::string &code, const Columns &columns)
 {
     add_result_row("QVSEI2", code, with({{"DATAFLG", lit("1")}}, columns));
 }
+
+// A fresh installation, opened, with the right to write the user files (the
+// ticket store).
+class TicketInstallation : public Installation {
+protected:
+    void SetUp() override
+    {
+        Installation::SetUp();
+        open();
+        qvb_test_set_writer(1);
+    }
+    void TearDown() override
+    {
+        qvb_test_set_writer(0);
+        Installation::TearDown();
+    }
+};
 
 } // namespace qv::test
 
