@@ -71,4 +71,20 @@
 #include "ZSearchSire.h"
 #include "ZSearchStable.h"
 
+// The ticket book and the betting balance.
+#include "ZBetRec.h"
+#include "ZBetDate.h"
+#include "ZBet.h"
+#include "ZHaito.h"
+#include "ZMoneyGraph.h"
+#include "ZMoneyRecord.h"
+#include "ZMoney.h"
+
+// The result totals and the totals over a race list.
+#include "ZResultTotalRec.h"
+#include "ZResultTotalRaceHorse.h"
+#include "ZResultTotalHorse.h"
+#include "ZResultTotal.h"
+#include "ZRaceTotalEx.h"
+
 #endif
