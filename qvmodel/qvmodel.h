@@ -55,3 +55,10 @@
 #include "ZDenma.h"
 
 #endif
+
+// The prediction engine (after the guard, appended: each header has its own).
+#include "ZTheory.h"
+#include "ZTheories.h"
+#include "ZThItem.h"
+#include "ZHaitoInfo.h"
+#include "ZTheoryResult.h"
