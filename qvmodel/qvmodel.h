@@ -62,3 +62,8 @@
 #include "ZThItem.h"
 #include "ZHaitoInfo.h"
 #include "ZTheoryResult.h"
+#include "ZTheoryHorseRaceHorse.h"
+#include "ZTheorySireRaceHorse.h"
+#include "ZTheoryJockeyRaceHorse.h"
+#include "ZTheoryStableRaceHorse.h"
+#include "ZCalcTheory.h"

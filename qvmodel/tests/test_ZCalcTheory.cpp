@@ -1,0 +1,606 @@
+// The per-race calculator over a scratch installation: finding the race as a
+// result, a race card or a special registration, the runner table, the
+// assumed conditions, the run order of the items with their list loads, the
+// ranking rule, allrank, the registered item calculators and the example
+// items, and a prediction of every real race.
+#include "fixture.h"
+#include "qvmodel/ZCalcTheory.h"
+#include "qvmodel/ZTheories.h"
+#include "qvmodel/ZTheory.h"
+
+#include "tools/datagen/datagen.h"
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qv::test::insert_row;
+using qv::test::lit;
+
+constexpr const char *kRace = "052002120811"; // 2002-12-08 中山 11R
+constexpr const char *kPast1 = "052002110311"; // 2002-11-03 中山
+constexpr const char *kPast2 = "042002080411"; // 2002-08-04 東京
+constexpr const char *kPast3 = "052001100711"; // 2001-10-07 中山, more than 12 months before
+
+// The protected parts, for the tests.
+class Calc : public ZCalcTheory {
+public:
+    explicit Calc(ZHorseDB *db) : ZCalcTheory(db) {}
+    using ZCalcTheory::baba;
+    using ZCalcTheory::card;
+    using ZCalcTheory::coursetype;
+    using ZCalcTheory::distance;
+    using ZCalcTheory::horsecount;
+    using ZCalcTheory::horseloaded;
+    using ZCalcTheory::jockeyloaded;
+    using ZCalcTheory::mark;
+    using ZCalcTheory::pace;
+    using ZCalcTheory::racedate;
+    using ZCalcTheory::raceclass;
+    using ZCalcTheory::rating;
+    using ZCalcTheory::sectotime;
+    using ZCalcTheory::setrank;
+    using ZCalcTheory::stablename;
+    using ZCalcTheory::training;
+    using ZCalcTheory::umaban;
+
+    // The registration tables.
+    static std::vector<std::pair<int, int>> registrations(int range)
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const ItemEntry &e : range == 0 ? items_1_29() : range == 1 ? items_30_65() : items_66_101())
+            out.emplace_back(e.no, e.params);
+        return out;
+    }
+    static int p1flag() { return kP1; }
+    static int p2flag() { return kP2; }
+};
+
+// A calculator that records what it is asked: the items it runs (number and
+// parameter 2) and where the lists are dropped (-1).
+class Recording : public Calc {
+public:
+    using Calc::Calc;
+    std::vector<std::pair<int, int>> log;
+
+protected:
+    int calc(ZTheory *theory, int index, int *ranks, bool ranksonly) override
+    {
+        log.emplace_back(theory->getitemno(index), theory->getitemparam(index, 1));
+        return ZCalcTheory::calc(theory, index, ranks, ranksonly);
+    }
+    void deletevector() override
+    {
+        log.emplace_back(-1, 0);
+        ZCalcTheory::deletevector();
+    }
+};
+
+ZTheory theory_of(std::initializer_list<_tagTHITEM> items)
+{
+    ZTheory t;
+    t.settitle("試験");
+    for (const _tagTHITEM &i : items)
+        t.additem(i.no, i.value, i.param1, i.param2);
+    return t;
+}
+
+// ---- Without a race ---------------------------------------------------------------------------
+
+TEST(Ranking, SetRankOverAGroupOfValues)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> values;
+        std::vector<bool> has;
+        std::vector<int> marks;
+        bool higher;
+        std::vector<int> ranks;
+    } cases[] = {
+        {"higher is better", {5, 7, 7, 2}, {1, 1, 1, 1}, {0, 0, 0, 0}, true, {3, 1, 1, 4}},
+        {"lower is better", {5, 7, 7, 2}, {1, 1, 1, 1}, {0, 0, 0, 0}, false, {2, 3, 3, 1}},
+        {"ties skip the next rank", {9, 9, 7}, {1, 1, 1}, {0, 0, 0}, true, {1, 1, 3}},
+        {"no value, no rank", {5, 7, 9}, {1, 1, 0}, {0, 0, 0}, true, {2, 1, 0}},
+        {"the exclusion mark gets no rank and is not counted", {5, 7, 9, 1}, {1, 1, 1, 1}, {1, 2, 10, 3}, true,
+         {2, 1, 0, 3}},
+    };
+    for (const Case &c : cases) {
+        auto calc = std::make_unique<Calc>(nullptr);
+        int n = static_cast<int>(c.values.size());
+        bool has[4];
+        for (int i = 0; i < n; ++i) {
+            has[i] = c.has[static_cast<std::size_t>(i)];
+            calc->mark[i] = static_cast<unsigned char>(c.marks[static_cast<std::size_t>(i)]);
+        }
+        int ranks[4] = {-1, -1, -1, -1};
+        calc->setrank(n, c.higher, has, c.values.data(), ranks);
+        EXPECT_EQ(std::vector<int>(ranks, ranks + n), c.ranks) << c.name;
+    }
+}
+
+TEST(Ranking, TimesAsMinutesSecondsAndTenths)
+{
+    auto calc = std::make_unique<Calc>(nullptr);
+    EXPECT_EQ(calc->sectotime(834), 1234);
+    EXPECT_EQ(calc->sectotime(600), 1000);
+    EXPECT_EQ(calc->sectotime(0), 0);
+}
+
+// Each registered item takes the parameters its catalogue row names, lies in
+// its source's range and is registered once.
+TEST(Registration, TablesFollowTheCatalogue)
+{
+    const int ranges[3][2] = {{1, 29}, {30, 65}, {66, 101}};
+    std::set<int> seen;
+    for (int k = 0; k < 3; ++k) {
+        for (auto [no, params] : Calc::registrations(k)) {
+            EXPECT_GE(no, ranges[k][0]);
+            EXPECT_LE(no, ranges[k][1]);
+            EXPECT_TRUE(seen.insert(no).second) << "item " << no << " registered twice";
+            int kind1, kind2;
+            ZTheories::getparams(ZTheories::getitemofst(no), kind1, kind2);
+            EXPECT_EQ((params & Calc::p1flag()) != 0, kind1 != 0) << "parameter 1 of item " << no;
+            EXPECT_EQ((params & Calc::p2flag()) != 0, kind2 != 0) << "parameter 2 of item " << no;
+        }
+    }
+    EXPECT_FALSE(seen.empty());
+}
+
+// ---- Races of a scratch installation -----------------------------------------------------------
+
+class Races : public qv::test::Installation {
+protected:
+    void SetUp() override
+    {
+        qv::test::Installation::SetUp();
+        open();
+    }
+
+    struct Run {
+        const char *code;
+        int runner; // 0 to 3: the horse, jockey, stable and sire of that runner
+        const char *place;
+        const char *jyoken = "05000";
+        int umaban = 0; // 0: runner + 1
+        const char *byoso = " ";
+    };
+    static std::string horse(int runner) { return "000000" + std::to_string(runner + 1); }
+    static std::string jockey(int runner) { return "0000" + std::to_string(runner + 1); }
+    static std::string stable(int runner) { return runner < 2 ? "01001" : "01002"; }
+    static std::string sire(int runner) { return runner == 1 ? "0200002" : runner == 3 ? "" : "0200001"; }
+    static std::string digits(const char *code, int off, int n) { return std::string(code + off, n); }
+
+    // One runner result, which is also a past run of its horse, jockey,
+    // stable and sire.
+    static void run(const Run &r)
+    {
+        int number = r.umaban ? r.umaban : r.runner + 1;
+        insert_row("QVSEI2", {{"DATAFLG", lit("1")},
+                              {"RACECD", lit(r.code)},
+                              {"UMACD", lit(horse(r.runner))},
+                              {"NE", digits(r.code, 2, 4)},
+                              {"GA", std::to_string(std::stoi(digits(r.code, 6, 2)))},
+                              {"HI", std::to_string(std::stoi(digits(r.code, 8, 2)))},
+                              {"KAI", lit("05")},
+                              {"BASYOCD", lit(digits(r.code, 0, 2))},
+                              {"KAISAI", lit("08")},
+                              {"RACE", lit(digits(r.code, 10, 2))},
+                              {"HIRSYO", lit("0")},
+                              {"NSEIGEN", lit("3")},
+                              {"JYOKEN1", lit(r.jyoken)},
+                              {"GRADE", lit(" ")},
+                              {"SHIBADA", lit("1")},
+                              {"KYORI", "1600"},
+                              {"TOSU", "4"},
+                              {"BABA", lit("2")},
+                              {"WAKBAN", std::to_string((number + 1) / 2)},
+                              {"UMABAN", std::to_string(number)},
+                              {"KBAMEI", lit("馬" + horse(r.runner))},
+                              {"KINRYO", "550"},
+                              {"BKISYCD", lit(jockey(r.runner))},
+                              {"BKISYU", lit("騎手" + std::to_string(r.runner + 1))},
+                              {"BKYUSCD", lit(stable(r.runner))},
+                              {"BKYUSYA", lit(r.runner < 2 ? "厩舎Ａ" : "厩舎Ｂ")},
+                              {"BYOSO", lit(r.byoso)},
+                              {"TKYAJIR", lit(r.runner == 0 ? "4" : " ")},
+                              {"CYAKJUN", lit(r.place)},
+                              {"SYUBOCD", lit(sire(r.runner))},
+                              {"NEGAHI", digits(r.code, 2, 8)}});
+    }
+    static void result(const char *code, int tosu, const char *jyoken = "05000")
+    {
+        insert_row("QVSEI1", {{"RACECD", lit(code)},
+                              {"NE", digits(code, 2, 4)},
+                              {"GA", std::to_string(std::stoi(digits(code, 6, 2)))},
+                              {"HI", std::to_string(std::stoi(digits(code, 8, 2)))},
+                              {"KAI", lit("05")},
+                              {"BASYOCD", lit(digits(code, 0, 2))},
+                              {"KAISAI", lit("08")},
+                              {"RACE", lit(digits(code, 10, 2))},
+                              {"TOKU15", lit("師走特別")},
+                              {"NSEIGEN", lit("3")},
+                              {"JYOKEN1", lit(jyoken)},
+                              {"GRADE", lit(" ")},
+                              {"SHIBADA", lit("1")},
+                              {"USA", lit("0")},
+                              {"KYORI", "1600"},
+                              {"CRTIME", lit("1325")},
+                              {"TOSU", std::to_string(tosu)},
+                              {"PACE", lit("1")},
+                              {"BABA", lit("2")},
+                              {"THAI1", lit("01000230")},
+                              {"UHAI1", lit("01020001230001")},
+                              {"NEGAHI", digits(code, 2, 8)}});
+    }
+    static void card(const char *table, const char *code, int tosu)
+    {
+        insert_row(table, {{"RACECD", lit(code)},
+                           {"NE", digits(code, 2, 4)},
+                           {"GA", std::to_string(std::stoi(digits(code, 6, 2)))},
+                           {"HI", std::to_string(std::stoi(digits(code, 8, 2)))},
+                           {"KAI", lit("05")},
+                           {"BASYOCD", lit(digits(code, 0, 2))},
+                           {"KAISAI", lit("08")},
+                           {"RACE", lit(digits(code, 10, 2))},
+                           {"NSEIGEN", lit("3")},
+                           {"JYOKEN1", lit("00004")},
+                           {"GRADE", lit("2")},
+                           {"SHIBADA", lit("0")},
+                           {"USA", lit("1")},
+                           {"KYORI", "2000"},
+                           {"TOSU", std::to_string(tosu)}});
+    }
+    static void card_runner(const char *table, const char *code, int runner, const char *rating = "",
+                            const char *byoso = " ")
+    {
+        insert_row(table, {{"RACECD", lit(code)},
+                           {"UMACD", lit(horse(runner % 4))},
+                           {"WAKBAN", std::to_string(runner / 2 + 1)},
+                           {"UMABAN", std::to_string(runner + 1)},
+                           {"KBAMEI", lit("馬" + horse(runner % 4))},
+                           {"KINRYO", "560"},
+                           {"BKISYCD", lit(jockey(runner % 4))},
+                           {"BKISYU", lit("騎手")},
+                           {"BKYUSCD", lit(stable(runner % 4))},
+                           {"KYUSYA", lit("厩舎名")},
+                           {"BYOSO", lit(byoso)},
+                           {"TKYAJIR2", lit(runner == 0 ? "3" : " ")},
+                           {"RATING", lit(rating)}});
+    }
+    static void horses()
+    {
+        for (int r = 0; r < 3; ++r)
+            insert_row("QVHORSE", {{"UMACD", lit(horse(r))},
+                                   {"KBAMEI", lit("馬" + horse(r))},
+                                   {"SYUBOCD", lit(sire(r))},
+                                   {"FNAME", lit(r == 1 ? "父二" : "父一")}});
+    }
+    // The race of four runners with their past runs (see the items' tests).
+    static void season()
+    {
+        result(kRace, 4);
+        const char *today[4] = {"02", "03", "04", "01"}; // on the race date: never counted
+        for (int r = 0; r < 4; ++r)
+            run({kRace, r, today[r]});
+        run({kPast1, 0, "01"});
+        run({kPast3, 0, "03"});
+        run({kPast2, 1, "01", "16000"});
+        run({kPast1, 2, "02"});
+        run({kPast2, 2, "02", "16000"});
+        run({kPast3, 2, "00"});
+        horses();
+    }
+    std::vector<int> ranks(ZCalcTheory &c, int item) const
+    {
+        ZTheoryResult *r = c.getresult();
+        return std::vector<int>(r->itemrank[item], r->itemrank[item] + r->horsecount);
+    }
+    std::vector<std::string> texts(ZCalcTheory &c, int item, int column) const
+    {
+        ZTheoryResult *r = c.getresult();
+        std::vector<std::string> out;
+        for (int i = 0; i < r->horsecount; ++i)
+            out.push_back(r->itemtext[item][i][column]);
+        return out;
+    }
+};
+
+TEST_F(Races, ARaceResultWithItsRunners)
+{
+    season();
+    Calc c(&db);
+    ZTheory t = theory_of({{13, 100, 0, 0, 0}});
+    ASSERT_EQ(c.exec(&t, kRace, 0, 0, nullptr, false), 0);
+    EXPECT_FALSE(c.card);
+    EXPECT_EQ(c.horsecount, 4);
+    EXPECT_EQ(c.racedate, 20021208);
+    EXPECT_EQ(c.coursetype, '1');
+    EXPECT_EQ(c.distance, 1600);
+    EXPECT_EQ(c.baba, 2);
+    EXPECT_EQ(c.raceclass, 7) << "a prize limit of 5000 without a grade";
+    EXPECT_EQ(c.stablename[2], "厩舎Ｂ");
+    EXPECT_EQ(c.training[0], 4);
+
+    ZTheoryResult *r = c.getresult();
+    EXPECT_EQ(r->racecode, kRace);
+    EXPECT_EQ(r->racename, "師走特別");
+    EXPECT_EQ(r->date, "2002年12月 8日");
+    EXPECT_EQ(r->kaisai, "５回中山８日目11R");
+    EXPECT_EQ(r->kaisailine, "2002 5中8 11R");
+    EXPECT_EQ(r->course, "芝");
+    EXPECT_EQ(r->lr, "右");
+    EXPECT_EQ(r->baba, "重");
+    EXPECT_EQ(r->pace, "Ｍ");
+    EXPECT_EQ(r->recordtime, "1.32.5");
+    EXPECT_EQ(r->horsecount, 4);
+    EXPECT_EQ(r->horsecode[2], "0000003");
+    EXPECT_EQ(r->jockeycode[3], "00004");
+    EXPECT_EQ(r->umaban[3], 4);
+    EXPECT_EQ(r->haito.umacode[0], 102);
+    EXPECT_EQ(r->classcategory, 2);
+    EXPECT_EQ(r->theoryname, "試験");
+    EXPECT_EQ(r->itemname[0], "競走馬勝率");
+}
+
+TEST_F(Races, ARunnerQueryShortOfTheRunnerCountFails)
+{
+    season();
+    result("052002120810", 4);
+    for (int r = 0; r < 3; ++r)
+        run({"052002120810", r, "01"});
+    Calc c(&db);
+    ZTheory t = theory_of({{13, 100, 0, 0, 0}});
+    ASSERT_EQ(c.exec(&t, kRace, 0, 0, nullptr, false), 0);
+    EXPECT_EQ(c.exec(&t, "052002120810", 0, 0, nullptr, false), -1);
+    EXPECT_EQ(c.getresult()->racecode, kRace) << "the result keeps the last race";
+    EXPECT_EQ(c.exec(&t, "0520021208", 0, 0, nullptr, false), -1) << "a short code";
+}
+
+TEST_F(Races, MoreThanOneResultIsRefusedWithoutTryingTheCard)
+{
+    season();
+    result("052002120810", 4);
+    card("QVDEN1", "052002120800", 4);
+    Calc c(&db);
+    ZTheory t = theory_of({{13, 100, 0, 0, 0}});
+    EXPECT_EQ(c.exec(&t, "052002120800", 0, 0, nullptr, false), -1) << "race 00 gives the day's two results";
+    EXPECT_EQ(c.exec(&t, "052002120800", 1, 0, nullptr, false), -1) << "the card of race 00 has no runners";
+}
+
+TEST_F(Races, TheRaceCardWhenThereIsNoResultOrWhenAskedFor)
+{
+    season();
+    card("QVDEN1", kRace, 4);
+    card("QVDEN1", "052002120812", 2);
+    for (int r = 0; r < 4; ++r)
+        card_runner("QVDEN2", kRace, r, r == 0 ? "105" : r == 1 ? " 98" : "", r == 3 ? "9" : " ");
+    for (int r = 0; r < 2; ++r)
+        card_runner("QVDEN2", "052002120812", r);
+    Calc c(&db);
+    ZTheory t = theory_of({{79, 100, 0, 0, 0}});
+    ASSERT_EQ(c.exec(&t, "052002120812", 0, 0, nullptr, false), 0) << "no result: the card";
+    EXPECT_TRUE(c.card);
+    ASSERT_EQ(c.exec(&t, kRace, 1, 0, nullptr, false), 0) << "the card, though a result exists";
+    EXPECT_TRUE(c.card);
+    EXPECT_EQ(c.horsecount, 4);
+    EXPECT_EQ(c.coursetype, '0');
+    EXPECT_EQ(c.distance, 2000);
+    EXPECT_EQ(c.raceclass, 3) << "grade 2 (G3)";
+    EXPECT_EQ(c.training[0], 3) << "the first training arrow given";
+    EXPECT_EQ(c.mark[3], 10) << "BYOSO 9";
+    EXPECT_EQ(c.rating[0], 105);
+    ZTheoryResult *r = c.getresult();
+    EXPECT_TRUE(r->exclusion[3]);
+    EXPECT_EQ(r->rating[1], 98);
+    EXPECT_EQ(r->course, "ダ");
+    EXPECT_EQ(r->baba, "") << "a card has no going";
+    EXPECT_EQ(ranks(c, 0), (std::vector<int>{1, 2, 3, 0})) << "item 79 on a card; the excluded runner has none";
+    EXPECT_EQ(texts(c, 0, 0), (std::vector<std::string>{"10.5", " 9.8", " 0.0", " 0.0"}));
+    EXPECT_EQ(r->itemheader[0][0], "レイティング");
+
+    ASSERT_EQ(c.exec(&t, kRace, 0, 0, nullptr, false), 0);
+    EXPECT_FALSE(c.card);
+    EXPECT_EQ(ranks(c, 0), (std::vector<int>{0, 0, 0, 0})) << "a result has no ratings";
+    EXPECT_EQ(texts(c, 0, 0), (std::vector<std::string>{" 0.0", " 0.0", " 0.0", " 0.0"}));
+}
+
+TEST_F(Races, AssumedConditions)
+{
+    season();
+    card("QVDEN1", "052002120812", 2);
+    for (int r = 0; r < 2; ++r)
+        card_runner("QVDEN2", "052002120812", r);
+    Calc c(&db);
+    ZTheory t = theory_of({{13, 100, 0, 0, 0}});
+    tagZCalcInfo info{-1, 1800, 3, 2};
+    ASSERT_EQ(c.exec(&t, "052002120812", 0, 0, &info, false), 0);
+    EXPECT_EQ(c.coursetype, '0') << "the course is kept";
+    EXPECT_EQ(c.distance, 1800);
+    EXPECT_EQ(c.baba, 3);
+    EXPECT_EQ(c.pace, 2);
+    ZTheoryResult *r = c.getresult();
+    EXPECT_EQ(r->distance, 1800);
+    EXPECT_EQ(r->baba, "不");
+    EXPECT_EQ(r->pace, "Ｓ");
+    EXPECT_EQ(r->course, "ダ");
+    tagZCalcInfo jumps{2, -1, 0, 0};
+    ASSERT_EQ(c.exec(&t, "052002120812", 0, 0, &jumps, false), 0);
+    EXPECT_EQ(c.coursetype, '2');
+    EXPECT_EQ(c.distance, 2000);
+    EXPECT_EQ(c.getresult()->course, "障");
+}
+
+// A special registration names its runner count in three digits; the
+// tables hold 128 runners, and a count beyond the records is refused.
+TEST_F(Races, SpecialRegistrationsOfManyRunners)
+{
+    season();
+    struct Case {
+        const char *code;
+        int count, records, expected;
+    } cases[] = {{"052002122211", 20, 20, 0}, {"052002122210", 129, 129, -1}, {"052002122209", 12, 10, -1}};
+    for (const Case &k : cases) {
+        card("QVTOK1", k.code, k.count);
+        for (int r = 0; r < k.records; ++r)
+            card_runner("QVTOK2", k.code, r);
+    }
+    ZTheory t = theory_of({{13, 100, 0, 0, 0}});
+    for (const Case &k : cases) {
+        Calc c(&db);
+        EXPECT_EQ(c.exec(&t, k.code, 1, 1, nullptr, false), k.expected) << k.code;
+        if (k.expected == 0) {
+            EXPECT_EQ(c.horsecount, k.count);
+            EXPECT_TRUE(c.getresult()->special);
+            EXPECT_EQ(c.getresult()->horsecount, k.count);
+            EXPECT_EQ(c.umaban[19], 20);
+            unsigned char rows[1][18];
+            _tagTHITEM item{13, 100, 0, 0, 0};
+            std::string code = k.code;
+            EXPECT_EQ(c.allrank(&item, 1, code, rows), -1) << "more than 18 runners do not fit a rank row";
+        }
+    }
+}
+
+TEST_F(Races, ItemsRunByGroupThenLargerPeriodWithTheListsDroppedBetween)
+{
+    season();
+    Recording c(&db);
+    // Groups 1, 0, 1 with parameter 2 of 3, 5 and 12.
+    ZTheory t = theory_of({{24, 40, 0, 3, 0}, {8, 30, 0, 5, 0}, {24, 30, 0, 12, 0}});
+    ASSERT_EQ(c.exec(&t, kRace, 0, 0, nullptr, false), 0);
+    std::vector<std::pair<int, int>> expected = {{-1, 0}, {8, 5}, {-1, 0}, {24, 12}, {24, 3}};
+    EXPECT_EQ(c.log, expected);
+    EXPECT_TRUE(c.jockeyloaded) << "the lists stay loaded after exec";
+    // Item 8 is not built yet: no ranks, also none of an earlier race.
+    EXPECT_EQ(ranks(c, 1), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(c.getresult()->itemcolumns[1], 0);
+    // The jockey list was loaded for 12 months and item 24 of 3 months cuts its own.
+    EXPECT_EQ(ranks(c, 2), (std::vector<int>{1, 1, 3, 0}));
+    EXPECT_EQ(ranks(c, 0), (std::vector<int>{1, 0, 2, 0})) << "3 months: not the August run";
+}
+
+TEST_F(Races, TheExampleItemsOverThePastRuns)
+{
+    season();
+    Calc c(&db);
+    ZTheory t = theory_of({{13, 20, 0, 0, 0},
+                           {24, 20, 0, 12, 0},
+                           {44, 20, 0, 12, 0},
+                           {61, 20, 0, 24, 0},
+                           {92, 10, 0, 12, 0},
+                           {24, 10, 0, 24, 0}});
+    ASSERT_EQ(c.exec(&t, kRace, 0, 0, nullptr, false), 0);
+    // Item 13: 1 of 2, 1 of 1, 0 of 3 (a run without a place counts), none.
+    EXPECT_EQ(ranks(c, 0), (std::vector<int>{2, 1, 3, 0}));
+    EXPECT_EQ(texts(c, 0, 0), (std::vector<std::string>{"0.500", "1.000", "0.000", ""}));
+    EXPECT_EQ(c.getresult()->itemheader[0][0], "勝率");
+    // Item 24, 12 months: the 2001 runs are out of the period.
+    EXPECT_EQ(ranks(c, 1), (std::vector<int>{1, 1, 3, 0}));
+    // Item 24, 24 months: they are in.
+    EXPECT_EQ(texts(c, 5, 0), (std::vector<std::string>{"0.500", "1.000", "0.000", ""}));
+    // Item 44: the stable's value is shared, also by a runner without runs.
+    EXPECT_EQ(ranks(c, 2), (std::vector<int>{1, 1, 3, 3}));
+    EXPECT_EQ(texts(c, 2, 0), (std::vector<std::string>{"厩舎Ａ", "厩舎Ａ", "厩舎Ｂ", "厩舎Ｂ"}));
+    EXPECT_EQ(texts(c, 2, 1), (std::vector<std::string>{" 1.000", " 1.000", " 0.000", " 0.000"}));
+    // Item 61: the sire's progeny at 中山 placed 1, 3 and 2; the other sire's
+    // only run was at 東京; the last runner has no sire.
+    EXPECT_EQ(ranks(c, 3), (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(texts(c, 3, 0), (std::vector<std::string>{"父一", "父二", "父一", ""}));
+    EXPECT_EQ(texts(c, 3, 1), (std::vector<std::string>{" 2.0", "", " 2.0", ""}));
+    // Item 92: the runs of the race's class (prize limit 5000) only.
+    EXPECT_EQ(ranks(c, 4), (std::vector<int>{1, 0, 2, 0}));
+    ZTheoryResult *r = c.getresult();
+    EXPECT_EQ(std::vector<int>(r->scorerank, r->scorerank + 4), (std::vector<int>{1, 2, 3, 4}));
+
+    // The same items in ranks-only mode give the same ranks and no texts.
+    Calc quiet(&db);
+    ASSERT_EQ(quiet.exec(&t, kRace, 0, 0, nullptr, true), 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ranks(quiet, i), ranks(c, i)) << "item " << i;
+    EXPECT_EQ(quiet.getresult()->itemtext[0][0][0], "");
+    EXPECT_EQ(quiet.getresult()->umaban[2], 3);
+}
+
+TEST_F(Races, AllrankRanksEachItemAlone)
+{
+    season();
+    Calc c(&db);
+    _tagTHITEM items[3] = {{24, 0, 0, 3, 0}, {13, 0, 0, 0, 0}, {24, 0, 0, 12, 0}};
+    unsigned char rows[3][18];
+    std::memset(rows, 0xFF, sizeof rows);
+    std::string code = kRace;
+    ASSERT_EQ(c.allrank(items, 3, code, rows), 0);
+    EXPECT_EQ(std::vector<int>(rows[1], rows[1] + 5), (std::vector<int>{2, 1, 3, 0, 0xFF}))
+        << "bytes past the runners stay";
+    EXPECT_EQ(std::vector<int>(rows[2], rows[2] + 4), (std::vector<int>{1, 1, 3, 0}));
+    EXPECT_EQ(std::vector<int>(rows[0], rows[0] + 4), (std::vector<int>{1, 0, 2, 0}));
+    EXPECT_EQ(rows[0][17], 0xFF);
+    EXPECT_EQ(c.getresult()->horsecount, 0) << "the result is not touched";
+}
+
+// Codes carry each runner's own number: the records of this race are not
+// numbered 1..n.
+TEST_F(Races, BetsCarryTheRunnersOwnNumbers)
+{
+    result("052002120809", 4);
+    const int numbers[4] = {2, 5, 7, 9};
+    for (int r = 0; r < 4; ++r)
+        run({"052002120809", r, "01", "05000", numbers[r]});
+    run({kPast1, 1, "01"});
+    Calc c(&db);
+    ZTheory t = theory_of({{13, 100, 0, 0, 0}});
+    ASSERT_EQ(c.exec(&t, "052002120809", 0, 0, nullptr, false), 0);
+    ZTheoryOption options[5];
+    ZTheoryResult::defaultoptions(options);
+    c.setkaime(ZTheoryResult::kWin, options);
+    ZTheoryResult *r = c.getresult();
+    ASSERT_EQ(r->kaimecount, 1);
+    EXPECT_EQ(r->kaime[0], 1000005) << "the runner of index 1 wears number 5";
+}
+
+// Every real race: its runners are found and ranked, and a quinella box
+// from the score order is judged against the race's real payouts.
+TEST_F(Races, EveryRealRace)
+{
+    std::vector<std::filesystem::path> days = qv::datagen::real_race_days();
+    if (days.empty())
+        GTEST_SKIP() << "no real race days";
+    for (const auto &day : days)
+        for (auto [kind, name] : {std::pair{4, "zol_sei1.qv2"}, std::pair{8, "zol_sei2.qv2"}})
+            ASSERT_EQ(QVB_register(kind, (day / name).string().c_str(), nullptr, nullptr), 0);
+    QVB_commit(1);
+    qv::Block races(get_race2cmd_nk("TF=20260101&TT=20261231"));
+    ASSERT_EQ(races.count(), 738);
+    ZTheory t = theory_of({{13, 50, 0, 0, 0}, {24, 30, 0, 12, 0}, {44, 20, 0, 12, 0}});
+    ZTheoryOption options[5];
+    ZTheoryResult::defaultoptions(options);
+    Calc c(&db);
+    int found = 0, missing = 0, hits = 0, bets = 0;
+    for (int i = 0; i < races.count(); ++i) {
+        std::string code(races.record(i), 12);
+        if (c.exec(&t, code, 0, 0, nullptr, false) != 0) {
+            ++missing;
+            continue;
+        }
+        ++found;
+        ZTheoryResult *r = c.getresult();
+        EXPECT_EQ(r->racecode, code);
+        std::set<int> scoreranks(r->scorerank, r->scorerank + r->horsecount);
+        EXPECT_EQ(*scoreranks.begin(), 1) << code;
+        c.setkaime(ZTheoryResult::kQuinella, options);
+        bets += r->kaimecount;
+        EXPECT_TRUE(r->settekichu(ZTheoryResult::kQuinella)) << code << ": every real race has quinella payouts";
+        hits += r->tekicount > 0;
+    }
+    EXPECT_EQ(missing, 16) << "the races that lack runner rows";
+    EXPECT_EQ(found, 722);
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(bets, found * 5);
+}
+
+} // namespace
