@@ -39,6 +39,8 @@ set(file_links_platform/tests/test_qt_services "qvbase")
 
 # Tests may also reach what the tests of their folder need besides.
 set(test_links_qvbet "qvbet2")
+# qvoption's tests make their database of years and races.
+set(test_links_qvoption "qvstore")
 
 set(links_tools "*")
 set(links_bench "*")

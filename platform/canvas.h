@@ -111,7 +111,10 @@ struct Rect {
 // average character width (a half-width character's advance), 0 natural.
 // escapement: the text's direction in tenths of a degree counter-clockwise.
 // A face beginning with "@" writes vertically: with escapement -900 the text
-// runs downwards and double-byte characters stand upright.
+// runs downwards from (x, y), its cells reaching to the left of x; double-byte
+// characters stand upright in their vertical forms (punctuation and small
+// kana in the upper right of the cell, brackets and long vowel marks turned
+// along the run) and half-width characters lie along the run.
 struct Font {
     std::string face; // CP932, e.g. "ＭＳ ゴシック"
     int height = 0;

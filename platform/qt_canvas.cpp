@@ -284,6 +284,36 @@ void QtCanvas::use_rop2(Rop2 rop)
                                                : QPainter::RasterOp_NotDestination);
 }
 
+namespace {
+
+// How a double-byte character stands in vertical writing: upright, upright
+// in the upper right of its cell (punctuation, small kana), or along the run
+// like half-width text (brackets, dashes, long vowel marks, which turned that
+// way are their vertical forms).
+enum class VerticalForm { upright, punctuation, small, along };
+
+VerticalForm vertical_form(char16_t c)
+{
+    static const char16_t punctuation[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E};
+    static const char16_t small[] = {0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085,
+                                     0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3,
+                                     0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6};
+    static const char16_t along[] = {0xFF08, 0xFF09, 0x300C, 0x300D, 0x300E, 0x300F, 0x3010, 0x3011, 0xFF3B,
+                                     0xFF3D, 0xFF5B, 0xFF5D, 0x3008, 0x3009, 0x300A, 0x300B, 0x3014, 0x3015,
+                                     0x201C, 0x201D, 0x30FC, 0x2015, 0x2010, 0xFF0D, 0x2212, 0xFF5E, 0x301C,
+                                     0x2026, 0x2025, 0xFF1D, 0xFF1A, 0xFF1B, 0x2192, 0x2190, 0xFF5C};
+    auto in = [c](const auto &set) { return std::find(std::begin(set), std::end(set), c) != std::end(set); };
+    if (in(punctuation))
+        return VerticalForm::punctuation;
+    if (in(small))
+        return VerticalForm::small;
+    if (in(along))
+        return VerticalForm::along;
+    return VerticalForm::upright;
+}
+
+} // namespace
+
 void QtCanvas::paint_text(int x, int y, const Font *font, ColorRef color, std::string_view text, const Rect *clip)
 {
     const QFont &q = qfont(font);
@@ -306,8 +336,9 @@ void QtCanvas::paint_text(int x, int y, const Font *font, ColorRef color, std::s
         if (!vertical) {
             p_.drawText(QPoint(0, fm.ascent()), s);
         } else {
-            // Vertical writing: the run follows the escapement, double-byte
-            // characters stand upright in their square cells.
+            // Vertical writing: the run follows the escapement; double-byte
+            // characters stand upright in their square cells, in their
+            // vertical forms (vertical_form).
             int pos = 0;
             int cell_h = fm.ascent() + fm.descent();
             const char *b = text.data();
@@ -316,14 +347,18 @@ void QtCanvas::paint_text(int x, int y, const Font *font, ColorRef color, std::s
                 std::size_t n = cp932_char_len(c, e);
                 QString ch = to_qstring(std::string_view(c, n));
                 int adv = fm.horizontalAdvance(ch);
-                if (n == 2) {
+                VerticalForm form = n == 2 && ch.size() == 1 ? vertical_form(ch.at(0).unicode()) : VerticalForm::along;
+                if (form == VerticalForm::along) {
+                    p_.drawText(QPoint(pos, fm.ascent()), ch);
+                } else {
+                    // Back upright about the centre of the character's cell,
+                    // punctuation and small kana moved towards its upper right.
+                    double shift = form == VerticalForm::punctuation ? 0.5 : form == VerticalForm::small ? 0.125 : 0;
                     p_.save();
                     p_.translate(pos + adv / 2.0, cell_h / 2.0);
-                    p_.rotate(90);
-                    p_.drawText(QPointF(-adv / 2.0, -cell_h / 2.0 + fm.ascent()), ch);
+                    p_.rotate(-90);
+                    p_.drawText(QPointF(-adv / 2.0 + shift * adv, -cell_h / 2.0 + fm.ascent() - shift * adv), ch);
                     p_.restore();
-                } else {
-                    p_.drawText(QPoint(pos, fm.ascent()), ch);
                 }
                 pos += adv;
                 c += n;

@@ -335,7 +335,10 @@ void *get_racename_list(const char *name, int grade, int east_west)
             std::string gcode = named.empty() ? "" : named[0].text(gr::GCODE);
             if (gcode.empty() || !plain_value(gcode))
                 return alloc_data(rc::kSize, 0);
-            qv::Block runs(fetch_graded_races("gcode=" + gcode + "&racecd+!=000000000000"));
+            // Group codes are numbered within their grade: the runs are those of
+            // the template's grade.
+            qv::Block runs(
+                fetch_graded_races("gcode=" + gcode + "&grade=" + static_cast<char>(grade) + "&racecd+!=000000000000"));
             if (!runs)
                 return nullptr;
             qv::Records<const gr> graded(runs);

@@ -234,10 +234,8 @@ void ZDenma::set_header()
     ZTimeRecord::read(header_.data(), false, records);
     recordtime = records[0].time;
     const qv::Field shokin[5] = {rd::SHOKIN1, rd::SHOKIN2, rd::SHOKIN3, rd::SHOKIN4, rd::SHOKIN5};
-    for (int i = 0; i < 5; ++i) {
-        int yen = r.number(shokin[i]);
-        prizes[i] = yen > 0 ? ZUtil::getyen(static_cast<unsigned>(yen), 1) : "";
-    }
+    for (int i = 0; i < 5; ++i)
+        prizes[i] = prize_text(r.number(shokin[i]));
 }
 
 void ZDenma::read_runners()
@@ -378,25 +376,28 @@ bool ZDenma::load_last_runs()
         if (runners_[i].horsecode.size() == 7 && qv::digits_at(runners_[i].horsecode.data(), 7))
             short_of.push_back(i);
     const int periods[][2] = {{racedate - 10000, racedate}, {racedate - 30000, racedate - 10000}};
+    // A query names at most this many horses (its text has a limit).
+    constexpr std::size_t kPerQuery = 32;
     for (const auto &period : periods) {
-        if (short_of.empty())
-            break;
-        std::string spec;
-        for (std::size_t k = 0; k < short_of.size(); ++k) {
-            const char *ops = short_of.size() == 1 ? "()" : k == 0 ? "(" : k + 1 == short_of.size() ? "O)" : "O";
-            spec += qv::format("umacd+%s=%s&", ops, runners_[short_of[k]].horsecode.c_str());
+        for (std::size_t from = 0; from < short_of.size(); from += kPerQuery) {
+            std::size_t to = std::min(short_of.size(), from + kPerQuery);
+            std::string spec;
+            for (std::size_t k = from; k < to; ++k) {
+                const char *ops = to - from == 1 ? "()" : k == from ? "(" : k + 1 == to ? "O)" : "O";
+                spec += qv::format("umacd+%s=%s&", ops, runners_[short_of[k]].horsecode.c_str());
+            }
+            spec += qv::format("negahi+>>I=%08d&negahi+<I=%08d", period[0], period[1]);
+            qv::Block found(get_race22cmd(spec.c_str()));
+            if (!found) {
+                note_lookup_failure(db);
+                return false;
+            }
+            for (qv::ConstRecord r : qv::Records<const rh>(found))
+                for (std::size_t k = from; k < to; ++k)
+                    if (r.bytes(rh::UMACD) == runners_[short_of[k]].horsecode)
+                        runs[short_of[k]].push_back(r.data());
+            read.push_back(std::move(found));
         }
-        spec += qv::format("negahi+>>I=%08d&negahi+<I=%08d", period[0], period[1]);
-        qv::Block found(get_race22cmd(spec.c_str()));
-        if (!found) {
-            note_lookup_failure(db);
-            return false;
-        }
-        for (qv::ConstRecord r : qv::Records<const rh>(found))
-            for (std::size_t i : short_of)
-                if (r.bytes(rh::UMACD) == runners_[i].horsecode)
-                    runs[i].push_back(r.data());
-        read.push_back(std::move(found));
         std::erase_if(short_of, [&](std::size_t i) { return runs[i].size() >= kRuns; });
     }
     std::string date = qv::format("%08d", racedate);

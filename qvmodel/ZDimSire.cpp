@@ -19,14 +19,10 @@ ZDimSire::ZDimSire(ZHorseDB *database, const ZDimSireList *row) : ZEntity(databa
 
 ZDimSire::ZDimSire(ZHorseDB *database, const char *damsirecode) : ZEntity(database, 0)
 {
-    if (!damsirecode)
-        return;
-    qv::Block found(get_umadimsire2code(damsirecode));
-    if (!found)
-        qv::model::note_lookup_failure(db);
-    qv::Records<const ds> records(found);
-    if (!records.empty()) {
-        ZDimSireList row(db, reinterpret_cast<const _tagUMADIMSIRE *>(records[0].data()));
+    qv::Block held;
+    if (const char *r =
+            damsirecode ? qv::model::first_record<ds>(db, get_umadimsire2code(damsirecode), held) : nullptr) {
+        ZDimSireList row(db, reinterpret_cast<const _tagUMADIMSIRE *>(r));
         code = row.getcode();
         name = row.getname();
         setcode(code);

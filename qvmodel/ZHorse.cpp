@@ -22,14 +22,9 @@ ZHorse::ZHorse(ZHorseDB *database, const ZHorseList *row) : ZEntity(database, 1)
 
 ZHorse::ZHorse(ZHorseDB *database, const char *horsecode) : ZEntity(database, 1)
 {
-    if (!horsecode)
-        return;
-    qv::Block found(get_uma2code(horsecode));
-    if (!found)
-        note_lookup_failure(db);
-    qv::Records<const hr> horses(found);
-    if (!horses.empty())
-        set(horses[0].data());
+    qv::Block held;
+    if (const char *r = horsecode ? first_record<hr>(db, get_uma2code(horsecode), held) : nullptr)
+        set(r);
 }
 
 ZHorse::~ZHorse() = default;
@@ -90,12 +85,9 @@ ZBlood *ZHorse::pedigree()
 {
     if (!pedigree_looked_up_ && !code.empty()) {
         pedigree_looked_up_ = true;
-        qv::Block found(get_ped2code(code.c_str()));
-        if (!found)
-            note_lookup_failure(db);
-        qv::Records<const qv::base::rec::pedrec> charts(found);
-        if (!charts.empty())
-            pedigree_ = std::make_unique<ZBlood>(db, reinterpret_cast<const _tagPEDREC *>(charts[0].data()));
+        qv::Block held;
+        if (const char *r = first_record<qv::base::rec::pedrec>(db, get_ped2code(code.c_str()), held))
+            pedigree_ = std::make_unique<ZBlood>(db, reinterpret_cast<const _tagPEDREC *>(r));
     }
     return pedigree_.get();
 }

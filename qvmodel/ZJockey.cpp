@@ -17,14 +17,9 @@ ZJockey::ZJockey(ZHorseDB *database, const ZJockeyList *row) : ZPerson(database,
 
 ZJockey::ZJockey(ZHorseDB *database, const char *jockeycode) : ZPerson(database, 2, get_jockey_race2code)
 {
-    if (!jockeycode)
-        return;
-    qv::Block found(get_jockey2code(jockeycode));
-    if (!found)
-        qv::model::note_lookup_failure(db);
-    qv::Records<const jr> jockeys(found);
-    if (!jockeys.empty())
-        set(jockeys[0].data());
+    qv::Block held;
+    if (const char *r = jockeycode ? qv::model::first_record<jr>(db, get_jockey2code(jockeycode), held) : nullptr)
+        set(r);
 }
 
 ZJockey::~ZJockey() = default;

@@ -105,12 +105,9 @@ void ZSeiseki::load(const char *code)
 
     ZTimeRecord::read(r.data(), true, records);
     const qv::Field shokin[6] = {rm::SHOKIN1, rm::SHOKIN2, rm::SHOKIN3, rm::SHOKIN4, rm::SHOKIN5, rm::SHOKIN6};
-    for (int i = 0; i < 6; ++i) {
-        int yen = r.number(shokin[i]);
-        prizes[i] = yen > 0 ? ZUtil::getyen(static_cast<unsigned>(yen), 1) : "";
-    }
-    int added = r.number(rm::HUKASYO);
-    addedprizes[0] = added > 0 ? ZUtil::getyen(static_cast<unsigned>(added), 1) : "";
+    for (int i = 0; i < 6; ++i)
+        prizes[i] = prize_text(r.number(shokin[i]));
+    addedprizes[0] = prize_text(r.number(rm::HUKASYO));
 
     qv::Block runners(get_race2code_2(code, 1));
     if (!runners)

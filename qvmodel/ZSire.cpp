@@ -16,14 +16,9 @@ ZSire::ZSire(ZHorseDB *database, const ZSireList *row) : ZEntity(database, 3)
 
 ZSire::ZSire(ZHorseDB *database, const char *sirecode) : ZEntity(database, 3)
 {
-    if (!sirecode)
-        return;
-    qv::Block found(get_sire2code(sirecode));
-    if (!found)
-        qv::model::note_lookup_failure(db);
-    qv::Records<const sr> sires(found);
-    if (!sires.empty())
-        set(sires[0].data());
+    qv::Block held;
+    if (const char *r = sirecode ? qv::model::first_record<sr>(db, get_sire2code(sirecode), held) : nullptr)
+        set(r);
 }
 
 ZSire::~ZSire() = default;

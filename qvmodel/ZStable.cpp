@@ -17,14 +17,9 @@ ZStable::ZStable(ZHorseDB *database, const ZStableList *row) : ZPerson(database,
 
 ZStable::ZStable(ZHorseDB *database, const char *stablecode) : ZPerson(database, 4, get_stable_race2code)
 {
-    if (!stablecode)
-        return;
-    qv::Block found(get_stable2code(stablecode));
-    if (!found)
-        qv::model::note_lookup_failure(db);
-    qv::Records<const st> stables(found);
-    if (!stables.empty())
-        set(stables[0].data());
+    qv::Block held;
+    if (const char *r = stablecode ? qv::model::first_record<st>(db, get_stable2code(stablecode), held) : nullptr)
+        set(r);
 }
 
 ZStable::~ZStable() = default;

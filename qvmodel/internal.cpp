@@ -236,6 +236,8 @@ Payout payout_entry(ConstRecord r, Field f)
 
 std::string number_text(bool present, int value) { return present && value > 0 ? std::to_string(value) : ""; }
 
+std::string prize_text(int yen) { return yen > 0 ? ZUtil::getyen(static_cast<unsigned>(yen), 1) : ""; }
+
 void note_lookup_failure(ZHorseDB *db)
 {
     if (db)

@@ -176,6 +176,20 @@ std::string number_text(bool present, int value);
 // Notes a failed lookup (null block) on the database object, when there is one.
 void note_lookup_failure(ZHorseDB *db);
 
+// The first record of layout L of a lookup's block, which `held` keeps; null
+// when the block holds none. A null block (a failed lookup) notes the failure.
+template <class L> const char *first_record(ZHorseDB *db, void *block, Block &held)
+{
+    held.reset(block);
+    if (!held)
+        note_lookup_failure(db);
+    Records<const L> records(held);
+    return records.empty() ? nullptr : records[0].data();
+}
+
+// A prize in yen as a yen text, "" for none.
+std::string prize_text(int yen);
+
 } // namespace qv::model
 
 #endif

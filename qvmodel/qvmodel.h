@@ -54,6 +54,23 @@
 #include "ZSeiseki.h"
 #include "ZDenma.h"
 
+// The search classes: one search object per entity kind, turning conditions
+// into result rows, and the drill-down between their results.
+#include "ZSearchDenma.h"
+#include "ZSearchDetailRace.h"
+#include "ZSearchDimSire.h"
+#include "ZSearchDown.h"
+#include "ZSearchEtcNames.h"
+#include "ZSearchGradeRace.h"
+#include "ZSearchHorse.h"
+#include "ZSearchJockey.h"
+#include "ZSearchKeywordRace.h"
+#include "ZSearchRace.h"
+#include "ZSearchRaceHorse.h"
+#include "ZSearchSeiseki.h"
+#include "ZSearchSire.h"
+#include "ZSearchStable.h"
+
 #endif
 
 // The prediction engine (after the guard, appended: each header has its own).

@@ -141,6 +141,52 @@ TEST_F(QtCanvasTest, TextStandsBelowItsTopLeftAndIsClipped)
     EXPECT_LE(box.right(), 12);
 }
 
+// An "@" face writes downwards from the pen, the cell reaching to the left of
+// it: double-byte characters stand upright (not upside down), punctuation in
+// the upper right of its cell, long vowel marks and brackets turned along
+// the run.
+TEST_F(QtCanvasTest, VerticalFacesStandCharactersUprightInTheirVerticalForms)
+{
+    Font f{"@ＭＳ 明朝", -48};
+    f.escapement = -900;
+    const int pen_x = 70, pen_y = 10;
+    auto draw = [&](const char *text) {
+        img = QImage(90, 90, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        QtCanvas c(p);
+        c.set_bk_mode(BkMode::transparent);
+        c.select_font(&f);
+        c.text_out(pen_x, pen_y, text);
+    };
+    auto dark_rows = [&](int from, int to) {
+        int n = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += black(x, y) ? 1 : 0;
+        return n;
+    };
+    draw("上");
+    QRect box = ink();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LE(box.right(), pen_x) << "the cell lies left of the pen";
+    int middle = box.top() + box.height() / 2;
+    EXPECT_GT(dark_rows(middle, box.bottom() + 1), dark_rows(box.top(), middle)) << "the long stroke of 上 is below";
+
+    draw("一");
+    box = ink();
+    EXPECT_GT(box.width(), 2 * box.height()) << "一 stays flat";
+    draw("ー");
+    box = ink();
+    EXPECT_GT(box.height(), 2 * box.width()) << "ー turns along the run";
+
+    draw("、");
+    box = ink();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LT(box.center().y(), pen_y + 24) << "、 in the upper half of its cell";
+    EXPECT_GT(box.center().x(), pen_x - 24) << "、 in the right half of its cell";
+}
+
 TEST_F(QtCanvasTest, MeasuresTheIpaMetrics)
 {
     QPainter p(&img);

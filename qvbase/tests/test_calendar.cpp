@@ -168,6 +168,10 @@ protected:
         row("052001122311", "0", "100002", "有馬記念", "1");
         row("062002011311", "2", "100001", "京成杯", "1");
         row("012002011311", "2", "200001", "京成杯", "0");
+        // The importer numbers group codes within each grade: another grade's
+        // race may carry the same code.
+        row("000000000000", "1", "200001", "日経賞", "1");
+        row("052002033011", "1", "200001", "日経賞", "1");
     }
 };
 
@@ -176,7 +180,7 @@ TEST_F(Graded, NamesAndTheRunsOfOneGradedRace)
     using rn = qv::base::rec::racenamerec;
     Block names(get_racename());
     ASSERT_NE(names.get(), nullptr);
-    ASSERT_EQ(names.count(), 3);
+    ASSERT_EQ(names.count(), 4);
     std::string first = qv::test::record(names.get(), rn::kSize, 0);
     std::string want = std::string("京成杯") + std::string(31 - 6, '\0') + "2" + "1";
     EXPECT_EQ(first, want) << "by group code, trailing blanks as zero bytes";
@@ -186,7 +190,11 @@ TEST_F(Graded, NamesAndTheRunsOfOneGradedRace)
     ASSERT_NE(runs.get(), nullptr);
     ASSERT_EQ(runs.count(), 3);
     EXPECT_EQ(std::string(static_cast<const char *>(runs.get()), 36), "051999122611052001122311052002122211")
-        << "by year";
+        << "by year, of the template's grade only";
+    Block other(get_racename_list("日経賞", '1', ' '));
+    ASSERT_NE(other.get(), nullptr);
+    ASSERT_EQ(other.count(), 1);
+    EXPECT_EQ(std::string(static_cast<const char *>(other.get()), 12), "052002033011");
 
     Block west(get_racename_list("京成杯", '2', '0'));
     ASSERT_NE(west.get(), nullptr);

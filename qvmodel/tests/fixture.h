@@ -14,6 +14,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <vector>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -55,6 +56,39 @@ template <class L> qv::Block block_of(std::initializer_list<const Rec<L> *> reco
     return b;
 }
 
+// A horse record with every text of its list row set.
+inline Rec<base::rec::qvbumarec> sample_horse()
+{
+    using H = base::rec::qvbumarec;
+    return {{H::UMACD, "1998101"},
+            {H::KBAMEI, "サクラローレル"},
+            {H::SEINEN, "19910408"},
+            {H::KEIROCD, "03"},
+            {H::SANTICD, "002"},
+            {H::UMAKICD, "00"},
+            {H::SEIBET, "0"},
+            {H::NENREI, "7"},
+            {H::FNAME, "Rainbow Quest"},
+            {H::MNAME, "ローラローラ"},
+            {H::MFNAME, "Saint Cyrien"},
+            {H::MMNAME, "Bold Tactics"},
+            {H::BANUSI, "さくらコマース"},
+            {H::SEISAN, "谷岡牧場"},
+            {H::KYUSYA, "境勝太郎"},
+            {H::KYSYOZOK, "05"},
+            {H::RTMKMM, "2"},
+            {H::SYOKIN, "150000"},
+            {H::SSYOKIN, "123456"},
+            {H::HSYOKIN, "0"},
+            {H::HSSYOKIN, "0"},
+            {H::HUKASYO, "1005"},
+            {H::TTOTAL, "05030210"},
+            {H::OMOKOU, "1"},
+            {H::DAKOU, "2"},
+            {H::HOMOKOU, "3"},
+            {H::HDKOU, " "}};
+}
+
 // Runs one statement and commits it.
 inline void exec(const std::string &sql)
 {
@@ -64,18 +98,62 @@ inline void exec(const std::string &sql)
     QVB_commit(1);
 }
 
-// Inserts one row: columns with their values as SQL literals ("'text'", "12").
-inline void insert_row(const std::string &table, std::initializer_list<std::pair<const char *, std::string>> columns)
+// Columns with their values as SQL literals ("'text'", "12").
+using Columns = std::vector<std::pair<std::string, std::string>>;
+
+// Inserts one row.
+inline void insert_row(const std::string &table, const Columns &columns)
 {
     std::string names, values;
     for (const auto &c : columns) {
-        names += (names.empty() ? "" : ", ") + std::string(c.first);
+        names += (names.empty() ? "" : ", ") + c.first;
         values += (values.empty() ? "" : ", ") + c.second;
     }
     exec("insert into " + table + " (" + names + ") values (" + values + ")");
 }
 // A text as an SQL literal.
 inline std::string lit(std::string_view text) { return "'" + std::string(text) + "'"; }
+// The columns with the changes: a column given again takes its new value.
+inline Columns with(Columns columns, const Columns &changes)
+{
+    for (const auto &c : changes) {
+        auto at = std::find_if(columns.begin(), columns.end(), [&](const auto &x) { return x.first == c.first; });
+        if (at == columns.end())
+            columns.push_back(c);
+        else
+            at->second = c.second;
+    }
+    return columns;
+}
+// The race columns a race card and a race result share: 中山 2002-12-08
+// race 11, 第47回 有馬記念, open, 定量, turf right-handed, 1600 m, the course's
+// own time row, prize money, 3 runners.
+inline Columns sample_race(const std::string &code)
+{
+    return {{"RACECD", lit(code)},
+            {"NE", "2002"},
+            {"GA", "12"},
+            {"HI", "8"},
+            {"KAI", lit("05")},
+            {"BASYOCD", lit("05")},
+            {"KAISAI", lit("08")},
+            {"RACE", lit("11")},
+            {"JUKAIS", "47"},
+            {"TOKU15", lit("有馬記念")},
+            {"NSEIGEN", lit("3")},
+            {"JYOKEN1", lit("00004")},
+            {"BEBAHN", lit("定量")},
+            {"SHIBADA", lit("1")},
+            {"USA", lit("0")},
+            {"COURSE", lit("1")},
+            {"KYORI", "1600"},
+            {"CRNEGAHI", "19961222"},
+            {"CRTIME", lit("1325")},
+            {"CRKINRYO", "560"},
+            {"CRKISYU", lit("武豊")},
+            {"SHOKIN1", "180000000"},
+            {"TOSU", "3"}};
+}
 
 // A scratch installation: <dir>/dbf/zxdb.mdb with every table, <dir>/data/.
 class Installation : public ::testing::Test {

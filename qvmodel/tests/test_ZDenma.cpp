@@ -89,40 +89,17 @@ protected:
     {
         qv::test::Installation::SetUp();
         open();
-        insert_row("QVDEN1", {{"RACECD", lit(kRace)},
-                              {"NE", "2002"},
-                              {"GA", "12"},
-                              {"HI", "8"},
-                              {"KAI", lit("05")},
-                              {"BASYOCD", lit("05")},
-                              {"KAISAI", lit("08")},
-                              {"RACE", lit("11")},
-                              {"IPNTOK", lit("0")},
-                              {"JUKAIS", "47"},
-                              {"TOKU15", lit("有馬記念")},
-                              {"GRADE", lit(" ")},
-                              {"NSEIGEN", lit("3")},
-                              {"JYOKEN1", lit("00004")},
-                              {"BEBAHN", lit("定量")},
-                              {"SHIBADA", lit("1")},
-                              {"USA", lit("0")},
-                              {"UTISOTO", lit("1")},
-                              {"COURSE", lit("1")},
-                              {"KYORI", "1600"},
-                              {"CRECFLG", lit("2")},
-                              {"CRNEGAHI", "19961222"},
-                              {"CRTIME", lit("1325")},
-                              {"CRKBAMEI", lit("基準ホース")},
-                              {"CRKINRYO", "560"},
-                              {"CRKISYU", lit("武豊")},
-                              {"SHOKIN1", "180000000"},
-                              {"SHOKIN3", "0"},
-                              {"MAEURIF", lit("1")},
-                              {"HASOU", lit("15:25")},
-                              {"TOSU", "3"},
-                              {"STIMER", lit("1332")},
-                              {"STIMEO", lit("1345")},
-                              {"PACE", lit("2")}});
+        insert_row("QVDEN1", qv::test::with(qv::test::sample_race(kRace), {{"IPNTOK", lit("0")},
+                                                                           {"GRADE", lit(" ")},
+                                                                           {"UTISOTO", lit("1")},
+                                                                           {"CRECFLG", lit("2")},
+                                                                           {"CRKBAMEI", lit("基準ホース")},
+                                                                           {"SHOKIN3", "0"},
+                                                                           {"MAEURIF", lit("1")},
+                                                                           {"HASOU", lit("15:25")},
+                                                                           {"STIMER", lit("1332")},
+                                                                           {"STIMEO", lit("1345")},
+                                                                           {"PACE", lit("2")}}));
         card_runner("0000001", 1, 1, "00001", "01001", "0", 570, true);
         card_runner("0000002", 2, 2, "00002", "01001", "1", 550, false);
         card_runner("0000003", 3, 3, "00003", "01002", "2", 560, false);
@@ -466,6 +443,34 @@ TEST_F(Cards, ASpecialRegistrationRace)
     ASSERT_EQ(d.gethorsecount(), 2);
     EXPECT_EQ(d.horse(1)->horsecode, "0000003");
     EXPECT_EQ(d.horse(0)->tosu, 2);
+}
+
+TEST_F(Cards, TheLastRunsOfManyNominatedHorses)
+{
+    // More horses than one lookup names: each a run a year apart.
+    Rec<rd> header{{rd::RACECD, "052002122211"}, {rd::NE, "2002"}, {rd::KYORI, "2500"}};
+    for (int h = 1; h <= 70; ++h) {
+        std::string code = qv::format("10000%02d", h);
+        insert_row(
+            "QVTOK2",
+            {{"RACECD", lit("052002122211")}, {"UMACD", lit(code)}, {"WAKBAN", "0"}, {"UMABAN", std::to_string(h)}});
+        for (int k = 0; k < h % 7; ++k) {
+            std::string date = qv::format("%04d0601", 2002 - k);
+            add_run(code.c_str(), {date.c_str(), "05", "1", "3", "0", 1600, "0", "00004", " ", 570, 480, "00001",
+                                   "01001", "01", "  "});
+        }
+    }
+    ZDenma d(&db, header.as<_tagRACEDREC>(), 2);
+    ASSERT_EQ(d.gethorsecount(), 70);
+    for (int i = 0; i < 70; ++i) {
+        void *block = nullptr;
+        int n = d.zen5(i, block);
+        qv::Block one(get_uma_race5(d.horse(i)->horsecode.c_str(), "20021222", 5));
+        ASSERT_EQ(n, one.count()) << i;
+        EXPECT_EQ(n, std::min((i + 1) % 7, 5)) << i;
+        EXPECT_EQ(std::string(static_cast<const char *>(block), n * rh::kSize), std::string(one.data(), n * rh::kSize));
+    }
+    EXPECT_EQ(db.geterrorcode(), 0);
 }
 
 // ---- Generated and real cards -----------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "qvmodel/ZOdds.h"
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-using qv::test::exec;
 
 std::string join(const std::vector<std::string> &texts)
 {
@@ -22,35 +21,33 @@ std::string join(const std::vector<std::string> &texts)
     return s;
 }
 
-// The quinella texts of all 153 pairs: "-" but for the given ones.
+// The 153 quinella texts in pair order (1-2 .. 1-18, 2-3 .. 17-18): no odds
+// but for the given pairs.
 std::string pairs(const std::vector<std::pair<std::pair<int, int>, std::string>> &set)
 {
-    std::string s;
+    std::vector<std::string> texts;
     for (int a = 1; a <= 18; ++a)
         for (int b = a + 1; b <= 18; ++b) {
-            std::string t = "-      ";
-            for (const auto &p : set)
-                if (p.first == std::make_pair(a, b))
-                    t = p.second;
-            s += t;
+            auto given = std::find_if(set.begin(), set.end(), [&](const auto &p) {
+                return p.first == std::pair{a, b};
+            });
+            texts.push_back(given == set.end() ? "-      " : given->second);
         }
-    return s;
+    return join(texts);
 }
 
 void add_odds(const char *table, const char *race, int runners, const std::string &tan, const std::string &waku,
               const std::string &uma)
 {
-    static const int widths[] = {119, 112, 105, 98, 91, 84, 77, 70, 63, 56, 49, 42, 35, 28, 21, 14, 7};
-    std::string names, values;
-    std::size_t at = 0;
-    for (int i = 0; i < 17; ++i) {
-        names += qv::format(", UMA%02d", i + 1);
-        values += ", '" + uma.substr(at, static_cast<std::size_t>(widths[i])) + "'";
-        at += static_cast<std::size_t>(widths[i]);
-    }
-    exec(std::string("insert into ") + table + " (RACECD, YMFLG, MTIME, TOSU, TAN, WAKU" + names +
-         ", MKDATE) values ('" + race + "', '1', '1530', " + std::to_string(runners) + ", '" + tan + "', '" + waku +
-         "'" + values + ", 20021207)");
+    using qv::test::lit;
+    qv::test::Columns row{{"RACECD", lit(race)},  {"YMFLG", lit("1")},
+                          {"MTIME", lit("1530")}, {"TOSU", std::to_string(runners)},
+                          {"TAN", lit(tan)},      {"WAKU", lit(waku)}};
+    // UMAnn: horse nn with the horses after it.
+    for (int a = 1, at = 0; a <= 17; at += 7 * (18 - a), ++a)
+        row.emplace_back(qv::format("UMA%02d", a), lit(uma.substr(static_cast<std::size_t>(at), 7u * (18 - a))));
+    row.emplace_back("MKDATE", "20021207");
+    qv::test::insert_row(table, row);
 }
 
 constexpr const char *kRace = "052002120811";
@@ -60,14 +57,14 @@ constexpr const char *kRace = "052002120811";
 const std::string kWin =
     join({"00123", "*    ", "/    ", "-    ", "     ", "00025", "00123", "01234", "00056", "00078", "00001"});
 
+// Bracket quinella texts in pair order (1-1 .. 1-8, 2-2 .. 8-8): (1,1) 50.0,
+// (1,2) 10.0, (2,2) scratched, (8,8) 5.0, the others blank.
 std::string brackets()
 {
-    std::vector<std::string> w(36, "     ");
-    w[0] = "00500";  // (1,1)
-    w[1] = "00100";  // (1,2)
-    w[8] = "/    ";  // (2,2)
-    w[35] = "00050"; // (8,8)
-    return join(w);
+    std::string w(36 * 5, ' ');
+    for (auto [index, text] : {std::pair{0, "00500"}, {1, "00100"}, {8, "/    "}, {35, "00050"}})
+        w.replace(static_cast<std::size_t>(index) * 5, 5, text);
+    return w;
 }
 
 class Odds : public qv::test::Installation {

@@ -333,10 +333,10 @@ protected:
                                 "'1997202', 'タイキシャトル', '02', '00777', '岡部幸雄', '01002', '藤沢和雄'",
                                 "'1997303', 'ジェニュイン', '03', '00888', '蛯名正義', '01003', '松山康久'"})
             qv::test::exec(std::string("insert into QVSEI2 (DATAFLG, RACECD, NE, KAI, BASYOCD, KAISAI, RACE, "
-                                      "UMACD, KBAMEI, CYAKJUN, BKISYCD, KISYU, BKYUSCD, KYUSYA, TOKU15, "
-                                      "NSEIGEN, JYOKEN1, GRADE, SHIBADA, KYORI, TOSU, NEGAHI) values ('1', "
-                                      "'052002040611', 2002, '03', '05', '03', '11', ") +
-                          row + ", 'ダービー卿チャレンジＴ', '4', '00004', '2', '1', 1600, 16, 20020406)");
+                                       "UMACD, KBAMEI, CYAKJUN, BKISYCD, KISYU, BKYUSCD, KYUSYA, TOKU15, "
+                                       "NSEIGEN, JYOKEN1, GRADE, SHIBADA, KYORI, TOSU, NEGAHI) values ('1', "
+                                       "'052002040611', 2002, '03', '05', '03', '11', ") +
+                           row + ", 'ダービー卿チャレンジＴ', '4', '00004', '2', '1', 1600, 16, 20020406)");
     }
 };
 
@@ -382,9 +382,9 @@ TEST_F(RunnerLookups, PastRunsOfAHorse)
 TEST_F(RunnerLookups, CommentsMemosAndSire)
 {
     qv::test::exec("insert into QVKKCOM (RACECD, UMACD, KKCOM, MKDATE) values ('052002040611', '1998101', "
-                  "'直線で抜け出した  ', 20020406)");
+                   "'直線で抜け出した  ', 20020406)");
     qv::test::exec("insert into QVJCOM (RACECD, UMACD, JCOM, MKDATE) values ('052002040611', '1998101', "
-                  "'次は安田記念', 20020406)");
+                   "'次は安田記念', 20020406)");
     qv::test::exec("insert into QVSIRE (SYUBOCD, TBAMEI, MKDATE) values ('0004321', 'サンデーサイレンス', 20020101)");
     Rec<rh> r = winner();
     r.set(rh::SYUBOCD, "0004321").set(rh::FNAME, "");

@@ -229,10 +229,10 @@ TEST_F(RaceRowByCode, LooksTheRaceUp)
 {
     open();
     qv::test::exec("insert into QVSEI1 (RACECD, NE, GA, HI, KAI, BASYOCD, KAISAI, RACE, TOKU15, GRADE, NSEIGEN, "
-                  "JYOKEN1, SHIBADA, KYORI, TOSU, THAI1, NEGAHI) values ('052002040611', 2002, 4, 6, '03', '05', "
-                  "'03', '11', 'ダービー卿チャレンジＴ', '2', '4', '00004', '1', 1600, 16, '05000560', 20020406)");
+                   "JYOKEN1, SHIBADA, KYORI, TOSU, THAI1, NEGAHI) values ('052002040611', 2002, 4, 6, '03', '05', "
+                   "'03', '11', 'ダービー卿チャレンジＴ', '2', '4', '00004', '1', 1600, 16, '05000560', 20020406)");
     qv::test::exec("insert into QVSEI1 (RACECD, NE, GA, HI, KAI, BASYOCD, KAISAI, RACE, NSEIGEN, JYOKEN1, NEGAHI) "
-                  "values ('052002040610', 2002, 4, 6, '03', '05', '03', '10', '3', '10000', 20020406)");
+                   "values ('052002040610', 2002, 4, 6, '03', '05', '03', '10', '3', '10000', 20020406)");
     ZRaceList row(&db, "052002040611", true);
     EXPECT_EQ(row.getcode(), "052002040611");
     EXPECT_EQ(row.getname(), "ダービー卿チャレンジＴG3");

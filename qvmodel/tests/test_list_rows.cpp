@@ -28,42 +28,11 @@ struct Today : ::testing::Test {
     void TearDown() override { qv::set_today(0); }
 };
 
-Rec<hr> horse()
-{
-    return {{hr::UMACD, "1998101"},
-            {hr::KBAMEI, "サクラローレル"},
-            {hr::SEINEN, "19910408"},
-            {hr::KEIROCD, "03"},
-            {hr::SANTICD, "002"},
-            {hr::UMAKICD, "00"},
-            {hr::SEIBET, "0"},
-            {hr::NENREI, "7"},
-            {hr::FNAME, "Rainbow Quest"},
-            {hr::MNAME, "ローラローラ"},
-            {hr::MFNAME, "Saint Cyrien"},
-            {hr::MMNAME, "Bold Tactics"},
-            {hr::BANUSI, "さくらコマース"},
-            {hr::SEISAN, "谷岡牧場"},
-            {hr::KYUSYA, "境勝太郎"},
-            {hr::KYSYOZOK, "05"},
-            {hr::RTMKMM, "2"},
-            {hr::SYOKIN, "150000"},
-            {hr::SSYOKIN, "123456"},
-            {hr::HSYOKIN, "0"},
-            {hr::HSSYOKIN, "0"},
-            {hr::HUKASYO, "1005"},
-            {hr::TTOTAL, "05030210"},
-            {hr::OMOKOU, "1"},
-            {hr::DAKOU, "2"},
-            {hr::HOMOKOU, "3"},
-            {hr::HDKOU, " "}};
-}
-
 using HorseRow = Today;
 
 TEST_F(HorseRow, GettersOfAHandMadeRecord)
 {
-    Rec<hr> r = horse();
+    Rec<hr> r = qv::test::sample_horse();
     ZHorseList row(nullptr, r.as<_tagQVBUMAREC>());
     EXPECT_EQ(row.getcode(), "1998101");
     EXPECT_EQ(row.getname(), "サクラローレル");
@@ -99,7 +68,7 @@ TEST_F(HorseRow, GettersOfAHandMadeRecord)
 
 TEST_F(HorseRow, ReadsItsRecordInPlace)
 {
-    Rec<hr> r = horse();
+    Rec<hr> r = qv::test::sample_horse();
     ZHorseList row(nullptr, r.as<_tagQVBUMAREC>());
     EXPECT_EQ(row.getrecord(), r.as<_tagQVBUMAREC>());
     r.set(hr::KBAMEI, "ローレル");
@@ -321,7 +290,7 @@ TEST_F(CodeTableTexts, NamesFromTheCodeMasters)
     qv::test::exec("insert into QVJYOHUKA (JYOHUK, NAIYO) values ('03', '指定')");
     reload_code_tables();
 
-    Rec<hr> r = horse();
+    Rec<hr> r = qv::test::sample_horse();
     ZHorseList row(&db, r.as<_tagQVBUMAREC>());
     EXPECT_EQ(row.getcolor(), "鹿毛");
     EXPECT_EQ(row.getsanchi(), "浦河");

@@ -1,0 +1,58 @@
+// The LHA archive adapter: the one reader of archives, over liblhasa. It
+// reads every member once, writes the members the caller asks for to paths
+// of the caller's (never to a name stored in the archive) and checks every
+// member's CRC, so that a damaged, truncated or hostile archive is known as
+// such before anything of it is used.
+#ifndef QVLOADER_LHA_ARCHIVE_H
+#define QVLOADER_LHA_ARCHIVE_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::loader {
+
+enum class LhaStatus {
+    ok,
+    cannot_open, // not readable, or not an LHA archive at all
+    damaged,     // a bad CRC, a short member, a truncated or garbled header
+    unsafe_name, // a member stored under an absolute path or with ".."
+    too_large,   // a member or the whole archive beyond the limits below
+    write_failed // a target file could not be written
+};
+
+struct LhaMember {
+    std::string name; // the full stored name (folder part and file name, "/" between), as stored
+    std::uint64_t length = 0;
+    std::string method; // "-lh0-", "-lh5-", ...
+};
+
+struct LhaResult {
+    LhaStatus status = LhaStatus::ok;
+    std::vector<LhaMember> members;   // every member read, in archive order
+    std::vector<std::string> written; // the target paths written, in archive order
+    std::string failed_member;        // the member at which reading stopped
+};
+
+// Limits against archives made to fill the disk.
+inline constexpr std::uint64_t kLhaMaxMemberBytes = 1ull << 30;
+inline constexpr std::uint64_t kLhaMaxTotalBytes = 2ull << 30;
+inline constexpr std::size_t kLhaMaxMembers = 4096;
+
+// Reads the archive at `archive` (a native path). For each member,
+// `target(stored name)` gives the native path to write it to, or "" to only
+// check it. Every member is read: one that is written is checked by the
+// extraction itself (a file that fails its CRC is deleted), the others by
+// reading them through. On any failure the files written so far are
+// deleted, so a result other than ok leaves nothing behind.
+LhaResult read_archive(const std::string &archive, const std::function<std::string(std::string_view)> &target);
+
+// True when a stored name is absolute (leading "/" or "\", a drive letter)
+// or has a ".." part.
+bool lha_name_is_unsafe(std::string_view stored);
+
+} // namespace qv::loader
+
+#endif

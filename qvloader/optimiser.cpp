@@ -1,0 +1,48 @@
+#include "optimiser.h"
+
+#include "loader_texts.h"
+
+#include <cstdio>
+
+namespace qv::loader {
+
+std::vector<std::string> compact_arguments(long window, int message, const std::string &database_path)
+{
+    return {"-s", "-w", std::to_string(window), "-m", std::to_string(message), database_path};
+}
+
+std::optional<int> parse_compact_reply(const std::string &line, int message)
+{
+    int m = 0, result = 0;
+    char rest = 0;
+    if (std::sscanf(line.c_str(), "%d %d %c", &m, &result, &rest) != 2 || m != message)
+        return std::nullopt;
+    return result;
+}
+
+std::string OptimiserWatch::start(long long now_ms)
+{
+    running_ = true;
+    missed_ = false;
+    start_ms_ = now_ms;
+    return std::string(LoaderTexts::optimise_start());
+}
+
+std::string OptimiserWatch::tick(bool child_running, long long now_ms)
+{
+    if (!child_running) {
+        if (missed_)
+            return {};
+        missed_ = true;
+    }
+    return LoaderTexts::optimise_running(now_ms - start_ms_);
+}
+
+std::string OptimiserWatch::finish(int failed, long long now_ms)
+{
+    running_ = false;
+    long long elapsed = now_ms - start_ms_;
+    return failed ? LoaderTexts::optimise_failed(elapsed) : LoaderTexts::optimise_done(elapsed);
+}
+
+} // namespace qv::loader

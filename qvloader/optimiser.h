@@ -1,0 +1,44 @@
+// The database optimiser as seen from the registration manager: the command
+// line of qvcompact, its reply on standard output, and the 30-second watch
+// that gives up at the second tick that finds the child gone.
+#ifndef QVLOADER_OPTIMISER_H
+#define QVLOADER_OPTIMISER_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::loader {
+
+inline constexpr int kCompactMessage = 1025;
+inline constexpr int kWatchMs = 30000;
+
+// The argument vector: -s -w <window> -m <message> <database path> (the path
+// one argument, blanks and all).
+std::vector<std::string> compact_arguments(long window, int message, const std::string &database_path);
+
+// The reply line "<message> <result>" (result 0 done, non-zero failed): the
+// result when the line is the reply to `message`.
+std::optional<int> parse_compact_reply(const std::string &line, int message);
+
+class OptimiserWatch {
+public:
+    // Starts an optimisation at `now_ms`: the log line to show.
+    std::string start(long long now_ms);
+    // A watch tick: the line to log, or "" when the optimisation counts as
+    // failed (the second tick that finds the child gone); then finish(1) follows.
+    std::string tick(bool child_running, long long now_ms);
+    // The end (reply 0 or failure): the line to log. A second end logs a
+    // second line.
+    std::string finish(int failed, long long now_ms);
+    bool running() const { return running_; }
+
+private:
+    bool running_ = false;
+    bool missed_ = false;
+    long long start_ms_ = 0;
+};
+
+} // namespace qv::loader
+
+#endif

@@ -1,0 +1,60 @@
+// The registration manager's services over qvbase and the database layer.
+#include "services.h"
+
+#include "qvbase/qvbase.h"
+
+#include <cstring>
+
+namespace qv::loader {
+
+namespace {
+
+class QvbaseServices : public LoaderServices {
+public:
+    std::string mdb_path() override { return get_mdb_path(); }
+    bool is_old_mdb() override { return ::is_old_mdb() != 0; }
+    bool db_start(const std::string &path) override { return QVB_start(path.c_str()) == 1; }
+    void db_end() override { QVB_end(); }
+    void set_update_answer(QVB_UPDATEANSWER answer) override { QVB_SetUpdateAnswer(answer); }
+    void set_archive(const std::string &path) override { set_arcfilename(path.c_str()); }
+    // Each data file commits on its own: a failed one rolls back alone and
+    // what came before it stays stored.
+    void begin_archive() override {}
+    void end_archive() override {}
+    int register_file(int type, bool direct, const std::string &path, QVB_PROGRESS progress) override
+    {
+        if (direct)
+            return QVB_register(type, path.c_str(), progress, nullptr);
+        return register_zol(type, path.c_str(), progress);
+    }
+    int is_history_exist_file(const std::string &name) override { return ::is_history_exist_file(name.c_str()); }
+    bool is_dl_hist(const std::string &name) override { return ::is_dl_hist(name.c_str()) == 1; }
+    qv::Block check_no_updatefile(int today, const char *flags, int n) override
+    {
+        std::string t = qv::format("%08d", today);
+        return qv::Block(::check_no_updatefile(t.c_str(), flags, n));
+    }
+    std::string make_zol_filename(const char *row, int kind_index) override
+    {
+        char name[16] = {};
+        if (!::make_zol_filename(name, reinterpret_cast<const _tagNOUPDATEREC *>(row), kind_index))
+            return {};
+        return name;
+    }
+    int add_dl_hist(const std::string &name, const std::string &isp, bool lan, int kind_index, int price) override
+    {
+        _tagDLHISTREC entry;
+        std::memset(&entry, ' ', sizeof entry);
+        if (get_dl_histitem(&entry, name.c_str(), isp.c_str(), lan ? 1 : 0, kind_index, price) != 0)
+            return -1;
+        return set_dl_hist(&entry);
+    }
+    qv::Block dl_hist() override { return qv::Block(get_dl_hist(nullptr)); }
+    bool find_wnd(int kind) override { return ::find_wnd(kind) == 1; }
+};
+
+} // namespace
+
+std::unique_ptr<LoaderServices> make_qvbase_services() { return std::make_unique<QvbaseServices>(); }
+
+} // namespace qv::loader

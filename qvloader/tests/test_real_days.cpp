@@ -1,0 +1,70 @@
+// The registration run over archives made of the real race days, one per
+// day, into a real database through the real services.
+#include "qvloader/document.h"
+#include "headless.h"
+#include "qvloader/loader_texts.h"
+#include "qvloader/services.h"
+
+#include "qvbase/state.h"
+#include "tools/datagen/datagen.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using qv::loader::LoaderTexts;
+
+TEST(RealDays, EveryRaceDayRegistersThroughItsArchive)
+{
+    std::vector<fs::path> days = qv::datagen::real_race_days();
+    if (days.empty())
+        GTEST_SKIP() << "no real data";
+    std::sort(days.begin(), days.end());
+    char pattern[] = "real_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    fs::path root = fs::absolute(pattern);
+    ::setenv("QV_ROOT", root.c_str(), 1);
+    ::setenv("TMPDIR", root.c_str(), 1);
+    qv::base::reset_state();
+    ASSERT_TRUE(qv::test::make_root(root));
+    std::vector<std::string> archives = qv::test::pack_days(days, root / "lzh");
+    std::string data = qv::utf8_to_cp932((root / "data").string()) + "/";
+    ASSERT_EQ(init_db(data.c_str(), 0), 0);
+    ASSERT_EQ(init_history_data(data.c_str()), 0);
+    set_history_write();
+
+    qv::test::HeadlessHost host;
+    auto services = qv::loader::make_qvbase_services();
+    std::vector<std::string> log;
+    {
+        qv::loader::LoaderDocument doc(host, *services, qv::loader::Profile((root / "qvloader.ini").string()),
+                                       qv::loader::LoaderPaths::under(root.string()));
+        doc.import_download_folder();
+        ASSERT_EQ(doc.count(), static_cast<int>(days.size()));
+        doc.run();
+        EXPECT_EQ(doc.count(), 0); // every download registered and moved
+        log = host.log;
+    }
+    // Day by day, in order, each with its members' lines.
+    std::string first = qv::loader::file_name_of(archives.front());
+    EXPECT_EQ(log.front(), LoaderTexts::run_start(first));
+    EXPECT_NE(std::find(log.begin(), log.end(), LoaderTexts::member_start(first, "zol_den1.qv2")), log.end());
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string(LoaderTexts::member_done())),
+              static_cast<long>(days.size() * 4));
+    for (const std::string &a : archives) {
+        EXPECT_NE(std::find(log.begin(), log.end(), LoaderTexts::run_done(qv::loader::file_name_of(a))), log.end())
+            << a;
+        EXPECT_TRUE(fs::exists(root / "lzhback" / qv::loader::file_name_of(a))) << a;
+        EXPECT_EQ(is_history_exist_file(qv::loader::file_name_of(a).c_str()), 1) << a;
+    }
+    EXPECT_EQ(log.back(), LoaderTexts::run_finished());
+
+    ASSERT_EQ(QVB_start_c(get_mdb_path()), 1);
+    EXPECT_EQ(QVB_reccnt_direct("SELECT COUNT(*) FROM QVSEI1"), 738);
+    EXPECT_EQ(QVB_reccnt_direct("SELECT COUNT(*) FROM QVSEI2"), 10404);
+    EXPECT_EQ(QVB_reccnt_direct("SELECT COUNT(*) FROM QVDEN1"), 738);
+    EXPECT_EQ(QVB_reccnt_direct("SELECT COUNT(*) FROM QVDEN2"), 10404);
+    QVB_end();
+    term_db_ex();
+    qv::base::reset_state();
+    fs::remove_all(root);
+}
