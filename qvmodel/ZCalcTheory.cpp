@@ -101,9 +101,11 @@ int ZCalcTheory::exec(ZTheory *theory, std::string code, int cardrequest, int sp
     } else {
         result_->set(resultrec, info);
     }
-    result_->setth(theory, nullptr);
+    scoreresult(theory, nullptr);
     return 0;
 }
+
+void ZCalcTheory::scoreresult(ZTheory *theory, const int *values) { result_->setth(theory, values); }
 
 int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, unsigned char rows[][kRankRow])
 {

@@ -43,7 +43,7 @@ class ZCalcTheory {
 public:
     static constexpr int kRunners = ZTheoryResult::kRunners;
     // The runners an 18-byte rank row of allrank holds.
-    static constexpr int kRankRow = 18;
+    static constexpr int kRankRow = ZTheoryResult::kRankRow;
 
     explicit ZCalcTheory(ZHorseDB *db);
     ZCalcTheory(const ZCalcTheory &) = delete;
@@ -99,6 +99,9 @@ protected:
     virtual void setrank(int count, bool higherisbetter, const bool hasvalue[], const double values[], int ranks[]);
     // Empties every past-run list and clears the four loaded flags.
     virtual void deletevector();
+    // The result's scores of the item ranks of the theory (values, may be
+    // null, for the last tie-break; else the forecast win odds).
+    void scoreresult(ZTheory *theory, const int *values);
 
     // ---- Race conditions ---------------------------------------------------------------
     std::string racecode;

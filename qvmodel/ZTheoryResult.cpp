@@ -23,6 +23,22 @@ using qv::model::RaceCode;
 
 constexpr int kExcludedKey = 999;
 
+// The last rank of a range from start for count ranks, kept within an int
+// for any stored option.
+int last_rank(int start, int count)
+{
+    long long end = static_cast<long long>(start) + count - 1;
+    return static_cast<int>(std::clamp<long long>(end, INT_MIN, INT_MAX));
+}
+
+// B(B - 1) / divisor, the pairs of a box of B runners (unordered with 2,
+// ordered with 1), kept within an int for any stored box size.
+int pairs_in_box(int b, int divisor)
+{
+    long long pairs = static_cast<long long>(b) * (b - 1) / divisor;
+    return static_cast<int>(std::min<long long>(pairs, INT_MAX));
+}
+
 char first(ConstRecord r, qv::Field f) { return r.at(f)[0]; }
 
 // "2001 4京8 11R": the year of the code, the meeting number, the short place,
@@ -374,7 +390,7 @@ void ZTheoryResult::setth_ex(std::string &code, const _tagTHITEM *items, int cou
     for (int k = 0; k < count && k < kItems; ++k)
         theory.additem(items[k].no, items[k].value, items[k].param1, items[k].param2);
     racecode = code;
-    horsecount = std::clamp(runnercount, 0, kRunners);
+    horsecount = std::clamp(runnercount, 0, kRankRow);
     const int n = runners();
     for (int j = 0; j < n; ++j) {
         waku[j] = frames ? frames[j] : 0;
@@ -390,7 +406,14 @@ void ZTheoryResult::setth_ex(std::string &code, const _tagTHITEM *items, int cou
 
 // ---- Bets ---------------------------------------------------------------------------------
 
-int ZTheoryResult::get3rfboxcnt(int n) const { return n < 3 ? 0 : n * (n - 1) * (n - 2) / 6; }
+int ZTheoryResult::get3rfboxcnt(int n) const
+{
+    if (n < 3)
+        return 0;
+    // A box size of a stored option can be any number.
+    long long count = static_cast<long long>(n) * (n - 1) * (n - 2) / 6;
+    return static_cast<int>(std::min<long long>(count, INT_MAX));
+}
 
 void ZTheoryResult::addkaime(int horse1, int horse2, int kind, int rank1, int rank2, int, int horse3, int rank3)
 {
@@ -459,7 +482,7 @@ void ZTheoryResult::setkaime_box(const int *order1, const int *order2, int rev, 
 {
     kaimecount = 0;
     const int *order = rev ? order2 : order1;
-    const int n = runners(), end = start + size - 1;
+    const int n = runners(), end = last_rank(start, size);
     for (int i = 0; i + 1 < n; ++i) {
         int a = order[i];
         if (exclusion[a] || rankin(rev, a) < start)
@@ -481,7 +504,7 @@ void ZTheoryResult::setkaime_box_ut(const int *order1, const int *order2, int re
 {
     kaimecount = 0;
     const int *order = rev ? order2 : order1;
-    const int n = runners(), end = start + size - 1;
+    const int n = runners(), end = last_rank(start, size);
     for (int i = 0; i < n; ++i) {
         int a = order[i];
         if (exclusion[a] || rankin(rev, a) < start)
@@ -503,7 +526,7 @@ void ZTheoryResult::setkaime_box_sr(const int *order1, const int *order2, int re
 {
     kaimecount = 0;
     const int *order = rev ? order2 : order1;
-    const int n = runners(), end = start + size - 1;
+    const int n = runners(), end = last_rank(start, size);
     for (int i = 0; i < n; ++i) {
         int a = order[i];
         if (exclusion[a] || rankin(rev, a) < start)
@@ -537,7 +560,7 @@ void each_in_flow(const ZTheoryResult &r, const int *order, int rev, int start, 
                   Add add)
 {
     const int n = std::clamp(r.horsecount, 0, ZTheoryResult::kRunners);
-    const int end = start + count - 1;
+    const int end = last_rank(start, count);
     for (int i = 0; i < n; ++i) {
         int h = order[i];
         if (r.exclusion[h] || h == skip1 || h == skip2)
@@ -647,20 +670,20 @@ void ZTheoryResult::setkaime(int bettype, const ZTheoryOption *options)
             gen(--size);
         }
     };
-    auto fixed = [](int b) { return [b](int) { return b; }; };
+    auto fixed = [](long long b) { return [b](int) { return b; }; };
     auto current = [](int s) { return s; };
 
     if (kind == kPair || kind == kBracketPair) {
         if (o[kFlowExceptionOn] && top(0) - top(1) >= o[kFlowExceptionGap]) {
             int count = o[kFlowExceptionCount];
-            reduce(count, fixed(count - 1), [&](int c) { setkaime_nagashi(order1, order2, 0, 1, 0, 2, c, kind); });
+            reduce(count, fixed(count - 1LL), [&](int c) { setkaime_nagashi(order1, order2, 0, 1, 0, 2, c, kind); });
         } else if (o[kOneBetOn] && top(1) - top(2) >= o[kOneBetGap]) {
             kaimecount = 0;
             if (n >= 2)
                 addkaime(order1[0], order1[1], kind, scorerank[order1[0]], scorerank[order1[1]]);
         } else if (o[kBuyMethod] == 0) {
             int b = o[kBoxSize];
-            reduce(b, fixed(b * (b - 1) / 2),
+            reduce(b, fixed(pairs_in_box(b, 2)),
                    [&](int s) { setkaime_box(order1, order2, o[kBoxOrder], o[kBoxStart], s, kind); });
         } else if (o[kBuyMethod] == 1) {
             reduce(o[kFlowCount], current, [&](int c) {
@@ -681,10 +704,10 @@ void ZTheoryResult::setkaime(int bettype, const ZTheoryOption *options)
             }
         } else if (o[kFlowExceptionOn] && whole(0) - whole(1) >= o[kFlowExceptionGap]) {
             int count = o[kFlowExceptionCount];
-            reduce(count, fixed(count - 1), [&](int c) { setkaime_nagashi_ut(order1, order2, 0, 1, 0, 2, c, 0, 1); });
+            reduce(count, fixed(count - 1LL), [&](int c) { setkaime_nagashi_ut(order1, order2, 0, 1, 0, 2, c, 0, 1); });
         } else if (o[kBuyMethod] == 0) {
             int b = o[kBoxSize];
-            reduce(b, fixed(b * (b - 1)),
+            reduce(b, fixed(pairs_in_box(b, 1)),
                    [&](int s) { setkaime_box_ut(order1, order2, o[kBoxOrder], o[kBoxStart], s); });
         } else if (o[kBuyMethod] == 1 || o[kBuyMethod] == 2) {
             int keyfirst = o[kBuyMethod] == 1 ? 1 : 0;
@@ -707,7 +730,7 @@ void ZTheoryResult::setkaime(int bettype, const ZTheoryOption *options)
     } else if (o[kFlowExceptionOn] && whole(0) - whole(1) <= o[kFlowExceptionGap] &&
                whole(1) - whole(2) >= o[kFlowExceptionGap2]) {
         int count = o[kFlowExceptionCount];
-        reduce(count, fixed(count - 2), [&](int c) { setkaime_nagashi_sr(order1, order2, 0, 1, 0, 2, 0, 1, c); });
+        reduce(count, fixed(count - 2LL), [&](int c) { setkaime_nagashi_sr(order1, order2, 0, 1, 0, 2, 0, 1, c); });
     } else if (o[kBuyMethod] == 0) {
         int b = o[kBoxSize];
         reduce(b, fixed(get3rfboxcnt(b)),
@@ -722,6 +745,28 @@ void ZTheoryResult::setkaime(int bettype, const ZTheoryOption *options)
 
 // ---- Hits -----------------------------------------------------------------------------------
 
+namespace {
+
+// One kind of payout slots: its combinations (int16, or int32 for trios) and
+// payouts.
+struct Slots {
+    const std::int16_t *codes16;
+    const std::int32_t *codes32;
+    const std::int32_t *yen;
+    int count;
+    int code(int i) const { return codes32 ? codes32[i] : codes16[i]; }
+};
+
+Slots bracket_slots(const ZHaitoInfo &h) { return {h.wakucode, nullptr, h.wakuhaito, 3}; }
+Slots quinella_slots(const ZHaitoInfo &h) { return {h.umacode, nullptr, h.umahaito, 3}; }
+Slots wide_slots(const ZHaitoInfo &h) { return {h.widecode, nullptr, h.widehaito, 7}; }
+Slots win_slots(const ZHaitoInfo &h) { return {h.tancode, nullptr, h.tanhaito, 3}; }
+Slots place_slots(const ZHaitoInfo &h) { return {h.fukucode, nullptr, h.fukuhaito, 5}; }
+Slots exacta_slots(const ZHaitoInfo &h) { return {h.utancode, nullptr, h.utanhaito, 6}; }
+Slots trio_slots(const ZHaitoInfo &h) { return {nullptr, h.sanrencode, h.sanrenhaito, 3}; }
+
+} // namespace
+
 bool ZTheoryResult::settekichu(int bettype)
 {
     tekicount = 0;
@@ -730,40 +775,48 @@ bool ZTheoryResult::settekichu(int bettype)
     std::fill(std::begin(tekirank), std::end(tekirank), 0);
     maxdiv = maxrank = mindiv = minrank = 0;
 
-    // The slots of the bet type's own kind, and the range of the codes that
-    // are compared with them.
-    struct Slots {
-        const void *codes;
-        bool wide; // int32 combinations
-        const std::int32_t *yen;
-        int count, low, high, offset;
-    };
+    // A bet type is judged only when its own payouts are there.
     const ZHaitoInfo &h = haito;
-    Slots s;
+    Slots own;
     switch (bettype) {
-    case kQuinella: s = {h.umacode, false, h.umahaito, 3, 100, 9999, 0}; break;
-    case kBracket: s = {h.wakucode, false, h.wakuhaito, 3, 1, 99, 0}; break;
-    case kWide: s = {h.widecode, false, h.widehaito, 7, 100, 9999, 0}; break;
-    case kWin: s = {h.tancode, false, h.tanhaito, 3, 1000001, INT_MAX, 1000000}; break;
-    case kPlace: s = {h.fukucode, false, h.fukuhaito, 5, 1000001, INT_MAX, 1000000}; break;
-    case kExacta: s = {h.utancode, false, h.utanhaito, 6, 100, 9999, 0}; break;
-    case kTrio: s = {h.sanrencode, true, h.sanrenhaito, 3, 10000, 999999, 0}; break;
+    case kQuinella: own = quinella_slots(h); break;
+    case kBracket: own = bracket_slots(h); break;
+    case kWide: own = wide_slots(h); break;
+    case kWin: own = win_slots(h); break;
+    case kPlace: own = place_slots(h); break;
+    case kExacta: own = exacta_slots(h); break;
+    case kTrio: own = trio_slots(h); break;
     default: return false;
     }
-    auto slot = [&](int i) {
-        return s.wide ? static_cast<const std::int32_t *>(s.codes)[i]
-                      : static_cast<int>(static_cast<const std::int16_t *>(s.codes)[i]);
-    };
-    if (slot(0) == 0)
+    if (own.code(0) == 0)
         return false;
 
     int best = 0, bestrank = 0, least = INT_MAX, leastrank = 0;
     for (int b = 0; b < kaimecount; ++b) {
-        int code = kaime[b];
-        if (code < s.low || code > s.high)
+        // The slots a code is compared with, by the code and the bet type.
+        const int code = kaime[b];
+        Slots s{};
+        int wanted = code;
+        if (code > 1000000) {
+            s = bettype == kWin ? win_slots(h) : place_slots(h);
+            wanted = code - 1000000;
+        } else if (code < 100) {
+            s = bracket_slots(h);
+        } else if (code <= 9999) {
+            if (bettype == kWide)
+                s = wide_slots(h);
+            else if (bettype == kQuinella)
+                s = quinella_slots(h);
+            else if (bettype == kExacta)
+                s = exacta_slots(h);
+        } else if (bettype == kTrio) {
+            s = trio_slots(h);
+        }
+        if (s.count == 0)
             continue;
-        for (int i = 0; i < s.count && slot(i) != 0; ++i) {
-            if (slot(i) != code - s.offset)
+        tekislots = s.count;
+        for (int i = 0; i < s.count && s.code(i) != 0; ++i) {
+            if (s.code(i) != wanted)
                 continue;
             int yen = s.yen[i];
             if (tekicount < kHits) {
@@ -782,7 +835,6 @@ bool ZTheoryResult::settekichu(int bettype)
     mindiv = least;
     minrank = leastrank;
     tekikind = bettype;
-    tekislots = s.count;
     maxdiv = best;
     maxrank = bestrank;
     return true;

@@ -51,6 +51,8 @@ public:
     static constexpr int kColumns = 5;
     static constexpr int kBets = 5000;
     static constexpr int kHits = 10;
+    // The runners a stored rank row of the theory search holds.
+    static constexpr int kRankRow = 18;
 
     // Bet types.
     enum { kQuinella, kBracket, kWide, kWin, kPlace, kExacta, kTrio };
@@ -160,15 +162,20 @@ public:
     // bet type by the five option records; any other bet type (or no
     // records) leaves the list empty.
     virtual void setkaime(int bettype, const ZTheoryOption *options);
-    // Finds the bets that hit the race's payouts of the bet type and
-    // collects their payouts; false when the race has no payouts of the bet
-    // type (its first slot is empty), or for another bet type.
+    // Finds the bets that hit the race's payouts and collects their payouts;
+    // false when the race has no payouts of the bet type (its first slot is
+    // empty), or for another bet type. A code is compared by its range:
+    // singles with the win slots under win and the place slots under any
+    // other type, codes below 100 with the bracket slots, pairs with the
+    // slots of quinella, wide or exacta under those types, trios with the
+    // trio slots under trio. Nothing hit: maxdiv 0 and mindiv INT_MAX.
     virtual bool settekichu(int bettype);
     // Scores a race from stored data without the database: itemcount items
     // (number, weight, parameters 1 and 2), runnercount runners, rows[k][j]
     // the rank of runner j in item k, marks (10 the exclusion mark), frames,
     // values for the last tie-break (may be null: no such tie-break) and the
-    // payouts. numbers (may be null: 1 to n) gives the horse numbers.
+    // payouts. numbers (may be null: 1 to n) gives the horse numbers. Rows
+    // hold kRankRow runners: a larger runner count is cut to it.
     virtual void setth_ex(std::string &racecode, const _tagTHITEM *items, int itemcount, int runnercount,
                           const unsigned char *const rows[], const int *marks, const int *frames, const int *values,
                           const ZHaitoInfo &payouts, const int *numbers = nullptr);

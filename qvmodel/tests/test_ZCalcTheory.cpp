@@ -368,13 +368,12 @@ TEST_F(Races, EveryRealRace)
     ZTheoryOption options[5];
     ZTheoryResult::defaultoptions(options);
     Calc c(&db);
-    int found = 0, missing = 0, hits = 0, bets = 0;
+    int found = 0, hits = 0, bets = 0, small = 0;
     for (int i = 0; i < races.count(); ++i) {
         std::string code(races.record(i), 12);
-        if (c.exec(&t, code, 0, 0, nullptr, false) != 0) {
-            ++missing;
-            continue;
-        }
+        // 16 races lack the rows of some runners, but their runner counts
+        // count the rows that came: they are found like the others.
+        ASSERT_EQ(c.exec(&t, code, 0, 0, nullptr, false), 0) << code;
         ++found;
         ZTheoryResult *r = c.getresult();
         EXPECT_EQ(r->racecode, code);
@@ -382,11 +381,17 @@ TEST_F(Races, EveryRealRace)
         EXPECT_EQ(*scoreranks.begin(), 1) << code;
         c.setkaime(ZTheoryResult::kQuinella, options);
         bets += r->kaimecount;
+        if (r->horsecount <= 8) {
+            // Small fields buy horse pairs by the bracket record's rules.
+            ++small;
+            for (int b = 0; b < r->kaimecount; ++b)
+                EXPECT_GE(r->kaime[b], 102) << code;
+        }
         EXPECT_TRUE(r->settekichu(ZTheoryResult::kQuinella)) << code << ": every real race has quinella payouts";
         hits += r->tekicount > 0;
     }
-    EXPECT_EQ(missing, 16) << "the races that lack runner rows";
-    EXPECT_EQ(found, 722);
+    EXPECT_EQ(found, 738);
+    EXPECT_GT(small, 0);
     EXPECT_GT(hits, 0);
     EXPECT_GT(bets, found * 5);
 }

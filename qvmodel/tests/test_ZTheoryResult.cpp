@@ -179,6 +179,11 @@ TEST(Scores, StoredDataAreScoredWithoutTheDatabase)
     EXPECT_EQ(r->ranks(), (std::vector<int>{2, 1, 3, 4})) << "ranks 2,1 and 1,2 tie; the first item decides";
     r->setth_ex(code, items, 2, 4, rows, marks, frames, values, payouts);
     EXPECT_EQ(r->umaban[3], 4) << "without numbers the runners are numbered 1 to n";
+
+    // A row holds 18 runners; more are not read.
+    int many[19] = {};
+    r->setth_ex(code, items, 2, 19, rows, many, many, many, payouts);
+    EXPECT_EQ(r->horsecount, 18);
 }
 
 // ---- Bets -------------------------------------------------------------------------------------
@@ -510,7 +515,16 @@ TEST(Hits, SlotsOfTheBetTypeAndTheirPayouts)
         {"trio without payouts", Z::kTrio, {10205}, false, {}, 0, 0},
         {"bracket", Z::kBracket, {12, 35}, true, {1200}, 1200, 1200},
         {"no hit", Z::kQuinella, {304}, true, {}, 0, INT_MAX},
-        {"a bracket code under quinella is not compared", Z::kQuinella, {12}, true, {}, 0, INT_MAX},
+        {"a bracket code is compared with the bracket slots under any type",
+         Z::kQuinella,
+         {12},
+         true,
+         {1200},
+         1200,
+         1200},
+        {"a single under quinella is compared with the place slots", Z::kQuinella, {1000007}, true, {300}, 300, 300},
+        {"a pair under win is not compared", Z::kWin, {102}, true, {}, 0, INT_MAX},
+        {"a trio code under exacta is not compared", Z::kExacta, {10203}, true, {}, 0, INT_MAX},
         {"another bet type", 7, {102}, false, {}, 0, 0},
     };
     for (const HitCase &c : cases) {
@@ -555,6 +569,12 @@ TEST(Hits, RankCodesAndSlotCounts)
     EXPECT_EQ(r->maxrank, 1000001);
     EXPECT_EQ(r->minrank, 1000002);
     EXPECT_EQ(r->tekislots, 5);
+    r->haito.wakucode[0] = 12, r->haito.wakuhaito[0] = 800;
+    r->kaime[2] = 12, r->kaimerank[2] = 102;
+    r->kaimecount = 3;
+    ASSERT_TRUE(r->settekichu(Z::kPlace));
+    EXPECT_EQ(r->tekislots, 3) << "the bracket slots were compared last";
+    EXPECT_EQ(r->tekicount, 3);
 }
 
 // Every bet type is judged only when its own payouts are there.
