@@ -8,6 +8,7 @@
 #include "theory_internal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -306,8 +307,9 @@ void ZTheoryResult::setth(const ZTheory *theory, const int *values)
     const int n = runners();
     theoryname = theory->getname();
     itemcount = std::clamp(theory->getitemcount(), 0, kItems);
-    int weight[kItems] = {}, scaled[kItems] = {};
-    int sum = 0;
+    // A stored theory's weights can be any number.
+    long long weight[kItems] = {}, sum = 0;
+    int scaled[kItems] = {};
     for (int i = 0; i < itemcount; ++i) {
         itemname[i] = ZTheories::getitemname_no(theory->getitemno(i));
         weight[i] = theory->getitemvalue(i);
@@ -315,7 +317,7 @@ void ZTheoryResult::setth(const ZTheory *theory, const int *values)
     }
     int given = 0;
     for (int i = 0; i < itemcount; ++i) {
-        scaled[i] = sum > 0 ? weight[i] * 100 / sum : 0;
+        scaled[i] = sum > 0 ? static_cast<int>(std::clamp(weight[i] * 100 / sum, -1000LL, 1000LL)) : 0;
         given += scaled[i];
     }
     for (int i = 0; i < itemcount && given < 100; ++i, ++given)
@@ -660,7 +662,7 @@ void ZTheoryResult::setkaime(int bettype, const ZTheoryOption *options)
 
     // The scores of the first runners of the score order (0 past the field).
     auto top = [&](int i) { return i < n ? score[order1[i]] : 0.0; };
-    auto whole = [&](int i) { return static_cast<double>(static_cast<long long>(top(i))); };
+    auto whole = [&](int i) { return std::trunc(top(i)); };
     // Runs gen(size) again with the size one smaller while more than bound
     // bets come out (ties), noting the cut.
     auto reduce = [&](int size, auto bound, auto gen) {
