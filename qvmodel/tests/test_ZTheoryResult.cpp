@@ -342,6 +342,14 @@ TEST(Bets, SmallFieldsBuyHorsePairsByTheBracketRecord)
         Options o(1, {{Z::kBoxSize, 3}});
         r->setkaime(bettype, o.o);
         EXPECT_EQ(r->bets(), (std::vector<int>{102, 103, 203})) << bettype;
+        // Runners 1 and 2 share bracket 1: the bracket payout is not theirs.
+        ZHaitoInfo &h = r->haito;
+        h.wakucode[0] = 11, h.wakuhaito[0] = 5000;
+        h.umacode[0] = 102, h.umahaito[0] = 350;
+        h.widecode[0] = 102, h.widecode[1] = 103, h.widehaito[0] = 150, h.widehaito[1] = 220;
+        ASSERT_TRUE(r->settekichu(bettype));
+        EXPECT_EQ(r->maxdiv, bettype == Z::kQuinella ? 350 : 220) << bettype;
+        EXPECT_EQ(r->tekicount, bettype == Z::kQuinella ? 1 : 2) << bettype;
     }
     auto r = field(9);
     Options o(1, {{Z::kBoxSize, 3}});
