@@ -4,6 +4,7 @@
 // extremes; rank rows of any byte. Nothing is read outside its record or
 // array and nothing undefined is computed (this test also runs under
 // AddressSanitizer and UBSan).
+#include "fillings.h"
 #include "fixture.h"
 #include "qvmodel/ZHaitoInfo.h"
 #include "qvmodel/ZTheories.h"
@@ -22,16 +23,7 @@ namespace {
 
 namespace rec = qv::base::rec;
 
-std::vector<std::string> fillings(int size, std::uint32_t seed)
-{
-    std::string random(static_cast<std::size_t>(size), ' ');
-    for (char &c : random) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(seed >> 24);
-    }
-    return {random, std::string(static_cast<std::size_t>(size), '9'), std::string(static_cast<std::size_t>(size), ' '),
-            std::string(static_cast<std::size_t>(size), '\0')};
-}
+using qv::test::fillings;
 
 class Result : public ZTheoryResult {
 public:
