@@ -480,90 +480,18 @@ void ZTheoryResult::setkaime_tansho(const int *order1, const int *order2, int re
     }
 }
 
-void ZTheoryResult::setkaime_box(const int *order1, const int *order2, int rev, int start, int size, int kind)
-{
-    kaimecount = 0;
-    const int *order = rev ? order2 : order1;
-    const int n = runners(), end = last_rank(start, size);
-    for (int i = 0; i + 1 < n; ++i) {
-        int a = order[i];
-        if (exclusion[a] || rankin(rev, a) < start)
-            continue;
-        if (rankin(rev, a) > end)
-            break;
-        for (int j = i + 1; j < n; ++j) {
-            int b = order[j];
-            if (exclusion[b])
-                continue;
-            if (rankin(rev, b) > end)
-                break;
-            addkaime(a, b, kind, scorerank[a], scorerank[b]);
-        }
-    }
-}
-
-void ZTheoryResult::setkaime_box_ut(const int *order1, const int *order2, int rev, int start, int size)
-{
-    kaimecount = 0;
-    const int *order = rev ? order2 : order1;
-    const int n = runners(), end = last_rank(start, size);
-    for (int i = 0; i < n; ++i) {
-        int a = order[i];
-        if (exclusion[a] || rankin(rev, a) < start)
-            continue;
-        if (rankin(rev, a) > end)
-            break;
-        for (int j = 0; j < n; ++j) {
-            int b = order[j];
-            if (j == i || exclusion[b] || rankin(rev, b) < start)
-                continue;
-            if (rankin(rev, b) > end)
-                break;
-            addkaime(a, b, kOrderedPair, scorerank[a], scorerank[b]);
-        }
-    }
-}
-
-void ZTheoryResult::setkaime_box_sr(const int *order1, const int *order2, int rev, int start, int size)
-{
-    kaimecount = 0;
-    const int *order = rev ? order2 : order1;
-    const int n = runners(), end = last_rank(start, size);
-    for (int i = 0; i < n; ++i) {
-        int a = order[i];
-        if (exclusion[a] || rankin(rev, a) < start)
-            continue;
-        if (rankin(rev, a) > end)
-            break;
-        for (int j = i + 1; j < n; ++j) {
-            int b = order[j];
-            if (exclusion[b])
-                continue;
-            if (rankin(rev, b) > end)
-                break;
-            for (int k = j + 1; k < n; ++k) {
-                int c = order[k];
-                if (exclusion[c])
-                    continue;
-                if (rankin(rev, c) > end)
-                    break;
-                addkaime(a, b, kTriple, scorerank[a], scorerank[b], 0, c, scorerank[c]);
-            }
-        }
-    }
-}
-
 namespace {
 
-// Calls add(runner) for the runners of a flow: the ranks from start to start
-// + count - 1 of the order, past the runners to skip.
-template <class Add>
-void each_in_flow(const ZTheoryResult &r, const int *order, int rev, int start, int count, int skip1, int skip2,
-                  Add add)
+// Calls fn(position, runner) for the runners of an order from a position on
+// whose ranks lie in start to end: excluded runners and the ones to skip are
+// passed over, ranks below start too, and the walk stops at the first rank
+// above end.
+template <class Fn>
+void each_in_range(const ZTheoryResult &r, const int *order, int rev, int from, int start, int end, Fn fn,
+                   int skip1 = -1, int skip2 = -1)
 {
     const int n = std::clamp(r.horsecount, 0, ZTheoryResult::kRunners);
-    const int end = last_rank(start, count);
-    for (int i = 0; i < n; ++i) {
+    for (int i = from; i < n; ++i) {
         int h = order[i];
         if (r.exclusion[h] || h == skip1 || h == skip2)
             continue;
@@ -572,11 +500,58 @@ void each_in_flow(const ZTheoryResult &r, const int *order, int rev, int start, 
             continue;
         if (rank > end)
             break;
-        add(h);
+        fn(i, h);
     }
 }
 
+// Calls add(runner) for the runners of a flow: the ranks from start to start
+// + count - 1 of the order, past the runners to skip.
+template <class Add>
+void each_in_flow(const ZTheoryResult &r, const int *order, int rev, int start, int count, int skip1, int skip2,
+                  Add add)
+{
+    each_in_range(
+        r, order, rev, 0, start, last_rank(start, count), [&](int, int h) { add(h); }, skip1, skip2);
+}
+
 } // namespace
+
+void ZTheoryResult::setkaime_box(const int *order1, const int *order2, int rev, int start, int size, int kind)
+{
+    kaimecount = 0;
+    const int *order = rev ? order2 : order1;
+    const int end = last_rank(start, size);
+    each_in_range(*this, order, rev, 0, start, end, [&](int i, int a) {
+        each_in_range(*this, order, rev, i + 1, start, end,
+                      [&](int, int b) { addkaime(a, b, kind, scorerank[a], scorerank[b]); });
+    });
+}
+
+void ZTheoryResult::setkaime_box_ut(const int *order1, const int *order2, int rev, int start, int size)
+{
+    kaimecount = 0;
+    const int *order = rev ? order2 : order1;
+    const int end = last_rank(start, size);
+    each_in_range(*this, order, rev, 0, start, end, [&](int i, int a) {
+        each_in_range(*this, order, rev, 0, start, end, [&](int j, int b) {
+            if (j != i)
+                addkaime(a, b, kOrderedPair, scorerank[a], scorerank[b]);
+        });
+    });
+}
+
+void ZTheoryResult::setkaime_box_sr(const int *order1, const int *order2, int rev, int start, int size)
+{
+    kaimecount = 0;
+    const int *order = rev ? order2 : order1;
+    const int end = last_rank(start, size);
+    each_in_range(*this, order, rev, 0, start, end, [&](int i, int a) {
+        each_in_range(*this, order, rev, i + 1, start, end, [&](int j, int b) {
+            each_in_range(*this, order, rev, j + 1, start, end,
+                          [&](int, int c) { addkaime(a, b, kTriple, scorerank[a], scorerank[b], 0, c, scorerank[c]); });
+        });
+    });
+}
 
 void ZTheoryResult::setkaime_nagashi(const int *order1, const int *order2, int keyrev, int keyrank, int flowrev,
                                      int flowstart, int flowcount, int kind)
