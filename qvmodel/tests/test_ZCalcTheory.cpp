@@ -11,6 +11,7 @@
 
 #include "tools/datagen/datagen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -349,6 +350,27 @@ TEST_F(Races, BetsCarryTheRunnersOwnNumbers)
     ZTheoryResult *r = c.getresult();
     ASSERT_EQ(r->kaimecount, 1);
     EXPECT_EQ(r->kaime[0], 1000005) << "the runner of index 1 wears number 5";
+}
+
+// The forecast win odds break ties by each runner's own number: entry
+// UMABAN - 1 of the 18 forecasts.
+TEST_F(Races, TiesGoByTheForecastOfTheRunnersOwnNumbers)
+{
+    result("052002120808", 4);
+    const int numbers[4] = {2, 5, 7, 9};
+    for (int r = 0; r < 4; ++r)
+        run({"052002120808", r, "01", "05000", numbers[r]});
+    std::string tan(90, '-');
+    for (auto [number, odds] : {std::pair{2, "00050"}, {5, "00030"}, {7, "00090"}, {9, "00015"}})
+        tan.replace(static_cast<std::size_t>(number - 1) * 5, 5, odds);
+    insert_row("QVYODDS", {{"RACECD", lit("052002120808")}, {"TOSU", "4"}, {"TAN", lit(tan)}});
+    Calc c(&db);
+    ZTheory t = theory_of({{13, 100, 0, 0, 0}});
+    ASSERT_EQ(c.exec(&t, "052002120808", 0, 0, nullptr, false), 0);
+    ZTheoryResult *r = c.getresult();
+    std::fill_n(r->itemrank[0], 4, 0); // every runner tied on no score
+    c.scoreresult(&t, nullptr);
+    EXPECT_EQ(std::vector<int>(r->scorerank, r->scorerank + 4), (std::vector<int>{3, 2, 4, 1}));
 }
 
 // Every real race: its runners are found and ranked, and a quinella box

@@ -39,6 +39,7 @@ public:
     using ZCalcTheory::raceclass;
     using ZCalcTheory::racedate;
     using ZCalcTheory::rating;
+    using ZCalcTheory::scoreresult;
     using ZCalcTheory::sectotime;
     using ZCalcTheory::setrank;
     using ZCalcTheory::stablename;
