@@ -343,6 +343,8 @@ void ZTheoryResult::setth(const ZTheory *theory, const int *values)
             if (score[s] > score[r])
                 ++scorerank[r];
     }
+    // The batch prediction reads all 128 ranks: none past the runners.
+    std::fill(scorerank + n, scorerank + kRunners, 0);
 
     int counts[kRunners + 1];
     if (!scorecheck(scorerank, n, counts))

@@ -125,7 +125,7 @@ public:
 
     // ---- Scores -----------------------------------------------------------------------
     double score[kRunners]{};
-    int scorerank[kRunners]{};
+    int scorerank[kRunners]{}; // 0 past the runners
     int reverserank[kRunners]{}; // filled by setkaime
 
     // ---- Bets -------------------------------------------------------------------------

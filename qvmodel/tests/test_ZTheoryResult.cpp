@@ -140,8 +140,10 @@ TEST(Scores, RanksAndTieBreaks)
                 r->itemrank[i][j] = c.ranks[i][static_cast<std::size_t>(j)];
         for (std::size_t j = 0; j < c.marks.size(); ++j)
             r->mark[j] = c.marks[j];
+        r->scorerank[n] = 7; // of an earlier, larger race
         r->setth(&t, c.values.empty() ? nullptr : c.values.data());
         EXPECT_EQ(r->ranks(), c.expected) << c.name;
+        EXPECT_EQ(r->scorerank[n], 0) << c.name << ": no rank past the runners";
     }
 }
 
