@@ -88,3 +88,15 @@
 #include "ZRaceTotalEx.h"
 
 #endif
+
+// The prediction engine (after the guard, appended: each header has its own).
+#include "ZTheory.h"
+#include "ZTheories.h"
+#include "ZThItem.h"
+#include "ZHaitoInfo.h"
+#include "ZTheoryResult.h"
+#include "ZTheoryHorseRaceHorse.h"
+#include "ZTheorySireRaceHorse.h"
+#include "ZTheoryJockeyRaceHorse.h"
+#include "ZTheoryStableRaceHorse.h"
+#include "ZCalcTheory.h"
