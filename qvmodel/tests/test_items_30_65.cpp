@@ -9,10 +9,7 @@
 #include "qvmodel/ZTheories.h"
 #include "qvmodel/ZTheory.h"
 
-#include "tools/datagen/datagen.h"
-
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -105,16 +102,6 @@ protected:
             past(p);
         }
     }
-    // The horse records of who 0 to n - 1 with their sires (who 3 has none).
-    static void sires(int n)
-    {
-        for (int r = 0; r < n; ++r)
-            if (!sire(r).empty())
-                insert_row("QVHORSE", {{"UMACD", lit(horse(r))},
-                                       {"KBAMEI", lit("馬" + horse(r))},
-                                       {"SYUBOCD", lit(sire(r))},
-                                       {"FNAME", lit(r == 1 ? "父二" : "父一")}});
-    }
 
     // The race of five runners (frames inner, inner, middle, outer, outer)
     // on 2002-12-08 at 中山, meeting 5, turf 1600 m, going 2, with the past
@@ -165,7 +152,7 @@ protected:
               .gate = 2,
               .stablecd = "01003",
               .sirecd = "0200002"});
-        sires(5);
+        horses(5);
     }
 
     // Runs the items on the race and checks that it was found.
@@ -308,6 +295,40 @@ TEST_F(Items, HorseRecordsByFrameFieldClassSeasonAndJockey)
     EXPECT_EQ(texts(*c, 3, 3), (Texts{"  1", "", "", "", "  0"}));
     // 36: the runs with today's jockey.
     EXPECT_EQ(ranks(*c, 4), (Ranks{2, 0, 3, 4, 1}));
+}
+
+// Frames of a field of 3 (inner, inner, outer) and the field-size bands of
+// races of 8, 9 and 14 runners.
+TEST_F(Items, FramesOfASmallFieldAndFieldSizeBands)
+{
+    race("052002120801", 3);
+    past({.code = "052002110311", .who = 1, .place = "01", .tosu = 10, .gate = 2});
+    past({.code = "052002110311", .who = 2, .place = "02", .tosu = 10, .gate = 9});
+    past({.code = "052002110312", .who = 2, .place = "01", .tosu = 10, .gate = 5}); // middle
+    const int tosu[4] = {8, 9, 13, 14};
+    const char *codes[4] = {"052002110301", "052002110302", "052002110303", "052002110304"};
+    const char *places[4] = {"01", "02", "03", "04"};
+    for (int k = 0; k < 4; ++k)
+        past({.code = codes[k], .who = 0, .place = places[k], .tosu = tosu[k]}); // without a gate
+    auto frames = predict({{32, 100, 0, 0, 0}}, "052002120801");
+    EXPECT_EQ(ranks(*frames, 0), (Ranks{0, 1, 2}));
+
+    struct Case {
+        const char *code;
+        int runners;
+        Texts counts; // of runner 0
+    } cases[] = {{"052002120802", 8, {"  1", "  0", "  0", "  0"}},
+                 {"052002120803", 9, {"  0", "  1", "  1", "  0"}},
+                 {"052002120804", 14, {"  0", "  0", "  0", "  1"}}};
+    for (const Case &k : cases) {
+        race(k.code, k.runners);
+        auto c = predict({{33, 100, 0, 0, 0}}, k.code);
+        ASSERT_EQ(c->getresult()->horsecount, k.runners);
+        Texts counts;
+        for (int col = 0; col < 4; ++col)
+            counts.push_back(texts(*c, 0, col)[0]);
+        EXPECT_EQ(counts, k.counts) << k.runners << " runners";
+    }
 }
 
 TEST_F(Items, HorseRatesWinsMeetingsAndCourses)
@@ -456,13 +477,8 @@ TEST_F(Items, EveryItemIsRegisteredWithItsParameters)
 // of a division by zero, the same ranks in ranks-only mode.
 TEST_F(Items, EveryItemOnRealRaces)
 {
-    std::vector<std::filesystem::path> days = qv::datagen::real_race_days();
-    if (days.empty())
+    if (!real_races())
         GTEST_SKIP() << "no real race days";
-    for (const auto &day : days)
-        for (auto [kind, name] : {std::pair{4, "zol_sei1.qv2"}, std::pair{8, "zol_sei2.qv2"}})
-            ASSERT_EQ(QVB_register(kind, (day / name).string().c_str(), nullptr, nullptr), 0);
-    QVB_commit(1);
     qv::Block races(get_race2cmd_nk("TF=20260101&TT=20261231"));
     ASSERT_GT(races.count(), 0);
     std::vector<ZTheory> theories;

@@ -8,6 +8,9 @@
 #include "qvmodel/ZCalcTheory.h"
 #include "qvmodel/ZTheory.h"
 
+#include "tools/datagen/datagen.h"
+
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -102,8 +105,8 @@ protected:
         int umaban = 0; // 0: runner + 1
         const char *byoso = " ";
     };
-    static std::string horse(int runner) { return "000000" + std::to_string(runner + 1); }
-    static std::string jockey(int runner) { return "0000" + std::to_string(runner + 1); }
+    static std::string horse(int runner) { return qv::format("%07d", runner + 1); }
+    static std::string jockey(int runner) { return qv::format("%05d", runner + 1); }
     static std::string stable(int runner) { return runner < 2 ? "01001" : "01002"; }
     static std::string sire(int runner) { return runner == 1 ? "0200002" : runner == 3 ? "" : "0200001"; }
     static std::string digits(const char *code, int off, int n) { return std::string(code + off, n); }
@@ -205,13 +208,15 @@ protected:
                            {"TKYAJIR2", lit(runner == 0 ? "3" : " ")},
                            {"RATING", lit(rating)}});
     }
-    static void horses()
+    // The horse records of runners 0 to n - 1 that have a sire.
+    static void horses(int n = 3)
     {
-        for (int r = 0; r < 3; ++r)
-            insert_row("QVHORSE", {{"UMACD", lit(horse(r))},
-                                   {"KBAMEI", lit("馬" + horse(r))},
-                                   {"SYUBOCD", lit(sire(r))},
-                                   {"FNAME", lit(r == 1 ? "父二" : "父一")}});
+        for (int r = 0; r < n; ++r)
+            if (!sire(r).empty())
+                insert_row("QVHORSE", {{"UMACD", lit(horse(r))},
+                                       {"KBAMEI", lit("馬" + horse(r))},
+                                       {"SYUBOCD", lit(sire(r))},
+                                       {"FNAME", lit(r == 1 ? "父二" : "父一")}});
     }
     // The race of four runners with their past runs (see the items' tests).
     static void season()
@@ -227,6 +232,17 @@ protected:
         run({kPast2, 2, "02", "16000"});
         run({kPast3, 2, "00"});
         horses();
+    }
+    // Registers the results of every real race day; false when there are
+    // none.
+    static bool real_races()
+    {
+        std::vector<std::filesystem::path> days = qv::datagen::real_race_days();
+        for (const auto &day : days)
+            for (auto [kind, name] : {std::pair{4, "zol_sei1.qv2"}, std::pair{8, "zol_sei2.qv2"}})
+                EXPECT_EQ(QVB_register(kind, (day / name).string().c_str(), nullptr, nullptr), 0) << day;
+        QVB_commit(1);
+        return !days.empty();
     }
     std::vector<int> ranks(ZCalcTheory &c, int item) const
     {
