@@ -10,7 +10,9 @@
 #include "theory_internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,23 @@ int arrow_points(int arrow)
 // Item 37: forecast odds of 99999 tenths or more (a horse without odds
 // among them) are shown as a star.
 constexpr int kStarOdds = 99999;
+
+// A place count's cell; the counts a list can hold are formatted once, as
+// an item writes up to four of them per runner.
+std::string count_text(int n, int width)
+{
+    constexpr int kCached = 1000;
+    static const auto cached = [] {
+        std::vector<std::string> t[2];
+        for (int w = 0; w < 2; ++w)
+            for (int k = 0; k < kCached; ++k)
+                t[w].push_back(qv::model::count_cell(k, w == 0 ? 3 : 4));
+        return std::to_array(t);
+    }();
+    if (n < 0 || n >= kCached)
+        return qv::model::count_cell(n, width);
+    return cached[width == 4 ? 1 : 0][static_cast<std::size_t>(n)];
+}
 
 } // namespace
 
@@ -189,7 +208,7 @@ int ZCalcTheory::rankby(int index, const Tally tallies[], Measure measure, int *
         if (counts) {
             const int n[4] = {t.first, t.second, t.third, t.other};
             for (int c = 0; c < 4; ++c)
-                text(index, r, at + c) = v.has[r] ? qv::model::count_cell(n[c], width) : "";
+                text(index, r, at + c) = v.has[r] ? count_text(n[c], width) : "";
         } else if (!v.has[r]) {
             text(index, r, at) = "";
         } else if (measure == Measure::average) {
@@ -246,7 +265,7 @@ int ZCalcTheory::calc_deme(ZTheory *, int index, int months, int *ranks, bool ra
     setcolumns(index, {"１着", "２着", "３着"});
     for (int r = 0; r < horsecount; ++r)
         for (int c = 0; c < 3; ++c)
-            text(index, r, c) = qv::model::count_cell(own[r][c], 3);
+            text(index, r, c) = count_text(own[r][c], 3);
     return 0;
 }
 
@@ -269,8 +288,9 @@ int ZCalcTheory::calc_yosoumark(ZTheory *, int index, int *ranks, bool ranksonly
 }
 
 // Item 37 "予想オッズ": the forecast win odds of each runner's horse number,
-// in tenths (none as the largest int); lower first. A special registration,
-// or a race without odds, gives no values. The odds are read on every call.
+// in tenths (none as the largest int); lower first. A race of the entry
+// registrations (特別登録), or a race without odds, gives no values. The
+// odds are read on every call.
 int ZCalcTheory::calc_raceyosouodds(ZTheory *, int index, int *ranks, bool ranksonly)
 {
     // The odds object bounds horse numbers by its runner count: give it the

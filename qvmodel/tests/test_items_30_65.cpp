@@ -157,11 +157,11 @@ protected:
 
     // Runs the items on the race and checks that it was found.
     std::unique_ptr<Calc> predict(std::initializer_list<_tagTHITEM> items, const char *code = kRace,
-                                  bool ranksonly = false, int cardrequest = 0, int special = 0)
+                                  bool ranksonly = false, int cardrequest = 0, int entries = 0)
     {
         auto c = std::make_unique<Calc>(&db);
         ZTheory t = theory_of(items);
-        EXPECT_EQ(c->exec(&t, code, cardrequest, special, nullptr, ranksonly), 0) << code;
+        EXPECT_EQ(c->exec(&t, code, cardrequest, entries, nullptr, ranksonly), 0) << code;
         return c;
     }
     Texts headers(Calc &c, int item) const
@@ -231,12 +231,13 @@ TEST_F(Items, ForecastOddsByHorseNumber)
     EXPECT_EQ(ranks(*none, 0), (Ranks{0, 0, 0, 0})) << "a race without odds";
     EXPECT_EQ(texts(*none, 0, 0), (Texts{"", "", "", ""}));
 
-    // A special registration with odds of its code: no values.
+    // A race of the entry registrations (特別登録) with odds of its code: no
+    // values.
     card("QVTOK1", "052002122211", 4);
     for (int r = 0; r < 4; ++r)
         card_runner("QVTOK2", "052002122211", r);
-    auto special = predict({{37, 100, 0, 0, 0}}, "052002122211", false, 1, 1);
-    EXPECT_EQ(ranks(*special, 0), (Ranks{0, 0, 0, 0}));
+    auto entered = predict({{37, 100, 0, 0, 0}}, "052002122211", false, 1, 1);
+    EXPECT_EQ(ranks(*entered, 0), (Ranks{0, 0, 0, 0}));
     // In ranks-only mode the odds are read as well.
     auto quiet = predict({{37, 100, 0, 0, 0}}, code, true);
     EXPECT_EQ(ranks(*quiet, 0), (Ranks{2, 4, 1, 3}));
