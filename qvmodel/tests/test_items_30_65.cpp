@@ -298,6 +298,29 @@ TEST_F(Items, HorseRecordsByFrameFieldClassSeasonAndJockey)
     EXPECT_EQ(ranks(*c, 4), (Ranks{2, 0, 3, 4, 1}));
 }
 
+// Item 34's points by the class of the run and its place: one run each.
+TEST_F(Items, ClassPointsByClassAndPlace)
+{
+    struct Case {
+        const char *grade, *jyoken, *place;
+    } cases[] = {{"0", "00000", "01"},  // class 1
+                 {"1", "00000", "02"},  // 2
+                 {"2", "00000", "03"},  // 3
+                 {"3", "00000", "01"},  // another grade: 4
+                 {" ", "16000", "02"},  // 5
+                 {" ", "10000", "01"},  // 6
+                 {" ", "00000", "01"},  // 0
+                 {" ", "00004", "03"}}; // open: 4
+    race(kRace, 8);
+    for (int r = 0; r < 8; ++r)
+        past({.code = kPast1, .who = r, .place = cases[r].place, .jyoken = cases[r].jyoken, .grade = cases[r].grade});
+    auto c = predict({{34, 100, 0, 0, 0}});
+    // Points 24, 7, 4, 6, 2, 2, 0 and 2.
+    EXPECT_EQ(ranks(*c, 0), (Ranks{1, 2, 4, 3, 5, 5, 8, 5}));
+    for (int r = 0; r < 8; ++r)
+        EXPECT_EQ(texts(*c, 0, std::stoi(cases[r].place) - 1)[static_cast<std::size_t>(r)], "  1") << r;
+}
+
 // Frames of a field of 3 (inner, inner, outer) and the field-size bands of
 // races of 8, 9 and 14 runners.
 TEST_F(Items, FramesOfASmallFieldAndFieldSizeBands)
