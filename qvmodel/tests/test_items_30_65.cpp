@@ -31,64 +31,6 @@ using Texts = std::vector<std::string>;
 
 class Items : public qv::test::Races {
 protected:
-    // One runner result, which is also a past run of its horse, jockey,
-    // stable and sire; who picks them (horse "000000" + (who + 1), as the
-    // fixture names them).
-    struct Past {
-        const char *code;
-        int who;
-        const char *place;
-        int tosu = 4;
-        int gate = 0;
-        int kyori = 1600;
-        const char *shibada = "1";
-        const char *baba = "2";
-        const char *kai = "05";
-        const char *jyoken = "05000";
-        const char *grade = " ";
-        int umaban = 0; // 0: who + 1
-        const char *byoso = " ";
-        const char *arrow = " ";
-        const char *jockeycd = nullptr; // the who's own
-        const char *stablecd = nullptr;
-        const char *sirecd = nullptr;
-    };
-    static void past(const Past &p)
-    {
-        int number = p.umaban ? p.umaban : p.who + 1;
-        insert_row("QVSEI2", {{"DATAFLG", lit("1")},
-                              {"RACECD", lit(p.code)},
-                              {"UMACD", lit(horse(p.who))},
-                              {"NE", digits(p.code, 2, 4)},
-                              {"GA", std::to_string(std::stoi(digits(p.code, 6, 2)))},
-                              {"HI", std::to_string(std::stoi(digits(p.code, 8, 2)))},
-                              {"KAI", lit(p.kai)},
-                              {"BASYOCD", lit(digits(p.code, 0, 2))},
-                              {"KAISAI", lit("08")},
-                              {"RACE", lit(digits(p.code, 10, 2))},
-                              {"HIRSYO", lit("0")},
-                              {"NSEIGEN", lit("3")},
-                              {"JYOKEN1", lit(p.jyoken)},
-                              {"GRADE", lit(p.grade)},
-                              {"SHIBADA", lit(p.shibada)},
-                              {"KYORI", std::to_string(p.kyori)},
-                              {"TOSU", std::to_string(p.tosu)},
-                              {"BABA", lit(p.baba)},
-                              {"WAKBAN", std::to_string((number + 1) / 2)},
-                              {"UMABAN", std::to_string(number)},
-                              {"GATE", std::to_string(p.gate)},
-                              {"KBAMEI", lit("馬" + horse(p.who))},
-                              {"KINRYO", "550"},
-                              {"BKISYCD", lit(p.jockeycd ? p.jockeycd : jockey(p.who))},
-                              {"BKISYU", lit("騎手")},
-                              {"BKYUSCD", lit(p.stablecd ? p.stablecd : stable(p.who))},
-                              {"BKYUSYA", lit(p.who < 2 ? "厩舎Ａ" : "厩舎Ｂ")},
-                              {"BYOSO", lit(p.byoso)},
-                              {"TKYAJIR", lit(p.arrow)},
-                              {"CYAKJUN", lit(p.place)},
-                              {"SYUBOCD", lit(p.sirecd ? p.sirecd : sire(p.who))},
-                              {"NEGAHI", digits(p.code, 2, 8)}});
-    }
     // A race result of n runners, who 0 to n - 1 in this order; set changes
     // each runner's row of the race.
     template <class Set = void (*)(Past &, int)>

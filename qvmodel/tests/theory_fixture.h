@@ -111,42 +111,75 @@ protected:
     static std::string sire(int runner) { return runner == 1 ? "0200002" : runner == 3 ? "" : "0200001"; }
     static std::string digits(const char *code, int off, int n) { return std::string(code + off, n); }
 
+    // One runner result of any race, which is also a past run of its horse,
+    // jockey, stable and sire; who picks them by the functions above, the
+    // codes given override them.
+    struct Past {
+        const char *code;
+        int who;
+        const char *place;
+        int tosu = 4;
+        int gate = 0;
+        int kyori = 1600;
+        const char *shibada = "1";
+        const char *baba = "2";
+        const char *kai = "05";
+        const char *jyoken = "05000";
+        const char *grade = " ";
+        int umaban = 0; // 0: who + 1
+        const char *byoso = " ";
+        const char *arrow = " ";
+        const char *jockeycd = nullptr; // the who's own
+        const char *stablecd = nullptr;
+        const char *sirecd = nullptr;
+    };
+    static void past(const Past &p)
+    {
+        int number = p.umaban ? p.umaban : p.who + 1;
+        insert_row("QVSEI2", {{"DATAFLG", lit("1")},
+                              {"RACECD", lit(p.code)},
+                              {"UMACD", lit(horse(p.who))},
+                              {"NE", digits(p.code, 2, 4)},
+                              {"GA", std::to_string(std::stoi(digits(p.code, 6, 2)))},
+                              {"HI", std::to_string(std::stoi(digits(p.code, 8, 2)))},
+                              {"KAI", lit(p.kai)},
+                              {"BASYOCD", lit(digits(p.code, 0, 2))},
+                              {"KAISAI", lit("08")},
+                              {"RACE", lit(digits(p.code, 10, 2))},
+                              {"HIRSYO", lit("0")},
+                              {"NSEIGEN", lit("3")},
+                              {"JYOKEN1", lit(p.jyoken)},
+                              {"GRADE", lit(p.grade)},
+                              {"SHIBADA", lit(p.shibada)},
+                              {"KYORI", std::to_string(p.kyori)},
+                              {"TOSU", std::to_string(p.tosu)},
+                              {"BABA", lit(p.baba)},
+                              {"WAKBAN", std::to_string((number + 1) / 2)},
+                              {"UMABAN", std::to_string(number)},
+                              {"GATE", std::to_string(p.gate)},
+                              {"KBAMEI", lit("馬" + horse(p.who))},
+                              {"KINRYO", "550"},
+                              {"BKISYCD", lit(p.jockeycd ? p.jockeycd : jockey(p.who))},
+                              {"BKISYU", lit("騎手" + std::to_string(p.who + 1))},
+                              {"BKYUSCD", lit(p.stablecd ? p.stablecd : stable(p.who))},
+                              {"BKYUSYA", lit(p.who < 2 ? "厩舎Ａ" : "厩舎Ｂ")},
+                              {"BYOSO", lit(p.byoso)},
+                              {"TKYAJIR", lit(p.arrow)},
+                              {"CYAKJUN", lit(p.place)},
+                              {"SYUBOCD", lit(p.sirecd ? p.sirecd : sire(p.who))},
+                              {"NEGAHI", digits(p.code, 2, 8)}});
+    }
     // One runner result, which is also a past run of its horse, jockey,
     // stable and sire.
     static void run(const Run &r)
     {
-        int number = r.umaban ? r.umaban : r.runner + 1;
-        insert_row("QVSEI2", {{"DATAFLG", lit("1")},
-                              {"RACECD", lit(r.code)},
-                              {"UMACD", lit(horse(r.runner))},
-                              {"NE", digits(r.code, 2, 4)},
-                              {"GA", std::to_string(std::stoi(digits(r.code, 6, 2)))},
-                              {"HI", std::to_string(std::stoi(digits(r.code, 8, 2)))},
-                              {"KAI", lit("05")},
-                              {"BASYOCD", lit(digits(r.code, 0, 2))},
-                              {"KAISAI", lit("08")},
-                              {"RACE", lit(digits(r.code, 10, 2))},
-                              {"HIRSYO", lit("0")},
-                              {"NSEIGEN", lit("3")},
-                              {"JYOKEN1", lit(r.jyoken)},
-                              {"GRADE", lit(" ")},
-                              {"SHIBADA", lit("1")},
-                              {"KYORI", "1600"},
-                              {"TOSU", "4"},
-                              {"BABA", lit("2")},
-                              {"WAKBAN", std::to_string((number + 1) / 2)},
-                              {"UMABAN", std::to_string(number)},
-                              {"KBAMEI", lit("馬" + horse(r.runner))},
-                              {"KINRYO", "550"},
-                              {"BKISYCD", lit(jockey(r.runner))},
-                              {"BKISYU", lit("騎手" + std::to_string(r.runner + 1))},
-                              {"BKYUSCD", lit(stable(r.runner))},
-                              {"BKYUSYA", lit(r.runner < 2 ? "厩舎Ａ" : "厩舎Ｂ")},
-                              {"BYOSO", lit(r.byoso)},
-                              {"TKYAJIR", lit(r.runner == 0 ? "4" : " ")},
-                              {"CYAKJUN", lit(r.place)},
-                              {"SYUBOCD", lit(sire(r.runner))},
-                              {"NEGAHI", digits(r.code, 2, 8)}});
+        past({.code = r.code,
+              .who = r.runner,
+              .place = r.place,
+              .jyoken = r.jyoken,
+              .umaban = r.umaban,
+              .byoso = r.byoso,
+              .arrow = r.runner == 0 ? "4" : " "});
     }
     static void result(const char *code, int tosu, const char *jyoken = "05000")
     {
