@@ -80,8 +80,8 @@ int arrow_points(int arrow)
 // among them) are shown as a star.
 constexpr int kStarOdds = 99999;
 
-// A place count's cell; the counts a list can hold are formatted once, as
-// an item writes up to four of them per runner.
+// A place count's cell. Counts below 1000 are formatted once: an item
+// writes up to four of them per runner.
 std::string count_text(int n, int width)
 {
     constexpr int kCached = 1000;
