@@ -321,6 +321,41 @@ protected:
     int calc_sirekyoritekisei(ZTheory *theory, int index, int range, int months, int *ranks, bool ranksonly);     // 65
     // Helpers of items 30 to 65:
 
+    // The runs an item counted for one runner (or one stable or sire): its
+    // places, the sum and number of its finishing places other than 0, and
+    // the class points of item 34.
+    struct Tally {
+        int first = 0, second = 0, third = 0, other = 0;
+        int placesum = 0, placed = 0, points = 0;
+        int runs() const { return first + second + third + other; }
+        void add(int place);
+    };
+    // What an item ranks by: the place score, the wins or the class points
+    // (place counts shown), the top-three or win rate, all higher first, or
+    // the average finishing place, lower first.
+    enum class Measure { score, wins, points, top3, winrate, average };
+    // Each runner's tally over its horse list before the race, of the runs
+    // counted(runner, run) accepts.
+    template <class Fn> void tallyhorse(Tally tallies[], Fn counted);
+    // Each runner's tally over its jockey list in the period, of the runs
+    // counted(runner, run) accepts.
+    template <class Fn> void tallyjockey(Tally tallies[], int months, Fn counted);
+    // One tally per distinct stable or sire over its list in the period, of
+    // the runs counted(run) accepts, given to each runner of that stable or
+    // sire; a runner of none gets an empty tally.
+    template <class Fn> void tallystable(Tally tallies[], int months, Fn counted);
+    template <class Fn> void tallysire(Tally tallies[], int months, bool ranksonly, Fn counted);
+    // Ranks the runners by the measure of their tallies and, unless
+    // ranksonly, writes the item's columns: place counts of width 3 or 4,
+    // and with names (stable or sire items) a first column of every runner's
+    // name under namehead, their rates "%2d.%03d".
+    int rankby(int index, const Tally tallies[], Measure measure, int *ranks, bool ranksonly, int width = 3,
+               const std::string *names = nullptr, const char *namehead = nullptr);
+    // The frame group of a runner of this race by its position (0 inner, 1
+    // middle, 2 outer).
+    int framegroup(int runner) const;
+    bool samejockey(int runner, const char *code) const;
+
     // ---- Items 66 to 101 (ZCalcTheory_items_66_101.cpp) ---------------------------------------------
     int calc_jockeychaku(ZTheory *theory, int index, int months, int *ranks, bool ranksonly);                      // 66
     int calc_jockeystable(ZTheory *theory, int index, int months, int *ranks, bool ranksonly);                     // 67

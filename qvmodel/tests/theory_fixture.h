@@ -8,6 +8,9 @@
 #include "qvmodel/ZCalcTheory.h"
 #include "qvmodel/ZTheory.h"
 
+#include "tools/datagen/datagen.h"
+
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -103,48 +106,81 @@ protected:
         int umaban = 0; // 0: runner + 1
         const char *byoso = " ";
     };
-    static std::string horse(int runner) { return "000000" + std::to_string(runner + 1); }
-    static std::string jockey(int runner) { return "0000" + std::to_string(runner + 1); }
+    static std::string horse(int runner) { return qv::format("%07d", runner + 1); }
+    static std::string jockey(int runner) { return qv::format("%05d", runner + 1); }
     static std::string stable(int runner) { return runner < 2 ? "01001" : "01002"; }
     static std::string sire(int runner) { return runner == 1 ? "0200002" : runner == 3 ? "" : "0200001"; }
     static std::string digits(const char *code, int off, int n) { return std::string(code + off, n); }
 
+    // One runner result of any race, which is also a past run of its horse,
+    // jockey, stable and sire; who picks them by the functions above, the
+    // codes given override them.
+    struct Past {
+        const char *code;
+        int who;
+        const char *place;
+        int tosu = 4;
+        int gate = 0;
+        int kyori = 1600;
+        const char *shibada = "1";
+        const char *baba = "2";
+        const char *kai = "05";
+        const char *jyoken = "05000";
+        const char *grade = " ";
+        int umaban = 0; // 0: who + 1
+        const char *byoso = " ";
+        const char *arrow = " ";
+        const char *jockeycd = nullptr; // the who's own
+        const char *stablecd = nullptr;
+        const char *sirecd = nullptr;
+    };
+    static void past(const Past &p)
+    {
+        int number = p.umaban ? p.umaban : p.who + 1;
+        insert_row("QVSEI2", {{"DATAFLG", lit("1")},
+                              {"RACECD", lit(p.code)},
+                              {"UMACD", lit(horse(p.who))},
+                              {"NE", digits(p.code, 2, 4)},
+                              {"GA", std::to_string(std::stoi(digits(p.code, 6, 2)))},
+                              {"HI", std::to_string(std::stoi(digits(p.code, 8, 2)))},
+                              {"KAI", lit(p.kai)},
+                              {"BASYOCD", lit(digits(p.code, 0, 2))},
+                              {"KAISAI", lit("08")},
+                              {"RACE", lit(digits(p.code, 10, 2))},
+                              {"HIRSYO", lit("0")},
+                              {"NSEIGEN", lit("3")},
+                              {"JYOKEN1", lit(p.jyoken)},
+                              {"GRADE", lit(p.grade)},
+                              {"SHIBADA", lit(p.shibada)},
+                              {"KYORI", std::to_string(p.kyori)},
+                              {"TOSU", std::to_string(p.tosu)},
+                              {"BABA", lit(p.baba)},
+                              {"WAKBAN", std::to_string((number + 1) / 2)},
+                              {"UMABAN", std::to_string(number)},
+                              {"GATE", std::to_string(p.gate)},
+                              {"KBAMEI", lit("馬" + horse(p.who))},
+                              {"KINRYO", "550"},
+                              {"BKISYCD", lit(p.jockeycd ? p.jockeycd : jockey(p.who))},
+                              {"BKISYU", lit("騎手" + std::to_string(p.who + 1))},
+                              {"BKYUSCD", lit(p.stablecd ? p.stablecd : stable(p.who))},
+                              {"BKYUSYA", lit(p.who < 2 ? "厩舎Ａ" : "厩舎Ｂ")},
+                              {"BYOSO", lit(p.byoso)},
+                              {"TKYAJIR", lit(p.arrow)},
+                              {"CYAKJUN", lit(p.place)},
+                              {"SYUBOCD", lit(p.sirecd ? p.sirecd : sire(p.who))},
+                              {"NEGAHI", digits(p.code, 2, 8)}});
+    }
     // One runner result, which is also a past run of its horse, jockey,
     // stable and sire.
     static void run(const Run &r)
     {
-        int number = r.umaban ? r.umaban : r.runner + 1;
-        insert_row("QVSEI2", {{"DATAFLG", lit("1")},
-                              {"RACECD", lit(r.code)},
-                              {"UMACD", lit(horse(r.runner))},
-                              {"NE", digits(r.code, 2, 4)},
-                              {"GA", std::to_string(std::stoi(digits(r.code, 6, 2)))},
-                              {"HI", std::to_string(std::stoi(digits(r.code, 8, 2)))},
-                              {"KAI", lit("05")},
-                              {"BASYOCD", lit(digits(r.code, 0, 2))},
-                              {"KAISAI", lit("08")},
-                              {"RACE", lit(digits(r.code, 10, 2))},
-                              {"HIRSYO", lit("0")},
-                              {"NSEIGEN", lit("3")},
-                              {"JYOKEN1", lit(r.jyoken)},
-                              {"GRADE", lit(" ")},
-                              {"SHIBADA", lit("1")},
-                              {"KYORI", "1600"},
-                              {"TOSU", "4"},
-                              {"BABA", lit("2")},
-                              {"WAKBAN", std::to_string((number + 1) / 2)},
-                              {"UMABAN", std::to_string(number)},
-                              {"KBAMEI", lit("馬" + horse(r.runner))},
-                              {"KINRYO", "550"},
-                              {"BKISYCD", lit(jockey(r.runner))},
-                              {"BKISYU", lit("騎手" + std::to_string(r.runner + 1))},
-                              {"BKYUSCD", lit(stable(r.runner))},
-                              {"BKYUSYA", lit(r.runner < 2 ? "厩舎Ａ" : "厩舎Ｂ")},
-                              {"BYOSO", lit(r.byoso)},
-                              {"TKYAJIR", lit(r.runner == 0 ? "4" : " ")},
-                              {"CYAKJUN", lit(r.place)},
-                              {"SYUBOCD", lit(sire(r.runner))},
-                              {"NEGAHI", digits(r.code, 2, 8)}});
+        past({.code = r.code,
+              .who = r.runner,
+              .place = r.place,
+              .jyoken = r.jyoken,
+              .umaban = r.umaban,
+              .byoso = r.byoso,
+              .arrow = r.runner == 0 ? "4" : " "});
     }
     static void result(const char *code, int tosu, const char *jyoken = "05000")
     {
@@ -206,13 +242,15 @@ protected:
                            {"TKYAJIR2", lit(runner == 0 ? "3" : " ")},
                            {"RATING", lit(rating)}});
     }
-    static void horses()
+    // The horse records of runners 0 to n - 1 that have a sire.
+    static void horses(int n = 3)
     {
-        for (int r = 0; r < 3; ++r)
-            insert_row("QVHORSE", {{"UMACD", lit(horse(r))},
-                                   {"KBAMEI", lit("馬" + horse(r))},
-                                   {"SYUBOCD", lit(sire(r))},
-                                   {"FNAME", lit(r == 1 ? "父二" : "父一")}});
+        for (int r = 0; r < n; ++r)
+            if (!sire(r).empty())
+                insert_row("QVHORSE", {{"UMACD", lit(horse(r))},
+                                       {"KBAMEI", lit("馬" + horse(r))},
+                                       {"SYUBOCD", lit(sire(r))},
+                                       {"FNAME", lit(r == 1 ? "父二" : "父一")}});
     }
     // The race of four runners with their past runs (see the items' tests).
     static void season()
@@ -228,6 +266,17 @@ protected:
         run({kPast2, 2, "02", "16000"});
         run({kPast3, 2, "00"});
         horses();
+    }
+    // Registers the results of every real race day; false when there are
+    // none.
+    static bool real_races()
+    {
+        std::vector<std::filesystem::path> days = qv::datagen::real_race_days();
+        for (const auto &day : days)
+            for (auto [kind, name] : {std::pair{4, "zol_sei1.qv2"}, std::pair{8, "zol_sei2.qv2"}})
+                EXPECT_EQ(QVB_register(kind, (day / name).string().c_str(), nullptr, nullptr), 0) << day;
+        QVB_commit(1);
+        return !days.empty();
     }
     std::vector<int> ranks(ZCalcTheory &c, int item) const
     {
