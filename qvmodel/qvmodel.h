@@ -67,3 +67,5 @@
 #include "ZTheoryJockeyRaceHorse.h"
 #include "ZTheoryStableRaceHorse.h"
 #include "ZCalcTheory.h"
+#include "ZKaishu.h"
+#include "ZTheoryMaker.h"
