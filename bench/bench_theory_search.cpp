@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -75,6 +76,8 @@ const std::string &race_codes()
 class TimedCalc : public ZCalcTheory {
 public:
     static inline double database = 0; // seconds
+    // The same by lookup: race, horses, sires, jockeys, stables.
+    static inline double parts[5] = {};
     using ZCalcTheory::ZCalcTheory;
     // Item numbers with a calculator.
     static int registered_items()
@@ -86,10 +89,13 @@ public:
     }
 
 protected:
-    template <class F> auto timed(F f)
+    template <class F> auto timed(int part, F f)
     {
         const double start = now();
-        auto done = [&] { database += now() - start; };
+        auto done = [&] {
+            database += now() - start;
+            parts[part] += now() - start;
+        };
         if constexpr (std::is_void_v<decltype(f())>) {
             f();
             done();
@@ -101,23 +107,23 @@ protected:
     }
     int searchrace(std::string code, bool &card, int special, tagZCalcInfo *info) override
     {
-        return timed([&] { return ZCalcTheory::searchrace(code, card, special, info); });
+        return timed(0, [&] { return ZCalcTheory::searchrace(code, card, special, info); });
     }
     void horsesearch() override
     {
-        timed([&] { ZCalcTheory::horsesearch(); });
+        timed(1, [&] { ZCalcTheory::horsesearch(); });
     }
     void siresearch(int months, bool ranksonly) override
     {
-        timed([&] { ZCalcTheory::siresearch(months, ranksonly); });
+        timed(2, [&] { ZCalcTheory::siresearch(months, ranksonly); });
     }
     void jockeysearch(int months) override
     {
-        timed([&] { ZCalcTheory::jockeysearch(months); });
+        timed(3, [&] { ZCalcTheory::jockeysearch(months); });
     }
     void stablesearch(int months) override
     {
-        timed([&] { ZCalcTheory::stablesearch(months); });
+        timed(4, [&] { ZCalcTheory::stablesearch(months); });
     }
 };
 
@@ -149,6 +155,7 @@ void BM_SimulationOfAnEightItemTheory(benchmark::State &state)
     double total = 0, database = 0;
     for (auto _ : state) {
         TimedCalc::database = 0;
+        std::fill(std::begin(TimedCalc::parts), std::end(TimedCalc::parts), 0.0);
         TimedKaishu k(nullptr);
         const double start = now();
         if (k.exec(&theory, ZTheoryResult::kWin, options, kRaces, codes.c_str()) != 0)
@@ -160,6 +167,9 @@ void BM_SimulationOfAnEightItemTheory(benchmark::State &state)
     state.counters["ms_per_race"] = total;
     state.counters["items_ms_per_race"] = total - database;
     state.counters["registered_items"] = TimedCalc::registered_items();
+    const char *names[5] = {"db_race_ms", "db_horses_ms", "db_sires_ms", "db_jockeys_ms", "db_stables_ms"};
+    for (int i = 0; i < 5; ++i)
+        state.counters[names[i]] = TimedCalc::parts[i] * 1000 / kRaces;
     state.SetLabel("goal: <= 5 ms/race, items apart from the database <= 0.5 ms/race");
 }
 BENCHMARK(BM_SimulationOfAnEightItemTheory)->Unit(benchmark::kMillisecond)->Iterations(1);

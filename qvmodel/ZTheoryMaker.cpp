@@ -25,29 +25,6 @@ using po = qv::base::rec::payoutrec;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Payout entries of a race record, or of the payout summary, whose payouts
-// stand as they do from THAI1 on in the race record, shift bytes earlier.
-template <class Code, std::size_t N>
-void read_entries(ConstRecord rec, int shift, const qv::Field (&fields)[N], std::size_t take, Code (&codes)[N],
-                  std::int32_t (&yen)[N])
-{
-    for (std::size_t i = 0; i < take && i < N; ++i) {
-        qv::Field f = fields[i];
-        f.off -= shift;
-        qv::model::Payout p = qv::model::payout_entry(rec, f);
-        const int *k = p.numbers;
-        int code;
-        switch (f.width) {
-        case 8: code = k[0]; break;
-        case 10: code = k[0] * 10 + k[1]; break;
-        case 14: code = k[0] * 100 + k[1]; break;
-        default: code = k[0] * 10000 + k[1] * 100 + k[2]; break;
-        }
-        codes[i] = static_cast<Code>(p.empty() ? 0 : code);
-        yen[i] = p.empty() ? 0 : p.yen;
-    }
-}
-
 } // namespace
 
 // ---- Construction ------------------------------------------------------------------
@@ -202,26 +179,28 @@ void ZTheoryMaker::gethaito(std::string &code, ZHaitoInfo *out)
     if (summary && summary.count() >= 1 && summary.record_size() == po::kSize) {
         ConstRecord s(summary.record(0));
         const int shift = rm::THAI1.off - po::PAYOUTS.off;
-        read_entries(s, shift, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, 3, h.wakucode, h.wakuhaito);
-        read_entries(s, shift, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, 3, h.umacode, h.umahaito);
-        read_entries(s, shift,
-                     {rm::WDUHAI1, rm::WDUHAI2, rm::WDUHAI3, rm::WDUHAI4, rm::WDUHAI5, rm::WDUHAI6, rm::WDUHAI7}, 7,
-                     h.widecode, h.widehaito);
-        read_entries(s, shift, {rm::THAI1, rm::THAI2, rm::THAI3}, 3, h.tancode, h.tanhaito);
-        read_entries(s, shift, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, 5, h.fukucode, h.fukuhaito);
-        read_entries(s, shift, {rm::UTANHAI1, rm::UTANHAI2, rm::UTANHAI3, rm::UTANHAI4, rm::UTANHAI5, rm::UTANHAI6}, 6,
-                     h.utancode, h.utanhaito);
-        read_entries(s, shift, {rm::TRENHAI1, rm::TRENHAI2, rm::TRENHAI3}, 3, h.sanrencode, h.sanrenhaito);
+        qv::model::payout_slots(s, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, h.wakucode, h.wakuhaito, shift, 3);
+        qv::model::payout_slots(s, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, h.umacode, h.umahaito, shift, 3);
+        qv::model::payout_slots(
+            s, {rm::WDUHAI1, rm::WDUHAI2, rm::WDUHAI3, rm::WDUHAI4, rm::WDUHAI5, rm::WDUHAI6, rm::WDUHAI7}, h.widecode,
+            h.widehaito, shift);
+        qv::model::payout_slots(s, {rm::THAI1, rm::THAI2, rm::THAI3}, h.tancode, h.tanhaito, shift, 3);
+        qv::model::payout_slots(s, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, h.fukucode, h.fukuhaito,
+                                shift, 5);
+        qv::model::payout_slots(s, {rm::UTANHAI1, rm::UTANHAI2, rm::UTANHAI3, rm::UTANHAI4, rm::UTANHAI5, rm::UTANHAI6},
+                                h.utancode, h.utanhaito, shift, 6);
+        qv::model::payout_slots(s, {rm::TRENHAI1, rm::TRENHAI2, rm::TRENHAI3}, h.sanrencode, h.sanrenhaito, shift, 3);
         return;
     }
     qv::Block races(get_race2code_1_ex(code.c_str(), 1));
     if (!races || races.count() < 1 || races.record_size() != rm::kSize)
         return;
     ConstRecord race(races.record(0));
-    read_entries(race, 0, {rm::THAI1, rm::THAI2, rm::THAI3}, 2, h.tancode, h.tanhaito);
-    read_entries(race, 0, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, 2, h.wakucode, h.wakuhaito);
-    read_entries(race, 0, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, 2, h.umacode, h.umahaito);
-    read_entries(race, 0, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, 5, h.fukucode, h.fukuhaito);
+    qv::model::payout_slots(race, {rm::THAI1, rm::THAI2, rm::THAI3}, h.tancode, h.tanhaito, 0, 2);
+    qv::model::payout_slots(race, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, h.wakucode, h.wakuhaito, 0, 2);
+    qv::model::payout_slots(race, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, h.umacode, h.umahaito, 0, 2);
+    qv::model::payout_slots(race, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, h.fukucode, h.fukuhaito, 0,
+                            5);
 }
 
 // ---- Precomputation ------------------------------------------------------------------------

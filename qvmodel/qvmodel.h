@@ -69,3 +69,4 @@
 #include "ZCalcTheory.h"
 #include "ZKaishu.h"
 #include "ZTheoryMaker.h"
+#include "ZFavouriteKaishu.h"

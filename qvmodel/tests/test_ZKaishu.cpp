@@ -3,6 +3,7 @@
 // the favourite over the real races of ../shared/realdata against totals
 // computed from the source files themselves.
 #include "theory_fixture.h"
+#include "qvmodel/ZFavouriteKaishu.h"
 #include "qvmodel/ZKaishu.h"
 #include "qvmodel/ZTheoryResult.h"
 
@@ -18,33 +19,6 @@ namespace {
 
 using qv::test::insert_row;
 using qv::test::lit;
-using rh = qv::base::rec::racerhrec;
-
-// A simulation that ranks each race's runners by their own popularity
-// (NINKI) instead of the theory's items: no item reads the race itself.
-class Favourite : public ZKaishu {
-public:
-    using ZKaishu::ZKaishu;
-
-protected:
-    int calcrace(ZCalcTheory &calc, ZTheory *theory, const std::string &code) override
-    {
-        if (calc.exec(theory, code, 0, 0, nullptr, true) != 0)
-            return -1;
-        ZTheoryResult &r = *calc.getresult();
-        qv::Block runs(get_race2code_2(code.c_str(), 0));
-        const int n = std::min({r.horsecount, runs.count(), 18});
-        unsigned char row[18] = {};
-        for (int j = 0; j < n; ++j)
-            row[j] = static_cast<unsigned char>(qv::ConstRecord(runs.record(j)).number(rh::NINKI));
-        const unsigned char *rows[1] = {row};
-        const _tagTHITEM item{79, 100, 0, 0, 0};
-        const int values[18] = {};
-        std::string c = code;
-        r.setth_ex(c, &item, 1, n, rows, r.mark, r.waku, values, r.haito, r.umaban);
-        return 0;
-    }
-};
 
 struct Race {
     std::string code;
@@ -127,7 +101,7 @@ protected:
 TEST_F(Simulation, NoRacesGiveZeroTextsAndEmptyRowsWithoutACallback)
 {
     static int calls = 0;
-    Favourite k(&db);
+    ZFavouriteKaishu k(&db);
     k.setcallback([](int, int, const char *) { return ++calls; });
     EXPECT_EQ(k.exec(&theory, ZTheoryResult::kWin, options, 0, ""), 0);
     EXPECT_EQ(calls, 0);
@@ -144,7 +118,7 @@ TEST_F(Simulation, OneHitInThreeRacesReads3333AndARowReads333)
     add({"052002120801"}); // horse 1 wins: 230 yen
     add({"052002120802", 4, "1600", "1", "3", "05000", " ", "1", {{"THAI1", "02000450"}}});
     add({"052002120803", 4, "1600", "1", "3", "05000", " ", "1", {{"THAI1", "03000990"}}});
-    Favourite k(&db);
+    ZFavouriteKaishu k(&db);
     ASSERT_EQ(run(k, ZTheoryResult::kWin), 0);
     std::vector<std::string> overall(std::begin(k.total), std::end(k.total));
     EXPECT_EQ(overall, (std::vector<std::string>{"3", "1", "300円", "230円", "230円", "33.33%", "76.67%"}));
@@ -169,7 +143,7 @@ TEST_F(Simulation, TwoHitsInThreeRacesRead6667And667)
     add({"052002120801"});
     add({"052002120802"});
     add({"052002120803", 4, "1600", "1", "3", "05000", " ", "1", {{"THAI1", "03000990"}}});
-    Favourite k(&db);
+    ZFavouriteKaishu k(&db);
     ASSERT_EQ(run(k, ZTheoryResult::kWin), 0);
     EXPECT_EQ(k.total[5], "66.67%");
     EXPECT_EQ(k.basyo[5][2], "66.7%");
@@ -189,7 +163,7 @@ TEST_F(Simulation, DistanceBandsOfTurfAndDirt)
         qv::test::exec("delete from QVSEI1");
         qv::test::exec("delete from QVSEI2");
         add({"052002120801", 4, c.kyori, c.shibada});
-        Favourite k(&db);
+        ZFavouriteKaishu k(&db);
         ASSERT_EQ(run(k, ZTheoryResult::kWin), 0) << c.name;
         auto &block = *c.shibada == '1' ? k.siba : k.dirt;
         auto &other = *c.shibada == '1' ? k.dirt : k.siba;
@@ -207,7 +181,7 @@ TEST_F(Simulation, CategoriesOutOfTheirTablesCountOverallOnly)
     // an obstacle race by its age code "0".
     add({"122002120801", 4, "1600", "1", "C", "99999", " ", " "});
     add({"052002120802", 4, "3000", "1", "0", "00004", "3", "2"});
-    Favourite k(&db);
+    ZFavouriteKaishu k(&db);
     ASSERT_EQ(run(k, ZTheoryResult::kWin), 0);
     EXPECT_EQ(k.total[0], "2");
     int places = 0;
@@ -227,7 +201,7 @@ TEST_F(Simulation, AQuinellaRaceOfEightRunnersCountsNowhereAndOneOfNineCounts)
 {
     add({"052002120801", 8, "1600", "1", "3", "05000", " ", "1", {{"UHAI1", "01020001230001"}}});
     add({"052002120802", 9, "1600", "1", "3", "05000", " ", "1", {{"UHAI1", "01020001230001"}}});
-    Favourite k(&db);
+    ZFavouriteKaishu k(&db);
     ASSERT_EQ(run(k, ZTheoryResult::kQuinella), 0);
     EXPECT_EQ(k.total[0], "1");
     ASSERT_EQ(k.gettekicnt(), 1);
@@ -248,7 +222,7 @@ TEST_F(Simulation, ThreeWideHitsMakeOneHitRecordWithThreePayouts)
          " ",
          "1",
          {{"WDUHAI1", "01020000300001"}, {"WDUHAI2", "01030000500002"}, {"WDUHAI3", "02030000800003"}}});
-    Favourite k(&db);
+    ZFavouriteKaishu k(&db);
     ASSERT_EQ(run(k, ZTheoryResult::kWide), 0);
     ASSERT_EQ(k.gettekicnt(), 1);
     EXPECT_EQ(k.get_div_count(0), 3);
@@ -267,7 +241,7 @@ TEST_F(Simulation, ACancelAtRaceKKeepsTheHitsBeforeItAndThePreviousTexts)
 {
     for (int i = 1; i <= 4; ++i)
         add({qv::format("0520021208%02d", i)});
-    Favourite k(&db);
+    ZFavouriteKaishu k(&db);
     ASSERT_EQ(run(k, ZTheoryResult::kWin), 0);
     ASSERT_EQ(k.total[0], "4");
     static int stop_at = 0;
@@ -286,7 +260,7 @@ TEST_F(Simulation, ARaceThatCannotBeCalculatedIsSkippedAndTheRunGoesOn)
     add({"052002120801", 4, "1600", "1", "3", "05000", " ", "1", {{"THAI1", "01000230"}}, 3});
     add({"052002120802"});
     codes += "052002120899"; // no such race
-    Favourite k(&db);
+    ZFavouriteKaishu k(&db);
     ASSERT_EQ(run(k, ZTheoryResult::kWin), 0);
     EXPECT_EQ(k.getskipcnt(), 2);
     EXPECT_EQ(k.total[0], "1");
@@ -296,7 +270,7 @@ TEST_F(Simulation, ARaceThatCannotBeCalculatedIsSkippedAndTheRunGoesOn)
 TEST_F(Simulation, ARaceWithoutPayoutsOfTheBetTypeCountsNowhere)
 {
     add({"052002120801"});
-    Favourite k(&db);
+    ZFavouriteKaishu k(&db);
     ASSERT_EQ(run(k, ZTheoryResult::kTrio), 0);
     EXPECT_EQ(k.total[0], "0");
     EXPECT_EQ(k.total[5], "0.00%");
@@ -438,7 +412,7 @@ TEST_F(RealRaces, TheFavouriteOverTheRealRacesMatchesTheSourceFiles)
         int bettype, at, slots;
     } cases[] = {{"単勝", ZTheoryResult::kWin, 381, 3}, {"複勝", ZTheoryResult::kPlace, 405, 5}};
     for (const Case &c : cases) {
-        Favourite k(&db);
+        ZFavouriteKaishu k(&db);
         ASSERT_EQ(k.exec(&theory, c.bettype, options, static_cast<int>(codes.size() / 12), codes.c_str()), 0);
         Truth t = truth(c.at, c.slots);
         EXPECT_GT(t.races, 700) << c.name;

@@ -7,8 +7,8 @@
 //
 //   qvpredict_demo <real-data folder> <work folder> [generations] [search races]
 #include "qvbase/qvbase.h"
-#include "qvmodel/ZCalcTheory.h"
 #include "qvmodel/ZHorseDB.h"
+#include "qvmodel/ZFavouriteKaishu.h"
 #include "qvmodel/ZKaishu.h"
 #include "qvmodel/ZTheories.h"
 #include "qvmodel/ZTheory.h"
@@ -27,36 +27,10 @@
 
 namespace fs = std::filesystem;
 namespace dg = qv::datagen;
-using rh = qv::base::rec::racerhrec;
 
 namespace {
 
 void say(const std::string &cp932) { std::printf("%s\n", qv::cp932_to_utf8(cp932).c_str()); }
-
-// The simulation with each race's runners ranked by their popularity.
-class Favourite : public ZKaishu {
-public:
-    using ZKaishu::ZKaishu;
-
-protected:
-    int calcrace(ZCalcTheory &calc, ZTheory *theory, const std::string &code) override
-    {
-        if (calc.exec(theory, code, 0, 0, nullptr, true) != 0)
-            return -1;
-        ZTheoryResult &r = *calc.getresult();
-        qv::Block runs(get_race2code_2(code.c_str(), 0));
-        const int n = std::min({r.horsecount, runs.count(), 18});
-        unsigned char row[18] = {};
-        for (int j = 0; j < n; ++j)
-            row[j] = static_cast<unsigned char>(qv::ConstRecord(runs.record(j)).number(rh::NINKI));
-        const unsigned char *rows[1] = {row};
-        const _tagTHITEM item{theory->getitemno(0), 100, 0, 0, 0};
-        const int values[18] = {};
-        std::string c = code;
-        r.setth_ex(c, &item, 1, n, rows, r.mark, r.waku, values, r.haito, r.umaban);
-        return 0;
-    }
-};
 
 // The race day folders of a real-data folder (or of its jra-2026 folder).
 std::vector<fs::path> race_days(const fs::path &folder)
@@ -152,7 +126,7 @@ int main(int argc, char **argv)
         say("  券種      対象  的中  投資金額        払戻金額        的中率   回収率");
         const char *names[7] = {"馬連", "枠連", "ワイド", "単勝", "複勝", "馬単", "３連複"};
         for (int bettype = 0; bettype < 7; ++bettype) {
-            Favourite k(&db);
+            ZFavouriteKaishu k(&db);
             if (k.exec(&theory, bettype, options, races, codes.c_str()) != 0) {
                 std::fprintf(stderr, "the simulation failed\n");
                 return 1;
