@@ -79,6 +79,7 @@ public:
     // The same by lookup: race, horses, sires, jockeys, stables.
     static inline double parts[5] = {};
     using ZCalcTheory::ZCalcTheory;
+    static bool is_registered(int no) { return registered(no) != nullptr; }
     // Item numbers with a calculator.
     static int registered_items()
     {
@@ -223,6 +224,51 @@ void BM_EvaluationOfOneGenomeOverOneRace(benchmark::State &state)
     state.SetLabel("goal: <= 1 us per genome and race (floor near 0.1 us)");
 }
 BENCHMARK(BM_EvaluationOfOneGenomeOverOneRace)->Unit(benchmark::kMillisecond);
+
+// A genome of the first candidates of the registered items: with most items
+// not yet registered, a random genome mostly ranks nobody and every runner
+// ties, which sends the scoring through all its tie-breaks.
+void BM_EvaluationOfARegisteredItemsGenome(benchmark::State &state)
+{
+    ZTheoryMaker *m = searcher();
+    if (!m || !m->isready()) {
+        state.SkipWithError("no precomputed data");
+        return;
+    }
+    // Candidate indexes to ordinal codes: each code counts the candidates
+    // left before the chosen one.
+    std::vector<int> chosen;
+    const auto &list = m->getcandidates();
+    for (std::size_t i = 0; i < list.size() && chosen.size() < 8; ++i) {
+        const int no = list[i].item.no;
+        bool first = chosen.empty() || list[static_cast<std::size_t>(chosen.back())].item.no != no;
+        if (first && TimedCalc::is_registered(no))
+            chosen.push_back(static_cast<int>(i));
+    }
+    for (std::size_t i = 0; chosen.size() < 8; ++i)
+        if (std::find(chosen.begin(), chosen.end(), static_cast<int>(i)) == chosen.end())
+            chosen.push_back(static_cast<int>(i));
+    GAPARAMS g;
+    std::vector<int> taken;
+    for (int k = 0; k < 8; ++k) {
+        int code = chosen[static_cast<std::size_t>(k)];
+        for (int t : taken)
+            code -= t < chosen[static_cast<std::size_t>(k)];
+        g.params[k] = {static_cast<std::uint16_t>(code), static_cast<std::uint8_t>(10 + 10 * k)};
+        taken.push_back(chosen[static_cast<std::size_t>(k)]);
+    }
+    EVALVALUE v;
+    const double start = now();
+    for (auto _ : state) {
+        m->eval(&g, &v);
+        benchmark::DoNotOptimize(v);
+    }
+    const double us = (now() - start) * 1e6;
+    state.counters["us_per_race"] = us / (static_cast<double>(state.iterations()) * kRaces);
+    state.counters["hitrate"] = v.hitrate;
+    state.SetLabel("goal: <= 1 us per genome and race (floor near 0.1 us)");
+}
+BENCHMARK(BM_EvaluationOfARegisteredItemsGenome)->Unit(benchmark::kMillisecond);
 
 // One generation: the search stopped after its first evaluation.
 struct Generation {
