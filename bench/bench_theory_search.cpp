@@ -203,6 +203,21 @@ ZTheoryMaker *searcher()
     return maker.get();
 }
 
+// Evaluates one genome over the races for as long as the state asks.
+void evaluate_genome(benchmark::State &state, ZTheoryMaker &m, const GAPARAMS &g)
+{
+    EVALVALUE v;
+    const double start = now();
+    for (auto _ : state) {
+        m.eval(&g, &v);
+        benchmark::DoNotOptimize(v);
+    }
+    const double us = (now() - start) * 1e6;
+    state.counters["us_per_race"] = us / (static_cast<double>(state.iterations()) * kRaces);
+    state.counters["hitrate"] = v.hitrate;
+    state.SetLabel("goal: <= 1 us per genome and race (floor near 0.1 us)");
+}
+
 void BM_EvaluationOfOneGenomeOverOneRace(benchmark::State &state)
 {
     ZTheoryMaker *m = searcher();
@@ -213,15 +228,7 @@ void BM_EvaluationOfOneGenomeOverOneRace(benchmark::State &state)
     m->setseed(1);
     GAPARAMS g;
     m->gamake(&g);
-    EVALVALUE v;
-    const double start = now();
-    for (auto _ : state) {
-        m->eval(&g, &v);
-        benchmark::DoNotOptimize(v);
-    }
-    const double us = (now() - start) * 1e6;
-    state.counters["us_per_race"] = us / (static_cast<double>(state.iterations()) * kRaces);
-    state.SetLabel("goal: <= 1 us per genome and race (floor near 0.1 us)");
+    evaluate_genome(state, *m, g);
 }
 BENCHMARK(BM_EvaluationOfOneGenomeOverOneRace)->Unit(benchmark::kMillisecond);
 
@@ -257,16 +264,7 @@ void BM_EvaluationOfARegisteredItemsGenome(benchmark::State &state)
         g.params[k] = {static_cast<std::uint16_t>(code), static_cast<std::uint8_t>(10 + 10 * k)};
         taken.push_back(chosen[static_cast<std::size_t>(k)]);
     }
-    EVALVALUE v;
-    const double start = now();
-    for (auto _ : state) {
-        m->eval(&g, &v);
-        benchmark::DoNotOptimize(v);
-    }
-    const double us = (now() - start) * 1e6;
-    state.counters["us_per_race"] = us / (static_cast<double>(state.iterations()) * kRaces);
-    state.counters["hitrate"] = v.hitrate;
-    state.SetLabel("goal: <= 1 us per genome and race (floor near 0.1 us)");
+    evaluate_genome(state, *m, g);
 }
 BENCHMARK(BM_EvaluationOfARegisteredItemsGenome)->Unit(benchmark::kMillisecond);
 
