@@ -51,25 +51,11 @@ std::string meeting_line(ConstRecord race, qv::Field kai, qv::Field kaisai)
                       ZUtil::getplace(code.data(), true).c_str(), race.number(kaisai), code.number(RaceCode::RACE));
 }
 
-// The payout entries of one kind into a slot list: the combination (bracket
-// pairs a × 10 + b, horse pairs a × 100 + b, trios a × 10000 + b × 100 + c,
-// singles the number) and the yen per 100 yen; 0 and 0 for an empty entry.
+// The payout entries of one kind into a slot list.
 template <class Code, std::size_t N>
 void read_slots(ConstRecord race, const qv::Field (&fields)[N], Code (&codes)[N], std::int32_t (&yen)[N])
 {
-    for (std::size_t i = 0; i < N; ++i) {
-        qv::model::Payout p = qv::model::payout_entry(race, fields[i]);
-        const int *k = p.numbers;
-        int code;
-        switch (fields[i].width) {
-        case 8: code = k[0]; break;
-        case 10: code = k[0] * 10 + k[1]; break;
-        case 14: code = k[0] * 100 + k[1]; break;
-        default: code = k[0] * 10000 + k[1] * 100 + k[2]; break;
-        }
-        codes[i] = static_cast<Code>(p.empty() ? 0 : code);
-        yen[i] = p.empty() ? 0 : p.yen;
-    }
+    qv::model::payout_slots(race, fields, codes, yen);
 }
 
 } // namespace

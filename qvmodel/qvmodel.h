@@ -100,3 +100,6 @@
 #include "ZTheoryJockeyRaceHorse.h"
 #include "ZTheoryStableRaceHorse.h"
 #include "ZCalcTheory.h"
+#include "ZKaishu.h"
+#include "ZTheoryMaker.h"
+#include "ZFavouriteKaishu.h"
