@@ -38,6 +38,9 @@
 
 class ZHorseDB;
 class ZTheory;
+namespace qv::model {
+struct Counts;
+}
 
 class ZCalcTheory {
 public:
@@ -356,6 +359,27 @@ protected:
     int calc_stableclass2chaku(ZTheory *theory, int index, int months, int *ranks, bool ranksonly); // 100
     int calc_stableclass3chaku(ZTheory *theory, int index, int months, int *ranks, bool ranksonly); // 101
     // Helpers of items 66 to 101:
+    // Which runs a counting item takes (ZCalcTheory_items_66_101.cpp).
+    struct RunFilter;
+    // The share of its runs a rate item ranks by.
+    enum class PlaceShare { first, toptwo, topthree, second, third };
+    // The place counts per runner of the runs the filter takes: of the
+    // horse's runs before the race, of the jockey's runs in the period, of
+    // the runs in the period of the runner's stable (one pass per distinct
+    // stable, shared by its runners). Each loads its list when not loaded.
+    void horseplaces(const RunFilter &keep, qv::model::Counts *out);
+    void jockeyplaces(int months, const RunFilter &keep, qv::model::Counts *out);
+    void stableplaces(int months, const RunFilter &keep, qv::model::Counts *out);
+    // Ranks the runners by a share of their counted runs, higher first (a
+    // runner with no counted run has no value), and writes one column of
+    // cell under header, after the stable name when withstable.
+    void rankshare(int index, const qv::model::Counts *counts, PlaceShare share, std::string (*cell)(double),
+                   const char *header, bool withstable, int *ranks, bool ranksonly);
+    // The columns of the four place counts of every runner, "%3d" or "%4d" by
+    // width, after the stable name when withstable; a runner without a value
+    // shows "" unless always is set.
+    void placecolumns(int index, const qv::model::Counts *counts, const bool *has, bool withstable, int width,
+                      bool always);
 
 private:
     template <class Fn, class Run> static bool call(Fn &fn, const Run &run)
