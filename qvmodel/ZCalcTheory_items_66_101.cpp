@@ -26,11 +26,13 @@ struct ZCalcTheory::RunFilter {
     int raceclass = -1;               // the run's race class code; -1 any
     bool placed = false;              // only runs with a finishing place
 
+    // Bitwise rather than short-circuit: the runs of a list meet the
+    // conditions in no pattern a branch could learn.
     template <class Run> bool operator()(const Run &run) const
     {
-        return (course == 0 || run.coursetype == course) && (place < 0 || run.placeno == place) &&
-               run.distance >= from && run.distance <= to && (raceclass < 0 || run.raceclass == raceclass) &&
-               (!placed || run.chakujun != 0);
+        return ((course == 0) | (run.coursetype == course)) & ((place < 0) | (run.placeno == place)) &
+               (run.distance >= from) & (run.distance <= to) & ((raceclass < 0) | (run.raceclass == raceclass)) &
+               (!placed | (run.chakujun != 0));
     }
     // The runs with a place on a course type in the distance band at any
     // racecourse (items 72 to 77, 81 and 86).
@@ -40,6 +42,29 @@ struct ZCalcTheory::RunFilter {
     }
 };
 
+namespace {
+
+// Place counts added without a branch or a store per run (places 1, 2, 3,
+// any other): the places of a list follow no pattern.
+struct Tally {
+    int first = 0, second = 0, third = 0, runs = 0;
+    void add(int place, bool keep)
+    {
+        first += keep & (place == 1);
+        second += keep & (place == 2);
+        third += keep & (place == 3);
+        runs += keep;
+    }
+    Counts counts() const
+    {
+        Counts c;
+        c.first = first, c.second = second, c.third = third, c.other = runs - first - second - third;
+        return c;
+    }
+};
+
+} // namespace
+
 // ---- Helpers ------------------------------------------------------------------------------
 
 void ZCalcTheory::horseplaces(const RunFilter &keep, Counts *out)
@@ -47,11 +72,9 @@ void ZCalcTheory::horseplaces(const RunFilter &keep, Counts *out)
     if (!horseloaded)
         horsesearch();
     for (int r = 0; r < horsecount; ++r) {
-        out[r] = Counts{};
-        eachbefore(horseruns[r], [&](const ZTheoryHorseRaceHorse &run) {
-            if (keep(run))
-                qv::model::add_place(out[r], run.chakujun);
-        });
+        Tally t;
+        eachbefore(horseruns[r], [&](const ZTheoryHorseRaceHorse &run) { t.add(run.chakujun, keep(run)); });
+        out[r] = t.counts();
     }
 }
 
@@ -60,11 +83,9 @@ void ZCalcTheory::jockeyplaces(int months, const RunFilter &keep, Counts *out)
     if (!jockeyloaded)
         jockeysearch(months);
     for (int r = 0; r < horsecount; ++r) {
-        out[r] = Counts{};
-        eachinperiod(jockeyruns[r], months, [&](const ZTheoryJockeyRaceHorse &run) {
-            if (keep(run))
-                qv::model::add_place(out[r], run.chakujun);
-        });
+        Tally t;
+        eachinperiod(jockeyruns[r], months, [&](const ZTheoryJockeyRaceHorse &run) { t.add(run.chakujun, keep(run)); });
+        out[r] = t.counts();
     }
 }
 
@@ -73,11 +94,11 @@ void ZCalcTheory::stableplaces(int months, const RunFilter &keep, Counts *out)
     if (!stableloaded)
         stablesearch(months);
     Counts stable[kRunners];
-    for (int k = 0; k < stablecount; ++k)
-        eachinperiod(stableruns[k], months, [&](const ZTheoryStableRaceHorse &run) {
-            if (keep(run))
-                qv::model::add_place(stable[k], run.chakujun);
-        });
+    for (int k = 0; k < stablecount; ++k) {
+        Tally t;
+        eachinperiod(stableruns[k], months, [&](const ZTheoryStableRaceHorse &run) { t.add(run.chakujun, keep(run)); });
+        stable[k] = t.counts();
+    }
     for (int r = 0; r < horsecount; ++r) {
         int k = stableentry(r);
         out[r] = k >= 0 ? stable[k] : Counts{};
