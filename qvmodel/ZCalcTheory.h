@@ -363,18 +363,21 @@ protected:
     struct RunFilter;
     // The share of its runs a rate item ranks by.
     enum class PlaceShare { first, toptwo, topthree, second, third };
+    // The past-run lists of a kind.
+    enum class RunList { horse, jockey, stable };
     // The place counts per runner of the runs the filter takes: of the
     // horse's runs before the race, of the jockey's runs in the period, of
     // the runs in the period of the runner's stable (one pass per distinct
-    // stable, shared by its runners). Each loads its list when not loaded.
-    void horseplaces(const RunFilter &keep, qv::model::Counts *out);
-    void jockeyplaces(int months, const RunFilter &keep, qv::model::Counts *out);
-    void stableplaces(int months, const RunFilter &keep, qv::model::Counts *out);
-    // Ranks the runners by a share of their counted runs, higher first (a
-    // runner with no counted run has no value), and writes one column of
-    // cell under header, after the stable name when withstable.
-    void rankshare(int index, const qv::model::Counts *counts, PlaceShare share, std::string (*cell)(double),
-                   const char *header, bool withstable, int *ranks, bool ranksonly);
+    // stable, shared by its runners). Loads the list when not loaded.
+    void placecounts(RunList list, int months, const RunFilter &keep, qv::model::Counts *out);
+    // An item ranked by a share of the runs placecounts takes, higher first (a
+    // runner with no counted run has no value), with one column of cell under
+    // header, after the stable name for the stable's runs. 0.
+    int rankshare(int index, RunList list, int months, const RunFilter &keep, PlaceShare share,
+                  std::string (*cell)(double), const char *header, int *ranks, bool ranksonly);
+    // An item ranked by the firsts of those runs, higher first, with the
+    // columns of the four counts (placecolumns, "%3d"). 0.
+    int rankfirsts(int index, RunList list, int months, const RunFilter &keep, int *ranks, bool ranksonly);
     // The columns of the four place counts of every runner, "%3d" or "%4d" by
     // width, after the stable name when withstable; a runner without a value
     // shows "" unless always is set.

@@ -67,36 +67,36 @@ struct Tally {
 
 // ---- Helpers ------------------------------------------------------------------------------
 
-void ZCalcTheory::horseplaces(const RunFilter &keep, Counts *out)
+void ZCalcTheory::placecounts(RunList list, int months, const RunFilter &keep, Counts *out)
 {
-    if (!horseloaded)
-        horsesearch();
-    for (int r = 0; r < horsecount; ++r) {
-        Tally t;
-        eachbefore(horseruns[r], [&](const ZTheoryHorseRaceHorse &run) { t.add(run.chakujun, keep(run)); });
-        out[r] = t.counts();
+    auto tally = [&](const auto &run, Tally &t) { t.add(run.chakujun, keep(run)); };
+    switch (list) {
+    case RunList::horse:
+        if (!horseloaded)
+            horsesearch();
+        for (int r = 0; r < horsecount; ++r) {
+            Tally t;
+            eachbefore(horseruns[r], [&](const ZTheoryHorseRaceHorse &run) { tally(run, t); });
+            out[r] = t.counts();
+        }
+        return;
+    case RunList::jockey:
+        if (!jockeyloaded)
+            jockeysearch(months);
+        for (int r = 0; r < horsecount; ++r) {
+            Tally t;
+            eachinperiod(jockeyruns[r], months, [&](const ZTheoryJockeyRaceHorse &run) { tally(run, t); });
+            out[r] = t.counts();
+        }
+        return;
+    case RunList::stable: break;
     }
-}
-
-void ZCalcTheory::jockeyplaces(int months, const RunFilter &keep, Counts *out)
-{
-    if (!jockeyloaded)
-        jockeysearch(months);
-    for (int r = 0; r < horsecount; ++r) {
-        Tally t;
-        eachinperiod(jockeyruns[r], months, [&](const ZTheoryJockeyRaceHorse &run) { t.add(run.chakujun, keep(run)); });
-        out[r] = t.counts();
-    }
-}
-
-void ZCalcTheory::stableplaces(int months, const RunFilter &keep, Counts *out)
-{
     if (!stableloaded)
         stablesearch(months);
     Counts stable[kRunners];
     for (int k = 0; k < stablecount; ++k) {
         Tally t;
-        eachinperiod(stableruns[k], months, [&](const ZTheoryStableRaceHorse &run) { t.add(run.chakujun, keep(run)); });
+        eachinperiod(stableruns[k], months, [&](const ZTheoryStableRaceHorse &run) { tally(run, t); });
         stable[k] = t.counts();
     }
     for (int r = 0; r < horsecount; ++r) {
@@ -105,9 +105,11 @@ void ZCalcTheory::stableplaces(int months, const RunFilter &keep, Counts *out)
     }
 }
 
-void ZCalcTheory::rankshare(int index, const Counts *counts, PlaceShare share, std::string (*cell)(double),
-                            const char *header, bool withstable, int *ranks, bool ranksonly)
+int ZCalcTheory::rankshare(int index, RunList list, int months, const RunFilter &keep, PlaceShare share,
+                           std::string (*cell)(double), const char *header, int *ranks, bool ranksonly)
 {
+    Counts counts[kRunners];
+    placecounts(list, months, keep, counts);
     auto shared = [share](const Counts &c) {
         switch (share) {
         case PlaceShare::first: return c.first;
@@ -127,7 +129,8 @@ void ZCalcTheory::rankshare(int index, const Counts *counts, PlaceShare share, s
     }
     setrank(horsecount, true, v.has, v.value, ranks);
     if (ranksonly)
-        return;
+        return 0;
+    const bool withstable = list == RunList::stable;
     if (withstable)
         setcolumns(index, {"厩舎名", header});
     else
@@ -138,6 +141,22 @@ void ZCalcTheory::rankshare(int index, const Counts *counts, PlaceShare share, s
             text(index, r, 0) = stablename[r];
         text(index, r, column) = v.has[r] ? cell(v.value[r]) : "";
     }
+    return 0;
+}
+
+int ZCalcTheory::rankfirsts(int index, RunList list, int months, const RunFilter &keep, int *ranks, bool ranksonly)
+{
+    Counts counts[kRunners];
+    placecounts(list, months, keep, counts);
+    Values v;
+    for (int r = 0; r < horsecount; ++r) {
+        v.value[r] = counts[r].first;
+        v.has[r] = counts[r].total() > 0;
+    }
+    setrank(horsecount, true, v.has, v.value, ranks);
+    if (!ranksonly)
+        placecolumns(index, counts, v.has, list == RunList::stable, 3, false);
+    return 0;
 }
 
 void ZCalcTheory::placecolumns(int index, const Counts *counts, const bool *has, bool withstable, int width,
@@ -246,17 +265,7 @@ int ZCalcTheory::calc_jockeystable(ZTheory *, int index, int months, int *ranks,
 // course type; higher first. The columns show the four counts.
 int ZCalcTheory::calc_jockeycoursetekisei(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts counts[kRunners];
-    jockeyplaces(months, {.course = coursetype}, counts);
-    Values v;
-    for (int r = 0; r < horsecount; ++r) {
-        v.value[r] = counts[r].first;
-        v.has[r] = counts[r].total() > 0;
-    }
-    setrank(horsecount, true, v.has, v.value, ranks);
-    if (!ranksonly)
-        placecolumns(index, counts, v.has, false, 3, false);
-    return 0;
+    return rankfirsts(index, RunList::jockey, months, {.course = coursetype}, ranks, ranksonly);
 }
 
 // Item 90 "騎手ｸﾗｽ実績": the jockey's firsts in the period in races of the
@@ -265,7 +274,7 @@ int ZCalcTheory::calc_jockeycoursetekisei(ZTheory *, int index, int months, int 
 int ZCalcTheory::calc_jockeyclassjisseki(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Counts counts[kRunners];
-    jockeyplaces(months, {.raceclass = raceclass}, counts);
+    placecounts(RunList::jockey, months, {.raceclass = raceclass}, counts);
     Values v;
     for (int r = 0; r < horsecount; ++r) {
         v.value[r] = counts[r].first;
@@ -284,29 +293,26 @@ int ZCalcTheory::calc_jockeyclassjisseki(ZTheory *, int index, int months, int *
 // without a place counts); higher first.
 int ZCalcTheory::calc_horsecoursejisseki(ZTheory *, int index, int range, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    horseplaces({.course = coursetype, .place = placeno, .from = distance - range, .to = distance + range}, c);
-    rankshare(index, c, PlaceShare::first, wide_rate_cell, "勝率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::horse, 0,
+                     {.course = coursetype, .place = placeno, .from = distance - range, .to = distance + range},
+                     PlaceShare::first, wide_rate_cell, "勝率", ranks, ranksonly);
 }
 
 // Item 69 "騎手ｺｰｽ実績": as item 68 over the jockey's runs in the period.
 int ZCalcTheory::calc_jockeycoursejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, {.course = coursetype, .place = placeno, .from = distance - range, .to = distance + range}, c);
-    rankshare(index, c, PlaceShare::first, wide_rate_cell, "勝率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months,
+                     {.course = coursetype, .place = placeno, .from = distance - range, .to = distance + range},
+                     PlaceShare::first, wide_rate_cell, "勝率", ranks, ranksonly);
 }
 
 // Item 70 "トレーナーｺｰｽ実績": as item 68 over the stable's runs in the
 // period, shared by the stable's runners.
 int ZCalcTheory::calc_stablecoursejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    stableplaces(months, {.course = coursetype, .place = placeno, .from = distance - range, .to = distance + range}, c);
-    rankshare(index, c, PlaceShare::first, wide_rate_cell, "勝率", true, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::stable, months,
+                     {.course = coursetype, .place = placeno, .from = distance - range, .to = distance + range},
+                     PlaceShare::first, wide_rate_cell, "勝率", ranks, ranksonly);
 }
 
 // Items 72, 74 and 76 "競走馬ｺｰｽ勝率", "競走馬ｺｰｽ連対率", "競走馬ｺｰｽ３着内率":
@@ -314,52 +320,40 @@ int ZCalcTheory::calc_stablecoursejisseki(ZTheory *, int index, int range, int m
 // distance band at any racecourse; higher first.
 int ZCalcTheory::calc_horsecourseshoritsu(ZTheory *, int index, int range, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    horseplaces(RunFilter::placed_in_band(coursetype, distance, range), c);
-    rankshare(index, c, PlaceShare::first, rate_cell, "勝率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::horse, 0, RunFilter::placed_in_band(coursetype, distance, range),
+                     PlaceShare::first, rate_cell, "勝率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_horsecourserentai(ZTheory *, int index, int range, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    horseplaces(RunFilter::placed_in_band(coursetype, distance, range), c);
-    rankshare(index, c, PlaceShare::toptwo, rate_cell, "連対率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::horse, 0, RunFilter::placed_in_band(coursetype, distance, range),
+                     PlaceShare::toptwo, rate_cell, "連対率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_horsecourse3chakunai(ZTheory *, int index, int range, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    horseplaces(RunFilter::placed_in_band(coursetype, distance, range), c);
-    rankshare(index, c, PlaceShare::topthree, rate_cell, "３着内率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::horse, 0, RunFilter::placed_in_band(coursetype, distance, range),
+                     PlaceShare::topthree, rate_cell, "３着内率", ranks, ranksonly);
 }
 
 // Items 73, 75 and 77 "騎手ｺｰｽ勝率", "騎手ｺｰｽ連対率", "騎手ｺｰｽ３着内率": as
 // items 72, 74 and 76 over the jockey's runs in the period.
 int ZCalcTheory::calc_jockeycourseshoritsu(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, RunFilter::placed_in_band(coursetype, distance, range), c);
-    rankshare(index, c, PlaceShare::first, rate_cell, "勝率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months, RunFilter::placed_in_band(coursetype, distance, range),
+                     PlaceShare::first, rate_cell, "勝率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_jockeycourserentai(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, RunFilter::placed_in_band(coursetype, distance, range), c);
-    rankshare(index, c, PlaceShare::toptwo, rate_cell, "連対率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months, RunFilter::placed_in_band(coursetype, distance, range),
+                     PlaceShare::toptwo, rate_cell, "連対率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_jockeycourse3chakunai(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, RunFilter::placed_in_band(coursetype, distance, range), c);
-    rankshare(index, c, PlaceShare::topthree, rate_cell, "３着内率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months, RunFilter::placed_in_band(coursetype, distance, range),
+                     PlaceShare::topthree, rate_cell, "３着内率", ranks, ranksonly);
 }
 
 // ---- The horse's long-shot expectation and the rating --------------------------------------------
@@ -427,36 +421,26 @@ int ZCalcTheory::calc_rating(ZTheory *, int index, int *ranks, bool ranksonly)
 // over its runs before the race (a run without a place counts).
 int ZCalcTheory::calc_horse2chaku(ZTheory *, int index, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    horseplaces({}, c);
-    rankshare(index, c, PlaceShare::second, rate_cell, "２着率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::horse, 0, {}, PlaceShare::second, rate_cell, "２着率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_horse3chaku(ZTheory *, int index, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    horseplaces({}, c);
-    rankshare(index, c, PlaceShare::third, rate_cell, "３着率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::horse, 0, {}, PlaceShare::third, rate_cell, "３着率", ranks, ranksonly);
 }
 
 // Items 81 and 86 "競走馬距離２着率", "競走馬距離３着率": the same over the
 // placed runs of items 72 to 76.
 int ZCalcTheory::calc_horsekyori2chaku(ZTheory *, int index, int range, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    horseplaces(RunFilter::placed_in_band(coursetype, distance, range), c);
-    rankshare(index, c, PlaceShare::second, rate_cell, "２着率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::horse, 0, RunFilter::placed_in_band(coursetype, distance, range),
+                     PlaceShare::second, rate_cell, "２着率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_horsekyori3chaku(ZTheory *, int index, int range, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    horseplaces(RunFilter::placed_in_band(coursetype, distance, range), c);
-    rankshare(index, c, PlaceShare::third, rate_cell, "３着率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::horse, 0, RunFilter::placed_in_band(coursetype, distance, range),
+                     PlaceShare::third, rate_cell, "３着率", ranks, ranksonly);
 }
 
 // Items 82 and 87 "騎手２着率", "騎手３着率": the jockey's seconds or thirds
@@ -464,18 +448,12 @@ int ZCalcTheory::calc_horsekyori3chaku(ZTheory *, int index, int range, int *ran
 // header is "３率".
 int ZCalcTheory::calc_jockey2chaku(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, {}, c);
-    rankshare(index, c, PlaceShare::second, rate_cell, "２着率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months, {}, PlaceShare::second, rate_cell, "２着率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_jockey3chaku(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, {}, c);
-    rankshare(index, c, PlaceShare::third, rate_cell, "３率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months, {}, PlaceShare::third, rate_cell, "３率", ranks, ranksonly);
 }
 
 // Items 83 and 88 "騎手距離２着率", "騎手距離３着率": the same over the
@@ -483,36 +461,29 @@ int ZCalcTheory::calc_jockey3chaku(ZTheory *, int index, int months, int *ranks,
 // without a place counts).
 int ZCalcTheory::calc_jockeykyori2chaku(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, {.course = coursetype, .from = distance - range, .to = distance + range}, c);
-    rankshare(index, c, PlaceShare::second, rate_cell, "２着率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months,
+                     {.course = coursetype, .from = distance - range, .to = distance + range}, PlaceShare::second,
+                     rate_cell, "２着率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_jockeykyori3chaku(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, {.course = coursetype, .from = distance - range, .to = distance + range}, c);
-    rankshare(index, c, PlaceShare::third, rate_cell, "３着率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months,
+                     {.course = coursetype, .from = distance - range, .to = distance + range}, PlaceShare::third,
+                     rate_cell, "３着率", ranks, ranksonly);
 }
 
 // Items 84 and 89 "トレーナー２着率", "トレーナー３着率": the stable's seconds
 // or thirds over its runs in the period, shared by its runners.
 int ZCalcTheory::calc_stable2chaku(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    stableplaces(months, {}, c);
-    rankshare(index, c, PlaceShare::second, wide_rate_cell, "２着率", true, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::stable, months, {}, PlaceShare::second, wide_rate_cell, "２着率", ranks,
+                     ranksonly);
 }
 
 int ZCalcTheory::calc_stable3chaku(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    stableplaces(months, {}, c);
-    rankshare(index, c, PlaceShare::third, wide_rate_cell, "３着率", true, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::stable, months, {}, PlaceShare::third, wide_rate_cell, "３着率", ranks, ranksonly);
 }
 
 // ---- Class records ---------------------------------------------------------------------------------
@@ -521,42 +492,32 @@ int ZCalcTheory::calc_stable3chaku(ZTheory *, int index, int months, int *ranks,
 // class (a run without a place counts). Item 95's header is "３率".
 int ZCalcTheory::calc_jockeyclassrentairitsu(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, {.raceclass = raceclass}, c);
-    rankshare(index, c, PlaceShare::toptwo, rate_cell, "連対率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months, {.raceclass = raceclass}, PlaceShare::toptwo, rate_cell, "連対率",
+                     ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_jockeyclassshouritsu(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, {.raceclass = raceclass}, c);
-    rankshare(index, c, PlaceShare::first, rate_cell, "勝率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months, {.raceclass = raceclass}, PlaceShare::first, rate_cell, "勝率",
+                     ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_jockeyclass3chakunai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, {.raceclass = raceclass}, c);
-    rankshare(index, c, PlaceShare::topthree, rate_cell, "３着内率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months, {.raceclass = raceclass}, PlaceShare::topthree, rate_cell,
+                     "３着内率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_jockeyclass2chaku(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, {.raceclass = raceclass}, c);
-    rankshare(index, c, PlaceShare::second, rate_cell, "２着率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months, {.raceclass = raceclass}, PlaceShare::second, rate_cell, "２着率",
+                     ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_jockeyclass3chaku(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    jockeyplaces(months, {.raceclass = raceclass}, c);
-    rankshare(index, c, PlaceShare::third, rate_cell, "３率", false, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::jockey, months, {.raceclass = raceclass}, PlaceShare::third, rate_cell, "３率",
+                     ranks, ranksonly);
 }
 
 // Item 96 "トレーナーｸﾗｽ実績": the stable's firsts in the period in races of
@@ -564,59 +525,39 @@ int ZCalcTheory::calc_jockeyclass3chaku(ZTheory *, int index, int months, int *r
 // the stable and its four counts.
 int ZCalcTheory::calc_stableclassjisseki(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts counts[kRunners];
-    stableplaces(months, {.raceclass = raceclass}, counts);
-    Values v;
-    for (int r = 0; r < horsecount; ++r) {
-        v.value[r] = counts[r].first;
-        v.has[r] = counts[r].total() > 0;
-    }
-    setrank(horsecount, true, v.has, v.value, ranks);
-    if (!ranksonly)
-        placecolumns(index, counts, v.has, true, 3, false);
-    return 0;
+    return rankfirsts(index, RunList::stable, months, {.raceclass = raceclass}, ranks, ranksonly);
 }
 
 // Items 97 to 101: the stable's runs in the period in races of the race's
 // class (a run without a place counts), shared by its runners.
 int ZCalcTheory::calc_stableclassrentairitsu(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    stableplaces(months, {.raceclass = raceclass}, c);
-    rankshare(index, c, PlaceShare::toptwo, wide_rate_cell, "連対率", true, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::stable, months, {.raceclass = raceclass}, PlaceShare::toptwo, wide_rate_cell,
+                     "連対率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_stableclassshouritsu(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    stableplaces(months, {.raceclass = raceclass}, c);
-    rankshare(index, c, PlaceShare::first, wide_rate_cell, "勝率", true, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::stable, months, {.raceclass = raceclass}, PlaceShare::first, wide_rate_cell,
+                     "勝率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_stableclass3chakunai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    stableplaces(months, {.raceclass = raceclass}, c);
-    rankshare(index, c, PlaceShare::topthree, wide_rate_cell, "３着内率", true, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::stable, months, {.raceclass = raceclass}, PlaceShare::topthree, wide_rate_cell,
+                     "３着内率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_stableclass2chaku(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    stableplaces(months, {.raceclass = raceclass}, c);
-    rankshare(index, c, PlaceShare::second, wide_rate_cell, "２着率", true, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::stable, months, {.raceclass = raceclass}, PlaceShare::second, wide_rate_cell,
+                     "２着率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_stableclass3chaku(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    stableplaces(months, {.raceclass = raceclass}, c);
-    rankshare(index, c, PlaceShare::third, wide_rate_cell, "３着率", true, ranks, ranksonly);
-    return 0;
+    return rankshare(index, RunList::stable, months, {.raceclass = raceclass}, PlaceShare::third, wide_rate_cell,
+                     "３着率", ranks, ranksonly);
 }
 
 std::span<const ZCalcTheory::ItemEntry> ZCalcTheory::items_66_101()

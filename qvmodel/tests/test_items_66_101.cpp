@@ -39,37 +39,16 @@ protected:
         bool other = false;           // on a horse not in the race
         const char *stable = nullptr; // another stable than the runner's
     };
+    // The fixture's run, then what differs.
     static void ride(const Ride &r)
     {
+        const std::string place = qv::format("%02d", r.place);
+        run({r.code, r.runner, place.c_str(), r.jyoken});
         std::string horsecode = r.other ? "000009" + std::to_string(r.runner + 1) : horse(r.runner);
-        insert_row("QVSEI2", {{"DATAFLG", lit("1")},
-                              {"RACECD", lit(r.code)},
-                              {"UMACD", lit(horsecode)},
-                              {"NE", digits(r.code, 2, 4)},
-                              {"GA", std::to_string(std::stoi(digits(r.code, 6, 2)))},
-                              {"HI", std::to_string(std::stoi(digits(r.code, 8, 2)))},
-                              {"KAI", lit("05")},
-                              {"BASYOCD", lit(digits(r.code, 0, 2))},
-                              {"KAISAI", lit("08")},
-                              {"RACE", lit(digits(r.code, 10, 2))},
-                              {"HIRSYO", lit("0")},
-                              {"NSEIGEN", lit("3")},
-                              {"JYOKEN1", lit(r.jyoken)},
-                              {"GRADE", lit(" ")},
-                              {"SHIBADA", lit(r.shibada)},
-                              {"KYORI", std::to_string(r.kyori)},
-                              {"TOSU", std::to_string(r.tosu)},
-                              {"BABA", lit("1")},
-                              {"WAKBAN", "1"},
-                              {"UMABAN", "1"},
-                              {"KBAMEI", lit("馬" + horsecode)},
-                              {"KINRYO", "550"},
-                              {"BKISYCD", lit(jockey(r.runner))},
-                              {"BKYUSCD", lit(r.stable ? r.stable : stable(r.runner))},
-                              {"BKYUSYA", lit("厩舎")},
-                              {"NINKI", std::to_string(r.ninki)},
-                              {"CYAKJUN", lit(qv::format("%02d", r.place))},
-                              {"NEGAHI", digits(r.code, 2, 8)}});
+        qv::test::exec("update QVSEI2 set UMACD = " + lit(horsecode) + ", TOSU = " + std::to_string(r.tosu) +
+                       ", NINKI = " + std::to_string(r.ninki) + ", KYORI = " + std::to_string(r.kyori) +
+                       ", SHIBADA = " + lit(r.shibada) + ", BKYUSCD = " + lit(r.stable ? r.stable : stable(r.runner)) +
+                       " where RACECD = " + lit(r.code) + " and UMACD = " + lit(horse(r.runner)));
     }
     // The race and its four runners on the race date: places 2, 3, 4, 1.
     static void race()
