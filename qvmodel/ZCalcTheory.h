@@ -363,6 +363,9 @@ protected:
     struct RunFilter;
     // The share of its runs a rate item ranks by.
     enum class PlaceShare { first, toptwo, topthree, second, third };
+    // setrank over the values, after taking the value of the runners with
+    // the exclusion mark: they rank 0 and show the cells of no value.
+    void rankvalues(Values &v, bool higherisbetter, int *ranks);
     // The past-run lists of a kind.
     enum class RunList { horse, jockey, stable };
     // The place counts per runner of the runs the filter takes: of the

@@ -105,6 +105,14 @@ void ZCalcTheory::placecounts(RunList list, int months, const RunFilter &keep, C
     }
 }
 
+void ZCalcTheory::rankvalues(Values &v, bool higherisbetter, int *ranks)
+{
+    for (int r = 0; r < horsecount; ++r)
+        if (mark[r] == 10)
+            v.has[r] = false;
+    setrank(horsecount, higherisbetter, v.has, v.value, ranks);
+}
+
 int ZCalcTheory::rankshare(int index, RunList list, int months, const RunFilter &keep, PlaceShare share,
                            std::string (*cell)(double), const char *header, int *ranks, bool ranksonly)
 {
@@ -127,7 +135,7 @@ int ZCalcTheory::rankshare(int index, RunList list, int months, const RunFilter 
             v.has[r] = true;
         }
     }
-    setrank(horsecount, true, v.has, v.value, ranks);
+    rankvalues(v, true, ranks);
     if (ranksonly)
         return 0;
     const bool withstable = list == RunList::stable;
@@ -153,7 +161,7 @@ int ZCalcTheory::rankfirsts(int index, RunList list, int months, const RunFilter
         v.value[r] = counts[r].first;
         v.has[r] = counts[r].total() > 0;
     }
-    setrank(horsecount, true, v.has, v.value, ranks);
+    rankvalues(v, true, ranks);
     if (!ranksonly)
         placecolumns(index, counts, v.has, list == RunList::stable, 3, false);
     return 0;
@@ -180,9 +188,10 @@ void ZCalcTheory::placecolumns(int index, const Counts *counts, const bool *has,
 // ---- The jockey's places ---------------------------------------------------------------------
 
 // Item 66 "騎手着順評価": the average of place over runner count of the
-// jockey's first months runs in the last months months, newest first; runs
-// without a place 1 to 27 (or without a runner count) do not count. Lower
-// first. Up to five months the columns show the counted runs one by one.
+// jockey's newest m runs in the last m months (m the one parameter); runs
+// without a place 1 to 27 (or without a runner count) do not count toward
+// m. Lower first. For m up to 5 the columns show the counted runs one by
+// one, else the average.
 int ZCalcTheory::calc_jockeychaku(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     if (!jockeyloaded)
@@ -212,7 +221,7 @@ int ZCalcTheory::calc_jockeychaku(ZTheory *, int index, int months, int *ranks, 
             v.has[r] = true;
         }
     }
-    setrank(horsecount, false, v.has, v.value, ranks);
+    rankvalues(v, false, ranks);
     if (ranksonly)
         return 0;
     if (months < 1 || months > kShown) {
@@ -255,7 +264,7 @@ int ZCalcTheory::calc_jockeystable(ZTheory *, int index, int months, int *ranks,
             v.has[r] = true;
         }
     }
-    setrank(horsecount, true, v.has, v.value, ranks);
+    rankvalues(v, true, ranks);
     if (!ranksonly)
         placecolumns(index, counts, v.has, true, 3, false);
     return 0;
@@ -280,7 +289,10 @@ int ZCalcTheory::calc_jockeyclassjisseki(ZTheory *, int index, int months, int *
         v.value[r] = counts[r].first;
         v.has[r] = !jockeyruns[r].empty();
     }
-    setrank(horsecount, true, v.has, v.value, ranks);
+    rankvalues(v, true, ranks);
+    for (int r = 0; r < horsecount; ++r)
+        if (!v.has[r])
+            counts[r] = Counts{}; // an excluded runner shows zeros too
     if (!ranksonly)
         placecolumns(index, counts, v.has, false, 4, true);
     return 0;
@@ -387,7 +399,7 @@ int ZCalcTheory::calc_horseana(ZTheory *, int index, int *ranks, bool ranksonly)
             v.has[r] = true;
         }
     }
-    setrank(horsecount, true, v.has, v.value, ranks);
+    rankvalues(v, true, ranks);
     if (ranksonly)
         return 0;
     setcolumns(index, {"穴馬期待度"});

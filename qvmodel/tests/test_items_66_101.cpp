@@ -50,13 +50,14 @@ protected:
                        ", SHIBADA = " + lit(r.shibada) + ", BKYUSCD = " + lit(r.stable ? r.stable : stable(r.runner)) +
                        " where RACECD = " + lit(r.code) + " and UMACD = " + lit(horse(r.runner)));
     }
-    // The race and its four runners on the race date: places 2, 3, 4, 1.
-    static void race()
+    // The race and its four runners on the race date: places 2, 3, 4, 1;
+    // the runner excluded carries the exclusion mark.
+    static void race(int excluded = -1)
     {
         result(kRace, 4);
         const char *today[4] = {"02", "03", "04", "01"};
         for (int r = 0; r < 4; ++r)
-            run({kRace, r, today[r]});
+            run({kRace, r, today[r], "05000", 0, r == excluded ? "9" : " "});
     }
     using Rows = std::vector<std::string>;
     // Runs the items and checks ranks and the texts of every column.
@@ -290,6 +291,38 @@ TEST_F(Items, StableRecords)
         {{100, 0, 0, 12, 0}, shared, {"厩舎名", "２着率"}, {names, {" 0.333", " 0.333", "", ""}}},
         {{101, 0, 0, 12, 0}, shared, {"厩舎名", "３着率"}, {names, {" 0.000", " 0.000", "", ""}}},
         {{98, 0, 0, 24, 0}, shared, {"厩舎名", "勝率"}, {names, {" 0.500", " 0.500", "", ""}}},
+    });
+}
+
+// A runner with the exclusion mark has no value in any item: rank 0 and the
+// cells of a runner without a value, though its runs would give one.
+TEST_F(Items, AnExcludedRunnerHasNoValue)
+{
+    race(2);
+    for (int r = 0; r < 4; ++r)
+        ride({.code = kNakayama1, .runner = r, .place = r + 1});
+    const Rows names = {"厩舎Ａ", "厩舎Ａ", "厩舎Ｂ", "厩舎Ｂ"};
+    check({
+        {{72, 0, 0, 0, 0}, {1, 2, 0, 2}, {"勝率"}, {{"1.000", "0.000", "", "0.000"}}},
+        {{66, 0, 0, 3, 0},
+         {1, 2, 0, 3},
+         {"3走前", "2走前", "1走前"},
+         {{" 0/ 0", " 0/ 0", "", " 0/ 0"}, {" 0/ 0", " 0/ 0", "", " 0/ 0"}, {" 1/16", " 2/16", "", " 4/16"}}},
+        {{90, 0, 0, 12, 0},
+         {1, 2, 0, 2},
+         {"１着", "２着", "３着", "着外"},
+         {{"   1", "   0", "   0", "   0"},
+          {"   0", "   1", "   0", "   0"},
+          {"   0", "   0", "   0", "   0"},
+          {"   0", "   0", "   0", "   1"}}},
+        {{96, 0, 0, 12, 0},
+         {1, 1, 0, 3},
+         {"厩舎名", "１着", "２着", "３着", "着外"},
+         {names,
+          {"  1", "  1", "", "  0"},
+          {"  1", "  1", "", "  0"},
+          {"  0", "  0", "", "  1"},
+          {"  0", "  0", "", "  1"}}},
     });
 }
 
