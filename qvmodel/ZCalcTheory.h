@@ -38,6 +38,9 @@
 
 class ZHorseDB;
 class ZTheory;
+namespace qv::model {
+struct Counts;
+}
 
 class ZCalcTheory {
 public:
@@ -394,6 +397,33 @@ protected:
     int calc_stableclass2chaku(ZTheory *theory, int index, int months, int *ranks, bool ranksonly); // 100
     int calc_stableclass3chaku(ZTheory *theory, int index, int months, int *ranks, bool ranksonly); // 101
     // Helpers of items 66 to 101:
+    // Which runs a counting item takes (ZCalcTheory_items_66_101.cpp).
+    struct RunFilter;
+    // The share of its runs a rate item ranks by.
+    enum class PlaceShare { first, toptwo, topthree, second, third };
+    // setrank over the values, after taking the value of the runners with
+    // the exclusion mark: they rank 0 and show the cells of no value.
+    void rankvalues(Values &v, bool higherisbetter, int *ranks);
+    // The past-run lists of a kind.
+    enum class RunList { horse, jockey, stable };
+    // The place counts per runner of the runs the filter takes: of the
+    // horse's runs before the race, of the jockey's runs in the period, of
+    // the runs in the period of the runner's stable (one pass per distinct
+    // stable, shared by its runners). Loads the list when not loaded.
+    void placecounts(RunList list, int months, const RunFilter &keep, qv::model::Counts *out);
+    // An item ranked by a share of the runs placecounts takes, higher first (a
+    // runner with no counted run has no value), with one column of cell under
+    // header, after the stable name for the stable's runs. 0.
+    int rankshare(int index, RunList list, int months, const RunFilter &keep, PlaceShare share,
+                  std::string (*cell)(double), const char *header, int *ranks, bool ranksonly);
+    // An item ranked by the firsts of those runs, higher first, with the
+    // columns of the four counts (placecolumns, "%3d"). 0.
+    int rankfirsts(int index, RunList list, int months, const RunFilter &keep, int *ranks, bool ranksonly);
+    // The columns of the four place counts of every runner, "%3d" or "%4d" by
+    // width, after the stable name when withstable; a runner without a value
+    // shows "" unless always is set.
+    void placecolumns(int index, const qv::model::Counts *counts, const bool *has, bool withstable, int width,
+                      bool always);
 
 private:
     template <class Fn, class Run> static bool call(Fn &fn, const Run &run)
