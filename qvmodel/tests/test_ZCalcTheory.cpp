@@ -377,13 +377,8 @@ TEST_F(Races, TiesGoByTheForecastOfTheRunnersOwnNumbers)
 // from the score order is judged against the race's real payouts.
 TEST_F(Races, EveryRealRace)
 {
-    std::vector<std::filesystem::path> days = qv::datagen::real_race_days();
-    if (days.empty())
+    if (!real_races())
         GTEST_SKIP() << "no real race days";
-    for (const auto &day : days)
-        for (auto [kind, name] : {std::pair{4, "zol_sei1.qv2"}, std::pair{8, "zol_sei2.qv2"}})
-            ASSERT_EQ(QVB_register(kind, (day / name).string().c_str(), nullptr, nullptr), 0);
-    QVB_commit(1);
     qv::Block races(get_race2cmd_nk("TF=20260101&TT=20261231"));
     ASSERT_EQ(races.count(), 738);
     ZTheory t = theory_of({{13, 50, 0, 0, 0}, {24, 30, 0, 12, 0}, {44, 20, 0, 12, 0}});
