@@ -82,7 +82,12 @@ bool date_less(const Runner &a, const Runner &b) { return std::memcmp(a.data() +
 
 void race_results_hook(void * /*block*/) {}
 
-void *fetch_race_results(std::string_view spec) { return fetch_records(race_result_plan(), spec); }
+void *fetch_race_results(std::string_view spec, const BoundWhere *where)
+{
+    FetchPlan plan = race_result_plan();
+    plan.where = where;
+    return fetch_records(plan, spec);
+}
 
 void *fetch_race_results_laps(std::string_view spec)
 {
@@ -113,20 +118,52 @@ void *fetch_race_codes(std::string_view spec)
     return fetch_records(plan, spec);
 }
 
-void *fetch_runner_results(std::string_view spec, int kind, int order)
+namespace {
+
+const char *runner_order(int order)
+{
+    return order == 0   ? " order by negahi, basyocd desc, race desc, umaban"
+           : order == 1 ? " order by negahi, basyocd desc, race desc, cyakfuk, cyakjun"
+                        : " order by negahi, basyocd desc, race desc, umaban desc";
+}
+
+FetchPlan runner_result_plan(int kind, int order)
 {
     FetchPlan plan = kind == QVB_QUERY_RUNNER_FAMILY ? plan_of(kind, rr::kSize, maps::kRunnerDamSireColumns)
                                                      : plan_of(kind, rr::kSize, maps::kRunnerResultColumns);
     plan.progress = "成績出走馬";
-    plan.sql_suffix = order == 0   ? " order by negahi, basyocd desc, race desc, umaban"
-                      : order == 1 ? " order by negahi, basyocd desc, race desc, cyakfuk, cyakjun"
-                                   : " order by negahi, basyocd desc, race desc, umaban desc";
+    plan.sql_suffix = runner_order(order);
     plan.filler_offset = rr::MKDATE.off;
     plan.after_row = [](char *record) {
         std::memcpy(record + rr::TOSU2.off, record + rr::TOSU.off, 2);
         return true;
     };
-    return fetch_records(plan, spec);
+    return plan;
+}
+
+} // namespace
+
+void *fetch_runner_results(std::string_view spec, int kind, int order)
+{
+    return fetch_records(runner_result_plan(kind, order), spec);
+}
+
+void *fetch_runner_results_where(const std::string &condition, std::vector<std::string> args, int order)
+{
+    FetchPlan plan = runner_result_plan(QVB_QUERY_RUNNER_RESULT, order);
+    int length = QVB_makesql(QVB_QUERY_RUNNER_RESULT, "", nullptr, 0);
+    if (length <= 0)
+        return nullptr;
+    std::string sql(static_cast<std::size_t>(length), '\0');
+    if (QVB_makesql(QVB_QUERY_RUNNER_RESULT, "", sql.data(), length) != length)
+        return nullptr;
+    sql.resize(static_cast<std::size_t>(length - 1));
+    sql += "WHERE " + condition + runner_order(order);
+    plan.select_sql = sql.c_str();
+    plan.args = std::move(args);
+    plan.counted = false;
+    plan.grows = true;
+    return fetch_records(plan, "");
 }
 
 void *get_uma_race2dt(const char *horse_code, const char *from, const char *to)

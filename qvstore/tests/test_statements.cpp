@@ -436,6 +436,7 @@ TEST_F(Statements, NotAUri)
 TEST_F(Statements, CountVariants)
 {
     open_fresh();
+    exec("delete from QVBASYO"); // the course rows every start adds
     exec("insert into QVBASYO (BASYOCD, NAIYO) values ('05', 'x'), ('06', 'y')");
     EXPECT_EQ(db_count_table("QVBASYO"), 2);
     EXPECT_EQ(db_count_table("NOTABLE"), -1);
