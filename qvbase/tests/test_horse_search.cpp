@@ -483,9 +483,7 @@ TEST_F(Horses, PercentAndUnderscoreInATypedNameMatchOnlyThemselves)
         {"N=[ア]&T=1", {"0000006"}},
     };
     for (const Case &c : cases) {
-        _tagSCMD *condition = conv_umacmd(c.command);
-        Block b(get_uma2cmd_sp(condition));
-        release_data(condition);
+        Block b = qv::test::condition_search(conv_umacmd, get_uma2cmd_sp, c.command);
         ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(codes(b), c.want) << "condition search " << c.command;
         Block direct(get_uma2cmd(c.command));

@@ -363,9 +363,7 @@ TEST_F(People, PercentAndUnderscoreInATypedNameMatchOnlyThemselves)
     for (int mode = 1; mode <= 4; ++mode)
         for (const char *name : {"%", "_", "%%", "*%*"}) {
             std::string command = std::string("NK=") + name + "&T=" + std::to_string(mode);
-            _tagSCMD *condition = conv_jockeycmd(command.c_str());
-            Block b(get_jockey2cmd_sp(condition));
-            release_data(condition);
+            Block b = qv::test::condition_search(conv_jockeycmd, get_jockey2cmd_sp, command);
             ASSERT_NE(b.get(), nullptr) << command;
             EXPECT_EQ(b.count(), 0) << command;
             Block direct(get_jockey2cmd(command.c_str()));
