@@ -138,14 +138,18 @@ void ZCalcTheory::countcolumns(int index, int first, const Counts counts[], cons
 
 namespace {
 
-// A value of share(places) for the entries with counted runs.
-template <class Values> void shares_of(const Counts counts[], int n, int places, Values &v)
+// A value of share(places) for the entries with counted runs. (Returned,
+// not filled through a reference: g++ 12 at -O1 and above dropped the call
+// of a filling helper whose only reader was a later call.)
+template <class Values> Values shares_of(const Counts counts[], int n, int places)
 {
+    Values v;
     for (int k = 0; k < n; ++k)
         if (counts[k].total() > 0) {
             v.value[k] = share(counts[k], places);
             v.has[k] = true;
         }
+    return v;
 }
 
 } // namespace
@@ -171,8 +175,7 @@ int ZCalcTheory::horseshare(int index, int places, Keep keep, const char *header
         horsesearch();
     Counts c[kRunners];
     horsecounts(keep, c);
-    Values v;
-    shares_of(c, horsecount, places, v);
+    Values v = shares_of<Values>(c, horsecount, places);
     if (!rankvalues(v, true, ranks, ranksonly))
         return 0;
     setcolumns(index, {header});
@@ -188,8 +191,7 @@ int ZCalcTheory::jockeyshare(int index, int months, int places, Keep keep, const
         jockeysearch(months);
     Counts c[kRunners];
     periodcounts(jockeyruns, horsecount, months, keep, c);
-    Values v;
-    shares_of(c, horsecount, places, v);
+    Values v = shares_of<Values>(c, horsecount, places);
     if (!rankvalues(v, true, ranks, ranksonly))
         return 0;
     setcolumns(index, {header});
@@ -245,8 +247,7 @@ template <class Keep> int ZCalcTheory::sirewins(int index, int months, Keep keep
         siresearch(months, ranksonly);
     Counts c[kRunners];
     periodcounts(sireruns, sirecount, months, keep, c);
-    Values sire;
-    shares_of(c, sirecount, 1, sire);
+    Values sire = shares_of<Values>(c, sirecount, 1);
     Values v = byentry(sire, &ZCalcTheory::sireentry);
     if (!rankvalues(v, true, ranks, ranksonly))
         return 0;
@@ -625,8 +626,7 @@ int ZCalcTheory::calc_stablerentairitsu(ZTheory *, int index, int months, int *r
     Counts c[kRunners];
     periodcounts(
         stableruns, stablecount, months, [](const ZTheoryStableRaceHorse &) { return true; }, c);
-    Values stable;
-    shares_of(c, stablecount, 2, stable);
+    Values stable = shares_of<Values>(c, stablecount, 2);
     Values v = byentry(stable, &ZCalcTheory::stableentry);
     if (!rankvalues(v, true, ranks, ranksonly))
         return 0;
