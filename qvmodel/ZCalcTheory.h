@@ -279,6 +279,9 @@ protected:
     int calc_stablejisseki(ZTheory *theory, int index, int months, int *ranks, bool ranksonly);                   // 29
     // Helpers of items 1 to 29:
     //
+    // A run on the race's course type in the distance band of range metres,
+    // tested without branches (the lists of a sire or stable are long).
+    template <class Run> bool oncourse(const Run &run, int range) const;
     // fn(run) for the last `races` runs of a runner's horse before the race
     // that pass keep, newest first (999 takes them all).
     template <class Keep, class Fn> void eachlast(int runner, int races, Keep keep, Fn fn) const;
@@ -323,6 +326,13 @@ protected:
     template <class Keep, class Score> int horseplaces(int index, Keep keep, Score score, int *ranks, bool ranksonly);
     template <class Keep> int jockeyfirsts(int index, int months, Keep keep, int *ranks, bool ranksonly);
     template <class Keep> int sirewins(int index, int months, Keep keep, int *ranks, bool ranksonly);
+    // The share of the first `places` places of each sire or stable list in
+    // the period (lists, n: sireruns or stableruns and their count; entry and
+    // names of the same kind), shown beside the name (items 19, 20, 28).
+    template <class Run, class Keep>
+    int entryshare(int index, int months, int places, const std::vector<Run> lists[], int n,
+                   int (ZCalcTheory::*entry)(int) const, const std::string names[],
+                   std::initializer_list<const char *> headers, Keep keep, int *ranks, bool ranksonly);
     // Items 7 and 8: the average of pick(run) / runner count over the last
     // `races` runs whose pick is 1 to 27 (a run without a runner count is
     // skipped), shown as its five newest runs or as the average.

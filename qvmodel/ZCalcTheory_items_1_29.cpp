@@ -30,6 +30,29 @@ std::string odds_cell(double v) { return qv::format("%3d.%02d", t(v) / 10, t(v *
 // "%3d.%02d": a speed index with its hundredths rounded.
 std::string index_cell(double v) { return qv::format("%3d.%02d", t(v), t(v * 100 + 0.5) % 100); }
 
+// Place counts kept in locals while a list is walked and added to a row of
+// counts at the end: the lists of a sire or stable run to tens of
+// thousands of runs in no order a branch predicts, so a place is counted
+// without branches.
+struct Tally {
+    int first = 0, second = 0, third = 0, other = 0;
+    void add(int place, bool keep)
+    {
+        const int k = keep;
+        first += k & (place == 1);
+        second += k & (place == 2);
+        third += k & (place == 3);
+        other += k & (place == 0 || place > 3);
+    }
+    void into(Counts &c) const
+    {
+        c.first += first;
+        c.second += second;
+        c.third += third;
+        c.other += other;
+    }
+};
+
 // Class points of a top-three finish by the run's class code 1 to 4.
 int class_points(int raceclass, int place)
 {
@@ -42,6 +65,11 @@ int class_points(int raceclass, int place)
 } // namespace
 
 // ---- Helpers --------------------------------------------------------------------------------
+
+template <class Run> bool ZCalcTheory::oncourse(const Run &run, int range) const
+{
+    return (run.coursetype == coursetype) & (run.distance >= distance - range) & (run.distance <= distance + range);
+}
 
 template <class Keep, class Fn> void ZCalcTheory::eachlast(int runner, int races, Keep keep, Fn fn) const
 {
@@ -74,21 +102,21 @@ template <class Keep, class Pick> ZCalcTheory::Values ZCalcTheory::lastaverage(i
 
 template <class Keep, class Counts> void ZCalcTheory::horsecounts(Keep keep, Counts counts[]) const
 {
-    for (int r = 0; r < horsecount; ++r)
-        eachbefore(horseruns[r], [&](const Horse &run) {
-            if (keep(run))
-                qv::model::add_place(counts[r], run.chakujun);
-        });
+    for (int r = 0; r < horsecount; ++r) {
+        Tally t;
+        eachbefore(horseruns[r], [&](const Horse &run) { t.add(run.chakujun, keep(run)); });
+        t.into(counts[r]);
+    }
 }
 
 template <class Run, class Keep, class Counts>
 void ZCalcTheory::periodcounts(const std::vector<Run> lists[], int n, int months, Keep keep, Counts counts[]) const
 {
-    for (int k = 0; k < n; ++k)
-        eachinperiod(lists[k], months, [&](const Run &run) {
-            if (keep(run))
-                qv::model::add_place(counts[k], run.chakujun);
-        });
+    for (int k = 0; k < n; ++k) {
+        Tally t;
+        eachinperiod(lists[k], months, [&](const Run &run) { t.add(run.chakujun, keep(run)); });
+        t.into(counts[k]);
+    }
 }
 
 ZCalcTheory::Values ZCalcTheory::byentry(const Values &entries, int (ZCalcTheory::*entry)(int) const) const
@@ -239,23 +267,31 @@ template <class Keep> int ZCalcTheory::jockeyfirsts(int index, int months, Keep 
     return 0;
 }
 
-// Once per sire and shared by its runners; the sire name is shown for every
-// runner.
+// Once per list of a sire or stable and shared by the list's runners; the
+// sire or stable name is shown for every runner.
+template <class Run, class Keep>
+int ZCalcTheory::entryshare(int index, int months, int places, const std::vector<Run> lists[], int n,
+                            int (ZCalcTheory::*entry)(int) const, const std::string names[],
+                            std::initializer_list<const char *> headers, Keep keep, int *ranks, bool ranksonly)
+{
+    Counts c[kRunners];
+    periodcounts(lists, n, months, keep, c);
+    Values v = byentry(shares_of<Values>(c, n, places), entry);
+    if (!rankvalues(v, true, ranks, ranksonly))
+        return 0;
+    setcolumns(index, headers);
+    for (int r = 0; r < horsecount; ++r)
+        text(index, r, 0) = names[r];
+    valuecolumn(index, 1, v, qv::model::wide_rate_cell);
+    return 0;
+}
+
 template <class Keep> int ZCalcTheory::sirewins(int index, int months, Keep keep, int *ranks, bool ranksonly)
 {
     if (!sireloaded)
         siresearch(months, ranksonly);
-    Counts c[kRunners];
-    periodcounts(sireruns, sirecount, months, keep, c);
-    Values sire = shares_of<Values>(c, sirecount, 1);
-    Values v = byentry(sire, &ZCalcTheory::sireentry);
-    if (!rankvalues(v, true, ranks, ranksonly))
-        return 0;
-    setcolumns(index, {"父馬", "勝率"});
-    for (int r = 0; r < horsecount; ++r)
-        text(index, r, 0) = sirename[r];
-    valuecolumn(index, 1, v, qv::model::wide_rate_cell);
-    return 0;
+    return entryshare(index, months, 1, sireruns, sirecount, &ZCalcTheory::sireentry, sirename, {"父馬", "勝率"}, keep,
+                      ranks, ranksonly);
 }
 
 // ---- Times (items 1 to 6) -----------------------------------------------------------------
@@ -300,16 +336,14 @@ int ZCalcTheory::calc_horsebesttime(ZTheory *, int index, int *ranks, bool ranks
 int ZCalcTheory::calc_horsebefore3f(ZTheory *, int index, int range, int races, int *ranks, bool ranksonly)
 {
     return horseaverage(
-        index, races, false,
-        [&](const Horse &run) { return run.coursetype == coursetype && inband(run.distance, range) && run.zen3f != 0; },
+        index, races, false, [&](const Horse &run) { return oncourse(run, range) && run.zen3f != 0; },
         [](const Horse &run) { return run.zen3f; }, "前3F", furlong_cell, ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_horselast3f(ZTheory *, int index, int range, int races, int *ranks, bool ranksonly)
 {
     return horseaverage(
-        index, races, false,
-        [&](const Horse &run) { return run.coursetype == coursetype && inband(run.distance, range) && run.kou3f != 0; },
+        index, races, false, [&](const Horse &run) { return oncourse(run, range) && run.kou3f != 0; },
         [](const Horse &run) { return run.kou3f; }, "後3F", furlong_cell, ranks, ranksonly);
 }
 
@@ -318,8 +352,7 @@ int ZCalcTheory::calc_horselast3f(ZTheory *, int index, int range, int races, in
 int ZCalcTheory::calc_horsechakusa(ZTheory *, int index, int range, int races, int *ranks, bool ranksonly)
 {
     return horseaverage(
-        index, races, false,
-        [&](const Horse &run) { return run.coursetype == coursetype && inband(run.distance, range); },
+        index, races, false, [&](const Horse &run) { return oncourse(run, range); },
         [](const Horse &run) { return run.timesa; }, "着差ﾀｲﾑ", furlong_cell, ranks, ranksonly);
 }
 
@@ -424,8 +457,7 @@ int ZCalcTheory::calc_horsechaku(ZTheory *, int index, int races, int *ranks, bo
 int ZCalcTheory::calc_horseodds(ZTheory *, int index, int range, int races, int *ranks, bool ranksonly)
 {
     return horseaverage(
-        index, races, false,
-        [&](const Horse &run) { return run.coursetype == coursetype && inband(run.distance, range) && run.odds != 0; },
+        index, races, false, [&](const Horse &run) { return oncourse(run, range) && run.odds != 0; },
         [](const Horse &run) { return run.odds; }, "平均ｵｯｽﾞ", odds_cell, ranks, ranksonly);
 }
 
@@ -443,10 +475,7 @@ int ZCalcTheory::calc_horsejisseki(ZTheory *, int index, int *ranks, bool rankso
 int ZCalcTheory::calc_horsekyoritekisei(ZTheory *, int index, int range, int races, int *ranks, bool ranksonly)
 {
     return horseaverage(
-        index, races, false,
-        [&](const Horse &run) {
-            return run.coursetype == coursetype && inband(run.distance, range) && run.chakujun != 0;
-        },
+        index, races, false, [&](const Horse &run) { return oncourse(run, range) && run.chakujun != 0; },
         [](const Horse &run) { return run.chakujun; }, "着順平均", qv::model::place_cell, ranks, ranksonly);
 }
 
@@ -471,21 +500,15 @@ int ZCalcTheory::calc_horseshoritsu(ZTheory *, int index, int *ranks, bool ranks
 int ZCalcTheory::calc_horsekyorirentai(ZTheory *, int index, int range, int *ranks, bool ranksonly)
 {
     return horseshare(
-        index, 2,
-        [&](const Horse &run) {
-            return run.coursetype == coursetype && inband(run.distance, range) && run.chakujun != 0;
-        },
-        "連対率", ranks, ranksonly);
+        index, 2, [&](const Horse &run) { return oncourse(run, range) && run.chakujun != 0; }, "連対率", ranks,
+        ranksonly);
 }
 
 int ZCalcTheory::calc_horsekyorishoritsu(ZTheory *, int index, int range, int *ranks, bool ranksonly)
 {
     return horseshare(
-        index, 1,
-        [&](const Horse &run) {
-            return run.coursetype == coursetype && inband(run.distance, range) && run.chakujun != 0;
-        },
-        "勝率", ranks, ranksonly);
+        index, 1, [&](const Horse &run) { return oncourse(run, range) && run.chakujun != 0; }, "勝率", ranks,
+        ranksonly);
 }
 
 // Item 16 "レコード指数": the average speed index of the last k runs that
@@ -522,18 +545,13 @@ int ZCalcTheory::calc_horsecoursetekisei(ZTheory *, int index, int *ranks, bool 
 int ZCalcTheory::calc_sirejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     return sirewins(
-        index, months,
-        [&](const ZTheorySireRaceHorse &run) { return run.coursetype == coursetype && inband(run.distance, range); },
-        ranks, ranksonly);
+        index, months, [&](const ZTheorySireRaceHorse &run) { return oncourse(run, range); }, ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_sirecoursejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     return sirewins(
-        index, months,
-        [&](const ZTheorySireRaceHorse &run) {
-            return run.coursetype == coursetype && run.placeno == placeno && inband(run.distance, range);
-        },
+        index, months, [&](const ZTheorySireRaceHorse &run) { return oncourse(run, range) & (run.placeno == placeno); },
         ranks, ranksonly);
 }
 
@@ -589,17 +607,13 @@ int ZCalcTheory::calc_jockeyshouritsu(ZTheory *, int index, int months, int *ran
 int ZCalcTheory::calc_jockeykyorirentairitsu(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     return jockeyshare(
-        index, months, 2,
-        [&](const Jockey &run) { return run.coursetype == coursetype && inband(run.distance, range); }, "連対率", ranks,
-        ranksonly);
+        index, months, 2, [&](const Jockey &run) { return oncourse(run, range); }, "連対率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_jockeykyorishouritsu(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     return jockeyshare(
-        index, months, 1,
-        [&](const Jockey &run) { return run.coursetype == coursetype && inband(run.distance, range); }, "勝率", ranks,
-        ranksonly);
+        index, months, 1, [&](const Jockey &run) { return oncourse(run, range); }, "勝率", ranks, ranksonly);
 }
 
 // Item 27 "騎手ﾚｰｽ実績": the jockey's firsts in the period on the course type
@@ -607,11 +621,8 @@ int ZCalcTheory::calc_jockeykyorishouritsu(ZTheory *, int index, int range, int 
 int ZCalcTheory::calc_jockeyracejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     return jockeyfirsts(
-        index, months,
-        [&](const Jockey &run) {
-            return run.coursetype == coursetype && run.placeno == placeno && inband(run.distance, range);
-        },
-        ranks, ranksonly);
+        index, months, [&](const Jockey &run) { return oncourse(run, range) & (run.placeno == placeno); }, ranks,
+        ranksonly);
 }
 
 // ---- The stable (items 28 and 29) ------------------------------------------------------------------
@@ -623,18 +634,9 @@ int ZCalcTheory::calc_stablerentairitsu(ZTheory *, int index, int months, int *r
 {
     if (!stableloaded)
         stablesearch(months);
-    Counts c[kRunners];
-    periodcounts(
-        stableruns, stablecount, months, [](const ZTheoryStableRaceHorse &) { return true; }, c);
-    Values stable = shares_of<Values>(c, stablecount, 2);
-    Values v = byentry(stable, &ZCalcTheory::stableentry);
-    if (!rankvalues(v, true, ranks, ranksonly))
-        return 0;
-    setcolumns(index, {"厩舎名", "連対率"});
-    for (int r = 0; r < horsecount; ++r)
-        text(index, r, 0) = stablename[r];
-    valuecolumn(index, 1, v, qv::model::wide_rate_cell);
-    return 0;
+    return entryshare(
+        index, months, 2, stableruns, stablecount, &ZCalcTheory::stableentry, stablename, {"厩舎名", "連対率"},
+        [](const ZTheoryStableRaceHorse &) { return true; }, ranks, ranksonly);
 }
 
 // Item 29 "トレーナー実績": the stable's firsts in the period, with its four

@@ -9,7 +9,6 @@
 #include "qvmodel/ZTheory.h"
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,54 +36,22 @@ struct Case {
     std::vector<Strings> columns; // the texts of each column, one per runner
 };
 
-class Items : public qv::test::Races {
+class Items1To29 : public qv::test::Races {
 protected:
     using Columns = std::vector<std::pair<std::string, std::string>>;
 
-    // One runner result of the runner's horse, jockey, stable and sire, with
-    // the columns given over the defaults (turf 1600 m, going 2, weight 55.0).
+    // One runner result of the runner's horse, jockey, stable and sire (the
+    // fixture's: turf 1600 m, going 2, weight 55.0), with the columns given
+    // set over it.
     static void row(const char *code, int runner, const Columns &given)
     {
-        std::map<std::string, std::string> c = {
-            {"DATAFLG", lit("1")},
-            {"RACECD", lit(code)},
-            {"UMACD", lit(horse(runner))},
-            {"NE", digits(code, 2, 4)},
-            {"GA", std::to_string(std::stoi(digits(code, 6, 2)))},
-            {"HI", std::to_string(std::stoi(digits(code, 8, 2)))},
-            {"KAI", lit("05")},
-            {"BASYOCD", lit(digits(code, 0, 2))},
-            {"KAISAI", lit("08")},
-            {"RACE", lit(digits(code, 10, 2))},
-            {"HIRSYO", lit("0")},
-            {"NSEIGEN", lit("3")},
-            {"JYOKEN1", lit("05000")},
-            {"GRADE", lit(" ")},
-            {"SHIBADA", lit("1")},
-            {"KYORI", "1600"},
-            {"TOSU", "4"},
-            {"BABA", lit("2")},
-            {"WAKBAN", std::to_string(runner / 2 + 1)},
-            {"UMABAN", std::to_string(runner + 1)},
-            {"KBAMEI", lit("馬" + horse(runner))},
-            {"KINRYO", "550"},
-            {"BKISYCD", lit(jockey(runner))},
-            {"BKISYU", lit("騎手" + std::to_string(runner + 1))},
-            {"BKYUSCD", lit(stable(runner))},
-            {"BKYUSYA", lit(runner < 2 ? "厩舎Ａ" : "厩舎Ｂ")},
-            {"BYOSO", lit(" ")},
-            {"TKYAJIR", lit(" ")},
-            {"SYUBOCD", lit(sire(runner))},
-            {"NEGAHI", digits(code, 2, 8)},
-        };
+        run({code, runner, "00"});
+        std::string set;
         for (const auto &[name, value] : given)
-            c[name] = value;
-        std::string names, values;
-        for (const auto &[name, value] : c) {
-            names += (names.empty() ? "" : ", ") + name;
-            values += (values.empty() ? "" : ", ") + value;
-        }
-        qv::test::exec("insert into QVSEI2 (" + names + ") values (" + values + ")");
+            set += (set.empty() ? "" : ", ") + name + " = " + value;
+        if (!set.empty())
+            qv::test::exec("update QVSEI2 set " + set + " where RACECD = " + lit(code) +
+                           " and UMACD = " + lit(horse(runner)));
     }
 
     // A past run of the horse: finishing place, runner count, popularity,
@@ -182,7 +149,7 @@ protected:
     }
 };
 
-TEST_F(Items, TheHorsesOwnRuns)
+TEST_F(Items1To29, TheHorsesOwnRuns)
 {
     horse_runs();
     const Case cases[] = {
@@ -253,7 +220,7 @@ TEST_F(Items, TheHorsesOwnRuns)
         expect(k);
 }
 
-TEST_F(Items, TheSiresJockeysAndStablesRuns)
+TEST_F(Items1To29, TheSiresJockeysAndStablesRuns)
 {
     people_runs();
     const Strings sires = {"父一", "父二", "父一", ""};
@@ -310,7 +277,7 @@ TEST_F(Items, TheSiresJockeysAndStablesRuns)
 
 // Several items of one kind share one load; a shorter period cuts its own
 // runs out of the list loaded for the longest.
-TEST_F(Items, ItemsOfOneKindShareTheLongestLoad)
+TEST_F(Items1To29, ItemsOfOneKindShareTheLongestLoad)
 {
     people_runs();
     Calc c(&db);
@@ -324,7 +291,7 @@ TEST_F(Items, ItemsOfOneKindShareTheLongestLoad)
 
 // A runner with the exclusion mark has no rank and shows the cells of a
 // runner without a value; the others are ranked without it.
-TEST_F(Items, TheExclusionMark)
+TEST_F(Items1To29, TheExclusionMark)
 {
     result(kRace, 4);
     const char *today[4] = {"02", "03", "04", "01"};
@@ -347,7 +314,7 @@ TEST_F(Items, TheExclusionMark)
 // Every item in ranks-only mode gives the ranks of the normal mode and
 // writes no text; in normal mode no text holds a NaN or an infinity, and no
 // rank lies outside 0 to the runner count.
-TEST_F(Items, EveryItemInBothModes)
+TEST_F(Items1To29, EveryItemInBothModes)
 {
     horse_runs();
     // A fourth runner's jockey and stable without a runner count or a place.
@@ -379,7 +346,7 @@ TEST_F(Items, EveryItemInBothModes)
 }
 
 // A race without runs anywhere: no runner gets a value.
-TEST_F(Items, NoRunsGiveNoValues)
+TEST_F(Items1To29, NoRunsGiveNoValues)
 {
     result(kRace, 4);
     for (int r = 0; r < 4; ++r)
