@@ -288,13 +288,13 @@ protected:
     // Per runner, the average of pick(run) over those runs; a value where
     // there is at least one.
     template <class Keep, class Pick> Values lastaverage(int races, Keep keep, Pick pick) const;
-    // Per runner, the place counts (qv::model::Counts) of its horse's runs
-    // before the race that pass keep.
-    template <class Keep, class Counts> void horsecounts(Keep keep, Counts counts[]) const;
+    // Per runner, the place counts (an array of kRunners qv::model::Counts)
+    // of its horse's runs before the race that pass keep.
+    template <class Keep> auto horsecounts(Keep keep) const;
     // The place counts of each of n lists over its runs in the period that
     // pass keep.
-    template <class Run, class Keep, class Counts>
-    void periodcounts(const std::vector<Run> lists[], int n, int months, Keep keep, Counts counts[]) const;
+    template <class Run, class Keep>
+    auto periodcounts(const std::vector<Run> lists[], int n, int months, Keep keep) const;
     // The values of the sire or stable entries (entry: sireentry or
     // stableentry) given to their runners.
     Values byentry(const Values &entries, int (ZCalcTheory::*entry)(int) const) const;

@@ -6,6 +6,7 @@
 
 #include "theory_internal.h"
 
+#include <array>
 #include <climits>
 
 using qv::model::Counts;
@@ -100,23 +101,27 @@ template <class Keep, class Pick> ZCalcTheory::Values ZCalcTheory::lastaverage(i
     return v;
 }
 
-template <class Keep, class Counts> void ZCalcTheory::horsecounts(Keep keep, Counts counts[]) const
+template <class Keep> auto ZCalcTheory::horsecounts(Keep keep) const
 {
+    std::array<Counts, kRunners> counts;
     for (int r = 0; r < horsecount; ++r) {
         Tally t;
         eachbefore(horseruns[r], [&](const Horse &run) { t.add(run.chakujun, keep(run)); });
         t.into(counts[r]);
     }
+    return counts;
 }
 
-template <class Run, class Keep, class Counts>
-void ZCalcTheory::periodcounts(const std::vector<Run> lists[], int n, int months, Keep keep, Counts counts[]) const
+template <class Run, class Keep>
+auto ZCalcTheory::periodcounts(const std::vector<Run> lists[], int n, int months, Keep keep) const
 {
+    std::array<Counts, kRunners> counts;
     for (int k = 0; k < n; ++k) {
         Tally t;
         eachinperiod(lists[k], months, [&](const Run &run) { t.add(run.chakujun, keep(run)); });
         t.into(counts[k]);
     }
+    return counts;
 }
 
 ZCalcTheory::Values ZCalcTheory::byentry(const Values &entries, int (ZCalcTheory::*entry)(int) const) const
@@ -201,9 +206,8 @@ int ZCalcTheory::horseshare(int index, int places, Keep keep, const char *header
 {
     if (!horseloaded)
         horsesearch();
-    Counts c[kRunners];
-    horsecounts(keep, c);
-    Values v = shares_of<Values>(c, horsecount, places);
+    const auto c = horsecounts(keep);
+    Values v = shares_of<Values>(c.data(), horsecount, places);
     if (!rankvalues(v, true, ranks, ranksonly))
         return 0;
     setcolumns(index, {header});
@@ -217,9 +221,8 @@ int ZCalcTheory::jockeyshare(int index, int months, int places, Keep keep, const
 {
     if (!jockeyloaded)
         jockeysearch(months);
-    Counts c[kRunners];
-    periodcounts(jockeyruns, horsecount, months, keep, c);
-    Values v = shares_of<Values>(c, horsecount, places);
+    const auto c = periodcounts(jockeyruns, horsecount, months, keep);
+    Values v = shares_of<Values>(c.data(), horsecount, places);
     if (!rankvalues(v, true, ranks, ranksonly))
         return 0;
     setcolumns(index, {header});
@@ -232,8 +235,7 @@ int ZCalcTheory::horseplaces(int index, Keep keep, Score score, int *ranks, bool
 {
     if (!horseloaded)
         horsesearch();
-    Counts c[kRunners];
-    horsecounts(keep, c);
+    const auto c = horsecounts(keep);
     Values v;
     for (int r = 0; r < horsecount; ++r)
         if (c[r].total() > 0) {
@@ -243,7 +245,7 @@ int ZCalcTheory::horseplaces(int index, Keep keep, Score score, int *ranks, bool
     if (!rankvalues(v, true, ranks, ranksonly))
         return 0;
     setcolumns(index, {"１着", "２着", "３着", "着外"});
-    countcolumns(index, 0, c, v, 3, false);
+    countcolumns(index, 0, c.data(), v, 3, false);
     return 0;
 }
 
@@ -253,8 +255,7 @@ template <class Keep> int ZCalcTheory::jockeyfirsts(int index, int months, Keep 
 {
     if (!jockeyloaded)
         jockeysearch(months);
-    Counts c[kRunners];
-    periodcounts(jockeyruns, horsecount, months, keep, c);
+    const auto c = periodcounts(jockeyruns, horsecount, months, keep);
     Values v;
     for (int r = 0; r < horsecount; ++r) {
         v.value[r] = c[r].first;
@@ -263,7 +264,7 @@ template <class Keep> int ZCalcTheory::jockeyfirsts(int index, int months, Keep 
     if (!rankvalues(v, true, ranks, ranksonly))
         return 0;
     setcolumns(index, {"１着", "２着", "３着", "着外"});
-    countcolumns(index, 0, c, v, 4, true);
+    countcolumns(index, 0, c.data(), v, 4, true);
     return 0;
 }
 
@@ -274,9 +275,8 @@ int ZCalcTheory::entryshare(int index, int months, int places, const std::vector
                             int (ZCalcTheory::*entry)(int) const, const std::string names[],
                             std::initializer_list<const char *> headers, Keep keep, int *ranks, bool ranksonly)
 {
-    Counts c[kRunners];
-    periodcounts(lists, n, months, keep, c);
-    Values v = byentry(shares_of<Values>(c, n, places), entry);
+    const auto c = periodcounts(lists, n, months, keep);
+    Values v = byentry(shares_of<Values>(c.data(), n, places), entry);
     if (!rankvalues(v, true, ranks, ranksonly))
         return 0;
     setcolumns(index, headers);
@@ -645,9 +645,8 @@ int ZCalcTheory::calc_stablejisseki(ZTheory *, int index, int months, int *ranks
 {
     if (!stableloaded)
         stablesearch(months);
-    Counts entry[kRunners];
-    periodcounts(
-        stableruns, stablecount, months, [](const ZTheoryStableRaceHorse &) { return true; }, entry);
+    const auto entry =
+        periodcounts(stableruns, stablecount, months, [](const ZTheoryStableRaceHorse &) { return true; });
     Counts c[kRunners];
     Values v;
     for (int r = 0; r < horsecount; ++r) {
