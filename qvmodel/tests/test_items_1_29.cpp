@@ -345,6 +345,47 @@ TEST_F(Items1To29, EveryItemInBothModes)
     }
 }
 
+// Item 6 of equal best times keeps the newest run and its weight; item 17
+// ranks 3 firsts (9) above 4 seconds and an unplaced run (7); item 18 ranks
+// by firsts alone.
+TEST_F(Items1To29, TiesOfTheBestTimeAndTheRecords)
+{
+    result(kRace, 4);
+    for (int r = 0; r < 4; ++r)
+        row(kRace, r, {{"CYAKJUN", lit("01")}, {"KINRYO", "540"}});
+    const char *days[] = {"052002110311", "052002100511", "052002090111", "052002080411", "052002070711",
+                          "052002060211", "052002050511", "052002040711", "052002030311", "052002020311"};
+    auto ran = [&](int runner, int day, const char *place, Columns more = {}) {
+        more.push_back({"CYAKJUN", lit(place)});
+        row(days[day], runner, more);
+    };
+    // Runner 0: 1:34.0 carrying 54.0 in November and 58.0 in October.
+    ran(0, 0, "05", {{"KTIME", lit("1340")}, {"KINRYO", "540"}});
+    ran(0, 1, "05", {{"KTIME", lit("1340")}, {"KINRYO", "580"}});
+    // Runner 1: 1:34.1 carrying 54.0.
+    ran(1, 0, "05", {{"KTIME", lit("1341")}, {"KINRYO", "540"}});
+    // Runner 2: three wins; runner 3: four seconds and an unplaced run.
+    for (int d = 0; d < 3; ++d)
+        ran(2, d, "01");
+    for (int d = 0; d < 4; ++d)
+        ran(3, d, "02");
+    ran(3, 4, "07");
+    expect({6, 0, 3, {1, 2, 0, 0}, {"斤量指数"}, {{"1340", "1341", "", ""}}});
+    expect({17,
+            0,
+            0,
+            {4, 3, 1, 2},
+            {"１着", "２着", "３着", "着外"},
+            {{"  0", "  0", "  3", "  0"},
+             {"  0", "  0", "  0", "  4"},
+             {"  0", "  0", "  0", "  0"},
+             {"  2", "  1", "  0", "  1"}}});
+    // Nine seconds count for nothing against three firsts.
+    for (int d = 5; d < 10; ++d)
+        ran(3, d, "02");
+    expect({18, 0, 0, {2, 2, 1, 2}, {"１着", "２着", "３着", "着外"}, {{"  0", "  0", "  3", "  0"}}});
+}
+
 // A race without runs anywhere: no runner gets a value.
 TEST_F(Items1To29, NoRunsGiveNoValues)
 {
