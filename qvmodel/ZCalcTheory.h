@@ -282,6 +282,10 @@ protected:
     // A run on the race's course type in the distance band of range metres,
     // tested without branches (the lists of a sire or stable are long).
     template <class Run> bool oncourse(const Run &run, int range) const;
+    // A timed run on the race's course type at exactly the race distance
+    // (items 1, 2 and 6), and the best-time cell "%4d" of a time in tenths.
+    bool timed(const ZTheoryHorseRaceHorse &run) const;
+    std::string besttime_cell(double tenths) const;
     // fn(run) for the last `races` runs of a runner's horse before the race
     // that pass keep, newest first (999 takes them all).
     template <class Keep, class Fn> void eachlast(int runner, int races, Keep keep, Fn fn) const;

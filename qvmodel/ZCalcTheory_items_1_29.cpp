@@ -72,6 +72,13 @@ template <class Run> bool ZCalcTheory::oncourse(const Run &run, int range) const
     return (run.coursetype == coursetype) & (run.distance >= distance - range) & (run.distance <= distance + range);
 }
 
+bool ZCalcTheory::timed(const ZTheoryHorseRaceHorse &run) const
+{
+    return run.coursetype == coursetype && run.distance == distance && run.time != 0;
+}
+
+std::string ZCalcTheory::besttime_cell(double v) const { return qv::format("%4d", sectotime(t(v))); }
+
 template <class Keep, class Fn> void ZCalcTheory::eachlast(int runner, int races, Keep keep, Fn fn) const
 {
     int counted = 0;
@@ -302,10 +309,8 @@ template <class Keep> int ZCalcTheory::sirewins(int index, int months, Keep keep
 int ZCalcTheory::calc_horseaveragetime(ZTheory *, int index, int races, int *ranks, bool ranksonly)
 {
     return horseaverage(
-        index, races, false,
-        [&](const Horse &run) { return run.coursetype == coursetype && run.distance == distance && run.time != 0; },
-        [](const Horse &run) { return run.time; }, "平均ﾀｲﾑ",
-        [&](double x) { return qv::format("%4d.%1d", sectotime(t(x)), t(x * 10) % 10); }, ranks, ranksonly);
+        index, races, false, [&](const Horse &run) { return timed(run); }, [](const Horse &run) { return run.time; },
+        "平均ﾀｲﾑ", [&](double x) { return qv::format("%4d.%1d", sectotime(t(x)), t(x * 10) % 10); }, ranks, ranksonly);
 }
 
 // Item 2 "最高タイム": the best time of every run on the course type at
@@ -317,7 +322,7 @@ int ZCalcTheory::calc_horsebesttime(ZTheory *, int index, int *ranks, bool ranks
     Values v;
     for (int r = 0; r < horsecount; ++r)
         eachbefore(horseruns[r], [&](const Horse &run) {
-            if (run.coursetype != coursetype || run.distance != distance || run.time == 0)
+            if (!timed(run))
                 return;
             if (!v.has[r] || run.time < v.value[r])
                 v.value[r] = run.time;
@@ -326,7 +331,7 @@ int ZCalcTheory::calc_horsebesttime(ZTheory *, int index, int *ranks, bool ranks
     if (!rankvalues(v, false, ranks, ranksonly))
         return 0;
     setcolumns(index, {"最高ﾀｲﾑ"});
-    valuecolumn(index, 0, v, [&](double x) { return qv::format("%4d", sectotime(t(x))); });
+    valuecolumn(index, 0, v, [&](double x) { return besttime_cell(x); });
     return 0;
 }
 
@@ -368,8 +373,7 @@ int ZCalcTheory::calc_horsekinryo(ZTheory *, int index, int races, int *ranks, b
     for (int r = 0; r < horsecount; ++r) {
         const Horse *best = nullptr;
         eachlast(
-            r, races,
-            [&](const Horse &run) { return run.coursetype == coursetype && run.distance == distance && run.time != 0; },
+            r, races, [&](const Horse &run) { return timed(run); },
             [&](const Horse &run) {
                 if (!best || run.time < best->time)
                     best = &run;
@@ -382,7 +386,7 @@ int ZCalcTheory::calc_horsekinryo(ZTheory *, int index, int races, int *ranks, b
     if (!rankvalues(v, false, ranks, ranksonly))
         return 0;
     setcolumns(index, {"斤量指数"});
-    valuecolumn(index, 0, v, [&](double x) { return qv::format("%4d", sectotime(t(x))); });
+    valuecolumn(index, 0, v, [&](double x) { return besttime_cell(x); });
     return 0;
 }
 
