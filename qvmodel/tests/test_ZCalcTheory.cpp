@@ -265,9 +265,10 @@ TEST_F(Races, ItemsRunByGroupThenLargerPeriodWithTheListsDroppedBetween)
     std::vector<std::pair<int, int>> expected = {{-1, 0}, {8, 5}, {-1, 0}, {24, 12}, {24, 3}};
     EXPECT_EQ(c.log, expected);
     EXPECT_TRUE(c.jockeyloaded) << "the lists stay loaded after exec";
-    // Item 8 is not built yet: no ranks, also none of an earlier race.
-    EXPECT_EQ(ranks(c, 1), (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_EQ(c.getresult()->itemcolumns[1], 0);
+    // Item 8, 5 races: places over runner counts 0.5, 0.25, 0.5 (a run
+    // without a place left out) and no runs.
+    EXPECT_EQ(ranks(c, 1), (std::vector<int>{2, 1, 2, 0}));
+    EXPECT_EQ(c.getresult()->itemcolumns[1], 5);
     // The jockey list was loaded for 12 months and item 24 of 3 months cuts its own.
     EXPECT_EQ(ranks(c, 2), (std::vector<int>{1, 1, 3, 0}));
     EXPECT_EQ(ranks(c, 0), (std::vector<int>{1, 0, 2, 0})) << "3 months: not the August run";
