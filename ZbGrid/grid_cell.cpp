@@ -1,7 +1,7 @@
 // Reading a cell's codes, comparing keys and the trend words.
 #include "ZbGrid/grid_cell.h"
 
-#include <climits>
+#include "platform/cp932.h"
 
 namespace qv::grid {
 
@@ -22,7 +22,7 @@ int bar_percent(const CZbCellData &cell)
 {
     if (cell.kind != ZbCellKind::Bar || !cell.text.starts_with("#"))
         return 0;
-    long n = text_number(std::string_view(cell.text).substr(1));
+    long n = qv::to_long(std::string_view(cell.text).substr(1));
     return n < 0 ? 0 : n > 100 ? 100 : static_cast<int>(n);
 }
 
@@ -31,24 +31,6 @@ int picture_id(const CZbCellData &cell)
     if (cell.kind != ZbCellKind::Picture || !cell.text.starts_with("##"))
         return 0;
     return qv::parse_image_id_hex(std::string_view(cell.text).substr(2));
-}
-
-long text_number(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        int d = text[i] - '0';
-        if (value > (LONG_MAX - d) / 10)
-            return negative ? LONG_MIN : LONG_MAX;
-        value = value * 10 + d;
-    }
-    return negative ? -value : value;
 }
 
 std::string_view widest_line(std::string_view text, int lines_per_row)

@@ -87,10 +87,6 @@ int bar_percent(const CZbCellData &cell);
 // The image id of a picture cell, 0 when the text holds no number.
 int picture_id(const CZbCellData &cell);
 
-// The leading decimal number of a text as atol reads it (blanks, a sign,
-// digits; 0 when none), clamped to the range of long.
-long text_number(std::string_view text);
-
 // The longest line of a text (the first of equal ones, "\r" before "\n" not
 // counted); the text itself with one line per row.
 std::string_view widest_line(std::string_view text, int lines_per_row);

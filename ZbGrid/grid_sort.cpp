@@ -116,7 +116,7 @@ int ZbGridModel::SortRows(int c, int mode)
         std::vector<long> key(static_cast<std::size_t>(rows_), 0);
         for (long r = 1; r <= last; ++r) {
             int s = a[r];
-            key[static_cast<std::size_t>(s)] = qv::grid::text_number(SortKeyText(s, c, mode));
+            key[static_cast<std::size_t>(s)] = qv::to_long(SortKeyText(s, c, mode));
         }
         if (reversed)
             partition_sort(a, 1, last, [&](std::int32_t x, std::int32_t y) { return key[x] > key[y]; });

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace qv {
 
@@ -299,71 +300,34 @@ std::vector<std::string> layout_text_lines(const TextMeasurer &m, const Font *fo
 
 // ---- State ----------------------------------------------------------------------
 
-const Font *Canvas::select_font(const Font *font)
-{
-    const Font *old = state_.font;
-    state_.font = font;
-    return old;
-}
+// Each setter returns the value it replaces. Colours keep their RGB bytes.
+const Font *Canvas::select_font(const Font *font) { return std::exchange(state_.font, font); }
 
-ColorRef Canvas::set_text_color(ColorRef c)
-{
-    ColorRef old = state_.text_color;
-    state_.text_color = c & 0xFFFFFF;
-    return old;
-}
+ColorRef Canvas::set_text_color(ColorRef c) { return std::exchange(state_.text_color, c & 0xFFFFFF); }
 
-ColorRef Canvas::set_bk_color(ColorRef c)
-{
-    ColorRef old = state_.bk_color;
-    state_.bk_color = c & 0xFFFFFF;
-    return old;
-}
+ColorRef Canvas::set_bk_color(ColorRef c) { return std::exchange(state_.bk_color, c & 0xFFFFFF); }
 
-BkMode Canvas::set_bk_mode(BkMode m)
-{
-    BkMode old = state_.bk_mode;
-    state_.bk_mode = m;
-    return old;
-}
+BkMode Canvas::set_bk_mode(BkMode m) { return std::exchange(state_.bk_mode, m); }
 
-unsigned Canvas::set_text_align(unsigned align)
-{
-    unsigned old = state_.text_align;
-    state_.text_align = align;
-    return old;
-}
+unsigned Canvas::set_text_align(unsigned align) { return std::exchange(state_.text_align, align); }
 
 Pen Canvas::select_pen(const Pen &pen)
 {
-    Pen old = state_.pen;
-    state_.pen = pen;
-    state_.pen.color &= 0xFFFFFF;
-    return old;
+    Pen kept = pen;
+    kept.color &= 0xFFFFFF;
+    return std::exchange(state_.pen, kept);
 }
 
 std::optional<ColorRef> Canvas::select_brush(std::optional<ColorRef> brush)
 {
-    auto old = state_.brush;
     if (brush)
         *brush &= 0xFFFFFF;
-    state_.brush = brush;
-    return old;
+    return std::exchange(state_.brush, brush);
 }
 
-Rop2 Canvas::set_rop2(Rop2 r)
-{
-    Rop2 old = state_.rop2;
-    state_.rop2 = r;
-    return old;
-}
+Rop2 Canvas::set_rop2(Rop2 r) { return std::exchange(state_.rop2, r); }
 
-Point Canvas::move_to(int x, int y)
-{
-    Point old = state_.position;
-    state_.position = {x, y};
-    return old;
-}
+Point Canvas::move_to(int x, int y) { return std::exchange(state_.position, Point{x, y}); }
 
 // ---- Text -------------------------------------------------------------------------
 

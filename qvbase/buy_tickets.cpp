@@ -211,17 +211,15 @@ int wf_buy_ticket()
             // undo what the first instance stored meanwhile.
             if (!s.tickets_loaded || !qv::base::may_write_user_files())
                 return 0;
-            std::string path = qv::base::data_file(kFileName);
-            qv::base::FileLock lock(path);
-            if (!lock.held())
-                return -1;
-            std::string bytes;
-            bytes.reserve(s.tickets.size() * (bt::LINE.width + 2));
-            for (const Ticket &e : s.tickets) {
-                bytes.append(e.data() + bt::LINE.off, static_cast<std::size_t>(bt::LINE.width));
-                bytes += "\r\n";
-            }
-            return qv::base::replace_file(path, bytes) ? 0 : -1;
+            return qv::base::change_locked(kFileName, [&](const std::string &path) -> int {
+                std::string bytes;
+                bytes.reserve(s.tickets.size() * (bt::LINE.width + 2));
+                for (const Ticket &e : s.tickets) {
+                    bytes.append(e.data() + bt::LINE.off, static_cast<std::size_t>(bt::LINE.width));
+                    bytes += "\r\n";
+                }
+                return qv::base::replace_file(path, bytes) ? 0 : -1;
+            });
         },
         -1);
 }

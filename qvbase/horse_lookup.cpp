@@ -2,6 +2,7 @@
 // a horse's sire, the dam, owner and breeder name lists, the dam sires, and
 // the command search, condition builder and condition search of horses.
 #include "entity_columns.h"
+#include "entity_search.h"
 #include "search_internal.h"
 
 #include <algorithm>
@@ -101,27 +102,15 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
                 return std::string(buf);
             });
         } else {
-            std::string alternatives;
-            for (std::string_view item : value_items(value)) {
-                if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
-                    continue;
-                int a = qv::to_int(item);
+            clause = number_items_clause(value, [&](std::string_view item) {
                 bool open = item.find('+') != std::string_view::npos;
-                std::snprintf(buf, sizeof buf, "|(CLng((QVHORSE.SEINEN) / 10000) %s %d)", open ? "<=" : "=",
-                              year - a + 1);
-                alternatives += buf;
-            }
-            if (!alternatives.empty())
-                alternatives.erase(0, 1);
-            clause = "(" + alternatives + ")";
+                std::snprintf(buf, sizeof buf, "(CLng((QVHORSE.SEINEN) / 10000) %s %d)", open ? "<=" : "=",
+                              year - qv::to_int(item) + 1);
+                return std::string(buf);
+            });
         }
         return true;
-    case cC:
-        clause = choice_clause(choice_codes(value, 0, 8, 8), [&](int code) {
-            std::snprintf(buf, sizeof buf, "((QVHORSE.KEIROCD) %s '%02d')", code == 8 ? ">=" : "=", code);
-            return std::string(buf);
-        });
-        return true;
+    case cC: clause = colour_clause("QVHORSE", value); return true;
     case cK: {
         std::vector<bool> marks(28, false);
         std::vector<bool> given = choice_codes(value, 0, 27, -1);
@@ -273,16 +262,9 @@ void *fetch_uma(std::string_view spec, const BoundWhere *where)
 
 void *filter_uma2cmd(void *block, const char *command)
 {
-    SearchCommand cmd;
-    if (!block || get_rec_size(block) == 0 || !cmd.parse(command))
-        return block;
-    return filter_block(block, hr::kSize, hr::KBAMEI, [&](const char *record) {
+    return filter_by_command(block, command, hr::kSize, hr::KBAMEI, [](const char *record, const SearchCommand &cmd) {
         const Placings placings = horse_placings(record);
-        for (int i = 0; i < cmd.size(); ++i) {
-            int key = find_keyword(cmd.name(i), kFilterKeys);
-            if (key < 0)
-                continue;
-            FilterOp op = filter_op(cmd.name(i));
+        return items_pass(cmd, kFilterKeys, [&](int i, int key) {
             std::string value(cmd.value(i));
             int group = key / 4;
             double have, given;
@@ -295,10 +277,8 @@ void *filter_uma2cmd(void *block, const char *command)
                 have = placings.rate(group - 5);
                 given = std::atoi(value.c_str()) * 10.0;
             }
-            if (!filter_pass(op, have, given))
-                return false;
-        }
-        return true;
+            return filter_pass(filter_op(cmd.name(i)), have, given);
+        });
     });
 }
 

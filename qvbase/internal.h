@@ -278,9 +278,6 @@ void *fetch_years();
 void fill_owner(char *runner, const char *horse_code);
 void fill_jockey_details(char *runner, const char *jockey_code);
 
-// The bracket of the runner at index (from 0) among runners.
-int bracket_of(int index, int runners);
-
 // ---- Race title and key packing --------------------------------------------------
 
 struct DateNumPair {

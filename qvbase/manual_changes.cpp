@@ -142,15 +142,13 @@ int write_denmatn2disk()
         [&]() -> int {
             if (!qv::base::state().manual_changes_loaded || is_locked() || !qv::base::may_write_user_files())
                 return -1;
-            std::string path = qv::base::data_file(kFileName);
-            qv::base::FileLock lock(path);
-            if (!lock.held())
-                return -1;
-            std::string bytes;
-            bytes.reserve(qv::base::state().manual_changes.size() * tn::kSize);
-            for (const Entry &e : qv::base::state().manual_changes)
-                bytes.append(e.data(), e.size());
-            return qv::base::replace_file(path, bytes) ? 0 : -1;
+            return qv::base::change_locked(kFileName, [&](const std::string &path) -> int {
+                std::string bytes;
+                bytes.reserve(qv::base::state().manual_changes.size() * tn::kSize);
+                for (const Entry &e : qv::base::state().manual_changes)
+                    bytes.append(e.data(), e.size());
+                return qv::base::replace_file(path, bytes) ? 0 : -1;
+            });
         },
         -1);
 }

@@ -41,6 +41,25 @@ std::string memo_name(char kind, const std::string &code) { return std::string(1
 
 std::string folder_path(const char *folder) { return qv::base::folder_file(folder, ""); }
 
+// The memo file of a code and kind in the data folder's memo folder; empty
+// for a code or kind that cannot name one.
+std::string memo_file(const char *code, char kind)
+{
+    std::string name = code_name(code);
+    if (name.empty() || !valid_kind(kind))
+        return {};
+    return qv::base::data_file(std::string(kFolder) + "/" + memo_name(kind, name));
+}
+
+// The folder of an earlier installation and the code's part of a memo's
+// file name; false when reads are locked or an argument cannot name a memo.
+bool older_memo(const char *folder, const char *code, char kind, std::string &path, std::string &name)
+{
+    name = code_name(code);
+    path = folder_path(folder);
+    return !is_locked() && !name.empty() && valid_kind(kind) && !path.empty();
+}
+
 // The names of the regular files of a folder; false when it cannot be listed.
 bool list_folder(const std::string &folder, std::vector<std::string> &names, bool *missing = nullptr)
 {
@@ -216,10 +235,10 @@ void *get_memo2code(const char *code, char kind)
 {
     return qv::no_throw(
         [&]() -> void * {
-            std::string name = code_name(code);
-            if (is_locked() || name.empty() || !valid_kind(kind))
+            std::string path = memo_file(code, kind);
+            if (is_locked() || path.empty())
                 return nullptr;
-            return read_memo(qv::base::data_file(std::string(kFolder) + "/" + memo_name(kind, name)));
+            return read_memo(path);
         },
         nullptr);
 }
@@ -250,10 +269,7 @@ int is_memo(const char *code, char kind)
 {
     return qv::no_throw(
         [&]() -> int {
-            std::string name = code_name(code);
-            if (name.empty() || !valid_kind(kind))
-                return 0;
-            std::string path = qv::base::data_file(std::string(kFolder) + "/" + memo_name(kind, name));
+            std::string path = memo_file(code, kind);
             struct stat st;
             return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
         },
@@ -301,8 +317,8 @@ void *get_memo2code_old(const char *folder, const char *code, char kind)
 {
     return qv::no_throw(
         [&]() -> void * {
-            std::string name = code_name(code), path = folder_path(folder);
-            if (is_locked() || name.empty() || !valid_kind(kind) || path.empty())
+            std::string path, name;
+            if (!older_memo(folder, code, kind, path, name))
                 return nullptr;
             std::string bytes;
             switch (qv::base::read_file(path + kind + name + ".txt", bytes)) {
@@ -322,8 +338,8 @@ void *get_memo2code_new(const char *folder, const char *code, char kind)
 {
     return qv::no_throw(
         [&]() -> void * {
-            std::string name = code_name(code), path = folder_path(folder);
-            if (is_locked() || name.empty() || !valid_kind(kind) || path.empty())
+            std::string path, name;
+            if (!older_memo(folder, code, kind, path, name))
                 return nullptr;
             return read_memo(path + memo_name(kind, name));
         },

@@ -1,6 +1,7 @@
 // Jockey and stable lookups and searches. The two have records of one shape
 // and one search machinery; a Person describes the side in use.
 #include "entity_columns.h"
+#include "entity_search.h"
 #include "search_internal.h"
 
 #include <cctype>
@@ -142,11 +143,8 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
         }
         return true;
     case cA: {
-        std::string alternatives;
         const int md = month * 100 + day;
-        for (std::string_view item : value_items(value)) {
-            if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
-                continue;
+        clause = number_items_clause(value, [&](std::string_view item) {
             int a = qv::to_int(item);
             std::size_t dash = item.find('-');
             bool open = item.find('+') != std::string_view::npos;
@@ -158,12 +156,9 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
                 lower = (year - qv::to_int(item.substr(dash + 1)) - 1) * 10000 + md + 1;
             else
                 lower = (year - a - 1) * 10000 + md + 1;
-            std::snprintf(buf, sizeof buf, "|(((%s.SENEGAHI)<=%d) AND ((%s.SENEGAHI)>=%d))", t, upper, t, lower);
-            alternatives += buf;
-        }
-        if (!alternatives.empty())
-            alternatives.erase(0, 1);
-        clause = "(" + alternatives + ")";
+            std::snprintf(buf, sizeof buf, "(((%s.SENEGAHI)<=%d) AND ((%s.SENEGAHI)>=%d))", t, upper, t, lower);
+            return std::string(buf);
+        });
         return true;
     }
     case cAN:
@@ -242,10 +237,7 @@ void add_placings(Placings &p, const char *field, int width)
 
 void *filter_person(const Person &p, void *block, const char *command)
 {
-    SearchCommand cmd;
-    if (!block || get_rec_size(block) == 0 || !cmd.parse(command))
-        return block;
-    return filter_block(block, p.search.record_size, p.kana, [&](const char *record) {
+    auto keep = [&](const char *record, const SearchCommand &cmd) {
         Placings year, all;
         add_placings(year, record + p.total.off, 3);
         add_placings(year, record + p.htotal.off, 3);
@@ -253,15 +245,9 @@ void *filter_person(const Person &p, void *block, const char *command)
         add_placings(all, record + p.hrtotal.off, 5);
         const int honshou = mui(record + p.honshou.off, p.honshou.width);
         const int hhonshou = mui(record + p.hhonshou.off, p.hhonshou.width);
-        for (int i = 0; i < cmd.size(); ++i) {
-            int key = find_keyword(cmd.name(i), kFilterKeys);
-            if (key < 0)
-                continue;
-            if (key == kFilterAge) {
-                if (mui(record + p.senegahi.off, p.senegahi.width) == 0)
-                    return false;
-                continue;
-            }
+        return items_pass(cmd, kFilterKeys, [&](int i, int key) {
+            if (key == kFilterAge)
+                return mui(record + p.senegahi.off, p.senegahi.width) != 0;
             double given = qv::to_int(cmd.value(i));
             double have = 0;
             switch (key / 4) {
@@ -284,11 +270,10 @@ void *filter_person(const Person &p, void *block, const char *command)
             case 10: have = static_cast<double>(all.first); break;
             default: break;
             }
-            if (!filter_pass(filter_op(cmd.name(i)), have, given))
-                return false;
-        }
-        return true;
-    });
+            return filter_pass(filter_op(cmd.name(i)), have, given);
+        });
+    };
+    return filter_by_command(block, command, p.search.record_size, p.kana, keep);
 }
 
 void *fetch_person(const Person &p, std::string_view spec, const BoundWhere *where = nullptr)

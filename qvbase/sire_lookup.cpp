@@ -2,6 +2,7 @@
 // of the sires' sires and dams, and the command search, condition builder
 // and condition search of sires.
 #include "entity_columns.h"
+#include "entity_search.h"
 #include "search_internal.h"
 
 #include <cctype>
@@ -42,21 +43,14 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
     char buf[160];
     switch (key) {
     case cN: clause = name_clause("((QVSIRE.TBAMEI)", value, cmd.match_mode()); return true;
-    case cA: {
-        std::string alternatives;
-        for (std::string_view item : value_items(value)) {
-            if (item.empty() || !std::isdigit(static_cast<unsigned char>(item[0])))
-                continue;
-            int a = qv::to_int(item);
+    case cA:
+        clause = number_items_clause(value, [&](std::string_view item) {
             bool open = item.find('+') != std::string_view::npos;
-            std::snprintf(buf, sizeof buf, "|((QVSIRE.SEINEN)%s%d)", open ? "<=" : "=", get_year() - a + 1);
-            alternatives += buf;
-        }
-        if (!alternatives.empty())
-            alternatives.erase(0, 1);
-        clause = "(" + alternatives + ")";
+            std::snprintf(buf, sizeof buf, "((QVSIRE.SEINEN)%s%d)", open ? "<=" : "=",
+                          get_year() - qv::to_int(item) + 1);
+            return std::string(buf);
+        });
         return true;
-    }
     case cK:
         clause = choice_clause(choice_codes(value, 0, 3, 3), [&](int code) {
             std::snprintf(buf, sizeof buf, "((QVSIRE.TKYO) %s '%d')", code == 3 ? ">=" : "=", code);
@@ -72,12 +66,7 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
         });
         return true;
     }
-    case cC:
-        clause = choice_clause(choice_codes(value, 0, 8, 8), [&](int code) {
-            std::snprintf(buf, sizeof buf, "((QVSIRE.KEIROCD) %s '%02d')", code == 8 ? ">=" : "=", code);
-            return std::string(buf);
-        });
-        return true;
+    case cC: clause = colour_clause("QVSIRE", value); return true;
     case cAN:
         std::snprintf(buf, sizeof buf, "((QVSIRE.SEINEN)=%4d)", qv::to_int(value.substr(0, value.find(':'))));
         clause = buf;
@@ -149,26 +138,16 @@ void *fetch_sire(std::string_view spec, const BoundWhere *where)
 
 void *filter_sire2cmd(void *block, const char *command)
 {
-    SearchCommand cmd;
-    if (!block || get_rec_size(block) == 0 || !cmd.parse(command))
-        return block;
-    return filter_block(block, sr::kSize, sr::TBAMEI, [&](const char *record) {
+    return filter_by_command(block, command, sr::kSize, sr::TBAMEI, [](const char *record, const SearchCommand &cmd) {
         const Placings placings = sire_placings(record);
-        for (int i = 0; i < cmd.size(); ++i) {
-            int key = find_keyword(cmd.name(i), kFilterKeys);
-            if (key < 0)
-                continue;
+        return items_pass(cmd, kFilterKeys, [&](int i, int key) {
             if (key == kFilterFN || key == kFilterMN) {
                 qv::base::rec::Field f = key == kFilterFN ? sr::TTBAMEI : sr::THBAMEI;
-                if (qv::field_text(record + f.off, f.width) != trimmed(cmd.value(i)))
-                    return false;
-                continue;
+                return qv::field_text(record + f.off, f.width) == trimmed(cmd.value(i));
             }
             double given = qv::to_int(cmd.value(i)) * 10.0;
-            if (!filter_pass(filter_op(cmd.name(i)), placings.rate(key / 4 + 1), given))
-                return false;
-        }
-        return true;
+            return filter_pass(filter_op(cmd.name(i)), placings.rate(key / 4 + 1), given);
+        });
     });
 }
 

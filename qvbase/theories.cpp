@@ -207,35 +207,33 @@ int set_theory(_tagTHEORYREC *theory, int mode)
             std::string title = title_of(*theory);
             if (title.empty() || !storable_title(title) || !valid_count(*theory))
                 return -1;
-            std::string path = qv::base::data_file(kFileName);
-            qv::base::FileLock lock(path);
-            if (!lock.held())
-                return -1;
-            std::vector<Line> lines;
-            if (read_lines(path, lines) == ReadResult::failed)
-                return -1;
-            Line stored;
-            stored.parsed = true;
-            stored.theory = *theory;
-            auto same = std::find_if(lines.begin(), lines.end(),
-                                     [&](const Line &l) { return l.parsed && l.theory.code == theory->code; });
-            if (theory->code > 0 && same != lines.end()) {
-                *same = stored;
-            } else {
-                // A theory not stored yet (-1, 0 or any unknown code) comes after the last.
-                int last = 0;
-                for (const Line &l : lines)
-                    if (l.parsed)
-                        last = std::max(last, l.theory.code);
-                if (last >= kMaxCode)
+            return qv::base::change_locked(kFileName, [&](const std::string &path) -> int {
+                std::vector<Line> lines;
+                if (read_lines(path, lines) == ReadResult::failed)
                     return -1;
-                stored.theory.code = last + 1;
-                lines.push_back(stored);
-            }
-            if (!qv::base::replace_file(path, file_of(lines)))
-                return -1;
-            theory->code = stored.theory.code;
-            return 0;
+                Line stored;
+                stored.parsed = true;
+                stored.theory = *theory;
+                auto same = std::find_if(lines.begin(), lines.end(),
+                                         [&](const Line &l) { return l.parsed && l.theory.code == theory->code; });
+                if (theory->code > 0 && same != lines.end()) {
+                    *same = stored;
+                } else {
+                    // A theory not stored yet (-1, 0 or any unknown code) comes after the last.
+                    int last = 0;
+                    for (const Line &l : lines)
+                        if (l.parsed)
+                            last = std::max(last, l.theory.code);
+                    if (last >= kMaxCode)
+                        return -1;
+                    stored.theory.code = last + 1;
+                    lines.push_back(stored);
+                }
+                if (!qv::base::replace_file(path, file_of(lines)))
+                    return -1;
+                theory->code = stored.theory.code;
+                return 0;
+            });
         },
         -1);
 }
@@ -249,21 +247,19 @@ int del_theorys(const int *codes, int count)
             if (!codes || !qv::base::may_write_user_files())
                 return -1;
             std::set<int> doomed(codes, codes + count);
-            std::string path = qv::base::data_file(kFileName);
-            qv::base::FileLock lock(path);
-            if (!lock.held())
-                return -1;
-            std::vector<Line> lines;
-            switch (read_lines(path, lines)) {
-            case ReadResult::missing: return 0;
-            case ReadResult::failed: return -1;
-            case ReadResult::ok: break;
-            }
-            std::size_t before = lines.size();
-            std::erase_if(lines, [&](const Line &l) { return l.parsed && doomed.count(l.theory.code) > 0; });
-            if (lines.size() == before)
-                return 0;
-            return qv::base::replace_file(path, file_of(lines)) ? 0 : -1;
+            return qv::base::change_locked(kFileName, [&](const std::string &path) -> int {
+                std::vector<Line> lines;
+                switch (read_lines(path, lines)) {
+                case ReadResult::missing: return 0;
+                case ReadResult::failed: return -1;
+                case ReadResult::ok: break;
+                }
+                std::size_t before = lines.size();
+                std::erase_if(lines, [&](const Line &l) { return l.parsed && doomed.count(l.theory.code) > 0; });
+                if (lines.size() == before)
+                    return 0;
+                return qv::base::replace_file(path, file_of(lines)) ? 0 : -1;
+            });
         },
         -1);
 }

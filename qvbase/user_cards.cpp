@@ -48,29 +48,6 @@ void put_number(char *card, int number) { qv::Record(card).put(sp::ID, number); 
 
 } // namespace
 
-namespace qv::base {
-
-int bracket_of(int index, int runners)
-{
-    if (index < 0)
-        return 0;
-    if (runners <= 8)
-        return index + 1;
-    // Every bracket holds runners / 8 horses; the last runners % 8 brackets
-    // hold one more. Brackets fill in horse-number order.
-    int base = runners / 8, extra = runners % 8;
-    int first = 0;
-    for (int bracket = 1; bracket <= 8; ++bracket) {
-        int size = base + (bracket > 8 - extra ? 1 : 0);
-        if (index < first + size)
-            return bracket;
-        first += size;
-    }
-    return 8;
-}
-
-} // namespace qv::base
-
 extern "C" {
 
 void *get_spdenma(const char *number)
@@ -125,32 +102,30 @@ int set_spdenma(char *card)
         [&]() -> int {
             if (!card || card[sp::TOKU15.off] == ' ' || !qv::base::may_write_user_files())
                 return -1;
-            std::string path = qv::base::data_file(kCardFile);
-            qv::base::FileLock lock(path);
-            if (!lock.held())
-                return -1;
-            std::string bytes;
-            if (read_cards(path, bytes) == qv::base::ReadResult::failed)
-                return -1;
-            int n = card_count(bytes);
-            std::string stored(card, sp::kSize);
-            int at = 0;
-            while (at < n && std::memcmp(card_at(bytes, at), card, 4) != 0)
-                ++at;
-            if (at < n) {
-                bytes.replace(static_cast<std::size_t>(at) * sp::kSize, sp::kSize, stored);
-            } else {
-                // A new card: the number after the last card's.
-                int number = (n > 0 ? mui(card_at(bytes, n - 1), 4) : 0) + 1;
-                if (number >= 1000)
+            return qv::base::change_locked(kCardFile, [&](const std::string &path) -> int {
+                std::string bytes;
+                if (read_cards(path, bytes) == qv::base::ReadResult::failed)
                     return -1;
-                put_number(stored.data(), number);
-                bytes += stored;
-            }
-            if (!qv::base::replace_file(path, bytes))
-                return -1;
-            std::memcpy(card, stored.data(), 4);
-            return 0;
+                int n = card_count(bytes);
+                std::string stored(card, sp::kSize);
+                int at = 0;
+                while (at < n && std::memcmp(card_at(bytes, at), card, 4) != 0)
+                    ++at;
+                if (at < n) {
+                    bytes.replace(static_cast<std::size_t>(at) * sp::kSize, sp::kSize, stored);
+                } else {
+                    // A new card: the number after the last card's.
+                    int number = (n > 0 ? mui(card_at(bytes, n - 1), 4) : 0) + 1;
+                    if (number >= 1000)
+                        return -1;
+                    put_number(stored.data(), number);
+                    bytes += stored;
+                }
+                if (!qv::base::replace_file(path, bytes))
+                    return -1;
+                std::memcpy(card, stored.data(), 4);
+                return 0;
+            });
         },
         -1);
 }
@@ -161,25 +136,23 @@ int del_spdenma(const char *number)
         [&]() -> int {
             if (!number || strnlen(number, 4) < 4 || !qv::base::may_write_user_files() || is_tn_dellock())
                 return -1;
-            std::string path = qv::base::data_file(kCardFile);
-            qv::base::FileLock lock(path);
-            if (!lock.held())
-                return -1;
-            std::string bytes;
-            switch (read_cards(path, bytes)) {
-            case qv::base::ReadResult::missing: return 0;
-            case qv::base::ReadResult::failed: return -1;
-            case qv::base::ReadResult::ok: break;
-            }
-            int n = card_count(bytes), at = 0;
-            while (at < n && std::memcmp(card_at(bytes, at), number, 4) != 0)
-                ++at;
-            if (at == n)
-                return 0;
-            bytes.erase(static_cast<std::size_t>(at) * sp::kSize, sp::kSize);
-            for (int i = 0; i < n - 1; ++i)
-                put_number(card_at(bytes, i), i + 1);
-            return qv::base::replace_file(path, bytes) ? 0 : -1;
+            return qv::base::change_locked(kCardFile, [&](const std::string &path) -> int {
+                std::string bytes;
+                switch (read_cards(path, bytes)) {
+                case qv::base::ReadResult::missing: return 0;
+                case qv::base::ReadResult::failed: return -1;
+                case qv::base::ReadResult::ok: break;
+                }
+                int n = card_count(bytes), at = 0;
+                while (at < n && std::memcmp(card_at(bytes, at), number, 4) != 0)
+                    ++at;
+                if (at == n)
+                    return 0;
+                bytes.erase(static_cast<std::size_t>(at) * sp::kSize, sp::kSize);
+                for (int i = 0; i < n - 1; ++i)
+                    put_number(card_at(bytes, i), i + 1);
+                return qv::base::replace_file(path, bytes) ? 0 : -1;
+            });
         },
         -1);
 }
@@ -232,7 +205,7 @@ int conv_tn2rdh(char *record, const char *card, int index)
             out.put(rh::NE, this_year());
             out.copy(rh::KAI, in, sp::KAI);
             out.copy(rh::KAISAI, in, sp::KAISAI);
-            out.put(rh::WAKBAN, qv::base::bracket_of(index, in.number(sp::TOSU)));
+            out.put(rh::WAKBAN, qv::bracket_of(index + 1, in.number(sp::TOSU)));
             out.put(rh::UMABAN, (index + 1) % 100);
             for (auto [to, from] : {std::pair{rh::UMACD, ru::UMACD},
                                     {rh::KBAMEI, ru::KBAMEI},

@@ -59,6 +59,15 @@ FileLock::~FileLock()
         ::close(fd_);
 }
 
+int change_locked(std::string_view name, const std::function<int(const std::string &path)> &change)
+{
+    std::string path = data_file(name);
+    FileLock lock(path);
+    if (!lock.held())
+        return -1;
+    return change(path);
+}
+
 std::string safe_name(std::string_view code)
 {
     while (!code.empty() && code.front() == ' ')

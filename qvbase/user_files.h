@@ -12,6 +12,7 @@
 #ifndef QVBASE_USER_FILES_H
 #define QVBASE_USER_FILES_H
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ public:
 private:
     int fd_ = -1;
 };
+
+// A read-modify-write of the data folder's file `name` under its lock:
+// change(path) runs while the lock is held and gives the result; -1 when the
+// lock is not taken (or no data folder is set).
+int change_locked(std::string_view name, const std::function<int(const std::string &path)> &change);
 
 // A code as part of a file name: the code without leading and trailing
 // blanks, when that is at least one character and only 0-9, A-Z and a-z;

@@ -55,6 +55,29 @@ ReadResult read_entries(const std::string &path, std::string &bytes)
 
 int entry_count(const std::string &bytes) { return static_cast<int>(bytes.size() / hj::kSize); }
 
+// The first listed entry of that kind matching the code field, or null.
+const char *find_entry(const std::string &bytes, int kind, const std::string &code)
+{
+    for (int i = 0; i < entry_count(bytes); ++i)
+        if (matches(bytes.data() + i * hj::kSize, kind, code))
+            return bytes.data() + i * hj::kSize;
+    return nullptr;
+}
+
+// A change of the watch list under its lock: change(path, entries, read,
+// code field) gets the whole entries and how reading them went, and gives the
+// result. -1 for a bad code or kind or a lock not taken.
+template <class Change> int change_list(const char *code, int kind, Change change)
+{
+    if (!code || !valid_kind(kind))
+        return -1;
+    return qv::base::change_locked(kFileName, [&](const std::string &path) {
+        std::string bytes;
+        ReadResult read = read_entries(path, bytes);
+        return change(path, bytes, read, code_field(code));
+    });
+}
+
 void *block_of(const std::string &bytes, int record_size)
 {
     int n = static_cast<int>(bytes.size()) / record_size;
@@ -107,13 +130,8 @@ void *get_checkhj2code(const char *code, int kind)
             std::string bytes;
             if (read_entries(qv::base::data_file(kFileName), bytes) != ReadResult::ok)
                 return nullptr;
-            std::string wanted = code_field(code);
-            for (int i = 0; i < entry_count(bytes); ++i) {
-                const char *entry = bytes.data() + i * hj::kSize;
-                if (matches(entry, kind, wanted))
-                    return block_of(std::string(entry, hj::kSize), hj::kSize);
-            }
-            return nullptr;
+            const char *entry = find_entry(bytes, kind, code_field(code));
+            return entry ? block_of(std::string(entry, hj::kSize), hj::kSize) : nullptr;
         },
         nullptr);
 }
@@ -122,25 +140,20 @@ int set_checkhj(const char *code, int kind)
 {
     return qv::no_throw(
         [&]() -> int {
-            if (!code || !valid_kind(kind))
-                return -1;
-            std::string path = qv::base::data_file(kFileName);
-            qv::base::FileLock lock(path);
-            if (!lock.held())
-                return -1;
-            std::string bytes;
-            if (read_entries(path, bytes) == ReadResult::failed)
-                return -1;
-            std::string wanted = code_field(code);
-            for (int i = 0; i < entry_count(bytes); ++i)
-                if (matches(bytes.data() + i * hj::kSize, kind, wanted))
-                    return 0;
-            bytes += ' ';
-            bytes += static_cast<char>('0' + kind);
-            bytes += '1';
-            bytes += wanted;
-            bytes += "\r\n";
-            return qv::base::replace_file(path, bytes) ? 0 : -1;
+            return change_list(
+                code, kind,
+                [&](const std::string &path, std::string &bytes, ReadResult read, const std::string &wanted) {
+                    if (read == ReadResult::failed)
+                        return -1;
+                    if (find_entry(bytes, kind, wanted))
+                        return 0;
+                    bytes += ' ';
+                    bytes += static_cast<char>('0' + kind);
+                    bytes += '1';
+                    bytes += wanted;
+                    bytes += "\r\n";
+                    return qv::base::replace_file(path, bytes) ? 0 : -1;
+                });
         },
         -1);
 }
@@ -149,32 +162,29 @@ int del_checkhj(const char *code, int kind)
 {
     return qv::no_throw(
         [&]() -> int {
-            if (!code || !valid_kind(kind))
-                return -1;
-            std::string path = qv::base::data_file(kFileName);
-            qv::base::FileLock lock(path);
-            if (!lock.held())
-                return -1;
-            std::string bytes;
-            switch (read_entries(path, bytes)) {
-            case ReadResult::missing: return 0;
-            case ReadResult::failed: return -1;
-            case ReadResult::ok: break;
-            }
-            std::string wanted = code_field(code), kept;
-            bool found = false;
-            for (int i = 0; i < entry_count(bytes); ++i) {
-                char *entry = bytes.data() + i * hj::kSize;
-                if (matches(entry, kind, wanted)) {
-                    entry[hj::DELETED.off] = '1';
-                    found = true;
-                }
-                if (entry[hj::DELETED.off] != '1')
-                    kept.append(entry, hj::kSize);
-            }
-            if (!found)
-                return 0;
-            return qv::base::replace_file(path, kept) ? 0 : -1;
+            return change_list(
+                code, kind,
+                [&](const std::string &path, std::string &bytes, ReadResult read, const std::string &wanted) {
+                    switch (read) {
+                    case ReadResult::missing: return 0;
+                    case ReadResult::failed: return -1;
+                    case ReadResult::ok: break;
+                    }
+                    std::string kept;
+                    bool found = false;
+                    for (int i = 0; i < entry_count(bytes); ++i) {
+                        char *entry = bytes.data() + i * hj::kSize;
+                        if (matches(entry, kind, wanted)) {
+                            entry[hj::DELETED.off] = '1';
+                            found = true;
+                        }
+                        if (entry[hj::DELETED.off] != '1')
+                            kept.append(entry, hj::kSize);
+                    }
+                    if (!found)
+                        return 0;
+                    return qv::base::replace_file(path, kept) ? 0 : -1;
+                });
         },
         -1);
 }
@@ -195,11 +205,7 @@ int is_checkhj(const char *race_code, const char *date)
             auto listed = [&](std::string_view code, int kind) {
                 if (code.find_first_not_of(' ') == std::string_view::npos)
                     return false; // a runner without that code
-                std::string wanted = code_field(std::string(code).c_str());
-                for (int i = 0; i < entry_count(list); ++i)
-                    if (matches(list.data() + i * hj::kSize, kind, wanted))
-                        return true;
-                return false;
+                return find_entry(list, kind, code_field(std::string(code).c_str())) != nullptr;
             };
             auto test = [&](std::string_view horse, std::string_view jockey, std::string_view stable) {
                 int bits = 0;

@@ -59,7 +59,7 @@ std::string twin_edition(const std::string &name)
 
 std::string sabun_url(const Profile &profile) { return profile.get_string("OPTION", "SABUNURL", kSabunUrl); }
 
-DownloadFlows::DownloadFlows(LoaderDocument &doc, SecretStore &secrets) : doc_(doc), secrets_(secrets) {}
+DownloadFlows::DownloadFlows(LoaderDocument &doc, qv::SecretStore &secrets) : doc_(doc), secrets_(secrets) {}
 
 DownloadFlows::~DownloadFlows()
 {
@@ -176,7 +176,7 @@ bool DownloadFlows::common_start(Connection &c)
     c.id = p.get_string("OPTION", "ID");
     if (c.id.empty())
         return missing(LoaderTexts::no_user_id());
-    c.password = secrets_.get(kPasswordKey).value_or("");
+    c.password = secrets_.lookup(kPasswordKey).value_or("");
     if (c.password.empty())
         return missing(LoaderTexts::no_password());
     if (p.get_int("OPTION", "HTTPS", 0) != 0)

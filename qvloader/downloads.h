@@ -7,8 +7,8 @@
 #define QVLOADER_DOWNLOADS_H
 
 #include "document.h"
-#include "secret_store.h"
 
+#include "platform/secret_store.h"
 #include "qvutil/qvutil.h"
 
 #include <string>
@@ -18,7 +18,7 @@ namespace qv::loader {
 
 class DownloadFlows {
 public:
-    DownloadFlows(LoaderDocument &doc, SecretStore &secrets);
+    DownloadFlows(LoaderDocument &doc, qv::SecretStore &secrets);
     ~DownloadFlows();
 
     void latest();         // 32788
@@ -57,7 +57,7 @@ private:
     std::string download_folder() const;
 
     LoaderDocument &doc_;
-    SecretStore &secrets_;
+    qv::SecretStore &secrets_;
 };
 
 // The library's version number: the first number of its version text × 100

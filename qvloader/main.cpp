@@ -6,6 +6,7 @@
 
 #include "platform/qt_services.h"
 #include "platform/qt_text.h"
+#include "platform/secret_store.h"
 #include "qvbase/qvbase.h"
 #include "qvutil/qvutil.h"
 
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 
 #include <filesystem>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -34,8 +36,9 @@ int main(int argc, char **argv)
     set_history_write();
 
     auto services = qv::loader::make_qvbase_services();
-    // The member password is kept for this run only.
-    qv::loader::MemorySecretStore secrets;
+    // The member password is kept in the desktop's secret service, or for
+    // this run only where there is none.
+    std::unique_ptr<qv::SecretStore> secrets = qv::make_desktop_secrets();
     qv::loader::Profile profile;
     qv::loader::LoaderPaths paths = qv::loader::LoaderPaths::from_root();
     std::string compact =
@@ -45,7 +48,7 @@ int main(int argc, char **argv)
 
     int rc = 0;
     {
-        qv::loader::LoaderWindow window(*services, secrets, {profile, paths, compact});
+        qv::loader::LoaderWindow window(*services, *secrets, {profile, paths, compact});
         window.show();
         set_prop(static_cast<QWidget *>(&window), 1);
         if (profile.get_int("OPTION", "LASTCOMPACT", 0) == 0)

@@ -72,7 +72,7 @@ QString menu_text(std::string_view text)
 
 } // namespace
 
-LoaderWindow::LoaderWindow(LoaderServices &services, SecretStore &secrets, Config config, QWidget *parent)
+LoaderWindow::LoaderWindow(LoaderServices &services, qv::SecretStore &secrets, Config config, QWidget *parent)
     : QMainWindow(parent), services_(services), secrets_(secrets), config_(std::move(config)),
       doc_(*this, services_, config_.profile, config_.paths), flows_(doc_, secrets_)
 {
@@ -660,7 +660,7 @@ void LoaderWindow::show_totals()
 
 void LoaderWindow::show_options()
 {
-    OptionSheet sheet(LoaderOptions::load(config_.profile), secrets_.get(kPasswordKey).value_or(""));
+    OptionSheet sheet(LoaderOptions::load(config_.profile), secrets_.lookup(kPasswordKey).value_or(""));
     QDialog dlg(this);
     dlg.setWindowTitle(q(LoaderTexts::options_caption()));
     auto *layout = new QVBoxLayout(&dlg);

@@ -10,7 +10,8 @@
 #include "downloads.h"
 #include "host.h"
 #include "optimiser.h"
-#include "secret_store.h"
+
+#include "platform/secret_store.h"
 
 #include <QMainWindow>
 #include <QProcess>
@@ -39,7 +40,7 @@ public:
         std::string compact_program; // the optimiser's program
         int watch_ms = kWatchMs;     // the optimiser's watch
     };
-    LoaderWindow(LoaderServices &services, SecretStore &secrets, Config config, QWidget *parent = nullptr);
+    LoaderWindow(LoaderServices &services, qv::SecretStore &secrets, Config config, QWidget *parent = nullptr);
     ~LoaderWindow() override;
 
     // Runs a command as its menu item would (nothing when it is disabled).
@@ -101,7 +102,7 @@ private:
     long long now_ms() const;
 
     LoaderServices &services_;
-    SecretStore &secrets_;
+    qv::SecretStore &secrets_;
     Config config_;
     LoaderDocument doc_;
     DownloadFlows flows_;

@@ -1,7 +1,6 @@
 #include "options.h"
 
-#include "secret_store.h"
-
+#include "platform/secret_store.h"
 #include "qvfetch/qvfetch.h"
 #include "qvutil/qvutil.h"
 
@@ -174,33 +173,13 @@ OptionSheet::OptionSheet(const LoaderOptions &options, std::string pw) : values(
 
 bool OptionSheet::valid() const { return values.line >= kLineMin && values.line <= kLineMax; }
 
-bool OptionSheet::accept(const Profile &profile, SecretStore &secrets)
+bool OptionSheet::accept(const Profile &profile, qv::SecretStore &secrets)
 {
     if (!valid())
         return false;
     bool ok = values.save(profile);
-    ok = (password.empty() ? secrets.erase(kPasswordKey) : secrets.set(kPasswordKey, password)) && ok;
+    ok = (password.empty() ? secrets.remove(kPasswordKey) : secrets.store(kPasswordKey, password)) && ok;
     return ok;
-}
-
-std::optional<std::string> MemorySecretStore::get(const std::string &key)
-{
-    auto it = secrets_.find(key);
-    if (it == secrets_.end())
-        return std::nullopt;
-    return it->second;
-}
-
-bool MemorySecretStore::set(const std::string &key, const std::string &secret)
-{
-    secrets_[key] = secret;
-    return true;
-}
-
-bool MemorySecretStore::erase(const std::string &key)
-{
-    secrets_.erase(key);
-    return true;
 }
 
 } // namespace qv::loader

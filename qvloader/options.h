@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace qv::loader {
-
+namespace qv {
 class SecretStore;
+}
+
+namespace qv::loader {
 
 // One program's profile file.
 class Profile {
@@ -85,10 +87,14 @@ public:
     bool valid() const;
     // OK: writes the profile and the password; false when a check failed
     // or a write did.
-    bool accept(const Profile &profile, SecretStore &secrets);
+    bool accept(const Profile &profile, qv::SecretStore &secrets);
     // The dial-up entry list is enabled unless LAN is chosen.
     bool dialup_list_enabled() const { return values.connecttype != 0; }
 };
+
+// The name the member password is kept under in the store of secrets
+// (platform/secret_store.h), never in the profile.
+inline constexpr const char *kPasswordKey = "qvloader/member-password";
 
 } // namespace qv::loader
 

@@ -27,23 +27,28 @@ constexpr std::int32_t kOlderDefaults[3][7] = {
 using C = Control;
 using T = ControlType;
 
-// The method radios edit word 2 through the page's own rule (word -1).
+// The rows the pages share. The method radios edit word 2 through the page's
+// own rule (word -1).
+constexpr ControlInfo kBoxRadio{C::Box, T::Radio, -1, 0, 0, false};
+constexpr ControlInfo kKeyRadio{C::Key, T::Radio, -1, 0, 0, false};
+constexpr ControlInfo kBoxOrderList{C::BoxOrder, T::List, kBoxOrder, 0, 2, true};
+constexpr ControlInfo kBoxFromList{C::BoxFrom, T::List, kBoxFrom, 1, 9, false};
+constexpr ControlInfo kKeyOrderList{C::KeyOrder, T::List, kKeyOrder, 0, 2, true};
+constexpr ControlInfo kKeyPlaceList{C::KeyPlace, T::List, kKeyPlace, 1, 9, false};
+constexpr ControlInfo kPartnerOrderList{C::PartnerOrder, T::List, kPartnerOrder, 0, 2, true};
+constexpr ControlInfo kFlowOnCheck{C::FlowOn, T::Check, kFlowOn, 0, 0, false};
+constexpr ControlInfo kFlowGapNumber{C::Gap1051, T::Number, kFlowGap, 0, 0, false};
+constexpr ControlInfo kFlowLastList{C::FlowLast, T::List, kFlowLast, 2, 8, false};
+constexpr ControlInfo kSingleOnCheck{C::SingleOn, T::Check, kSingleOn, 0, 0, false};
+constexpr ControlInfo kBoxSizeList{C::BoxSize, T::List, kBoxSize, 1, 9, false};
+constexpr ControlInfo kPartnerFromList{C::PartnerFrom, T::List, kPartnerFrom, 1, 9, false};
+constexpr ControlInfo kSingleGapNumber{C::Gap1052, T::Number, kSingleGap, 0, 0, false};
+constexpr ControlInfo kBetsList{C::Bets, T::List, kBets, 1, 9, false};
+
 constexpr ControlInfo kQuinellaControls[] = {
-    {C::Box, T::Radio, -1, 0, 0, false},
-    {C::Key, T::Radio, -1, 0, 0, false},
-    {C::BoxOrder, T::List, kBoxOrder, 0, 2, true},
-    {C::BoxFrom, T::List, kBoxFrom, 1, 9, false},
-    {C::BoxSize, T::List, kBoxSize, 1, 9, false},
-    {C::KeyOrder, T::List, kKeyOrder, 0, 2, true},
-    {C::KeyPlace, T::List, kKeyPlace, 1, 9, false},
-    {C::PartnerOrder, T::List, kPartnerOrder, 0, 2, true},
-    {C::PartnerFrom, T::List, kPartnerFrom, 1, 9, false},
-    {C::Bets, T::List, kBets, 1, 9, false},
-    {C::FlowOn, T::Check, kFlowOn, 0, 0, false},
-    {C::Gap1051, T::Number, kFlowGap, 0, 0, false},
-    {C::FlowLast, T::List, kFlowLast, 2, 8, false},
-    {C::SingleOn, T::Check, kSingleOn, 0, 0, false},
-    {C::Gap1052, T::Number, kSingleGap, 0, 0, false},
+    kBoxRadio,     kKeyRadio,      kBoxOrderList,     kBoxFromList,     kBoxSizeList,
+    kKeyOrderList, kKeyPlaceList,  kPartnerOrderList, kPartnerFromList, kBetsList,
+    kFlowOnCheck,  kFlowGapNumber, kFlowLastList,     kSingleOnCheck,   kSingleGapNumber,
 };
 
 // The bracket page is the quinella page with fewer places: brackets 1 to 7
@@ -61,50 +66,50 @@ constexpr auto kBracketControls = [] {
 }();
 
 constexpr ControlInfo kWinPlaceControls[] = {
-    {C::BoxOrder, T::List, kBoxOrder, 0, 2, true},
+    kBoxOrderList,
     {C::Bets, T::List, kBoxFrom, 1, 9, false},
 };
 
 // 1016 is the key's finishing place (1 or 2), kept apart from word 2.
 constexpr ControlInfo kExactaControls[] = {
-    {C::Box, T::Radio, -1, 0, 0, false},
-    {C::Key, T::Radio, -1, 0, 0, false},
-    {C::BoxOrder, T::List, kBoxOrder, 0, 2, true},
-    {C::BoxFrom, T::List, kBoxFrom, 1, 9, false},
-    {C::BoxSize, T::List, kBoxSize, 1, 9, false},
-    {C::KeyOrder, T::List, kKeyOrder, 0, 2, true},
-    {C::KeyPlace, T::List, kKeyPlace, 1, 9, false},
+    kBoxRadio,
+    kKeyRadio,
+    kBoxOrderList,
+    kBoxFromList,
+    kBoxSizeList,
+    kKeyOrderList,
+    kKeyPlaceList,
     {C::KeyColumn, T::List, -1, 1, 2, false},
-    {C::PartnerOrder, T::List, kPartnerOrder, 0, 2, true},
-    {C::PartnerFrom, T::List, kPartnerFrom, 1, 9, false},
-    {C::Bets, T::List, kBets, 1, 9, false},
-    {C::FlowOn, T::Check, kFlowOn, 0, 0, false},
-    {C::Gap1051, T::Number, kFlowGap, 0, 0, false},
-    {C::FlowLast, T::List, kFlowLast, 2, 8, false},
-    {C::SingleOn, T::Check, kSingleOn, 0, 0, false},
+    kPartnerOrderList,
+    kPartnerFromList,
+    kBetsList,
+    kFlowOnCheck,
+    kFlowGapNumber,
+    kFlowLastList,
+    kSingleOnCheck,
     {C::Gap1053, T::Number, kSingleGap, 0, 0, false},
     {C::Gap1052, T::Number, kSingleGap2, 0, 0, false},
     {C::Reverse, T::Check, kReverse, 0, 0, false},
 };
 
 constexpr ControlInfo kTrioControls[] = {
-    {C::Box, T::Radio, -1, 0, 0, false},
-    {C::Key, T::Radio, -1, 0, 0, false},
-    {C::BoxOrder, T::List, kBoxOrder, 0, 2, true},
-    {C::BoxFrom, T::List, kBoxFrom, 1, 9, false},
+    kBoxRadio,
+    kKeyRadio,
+    kBoxOrderList,
+    kBoxFromList,
     {C::BoxSize, T::List, kBoxSize, 3, 7, false},
-    {C::KeyOrder, T::List, kKeyOrder, 0, 2, true},
-    {C::KeyPlace, T::List, kKeyPlace, 1, 9, false},
+    kKeyOrderList,
+    kKeyPlaceList,
     {C::KeyColumn, T::List, kPartnerFrom, 1, 9, false},
-    {C::PartnerOrder, T::List, kPartnerOrder, 0, 2, true},
+    kPartnerOrderList,
     {C::PartnerFrom, T::List, kBets, 1, 9, false},
     {C::Bets, T::List, kTrioBets, 1, 9, false},
-    {C::FlowOn, T::Check, kFlowOn, 0, 0, false},
-    {C::Gap1051, T::Number, kFlowGap, 0, 0, false},
+    kFlowOnCheck,
+    kFlowGapNumber,
     {C::Gap1053, T::Number, kFlowGap2, 0, 0, false},
-    {C::FlowLast, T::List, kFlowLast, 2, 8, false},
-    {C::SingleOn, T::Check, kSingleOn, 0, 0, false},
-    {C::Gap1052, T::Number, kSingleGap, 0, 0, false},
+    kFlowLastList,
+    kSingleOnCheck,
+    kSingleGapNumber,
     {C::Gap1054, T::Number, kSingleGap2, 0, 0, false},
 };
 

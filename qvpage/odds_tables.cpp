@@ -3,6 +3,7 @@
 #include "page_model.h"
 
 #include "platform/boundary.h"
+#include "platform/cp932.h"
 
 #include <cstdio>
 #include <vector>
@@ -68,34 +69,14 @@ int odds_cell(PageObject *page, PageTable *t, int col, int row, const char *odds
     return SetTableItem(page, t, nullptr, text, back, col, row, right, flat, odds, 0, nullptr);
 }
 
-int brackets_in_use(int runners) { return runners > 0 ? bracket_of(runners, runners) : 0; }
+int brackets_in_use(int runners) { return runners > 18 ? 0 : qv::brackets_in_use(runners); }
 
 } // namespace
 
 int bracket_of(int horse, int runners)
 {
-    if (horse < 1 || horse > runners || runners > 18)
-        return 0;
-    if (runners <= 8)
-        return horse;
-    // Brackets 1 to `singles` hold one horse, the rest two (three for the
-    // last brackets of 17 and 18 runners).
-    int singles, triples;
-    if (runners <= 16) {
-        singles = 16 - runners;
-        triples = 0;
-    } else {
-        singles = 0;
-        triples = runners - 16;
-    }
-    int doubles = 8 - singles - triples;
-    if (horse <= singles)
-        return horse;
-    int h = horse - singles;
-    if (h <= 2 * doubles)
-        return singles + (h + 1) / 2;
-    h -= 2 * doubles;
-    return singles + doubles + (h + 2) / 3;
+    // The odds tables have room for 18 runners.
+    return runners > 18 ? 0 : qv::bracket_of(horse, runners);
 }
 
 namespace {

@@ -2,8 +2,7 @@
 #include "page_model.h"
 
 #include "platform/boundary.h"
-
-#include <cstdlib>
+#include "platform/cp932.h"
 
 namespace qv::page {
 
@@ -17,8 +16,7 @@ int bar_width(std::string_view text, int w)
 {
     if (text.size() < 2 || text[0] != '#' || text[1] != '#')
         return -1;
-    std::string digits(text.substr(2));
-    long n = std::strtol(digits.c_str(), nullptr, 10);
+    long n = qv::to_long(text.substr(2));
     if (n <= 0)
         return 0;
     return static_cast<int>(static_cast<long long>(w) * n / 100);

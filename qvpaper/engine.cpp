@@ -42,33 +42,7 @@ std::string circled_text(int v)
     return format("%2d", v);
 }
 
-// ---- Brackets and odds fields -----------------------------------------------------
-
-int brackets_in_use(int n) { return std::clamp(n, 0, 8); }
-
-int horses_in_bracket(int bracket, int n)
-{
-    if (bracket < 1 || bracket > brackets_in_use(n))
-        return 0;
-    if (n <= 8)
-        return 1;
-    if (n <= 16)
-        return bracket <= 16 - n ? 1 : 2;
-    if (n == 17)
-        return bracket <= 7 ? 2 : 3;
-    return bracket <= 6 ? 2 : 3;
-}
-
-int bracket_of_horse(int horse, int n)
-{
-    int last = 0;
-    for (int b = 1; b <= brackets_in_use(n); ++b) {
-        last += horses_in_bracket(b, n);
-        if (horse <= last)
-            return horse >= 1 ? b : 0;
-    }
-    return 0;
-}
+// ---- Odds fields ------------------------------------------------------------------
 
 int pair_index(int i, int j)
 {

@@ -1,6 +1,6 @@
 // The layout engine both newspaper layouts draw through: the unit system and
 // size sets chosen from the printer's resolution, the number texts, the
-// bracket rule and odds indexes, the colours, the font cache, and the sheet:
+// odds indexes, the colours, the font cache, and the sheet:
 // one pen position and the text primitives (cells, fitted texts, framed and
 // going marks, arrows, wrapped and justified text, vertical texts), rules
 // and fills.
@@ -13,6 +13,7 @@
 #define QVPAPER_ENGINE_H
 
 #include "platform/canvas.h"
+#include "qvutil/qvutil.h"
 
 #include <array>
 #include <memory>
@@ -50,12 +51,9 @@ std::string number_text(int v);
 // 0 as "○", 1 to 20 as "①" to "⑳", other values as "%2d".
 std::string circled_text(int v);
 
-// ---- Brackets and odds fields -----------------------------------------------------
+// ---- Odds fields ------------------------------------------------------------------
 
-// The racing body's rule for n runners (at most 18).
-int brackets_in_use(int n);
-int horses_in_bracket(int bracket, int n);
-int bracket_of_horse(int horse, int n);
+// (The bracket rule is qvutil's: qv::bracket_of, qv::horses_in_bracket.)
 // The index of horses i < j among the pairs of 18 horses (1-2 ... 17-18),
 // and of brackets a <= b among the 36 bracket pairs (1-1 ... 8-8).
 int pair_index(int i, int j);

@@ -283,7 +283,7 @@ void HorizontalLayout::rules_and_frame()
     s.rule(f_.L, f_.T1, f_.R, f_.T1);
     s.rule(f_.L, f_.T2, f_.R, f_.T2);
     for (int k = 0; k + 1 < count; ++k) {
-        bool same = bracket_of_horse(k + 1, count) == bracket_of_horse(k + 2, count);
+        bool same = qv::bracket_of(k + 1, count) == qv::bracket_of(k + 2, count);
         s.rule(same ? x(c(0)) : f_.L, row_top(k + 1), f_.R, row_top(k + 1));
     }
     int y = f_.T1 + u + 5 * H * u / 10;
@@ -362,7 +362,7 @@ void HorizontalLayout::bracket_matrix()
     Sheet &s = sheet();
     ConstRecord odds = data().odds();
     const int u = un.u, H = un.B, s60 = un.s(60), s70 = un.s(70), s80 = un.s(80);
-    const int brackets = brackets_in_use(n());
+    const int brackets = qv::brackets_in_use(n());
     int need = (s80 * u + 2 * s60 * u) / 10 + (brackets + 1) * H * u / 10 + u;
     if (s.y + need > f_.P - s70 * u / 10)
         return; // the next chance

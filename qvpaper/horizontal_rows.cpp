@@ -43,8 +43,8 @@ void HorizontalLayout::bracket_column()
     const int u = un.u, B = un.B, H = un.B, count = n(), s100 = un.s(100);
     const int width = static_cast<int>((1.5 * B + 20) * u) / 10;
     int row = 0;
-    for (int b = 1; b <= brackets_in_use(count); ++b) {
-        int rows = horses_in_bracket(b, count);
+    for (int b = 1; b <= qv::brackets_in_use(count); ++b) {
+        int rows = qv::horses_in_bracket(b, count);
         int top = row_top(row);
         s.fill({f_.L, top, f_.L + width, top + rows * f_.g}, bracket_color(b));
         s.x = f_.L + u / 2;
@@ -59,7 +59,7 @@ void HorizontalLayout::number_and_marks(int k, const Bets &bets)
     Sheet &s = sheet();
     ConstRecord runner = *data().runner(k + 1);
     const int u = un.u, B = un.B, H = un.B, count = n(), top = row_top(k);
-    const ColorRef band = bracket_color(bracket_of_horse(k + 1, count));
+    const ColorRef band = bracket_color(qv::bracket_of(k + 1, count));
     const int width = static_cast<int>((1.5 * B + 20) * u) / 10;
     s.fill({x(c(0)), top, x(c(0)) + width, top + f_.g}, band);
     s.x = x(c(0)) + u;
@@ -106,7 +106,7 @@ void HorizontalLayout::horse_cell(int k)
     std::optional<ConstRecord> horse = data().horse(k + 1);
     const int u = un.u, B = un.B, H = un.B, top = row_top(k);
     auto horse_text = [&](Field f) { return horse ? horse->text(f) : std::string(); };
-    s.fill({x(c(2)), top, x(c(3)), top + f_.g}, bracket_color(bracket_of_horse(k + 1, n())));
+    s.fill({x(c(2)), top, x(c(3)), top + f_.g}, bracket_color(qv::bracket_of(k + 1, n())));
     const int left = x(c(2)) + u;
     const int mark_code = runner.number(rdh::UMAKICD);
 
@@ -161,7 +161,7 @@ void HorizontalLayout::jockey_cell(int k)
     std::optional<ConstRecord> horse = data().horse(k + 1);
     const int u = un.u, B = un.B, H = un.B, top = row_top(k);
     const int s70 = un.s(70), s80 = un.s(80), s100 = un.s(100);
-    s.fill({x(c(3)), top, x(c(4)), top + f_.g}, bracket_color(bracket_of_horse(k + 1, n())));
+    s.fill({x(c(3)), top, x(c(4)), top + f_.g}, bracket_color(qv::bracket_of(k + 1, n())));
     const int left = x(c(3)) + u;
     s.x = left;
     s.y = top + u;

@@ -288,7 +288,7 @@ void VerticalLayout::runner_column(int k, const Bets &bets)
     ConstRecord runner = *data().runner(k + 1);
     const int u = un.u, B = un.B, H = un.B, count = n();
     const int xr = column_right(k), xl = xr - f_.g;
-    const ColorRef band = bracket_color(bracket_of_horse(k + 1, count));
+    const ColorRef band = bracket_color(qv::bracket_of(k + 1, count));
 
     // Horse number.
     int top = y(c(0));
@@ -386,7 +386,7 @@ void VerticalLayout::horse_cell(int k)
     const int u = un.u, B = un.B, H = un.B, line = H * u / 10;
     const int xr = column_right(k), xl = xr - f_.g;
     const int top = y(c(2)), bottom = top + (19 * H + 20) * u / 10;
-    s.fill({xl, top, xr, bottom}, bracket_color(bracket_of_horse(k + 1, n())));
+    s.fill({xl, top, xr, bottom}, bracket_color(qv::bracket_of(k + 1, n())));
     const int mark_code = runner.number(rdh::UMAKICD);
 
     // Sire, aptitude, sex and age.
@@ -609,7 +609,7 @@ int VerticalLayout::matrices_and_bets(const Bets &bets)
     };
 
     // The bracket matrix.
-    const int brackets = brackets_in_use(count);
+    const int brackets = qv::brackets_in_use(count);
     s.x = 0;
     s.y = 10 * u;
     s.cell(0, 0, s60, s60, kGothic, kBlack, odds_title(odds, false));
@@ -710,8 +710,8 @@ void VerticalLayout::page_one_blocks(const Bets &bets)
     // Bracket blocks over the columns of their horses.
     Sheet &s = sheet();
     int column = 0;
-    for (int b = 1; b <= brackets_in_use(count); ++b) {
-        int columns = horses_in_bracket(b, count);
+    for (int b = 1; b <= qv::brackets_in_use(count); ++b) {
+        int columns = qv::horses_in_bracket(b, count);
         int right = column_right(column);
         s.fill({right - columns * f_.g, f_.T, right, f_.T + static_cast<int>((1.5 * B + 20) * u) / 10},
                bracket_color(b));
@@ -744,7 +744,7 @@ void VerticalLayout::rules_and_frame()
     s.rule(x1, f_.T, x1, f_.bottom);
     s.rule(x2, f_.T, x2, f_.bottom);
     for (int k = 0; k + 1 < count; ++k) {
-        bool same = bracket_of_horse(k + 1, count) == bracket_of_horse(k + 2, count);
+        bool same = qv::bracket_of(k + 1, count) == qv::bracket_of(k + 2, count);
         int at = x2 - (k + 1) * f_.g;
         s.rule(at, same ? y(c(0)) : f_.T, at, f_.bottom);
     }

@@ -173,6 +173,8 @@ int leading_digits(std::string_view text);
 // The number at the start of text as the C library reads it (atoi: leading
 // white space, a sign, digits), as mui does for fields.
 int to_int(std::string_view text);
+// The same as strtol reads it: 0 when none, clamped to the range of long.
+long to_long(std::string_view text);
 
 // printf into a std::string of whatever length the result has.
 std::string format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -181,6 +183,20 @@ std::string format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // CP932 pairs copied whole. For condition texts kept as text; values from
 // outside are bound as parameters instead.
 std::string sql_literal(std::string_view text);
+
+// ---- Brackets ------------------------------------------------------------------
+
+// The bracket rule: runners fill eight brackets in horse-number order, one
+// horse each up to eight runners; above that every bracket holds runners / 8
+// horses and the last runners % 8 brackets one more (9 runners: 1..7 alone,
+// 8 and 9 in bracket 8; 18 runners: two each, three in brackets 7 and 8).
+// The brackets a race of runners uses (0 to 8).
+int brackets_in_use(int runners);
+// The horses of a bracket (1 to 8); 0 for a bracket the race does not use.
+int horses_in_bracket(int bracket, int runners);
+// The bracket of horse number horse (from 1); 0 when the race has no such
+// horse.
+int bracket_of(int horse, int runners);
 
 // ---- Records in C++ ------------------------------------------------------------
 

@@ -41,16 +41,18 @@ int leading_digits(std::string_view text)
     return n;
 }
 
-int to_int(std::string_view text)
+long to_long(std::string_view text)
 {
-    // std::atoi needs a terminated text; fields and slices are not.
+    // strtol needs a terminated text; fields and slices are not.
     char buf[64];
     if (text.size() >= sizeof buf)
-        return static_cast<int>(std::strtol(std::string(text).c_str(), nullptr, 10));
+        return std::strtol(std::string(text).c_str(), nullptr, 10);
     std::copy_n(text.data(), text.size(), buf);
     buf[text.size()] = 0;
-    return static_cast<int>(std::strtol(buf, nullptr, 10));
+    return std::strtol(buf, nullptr, 10);
 }
+
+int to_int(std::string_view text) { return static_cast<int>(to_long(text)); }
 
 std::string format(const char *fmt, ...)
 {

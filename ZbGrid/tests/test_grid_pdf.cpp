@@ -7,6 +7,7 @@
 #include "platform/qt_canvas.h"
 #include "platform/qt_text.h"
 
+#include "platform/tests/pdf_readback.h"
 #include "qt_test_app.h"
 #include "runner_sheet.h"
 
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -26,23 +26,10 @@ namespace {
 // pdftotext of one page (from 1), as UTF-8.
 std::string page_text(const QString &pdf, int page)
 {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable("pdftotext"),
-            {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return p.readAllStandardOutput().toStdString();
+    return qv::test::pdf_text(pdf.toStdString(), qv::format("-f %d -l %d -layout", page, page));
 }
 
-int pdf_pages(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStandardPaths::findExecutable("pdfinfo"), {pdf});
-    p.waitForFinished(30000);
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (line.startsWith("Pages:"))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
+int pdf_pages(const QString &pdf) { return qv::test::pdf_pages(pdf.toStdString()); }
 
 bool has(const std::string &utf8_text, const std::string &cp932)
 {

@@ -3,6 +3,7 @@
 #include "platform/qt_canvas.h"
 #include "platform/qt_text.h"
 #include "platform/recording_canvas.h"
+#include "pdf_readback.h"
 #include "qt_test_app.h"
 
 #include <QFontInfo>
@@ -390,13 +391,9 @@ TEST_F(QtCanvasTest, JapaneseTextReachesThePdf)
         c.set_bk_mode(BkMode::transparent);
         c.text_out(100, 100, "出馬表　東京");
     }
-    std::FILE *pipe = popen(QV_PDFTOTEXT " canvas.pdf -", "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    ASSERT_EQ(pclose(pipe), 0);
+    qv::test::CommandOutput read = qv::test::command_output(QV_PDFTOTEXT " canvas.pdf -");
+    ASSERT_TRUE(read.ok) << "pdftotext canvas.pdf";
+    const std::string &out = read.text;
     EXPECT_NE(out.find(cp932_to_utf8("出馬表")), std::string::npos) << out;
     EXPECT_NE(out.find(cp932_to_utf8("東京")), std::string::npos) << out;
 }

@@ -39,6 +39,17 @@ inline std::string condition_text(_tagSCMD *block, int *flags = nullptr)
     return text;
 }
 
+// The condition search of a command: the builder's condition of it, searched
+// with and freed. A condition the builder refuses searches with null.
+inline Block condition_search(_tagSCMD *(*build)(const char *), void *(*search)(const _tagSCMD *),
+                              const std::string &command)
+{
+    _tagSCMD *condition = build(command.c_str());
+    Block found(search(condition));
+    release_data(condition);
+    return found;
+}
+
 // The trimmed texts of one field over every record of a block.
 inline std::vector<std::string> column(const Block &b, int size, qv::base::rec::Field f)
 {

@@ -4,6 +4,7 @@
 #include "tools/datagen/datagen.h"
 #include "fixture.h"
 #include "qvbase/history.h"
+#include "user_data_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,13 +18,8 @@ using qv::base::HistoryDay;
 using dl = qv::base::rec::dlhistrec;
 using nu = qv::base::rec::noupdaterec;
 
-std::string read_all(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void write_all(const std::string &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using user_data::read_all;
+using user_data::write_all;
 
 // One 164-byte calendar entry: the date and up to three meetings
 // {place, kai, kaisai, races}.

@@ -212,9 +212,7 @@ TEST_F(Horses, ConditionSearchSelectsTheSameHorses)
 
 TEST_F(Horses, ConditionSearchRecordsAreWholeWithTheirAgesRewritten)
 {
-    _tagSCMD *condition = conv_umacmd("N=アイネス&T=3");
-    Block b(get_uma2cmd_sp(condition));
-    release_data(condition);
+    Block b = qv::test::condition_search(conv_umacmd, get_uma2cmd_sp, "N=アイネス&T=3");
     ASSERT_EQ(b.count(), 1);
     Block direct(get_uma2code("0000001"));
     ASSERT_EQ(direct.count(), 1);
@@ -228,9 +226,7 @@ TEST_F(Horses, NameWithAQuoteOrBarChangesNoQuery)
     for (const char *name : {"x') OR (1=1", "x'|(1=1)|('", "ア' OR '1'='1"}) {
         for (int mode = 1; mode <= 4; ++mode) {
             std::string command = std::string("N=") + name + "&T=" + std::to_string(mode);
-            _tagSCMD *condition = conv_umacmd(command.c_str());
-            Block b(get_uma2cmd_sp(condition));
-            release_data(condition);
+            Block b = qv::test::condition_search(conv_umacmd, get_uma2cmd_sp, command);
             ASSERT_NE(b.get(), nullptr) << command;
             EXPECT_EQ(b.count(), 0) << command;
             Block c(get_uma2cmd(command.c_str()));
@@ -487,9 +483,7 @@ TEST_F(Horses, PercentAndUnderscoreInATypedNameMatchOnlyThemselves)
         {"N=[ア]&T=1", {"0000006"}},
     };
     for (const Case &c : cases) {
-        _tagSCMD *condition = conv_umacmd(c.command);
-        Block b(get_uma2cmd_sp(condition));
-        release_data(condition);
+        Block b = qv::test::condition_search(conv_umacmd, get_uma2cmd_sp, c.command);
         ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(codes(b), c.want) << "condition search " << c.command;
         Block direct(get_uma2cmd(c.command));

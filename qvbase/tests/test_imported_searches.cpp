@@ -59,9 +59,7 @@ TEST_F(ImportedSearches, HorsesByNameInBothSearches)
         EXPECT_EQ(qv::test::field(found.get(), hr::kSize, 0, hr::UMACD), h.code);
         EXPECT_EQ(trimmed(qv::test::field(found.get(), hr::kSize, 0, hr::KBAMEI)), h.name);
         EXPECT_EQ(trimmed(qv::test::field(found.get(), hr::kSize, 0, hr::BANUSI)), h.owner);
-        _tagSCMD *condition = conv_umacmd(command.c_str());
-        Block kept(get_uma2cmd_sp(condition));
-        release_data(condition);
+        Block kept = qv::test::condition_search(conv_umacmd, get_uma2cmd_sp, command);
         ASSERT_EQ(kept.count(), 1) << h.code;
         EXPECT_EQ(qv::test::record(kept.get(), hr::kSize, 0), qv::test::record(found.get(), hr::kSize, 0));
         // The owner's name as the whole value, in both searches.
@@ -84,9 +82,7 @@ TEST_F(ImportedSearches, JockeysByNameWithTheirBlanks)
         Block found(get_jockey2cmd(command.c_str()));
         std::vector<std::string> codes = qv::test::column(found, jr::kSize, jr::BKISYCD);
         EXPECT_NE(std::find(codes.begin(), codes.end(), j.code), codes.end()) << j.code;
-        _tagSCMD *condition = conv_jockeycmd(command.c_str());
-        Block kept(get_jockey2cmd_sp(condition));
-        release_data(condition);
+        Block kept = qv::test::condition_search(conv_jockeycmd, get_jockey2cmd_sp, command);
         EXPECT_EQ(qv::test::column(kept, jr::kSize, jr::BKISYCD), codes) << j.code;
     }
 }
@@ -102,9 +98,7 @@ TEST_F(ImportedSearches, SireRatesOverTheImportedCounts)
                  {"1=101+", 0},
                  {"3=0+", static_cast<int>(season.sires.size())}};
     for (const Case &c : cases) {
-        _tagSCMD *condition = conv_sirecmd(c.command);
-        Block b(get_sire2cmd_sp(condition));
-        release_data(condition);
+        Block b = qv::test::condition_search(conv_sirecmd, get_sire2cmd_sp, c.command);
         ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(b.count(), c.count) << c.command;
     }

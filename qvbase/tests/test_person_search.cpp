@@ -263,9 +263,7 @@ TEST_F(People, JockeyConditionSearch)
         {"1R=0_", {"00003", "00004"}},
     };
     for (const Case &c : cases) {
-        _tagSCMD *condition = conv_jockeycmd(c.command);
-        Block b(get_jockey2cmd_sp(condition));
-        release_data(condition);
+        Block b = qv::test::condition_search(conv_jockeycmd, get_jockey2cmd_sp, c.command);
         ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(jockeys(b), c.want) << c.command;
     }
@@ -307,9 +305,7 @@ TEST_F(People, StableSearches)
         {"A=41-45", {"01003"}},
     };
     for (const ConditionCase &c : conditions) {
-        _tagSCMD *condition = conv_stablecmd(c.command);
-        Block b(get_stable2cmd_sp(condition));
-        release_data(condition);
+        Block b = qv::test::condition_search(conv_stablecmd, get_stable2cmd_sp, c.command);
         ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(stables(b), c.want) << c.command;
     }
@@ -326,9 +322,7 @@ TEST_F(People, RecordsAndStaleFiguresOfTheYear)
     EXPECT_EQ(r.substr(jr::FUKASHO.off, 6), "000123") << "the added prize stays";
     EXPECT_EQ(r.substr(jr::RTOTAL.off, 20), "00050000600007000200");
 
-    _tagSCMD *condition = conv_jockeycmd("NK=福永祐一&T=3");
-    Block kept(get_jockey2cmd_sp(condition));
-    release_data(condition);
+    Block kept = qv::test::condition_search(conv_jockeycmd, get_jockey2cmd_sp, "NK=福永祐一&T=3");
     ASSERT_EQ(kept.count(), 1);
     EXPECT_EQ(qv::test::field(kept.get(), jr::kSize, 0, jr::HONSHOU), "0000300");
     EXPECT_EQ(qv::test::field(kept.get(), jr::kSize, 0, jr::TOTAL), "002003004010");
@@ -369,9 +363,7 @@ TEST_F(People, PercentAndUnderscoreInATypedNameMatchOnlyThemselves)
     for (int mode = 1; mode <= 4; ++mode)
         for (const char *name : {"%", "_", "%%", "*%*"}) {
             std::string command = std::string("NK=") + name + "&T=" + std::to_string(mode);
-            _tagSCMD *condition = conv_jockeycmd(command.c_str());
-            Block b(get_jockey2cmd_sp(condition));
-            release_data(condition);
+            Block b = qv::test::condition_search(conv_jockeycmd, get_jockey2cmd_sp, command);
             ASSERT_NE(b.get(), nullptr) << command;
             EXPECT_EQ(b.count(), 0) << command;
             Block direct(get_jockey2cmd(command.c_str()));

@@ -311,23 +311,6 @@ TEST_F(RaceCards, UserMadeCardIsConverted)
     EXPECT_EQ(get_denma2code(code), nullptr) << "the user's file cannot be read";
 }
 
-TEST(BracketRule, EightBracketsFilledInHorseNumberOrder)
-{
-    struct Case {
-        int runners;
-        const char *brackets; // bracket of each horse number
-    } cases[] = {
-        {1, "1"},           {8, "12345678"},          {9, "123456788"},
-        {10, "1234567788"}, {16, "1122334455667788"}, {18, "112233445566777888"},
-    };
-    for (const Case &c : cases) {
-        std::string got;
-        for (int i = 0; i < c.runners; ++i)
-            got += static_cast<char>('0' + qv::base::bracket_of(i, c.runners));
-        EXPECT_EQ(got, c.brackets) << c.runners;
-    }
-}
-
 TEST_F(RaceCards, IndexOfJockeysOverThreeDays)
 {
     exec("insert into QVJOCKEY (BKISYCD, KISYU, KANA) values ('00100', '騎手一', 'ア')");

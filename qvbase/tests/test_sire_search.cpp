@@ -150,9 +150,7 @@ TEST_F(Sires, ConditionSearchCountsEveryRunOfTheOffspring)
         {"N=サンデー&T=1", {"0000101", "0000103"}},
     };
     for (const Case &c : cases) {
-        _tagSCMD *condition = conv_sirecmd(c.command);
-        Block b(get_sire2cmd_sp(condition));
-        release_data(condition);
+        Block b = qv::test::condition_search(conv_sirecmd, get_sire2cmd_sp, c.command);
         ASSERT_NE(b.get(), nullptr) << c.command;
         EXPECT_EQ(codes(b), c.want) << c.command;
     }
@@ -164,9 +162,7 @@ TEST_F(Sires, CurrentYearCountsOfAnEarlierYearReadAsZeroInTheFetchOnly)
     ASSERT_EQ(fetched.count(), 1);
     EXPECT_EQ(qv::test::record(fetched.get(), sr::kSize, 0).substr(sr::SNEN2.off, 48), std::string(48, '0'))
         << "made 20011231, read in 2002";
-    _tagSCMD *condition = conv_sirecmd("N=ブライアン&T=3");
-    Block searched(get_sire2cmd_sp(condition));
-    release_data(condition);
+    Block searched = qv::test::condition_search(conv_sirecmd, get_sire2cmd_sp, "N=ブライアン&T=3");
     ASSERT_EQ(searched.count(), 1);
     EXPECT_EQ(qv::test::field(searched.get(), sr::kSize, 0, sr::SNEN2), "0002000000000008");
 

@@ -3,6 +3,7 @@
 #ifndef QVBASE_TESTS_USER_DATA_FIXTURE_H
 #define QVBASE_TESTS_USER_DATA_FIXTURE_H
 
+#include "fixture.h"
 #include "qvbase/instance.h"
 #include "qvbase/qvbase.h"
 #include "qvbase/state.h"
@@ -31,12 +32,7 @@ inline void write_all(const std::string &path, const std::string &bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The bytes of record i of a block.
-inline std::string record(const void *block, int size, int i)
-{
-    return std::string(static_cast<const char *>(block) + static_cast<std::size_t>(i) * size,
-                       static_cast<std::size_t>(size));
-}
+using qv::test::record;
 
 class DataFolder : public ::testing::Test {
 protected:

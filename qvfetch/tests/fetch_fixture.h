@@ -53,6 +53,8 @@ struct Progress {
     }
 };
 
+inline bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
 inline std::string read_file(const std::filesystem::path &path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -10,8 +10,6 @@ using namespace qv::test;
 
 namespace {
 
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
-
 TEST_F(FetchTest, MemberCheckClassesTheUser)
 {
     struct Case {

@@ -9,8 +9,6 @@ using namespace qv::test;
 
 namespace {
 
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
-
 // A body of n bytes that shows where a piece went missing.
 std::string archive_bytes(std::size_t n)
 {

@@ -7,7 +7,7 @@
 #include "qvloader/downloads.h"
 #include "qvloader/loader_texts.h"
 #include "qvloader/members.h"
-#include "qvloader/secret_store.h"
+#include "platform/secret_store.h"
 
 #include "platform/scripted_dialup.h"
 #include "qvbase/qvbase.h"
@@ -42,7 +42,7 @@ protected:
         profile_.write_string("OPTION", "ID", "user01");
         profile_.write_int("OPTION", "DLLIST", 1);
         profile_.write_int("OPTION", "SHOWINFO", 0);
-        secrets_.set(qv::loader::kPasswordKey, "p&ss?%");
+        secrets_.store(qv::loader::kPasswordKey, "p&ss?%");
         doc_ = std::make_unique<qv::loader::LoaderDocument>(host_, services_, profile_, paths_);
         flows_ = std::make_unique<DownloadFlows>(*doc_, secrets_);
         DownloadFlows::reset_last_text();
@@ -94,7 +94,7 @@ protected:
     qv::loader::Profile profile_{""};
     qv::test::RecordingHost host_;
     qv::test::RecordingServices services_;
-    qv::loader::MemorySecretStore secrets_;
+    qv::MemorySecrets secrets_;
     std::unique_ptr<qv::loader::LoaderDocument> doc_;
     std::unique_ptr<DownloadFlows> flows_;
 };
@@ -130,7 +130,7 @@ TEST_F(DownloadTest, MissingSettingsConnectNothing)
         EXPECT_FALSE(doc_->download_running());
     }
     profile_.write_string("OPTION", "ID", "user01");
-    secrets_.erase(qv::loader::kPasswordKey);
+    secrets_.remove(qv::loader::kPasswordKey);
     host_ = {};
     flows_->latest();
     EXPECT_EQ(host_.boxes.size(), 1u);
@@ -412,7 +412,7 @@ TEST(DownloadOptions, ThePasswordGoesToTheSecretStoreOnly)
     fs::path dir = fs::absolute(pattern);
     qv::loader::Profile profile((dir / "qvloader.ini").string());
     profile.write_string("OPTION", "PASSW", "\t123045"); // an old scrambled form
-    qv::loader::MemorySecretStore secrets;
+    qv::MemorySecrets secrets;
     qv::loader::OptionSheet sheet(qv::loader::LoaderOptions::load(profile), "");
     EXPECT_EQ(sheet.values.line, 5000);
     EXPECT_EQ(sheet.values.connecttype, -1);
@@ -427,7 +427,7 @@ TEST(DownloadOptions, ThePasswordGoesToTheSecretStoreOnly)
     sheet.values.naviargs = "\"/opt/navi data/dl\""; // one argument, quoted whole
     EXPECT_TRUE(sheet.accept(profile, secrets));
     EXPECT_EQ(qv::loader::LoaderOptions::load(profile).naviargs, sheet.values.naviargs);
-    EXPECT_EQ(secrets.get(qv::loader::kPasswordKey).value_or(""), "secret-42");
+    EXPECT_EQ(secrets.lookup(qv::loader::kPasswordKey).value_or(""), "secret-42");
     EXPECT_EQ(profile.get_string("OPTION", "PASSW"), "");
     EXPECT_EQ(qv::test::read_file(dir / "qvloader.ini").find("secret"), std::string::npos);
     auto back = qv::loader::LoaderOptions::load(profile);

@@ -60,7 +60,7 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
     }
-    qv::loader::MemorySecretStore secrets_;
+    qv::MemorySecrets secrets_;
 };
 
 } // namespace
@@ -249,7 +249,7 @@ TEST_F(WindowTest, TheOptionSheetStoresOnOkOnly)
                 e->setText("pw-1");
     });
     w->command(qv::loader::kCmdOptions);
-    EXPECT_EQ(secrets_.get(qv::loader::kPasswordKey).value_or(""), "pw-1");
+    EXPECT_EQ(secrets_.lookup(qv::loader::kPasswordKey).value_or(""), "pw-1");
     EXPECT_EQ(profile().get_int("OPTION", "LINE", 0), 5000);
     EXPECT_EQ(profile().get_int("OPTION", "CONNECTTYPE", 0), -1);
     EXPECT_EQ(profile().get_string("OPTION", "ISP"), "@nifty");

@@ -6,12 +6,22 @@
 #ifndef QVMAIL_TESTS_SMTP_TEST_SERVER_H
 #define QVMAIL_TESTS_SMTP_TEST_SERVER_H
 
+#include <unistd.h>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace qv::test {
+
+// This machine's name, as the sender greets the server with it.
+inline std::string host_name()
+{
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return name;
+}
 
 struct SmtpScript {
     // The greeting, one or more reply lines without CR LF.

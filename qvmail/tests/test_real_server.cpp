@@ -3,6 +3,7 @@
 // mail program makes of our envelope, headers, encoded words and body.
 #include "qvmail/qvmail.h"
 #include "qvmail/mail_state.h"
+#include "smtp_test_server.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,6 @@ namespace {
 const char *const python = "/usr/bin/python3"; // Debian's, which has aiosmtpd
 
 std::string utf8(const char8_t *text) { return reinterpret_cast<const char *>(text); }
-
-std::string host_name()
-{
-    char name[256] = {};
-    gethostname(name, sizeof name - 1);
-    return name;
-}
 
 // The server process: started with pipes on its standard input and output;
 // closing its input ends it, and it is killed if it does not end at once.

@@ -24,13 +24,6 @@ int record(int code, int done, int total, const char *text)
     return g_stop_at == text ? 1 : 0;
 }
 
-std::string host_name()
-{
-    char name[256] = {};
-    gethostname(name, sizeof name - 1);
-    return name;
-}
-
 // How often needle occurs in text.
 int count(const std::string &text, const std::string &needle)
 {

@@ -6,6 +6,7 @@
 
 #include "platform/qt_canvas.h"
 #include "platform/cp932.h"
+#include "platform/tests/pdf_readback.h"
 #include "platform/tests/qt_test_app.h"
 
 #include <QImage>
@@ -18,21 +19,6 @@
 #include <string>
 
 namespace {
-
-std::string pdf_text(const char *file)
-{
-    std::string cmd = std::string(QV_PDFTOTEXT " ") + file + " -";
-    std::FILE *pipe = popen(cmd.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    if (pclose(pipe) != 0)
-        return {};
-    return out;
-}
 
 class PageQtTest : public ::testing::Test {
 protected:
@@ -81,7 +67,7 @@ TEST_F(PageQtTest, PrintedPageReachesThePdfWithItsJapaneseText)
         EXPECT_NEAR(qv::page::magnification(), dpi * 10 / 96, 10);
         PrintPage(&dc, 0, 0, 1, page);
     }
-    std::string text = pdf_text("page.pdf");
+    std::string text = qv::test::pdf_text("page.pdf");
     ASSERT_FALSE(text.empty());
     for (const char *word : {"東京", "第11レース", "馬名", "サクラ", "父馬"})
         EXPECT_NE(text.find(qv::cp932_to_utf8(word)), std::string::npos) << qv::cp932_to_utf8(word) << " in\n" << text;

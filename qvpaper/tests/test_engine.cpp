@@ -62,31 +62,6 @@ TEST(Numbers, NumberAndCircledRules)
     }
 }
 
-TEST(Brackets, TheRacingBodysRule)
-{
-    auto sizes = [](int n) {
-        std::vector<int> v;
-        for (int b = 1; b <= brackets_in_use(n); ++b)
-            v.push_back(horses_in_bracket(b, n));
-        return v;
-    };
-    EXPECT_EQ(sizes(5), (std::vector<int>{1, 1, 1, 1, 1}));
-    EXPECT_EQ(sizes(9), (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 2}));
-    EXPECT_EQ(sizes(16), (std::vector<int>{2, 2, 2, 2, 2, 2, 2, 2}));
-    EXPECT_EQ(sizes(17), (std::vector<int>{2, 2, 2, 2, 2, 2, 2, 3}));
-    EXPECT_EQ(sizes(18), (std::vector<int>{2, 2, 2, 2, 2, 2, 3, 3}));
-    EXPECT_EQ(bracket_of_horse(9, 9), 8);
-    EXPECT_EQ(bracket_of_horse(8, 9), 8);
-    EXPECT_EQ(bracket_of_horse(7, 9), 7);
-    EXPECT_EQ(bracket_of_horse(15, 16), 8);
-    EXPECT_EQ(bracket_of_horse(16, 16), 8);
-    EXPECT_EQ(bracket_of_horse(15, 17), 8);
-    EXPECT_EQ(bracket_of_horse(14, 17), 7);
-    EXPECT_EQ(bracket_of_horse(13, 18), 7);
-    EXPECT_EQ(bracket_of_horse(12, 18), 6);
-    EXPECT_EQ(bracket_of_horse(19, 18), 0);
-}
-
 TEST(Brackets, PairIndexesOfTheOddsFields)
 {
     EXPECT_EQ(pair_index(1, 2), 0);

@@ -22,7 +22,7 @@ void add_field(int n, const Columns &card = {})
     add_card(kRace, n, card);
     for (int i = 1; i <= n; ++i) {
         std::string horse = qv::format("10000%02d", i);
-        add_runner(kRace, i, horse, {{"WAKBAN", std::to_string(bracket_of_horse(i, n))}});
+        add_runner(kRace, i, horse, {{"WAKBAN", std::to_string(qv::bracket_of(i, n))}});
         add_horse(horse);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "qvpaper/race_texts.h"
 
+#include "platform/tests/pdf_readback.h"
 #include "platform/tests/qt_test_app.h"
 #include "tools/datagen/datagen.h"
 
@@ -18,32 +19,13 @@ namespace {
 using namespace paper_test;
 namespace dg = qv::datagen;
 namespace rec = qv::base::rec;
+using qv::test::pdf_pages;
 
-std::string run(const std::string &command)
-{
-    std::FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    pclose(pipe);
-    return out;
-}
-
-std::string pdf_text(const std::string &file) { return run("pdftotext -layout " + file + " - 2>/dev/null"); }
-
-int pdf_pages(const std::string &file)
-{
-    std::string info = run("pdfinfo " + file + " 2>/dev/null");
-    std::size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
+std::string pdf_text(const std::string &file) { return qv::test::pdf_text(file, "-layout"); }
 
 bool pdf_landscape(const std::string &file)
 {
-    std::string info = run("pdfinfo " + file + " 2>/dev/null");
+    std::string info = qv::test::command_output("pdfinfo " + qv::test::shell_word(file) + " 2>/dev/null").text;
     std::size_t at = info.find("Page size:");
     if (at == std::string::npos)
         return false;

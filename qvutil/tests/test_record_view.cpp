@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,11 @@ TEST(Digits, ChecksAndReadings)
         EXPECT_EQ(qv::leading_digits(c.text), c.leading) << c.text;
         EXPECT_EQ(qv::to_int(c.text), c.number) << c.text;
         EXPECT_EQ(qv::to_int(c.text), std::atoi(c.text)) << c.text;
+        EXPECT_EQ(qv::to_long(c.text), std::strtol(c.text, nullptr, 10)) << c.text;
     }
+    // to_long clamps to the range of long, as strtol does.
+    EXPECT_EQ(qv::to_long("99999999999999999999"), LONG_MAX);
+    EXPECT_EQ(qv::to_long("-99999999999999999999"), LONG_MIN);
     EXPECT_TRUE(qv::all_digits("12345", 5));
     EXPECT_FALSE(qv::all_digits("123456", 5));
     // Bytes at a pointer: null, a short terminated text, a prefix.
