@@ -25,6 +25,9 @@
 #include "qvbase/records.h"
 #include "qvutil/qvutil.h"
 
+#include <string>
+#include <vector>
+
 extern "C" {
 
 // ---- Progress, hooks and the user data folder ----------------------------------
@@ -805,6 +808,12 @@ namespace qv::base {
 // 5 characters) and grade character, as every search tests it; the objects
 // above use it so that a race has the same class everywhere.
 int race_class_number(const char *jyoken1, char grade);
+
+// The last n runs before the date of each horse, as get_uma_race5 gives them
+// for each, in one block and one statement: the horses in the order given,
+// each once (codes that are not horse codes have none), each horse's runs
+// newest first. Null on failure, also for a date get_uma_race5 refuses.
+void *last_runs(const std::vector<std::string> &horse_codes, const char *date, int n);
 
 } // namespace qv::base
 

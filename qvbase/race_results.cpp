@@ -1,10 +1,12 @@
 // Race results, payouts and runner results.
 #include "column_maps.h"
+#include "search_internal.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -76,8 +78,6 @@ void *runs_of(const char *field, const char *code, int width, int kind, const ch
     return fetch_runner_results(spec, kind, 2);
 }
 
-bool date_less(const Runner &a, const Runner &b) { return std::memcmp(a.data() + 3, b.data() + 3, 8) < 0; }
-
 } // namespace
 
 void race_results_hook(void * /*block*/) {}
@@ -113,20 +113,110 @@ void *fetch_race_codes(std::string_view spec)
     return fetch_records(plan, spec);
 }
 
-void *fetch_runner_results(std::string_view spec, int kind, int order)
+namespace {
+
+FetchPlan runner_result_plan(int kind)
 {
     FetchPlan plan = kind == QVB_QUERY_RUNNER_FAMILY ? plan_of(kind, rr::kSize, maps::kRunnerDamSireColumns)
                                                      : plan_of(kind, rr::kSize, maps::kRunnerResultColumns);
     plan.progress = "成績出走馬";
-    plan.sql_suffix = order == 0   ? " order by negahi, basyocd desc, race desc, umaban"
-                      : order == 1 ? " order by negahi, basyocd desc, race desc, cyakfuk, cyakjun"
-                                   : " order by negahi, basyocd desc, race desc, umaban desc";
     plan.filler_offset = rr::MKDATE.off;
     plan.after_row = [](char *record) {
         std::memcpy(record + rr::TOSU2.off, record + rr::TOSU.off, 2);
         return true;
     };
+    return plan;
+}
+
+// The date bound of a horse's last runs: "" for none (null, empty, or not
+// after 19930101), the date, or nothing for a date followed by something else.
+std::optional<std::string> last_runs_bound(const char *date)
+{
+    if (!date || !*date || std::atoi(date) <= 19930101)
+        return std::string();
+    int length = static_cast<int>(std::strlen(date));
+    if (length > 8 || !qv::digits_at(date, length))
+        return std::nullopt;
+    return std::string(date);
+}
+
+// The runner columns of kind 8, each qualified by QVSEI2, made once.
+const std::string &runner_columns()
+{
+    static const std::string columns = qualified_columns(QVB_QUERY_RUNNER_RESULT, "QVSEI2");
+    return columns;
+}
+
+} // namespace
+
+void *fetch_runner_results(std::string_view spec, int kind, int order)
+{
+    FetchPlan plan = runner_result_plan(kind);
+    plan.sql_suffix = order == 0   ? " order by negahi, basyocd desc, race desc, umaban"
+                      : order == 1 ? " order by negahi, basyocd desc, race desc, cyakfuk, cyakjun"
+                                   : " order by negahi, basyocd desc, race desc, umaban desc";
     return fetch_records(plan, spec);
+}
+
+namespace {
+
+void *read_last_runs(const std::vector<std::string> &horse_codes, const char *date, int n)
+{
+    std::optional<std::string> bound = last_runs_bound(date);
+    if (!bound)
+        return nullptr;
+    // The codes go in as one bound JSON array of digit texts, each once.
+    std::vector<std::string> codes;
+    for (const std::string &code : horse_codes) {
+        if (!valid_entity_code(code.c_str(), 7))
+            continue;
+        std::string seven = code.substr(0, 7);
+        if (std::find(codes.begin(), codes.end(), seven) == codes.end())
+            codes.push_back(std::move(seven));
+    }
+    if (codes.empty() || n <= 0)
+        return alloc_data(rr::kSize, 0);
+    if (runner_columns().empty())
+        return nullptr;
+    std::string list;
+    for (const std::string &code : codes)
+        list += (list.empty() ? "[\"" : ",\"") + code + "\"";
+    list += "]";
+    // Per horse the newest n runs through the index on horse and date, in
+    // one statement; newest first is date, then place, race and horse number
+    // descending, the order of get_uma_race5 (a run's NEGAHI is the date of
+    // its race code).
+    auto newest_first = [](const std::string &t) {
+        return t + ".NEGAHI DESC, " + t + ".BASYOCD DESC, " + t + ".RACE DESC, " + t + ".UMABAN DESC";
+    };
+    const std::string runs = "SELECT R.rowid FROM QVSEI2 AS R WHERE R.UMACD = H.value" +
+                             std::string(bound->empty() ? "" : " AND R.NEGAHI < ?") + " ORDER BY " +
+                             newest_first("R") + qv::format(" LIMIT %d", n);
+    const std::string from = "FROM json_each(?) AS H, QVSEI2 WHERE QVSEI2.rowid IN (" + runs + ")";
+    const std::string sql = "SELECT " + runner_columns() + from + " ORDER BY H.key, " + newest_first("QVSEI2");
+    FetchPlan plan = runner_result_plan(QVB_QUERY_RUNNER_RESULT);
+    plan.select_sql = sql.c_str();
+    plan.args = {list};
+    if (!bound->empty())
+        plan.args.push_back(*bound);
+    plan.counted = false;
+    qv::ReadScope snapshot;
+    // A block of n rows a horse when that is small, else of the rows counted.
+    constexpr long long kFewRows = 4096;
+    long long most = static_cast<long long>(codes.size()) * n;
+    plan.max_rows = most <= kFewRows ? static_cast<int>(most) : count_sql("SELECT count(*) " + from, plan.args);
+    if (plan.max_rows < 0)
+        return nullptr;
+    if (plan.max_rows == 0)
+        return alloc_data(rr::kSize, 0);
+    return fetch_records(plan, "");
+}
+
+} // namespace
+
+void *last_runs(const std::vector<std::string> &horse_codes, const char *date, int n)
+{
+    return qv::no_throw([&]() -> void * { return read_last_runs(horse_codes, date, n); }, nullptr);
 }
 
 void *get_uma_race2dt(const char *horse_code, const char *from, const char *to)
@@ -279,24 +369,7 @@ void *get_uma_race5(const char *horse_code, const char *date, int n)
         [&]() -> void * {
             if (!valid_entity_code(horse_code, 7))
                 return alloc_data(rr::kSize, 0);
-            std::string spec = "umacd=" + std::string(horse_code, 7);
-            if (date && *date) {
-                if (std::atoi(date) > 19930101) {
-                    int length = static_cast<int>(std::strlen(date));
-                    if (length > 8 || !qv::digits_at(date, length))
-                        return nullptr; // a date followed by something else
-                    spec += "&negahi+<I=" + std::string(date);
-                }
-            }
-            void *block = fetch_runner_results(spec, QVB_QUERY_RUNNER_RESULT, 2);
-            if (!block)
-                return nullptr;
-            auto *runners = static_cast<Runner *>(block);
-            int count = get_rec_size(block);
-            std::stable_sort(runners, runners + count,
-                             [](const Runner &a, const Runner &b) { return date_less(b, a); });
-            int keep = std::max(n, 0);
-            return keep < count ? cut_block(block, rr::kSize, keep) : block;
+            return read_last_runs({std::string(horse_code, 7)}, date, n);
         },
         nullptr);
 }

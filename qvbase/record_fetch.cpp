@@ -6,21 +6,17 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace qv::base {
 
 namespace {
 
-// Column values are read through this buffer; it holds every column of the
-// fixed-width layouts whole (the widest field is 113 bytes).
+// Column values of the plans that store them themselves, and of read_row,
+// are read through this buffer; it holds every column of the fixed-width
+// layouts whole (the widest field is 113 bytes).
 constexpr int kValueBuffer = 1024;
-
-void write_column(char *record, const qv::Field &column, const char *value)
-{
-    if (column.width > 0)
-        qv::Record(record).put(column, value);
-}
 
 // Reads up to `wanted` rows into the block's records. Returns the rows read,
 // or -1 on failure.
@@ -32,20 +28,23 @@ int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wa
     char value[kValueBuffer];
     int rows = 0;
     bool last = false;
+    std::span<const qv::Field> fields(plan.columns, plan.columns ? static_cast<std::size_t>(plan.column_count) : 0);
     while (rows < wanted && !last) {
         char *record = records + static_cast<std::size_t>(rows) * plan.record_size;
-        for (int j = 1; j <= columns; ++j) {
+        if (!plan.store) {
+            int r = qv::read_row_into(statement, fields, record);
+            if (r < 0)
+                return -1;
+            last = r == 1;
+        }
+        for (int j = 1; plan.store && j <= columns; ++j) {
             // A NULL leaves the buffer as it is: it must read as empty.
             value[0] = 0;
             int r = QVB_sqlgetdata2(statement, columns, j, value, sizeof value);
             if (r < 0)
                 return -1;
-            if (plan.store) {
-                if (!plan.store(record, j, value))
-                    return -1;
-            } else if (j <= plan.column_count) {
-                write_column(record, plan.columns[j - 1], value);
-            }
+            if (!plan.store(record, j, value))
+                return -1;
             if (r == 1)
                 last = true;
         }

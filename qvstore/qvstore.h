@@ -244,9 +244,21 @@ QVB_UPDATEANSWER QVB_SetUpdateAnswer(QVB_UPDATEANSWER answer);
 } // extern "C"
 
 // ---- C++ helpers ------------------------------------------------------------
+#include "qvutil/qvutil.h"
+
 #include <memory>
+#include <span>
 
 namespace qv {
+
+// Reads the current row of a statement into a fixed-width record, then
+// fetches the next row: column j goes into fields[j - 1] as QVB_sqlgetdata2
+// reads it (a NULL as "", an integer in decimal), cut at a character
+// boundary and padded as the field says. Columns past the fields, or with a
+// field of width 0, are read but not stored. 0: read, and a further row
+// came; 1: the last row was read; -1 as QVB_sqlgetdata2 (also for a null
+// record).
+int read_row_into(QVHSTMT h, std::span<const Field> fields, char *record);
 
 // Frees a statement handle.
 struct StatementFree {
