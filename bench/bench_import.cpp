@@ -43,6 +43,25 @@ void BM_ImportFresh(benchmark::State &state)
     bench::measure_fresh_import(state, files(), static_cast<int>(state.range(0)));
 }
 
+// The importer's first registration: a registration run on the empty
+// database, which loads into a new file and builds the indexes at its end.
+void BM_ImportFirstRegistration(benchmark::State &state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const std::string &file = files().path[kind];
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh_database("first.db");
+        state.ResumeTiming();
+        if (QVB_begin_run() != 0 || QVB_register(kind, file.c_str(), nullptr, nullptr) != 0 || QVB_end_run(1) != 0)
+            state.SkipWithError("first registration failed");
+        state.PauseTiming();
+        QVB_end();
+        state.ResumeTiming();
+    }
+    record_rate(state, files().records[kind]);
+}
+
 // Importer into a database that holds the rows already: equal make dates and
 // no update-answer callback keep every stored row.
 void BM_ImportExisting(benchmark::State &state)
@@ -120,7 +139,8 @@ void BM_BareInsert(benchmark::State &state)
         QVB_end();
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "pragma journal_mode=wal; pragma synchronous=normal", nullptr, nullptr, nullptr);
+        const bool floor = state.range(1) == 1;
+        bench::baseline_settings(db, floor);
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
             state.SkipWithError(sqlite3_errmsg(db));
@@ -142,6 +162,8 @@ void BM_BareInsert(benchmark::State &state)
             sqlite3_reset(st);
         }
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        if (floor)
+            bench::build_floor_indexes(db);
         state.PauseTiming();
         sqlite3_finalize(st);
         sqlite3_close(db);
@@ -170,7 +192,19 @@ void BM_FullSeason(benchmark::State &state)
 
 BENCHMARK(BM_ImportFresh)->Arg(5)->Arg(12)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ImportExisting)->Arg(5)->Arg(12)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_BareInsert)->Arg(5)->Arg(12)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportFirstRegistration)
+    ->Arg(5)
+    ->Arg(12)
+    ->Arg(7)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+// Second argument 0: the importer's connection settings; 1: the bulk-load floor.
+BENCHMARK(BM_BareInsert)
+    ->ArgsProduct({{5, 12, 7}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_FullSeason)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
@@ -180,14 +214,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nkind  fresh rec/s  existing rec/s  bare insert rec/s  fresh/bare  existing/bare\n");
-    for (int kind : {5, 12, 7}) {
-        auto rate = [&](const char *bm) { return reporter.rate(bm, kind); };
-        double fresh = rate("BM_ImportFresh"), existing = rate("BM_ImportExisting"), bare = rate("BM_BareInsert");
-        if (bare > 0)
-            std::printf("%4d  %11.0f  %14.0f  %17.0f  %10.2f  %13.2f\n", kind, fresh, existing, bare, fresh / bare,
-                        existing / bare);
-    }
+    bench::print_rates(reporter, {5, 12, 7});
     fs::remove_all(files().dir);
     benchmark::Shutdown();
     return 0;

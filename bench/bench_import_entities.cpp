@@ -47,6 +47,25 @@ void BM_ImportFresh(benchmark::State &state)
     bench::measure_fresh_import(state, files(), static_cast<int>(state.range(0)));
 }
 
+// The importer's first registration: a registration run on the empty
+// database, which loads into a new file and builds the indexes at its end.
+void BM_ImportFirstRegistration(benchmark::State &state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh_database("first.db");
+        state.ResumeTiming();
+        if (QVB_begin_run() != 0 || QVB_register(kind, files().path[kind].c_str(), nullptr, nullptr) != 0 ||
+            QVB_end_run(1) != 0)
+            state.SkipWithError("first registration failed");
+        state.PauseTiming();
+        QVB_end();
+        state.ResumeTiming();
+    }
+    record_rate(state, files().records[kind]);
+}
+
 // Every stored row has the file's make date and no update-answer callback is
 // installed: every record is probed and kept.
 void BM_ImportExisting(benchmark::State &state)
@@ -196,7 +215,8 @@ void BM_BareInsert(benchmark::State &state)
         QVB_end();
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "pragma journal_mode=wal; pragma synchronous=normal", nullptr, nullptr, nullptr);
+        const bool floor = state.range(1) == 1;
+        bench::baseline_settings(db, floor);
         std::vector<sqlite3_stmt *> st(b.sql.size(), nullptr);
         for (std::size_t i = 0; i < st.size(); ++i)
             if (sqlite3_prepare_v2(db, b.sql[i].c_str(), -1, &st[i], nullptr) != SQLITE_OK)
@@ -218,6 +238,8 @@ void BM_BareInsert(benchmark::State &state)
             sqlite3_reset(s);
         }
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        if (floor)
+            bench::build_floor_indexes(db);
         state.PauseTiming();
         for (sqlite3_stmt *s : st)
             sqlite3_finalize(s);
@@ -229,7 +251,15 @@ void BM_BareInsert(benchmark::State &state)
 
 BENCHMARK(BM_ImportFresh)->Arg(0)->Arg(9)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ImportExisting)->Arg(0)->Arg(9)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_BareInsert)->Arg(0)->Arg(9)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportFirstRegistration)
+    ->Arg(0)
+    ->Arg(9)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+// Second argument 0: the importer's connection settings; 1: the bulk-load floor.
+BENCHMARK(BM_BareInsert)->ArgsProduct({{0, 9, 6}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
@@ -238,14 +268,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nkind  records  fresh rec/s  existing rec/s  bare insert rec/s  fresh/bare  existing/bare\n");
-    for (int kind : {0, 9, 6}) {
-        auto rate = [&](const char *bm) { return reporter.rate(bm, kind); };
-        double fresh = rate("BM_ImportFresh"), existing = rate("BM_ImportExisting"), bare = rate("BM_BareInsert");
-        if (bare > 0)
-            std::printf("%4d  %7ld  %11.0f  %14.0f  %17.0f  %10.2f  %13.2f\n", kind, files().records[kind], fresh,
-                        existing, bare, fresh / bare, existing / bare);
-    }
+    bench::print_rates(reporter, {0, 9, 6});
     fs::remove_all(files().dir);
     benchmark::Shutdown();
     return 0;

@@ -120,7 +120,8 @@ void BM_BareInsert(benchmark::State &state)
         QVB_end();
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "pragma journal_mode=wal; pragma synchronous=normal", nullptr, nullptr, nullptr);
+        const bool floor = state.range(1) == 1;
+        bench::baseline_settings(db, floor);
         std::vector<sqlite3_stmt *> inserts;
         for (const Rows &t : tables) {
             sqlite3_stmt *st = nullptr;
@@ -141,6 +142,8 @@ void BM_BareInsert(benchmark::State &state)
             }
         }
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        if (floor)
+            bench::build_floor_indexes(db);
         state.PauseTiming();
         for (sqlite3_stmt *st : inserts)
             sqlite3_finalize(st);
@@ -175,7 +178,8 @@ void BM_SeasonResults(benchmark::State &state)
 BENCHMARK(BM_ResultFresh)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ResultReimportKeep)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ResultReimportReplace)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_BareInsert)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Second argument 0: the importer's connection settings; 1: the bulk-load floor.
+BENCHMARK(BM_BareInsert)->ArgsProduct({{4, 8}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SeasonResults)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
@@ -185,14 +189,15 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nkind  fresh rec/s  keep rec/s  replace rec/s  bare rec/s  fresh/bare  keep/bare  replace/bare\n");
+    std::printf("\nkind  fresh rec/s  keep rec/s  replace rec/s  bare rec/s  floor rec/s  fresh/bare  fresh/floor\n");
     for (int kind : {4, 8}) {
-        auto rate = [&](const char *bm) { return reporter.rate(bm, kind); };
+        auto rate = [&](const char *bm, int arg2 = -1) { return reporter.rate(bm, kind, arg2); };
         double fresh = rate("BM_ResultFresh"), keep = rate("BM_ResultReimportKeep"),
-               replace = rate("BM_ResultReimportReplace"), bare = rate("BM_BareInsert");
-        if (bare > 0)
-            std::printf("%4d  %11.0f  %10.0f  %13.0f  %10.0f  %10.2f  %9.2f  %12.2f\n", kind, fresh, keep, replace,
-                        bare, fresh / bare, keep / bare, replace / bare);
+               replace = rate("BM_ResultReimportReplace"), bare = rate("BM_BareInsert", 0),
+               floor = rate("BM_BareInsert", 1);
+        if (bare > 0 && floor > 0)
+            std::printf("%4d  %11.0f  %10.0f  %13.0f  %10.0f  %11.0f  %10.2f  %11.2f\n", kind, fresh, keep, replace,
+                        bare, floor, fresh / bare, fresh / floor);
     }
     fs::remove_all(files().dir);
     benchmark::Shutdown();

@@ -1,12 +1,13 @@
-// The race searches on a generated ten-year database (ten synthetic seasons,
-// about 35,000 races and 490,000 runners): a detailed race search over ten
+// The race searches on a generated ten-year database (ten synthetic seasons
+// over one ageing population, about 35,000 races and 450,000 runners, 25,000
+// horses of a few seasons each): a detailed race search over ten
 // years by place and distance (goal well under 200 ms), and the ways from its
 // races to their horses: the races' runs turned into the horse set (the
 // cross search, goal well under 200 ms), the horse search ANDed with the race
 // search over the joined result tables, and the two cross searches between
 // the races and the offspring of one sire.
 //
-// The database is generated once as qvbase_race_bench.mdb (see
+// The database is generated once as qvbase_race_seasons.mdb (see
 // race_bench_database.h) and reused by later runs.
 //
 //   build/bench/bench_race_search [--benchmark_filter=...]
@@ -68,6 +69,7 @@ qv::Block search_race_codes()
 void BM_DetailedRaceSearchByPlaceAndDistance(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: well under 200 ms");
     int found = 0;
     for (auto _ : state) {
         _tagSCMD *condition = conv_racecmd(kSearch);
@@ -86,6 +88,7 @@ BENCHMARK(BM_DetailedRaceSearchByPlaceAndDistance)->Unit(benchmark::kMillisecond
 void BM_RunnersOfTheRaceSearch(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: under 100 ms");
     _tagSCMD *condition = conv_racecmd(kSearch);
     int found = 0;
     for (auto _ : state) {
@@ -103,6 +106,7 @@ BENCHMARK(BM_RunnersOfTheRaceSearch)->Unit(benchmark::kMillisecond);
 void BM_RowsOfTheRaces(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: under 100 ms");
     qv::Block codes = search_race_codes();
     int rows = 0;
     for (auto _ : state) {
@@ -119,6 +123,7 @@ BENCHMARK(BM_RowsOfTheRaces)->Unit(benchmark::kMillisecond);
 void BM_HorsesOfTheRaces(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: under 100 ms");
     qv::Block codes = search_race_codes();
     int horses = 0, rows = 0;
     for (auto _ : state) {
@@ -139,6 +144,7 @@ BENCHMARK(BM_HorsesOfTheRaces)->Unit(benchmark::kMillisecond);
 void BM_HorseSearchAndRaceSearch(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: under 100 ms");
     _tagSCMD *race = conv_racecmd(kSearch);
     _tagSCMD *horse = conv_umacmd("T=1&UDS=1");
     int horses = 0;
@@ -173,6 +179,7 @@ qv::Block offspring_of_first_sire()
 void BM_CrossSearchHorsesInTheRaces(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: under 100 ms");
     qv::Block codes = search_race_codes();
     qv::Block horses = offspring_of_first_sire();
     int found = 0;
@@ -191,6 +198,7 @@ BENCHMARK(BM_CrossSearchHorsesInTheRaces)->Unit(benchmark::kMillisecond);
 void BM_CrossSearchRacesOfTheHorses(benchmark::State &state)
 {
     NEED_DATABASE(state);
+    state.SetLabel("goal: under 100 ms");
     qv::Block codes = search_race_codes();
     qv::Block horses = offspring_of_first_sire();
     int found = 0;

@@ -1,7 +1,8 @@
 // The generated ten-year race database of the race benchmarks: ten synthetic
-// seasons from 2013 (about 35,000 races and 490,000 runners) with their
-// horses, sires, jockeys and stables, made once as qvbase_race_bench.mdb
-// through bench_database.h and reused by later runs.
+// seasons from 2013 over one ageing population (about 35,000 races and
+// 450,000 runners, 25,000 horses of a few seasons each) with their horses,
+// sires, jockeys and stables, made once as qvbase_race_seasons.mdb through
+// bench_database.h and reused by later runs.
 #ifndef BENCH_RACE_BENCH_DATABASE_H
 #define BENCH_RACE_BENCH_DATABASE_H
 
@@ -117,8 +118,53 @@ inline bool fill_season(sqlite3 *db, const Season &s)
                 return false;
         }
     }
-    // The entities of the last season stand for all of them (the codes repeat).
-    return bench::seed_entities(db, s, 20130101);
+    // Every horse of the season, as it stands then (a later season rewrites
+    // the horses that run on).
+    Insert horse(db, "insert or replace into QVHORSE (UMACD, KBAMEI, SEINEN, KEIROCD, SANTICD, "
+                     "UMAKICD, SEIBET, SYUBOCD, FNAME, MCODE, MNAME, MFCODE, MFNAME, BANUSI, "
+                     "BKYUSCD, MKDATE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 20130101)");
+    for (const Horse &h : s.horses) {
+        if (h.retired)
+            continue;
+        const Sire &sire = s.sires[static_cast<std::size_t>(h.sire)];
+        horse.text(h.code).text(h.name).num(h.birth).text(h.coat).text(h.breeding_place);
+        horse.text(h.mark).text(h.sex).text(sire.code).text(sire.name).text(h.dam_code);
+        horse.text(h.dam_name).text(h.dam_sire_code).text(h.dam_sire_name).text(h.owner);
+        horse.text(s.stables[static_cast<std::size_t>(h.stable)].code);
+        if (!horse.run())
+            return false;
+    }
+    Insert sire(db, "insert or replace into QVSIRE (SYUBOCD, TBAMEI, SEINEN, KEIROCD, MKDATE) "
+                    "values (?, ?, ?, ?, 20130101)");
+    for (const Sire &x : s.sires)
+        if (!sire.text(x.code).text(x.name).num(x.birth_year).text(x.coat).run())
+            return false;
+    Insert jockey(db, "insert or replace into QVJOCKEY (BKISYCD, KISYU, BKISYU, KANA, TOUZAI, "
+                      "MINARAI, MKDATE) values (?, ?, ?, ?, ?, ?, 20130101)");
+    for (const Jockey &x : s.jockeys)
+        if (!jockey.text(x.code).text(x.name).text(x.short_name).text(x.kana).text(x.touzai).text(x.apprentice).run())
+            return false;
+    Insert stable(db, "insert or replace into QVSTABLE (BKYUSCD, KYUSYA, BKYUSYA, KANA, TOUZAI, "
+                      "RTMKMM, MKDATE) values (?, ?, ?, ?, ?, ?, 20130101)");
+    for (const Stable &x : s.stables)
+        if (!stable.text(x.code).text(x.name).text(x.short_name).text(x.kana).text(x.touzai).text(x.centre).run())
+            return false;
+    return true;
+}
+
+// Ten seasons over one population: a new crop every year, careers of a few
+// seasons, runs three to seven weeks apart.
+inline const std::vector<Season> &seasons()
+{
+    static const std::vector<Season> all = [] {
+        SeasonOptions o;
+        o.seed = static_cast<std::uint64_t>(kFirstYear);
+        o.year = kFirstYear;
+        o.rest_min = 6;
+        o.rest_max = 14;
+        return make_seasons(o, kYears);
+    }();
+    return all;
 }
 
 inline bool fill(const std::string &path)
@@ -128,12 +174,9 @@ inline bool fill(const std::string &path)
         return false;
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     bool ok = true;
-    for (int y = 0; y < kYears && ok; ++y) {
-        SeasonOptions o;
-        o.seed = static_cast<std::uint64_t>(kFirstYear + y);
-        o.year = kFirstYear + y;
-        ok = fill_season(db, make_season(o));
-    }
+    for (const Season &s : seasons())
+        if (ok)
+            ok = fill_season(db, s);
     ok = ok && check(sqlite3_exec(db,
                                   "delete from QVYEAR; insert into QVYEAR (MINYEARSEI, MAXYEARSEI, "
                                   "MINYEARDEN, MAXYEARDEN) values (2013, 2022, 2013, 2022)",
@@ -147,21 +190,12 @@ inline bool fill(const std::string &path)
 // Connects to the race database, generating it first when needed.
 inline bool open_database()
 {
-    return open_generated_database("qvbase_race_bench.mdb",
+    return open_generated_database("qvbase_race_seasons.mdb",
                                    [](const std::string &path, bool fresh) { return !fresh || fill(path); });
 }
 
 // The last season, whose horses, sires, jockeys and stables the database holds.
-inline const Season &last_season()
-{
-    static const Season season = [] {
-        SeasonOptions o;
-        o.seed = static_cast<std::uint64_t>(kFirstYear + kYears - 1);
-        o.year = kFirstYear + kYears - 1;
-        return make_season(o);
-    }();
-    return season;
-}
+inline const Season &last_season() { return seasons().back(); }
 
 // Registers the race cards of the last season's races (kinds 5 and 12)
 // through the importers once, for the benchmarks of race cards: a card and

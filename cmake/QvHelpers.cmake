@@ -37,21 +37,43 @@ function(qv_add_test src)
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${workdir}/config")
 endfunction()
 
-# qv_add_asan_test(name SOURCES ... [INCLUDES ...] [LIBS ...] [LABELS ...]):
-# sources built once more with AddressSanitizer and UBSan into one GoogleTest
-# program in this same build tree, run by CTest as one test (ctest -L asan).
+# qv_add_asan_test(name SOURCES ... [INCLUDES ...] [LIBS ...] [LABELS ...]
+# [SCRATCH]): sources built once more with AddressSanitizer and UBSan into
+# one GoogleTest program in this same build tree, run by CTest as one test
+# (ctest -L asan). SCRATCH runs it in a work folder of its own, with the
+# test data definitions of qv_add_test.
 function(qv_add_asan_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;INCLUDES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "SCRATCH" "" "SOURCES;INCLUDES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${A_INCLUDES} ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(${name} PRIVATE -fsanitize=address,undefined)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  add_test(NAME ${name} COMMAND ${name})
+  set(workdir ${CMAKE_CURRENT_BINARY_DIR})
+  if(A_SCRATCH)
+    set(workdir ${CMAKE_CURRENT_BINARY_DIR}/work_${name})
+    file(MAKE_DIRECTORY ${workdir})
+    target_compile_definitions(${name} PRIVATE
+      QV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+      QV_REALDATA_DIR="${QV_REALDATA_DIR}")
+  endif()
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${workdir})
   set_tests_properties(${name} PROPERTIES
     LABELS "${A_LABELS};asan"
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# qv_add_sanitized_library(name SOURCES ... [LIBS ...]): a library's sources
+# built once more, with AddressSanitizer and UBSan, as a static library for
+# the programs of qv_add_asan_test (built only when one of them needs it).
+function(qv_add_sanitized_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC EXCLUDE_FROM_ALL ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
 # Translation units that include Qt headers are compiled with UTF-8 string

@@ -23,11 +23,6 @@ using row = qv::base::rec::resultrowrec;
 
 std::string_view view(const char *p, int width) { return {p, static_cast<std::size_t>(width)}; }
 
-// Where a row holds a code: offset and width.
-struct Slot {
-    int off, width;
-};
-
 // A sorted list of distinct codes, for binary search.
 class CodeSet {
 public:
@@ -50,22 +45,6 @@ CodeSet codes_of_set(const Set &set, const Key &key)
         codes.add(key.of(set.at(i)));
     codes.seal();
     return codes;
-}
-
-CodeSet codes_of_rows(const Set &rows, Slot slot)
-{
-    CodeSet codes;
-    for (int i = 0; i < rows.count; ++i)
-        codes.add(view(rows.at(i) + slot.off, slot.width));
-    codes.seal();
-    return codes;
-}
-
-int index_of_row(const char *r)
-{
-    std::int32_t index;
-    std::memcpy(&index, r + row::INDEX.off, 4);
-    return index;
 }
 
 } // namespace
@@ -143,42 +122,106 @@ void *relate_sires_of_horses(const Set &sires, const Set &horses)
         nullptr);
 }
 
-void *relate_through_rows_of_a(const Set &a, RowBuilder rows_of_a, const Set &b, const Key &key_b, int slot_off,
-                               int slot_width)
+namespace {
+
+// A code of a run as its record holds it: the column's text, blank-padded
+// (or cut) to the field's width; a NULL reads as blanks.
+std::string fixed(const char *text, int width)
+{
+    std::string out(text);
+    out.resize(static_cast<std::size_t>(width), ' ');
+    return out;
+}
+
+// The pairs (member's code, compared code) of the runs whose link column is
+// one of the codes, from the first day on (0: no bound). Only the two columns
+// are read. False on failure.
+bool run_code_pairs(const std::vector<std::string> &codes, const RunLink &link, RunCode compared,
+                    std::vector<std::pair<std::string, std::string>> &pairs)
+{
+    std::string sql = std::string("SELECT ") + link.column + ", " + compared.column + " FROM QVSEI2 WHERE " +
+                      any_code_clause(link.column);
+    if (int from = start_date(link.year_index))
+        sql += " AND NEGAHI >= " + std::to_string(from);
+    for (std::size_t at = 0; at < codes.size(); at += kCodesPerStatement) {
+        std::vector<std::string> batch = batch_of(codes, at, std::min(codes.size(), at + kCodesPerStatement));
+        std::vector<const char *> texts;
+        for (const std::string &c : batch)
+            texts.push_back(c.c_str());
+        qv::StatementPtr h(QVB_sqldirect_params(sql.c_str(), static_cast<int>(texts.size()), texts.data()));
+        if (!h) {
+            if (QVB_GetLastError() != 0)
+                return false;
+            continue; // no run
+        }
+        char member[64], code[64];
+        for (int r = 0; r == 0;) {
+            member[0] = code[0] = 0;
+            if (QVB_sqlgetdata2(h.get(), 2, 1, member, sizeof member) < 0 ||
+                (r = QVB_sqlgetdata2(h.get(), 2, 2, code, sizeof code)) < 0)
+                return false;
+            pairs.emplace_back(fixed(member, link.width), fixed(code, compared.width));
+        }
+    }
+    return true;
+}
+
+// The distinct codes of the members that can have runs, ascending.
+std::vector<std::string> linked_codes(const Set &members, const RunLink &link)
+{
+    std::vector<std::string> codes;
+    for (int j = 0; j < members.count; ++j) {
+        const char *code = members.at(j) + link.code_off;
+        if (link.valid(code))
+            codes.emplace_back(code, static_cast<std::size_t>(link.width));
+    }
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return codes;
+}
+
+} // namespace
+
+void *relate_through_runs_of_a(const Set &a, const RunLink &link_a, const Set &b, const Key &key_b, RunCode compared)
 {
     return no_throw(
         [&]() -> void * {
             if (a.count == 0 || b.count == 0)
                 return alloc_data(a.size, 0);
-            qv::Block rows(rows_of_a(a.block()));
-            if (!rows)
+            qv::ReadScope snapshot;
+            std::vector<std::pair<std::string, std::string>> pairs;
+            if (!run_code_pairs(linked_codes(a, link_a), link_a, compared, pairs))
                 return nullptr;
             CodeSet codes = codes_of_set(b, key_b);
-            Set r = set_of(rows.get(), row::kSize);
+            CodeSet related;
+            for (const auto &[member, code] : pairs)
+                if (codes.has(code))
+                    related.add(member);
+            related.seal();
             std::vector<bool> selected(static_cast<std::size_t>(a.count));
-            for (int i = 0; i < r.count; ++i) {
-                int member = index_of_row(r.at(i));
-                if (member < 0 || member >= a.count || selected[static_cast<std::size_t>(member)])
-                    continue;
-                if (codes.has(view(r.at(i) + slot_off, slot_width)))
-                    selected[static_cast<std::size_t>(member)] = true;
+            for (int i = 0; i < a.count; ++i) {
+                const char *code = a.at(i) + link_a.code_off;
+                selected[static_cast<std::size_t>(i)] = link_a.valid(code) && related.has(view(code, link_a.width));
             }
             return select_members(a, selected);
         },
         nullptr);
 }
 
-void *relate_through_rows_of_b(const Set &a, const Key &key_a, const Set &b, RowBuilder rows_of_b, int slot_off,
-                               int slot_width)
+void *relate_through_runs_of_b(const Set &a, const Key &key_a, const Set &b, const RunLink &link_b, RunCode compared)
 {
     return no_throw(
         [&]() -> void * {
             if (a.count == 0 || b.count == 0)
                 return alloc_data(a.size, 0);
-            qv::Block rows(rows_of_b(b.block()));
-            if (!rows)
+            qv::ReadScope snapshot;
+            std::vector<std::pair<std::string, std::string>> pairs;
+            if (!run_code_pairs(linked_codes(b, link_b), link_b, compared, pairs))
                 return nullptr;
-            CodeSet codes = codes_of_rows(set_of(rows.get(), row::kSize), {slot_off, slot_width});
+            CodeSet codes;
+            for (const auto &[member, code] : pairs)
+                codes.add(code);
+            codes.seal();
             std::vector<bool> selected(static_cast<std::size_t>(a.count));
             for (int i = 0; i < a.count; ++i)
                 selected[static_cast<std::size_t>(i)] = codes.has(key_a.of(a.at(i)));
@@ -187,23 +230,22 @@ void *relate_through_rows_of_b(const Set &a, const Key &key_a, const Set &b, Row
         nullptr);
 }
 
-void *relate_races(const Set &races, const Set &b, const Key &key_b, int slot_off, int slot_width)
+void *relate_races(const Set &races, const Set &b, const Key &key_b, RunCode compared)
 {
     return no_throw(
         [&]() -> void * {
             if (races.count == 0 || b.count == 0)
                 return alloc_data(races.size, 0);
-            qv::Block rows(get_race2dt(races.block()));
-            if (!rows)
+            const RunLink link{"racecd", 0, 12, -1, [](const char *code) { return valid_race_code(code); }};
+            qv::ReadScope snapshot;
+            std::vector<std::pair<std::string, std::string>> pairs;
+            if (!run_code_pairs(linked_codes(races, link), link, compared, pairs))
                 return nullptr;
             CodeSet codes = codes_of_set(b, key_b);
-            Set r = set_of(rows.get(), row::kSize);
             std::vector<std::string> found;
-            for (int i = 0; i < r.count; ++i) {
-                int member = index_of_row(r.at(i));
-                if (member >= 0 && member < races.count && codes.has(view(r.at(i) + slot_off, slot_width)))
-                    found.emplace_back(races.at(member), 12);
-            }
+            for (const auto &[race, code] : pairs)
+                if (codes.has(code))
+                    found.push_back(race);
             std::sort(found.begin(), found.end());
             found.erase(std::unique(found.begin(), found.end()), found.end());
             void *block = alloc_data(races.size, static_cast<int>(found.size()));
@@ -217,16 +259,6 @@ void *relate_races(const Set &races, const Set &b, const Key &key_b, int slot_of
 }
 
 // ---- Result rows ---------------------------------------------------------------
-
-std::string any_code_spec(const char *column, const std::vector<std::string> &codes, std::size_t begin, std::size_t end)
-{
-    std::string spec;
-    for (std::size_t k = begin; k < end; ++k) {
-        const char *ops = end - begin == 1 ? "" : k == begin ? "+(" : k + 1 == end ? "+O)" : "+O";
-        spec += (k == begin ? "" : "&") + std::string(column) + ops + "=" + codes[k];
-    }
-    return spec;
-}
 
 std::map<std::string, std::vector<const char *>, std::less<>> group_runs(const void *runs, int code_off, int code_width)
 {
@@ -258,12 +290,12 @@ void *build_rows(const Set &members, const RunSource &source)
             codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
             std::vector<qv::Block> batches;
             std::map<std::string, std::vector<const char *>, std::less<>> runs_of;
+            std::string condition = any_code_clause(source.column);
+            if (source.from_date > 0)
+                condition += " AND NEGAHI >= " + std::to_string(source.from_date);
             for (std::size_t at = 0; at < codes.size(); at += kCodesPerStatement) {
                 std::size_t end = std::min(codes.size(), at + kCodesPerStatement);
-                std::string spec = any_code_spec(source.column, codes, at, end);
-                if (!source.bounds.empty())
-                    spec += "&" + source.bounds;
-                qv::Block runs(fetch_runner_results(spec, QVB_QUERY_RUNNER_RESULT, source.order));
+                qv::Block runs(fetch_runner_results_where(condition, batch_of(codes, at, end), source.order));
                 if (!runs)
                     return nullptr;
                 for (auto &[code, list] : group_runs(runs.get(), source.run_code, source.width))
@@ -305,13 +337,27 @@ void *build_rows(const Set &members, const RunSource &source)
         nullptr);
 }
 
-std::string start_bound(int year)
+int start_date(int year_index)
 {
-    if (year <= 0 || year > 9999)
-        return {};
-    char text[32];
-    std::snprintf(text, sizeof text, "negahi+>>I=%04d0101", year);
-    return text;
+    int year = year_index >= 0 ? get_search_min_year(year_index) : 0;
+    return year > 0 && year <= 9999 ? year * 10000 + 101 : 0;
+}
+
+std::vector<std::string> batch_of(const std::vector<std::string> &codes, std::size_t begin, std::size_t end)
+{
+    std::vector<std::string> batch(codes.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   codes.begin() + static_cast<std::ptrdiff_t>(end));
+    if (!batch.empty())
+        batch.resize(kCodesPerStatement, batch.back());
+    return batch;
+}
+
+std::string any_code_clause(const char *column)
+{
+    std::string markers;
+    for (std::size_t k = 0; k < kCodesPerStatement; ++k)
+        markers += k ? ", ?" : "?";
+    return std::string(column) + " IN (" + markers + ")";
 }
 
 } // namespace qv::base

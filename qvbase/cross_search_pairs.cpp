@@ -24,7 +24,19 @@ Set stables(const void *b) { return set_of(b, kStableSize); }
 Set races(const void *b) { return set_of(b, qv::base::rec::racecoderec::kSize); }
 Set runners(const void *b) { return set_of(b, rr::kSize); }
 
-constexpr int kJockeySlot = row::BKISYCD.off, kStableSlot = row::BKYUSCD.off, kRaceSlot = row::RACECD.off;
+bool valid_horse_or_sire(const char *code) { return valid_entity_code(code, 7); }
+bool valid_person(const char *code) { return valid_entity_code(code, 5); }
+bool valid_race(const char *code) { return valid_race_code(code); }
+
+// The runs of each kind of set (the runs its row builder reads) and the codes
+// of a run compared with a set.
+constexpr RunLink kHorseRuns{"umacd", qv::base::rec::qvbumarec::UMACD.off, 7, 0, valid_horse_or_sire},
+    kSireRuns{"syubocd", qv::base::rec::sirerec::SYUBOCD.off, 7, 1, valid_horse_or_sire},
+    kJockeyRuns{"bkisycd", qv::base::rec::jockeyrec::BKISYCD.off, 5, 2, valid_person},
+    kStableRuns{"bkyuscd", qv::base::rec::stablerec::BKYUSCD.off, 5, 3, valid_person},
+    kRaceRuns{"racecd", 0, 12, -1, valid_race};
+constexpr RunCode kHorseOfRun{"umacd", 7}, kSireOfRun{"syubocd", 7}, kJockeyOfRun{"bkisycd", 5},
+    kStableOfRun{"bkyuscd", 5}, kRaceOfRun{"racecd", 12};
 
 } // namespace
 
@@ -40,15 +52,15 @@ void *sc_uma_uma(const void *a, const void *b) { return relate_by_key(horses(a),
 void *sc_uma_sire(const void *a, const void *b) { return relate_by_key(horses(a), kSireOfHorse, sires(b), kSire); }
 void *sc_uma_jockey(const void *a, const void *b)
 {
-    return relate_through_rows_of_a(horses(a), get_uma2dt, jockeys(b), kJockey, kJockeySlot, 5);
+    return relate_through_runs_of_a(horses(a), kHorseRuns, jockeys(b), kJockey, kJockeyOfRun);
 }
 void *sc_uma_stable(const void *a, const void *b)
 {
-    return relate_through_rows_of_a(horses(a), get_uma2dt, stables(b), kStable, kStableSlot, 5);
+    return relate_through_runs_of_a(horses(a), kHorseRuns, stables(b), kStable, kStableOfRun);
 }
 void *sc_uma_race(const void *a, const void *b)
 {
-    return relate_through_rows_of_a(horses(a), get_uma2dt, races(b), kRace, kRaceSlot, 12);
+    return relate_through_runs_of_a(horses(a), kHorseRuns, races(b), kRace, kRaceOfRun);
 }
 void *sc_uma_raceh(const void *a, const void *b) { return relate_by_key(horses(a), kHorse, runners(b), kRunnerHorse); }
 
@@ -58,15 +70,15 @@ void *sc_sire_uma(const void *a, const void *b) { return relate_sires_of_horses(
 void *sc_sire_sire(const void *a, const void *b) { return relate_by_key(sires(a), kSire, sires(b), kSire); }
 void *sc_sire_jockey(const void *a, const void *b)
 {
-    return relate_through_rows_of_a(sires(a), get_sire2dt, jockeys(b), kJockey, kJockeySlot, 5);
+    return relate_through_runs_of_a(sires(a), kSireRuns, jockeys(b), kJockey, kJockeyOfRun);
 }
 void *sc_sire_stable(const void *a, const void *b)
 {
-    return relate_through_rows_of_a(sires(a), get_sire2dt, stables(b), kStable, kStableSlot, 5);
+    return relate_through_runs_of_a(sires(a), kSireRuns, stables(b), kStable, kStableOfRun);
 }
 void *sc_sire_race(const void *a, const void *b)
 {
-    return relate_through_rows_of_a(sires(a), get_sire2dt, races(b), kRace, kRaceSlot, 12);
+    return relate_through_runs_of_a(sires(a), kSireRuns, races(b), kRace, kRaceOfRun);
 }
 void *sc_sire_raceh(const void *a, const void *b) { return relate_by_key(sires(a), kSire, runners(b), kRunnerSire); }
 
@@ -74,20 +86,20 @@ void *sc_sire_raceh(const void *a, const void *b) { return relate_by_key(sires(a
 
 void *sc_jockey_uma(const void *a, const void *b)
 {
-    return relate_through_rows_of_b(jockeys(a), kJockey, horses(b), get_uma2dt, kJockeySlot, 5);
+    return relate_through_runs_of_b(jockeys(a), kJockey, horses(b), kHorseRuns, kJockeyOfRun);
 }
 void *sc_jockey_sire(const void *a, const void *b)
 {
-    return relate_through_rows_of_b(jockeys(a), kJockey, sires(b), get_sire2dt, kJockeySlot, 5);
+    return relate_through_runs_of_b(jockeys(a), kJockey, sires(b), kSireRuns, kJockeyOfRun);
 }
 void *sc_jockey_jockey(const void *a, const void *b) { return relate_by_key(jockeys(a), kJockey, jockeys(b), kJockey); }
 void *sc_jockey_stable(const void *a, const void *b)
 {
-    return relate_through_rows_of_b(jockeys(a), kJockey, stables(b), get_stable2dt, kJockeySlot, 5);
+    return relate_through_runs_of_b(jockeys(a), kJockey, stables(b), kStableRuns, kJockeyOfRun);
 }
 void *sc_jockey_race(const void *a, const void *b)
 {
-    return relate_through_rows_of_b(jockeys(a), kJockey, races(b), get_race2dt, kJockeySlot, 5);
+    return relate_through_runs_of_b(jockeys(a), kJockey, races(b), kRaceRuns, kJockeyOfRun);
 }
 void *sc_jockey_raceh(const void *a, const void *b)
 {
@@ -98,20 +110,20 @@ void *sc_jockey_raceh(const void *a, const void *b)
 
 void *sc_stable_uma(const void *a, const void *b)
 {
-    return relate_through_rows_of_b(stables(a), kStable, horses(b), get_uma2dt, kStableSlot, 5);
+    return relate_through_runs_of_b(stables(a), kStable, horses(b), kHorseRuns, kStableOfRun);
 }
 void *sc_stable_sire(const void *a, const void *b)
 {
-    return relate_through_rows_of_b(stables(a), kStable, sires(b), get_sire2dt, kStableSlot, 5);
+    return relate_through_runs_of_b(stables(a), kStable, sires(b), kSireRuns, kStableOfRun);
 }
 void *sc_stable_jockey(const void *a, const void *b)
 {
-    return relate_through_rows_of_b(stables(a), kStable, jockeys(b), get_jockey2dt, kStableSlot, 5);
+    return relate_through_runs_of_b(stables(a), kStable, jockeys(b), kJockeyRuns, kStableOfRun);
 }
 void *sc_stable_stable(const void *a, const void *b) { return relate_by_key(stables(a), kStable, stables(b), kStable); }
 void *sc_stable_race(const void *a, const void *b)
 {
-    return relate_through_rows_of_b(stables(a), kStable, races(b), get_race2dt, kStableSlot, 5);
+    return relate_through_runs_of_b(stables(a), kStable, races(b), kRaceRuns, kStableOfRun);
 }
 void *sc_stable_raceh(const void *a, const void *b)
 {
@@ -120,21 +132,15 @@ void *sc_stable_raceh(const void *a, const void *b)
 
 // ---- Races ----------------------------------------------------------------------------
 
-void *sc_racem_uma(const void *a, const void *b)
-{
-    return relate_races(races(a), horses(b), kHorse, row::UMACD.off, 7);
-}
-void *sc_racem_sire(const void *a, const void *b)
-{
-    return relate_races(races(a), sires(b), kSire, row::SYUBOCD.off, 7);
-}
+void *sc_racem_uma(const void *a, const void *b) { return relate_races(races(a), horses(b), kHorse, kHorseOfRun); }
+void *sc_racem_sire(const void *a, const void *b) { return relate_races(races(a), sires(b), kSire, kSireOfRun); }
 void *sc_racem_jockey(const void *a, const void *b)
 {
-    return relate_races(races(a), jockeys(b), kJockey, kJockeySlot, 5);
+    return relate_races(races(a), jockeys(b), kJockey, kJockeyOfRun);
 }
 void *sc_racem_stable(const void *a, const void *b)
 {
-    return relate_races(races(a), stables(b), kStable, kStableSlot, 5);
+    return relate_races(races(a), stables(b), kStable, kStableOfRun);
 }
 void *sc_racem_race(const void *a, const void *b) { return relate_by_key(races(a), kRace, races(b), kRace); }
 void *sc_racem_raceh(const void *a, const void *b) { return relate_by_key(races(a), kRace, runners(b), kRunnerRace); }

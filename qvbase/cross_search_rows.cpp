@@ -23,7 +23,7 @@ void *entity_rows(const void *members, int size, int width, const char *column, 
     source.column = column;
     source.run_code = run_code;
     source.order = 2; // the order of the runs of one code: date, then horse number descending
-    source.bounds = start_bound(get_search_min_year(year_index));
+    source.from_date = start_date(year_index);
     source.valid = [width](const char *code) { return valid_entity_code(code, width); };
     return build_rows(set_of(members, size), source);
 }
@@ -35,8 +35,7 @@ struct RecordSource {
     int record_size;
     std::function<bool(const char *code)> valid;
     const char *column;
-    const char *spec_end; // the horse fetch joins its sort item to a closing "&"
-    void *(*fetch)(std::string_view spec);
+    void *(*fetch)(std::string_view spec, const BoundWhere *where);
 };
 
 void *records_of_codes(const std::vector<std::string> &codes, const RecordSource &source)
@@ -49,9 +48,10 @@ void *records_of_codes(const std::vector<std::string> &codes, const RecordSource
     const std::size_t width = wanted.empty() ? 0 : wanted.front().size();
     qv::ReadScope snapshot;
     std::map<std::string, std::vector<char>, std::less<>> by_code;
+    BoundWhere where{any_code_clause(source.column), {}};
     for (std::size_t at = 0; at < wanted.size(); at += kCodesPerStatement) {
-        std::size_t end = std::min(wanted.size(), at + kCodesPerStatement);
-        qv::Block found(source.fetch(any_code_spec(source.column, wanted, at, end) + source.spec_end));
+        where.args = batch_of(wanted, at, std::min(wanted.size(), at + kCodesPerStatement));
+        qv::Block found(source.fetch("", &where));
         if (!found)
             return nullptr;
         const char *p = static_cast<const char *>(found.get());
@@ -96,20 +96,17 @@ void *other_records(const void *rows, unsigned kind)
 {
     switch (kind) {
     case 0:
-        return collect_other_records(rows, row::UMACD.off, 7,
-                                     {kHorseSize, valid_horse_or_sire, "umacd", "&", fetch_uma});
+        return collect_other_records(rows, row::UMACD.off, 7, {kHorseSize, valid_horse_or_sire, "umacd", fetch_uma});
     case 1:
         return collect_other_records(rows, row::SYUBOCD.off, 7,
-                                     {kSireSize, valid_horse_or_sire, "syubocd", "", fetch_sire});
+                                     {kSireSize, valid_horse_or_sire, "syubocd", fetch_sire});
     case 2:
-        return collect_other_records(rows, row::BKISYCD.off, 5,
-                                     {kJockeySize, valid_person, "bkisycd", "", fetch_jockey});
+        return collect_other_records(rows, row::BKISYCD.off, 5, {kJockeySize, valid_person, "bkisycd", fetch_jockey});
     case 3:
-        return collect_other_records(rows, row::BKYUSCD.off, 5,
-                                     {kStableSize, valid_person, "bkyuscd", "", fetch_stable});
+        return collect_other_records(rows, row::BKYUSCD.off, 5, {kStableSize, valid_person, "bkyuscd", fetch_stable});
     case 4:
         return collect_other_records(rows, row::RACECD.off, 12,
-                                     {rm::kSize, valid_one_race, "racecd", "", fetch_race_results});
+                                     {rm::kSize, valid_one_race, "racecd", fetch_race_results});
     case 5: {
         Set r = set_of(rows, row::kSize);
         void *block = alloc_data(rr::kSize, r.count);

@@ -166,6 +166,30 @@ void race_added(const char *date, const char *place, const char *kai, const char
     });
 }
 
+// The race-added callback of one import type: inside an archive the reports
+// come when the archive commits, after register_zol has returned, so each
+// carries its file's type itself.
+template <int Type> void race_added_as(const char *date, const char *place, const char *kai, const char *day,
+                                       const char *race)
+{
+    State::Histories &h = histories();
+    const int before = h.import_type;
+    h.import_type = Type;
+    race_added(date, place, kai, day, race);
+    h.import_type = before;
+}
+
+QVB_RACEADDED race_added_of(int type)
+{
+    switch (type) {
+    case 4: return race_added_as<4>;
+    case 5: return race_added_as<5>;
+    case 7: return race_added_as<7>;
+    case 10: return race_added_as<10>;
+    default: return race_added_as<13>;
+    }
+}
+
 // Type 11: the race calendar's days merged into the registration history;
 // a file that cannot be read or is damaged changes nothing.
 int register_calendar(const char *path)
@@ -269,6 +293,9 @@ void set_arcfilename(const char *path)
 {
     qv::no_throw_void([&] {
         State::Histories &h = histories();
+        // The races of the archive before, reported when it committed.
+        if (h.write_back)
+            write_days();
         if (path && *path) {
             h.archive = archive_key(path);
             // A run that cannot take the lock still registers: only a second
@@ -303,9 +330,7 @@ int register_zol(int type, const char *path, QvRegisterProgress progress)
             case 7:
             case 10:
             case 13:
-                histories().import_type = type;
-                result = QVB_register(type, path, progress, race_added);
-                histories().import_type = -1;
+                result = QVB_register(type, path, progress, race_added_of(type));
                 break;
             case 11: result = path ? register_calendar(path) : -1; break;
             default: return -1;

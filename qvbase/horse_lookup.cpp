@@ -259,12 +259,13 @@ void update_uma_age(void *block)
     }
 }
 
-void *fetch_uma(std::string_view spec)
+void *fetch_uma(std::string_view spec, const BoundWhere *where)
 {
     FetchPlan plan = plan_of(QVB_QUERY_HORSE, hr::kSize, maps::kHorseColumns);
     plan.progress = "競走馬";
     plan.sort = "kbamei+bo=a&";
     plan.block_fill = '\0';
+    plan.where = where;
     void *block = fetch_stored(plan, spec);
     update_uma_age(block);
     return block;

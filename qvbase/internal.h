@@ -112,6 +112,9 @@ struct FetchPlan {
     // false: no count is taken (kinds without a COUNT text); at most max_rows rows.
     bool counted = true;
     int max_rows = 1;
+    // No count either, and every row: the block grows as the rows arrive (one
+    // statement where a count would cost another).
+    bool grows = false;
     int shown_count = -1; // the number shown with the progress text; -1: the count
     // Stores a column instead of the map (1-based column, terminated value).
     std::function<bool(char *record, int column, const char *value)> store;
@@ -127,6 +130,15 @@ struct FetchPlan {
     // A whole SELECT text run in place of the kind's (kind, spec, sort and
     // suffix then only serve the count); for queries no kind describes.
     const char *select_sql = nullptr;
+    // A WHERE condition with "?" markers and their values (bound, never
+    // pasted) in place of the specification, the sort and the suffix; read
+    // without a count into a block that grows (rows in no stated order).
+    const struct BoundWhere *where = nullptr;
+};
+
+struct BoundWhere {
+    std::string condition;
+    std::vector<std::string> args;
 };
 
 // The one procedure by which the lookups fill record blocks: builds the
@@ -230,10 +242,17 @@ void *fetch_race_cards(std::string_view spec);
 void *fetch_race_card_runners(std::string_view spec);
 void *fetch_card_years();
 void *fetch_race_cards_of_year(int first_place, int last_place, int year);
-void *fetch_race_results(std::string_view spec);
+void *fetch_race_results(std::string_view spec, const BoundWhere *where = nullptr);
+// The race results of a specification in no stated order, with only the
+// columns of the fields of racermrec given read (all when none is given).
+void *fetch_race_results_of(std::string_view spec, std::span<const qv::Field> fields);
 void *fetch_race_results_laps(std::string_view spec);
 void *add_race_laps(void *block);
 void *fetch_runner_results(std::string_view spec, int kind, int order);
+// The runner results (kind 8) of a WHERE condition with its "?" values bound
+// (never pasted), in an order of fetch_runner_results, read by one statement
+// into a block that grows as the rows come.
+void *fetch_runner_results_where(const std::string &condition, std::vector<std::string> args, int order);
 
 // ---- Lookups without a caller in the programs ----------------------------------------
 

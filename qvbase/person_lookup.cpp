@@ -291,9 +291,10 @@ void *filter_person(const Person &p, void *block, const char *command)
     });
 }
 
-void *fetch_person(const Person &p, std::string_view spec)
+void *fetch_person(const Person &p, std::string_view spec, const BoundWhere *where = nullptr)
 {
     FetchPlan plan;
+    plan.where = where;
     plan.progress = p.progress;
     plan.kind = p.search.kind;
     plan.record_size = p.search.record_size;
@@ -383,8 +384,8 @@ _tagSCMD *build_person_condition(const Person &p, const char *command)
 
 } // namespace
 
-void *fetch_jockey(std::string_view spec) { return fetch_person(kJockey, spec); }
-void *fetch_stable(std::string_view spec) { return fetch_person(kStable, spec); }
+void *fetch_jockey(std::string_view spec, const BoundWhere *where) { return fetch_person(kJockey, spec, where); }
+void *fetch_stable(std::string_view spec, const BoundWhere *where) { return fetch_person(kStable, spec, where); }
 void *filter_jockey2cmd(void *block, const char *command) { return filter_person(kJockey, block, command); }
 void *filter_stable2cmd(void *block, const char *command) { return filter_person(kStable, block, command); }
 

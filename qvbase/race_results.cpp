@@ -82,7 +82,31 @@ void *runs_of(const char *field, const char *code, int width, int kind, const ch
 
 void race_results_hook(void * /*block*/) {}
 
-void *fetch_race_results(std::string_view spec) { return fetch_records(race_result_plan(), spec); }
+void *fetch_race_results(std::string_view spec, const BoundWhere *where)
+{
+    FetchPlan plan = race_result_plan();
+    plan.where = where;
+    return fetch_records(plan, spec);
+}
+
+void *fetch_race_results_of(std::string_view spec, std::span<const qv::Field> fields)
+{
+    FetchPlan plan = race_result_plan();
+    plan.sort = nullptr;
+    if (fields.empty())
+        return fetch_records(plan, spec);
+    // Only the columns of the fields asked for are selected and read.
+    std::vector<qv::Field> map(maps::kRaceResultColumns.begin(), maps::kRaceResultColumns.end());
+    for (qv::Field &column : map) {
+        bool asked =
+            std::any_of(fields.begin(), fields.end(), [&](const qv::Field &f) { return f.name == column.name; });
+        if (!asked)
+            column = skip(column.name);
+    }
+    plan.columns = map.data();
+    plan.column_count = static_cast<int>(map.size());
+    return fetch_stored(plan, spec);
+}
 
 void *fetch_race_results_laps(std::string_view spec)
 {
@@ -115,11 +139,19 @@ void *fetch_race_codes(std::string_view spec)
 
 namespace {
 
-FetchPlan runner_result_plan(int kind)
+const char *runner_order(int order)
+{
+    return order == 0   ? " order by negahi, basyocd desc, race desc, umaban"
+           : order == 1 ? " order by negahi, basyocd desc, race desc, cyakfuk, cyakjun"
+                        : " order by negahi, basyocd desc, race desc, umaban desc";
+}
+
+FetchPlan runner_result_plan(int kind, int order)
 {
     FetchPlan plan = kind == QVB_QUERY_RUNNER_FAMILY ? plan_of(kind, rr::kSize, maps::kRunnerDamSireColumns)
                                                      : plan_of(kind, rr::kSize, maps::kRunnerResultColumns);
     plan.progress = "成績出走馬";
+    plan.sql_suffix = runner_order(order);
     plan.filler_offset = rr::MKDATE.off;
     plan.after_row = [](char *record) {
         std::memcpy(record + rr::TOSU2.off, record + rr::TOSU.off, 2);
@@ -151,11 +183,25 @@ const std::string &runner_columns()
 
 void *fetch_runner_results(std::string_view spec, int kind, int order)
 {
-    FetchPlan plan = runner_result_plan(kind);
-    plan.sql_suffix = order == 0   ? " order by negahi, basyocd desc, race desc, umaban"
-                      : order == 1 ? " order by negahi, basyocd desc, race desc, cyakfuk, cyakjun"
-                                   : " order by negahi, basyocd desc, race desc, umaban desc";
-    return fetch_records(plan, spec);
+    return fetch_records(runner_result_plan(kind, order), spec);
+}
+
+void *fetch_runner_results_where(const std::string &condition, std::vector<std::string> args, int order)
+{
+    FetchPlan plan = runner_result_plan(QVB_QUERY_RUNNER_RESULT, order);
+    int length = QVB_makesql(QVB_QUERY_RUNNER_RESULT, "", nullptr, 0);
+    if (length <= 0)
+        return nullptr;
+    std::string sql(static_cast<std::size_t>(length), '\0');
+    if (QVB_makesql(QVB_QUERY_RUNNER_RESULT, "", sql.data(), length) != length)
+        return nullptr;
+    sql.resize(static_cast<std::size_t>(length - 1));
+    sql += "WHERE " + condition + runner_order(order);
+    plan.select_sql = sql.c_str();
+    plan.args = std::move(args);
+    plan.counted = false;
+    plan.grows = true;
+    return fetch_records(plan, "");
 }
 
 namespace {
@@ -190,25 +236,17 @@ void *read_last_runs(const std::vector<std::string> &horse_codes, const char *da
         return t + ".NEGAHI DESC, " + t + ".BASYOCD DESC, " + t + ".RACE DESC, " + t + ".UMABAN DESC";
     };
     const std::string runs = "SELECT R.rowid FROM QVSEI2 AS R WHERE R.UMACD = H.value" +
-                             std::string(bound->empty() ? "" : " AND R.NEGAHI < ?") + " ORDER BY " +
-                             newest_first("R") + qv::format(" LIMIT %d", n);
-    const std::string from = "FROM json_each(?) AS H, QVSEI2 WHERE QVSEI2.rowid IN (" + runs + ")";
-    const std::string sql = "SELECT " + runner_columns() + from + " ORDER BY H.key, " + newest_first("QVSEI2");
-    FetchPlan plan = runner_result_plan(QVB_QUERY_RUNNER_RESULT);
+                             std::string(bound->empty() ? "" : " AND R.NEGAHI < ?") + " ORDER BY " + newest_first("R") +
+                             qv::format(" LIMIT %d", n);
+    const std::string sql = "SELECT " + runner_columns() + "FROM json_each(?) AS H, QVSEI2 WHERE QVSEI2.rowid IN (" +
+                            runs + ") ORDER BY H.key, " + newest_first("QVSEI2");
+    FetchPlan plan = runner_result_plan(QVB_QUERY_RUNNER_RESULT, 2);
     plan.select_sql = sql.c_str();
     plan.args = {list};
     if (!bound->empty())
         plan.args.push_back(*bound);
     plan.counted = false;
-    qv::ReadScope snapshot;
-    // A block of n rows a horse when that is small, else of the rows counted.
-    constexpr long long kFewRows = 4096;
-    long long most = static_cast<long long>(codes.size()) * n;
-    plan.max_rows = most <= kFewRows ? static_cast<int>(most) : count_sql("SELECT count(*) " + from, plan.args);
-    if (plan.max_rows < 0)
-        return nullptr;
-    if (plan.max_rows == 0)
-        return alloc_data(rr::kSize, 0);
+    plan.grows = true;
     return fetch_records(plan, "");
 }
 

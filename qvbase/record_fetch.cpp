@@ -6,48 +6,47 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace qv::base {
 
 namespace {
 
-// Column values of the plans that store them themselves, and of read_row,
-// are read through this buffer; it holds every column of the fixed-width
-// layouts whole (the widest field is 113 bytes).
+// Column values are read through this buffer; it holds every column of the
+// fixed-width layouts whole (the widest field is 113 bytes).
 constexpr int kValueBuffer = 1024;
 
-// Reads up to `wanted` rows into the block's records. Returns the rows read,
-// or -1 on failure.
-int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wanted)
+// Reads up to `wanted` rows into the block's records, each filled with the
+// plan's byte first when `fill` (else they were). Returns the rows read, or
+// -1 on failure; *ended (when given) tells whether the statement has no
+// further row. A NULL column reads as empty.
+int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wanted, bool *ended = nullptr,
+                 bool fill = false)
 {
-    int columns = QVB_rowcount(statement);
-    if (columns < 0)
-        return -1;
+    std::vector<std::string_view> values;
     char value[kValueBuffer];
     int rows = 0;
     bool last = false;
-    std::span<const qv::Field> fields(plan.columns, plan.columns ? static_cast<std::size_t>(plan.column_count) : 0);
     while (rows < wanted && !last) {
         char *record = records + static_cast<std::size_t>(rows) * plan.record_size;
-        if (!plan.store) {
-            int r = qv::read_row_into(statement, fields, record);
-            if (r < 0)
-                return -1;
-            last = r == 1;
+        // Filled row by row, while the record is written anyway.
+        if (fill)
+            std::memset(record, plan.block_fill, static_cast<std::size_t>(plan.record_size));
+        if (qv::row_texts(statement, values) < 0)
+            return -1;
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            if (plan.store) {
+                qv::cp932_copy(value, sizeof value, values[j]);
+                if (!plan.store(record, static_cast<int>(j) + 1, value))
+                    return -1;
+            } else if (static_cast<int>(j) < plan.column_count && plan.columns[j].width > 0) {
+                qv::Record(record).put(plan.columns[j], values[j]);
+            }
         }
-        for (int j = 1; plan.store && j <= columns; ++j) {
-            // A NULL leaves the buffer as it is: it must read as empty.
-            value[0] = 0;
-            int r = QVB_sqlgetdata2(statement, columns, j, value, sizeof value);
-            if (r < 0)
-                return -1;
-            if (!plan.store(record, j, value))
-                return -1;
-            if (r == 1)
-                last = true;
-        }
+        int next = qv::next_row(statement);
+        if (next < 0)
+            return -1;
+        last = next == 0;
         if (plan.filler_offset >= 0)
             std::memcpy(record + plan.filler_offset, qv::base::rec::kMakeDateFiller, 8);
         if (plan.after_row && !plan.after_row(record))
@@ -58,7 +57,39 @@ int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wa
         }
         ++rows;
     }
+    if (ended)
+        *ended = last;
     return rows;
+}
+
+// Reads every row of the statement into a block that grows as they arrive;
+// null on failure.
+void *read_growing(const FetchPlan &plan, QVHSTMT statement)
+{
+    int capacity = 64, rows = 0;
+    qv::Block block = qv::Block::alloc(plan.record_size, capacity);
+    if (!block)
+        return nullptr;
+    std::memset(block.get(), plan.block_fill, static_cast<std::size_t>(plan.record_size) * capacity);
+    for (bool ended = !statement; !ended;) {
+        if (rows == capacity) {
+            void *grown = realloc_data(block.get(), plan.record_size, capacity * 2);
+            if (!grown)
+                return nullptr; // the block as it was is freed
+            block.release();
+            block.reset(grown);
+            std::memset(static_cast<char *>(block.get()) + static_cast<std::size_t>(plan.record_size) * capacity,
+                        plan.block_fill, static_cast<std::size_t>(plan.record_size) * capacity);
+            capacity *= 2;
+        }
+        int got = read_records(plan, statement,
+                               static_cast<char *>(block.get()) + static_cast<std::size_t>(plan.record_size) * rows,
+                               capacity - rows, &ended);
+        if (got < 0)
+            return nullptr;
+        rows += got;
+    }
+    return cut_block(block.release(), plan.record_size, rows);
 }
 
 // The SELECT of the plan's kind for the query specification and sort items; empty
@@ -67,7 +98,9 @@ std::string build_select(const FetchPlan &plan, std::string query)
 {
     if (plan.select_sql)
         return plan.select_sql;
-    if (plan.sort)
+    if (plan.where)
+        query.clear();
+    else if (plan.sort)
         query += plan.sort;
     int length = QVB_makesql(plan.kind, query.c_str(), nullptr, 0);
     if (length <= 0)
@@ -82,7 +115,9 @@ std::string build_select(const FetchPlan &plan, std::string query)
             return {};
         sql = "SELECT " + std::string(plan.select_columns) + sql.substr(from);
     }
-    if (plan.sql_suffix)
+    if (plan.where)
+        sql += " WHERE " + plan.where->condition;
+    else if (plan.sql_suffix)
         sql += plan.sql_suffix;
     return sql;
 }
@@ -98,6 +133,16 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
     // Count and select see one snapshot, so the block matches the rows.
     qv::ReadScope snapshot;
     std::string query(spec);
+    if (plan.grows || plan.where) {
+        std::string sql = build_select(plan, std::move(query));
+        if (sql.empty())
+            return nullptr;
+        bool failed = false;
+        qv::StatementPtr statement = run_sql(sql, plan.where ? plan.where->args : plan.args, &failed);
+        if (!statement)
+            return failed ? nullptr : alloc_data(plan.record_size, 0);
+        return read_growing(plan, statement.get());
+    }
     int count = plan.max_rows;
     if (plan.counted) {
         count = QVB_reccnt(query.c_str(), plan.kind);
@@ -110,10 +155,10 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
     }
     if (state().fetch_probe)
         state().fetch_probe();
+    // The records are filled as their rows are read; those not read are cut.
     qv::Block block = qv::Block::alloc(plan.record_size, count);
     if (!block)
         return nullptr;
-    std::memset(block.get(), plan.block_fill, static_cast<std::size_t>(plan.record_size) * count);
 
     std::string sql = build_select(plan, std::move(query));
     if (sql.empty())
@@ -125,7 +170,7 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
         if (failed)
             return nullptr;
     } else {
-        rows = read_records(plan, statement.get(), static_cast<char *>(block.get()), count);
+        rows = read_records(plan, statement.get(), static_cast<char *>(block.get()), count, nullptr, true);
         if (rows < 0)
             return nullptr;
     }

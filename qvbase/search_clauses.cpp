@@ -82,6 +82,26 @@ void conv_wildcard(std::string &text)
     }
 }
 
+std::string like_text(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (qv::cp932_is_lead(c) && i + 1 < text.size()) {
+            out += text.substr(i, 2);
+            ++i;
+        } else if (c == '%' || c == '_' || c == '[') {
+            out += '[';
+            out += static_cast<char>(c);
+            out += ']';
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 const char *get_search_join()
 {
     return " ((QVSIRE RIGHT JOIN (QVHORSE RIGHT JOIN ((QVJOCKEY RIGHT JOIN (QVSEI1 RIGHT JOIN "
@@ -270,7 +290,8 @@ void make_name_item(std::string_view value, std::string_view name, std::string &
 
 void make_match_item(std::string_view value, std::string_view name, int mode, std::string &destination)
 {
-    std::string v(value);
+    // The Like forms match the typed text literally, but for * and ? in mode 4.
+    std::string v = mode == 3 ? std::string(value) : like_text(value);
     const char *ops = "+F=";
     if (mode == 2)
         ops = "+R=";
@@ -302,7 +323,7 @@ Comparison parse_comparison(std::string_view value)
 
 std::string name_clause(std::string_view opening, std::string_view name, int mode)
 {
-    std::string text(name);
+    std::string text = mode == 3 ? std::string(name) : like_text(name);
     std::string out(opening);
     switch (mode) {
     case 2: out += " Like " + qv::sql_literal("%" + text) + ")"; break;

@@ -63,6 +63,10 @@ std::string conv_andor(std::string_view text);
 // "*" becomes "%" and "?" becomes "_", in place; the byte after a lead byte
 // is skipped.
 void conv_wildcard(std::string &text);
+// A typed text as a Like pattern that matches it literally: "%", "_" and "["
+// written as "[%]", "[_]" and "[[]" (CP932 characters stepped whole). Only
+// "*" and "?" are the search's wildcards (conv_wildcard, after this).
+std::string like_text(std::string_view text);
 // The join of the runner results with their race, jockey, stable, horse and
 // sire (with its leading blank).
 const char *get_search_join();
@@ -214,11 +218,11 @@ void *filter_block(void *block, int record_size, qv::base::rec::Field sort,
 
 // ---- Entity fetches --------------------------------------------------------------------
 
-void *fetch_uma(std::string_view spec);
+void *fetch_uma(std::string_view spec, const BoundWhere *where = nullptr);
 void update_uma_age(void *block);
-void *fetch_sire(std::string_view spec);
-void *fetch_jockey(std::string_view spec);
-void *fetch_stable(std::string_view spec);
+void *fetch_sire(std::string_view spec, const BoundWhere *where = nullptr);
+void *fetch_jockey(std::string_view spec, const BoundWhere *where = nullptr);
+void *fetch_stable(std::string_view spec, const BoundWhere *where = nullptr);
 void *filter_uma2cmd(void *block, const char *command);
 void *filter_sire2cmd(void *block, const char *command);
 void *filter_jockey2cmd(void *block, const char *command);

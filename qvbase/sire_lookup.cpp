@@ -129,12 +129,13 @@ std::string trimmed(std::string_view s)
 
 } // namespace
 
-void *fetch_sire(std::string_view spec)
+void *fetch_sire(std::string_view spec, const BoundWhere *where)
 {
     FetchPlan plan = plan_of(QVB_QUERY_SIRE, sr::kSize, maps::kSireColumns);
     plan.progress = "種牡馬";
     plan.sort = spec.empty() ? "tbamei+bo=a" : "&tbamei+bo=a";
     plan.block_fill = '\0';
+    plan.where = where;
     char year[16];
     std::snprintf(year, sizeof year, "%04d", get_year());
     // Counts of the current year are stale in a record made in an earlier year.

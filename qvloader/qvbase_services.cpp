@@ -13,14 +13,33 @@ class QvbaseServices : public LoaderServices {
 public:
     std::string mdb_path() override { return get_mdb_path(); }
     bool is_old_mdb() override { return ::is_old_mdb() != 0; }
-    bool db_start(const std::string &path) override { return QVB_start(path.c_str()) == 1; }
-    void db_end() override { QVB_end(); }
+    // A run is one registration run of the database layer: a first
+    // registration into an empty database loads in bulk. A run that cannot
+    // begin still registers, file by file.
+    bool db_start(const std::string &path) override
+    {
+        if (QVB_start(path.c_str()) != 1)
+            return false;
+        QVB_begin_run();
+        return true;
+    }
+    void db_end() override
+    {
+        QVB_end_run(1);
+        QVB_end();
+    }
     void set_update_answer(QVB_UPDATEANSWER answer) override { QVB_SetUpdateAnswer(answer); }
     void set_archive(const std::string &path) override { set_arcfilename(path.c_str()); }
-    // Each data file commits on its own: a failed one rolls back alone and
-    // what came before it stays stored.
-    void begin_archive() override {}
-    void end_archive() override {}
+    // An archive's members commit together; a failed member is undone alone
+    // (its own savepoint) and the members before it stay stored. Without an
+    // archive transaction each file commits on its own, with the same result.
+    void begin_archive() override { archive_ = QVB_begin_archive() == 0; }
+    void end_archive() override
+    {
+        if (archive_)
+            QVB_end_archive(1);
+        archive_ = false;
+    }
     int register_file(int type, bool direct, const std::string &path, QVB_PROGRESS progress) override
     {
         if (direct)
@@ -51,6 +70,9 @@ public:
     }
     qv::Block dl_hist() override { return qv::Block(get_dl_hist(nullptr)); }
     bool find_wnd(int kind) override { return ::find_wnd(kind) == 1; }
+
+private:
+    bool archive_ = false;
 };
 
 } // namespace

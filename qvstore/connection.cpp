@@ -8,7 +8,12 @@
 #include "qvutil/qvutil.h"
 
 #include <cstdio>
+#include <ctime>
+#include <iterator>
+#include <list>
+#include <new>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -23,12 +28,41 @@ struct Connection {
     bool manual_commit = false;
     int read_depth = 0;      // nesting of QVB_begin_read
     bool read_began = false; // the outermost QVB_begin_read opened a transaction
+    bool archive = false;    // QVB_begin_archive's transaction is open
+    // How the open data file holds its writes (db_begin_file).
+    enum class File { none, transaction, savepoint, savepoint_then_commit } file = File::none;
     std::unordered_set<QvbStatement *> live;
+    // Prepared statements not in use, the one kept last first, and where
+    // each text stands in that list.
+    struct Kept {
+        std::string text;
+        SqliteStmtPtr stmt;
+    };
+    std::list<Kept> kept;
+    std::unordered_multimap<std::string, std::list<Kept>::iterator> cached;
 };
+
+// Kept prepared statements, at most; others are finalized when freed.
+constexpr std::size_t kStatementCacheSize = 256;
 
 Connection g_conn;
 int g_last_error = 0;
+std::string g_error_reason;
+int g_busy_timeout = kBusyTimeoutMs;
 QVB_ERRORHOOK g_error_hook = default_error_hook;
+
+long long now_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void pause_ms(int ms)
+{
+    timespec t{ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&t, nullptr);
+}
 
 void report_connect_failure(const std::string &message, int code)
 {
@@ -48,6 +82,53 @@ QVHSTMT adopt_statement(std::unique_ptr<QvbStatement> st)
 
 void forget_statement(QvbStatement *h) { g_conn.live.erase(h); }
 
+SqliteStmtPtr take_cached_statement(const std::string &text)
+{
+    auto it = g_conn.cached.find(text);
+    if (it == g_conn.cached.end())
+        return nullptr;
+    SqliteStmtPtr st = std::move(it->second->stmt);
+    g_conn.kept.erase(it->second);
+    g_conn.cached.erase(it);
+    return st;
+}
+
+void keep_cached_statement(std::string text, SqliteStmtPtr st) noexcept
+{
+    if (!st || !g_conn.db)
+        return; // finalized here
+    sqlite3_reset(st.get());
+    sqlite3_clear_bindings(st.get());
+    // Full: the statement kept longest ago makes room, so that texts used
+    // once (a code written into them) do not keep the busy ones out.
+    if (g_conn.kept.size() >= kStatementCacheSize) {
+        auto oldest = std::prev(g_conn.kept.end());
+        auto [first, last] = g_conn.cached.equal_range(oldest->text);
+        for (auto it = first; it != last; ++it)
+            if (it->second == oldest) {
+                g_conn.cached.erase(it);
+                break;
+            }
+        g_conn.kept.erase(oldest);
+    }
+    try {
+        g_conn.kept.push_front({std::move(text), std::move(st)});
+        try {
+            g_conn.cached.emplace(g_conn.kept.front().text, g_conn.kept.begin());
+        } catch (const std::bad_alloc &) {
+            g_conn.kept.pop_front();
+        }
+    } catch (const std::bad_alloc &) {
+        // No room to keep it: finalized, as without a cache.
+    }
+}
+
+void clear_statement_cache()
+{
+    g_conn.cached.clear();
+    g_conn.kept.clear();
+}
+
 void finalize_live_statements()
 {
     for (QvbStatement *h : g_conn.live) {
@@ -60,7 +141,10 @@ int exec_raw(const char *sql)
 {
     if (!g_conn.db)
         return SQLITE_MISUSE;
-    return sqlite3_exec(g_conn.db, sql, nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(g_conn.db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        db_note_engine_reason();
+    return rc;
 }
 
 int begin_write_if_needed(sqlite3_stmt *st, bool *began)
@@ -76,6 +160,12 @@ int begin_write_if_needed(sqlite3_stmt *st, bool *began)
 } // namespace qv::store
 
 // ---- Internal connection operations ----------------------------------------------
+
+// WAL, commits that never corrupt the file, and for lookups over decades of
+// runners (which read many pages) a larger page cache and reads through a
+// memory map instead of a copy per page.
+const char *const kConnectionSettings = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                                        "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824";
 
 int db_alloc_handles()
 {
@@ -93,7 +183,11 @@ int db_connect(const char *path)
     // Never a URI, whatever the engine was built with.
     if (native.compare(0, 5, "file:") == 0)
         native = "./" + native;
+    return db_connect_native(native, path);
+}
 
+int db_connect_native(const std::string &native, const char *path)
+{
     sqlite3 *db = nullptr;
     // One connection per process, used from its one logic thread.
     int rc = sqlite3_open_v2(native.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -107,23 +201,18 @@ int db_connect(const char *path)
     if (rc != SQLITE_OK)
         return fail(rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, g_busy_timeout);
     if ((rc = qv::store::register_sql_functions(db)) != SQLITE_OK)
         return fail(rc);
     // The first statement also proves that the file is a database.
-    if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(rc);
-    if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(rc);
-    // Lookups over decades of runners read many pages: a larger page cache
-    // and reads through a memory map instead of a copy per page.
-    if ((rc = sqlite3_exec(db, "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr)) !=
-        SQLITE_OK)
+    if ((rc = sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
     g_conn.db = db;
     g_conn.manual_commit = false;
     g_conn.read_depth = 0;
     g_conn.read_began = false;
+    g_conn.archive = false;
+    g_conn.file = Connection::File::none;
     return DB_OK;
 }
 
@@ -151,6 +240,7 @@ int db_end_transaction(int flag)
     if (rc != SQLITE_OK)
         return DB_FAIL;
     g_conn.read_began = false;
+    g_conn.archive = false; // a commit or rollback by the caller ends an archive too
     return DB_OK;
 }
 
@@ -161,30 +251,211 @@ void db_disconnect()
     if (!sqlite3_get_autocommit(g_conn.db) && qv::store::exec_raw("COMMIT") != SQLITE_OK)
         qv::store::exec_raw("ROLLBACK");
     qv::store::finalize_live_statements();
+    qv::store::clear_statement_cache();
+    // The write-ahead log folded into the file and cut to nothing, so that a
+    // closed database is one file; without waiting for readers of other
+    // programs (the last of them does it when it closes).
+    sqlite3_busy_timeout(g_conn.db, 0);
+    sqlite3_exec(g_conn.db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     sqlite3_close_v2(g_conn.db);
     g_conn.db = nullptr;
     g_conn.manual_commit = false;
     g_conn.read_depth = 0;
     g_conn.read_began = false;
+    g_conn.archive = false;
+    g_conn.file = Connection::File::none;
 }
 
 void db_free_handles() { g_conn.allocated = false; }
 
 bool db_is_connected() { return g_conn.db != nullptr; }
+
+std::string db_native_path()
+{
+    const char *name = g_conn.db ? sqlite3_db_filename(g_conn.db, "main") : nullptr;
+    return name ? name : "";
+}
+
+int db_reopen_native(const std::string &native)
+{
+    const bool manual = g_conn.manual_commit;
+    db_disconnect();
+    if (db_connect_native(native, native.c_str()) != DB_OK)
+        return DB_FAIL;
+    return manual ? db_set_manual_commit(1) : DB_OK;
+}
 bool db_in_manual_commit() { return g_conn.db && g_conn.manual_commit; }
 bool db_in_write_transaction() { return g_conn.db && sqlite3_txn_state(g_conn.db, nullptr) == SQLITE_TXN_WRITE; }
 sqlite3 *db_handle() { return g_conn.db; }
 int db_changes() { return g_conn.db ? sqlite3_changes(g_conn.db) : 0; }
 
-void db_set_last_error(int code) { g_last_error = code; }
+void db_set_last_error(int code)
+{
+    g_last_error = code;
+    if (code == 0)
+        g_error_reason.clear();
+}
 int db_last_error() { return g_last_error; }
+
+void db_set_error_reason(std::string_view reason) { g_error_reason.assign(reason); }
+const std::string &db_error_reason() { return g_error_reason; }
+void db_note_engine_reason()
+{
+    if (g_conn.db)
+        g_error_reason = sqlite3_errmsg(g_conn.db);
+}
+
+void db_set_busy_timeout(int ms)
+{
+    g_busy_timeout = ms;
+    if (g_conn.db)
+        sqlite3_busy_timeout(g_conn.db, ms);
+}
 
 void db_reset_state()
 {
+    qv::store::end_registration_run();
     db_disconnect();
     db_free_handles();
     g_last_error = 0;
+    g_error_reason.clear();
+    g_busy_timeout = kBusyTimeoutMs;
     g_error_hook = default_error_hook;
+}
+
+// ---- The write transaction of a data file ------------------------------------------
+
+namespace {
+
+// BEGIN IMMEDIATE, retried while another connection holds the write lock,
+// up to the busy timeout; the caller hears of the wait.
+int begin_immediate(const std::function<void(int)> &wait)
+{
+    sqlite3_busy_timeout(g_conn.db, 0);
+    const long long start = now_ms();
+    long long next_report = 0;
+    int rc;
+    for (;;) {
+        rc = qv::store::exec_raw("BEGIN IMMEDIATE");
+        if ((rc & 0xff) != SQLITE_BUSY)
+            break;
+        long long waited = now_ms() - start;
+        if (waited >= g_busy_timeout)
+            break;
+        if (wait && waited >= next_report) {
+            wait(static_cast<int>(waited));
+            next_report = waited + 1000;
+        }
+        pause_ms(20);
+    }
+    sqlite3_busy_timeout(g_conn.db, g_busy_timeout);
+    if (rc == SQLITE_OK)
+        return DB_OK;
+    if ((rc & 0xff) == SQLITE_BUSY) {
+        db_set_last_error(QVB_ERR_BUSY);
+        return DB_BUSY;
+    }
+    db_set_last_error(QVB_ERR_SQL);
+    return DB_FAIL;
+}
+
+} // namespace
+
+int db_begin_file(const std::function<void(int waited_ms)> &wait)
+{
+    if (!g_conn.db) {
+        db_set_last_error(QVB_ERR_NOT_CONNECTED);
+        return DB_FAIL;
+    }
+    using File = Connection::File;
+    if (db_in_write_transaction()) {
+        // Inside an archive or a caller's own writes: the lock is held; the
+        // file's writes are undone alone through a savepoint.
+        if (qv::store::exec_raw("SAVEPOINT qv_file") != SQLITE_OK) {
+            db_set_last_error(QVB_ERR_SQL);
+            return DB_FAIL;
+        }
+        g_conn.file = g_conn.archive ? File::savepoint : File::savepoint_then_commit;
+        return DB_OK;
+    }
+    if (!sqlite3_get_autocommit(g_conn.db)) {
+        // A read snapshot cannot become a write: it ends (it holds nothing).
+        qv::store::exec_raw("COMMIT");
+        g_conn.read_began = false;
+    }
+    int r = begin_immediate(wait);
+    if (r == DB_OK)
+        g_conn.file = File::transaction;
+    return r;
+}
+
+int db_end_file(bool keep)
+{
+    using File = Connection::File;
+    File how = g_conn.file;
+    g_conn.file = File::none;
+    if (!g_conn.db || how == File::none)
+        return keep ? DB_FAIL : DB_OK;
+    if (how == File::transaction) {
+        if (keep && qv::store::exec_raw("COMMIT") == SQLITE_OK)
+            return DB_OK;
+        if (!sqlite3_get_autocommit(g_conn.db))
+            qv::store::exec_raw("ROLLBACK");
+        return keep ? DB_FAIL : DB_OK;
+    }
+    bool kept = keep && qv::store::exec_raw("RELEASE qv_file") == SQLITE_OK;
+    if (!kept) {
+        // Undone alone: the savepoint's writes go, what came before stays open.
+        qv::store::exec_raw("ROLLBACK TO qv_file");
+        qv::store::exec_raw("RELEASE qv_file");
+        return keep ? DB_FAIL : DB_OK;
+    }
+    if (how == File::savepoint_then_commit && qv::store::exec_raw("COMMIT") != SQLITE_OK) {
+        qv::store::exec_raw("ROLLBACK");
+        return DB_FAIL;
+    }
+    return DB_OK;
+}
+
+bool db_in_archive() { return g_conn.db && g_conn.archive; }
+
+int db_begin_archive(const std::function<void(int waited_ms)> &wait)
+{
+    if (!g_conn.db) {
+        db_set_last_error(QVB_ERR_NOT_CONNECTED);
+        return DB_FAIL;
+    }
+    if (g_conn.archive) {
+        db_set_error_reason("an archive is open already");
+        db_set_last_error(QVB_ERR_SQL);
+        return DB_FAIL;
+    }
+    if (!db_in_write_transaction()) {
+        if (!sqlite3_get_autocommit(g_conn.db)) {
+            qv::store::exec_raw("COMMIT"); // a read snapshot holds nothing
+            g_conn.read_began = false;
+        }
+        int r = begin_immediate(wait);
+        if (r != DB_OK)
+            return r;
+    }
+    g_conn.archive = true;
+    return DB_OK;
+}
+
+int db_end_archive(bool commit)
+{
+    if (!g_conn.db || !g_conn.archive)
+        return commit ? DB_FAIL : DB_OK;
+    g_conn.archive = false;
+    if (sqlite3_get_autocommit(g_conn.db))
+        return DB_OK; // ended by the caller meanwhile
+    if (commit && qv::store::exec_raw("COMMIT") == SQLITE_OK)
+        return DB_OK;
+    qv::store::exec_raw("ROLLBACK");
+    if (commit)
+        db_set_last_error(QVB_ERR_SQL);
+    return commit ? DB_FAIL : DB_OK;
 }
 
 // ---- Exported connection functions ----------------------------------------------
@@ -239,6 +510,9 @@ void QVB_end(void)
 {
     if (!g_conn.allocated && !g_conn.db)
         return;
+    if (g_conn.archive)
+        QVB_end_archive(1);            // committed, as everything open at the end; its races reported
+    qv::store::end_registration_run(); // a load in a new file is put in place
     db_disconnect();
     db_free_handles();
 }
@@ -285,5 +559,44 @@ void QVB_end_read(void)
 }
 
 int QVB_GetLastError(void) { return g_last_error; }
+
+const char *QVB_GetLastErrorText(void)
+{
+    static const struct {
+        int code;
+        const char *text;
+    } kTexts[] = {
+        {QVB_ERR_NOT_CONNECTED, "データベースに接続していません"},
+        {QVB_ERR_CONNECT, "データベースファイルを開けませんでした"},
+        {QVB_ERR_MANUAL_COMMIT, "手動コミットに切り替えられませんでした"},
+        {QVB_ERR_CREATE_FILE, "データベースファイルを作れませんでした"},
+        {QVB_ERR_CREATE_TABLES, "テーブルを作れませんでした"},
+        {QVB_ERR_OPEN_DATA, "データファイルを開けませんでした"},
+        {QVB_ERR_READ_RECORD, "データファイルのレコードを読めませんでした"},
+        {QVB_ERR_INSERT, "レコードを追加できませんでした"},
+        {QVB_ERR_UPDATE, "レコードを更新できませんでした"},
+        {QVB_ERR_PROBE, "登録済みのレコードを調べられませんでした"},
+        {QVB_ERR_SQL, "SQL文が失敗しました"},
+        {QVB_ERR_KIND, "取り込めない種別のデータファイルです"},
+        {QVB_ERR_BUSY, "他のプログラムがデータベースに書き込み中です"},
+    };
+    static std::string text;
+    return qv::no_throw(
+        [&]() -> const char * {
+            text.clear();
+            if (g_last_error == 0)
+                return text.c_str();
+            for (const auto &t : kTexts)
+                if (t.code == g_last_error)
+                    text = t.text;
+            if (text.empty())
+                text = "エラー";
+            text += " (" + std::to_string(g_last_error) + ")";
+            if (!g_error_reason.empty())
+                text += ": " + g_error_reason;
+            return text.c_str();
+        },
+        "");
+}
 
 } // extern "C"

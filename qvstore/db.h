@@ -17,7 +17,8 @@
 //   the full byte length; a NULL leaves the field unchanged and sets the
 //   indicator to QVB_NULL_DATA.
 // - Writes open the write transaction lazily (BEGIN IMMEDIATE) when the
-//   connection is in manual commit; db_end_transaction ends it.
+//   connection is in manual commit; db_end_transaction ends it. A data file
+//   takes it before its first read instead (db_begin_file).
 #ifndef QVSTORE_DB_H
 #define QVSTORE_DB_H
 
@@ -25,6 +26,9 @@
 
 #include "platform/boundary.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 struct sqlite3;
@@ -35,13 +39,26 @@ struct sqlite3;
 // with its own: DB_OK done, DB_ROW a row came, DB_DONE no (further) row,
 // DB_FAIL failed. Counts are a number or DB_FAIL. The exported QVB_
 // functions turn them into the system's public values.
-enum db_result { DB_FAIL = -1, DB_OK = 0, DB_ROW = 100, DB_DONE = 101 };
+// DB_BUSY: another connection held the write lock past the wait.
+enum db_result { DB_FAIL = -1, DB_OK = 0, DB_BUSY = 5, DB_ROW = 100, DB_DONE = 101 };
 
 // ---- Connection state ---------------------------------------------------------
+
+// The settings every connection runs with (several statements), also for
+// the benchmarks' baselines.
+extern const char *const kConnectionSettings;
 
 int db_alloc_handles();
 // Opens the file; DB_FAIL is also reported through the error hook.
 int db_connect(const char *path);
+// The same with the file's native path (path as the caller wrote it, for
+// the hook).
+int db_connect_native(const std::string &native, const char *path);
+// The native path of the open database file; empty when not connected.
+std::string db_native_path();
+// Ends the connection and opens the native path instead, in the same
+// commit mode. DB_FAIL leaves nothing open.
+int db_reopen_native(const std::string &native);
 // 1: manual commit (writes wait for db_end_transaction); 0: autocommit (an
 // open transaction is committed first). DB_FAIL also for another flag.
 int db_set_manual_commit(int flag);
@@ -60,13 +77,66 @@ sqlite3 *db_handle();
 // Rows changed by the last insert, update or delete.
 int db_changes();
 
-// The last error (QVB_GetLastError).
+// The last error (QVB_GetLastError). Setting 0 also clears the reason.
 void db_set_last_error(int code);
 int db_last_error();
+// Why the last failure happened, as the engine or the reader of a data file
+// said it ("database or disk is full"); QVB_GetLastErrorText joins it to the
+// code's own text.
+void db_set_error_reason(std::string_view reason);
+const std::string &db_error_reason();
+// The engine's message of the connection's last failure as the reason.
+void db_note_engine_reason();
+
+// How long a write waits for another connection's write lock (15 s; tests
+// shorten it). db_reset_state restores it.
+void db_set_busy_timeout(int ms);
 
 // Ends the connection and restores every process-wide value (last error,
-// error hook) to its start; for tests.
+// error hook, busy timeout) to its start; for tests.
 void db_reset_state();
+
+// ---- Files of the database (file_maint.cpp) ------------------------------------------
+
+namespace qv::store {
+// The single text of a statement's (a pragma's) answer on an engine handle,
+// or empty.
+std::string pragma_answer(sqlite3 *db, const char *sql);
+// fsync of the file or folder opened with the flags; false on failure.
+bool sync_path(const std::string &path, int flags);
+// The folder of a path ("." without one).
+std::string folder_of(const std::string &path);
+} // namespace qv::store
+
+// ---- The write transaction of a data file ------------------------------------------
+
+// Takes the write lock for one data file before the file's first read of
+// stored rows, so that every probe sees the rows the file then writes over.
+// Outside an archive and a caller's open write: BEGIN IMMEDIATE, waiting
+// while another connection writes (wait(ms) is called when the wait begins
+// and about once a second, up to the busy timeout); otherwise a savepoint
+// of its own. DB_OK; DB_BUSY (last error 1013); DB_FAIL (1011).
+int db_begin_file(const std::function<void(int waited_ms)> &wait);
+// Ends it: keep commits the file (or releases its savepoint, and commits
+// when the savepoint was inside a caller's write), otherwise undoes exactly
+// the file's writes. DB_OK; DB_FAIL when the commit failed (then undone).
+int db_end_file(bool keep);
+// Ends an open registration run as QVB_end_run(1) does (before the
+// connection closes); nothing without one.
+namespace qv::store {
+void end_registration_run();
+}
+
+// True while an archive transaction (QVB_begin_archive) is open.
+bool db_in_archive();
+// Opens the transaction of an archive: the write lock as db_begin_file takes
+// it (joining a caller's open write). DB_OK; DB_BUSY (1013); DB_FAIL (1011,
+// or 1001 not connected, or an archive already open).
+int db_begin_archive(const std::function<void(int waited_ms)> &wait);
+// Ends it: commit commits every file of the archive that succeeded (each
+// failed one was undone alone), otherwise everything is rolled back. DB_OK;
+// DB_FAIL when the commit failed (then rolled back; 1011).
+int db_end_archive(bool commit);
 
 // The boundary of an exported function: its body runs through qv::no_throw;
 // when memory runs out the result is `failure` and the last error `error`

@@ -1,5 +1,6 @@
 // The database file itself: creating an empty one and compacting one.
 #include "db.h"
+#include "schema.h"
 
 #include "qvutil/qvutil.h"
 
@@ -26,7 +27,10 @@ struct Closer {
     ~Closer() { sqlite3_close_v2(db); }
 };
 
-// The single text of a pragma's answer, or empty.
+} // namespace
+
+namespace qv::store {
+
 std::string pragma_answer(sqlite3 *db, const char *sql)
 {
     sqlite3_stmt *st = nullptr;
@@ -55,6 +59,14 @@ std::string folder_of(const std::string &path)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+} // namespace qv::store
+
+namespace {
+
+using qv::store::folder_of;
+using qv::store::pragma_answer;
+using qv::store::sync_path;
 
 // Copies the database at `source` into the empty file `target` (a
 // consistent, compacted copy), holding the source exclusively meanwhile,
@@ -92,6 +104,37 @@ bool compact_into(const std::string &source, const std::string &target)
     return true;
 }
 
+// Fills the new file at `path` with every table and lookup index of the
+// schema, in WAL mode, in one transaction; true when all of it is on disk.
+bool fill_new_database(const std::string &path)
+{
+    Closer c;
+    if (sqlite3_open_v2(engine_path(path).c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        pragma_answer(c.db, "PRAGMA journal_mode=WAL") != "wal" ||
+        sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    for (const std::string &sql : qv::store::schema_creation_texts())
+        if (sqlite3_exec(c.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false; // the close rolls back
+    // The log folded into the file: a closed new database is one file.
+    return sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_exec(c.db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Renames `from` to `to` unless `to` exists; false (and `from` left) when it does.
+bool rename_no_replace(const std::string &from, const std::string &to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a hard link refuses an existing name too.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
 } // namespace
 
 extern "C" {
@@ -99,29 +142,35 @@ extern "C" {
 int QVB_mk_DBfile(const char *path)
 {
     return qv::store::guarded(QVB_ERR_CREATE_FILE, 0, [&]() -> int {
-        if (!path || !*path) {
+        auto failed = [] {
             db_set_last_error(QVB_ERR_CREATE_FILE);
             return 0;
-        }
+        };
+        if (!path || !*path)
+            return failed();
         std::string native = qv::native_path(path);
-        // A new file only, readable by its owner alone.
-        int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            db_set_last_error(QVB_ERR_CREATE_FILE);
-            return 0;
-        }
+        struct stat st;
+        if (::lstat(native.c_str(), &st) == 0)
+            return failed(); // an existing file is never overwritten
+        // The file is made whole under a name of its own in the same folder
+        // and takes its name only then: a disk that fills up meanwhile leaves
+        // no half-made database behind.
+        std::size_t slash = native.rfind('/');
+        std::string folder = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+        std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+        std::string temp = folder + "." + name + ".new-XXXXXX";
+        int fd = ::mkstemp(temp.data()); // readable by its owner alone
+        if (fd < 0)
+            return failed();
         bool ok = ::fchmod(fd, 0600) == 0;
         ::close(fd);
-        if (ok) {
-            Closer c;
-            ok = sqlite3_open_v2(engine_path(native).c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                 pragma_answer(c.db, "PRAGMA journal_mode=WAL") == "wal";
-        }
+        ok = ok && fill_new_database(temp) && sync_path(temp, O_RDONLY) && rename_no_replace(temp, native);
         if (!ok) {
-            ::unlink(native.c_str());
-            db_set_last_error(QVB_ERR_CREATE_FILE);
-            return 0;
+            for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+                ::unlink((temp + suffix).c_str());
+            return failed();
         }
+        sync_path(folder_of(native), O_RDONLY | O_DIRECTORY);
         return 1;
     });
 }

@@ -55,16 +55,13 @@ private:
     char text_[layout::kCodeMasterLineMax + 1] = {};
 };
 
-// One line of a code-master file split into its code and its text: the line
-// up to its first CR or LF, kept to its first 99 bytes (a character is never
-// split; the rest of a longer line is dropped), the code its first `width`
-// bytes, the text the rest without trailing ASCII blanks. False for a line
-// shorter than its code, which holds no entry.
+// One line of a code-master file (its line end already cut) split into its
+// code and its text: the line kept to its first 99 bytes (a character is
+// never split; the rest of a longer line is dropped), the code its first
+// `width` bytes, the text the rest without trailing ASCII blanks. False for
+// a line shorter than its code, which holds no entry.
 bool split_line(std::string_view line, int width, std::string_view &code, std::string_view &text)
 {
-    std::size_t end = line.find_first_of("\r\n");
-    if (end != std::string_view::npos)
-        line = line.substr(0, end);
     line = line.substr(0, qv::cp932_prefix(line, layout::kCodeMasterLineMax));
     if (line.size() < static_cast<std::size_t>(width))
         return false;
@@ -75,24 +72,7 @@ bool split_line(std::string_view line, int width, std::string_view &code, std::s
     return true;
 }
 
-// Reads the whole file; false with 1006 when it does not open, 1007 when
-// reading fails or the file is empty.
-bool read_text_file(const char *path, std::string &out)
-{
-    std::FILE *in = std::fopen(qv::native_path(path).c_str(), "rb");
-    if (!in)
-        return FileImport::fail(QVB_ERR_OPEN_DATA);
-    char buf[8192];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
-        out.append(buf, n);
-    bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed || out.empty()) // an empty master would hold no code: refused
-        return FileImport::fail(QVB_ERR_READ_RECORD);
-    return true;
-}
-
+// Lines end with CR LF, LF or CR alone; a last line needs none.
 bool import_lines(const std::string &content, const layout::CodeMasterKind &k)
 {
     CodeMaster master;
@@ -100,9 +80,12 @@ bool import_lines(const std::string &content, const layout::CodeMasterKind &k)
         return false;
     std::string_view rest(content);
     while (!rest.empty()) {
-        std::size_t lf = rest.find('\n');
-        std::string_view line = rest.substr(0, lf);
-        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+        std::size_t end = rest.find_first_of("\r\n");
+        std::string_view line = rest.substr(0, end);
+        if (end == std::string_view::npos)
+            rest = {};
+        else
+            rest = rest.substr(end + (rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n' ? 2 : 1));
         std::string_view code, text;
         if (split_line(line, k.width, code, text) && !master.put(code, text))
             return false;
@@ -245,17 +228,14 @@ int import_code_master_file(const char *path, int kind)
 {
     const layout::CodeMasterKind *k = layout::code_master_kind(kind);
     if (!k)
-        return 0;
+        return FileImport::fail(QVB_ERR_KIND) ? 1 : 0;
+    // One transaction per file, as every data file: all lines or none. An
+    // empty file imports nothing, as for every kind.
+    FileImport f;
     std::string content;
-    if (!read_text_file(path, content))
+    if (!f.open_text(path, content))
         return 0;
-    // One transaction per file, as every data file: all lines or none.
-    bool ok = import_lines(content, *k);
-    if (ok && db_end_transaction(1) != 0)
-        ok = FileImport::fail(QVB_ERR_SQL);
-    if (!ok)
-        db_end_transaction(0);
-    return ok ? 1 : 0;
+    return f.finish(import_lines(content, *k));
 }
 
 } // namespace qv::store::imp

@@ -81,7 +81,7 @@ bool run_comments(FileImport &f)
         text = trimmed_field(rec, jcom.off, jcom.width);
         if (!text.empty() && !memos.write(rec, text, memo))
             return false;
-        report_record(f, i, kCommentTexts.of(has_comment ? comment : memo), comment_desc(rec, desc));
+        report_record(f, i, kCommentTexts.of(has_comment ? comment : memo), [&] { return comment_desc(rec, desc); });
         f.race_added(rec);
         return true;
     });
@@ -92,7 +92,7 @@ bool run_comments(FileImport &f)
 int import_comment_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kComment.size, run_comments);
+    return import_file(path, QVB_DATA_COMMENT, run_comments);
 }
 
 } // namespace qv::store::imp

@@ -1,12 +1,19 @@
 // Shared importer steps: course names and descriptors, the parameter record
 // bound to prepared statements, and the data file with its transaction.
 #include "qvstore/import_framework.h"
+#include "qvstore/layouts/layouts.h"
+#include "qvstore/statement.h"
 
 #include "qvutil/qvutil.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv::store::imp {
 
@@ -89,11 +96,24 @@ void race_code(const char *record, char *out)
     out[12] = 0;
 }
 
-void report_record(const FileImport &f, int i, const char *format, const char *desc)
+void report_write_wait(int waited_ms, int total)
+{
+    char text[kProgressText];
+    std::snprintf(text, sizeof text, "他のプログラムがデータベースに書き込み中です。待っています(%d秒)",
+                  waited_ms / 1000);
+    report_progress(0, total, text);
+}
+
+std::string text_of(const char *format, const char *desc)
 {
     char text[kProgressText];
     std::snprintf(text, sizeof text, format, desc);
-    report_progress(i + 1, f.count(), text);
+    return text;
+}
+
+void report_text(const FileImport &f, int i, const char *format, const char *desc)
+{
+    report_progress(i + 1, f.count(), text_of(format, desc).c_str());
 }
 
 // ---- Statements -------------------------------------------------------------------
@@ -241,6 +261,15 @@ bool Params::bind_update(QVHSTMT h, std::initializer_list<std::string_view> keys
     return true;
 }
 
+bool Params::bind_slots(QVHSTMT h, const std::vector<int> &slots)
+{
+    int marker = 0;
+    for (int slot : slots)
+        if (!bind_slot(h, ++marker, slot))
+            return FileImport::fail(QVB_ERR_SQL);
+    return true;
+}
+
 bool Params::bind(QVHSTMT h, std::initializer_list<std::string_view> columns)
 {
     int marker = 0;
@@ -296,43 +325,289 @@ void Params::clear()
     std::fill(indicators_.begin(), indicators_.end(), QVB_NTS);
 }
 
+// ---- Stored rows --------------------------------------------------------------------
+
+namespace {
+
+// Updates of other column sets than these many fall back to every column.
+constexpr std::size_t kMaxUpdateShapes = 64;
+
+// True when column j of the row holds the value of the slot.
+bool same_value(sqlite3_stmt *st, int j, Params &p, int slot)
+{
+    const int type = sqlite3_column_type(st, j);
+    if (p.is_int(slot))
+        return type == SQLITE_INTEGER && sqlite3_column_int64(st, j) == p.integer(slot);
+    if (p.is_null(slot))
+        return type == SQLITE_NULL;
+    if (type != SQLITE_TEXT)
+        return false;
+    const char *text = p.text(slot);
+    const std::size_t n = std::strlen(text);
+    return static_cast<std::size_t>(sqlite3_column_bytes(st, j)) == n &&
+           (n == 0 || std::memcmp(sqlite3_column_blob(st, j), text, n) == 0);
+}
+
+} // namespace
+
+bool StoredRow::prepare(Params &p, std::string_view table, std::initializer_list<std::string_view> keys)
+{
+    p_ = &p;
+    table_ = table;
+    std::string columns;
+    for (std::string_view k : keys) {
+        where_ += (where_.empty() ? "" : " and ") + std::string(k) + "=?";
+        keys_.push_back(p.find(k));
+    }
+    column_of_.assign(static_cast<std::size_t>(p.size()), -1);
+    for (int i = 0; i < p.size(); ++i) {
+        if (std::find(keys_.begin(), keys_.end(), i) != keys_.end())
+            continue;
+        column_of_[static_cast<std::size_t>(i)] = static_cast<int>(values_.size());
+        values_.push_back(i);
+        columns += (columns.empty() ? "" : ", ") + p.column(i);
+    }
+    // The make date alone, when everything else is what the slots hold.
+    const int mkdate = p.find("MKDATE");
+    std::string same;
+    std::vector<int> refresh_slots{mkdate};
+    refresh_slots.insert(refresh_slots.end(), keys_.begin(), keys_.end());
+    refresh_slots.push_back(mkdate);
+    for (int i : values_)
+        if (i != mkdate) {
+            same += " and " + p.column(i) + " is ?";
+            refresh_slots.push_back(i);
+        }
+    return select_.prepare("select " + columns + " from " + table_ + " where " + where_ + ";") &&
+           p.bind_slots(select_.get(), keys_) &&
+           (mkdate < 0 ||
+            (refresh_.prepare("update " + table_ + " set MKDATE=? where " + where_ + " and MKDATE<?" + same + ";") &&
+             p.bind_slots(refresh_.get(), refresh_slots)));
+}
+
+int StoredRow::refresh_make_date()
+{
+    if (!refresh_.get() || plain_updates())
+        return 0;
+    release();
+    if (db_execute(refresh_.get()) != DB_OK)
+        return DB_FAIL;
+    return db_changes() > 0 ? 1 : 0;
+}
+
+int StoredRow::find()
+{
+    release();
+    QVHSTMT h = select_.get();
+    if (db_execute(h) != DB_OK)
+        return DB_FAIL;
+    held_ = h->row == QvbStatement::Row::pending;
+    return held_ ? DB_ROW : DB_DONE;
+}
+
+int StoredRow::integer(int slot) const
+{
+    int j = slot >= 0 ? column_of_[static_cast<std::size_t>(slot)] : -1;
+    return held_ && j >= 0 ? sqlite3_column_int(select_.get()->stmt.get(), j) : 0;
+}
+
+std::string_view StoredRow::text(int slot) const
+{
+    int j = slot >= 0 ? column_of_[static_cast<std::size_t>(slot)] : -1;
+    if (!held_ || j < 0)
+        return {};
+    sqlite3_stmt *st = select_.get()->stmt.get();
+    const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, j));
+    return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(st, j))) : std::string_view();
+}
+
+void StoredRow::release()
+{
+    QVHSTMT h = select_.get();
+    if (h && h->stmt) {
+        sqlite3_reset(h->stmt.get());
+        h->row = QvbStatement::Row::unexecuted;
+    }
+    held_ = false;
+}
+
+Statement *StoredRow::statement_for(const std::vector<bool> &changed)
+{
+    for (auto &[shape, st] : updates_)
+        if (shape == changed)
+            return st.get();
+    std::vector<bool> shape = changed;
+    if (updates_.size() >= kMaxUpdateShapes)
+        shape.assign(changed.size(), true);
+    for (auto &[have, st] : updates_)
+        if (have == shape)
+            return st.get();
+    std::string sets;
+    std::vector<int> slots;
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        if (shape[i]) {
+            sets += (sets.empty() ? "" : ", ") + p_->column(values_[i]) + "=?";
+            slots.push_back(values_[i]);
+        }
+    slots.insert(slots.end(), keys_.begin(), keys_.end());
+    auto st = std::make_unique<Statement>();
+    if (!st->prepare("update " + table_ + " set " + sets + " where " + where_ + ";") ||
+        !p_->bind_slots(st->get(), slots))
+        return nullptr;
+    updates_.emplace_back(std::move(shape), std::move(st));
+    return updates_.back().second.get();
+}
+
+bool StoredRow::write_changed(int error)
+{
+    if (!held_) { // not probed by the importer: the make date alone, or read it now
+        int r = refresh_make_date();
+        if (r == 1)
+            return true;
+        if (r == DB_FAIL || find() == DB_FAIL)
+            return FileImport::fail(error);
+    }
+    std::vector<bool> changed(values_.size(), true);
+    bool any = true;
+    if (held_ && !plain_updates()) {
+        sqlite3_stmt *st = select_.get()->stmt.get();
+        any = false;
+        for (std::size_t i = 0; i < values_.size(); ++i) {
+            changed[i] = !same_value(st, static_cast<int>(i), *p_, values_[i]);
+            any = any || changed[i];
+        }
+    }
+    release(); // the read ends before the row is written
+    if (!any)
+        return true; // the stored row is the incoming one already
+    Statement *update = statement_for(changed);
+    if (!update || db_execute(update->get()) != DB_OK)
+        return FileImport::fail(error);
+    return true;
+}
+
 // ---- Keyed tables -----------------------------------------------------------------
 
 bool KeyedTable::prepare(Params &p, std::string_view table, std::initializer_list<std::string_view> keys)
 {
-    std::string probe = "select MKDATE from " + std::string(table) + " where ";
-    bool first = true;
-    for (std::string_view k : keys) {
-        probe += (first ? "" : " and ") + std::string(k) + "=?";
-        first = false;
-    }
-    probe += ";";
-    return insert_.prepare(p.insert_sql(table)) && p.bind_insert(insert_.get()) &&
-           update_.prepare(p.update_sql(table, keys)) && p.bind_update(update_.get(), keys) && probe_.prepare(probe) &&
-           p.bind(probe_.get(), keys) &&
-           (db_bind_int_column(probe_.get(), 1, &stored_, &stored_ind_) == 0 || FileImport::fail(QVB_ERR_SQL));
+    mkdate_ = p.find("MKDATE");
+    return insert_.prepare(p.insert_sql(table)) && p.bind_insert(insert_.get()) && stored_.prepare(p, table, keys);
 }
 
 bool KeyedTable::decide(int incoming, Outcome &out)
 {
-    stored_ = 0; // a NULL make date leaves the bound value as it was
-    int found = db_execute_fetch(probe_.get());
+    int found = stored_.find();
     if (found == DB_FAIL)
         return FileImport::fail(QVB_ERR_PROBE);
-    out = found == DB_DONE ? Outcome::Added : decide_overwrite(incoming, stored_) ? Outcome::Replaced : Outcome::Kept;
+    out = found == DB_DONE                                       ? Outcome::Added
+          : decide_overwrite(incoming, stored_.integer(mkdate_)) ? Outcome::Replaced
+                                                                 : Outcome::Kept;
+    if (out == Outcome::Kept)
+        stored_.release();
     return true;
+}
+
+bool KeyedTable::refresh(bool *done)
+{
+    int r = stored_.refresh_make_date();
+    *done = r == 1;
+    return r != DB_FAIL || FileImport::fail(QVB_ERR_UPDATE);
 }
 
 bool KeyedTable::write(Outcome o, int insert_error, int update_error)
 {
     if (o == Outcome::Added && db_execute(insert_.get()) != 0)
         return FileImport::fail(insert_error);
-    if (o == Outcome::Replaced && db_execute(update_.get()) != 0)
-        return FileImport::fail(update_error);
+    if (o == Outcome::Replaced)
+        return stored_.write_changed(update_error);
     return true;
 }
 
+// ---- Key checks -------------------------------------------------------------------
+
+bool all_digits(const char *p, int width)
+{
+    for (int i = 0; i < width; ++i)
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    return true;
+}
+
+bool real_date(const char *p)
+{
+    if (!all_digits(p, 8))
+        return false;
+    int year = mui(p, 4), month = mui(p + 4, 2), day = mui(p + 6, 2);
+    if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1)
+        return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+namespace {
+
+// The race code of a race-keyed record (place, date, race number) and the
+// meeting year beside it.
+bool race_key_valid(const char *rec)
+{
+    namespace rk = layout::race_key;
+    return all_digits(rec + rk::kPlace.off, rk::kPlace.width) && all_digits(rec + rk::kYear.off, rk::kYear.width) &&
+           all_digits(rec + rk::kRace.off, rk::kRace.width) && real_date(rec + rk::kDate.off);
+}
+
+// A code field of the layout: its digits.
+bool code_valid(const char *rec, const layout::RecordLayout &l, std::string_view name)
+{
+    const layout::Field *f = layout::find_field(l, name);
+    return f && all_digits(rec + f->off, f->width);
+}
+
+bool make_date_valid(const char *rec, const layout::RecordLayout &l)
+{
+    const layout::Field *f = layout::find_field(l, "MKDATE");
+    return f && real_date(rec + f->off);
+}
+
+} // namespace
+
+bool record_keys_valid(int kind, const char *rec)
+{
+    using namespace layout;
+    switch (kind) {
+    case QVB_DATA_HORSE:
+    case QVB_DATA_HORSE_PAST_RUNS: return code_valid(rec, kHorse, "UMACD") && make_date_valid(rec, kHorse);
+    case QVB_DATA_SIRE: return code_valid(rec, kSire, "SYUBOCD") && make_date_valid(rec, kSire);
+    case QVB_DATA_JOCKEY: return code_valid(rec, kJockey, "BKISYCD") && make_date_valid(rec, kJockey);
+    case QVB_DATA_STABLE: return code_valid(rec, kStable, "BKYUSCD") && make_date_valid(rec, kStable);
+    case QVB_DATA_PEDIGREE: return code_valid(rec, kPedigree, "umacd") && make_date_valid(rec, kPedigree);
+    case QVB_DATA_RACE_RESULT: return race_key_valid(rec) && make_date_valid(rec, kRaceResult);
+    case QVB_DATA_RACE_CARD: return race_key_valid(rec) && make_date_valid(rec, kRaceCard);
+    case QVB_DATA_FORECAST_ODDS:
+    case QVB_DATA_FINAL_ODDS: return race_key_valid(rec) && make_date_valid(rec, kOdds);
+    case QVB_DATA_RUNNER_RESULT:
+        return race_key_valid(rec) && code_valid(rec, kRunnerResult, "UMACD") && make_date_valid(rec, kRunnerResult);
+    case QVB_DATA_RACE_CARD_RUNNER:
+        return race_key_valid(rec) && code_valid(rec, kRaceCardRunner, "UMACD") &&
+               make_date_valid(rec, kRaceCardRunner);
+    case QVB_DATA_COMMENT:
+        return race_key_valid(rec) && code_valid(rec, kComment, "UMACD") && make_date_valid(rec, kComment);
+    // The special registrations and the course records keep no make date.
+    case QVB_DATA_SPECIAL_RACE: return race_key_valid(rec);
+    case QVB_DATA_SPECIAL_RUNNER: return race_key_valid(rec) && code_valid(rec, kSpecialRunner, "UMACD");
+    case QVB_DATA_COURSE_RECORD: return all_digits(rec, 2) && real_date(rec + 2) && all_digits(rec + 10, 2);
+    default: return false;
+    }
+}
+
 // ---- The data file ----------------------------------------------------------------
+
+namespace {
+
+constexpr const char *kNotRegular = "通常のファイルではありません";
+constexpr const char *kEmptyFile = "データファイルにレコードがありません(取り込みなし)";
+
+} // namespace
 
 FileImport::~FileImport()
 {
@@ -340,35 +615,113 @@ FileImport::~FileImport()
         std::fclose(file_);
     // Left without finish (memory ran out in the body): nothing of the file stays.
     if (open_)
-        db_end_transaction(0);
+        db_end_file(false);
 }
 
-bool FileImport::open(const char *path, int record_size)
+// The path must name a regular file, and is checked before it is opened: a
+// named pipe or a device would block or never end. The file is opened
+// without waiting and checked again on what was opened.
+bool FileImport::open_checked(const char *path, long long *length)
 {
-    file_ = std::fopen(qv::native_path(path).c_str(), "rb");
-    if (!file_)
-        return fail(QVB_ERR_OPEN_DATA);
+    std::string native = qv::native_path(path);
     struct stat st;
-    long length = ::fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode) ? get_stream_length(file_) : -1;
-    if (length < 0) { // a folder or a device is no data file
+    if (::stat(native.c_str(), &st) != 0)
+        return fail(QVB_ERR_OPEN_DATA, std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(QVB_ERR_OPEN_DATA, kNotRegular);
+    int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QVB_ERR_OPEN_DATA, std::strerror(errno));
+    int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !(file_ = ::fdopen(fd, "rb"))) {
+        ::close(fd);
+        return fail(QVB_ERR_OPEN_DATA, kNotRegular);
+    }
+    *length = static_cast<long long>(st.st_size);
+    return true;
+}
+
+bool FileImport::begin_write()
+{
+    int r = db_begin_file([this](int waited_ms) { report_write_wait(waited_ms, count_); });
+    if (r != DB_OK) {
         std::fclose(file_);
         file_ = nullptr;
-        return fail(QVB_ERR_OPEN_DATA);
+        return false; // 1013 or 1011, set by db_begin_file
     }
-    size_ = record_size;
-    count_ = static_cast<int>(length / record_size);
-    record_.assign(static_cast<std::size_t>(record_size), 0);
     open_ = true;
     return true;
+}
+
+bool FileImport::open(const char *path, int kind)
+{
+    kind_ = kind;
+    size_ = layout::record_size_of_kind(kind);
+    long long length = 0;
+    if (size_ <= 0)
+        return fail(QVB_ERR_KIND);
+    if (!open_checked(path, &length))
+        return false;
+    if (length % size_ != 0 || length / size_ > INT_MAX) {
+        std::fclose(file_);
+        file_ = nullptr;
+        char reason[kProgressText];
+        std::snprintf(reason, sizeof reason,
+                      "長さ%lldバイトは%dバイトのレコードで割り切れません(最後のレコードが欠けています)", length,
+                      size_);
+        return fail(QVB_ERR_READ_RECORD, reason);
+    }
+    count_ = static_cast<int>(length / size_);
+    record_.assign(static_cast<std::size_t>(size_), 0);
+    return begin_write();
+}
+
+bool FileImport::open_text(const char *path, std::string &content)
+{
+    long long length = 0;
+    if (!open_checked(path, &length))
+        return false;
+    content.clear();
+    char buf[8192];
+    std::size_t n;
+    bool failed = false;
+    // The size is checked as read too: the file may grow meanwhile.
+    while (!failed && (n = std::fread(buf, 1, sizeof buf, file_)) > 0) {
+        content.append(buf, n);
+        failed = static_cast<long long>(content.size()) > kTextFileMax;
+    }
+    failed = failed || length > kTextFileMax;
+    if (failed || std::ferror(file_)) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return fail(QVB_ERR_READ_RECORD, failed ? "テキストファイルが大きすぎます(1MBまで)" : std::strerror(errno));
+    }
+    count_ = content.empty() ? 0 : 1;
+    return begin_write();
 }
 
 const char *FileImport::next()
 {
     if (!file_ || std::fread(record_.data(), 1, record_.size(), file_) != record_.size()) {
-        fail(QVB_ERR_READ_RECORD);
+        fail(QVB_ERR_READ_RECORD, "レコードを読み切れませんでした");
         return nullptr;
     }
     return record_.data();
+}
+
+bool FileImport::skip(int i)
+{
+    ++skipped_;
+    char text[kProgressText];
+    std::snprintf(text, sizeof text, "キーの読めないレコードをとばしました(%d件目、計%d件)", i + 1, skipped_);
+    report_progress(i + 1, count_, text);
+    if (static_cast<long long>(skipped_) * kSkipShare <= count_)
+        return true;
+    std::snprintf(text, sizeof text,
+                  "キーの読めないレコードが多すぎます(%d件中%d件以上): 種別の違うファイルか壊れたファイルです", count_,
+                  skipped_);
+    return fail(QVB_ERR_READ_RECORD, text);
 }
 
 void FileImport::race_added(const char *record)
@@ -378,30 +731,37 @@ void FileImport::race_added(const char *record)
     races_.push_back(key);
 }
 
-bool FileImport::fail(int error)
+bool FileImport::fail(int error, const char *reason)
 {
     db_set_last_error(error);
+    if (reason)
+        db_set_error_reason(reason);
+    else if (error == QVB_ERR_OPEN_DATA || error == QVB_ERR_READ_RECORD || error == QVB_ERR_KIND)
+        db_set_error_reason({}); // the file's own errors: no engine message of an earlier call
     return false;
 }
 
 int FileImport::finish(bool ok)
 {
+    const bool was_open = open_;
     open_ = false;
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (ok && db_end_transaction(1) != 0) {
-        fail(QVB_ERR_SQL); // a commit that did not happen is no import
+    if (!was_open)
         ok = false;
-    }
+    else if (ok && db_end_file(true) != DB_OK)
+        ok = fail(QVB_ERR_SQL); // a commit that did not happen is no import; already undone
+    else if (!ok)
+        db_end_file(false);
     if (!ok) {
-        db_end_transaction(0);
         races_.clear();
         return 0;
     }
-    for (const auto &key : races_)
-        report_races_added(key.data());
+    if (count_ == 0)
+        report_progress(0, 0, kEmptyFile);
+    report_committed_races(races_);
     races_.clear();
     return 1;
 }

@@ -46,7 +46,7 @@ bool run_course_records(FileImport &f)
     char desc[kDescText];
     return each_record(f, [&](const char *rec, int i) {
         // Reported before the record is written, whatever comes of it.
-        report_record(f, i, kText, course_record_desc(rec, desc));
+        report_record(f, i, kText, [&] { return course_record_desc(rec, desc); });
         std::memcpy(p.text(racecd), rec + kCodeAt, kCodeWidth);
         p.text(racecd)[kCodeWidth] = 0;
         p.fill(rec);
@@ -63,7 +63,7 @@ bool run_course_records(FileImport &f)
 
 int import_course_record_file(const char *path)
 {
-    return import_file(path, layout::kCourseRecord.size, run_course_records);
+    return import_file(path, QVB_DATA_COURSE_RECORD, run_course_records);
 }
 
 } // namespace qv::store::imp

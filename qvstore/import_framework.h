@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,24 @@ int report_progress(int current, int total, const char *text);
 // Calls the race-added callback, when one is set, with the fields of a race
 // key block (date, place, KAI, KAISAI, race number; not terminated).
 void report_races_added(const char *key_block);
+// The race-added reports of a committed file: given now, or inside an
+// archive kept until the archive commits (and dropped when it rolls back).
+void report_committed_races(const std::vector<std::array<char, layout::race_key::kSize>> &races);
+// The held reports of an archive that ended: each to the callback its file
+// was registered with when the archive committed; dropped otherwise.
+void report_held_races(bool committed);
 // Sets the cached answer to "none" when it holds 0 or 2 (one file's answer).
 void reset_file_answer();
-// Restores the callbacks and the cached answer to their start; for tests.
+// Restores the callbacks and the cached answer to their start (and plain
+// updates off); for tests.
 void reset_import_state();
+// For tests: every replacement writes every column and no make date is
+// refreshed alone, as the importers did before they wrote only what changed.
+void set_plain_updates(bool plain);
+bool plain_updates();
+// Reports a wait for another program's write lock: waited so far, out of a
+// file of `total` records (0 for an archive).
+void report_write_wait(int waited_ms, int total);
 
 // ---- Descriptors and small conversions (import_common.cpp) ------------------
 
@@ -113,6 +128,13 @@ public:
     // Marks a text slot NULL when it is empty, a value otherwise.
     void null_when_empty(int slot);
 
+    const std::string &column(int slot) const { return slots_[static_cast<std::size_t>(slot)].column; }
+    bool is_int(int slot) const { return slots_[static_cast<std::size_t>(slot)].is_int; }
+    // True when a text slot is bound as NULL.
+    bool is_null(int slot) const { return indicators_[static_cast<std::size_t>(slot)] == QVB_NULL_DATA; }
+    // Binds markers 1.. to the slots in order. False when a binding failed.
+    bool bind_slots(QVHSTMT h, const std::vector<int> &slots);
+
 private:
     struct Slot {
         std::string column;
@@ -131,6 +153,55 @@ private:
     bool finished_ = false;
 };
 
+// ---- A stored row: the probe and the update of what changed -------------------
+
+// The stored row of a key, read whole once: the probe of the make-date rule
+// reads its make date (and any other column) from it, and a replacement
+// writes only what differs from it. A row that differs in its make date
+// alone gets the make date alone; any other gets only its changed columns,
+// so that an unchanged indexed column (and its index) is left alone; an
+// equal row is not written. The stored row ends as after an update of
+// every column.
+class StoredRow {
+public:
+    StoredRow() = default;
+    StoredRow(const StoredRow &) = delete;
+    StoredRow &operator=(const StoredRow &) = delete;
+
+    // Prepares the read of every other column of the table by the keys;
+    // false (1011) when it does not prepare.
+    bool prepare(Params &p, std::string_view table, std::initializer_list<std::string_view> keys);
+    // Reads the row of the key slots: DB_ROW (held until write or release),
+    // DB_DONE, or DB_FAIL.
+    int find();
+    // The commonest replacement in one statement: when the stored row holds
+    // every filled slot already and an older make date than the MKDATE slot,
+    // it gets that make date (what the make-date rule does with it, without a
+    // question). 1 done, 0 when that is not the case (nothing written), or
+    // DB_FAIL.
+    int refresh_make_date();
+    // Columns of the held row by their slot: an integer (0 for NULL), a text
+    // (empty for NULL).
+    int integer(int slot) const;
+    std::string_view text(int slot) const;
+    // Writes the slots over the row: only what changed from the row held
+    // (read now when none is held); the row is released. False with `error`
+    // when a statement failed.
+    bool write_changed(int error);
+    void release();
+
+private:
+    Statement *statement_for(const std::vector<bool> &changed);
+
+    Params *p_ = nullptr;
+    std::string table_, where_;
+    std::vector<int> keys_, values_; // slots
+    std::vector<int> column_of_;     // by slot: its column in the read, or -1
+    Statement select_, refresh_;
+    bool held_ = false;
+    std::vector<std::pair<std::vector<bool>, std::unique_ptr<Statement>>> updates_;
+};
+
 // ---- One keyed table: probe, make-date rule, insert or update ------------------
 
 enum class Outcome { Added, Replaced, Kept };
@@ -145,23 +216,45 @@ struct OutcomeTexts {
 // per file over a parameter record.
 class KeyedTable {
 public:
-    // Prepares and binds the three statements; the probe reads MKDATE by the
-    // keys. False (1011) when any does not prepare or bind.
+    // Prepares and binds the insert and the read of the stored row (its
+    // MKDATE decides). False (1011) when any does not prepare or bind.
     bool prepare(Params &p, std::string_view table, std::initializer_list<std::string_view> keys);
     // Probes the stored row (the key slots must be filled) and applies the
     // make-date rule to the incoming make date. False (1010) when the probe
     // failed.
     bool decide(int incoming, Outcome &out);
-    // Executes the insert (Added) or the update (Replaced); false with the
-    // given error when it failed. Kept writes nothing.
+    // With every slot filled: gives a stored row that equals them but for an
+    // older make date the new make date alone, as decide and write would;
+    // *done tells whether it did (the outcome is then Replaced). False (1009)
+    // on failure.
+    bool refresh(bool *done);
+    // Executes the insert (Added) or the update of what changed (Replaced);
+    // false with the given error when it failed. Kept writes nothing.
     bool write(Outcome o, int insert_error, int update_error);
 
 private:
-    Statement insert_, update_, probe_;
-    int stored_ = 0, stored_ind_ = 0;
+    Statement insert_;
+    StoredRow stored_;
+    int mkdate_ = -1; // the MKDATE slot
 };
 
 // ---- The data file and the end of a file ---------------------------------------
+
+// Limits of data files (docs/import.md). A code-master file is read whole,
+// and only up to this size: the real ones hold a few kilobytes.
+inline constexpr long long kTextFileMax = 1 << 20;
+// A record file fails whole when more than one record in this many fails
+// its key checks (the records are not of the kind, or the file is damaged).
+inline constexpr int kSkipShare = 10;
+
+// True when the record's key fields read as keys of its kind: codes of their
+// digits (race code 12, horse and sire 7, jockey and stable 5), the race
+// date and the make date real dates. A record that fails is never stored.
+bool record_keys_valid(int kind, const char *record);
+// True for 8 digits yyyymmdd of a real day (years 1900 to 2099).
+bool real_date(const char *digits8);
+// True for `width` ASCII digits.
+bool all_digits(const char *p, int width);
 
 // One data file being imported: its records, the transaction of the file and
 // the race-added reports waiting for the commit.
@@ -172,56 +265,91 @@ public:
     FileImport(const FileImport &) = delete;
     FileImport &operator=(const FileImport &) = delete;
 
-    // Opens the file as raw bytes and counts its whole records (a shorter
-    // tail is ignored); false with last error 1006 when it does not open.
-    bool open(const char *path, int record_size);
+    // Opens a record file of the kind: a regular file (1006 for anything
+    // else, checked before it is opened) whose length is a whole number of
+    // records (1007 otherwise); then takes the database's write lock for the
+    // file, reporting a wait (1013 when it lasted past the busy timeout).
+    // False with the last error.
+    bool open(const char *path, int kind);
+    // Opens a text file (the code masters) the same way and reads it whole,
+    // up to kTextFileMax bytes (1007 beyond).
+    bool open_text(const char *path, std::string &content);
     int count() const { return count_; }
+    int kind() const { return kind_; }
     // Reads the next record; null with last error 1007 when fewer bytes came.
     const char *next();
+
+    // Counts record i (from 0) as skipped for its keys and reports it; false
+    // (1007) once more than one record in kSkipShare was skipped (so also
+    // when no record passes).
+    bool skip(int i);
+    int skipped() const { return skipped_; }
 
     // Keeps the race key block of the record for a race-added report.
     void race_added(const char *record);
 
-    // Sets the last error of a failure and returns false.
-    static bool fail(int error);
+    // Sets the last error of a failure and returns false; a reason (else
+    // none for the file's own errors, the engine's for the others) goes with it.
+    static bool fail(int error, const char *reason = nullptr);
     // Ends the file: ok → commit, then the race-added reports; a commit that
     // fails is a failure (1011). !ok → roll back. 1 imported, 0 failed.
     int finish(bool ok);
 
 private:
+    bool open_checked(const char *path, long long *length);
+    bool begin_write();
+
     std::FILE *file_ = nullptr;
-    bool open_ = false; // opened and not finished: the destructor rolls back
-    int size_ = 0, count_ = 0;
+    bool open_ = false; // the write lock is taken and not given back: the destructor undoes
+    int kind_ = -1, size_ = 0, count_ = 0, skipped_ = 0;
     std::vector<char> record_;
     std::vector<std::array<char, layout::race_key::kSize>> races_;
 };
 
 // Opens the data file, runs the importer's body over it and ends the file:
 // committed when the body returned true, rolled back otherwise.
-template <class Body> int import_file(const char *path, int record_size, Body body)
+template <class Body> int import_file(const char *path, int kind, Body body)
 {
     FileImport f;
-    if (!f.open(path, record_size))
+    if (!f.open(path, kind))
         return 0;
     bool ok = body(f);
     return f.finish(ok);
 }
 
-// Calls fn(record, index) for every record of the file; false at the first
-// record that does not read whole (1007) or that fn refuses.
+// Calls fn(record, index) for every record of the file whose keys are
+// valid, skipping (and counting) the others; false at the first record that
+// does not read whole (1007), that fn refuses, or when too many were skipped.
 template <class Fn> bool each_record(FileImport &f, Fn fn)
 {
     for (int i = 0; i < f.count(); ++i) {
         const char *rec = f.next();
-        if (!rec || !fn(rec, i))
+        if (!rec)
+            return false;
+        if (!record_keys_valid(f.kind(), rec)) {
+            if (!f.skip(i))
+                return false;
+            continue;
+        }
+        if (!fn(rec, i))
             return false;
     }
     return true;
 }
 
-// The progress text of record i (from 0) of the file: format with the
-// record's descriptor.
-void report_record(const FileImport &f, int i, const char *format, const char *desc);
+// True when a progress callback is installed: progress texts are built only
+// then (a registration without a window to show them skips the work).
+bool reporting();
+// A progress text: format with its one %s filled.
+std::string text_of(const char *format, const char *desc);
+// The progress report of record i (from 0) of the file: format with the
+// record's descriptor, desc() (a text), called only when reporting.
+void report_text(const FileImport &f, int i, const char *format, const char *desc);
+template <class Desc> void report_record(const FileImport &f, int i, const char *format, Desc desc)
+{
+    if (reporting())
+        report_text(f, i, format, std::string(desc()).c_str());
+}
 // Appended to the progress text of a race whose day has three other
 // meetings in the calendar already: the calendar has three slots a day.
 inline constexpr const char *kCalendarFull = " ※4場目の開催はカレンダーに入りません";

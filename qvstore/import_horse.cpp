@@ -8,7 +8,6 @@
 
 #include "qvutil/qvutil.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,7 +29,6 @@ bool run_horses(FileImport &f)
     horse.finish();
     family.add_layout(layout::kHorseFamily);
     family.finish();
-    const int umacd = horse.find("UMACD");
     KeyedTable horses, families;
     NameList dams, owners, breeders;
     if (!horses.prepare(horse, "QVHORSE", {"UMACD"}) || !families.prepare(family, "QVHORSEFM", {"UMACD"}) ||
@@ -39,42 +37,41 @@ bool run_horses(FileImport &f)
         return false;
 
     return each_record(f, [&](const char *rec, int i) {
-        horse.fill_one(umacd, rec);
-        Outcome o;
-        if (!horses.decide(field_int(rec, h::kMkdate, 8), o))
+        horse.fill(rec);
+        family.fill(rec);
+        // A horse filed again as it stands, with a newer make date, takes the
+        // make date alone; any other goes by the make-date rule.
+        bool refreshed = false;
+        Outcome o = Outcome::Replaced;
+        if (!horses.refresh(&refreshed) || (!refreshed && !horses.decide(field_int(rec, h::kMkdate, 8), o)))
             return false;
         if (o != Outcome::Kept) {
-            horse.fill(rec);
-            family.fill(rec);
             // The family row follows the horse row: added or replaced with it.
-            if (!horses.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE) || !families.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
+            if ((!refreshed && !horses.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE)) ||
+                !families.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
-            // The dam is listed by its code as it stands, blanks kept.
-            if (!dams.add(text_field(rec, h::kDam, h::kCodeWidth), trimmed_field(rec, h::kDamName, h::kDamNameWidth)) ||
-                !owners.add(trimmed_field(rec, h::kOwner, h::kOwnerWidth)) ||
-                !breeders.add(trimmed_field(rec, h::kBreeder, h::kBreederWidth)))
+            // The dam is listed by its code as it stands, blanks kept. A horse
+            // refreshed as it stood listed its names when it was written.
+            if (!refreshed && (!dams.add(text_field(rec, h::kDam, h::kCodeWidth),
+                                         trimmed_field(rec, h::kDamName, h::kDamNameWidth)) ||
+                               !owners.add(trimmed_field(rec, h::kOwner, h::kOwnerWidth)) ||
+                               !breeders.add(trimmed_field(rec, h::kBreeder, h::kBreederWidth))))
                 return false;
         }
-        report_record(f, i, kHorseTexts.of(o), trimmed_field(rec, h::kName, h::kNameWidth).c_str());
+        report_record(f, i, kHorseTexts.of(o), [&] { return trimmed_field(rec, h::kName, h::kNameWidth); });
         return true;
     });
 }
 
-// A past run is stored only under a whole race code: a two-digit place, an
-// eight-digit date and a race number 01 to 99. A blank block is no run; a
-// block with a part of its key blank is skipped too, rather than stored
-// under a shorter code that no race has.
+// A past run is stored only under a whole race code: a two-digit place, the
+// date of a real day and a race number 01 to 99. A blank block is no run; a
+// block with a part of its key blank or damaged is skipped too, rather than
+// stored under a code that no race has.
 bool complete_race_key(const char *block)
 {
     namespace rk = layout::race_key;
-    auto digits = [&](const layout::Field &f) {
-        for (int k = 0; k < f.width; ++k)
-            if (!std::isdigit(static_cast<unsigned char>(block[f.off + k])))
-                return false;
-        return true;
-    };
-    return digits(rk::kPlace) && digits(rk::kDate) && digits(rk::kRace) &&
-           std::memcmp(block + rk::kRace.off, "00", 2) != 0;
+    return all_digits(block + rk::kPlace.off, rk::kPlace.width) && real_date(block + rk::kDate.off) &&
+           all_digits(block + rk::kRace.off, rk::kRace.width) && std::memcmp(block + rk::kRace.off, "00", 2) != 0;
 }
 
 // "2003年３回中山６日11Ｒ - <horse name>": the race of the block and the
@@ -101,18 +98,11 @@ bool run_past_runs(FileImport &f)
     const int mkdate = p.add_int("MKDATE");
     p.finish();
 
-    Statement insert, update, probe;
-    char stored_flag[3] = {}; // room to tell "0" from a longer text
-    int stored_mkdate = 0, flag_ind = 0, mkdate_ind = 0;
+    Statement insert;
+    StoredRow stored;
     if (!insert.prepare(p.insert_sql("QVSEI2")) || !p.bind_insert(insert.get()) ||
-        !update.prepare(p.update_sql("QVSEI2", {"RACECD", "UMACD"})) ||
-        !p.bind_update(update.get(), {"RACECD", "UMACD"}) ||
-        !probe.prepare("select DATAFLG, MKDATE from QVSEI2 where RACECD=? and UMACD=?;") ||
-        !p.bind(probe.get(), {"RACECD", "UMACD"}))
+        !stored.prepare(p, "QVSEI2", {"RACECD", "UMACD"}))
         return false;
-    if (db_bind_text_column(probe.get(), 1, stored_flag, sizeof stored_flag, &flag_ind) != 0 ||
-        db_bind_int_column(probe.get(), 2, &stored_mkdate, &mkdate_ind) != 0)
-        return FileImport::fail(QVB_ERR_SQL);
 
     char desc[kDescText];
     return each_record(f, [&](const char *rec, int i) {
@@ -132,30 +122,38 @@ bool run_past_runs(FileImport &f)
             if (!complete_race_key(block))
                 continue;
             race_code(block, p.text(racecd));
-            stored_flag[0] = 0; // a NULL leaves the bound field as it was
-            stored_mkdate = 0;
-            int found = db_execute_fetch(probe.get());
+            p.fill(block);
+            std::memcpy(p.text(dataflg), "0", 2);
+            p.integer(negahi) = field_int(block, layout::race_key::kDate.off, layout::race_key::kDate.width);
+            // A run filed again as it stands takes the newer make date alone.
+            int refreshed = stored.refresh_make_date();
+            if (refreshed == DB_FAIL)
+                return FileImport::fail(QVB_ERR_SQL);
+            if (refreshed == 1) {
+                if (reporting())
+                    reports.emplace_back(text_of(kPastRunTexts.of(Outcome::Replaced), past_run_desc(block, rec, desc)));
+                continue;
+            }
+            int found = stored.find();
             if (found == DB_FAIL)
                 return FileImport::fail(QVB_ERR_PROBE);
             // Past runs replace the runner results' rows ("1") outright and
             // their own rows ("0", or no flag) by the make-date rule.
             Outcome o = Outcome::Kept;
+            const std::string_view flag = stored.text(dataflg);
             if (found == DB_DONE)
                 o = Outcome::Added;
-            else if (stored_flag[0] == 0 || std::strcmp(stored_flag, "0") == 0)
-                o = decide_overwrite(incoming, stored_mkdate) ? Outcome::Replaced : Outcome::Kept;
-            else if (std::strcmp(stored_flag, "1") == 0)
+            else if (flag.empty() || flag == "0")
+                o = decide_overwrite(incoming, stored.integer(mkdate)) ? Outcome::Replaced : Outcome::Kept;
+            else if (flag == "1")
                 o = Outcome::Replaced;
-            if (o != Outcome::Kept) {
-                p.fill(block);
-                std::memcpy(p.text(dataflg), "0", 2);
-                p.integer(negahi) = field_int(block, layout::race_key::kDate.off, layout::race_key::kDate.width);
-                if (db_execute((o == Outcome::Added ? insert : update).get()) != 0)
-                    return FileImport::fail(QVB_ERR_SQL);
-            }
-            char text[kProgressText];
-            std::snprintf(text, sizeof text, kPastRunTexts.of(o), past_run_desc(block, rec, desc));
-            reports.emplace_back(text);
+            if (o == Outcome::Kept)
+                stored.release();
+            if (o != Outcome::Kept &&
+                (o == Outcome::Added ? db_execute(insert.get()) != 0 : !stored.write_changed(QVB_ERR_SQL)))
+                return FileImport::fail(QVB_ERR_SQL);
+            if (reporting())
+                reports.emplace_back(text_of(kPastRunTexts.of(o), past_run_desc(block, rec, desc)));
         }
         for (const std::string &text : reports)
             report_progress(i + 1, f.count(), text.c_str());
@@ -168,7 +166,8 @@ bool run_past_runs(FileImport &f)
 int import_horse_file(const char *path, int past_runs)
 {
     reset_file_answer();
-    return import_file(path, layout::kHorse.size, past_runs ? run_past_runs : run_horses);
+    return import_file(path, past_runs ? QVB_DATA_HORSE_PAST_RUNS : QVB_DATA_HORSE,
+                       past_runs ? run_past_runs : run_horses);
 }
 
 } // namespace qv::store::imp

@@ -28,38 +28,28 @@ bool NameList::prepare(std::string_view table, std::string_view key, std::string
     std::string t(table), k(key), n(name);
     std::string insert = n.empty() ? "insert into " + t + " (" + k + ") values (?);"
                                    : "insert into " + t + " (" + k + ", " + n + ") values (?, ?);";
-    if (!select_.prepare("select " + k + " from " + t + ";") || !insert_.prepare(insert))
+    if (!probe_.prepare("select count(*) from (select 1 from " + t + " where " + k + "=? limit 1);") ||
+        !insert_.prepare(insert))
         return false;
-    bool bound = db_bind_text_column(select_.get(), 1, key_, kTextMax, &key_ind_) == 0 &&
+    bool bound = db_bind_text_param(probe_.get(), 1, key_, nullptr) == 0 &&
                  db_bind_text_param(insert_.get(), 1, key_, nullptr) == 0 &&
                  (n.empty() || db_bind_text_param(insert_.get(), 2, name_, nullptr) == 0);
     return bound || FileImport::fail(QVB_ERR_SQL);
 }
 
-bool NameList::load()
-{
-    if (db_execute(select_.get()) != DB_OK)
-        return FileImport::fail(QVB_ERR_PROBE);
-    int r;
-    while ((r = db_fetch(select_.get())) == DB_ROW)
-        if (key_ind_ >= 0 && key_ind_ < kTextMax) // NULL keys match no key
-            keys_.emplace(key_, static_cast<std::size_t>(key_ind_));
-    if (r == DB_FAIL)
-        return FileImport::fail(QVB_ERR_PROBE);
-    loaded_ = true;
-    return true;
-}
-
 bool NameList::add(std::string_view key, std::string_view name)
 {
-    if (!loaded_ && !load())
-        return false;
     if (keys_.count(std::string(key)))
         return true;
     qv::cp932_copy(key_, kTextMax, key);
-    qv::cp932_copy(name_, kTextMax, name);
-    if (db_execute(insert_.get()) != 0)
-        return FileImport::fail(QVB_ERR_INSERT);
+    int listed = db_count_prepared(probe_.get());
+    if (listed < 0)
+        return FileImport::fail(QVB_ERR_PROBE);
+    if (listed == 0) {
+        qv::cp932_copy(name_, kTextMax, name);
+        if (db_execute(insert_.get()) != 0)
+            return FileImport::fail(QVB_ERR_INSERT);
+    }
     keys_.emplace(key);
     return true;
 }

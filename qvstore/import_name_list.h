@@ -18,28 +18,24 @@ std::string text_field(const char *record, int offset, int width);
 // The same with the trailing ASCII blanks cut (the trimmed conversion).
 std::string trimmed_field(const char *record, int offset, int width);
 
-// One list during one data file. Its stored keys are read once, at the first
-// add() (inside the file's write transaction), and kept in memory with the
+// One list during one data file. A key is looked up once (through the list's
+// index, inside the file's write transaction) and kept in memory with the
 // keys the file adds: the same rows as a count by key before every insert,
-// without a scan of the unindexed table per record.
+// at one lookup per key the file names, however long the list has grown.
 class NameList {
 public:
     // Prepares the statements of the list: its key column and, for lists
     // with names, the name column. False (1011) when they do not prepare.
     bool prepare(std::string_view table, std::string_view key, std::string_view name = {});
-    // Inserts (key, name) unless the key is listed. False when the stored
-    // keys could not be read (1010) or the insert failed (1008).
+    // Inserts (key, name) unless the key is listed. False when the lookup
+    // failed (1010) or the insert failed (1008).
     bool add(std::string_view key, std::string_view name = {});
 
 private:
-    bool load();
-
     static constexpr int kTextMax = 256;
-    Statement select_, insert_;
-    bool loaded_ = false;
-    std::unordered_set<std::string> keys_;
+    Statement probe_, insert_;
+    std::unordered_set<std::string> keys_; // listed, as found or added by this file
     char key_[kTextMax] = {}, name_[kTextMax] = {};
-    int key_ind_ = 0, name_ind_ = 0;
 };
 
 } // namespace qv::store::imp

@@ -35,7 +35,7 @@ bool run_odds(FileImport &f, int kind)
         Outcome o;
         if (!table.decide(field_int(rec, kMkdate, 8), o) || !table.write(o, QVB_ERR_SQL, QVB_ERR_SQL))
             return false;
-        report_record(f, i, texts.of(o), race_desc(rec, desc));
+        report_record(f, i, texts.of(o), [&] { return race_desc(rec, desc); });
         f.race_added(rec);
         return true;
     });
@@ -61,7 +61,7 @@ int import_odds_file(const char *path, int kind)
     if (kind != QVB_DATA_FORECAST_ODDS && kind != QVB_DATA_FINAL_ODDS)
         return 0;
     reset_file_answer();
-    return import_file(path, layout::kOdds.size, [kind](FileImport &f) { return run_odds(f, kind); });
+    return import_file(path, kind, [kind](FileImport &f) { return run_odds(f, kind); });
 }
 
 } // namespace qv::store::imp

@@ -51,11 +51,7 @@ public:
         mkdate_ = p_.add_int("MKDATE");
         p_.finish();
         return insert_.prepare(p_.insert_sql("QVPED")) && p_.bind_insert(insert_.get()) &&
-               update_.prepare(p_.update_sql("QVPED", {"UMACD"})) && p_.bind_update(update_.get(), {"UMACD"}) &&
-               probe_.prepare("select SEDCD, MKDATE from QVPED where UMACD=?;") && p_.bind(probe_.get(), {"UMACD"}) &&
-               ((db_bind_text_column(probe_.get(), 1, stored_sedcd_, sizeof stored_sedcd_, nullptr) == 0 &&
-                 db_bind_int_column(probe_.get(), 2, &stored_mkdate_, nullptr) == 0) ||
-                FileImport::fail(QVB_ERR_SQL));
+               stored_.prepare(p_, "QVPED", {"UMACD"});
     }
 
     // Writes entry e of the record unless its code is blank or a nearer
@@ -63,8 +59,10 @@ public:
     bool write(const char *rec, int e, int mkdate)
     {
         const char *entry = rec + pd::entry_offset(e);
-        if (trimmed_field(entry_code(rec, e), 0, kCodeWidth).empty())
-            return true; // an unknown ancestor: no row shared by every blank code
+        // An unknown ancestor (a blank code) gets no row shared by every
+        // blank code; a damaged code no row under a code no horse has.
+        if (!all_digits(entry_code(rec, e), kCodeWidth))
+            return true;
         const int gen = pd::generation(e);
         p_.clear();
         auto copy = [&](int slot, const char *field_name, bool trim) {
@@ -106,20 +104,31 @@ public:
         auto seen = known_.find(key);
         if (seen != known_.end()) {
             r = pedigree_decision(gen, seen->second.rank, ancestor_make_date_rule, mkdate, seen->second.mkdate);
+        } else if (int refreshed = stored_.refresh_make_date(); refreshed != 0) {
+            // Filed again as it stands, from the same generation: the make date alone.
+            if (refreshed == DB_FAIL)
+                return FileImport::fail(QVB_ERR_UPDATE);
+            known_[key] = {gen, mkdate};
+            return true;
         } else {
-            stored_sedcd_[0] = 0; // a NULL leaves the bound field as it was
-            stored_mkdate_ = 0;
-            r = pedigree_probe_prepared(probe_.get(), mkdate, gen, stored_sedcd_, &stored_mkdate_,
-                                        ancestor_make_date_rule);
-            if (r < 0)
+            int found = stored_.find();
+            if (found == DB_FAIL)
                 return FileImport::fail(QVB_ERR_PROBE);
-            if (r == 0) // kept: remember the stored row as it is
-                known_[key] = {static_cast<int>(std::strtol(stored_sedcd_, nullptr, 10)), stored_mkdate_};
+            r = 2;
+            if (found == DB_ROW) {
+                const int rank = static_cast<int>(std::strtol(std::string(stored_.text(sedcd_)).c_str(), nullptr, 10));
+                const int stored_mkdate = stored_.integer(mkdate_);
+                r = pedigree_decision(gen, rank, ancestor_make_date_rule, mkdate, stored_mkdate);
+                if (r == 0) { // kept: remember the stored row as it is
+                    stored_.release();
+                    known_[key] = {rank, stored_mkdate};
+                }
+            }
         }
         if (r == 2 && db_execute(insert_.get()) != 0)
             return FileImport::fail(QVB_ERR_INSERT);
-        if (r == 1 && db_execute(update_.get()) != 0)
-            return FileImport::fail(QVB_ERR_UPDATE);
+        if (r == 1 && !stored_.write_changed(QVB_ERR_UPDATE))
+            return false;
         if (r != 0)
             known_[key] = {gen, mkdate};
         return true;
@@ -129,9 +138,8 @@ private:
     Params p_;
     int code_ = 0, sedcd_ = 0, kbamei_ = 0, ebamei_ = 0, yunyuf_ = 0, seinen_ = 0, keirocd_ = 0, bkesycd_ = 0,
         fcode_ = 0, mcode_ = 0, mkdate_ = 0;
-    Statement insert_, update_, probe_;
-    char stored_sedcd_[4] = {};
-    int stored_mkdate_ = 0;
+    Statement insert_;
+    StoredRow stored_;
     struct Stored {
         int rank, mkdate; // SEDCD as a number, MKDATE
     };
@@ -158,15 +166,16 @@ bool run_pedigrees(FileImport &f)
             std::memcpy(root.text(slot), v.c_str(), v.size() + 1);
         };
         put(umacd, rec);
+        put(fcode, entry_code(rec, 0));
+        put(mcode, entry_code(rec, 1));
         const int incoming = field_int(rec, kMkdate, 8);
-        Outcome o;
-        if (!roots.decide(incoming, o))
+        root.integer(mkdate) = incoming;
+        bool refreshed = false;
+        Outcome o = Outcome::Replaced;
+        if (!roots.refresh(&refreshed) || (!refreshed && !roots.decide(incoming, o)))
             return false;
         if (o != Outcome::Kept) {
-            put(fcode, entry_code(rec, 0));
-            put(mcode, entry_code(rec, 1));
-            root.integer(mkdate) = incoming;
-            if (!roots.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
+            if (!refreshed && !roots.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
             // Nearest generation first, so that a later entry of the same
             // record sees what an earlier one wrote.
@@ -174,7 +183,7 @@ bool run_pedigrees(FileImport &f)
                 if (!rows.write(rec, e, incoming))
                     return false;
         }
-        report_record(f, i, kPedigreeTexts.of(o), trimmed_field(rec, name.off, name.width).c_str());
+        report_record(f, i, kPedigreeTexts.of(o), [&] { return trimmed_field(rec, name.off, name.width); });
         return true;
     });
 }
@@ -229,7 +238,7 @@ int pedigree_probe_where(const char *condition, int incoming, int type, int (*de
 int import_pedigree_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kPedigree.size, run_pedigrees);
+    return import_file(path, QVB_DATA_PEDIGREE, run_pedigrees);
 }
 
 } // namespace qv::store::imp

@@ -48,7 +48,6 @@ bool run_people(FileImport &f, const PersonKind &k)
     }
     const int stotal = p.add_int("STOTAL");
     p.finish();
-    const int code = p.find(k.key);
     const int mkdate = layout::offset_of(k.layout, "MKDATE");
     const layout::Field *name = layout::find_field(k.layout, k.squeezed[0].from);
     int wins_at[2];
@@ -59,25 +58,23 @@ bool run_people(FileImport &f, const PersonKind &k)
         return false;
 
     return each_record(f, [&](const char *rec, int i) {
-        p.fill_one(code, rec);
-        Outcome o;
-        if (!table.decide(field_int(rec, mkdate, 8), o))
-            return false;
-        if (o != Outcome::Kept) {
-            p.fill(rec);
-            // Every ASCII and full-width blank out, wherever it stands.
-            for (const Squeeze &s : squeezes) {
-                char *t = p.text(s.slot);
-                std::memcpy(t, rec + s.off, static_cast<std::size_t>(s.width));
-                t[s.width] = 0;
-                del_space(t);
-            }
-            p.integer(stotal) =
-                field_int(rec, wins_at[0], layout::kWinsWidth) + field_int(rec, wins_at[1], layout::kWinsWidth);
-            if (!table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
-                return false;
+        p.fill(rec);
+        // Every ASCII and full-width blank out, wherever it stands.
+        for (const Squeeze &s : squeezes) {
+            char *t = p.text(s.slot);
+            std::memcpy(t, rec + s.off, static_cast<std::size_t>(s.width));
+            t[s.width] = 0;
+            del_space(t);
         }
-        report_record(f, i, k.texts.of(o), trimmed_field(rec, name->off, name->width).c_str());
+        p.integer(stotal) =
+            field_int(rec, wins_at[0], layout::kWinsWidth) + field_int(rec, wins_at[1], layout::kWinsWidth);
+        bool refreshed = false;
+        Outcome o = Outcome::Replaced;
+        if (!table.refresh(&refreshed) || (!refreshed && !table.decide(field_int(rec, mkdate, 8), o)))
+            return false;
+        if (!refreshed && o != Outcome::Kept && !table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
+            return false;
+        report_record(f, i, k.texts.of(o), [&] { return trimmed_field(rec, name->off, name->width); });
         return true;
     });
 }
@@ -87,13 +84,13 @@ bool run_people(FileImport &f, const PersonKind &k)
 int import_jockey_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kJockey.size, [](FileImport &f) { return run_people(f, kJockeyKind); });
+    return import_file(path, QVB_DATA_JOCKEY, [](FileImport &f) { return run_people(f, kJockeyKind); });
 }
 
 int import_stable_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kStable.size, [](FileImport &f) { return run_people(f, kStableKind); });
+    return import_file(path, QVB_DATA_STABLE, [](FileImport &f) { return run_people(f, kStableKind); });
 }
 
 } // namespace qv::store::imp

@@ -226,7 +226,7 @@ bool run_race_cards(FileImport &f)
         std::string format = kCardTexts.of(o);
         if (!fits)
             format += kCalendarFull;
-        report_record(f, i, format.c_str(), race_desc(rec, desc));
+        report_record(f, i, format.c_str(), [&] { return race_desc(rec, desc); });
         f.race_added(rec);
         return true;
     });
@@ -269,7 +269,7 @@ bool run_race_card_runners(FileImport &f)
             if (!table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
         }
-        report_record(f, i, kRunnerTexts.of(o), race_horse_desc(rec, desc));
+        report_record(f, i, kRunnerTexts.of(o), [&] { return race_horse_desc(rec, desc); });
         return true;
     });
 }
@@ -279,13 +279,13 @@ bool run_race_card_runners(FileImport &f)
 int import_race_card_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kRaceCard.size, run_race_cards);
+    return import_file(path, QVB_DATA_RACE_CARD, run_race_cards);
 }
 
 int import_race_card_runner_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kRaceCardRunner.size, run_race_card_runners);
+    return import_file(path, QVB_DATA_RACE_CARD_RUNNER, run_race_card_runners);
 }
 
 } // namespace qv::store::imp

@@ -333,15 +333,15 @@ bool run_race_results(FileImport &f)
     running.finish();
 
     KeyedTable races;
-    Statement run_insert, run_update;
+    Statement run_insert;
+    StoredRow run_update;
     GradeCodes grades;
     ResultYears years;
     ResultCalendar calendar;
     RunnerRaceColumns runners;
     if (!races.prepare(race, "QVSEI1", {"RACECD"}) || !run_insert.prepare(running.insert_sql("QVSEI1KEIKA")) ||
-        !running.bind_insert(run_insert.get()) || !run_update.prepare(running.update_sql("QVSEI1KEIKA", {"RACECD"})) ||
-        !running.bind_update(run_update.get(), {"RACECD"}) || !grades.prepare() || !years.prepare() ||
-        !calendar.prepare() || !runners.prepare(race))
+        !running.bind_insert(run_insert.get()) || !run_update.prepare(running, "QVSEI1KEIKA", {"RACECD"}) ||
+        !grades.prepare() || !years.prepare() || !calendar.prepare() || !runners.prepare(race))
         return false;
 
     char desc[kDescText];
@@ -361,7 +361,7 @@ bool run_race_results(FileImport &f)
             running.integer(run_mkdate) = mkdate;
             if (!races.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
-            if (db_execute(o == Outcome::Added ? run_insert.get() : run_update.get()) != 0)
+            if (o == Outcome::Added ? db_execute(run_insert.get()) != 0 : !run_update.write_changed(QVB_ERR_UPDATE))
                 return FileImport::fail(o == Outcome::Added ? QVB_ERR_INSERT : QVB_ERR_UPDATE);
             if (!grades.assign(rec, race.text(racecd)) || !runners.refresh())
                 return false;
@@ -379,7 +379,7 @@ bool run_race_results(FileImport &f)
         std::string format = kTexts.of(o);
         if (full)
             format += kCalendarFull;
-        report_record(f, i, format.c_str(), race_desc(rec, desc));
+        report_record(f, i, format.c_str(), [&] { return race_desc(rec, desc); });
         f.race_added(rec);
         return true;
     });
@@ -390,7 +390,7 @@ bool run_race_results(FileImport &f)
 int import_race_result_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kRaceResult.size, run_race_results);
+    return import_file(path, QVB_DATA_RACE_RESULT, run_race_results);
 }
 
 } // namespace qv::store::imp

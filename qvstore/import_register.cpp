@@ -3,8 +3,10 @@
 // its cached answer. The process-wide import state lives here alone.
 #include "qvstore/import_framework.h"
 
+#include <array>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -12,6 +14,15 @@ QVB_PROGRESS g_progress = nullptr;
 QVB_RACEADDED g_race_added = nullptr;
 QVB_UPDATEANSWER g_update_answer = nullptr;
 int g_cached_answer = -1; // -1 none; else the last answer 0 to 3
+bool g_plain_updates = false;
+// Races of the files of the open archive, reported when it commits, each to
+// the callback its own file was registered with (the files of one archive
+// come with different callbacks, or none).
+struct HeldRace {
+    QVB_RACEADDED to;
+    std::array<char, qv::store::layout::race_key::kSize> key;
+};
+std::vector<HeldRace> g_archive_races;
 
 // Answer -> 1 replace, 0 keep.
 constexpr int kOverwrite[4] = {1, 1, 0, 0};
@@ -68,18 +79,47 @@ long long now_ms()
 
 namespace qv::store::imp {
 
+bool reporting() { return g_progress != nullptr; }
+
 int report_progress(int current, int total, const char *text)
 {
     return g_progress ? g_progress(current, total, text) : 1;
 }
 
-void report_races_added(const char *key_block)
+namespace {
+
+void report_race_to(QVB_RACEADDED to, const char *key_block)
 {
-    if (!g_race_added)
+    if (!to)
         return;
     namespace rk = layout::race_key;
-    g_race_added(key_block + rk::kDate.off, key_block + rk::kPlace.off, key_block + rk::kKai.off,
-                 key_block + rk::kKaisai.off, key_block + rk::kRace.off);
+    to(key_block + rk::kDate.off, key_block + rk::kPlace.off, key_block + rk::kKai.off, key_block + rk::kKaisai.off,
+       key_block + rk::kRace.off);
+}
+
+} // namespace
+
+void report_races_added(const char *key_block) { report_race_to(g_race_added, key_block); }
+
+void report_held_races(bool committed)
+{
+    std::vector<HeldRace> races;
+    races.swap(g_archive_races);
+    if (committed)
+        for (const HeldRace &r : races)
+            report_race_to(r.to, r.key.data());
+}
+
+void report_committed_races(const std::vector<std::array<char, layout::race_key::kSize>> &races)
+{
+    if (db_in_archive()) {
+        if (g_race_added)
+            for (const auto &key : races)
+                g_archive_races.push_back({g_race_added, key});
+        return;
+    }
+    for (const auto &key : races)
+        report_races_added(key.data());
 }
 
 void reset_file_answer()
@@ -88,8 +128,13 @@ void reset_file_answer()
         g_cached_answer = -1;
 }
 
+void set_plain_updates(bool plain) { g_plain_updates = plain; }
+bool plain_updates() { return g_plain_updates; }
+
 void reset_import_state()
 {
+    g_plain_updates = false;
+    g_archive_races.clear();
     g_progress = nullptr;
     g_race_added = nullptr;
     g_update_answer = nullptr;
@@ -135,20 +180,52 @@ int QVB_register(int kind, const char *path, QVB_PROGRESS progress, QVB_RACEADDE
 int QVB_set_DBdata(const char *path, int kind)
 {
     return qv::store::guarded(QVB_ERR_SQL, 0, [&]() -> int {
+        // Every call says how it went: 0 after a success, never an older code.
+        db_set_last_error(0);
         const Importer *imp = importer_of(kind);
-        if (!imp)
+        if (!imp) {
+            db_set_last_error(QVB_ERR_KIND);
             return 0;
+        }
         if (!path) {
             db_set_last_error(QVB_ERR_OPEN_DATA);
             return 0;
         }
         long long start = now_ms();
-        if (imp->run(path, kind) != 1)
+        if (imp->run(path, kind) != 1) {
+            if (db_last_error() == 0)
+                db_set_last_error(QVB_ERR_SQL); // a failure always has its code
             return 0;
+        }
+        // A lookup that failed inside a successful file (a sire code not
+        // found, ...) leaves no error behind the success.
+        db_set_last_error(0);
         char text[260];
         std::snprintf(text, sizeof text, "所要時間%d[msec]", static_cast<int>(now_ms() - start));
         qv::store::imp::report_progress(0, 0, text);
         return 1;
+    });
+}
+
+int QVB_begin_archive(void)
+{
+    return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
+        db_set_last_error(0);
+        int r = db_begin_archive([](int waited_ms) { qv::store::imp::report_write_wait(waited_ms, 0); });
+        return r == DB_OK ? 0 : -1;
+    });
+}
+
+int QVB_end_archive(int commit)
+{
+    return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
+        if (commit == 1)
+            db_set_last_error(0);
+        const bool in = db_in_archive();
+        const bool done = db_end_archive(commit == 1) == DB_OK;
+        // The caller hears of the archive's races once they are committed.
+        qv::store::imp::report_held_races(in && done && commit == 1);
+        return done ? 0 : -1;
     });
 }
 

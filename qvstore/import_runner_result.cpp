@@ -122,20 +122,17 @@ bool run_runner_results(FileImport &f)
     p.finish();
     const int umacd = p.find("UMACD");
 
-    Statement insert, update, probe, sire;
-    char stored_flag[4] = {};
-    int stored_mkdate = 0, flag_ind = 0, mkdate_ind = 0, sire_ind = 0;
+    Statement insert, sire;
+    StoredRow stored;
+    int sire_ind = 0;
     if (!insert.prepare(p.insert_sql("QVSEI2")) || !p.bind_insert(insert.get()) ||
-        !update.prepare(p.update_sql("QVSEI2", {"RACECD", "UMACD"})) ||
-        !p.bind_update(update.get(), {"RACECD", "UMACD"}) ||
-        !probe.prepare("select DATAFLG, MKDATE from QVSEI2 where RACECD=? and UMACD=?;") ||
-        !p.bind(probe.get(), {"RACECD", "UMACD"}) || !sire.prepare("select SYUBOCD from QVHORSEFM where UMACD=?;") ||
-        !p.bind(sire.get(), {"UMACD"}) || !race.prepare(p))
+        !stored.prepare(p, "QVSEI2", {"RACECD", "UMACD"}) ||
+        !sire.prepare("select SYUBOCD from QVHORSEFM where UMACD=?;") || !p.bind(sire.get(), {"UMACD"}) ||
+        !race.prepare(p))
         return false;
-    if (db_bind_text_column(probe.get(), 1, stored_flag, sizeof stored_flag, &flag_ind) != 0 ||
-        db_bind_int_column(probe.get(), 2, &stored_mkdate, &mkdate_ind) != 0 ||
-        db_bind_text_column(sire.get(), 1, p.text(syubocd), 8, &sire_ind) != 0)
+    if (db_bind_text_column(sire.get(), 1, p.text(syubocd), 8, &sire_ind) != 0)
         return FileImport::fail(QVB_ERR_SQL);
+    const int mkdate = p.find("MKDATE");
     std::strcpy(p.text(dataflg), "1");
     for (int slot : always_null)
         p.null_when_empty(slot);
@@ -144,15 +141,16 @@ bool run_runner_results(FileImport &f)
     return each_record(f, [&](const char *rec, int i) {
         race_code(rec, p.text(racecd));
         p.fill_one(umacd, rec);
-        stored_flag[0] = 0;
-        stored_mkdate = 0;
-        int found = db_execute_fetch(probe.get());
+        int found = stored.find();
         if (found == DB_FAIL)
             return FileImport::fail(QVB_ERR_PROBE);
         Outcome o = Outcome::Added;
         if (found == DB_ROW) { // a past run of the horse import is never replaced here
-            bool ours = std::strcmp(stored_flag, "1") == 0;
-            o = ours && decide_overwrite(field_int(rec, kMkdate, 8), stored_mkdate) ? Outcome::Replaced : Outcome::Kept;
+            bool ours = stored.text(dataflg) == "1";
+            o = ours && decide_overwrite(field_int(rec, kMkdate, 8), stored.integer(mkdate)) ? Outcome::Replaced
+                                                                                             : Outcome::Kept;
+            if (o == Outcome::Kept)
+                stored.release();
         }
         if (o != Outcome::Kept) {
             p.fill(rec);
@@ -165,11 +163,10 @@ bool run_runner_results(FileImport &f)
                 FileImport::fail(QVB_ERR_PROBE);
             }
             p.null_when_empty(syubocd);
-            bool added = o == Outcome::Added;
-            if (db_execute(added ? insert.get() : update.get()) != 0)
-                return FileImport::fail(added ? QVB_ERR_INSERT : QVB_ERR_UPDATE);
+            if (o == Outcome::Added ? db_execute(insert.get()) != 0 : !stored.write_changed(QVB_ERR_UPDATE))
+                return FileImport::fail(o == Outcome::Added ? QVB_ERR_INSERT : QVB_ERR_UPDATE);
         }
-        report_record(f, i, kTexts.of(o), runner_result_desc(rec, desc));
+        report_record(f, i, kTexts.of(o), [&] { return runner_result_desc(rec, desc); });
         return true;
     });
 }
@@ -179,7 +176,7 @@ bool run_runner_results(FileImport &f)
 int import_runner_result_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kRunnerResult.size, run_runner_results);
+    return import_file(path, QVB_DATA_RUNNER_RESULT, run_runner_results);
 }
 
 } // namespace qv::store::imp

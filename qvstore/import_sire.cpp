@@ -24,7 +24,6 @@ bool run_sires(FileImport &f)
     Params p;
     p.add_layout(layout::kSire);
     p.finish();
-    const int code = p.find("SYUBOCD");
     KeyedTable sires;
     NameList sire_sires, sire_dams;
     if (!sires.prepare(p, "QVSIRE", {"SYUBOCD"}) || !sire_sires.prepare("QVSFLIST", "UMACD", "BAMEI") ||
@@ -32,20 +31,22 @@ bool run_sires(FileImport &f)
         return false;
 
     return each_record(f, [&](const char *rec, int i) {
-        p.fill_one(code, rec);
-        Outcome o;
-        if (!sires.decide(field_int(rec, kMkdate, 8), o))
+        p.fill(rec);
+        bool refreshed = false;
+        Outcome o = Outcome::Replaced;
+        if (!sires.refresh(&refreshed) || (!refreshed && !sires.decide(field_int(rec, kMkdate, 8), o)))
             return false;
         if (o != Outcome::Kept) {
-            p.fill(rec);
-            // The lists take a code as it stands (a blank code is listed once).
-            if (!sires.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE) ||
-                !sire_sires.add(text_field(rec, kSireCode, kCodeWidth),
-                                trimmed_field(rec, kSireName, kParentNameWidth)) ||
-                !sire_dams.add(text_field(rec, kDamCode, kCodeWidth), trimmed_field(rec, kDamName, kParentNameWidth)))
+            // The lists take a code as it stands (a blank code is listed once);
+            // a sire refreshed as it stood listed them when it was written.
+            if (!refreshed &&
+                (!sires.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE) ||
+                 !sire_sires.add(text_field(rec, kSireCode, kCodeWidth),
+                                 trimmed_field(rec, kSireName, kParentNameWidth)) ||
+                 !sire_dams.add(text_field(rec, kDamCode, kCodeWidth), trimmed_field(rec, kDamName, kParentNameWidth))))
                 return false;
         }
-        report_record(f, i, kSireTexts.of(o), trimmed_field(rec, kName, kNameWidth).c_str());
+        report_record(f, i, kSireTexts.of(o), [&] { return trimmed_field(rec, kName, kNameWidth); });
         return true;
     });
 }
@@ -55,7 +56,7 @@ bool run_sires(FileImport &f)
 int import_sire_file(const char *path)
 {
     reset_file_answer();
-    return import_file(path, layout::kSire.size, run_sires);
+    return import_file(path, QVB_DATA_SIRE, run_sires);
 }
 
 } // namespace qv::store::imp

@@ -16,6 +16,8 @@ bool empty_table(const char *sql) { return db_exec_once(sql) == 0 || FileImport:
 
 bool run_special_races(FileImport &f)
 {
+    if (f.count() == 0)
+        return true; // an empty file (a failed download) keeps the stored registrations
     Params p;
     const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
     p.add_layout(layout::kSpecialRace);
@@ -32,13 +34,15 @@ bool run_special_races(FileImport &f)
         // A second record of one race meets the key and fails the file.
         if (db_execute(insert.get()) != 0)
             return FileImport::fail(QVB_ERR_INSERT);
-        report_record(f, i, "特別登録１追加(%s)", race_desc(rec, desc));
+        report_record(f, i, "特別登録１追加(%s)", [&] { return race_desc(rec, desc); });
         return true;
     });
 }
 
 bool run_special_runners(FileImport &f)
 {
+    if (f.count() == 0)
+        return true;
     Params p;
     const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
     p.add_layout(layout::kSpecialRunner);
@@ -72,7 +76,7 @@ bool run_special_runners(FileImport &f)
         p.null_when_empty(syubocd);
         if (db_execute(insert.get()) != 0)
             return FileImport::fail(QVB_ERR_INSERT);
-        report_record(f, i, "特別登録２追加(%s)", race_horse_desc(rec, desc));
+        report_record(f, i, "特別登録２追加(%s)", [&] { return race_horse_desc(rec, desc); });
         return true;
     });
 }
@@ -100,14 +104,11 @@ int create_tok2_table()
     return exec_commit(qv::store::engine_creation_text(*qv::store::find_table("QVTOK2")).c_str());
 }
 
-int import_special_race_file(const char *path)
-{
-    return import_file(path, layout::kSpecialRace.size, run_special_races);
-}
+int import_special_race_file(const char *path) { return import_file(path, QVB_DATA_SPECIAL_RACE, run_special_races); }
 
 int import_special_runner_file(const char *path)
 {
-    return import_file(path, layout::kSpecialRunner.size, run_special_runners);
+    return import_file(path, QVB_DATA_SPECIAL_RUNNER, run_special_runners);
 }
 
 } // namespace qv::store::imp

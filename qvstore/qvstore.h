@@ -7,9 +7,10 @@
 //   the file open at once (WAL mode, busy timeout).
 // - Results follow the system's rule: 0 or a count for success, -1 for
 //   failure, 1 and 0 for yes and no; the exceptions are listed per function.
-// - QVB_GetLastError holds 0 or one of 1001 to 1011 (qvstore_error below).
+// - QVB_GetLastError holds 0 or one of 1001 to 1013 (qvstore_error below).
 //   QVB_sqldirect clears it first; right after QVB_sqldirect returned null, 0
-//   means "ran and gave no row" and 1011 "failed".
+//   means "ran and gave no row" and 1011 "failed". Every import call sets
+//   it (0 on success). QVB_GetLastErrorText says what failed and why.
 // - Statement handles returned by QVB_sqldirect and QVB_sqldirect_nofetch
 //   belong to the caller until QVB_freehstmt. QVB_end invalidates handles
 //   still held (later calls on them fail) but they must still be freed.
@@ -18,7 +19,8 @@
 //   transaction open between statements. QVB_start_c connects in autocommit.
 // - Texts are CP932 bytes, stored and returned as they are. The SQL texts
 //   may use the Access forms the query generators emit (& joining texts,
-//   Mid, CLng, Like with % and _); the layer runs them on SQLite.
+//   Mid, CLng, Like with % and _, and "[c]" for the character c itself);
+//   the layer runs them on SQLite.
 // - Nothing here throws.
 #ifndef QVSTORE_QVSTORE_H
 #define QVSTORE_QVSTORE_H
@@ -38,6 +40,8 @@ enum qvstore_error {
     QVB_ERR_UPDATE = 1009,        // updating a stored row failed
     QVB_ERR_PROBE = 1010,         // the probe for a stored row failed
     QVB_ERR_SQL = 1011,           // an SQL statement (or a fetch) failed
+    QVB_ERR_KIND = 1012,          // a data file of a kind that has no importer
+    QVB_ERR_BUSY = 1013,          // another program held the database's write lock past the wait
 };
 
 // Kinds of data file (QVB_register, QVB_set_DBdata). Kinds 16 to 22 are
@@ -196,9 +200,14 @@ int QVB_bind(QVHSTMT h, const QVB_BIND *table, void *record, int *indicators);
 int QVB_Fetch(QVHSTMT h);
 // Drops the statement; null is ignored.
 void QVB_freehstmt(QVHSTMT h);
-// The first column of the first row of a count text; -1 on failure.
+// The first column of the first row of a count text; -1 on failure (last
+// error 1011).
 int QVB_reccnt_direct(const char *sql);
 int QVB_GetLastError(void);
+// The last error as a text: what failed and, where the database engine or
+// the data file gave one, the reason ("...: database or disk is full").
+// Empty after a success. CP932; valid until the next call of the layer.
+const char *QVB_GetLastErrorText(void);
 
 // ---- Query specifications ------------------------------------------------------
 
@@ -214,8 +223,11 @@ int QVB_reccnt(const char *spec, int kind);
 
 // ---- Database file ---------------------------------------------------------
 
-// Creates an empty database file (permissions 0600; an existing file is
-// never overwritten). 1 created; 0 failed (last error 1004).
+// Creates a database file with every table and lookup index of the schema
+// (permissions 0600; an existing file is never overwritten). The file is
+// made under a temporary name in the same folder and renamed into place
+// only when complete: a failure leaves no file. 1 created; 0 failed (last
+// error 1004).
 int QVB_mk_DBfile(const char *path);
 // Creates every table and lookup index that is missing, on the open
 // connection, and commits. 1 done; 0 failed (last error 1005).
@@ -233,32 +245,67 @@ int QVB_compact(char *path);
 
 // ---- Import of data files (with the import framework) ----------------------
 
-// 0 imported; -1 not connected (1001), refused kind or the import failed.
+// 0 imported; -1 not connected (1001), a kind without importer (1012) or
+// the import failed (1006 to 1011, 1013). The last error is 0 after a
+// success. A data file must be a regular file; an empty one imports
+// nothing and succeeds. docs/import.md lists the codes.
 int QVB_register(int kind, const char *path, QVB_PROGRESS progress, QVB_RACEADDED race_added);
-// 1 imported; 0 refused kind or the import failed.
+// 1 imported; 0 a kind without importer (1012) or the import failed.
 int QVB_set_DBdata(const char *path, int kind);
 // Installs the update-answer callback (null allowed) and forgets any cached
 // answer; returns the callback.
 QVB_UPDATEANSWER QVB_SetUpdateAnswer(QVB_UPDATEANSWER answer);
 
+// One transaction per archive: the data files of one downloaded archive
+// (up to a dozen) registered between these two calls commit once. Each
+// QVB_register inside still succeeds or fails alone: a failed file is
+// undone through a savepoint of its own, the files before it stay in the
+// archive's transaction. QVB_begin_archive takes the write lock (waiting
+// for another writer as an import does, reported through the progress
+// callback last given to QVB_register); 0 opened, -1 not connected (1001),
+// an archive already open (1011) or busy (1013). QVB_end_archive(1) commits
+// the files that succeeded, any other value rolls back every file of the
+// archive; 0 done, -1 the commit failed (1011; then nothing of the archive
+// stays). QVB_commit and QVB_end inside an archive commit it too.
+int QVB_begin_archive(void);
+int QVB_end_archive(int commit);
+
+// A registration run: the files of many archives registered between these
+// two calls (the registration manager's run from its start to its end).
+// Inside a run the write-ahead log is folded into the file less often, and
+// QVB_end_run folds it in and truncates it. A run that begins on an empty
+// database while no other program has it open (a first registration of
+// years of data) loads into a new file beside it, without syncs and without
+// the lookup indexes; QVB_end_run(1) builds the indexes and
+// renames the new file into place, so the database is then exactly what the
+// same files registered one by one make. Until then other programs cannot
+// open the database (they wait, then fail busy); a crash leaves the old
+// file as it was (and a hidden ".<name>.load-*" file, removed by the next
+// load). QVB_end_run with another value discards a load (and commits
+// nothing further otherwise); QVB_end ends an open run as QVB_end_run(1).
+// 0 done; -1 not connected (1001), a run already open (1011), or the load
+// could not be put in place (1011; the old file stays) or the database not
+// opened again (1002).
+int QVB_begin_run(void);
+int QVB_end_run(int commit);
+
 } // extern "C"
 
 // ---- C++ helpers ------------------------------------------------------------
-#include "qvutil/qvutil.h"
-
 #include <memory>
-#include <span>
+#include <string_view>
+#include <vector>
 
 namespace qv {
 
-// Reads the current row of a statement into a fixed-width record, then
-// fetches the next row: column j goes into fields[j - 1] as QVB_sqlgetdata2
-// reads it (a NULL as "", an integer in decimal), cut at a character
-// boundary and padded as the field says. Columns past the fields, or with a
-// field of width 0, are read but not stored. 0: read, and a further row
-// came; 1: the last row was read; -1 as QVB_sqlgetdata2 (also for a null
-// record).
-int read_row_into(QVHSTMT h, std::span<const Field> fields, char *record);
+// The values of every column of the current row of a handle, as
+// QVB_sqlgetdata reads them (an integer in decimal, a NULL empty), without a
+// copy: valid until the next call on the handle. 0, or -1 when the handle is
+// on no row. For readers of many rows.
+int row_texts(QVHSTMT h, std::vector<std::string_view> &columns);
+// Moves a handle to its next row: 1 a row came, 0 no further row, -1 the
+// fetch failed (last error 1011).
+int next_row(QVHSTMT h);
 
 // Frees a statement handle.
 struct StatementFree {

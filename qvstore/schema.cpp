@@ -185,11 +185,6 @@ bool create_committed(const std::string &sql)
     return false;
 }
 
-std::string index_creation_text(const LookupIndex &ix)
-{
-    return std::string("CREATE INDEX IF NOT EXISTS ") + ix.name + " ON " + ix.table + " (" + ix.columns + ")";
-}
-
 } // namespace
 
 const LookupIndex kLookupIndexes[] = {
@@ -207,8 +202,29 @@ const LookupIndex kLookupIndexes[] = {
     {"QVIX_HORSE_KBAMEI", "QVHORSE", "KBAMEI"},
     {"QVIX_HORSE_SYUBOCD", "QVHORSE", "SYUBOCD"},
     {"QVIX_HORSEFM_MFCODE", "QVHORSEFM", "MFCODE"},
+    // The name lists are looked up by key at every horse and sire imported.
+    {"QVIX_HMLIST_UMACD", "QVHMLIST", "UMACD", true},
+    {"QVIX_BANUSILIST", "QVBANUSILIST", "BANUSI", true},
+    {"QVIX_SEISANLIST", "QVSEISANLIST", "SEISAN", true},
+    {"QVIX_SFLIST_UMACD", "QVSFLIST", "UMACD", true},
+    {"QVIX_SMLIST_UMACD", "QVSMLIST", "UMACD", true},
 };
 const int kLookupIndexCount = sizeof kLookupIndexes / sizeof kLookupIndexes[0];
+
+std::string index_creation_text(const LookupIndex &ix)
+{
+    return std::string("CREATE INDEX IF NOT EXISTS ") + ix.name + " ON " + ix.table + " (" + ix.columns + ")";
+}
+
+std::vector<std::string> schema_creation_texts()
+{
+    std::vector<std::string> texts;
+    for (const TableDef &t : schema_tables())
+        texts.push_back(engine_creation_text(t));
+    for (int i = 0; i < kLookupIndexCount; ++i)
+        texts.push_back(index_creation_text(kLookupIndexes[i]));
+    return texts;
+}
 
 const std::vector<TableDef> &schema_tables()
 {

@@ -60,9 +60,14 @@ struct LookupIndex {
     const char *name;
     const char *table;
     const char *columns;
+    bool imports_use = false; // the importers look rows up through it (kept during a load)
 };
 extern const LookupIndex kLookupIndexes[];
 extern const int kLookupIndexCount;
+// "CREATE INDEX IF NOT EXISTS ..." of a lookup index.
+std::string index_creation_text(const LookupIndex &ix);
+// What QVB_mk_table creates, in order: every table, then the lookup indexes.
+std::vector<std::string> schema_creation_texts();
 
 // Creates every table and lookup index that is missing; 1 done, 0 failed.
 int db_create_tables();

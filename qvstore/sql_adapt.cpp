@@ -454,7 +454,7 @@ private:
         return v;
     }
     // The P of a pattern P%, when the range test equals the Like: whole
-    // characters, no wildcard, no single-byte letter (Like folds those).
+    // characters, no wildcard or class, no single-byte letter (Like folds those).
     static bool range_prefix(const std::string &pattern, std::string *prefix)
     {
         if (pattern.size() < 2 || pattern.back() != '%')
@@ -465,7 +465,8 @@ private:
             std::size_t n = qv::cp932_char_len(c, e);
             if (n == 1) {
                 unsigned char u = static_cast<unsigned char>(*c);
-                if (*c == '%' || *c == '_' || qv::cp932_is_lead(u) || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
+                if (*c == '%' || *c == '_' || *c == '[' || qv::cp932_is_lead(u) || (u >= 'A' && u <= 'Z') ||
+                    (u >= 'a' && u <= 'z'))
                     return false;
             }
             c += n;

@@ -35,6 +35,16 @@ bool is_escape_at(std::string_view pattern, std::size_t p, std::size_t lp, std::
     return !escape.empty() && lp == escape.size() && pattern.compare(p, lp, escape) == 0;
 }
 
+// The length of the character inside a class of one character, "[c]", at p;
+// 0 when no such class stands there.
+std::size_t one_char_class(std::string_view pattern, std::size_t p)
+{
+    if (pattern[p] != '[' || p + 1 >= pattern.size())
+        return 0;
+    std::size_t n = char_len(pattern, p + 1);
+    return p + 1 + n < pattern.size() && pattern[p + 1 + n] == ']' ? n : 0;
+}
+
 } // namespace
 
 bool cp932_like(std::string_view pattern, std::string_view text, std::string_view escape)
@@ -64,6 +74,13 @@ bool cp932_like(std::string_view pattern, std::string_view text, std::string_vie
                 ++p;
                 t += lt;
                 continue;
+            } else if (std::size_t lc = lp == 1 ? one_char_class(pattern, p) : 0) {
+                // "[%]", "[_]", "[[]": the one character, taken literally.
+                if (same_char(pattern, p + 1, lc, text, t, lt)) {
+                    p += lc + 2;
+                    t += lt;
+                    continue;
+                }
             } else if (same_char(pattern, p, lp, text, t, lt)) {
                 p += lp;
                 t += lt;

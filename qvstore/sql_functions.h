@@ -12,9 +12,10 @@ struct sqlite3;
 namespace qv::store {
 
 // Like: % matches any run of characters, _ exactly one character (one or two
-// bytes), an escape character makes the next one literal. ASCII letters fold
-// case; double-byte characters compare byte for byte, so their trail bytes
-// never fold and never act as wildcards.
+// bytes), a class of one character ("[%]", "[_]", "[[]") that character
+// literally, as in Access; an escape character makes the next one literal.
+// ASCII letters fold case; double-byte characters compare byte for byte, so
+// their trail bytes never fold and never act as wildcards.
 bool cp932_like(std::string_view pattern, std::string_view text, std::string_view escape = {});
 
 // Mid(text, start[, length]): 1-based, on bytes. start above the length

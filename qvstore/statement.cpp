@@ -106,6 +106,8 @@ int execute(QvbStatement *h)
         h->row = Row::pending;
         return DB_OK;
     }
+    if (rc != SQLITE_DONE)
+        db_note_engine_reason(); // the step's own message, before the reset
     sqlite3_reset(st);
     h->row = Row::done;
     if (rc == SQLITE_DONE)
@@ -136,6 +138,8 @@ int fetch(QvbStatement *h)
         copy_bound_columns(h);
         return DB_ROW;
     }
+    if (rc != SQLITE_DONE)
+        db_note_engine_reason();
     sqlite3_reset(h->stmt.get());
     h->row = Row::done;
     return rc == SQLITE_DONE ? DB_DONE : DB_FAIL;
@@ -189,12 +193,20 @@ std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *er
             *error = "not connected";
         return nullptr;
     }
+    if (SqliteStmtPtr kept = take_cached_statement(sql)) {
+        auto h = std::make_unique<QvbStatement>();
+        h->stmt = std::move(kept);
+        h->text = sql;
+        return h;
+    }
     std::string text = adapt_access_sql(sql);
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
     int rc = sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &raw, &tail);
     SqliteStmtPtr st(raw);
     if (rc != SQLITE_OK || !st) {
+        if (rc != SQLITE_OK)
+            db_note_engine_reason();
         if (error)
             *error = rc != SQLITE_OK ? sqlite3_errmsg(db) : "empty statement";
         return nullptr;
@@ -207,10 +219,54 @@ std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *er
     }
     auto h = std::make_unique<QvbStatement>();
     h->stmt = std::move(st);
+    h->text = sql;
     return h;
 }
 
 } // namespace qv::store
+
+int qv::row_texts(QVHSTMT h, std::vector<std::string_view> &columns)
+{
+    columns.clear();
+    if (!on_row(h))
+        return -1;
+    sqlite3_stmt *st = h->stmt.get();
+    const int n = sqlite3_column_count(st);
+    h->row_numbers.resize(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        const int kind = db_column_kind(h, j + 1);
+        if (kind == DB_COLUMN_OTHER)
+            return -1; // as QVB_sqlgetdata: neither text nor integer
+        if (sqlite3_column_type(st, j) == SQLITE_NULL) {
+            columns.emplace_back();
+        } else if (kind == DB_COLUMN_INT) {
+            std::string &number = h->row_numbers[static_cast<std::size_t>(j)];
+            number = std::to_string(sqlite3_column_int(st, j));
+            columns.emplace_back(number);
+        } else {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, j));
+            columns.emplace_back(text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(st, j)))
+                                      : std::string_view());
+        }
+    }
+    return 0;
+}
+
+int qv::next_row(QVHSTMT h)
+{
+    int r = fetch(h);
+    if (r == DB_FAIL) {
+        db_set_last_error(QVB_ERR_SQL);
+        return -1;
+    }
+    return r == DB_ROW ? 1 : 0;
+}
+
+QvbStatement::~QvbStatement()
+{
+    if (stmt)
+        qv::store::keep_cached_statement(std::move(text), std::move(stmt));
+}
 
 // ---- Internal statement operations -------------------------------------------------
 
@@ -584,7 +640,14 @@ void QVB_freehstmt(QVHSTMT h)
 
 int QVB_reccnt_direct(const char *sql)
 {
-    return qv::no_throw([&]() -> int { return db_count_sql(sql); }, -1);
+    return qv::no_throw(
+        [&]() -> int {
+            int n = db_count_sql(sql);
+            if (n < 0)
+                db_set_last_error(QVB_ERR_SQL); // a failure is never read as "no error"
+            return n;
+        },
+        -1);
 }
 
 } // extern "C"

@@ -37,7 +37,14 @@ struct QvbStatement {
         int *indicator = nullptr;
     };
 
+    QvbStatement() = default;
+    QvbStatement(const QvbStatement &) = delete;
+    QvbStatement &operator=(const QvbStatement &) = delete;
+    // A statement still prepared goes back to the connection's cache.
+    ~QvbStatement();
+
     SqliteStmtPtr stmt; // null once the connection closed under it
+    std::string text;   // the SQL text it was prepared from (the cache's key)
     Row row = Row::unexecuted;
     std::vector<Param> params;   // index n - 1
     std::vector<Column> columns; // index n - 1
@@ -48,6 +55,8 @@ struct QvbStatement {
     // n - 1; kKindUnknown until asked, kKindExpression without a declared type).
     static constexpr int kKindUnknown = -2, kKindExpression = -3;
     std::vector<int> declared_kinds;
+    // The decimal texts of the integer columns of the current row (row_texts).
+    std::vector<std::string> row_numbers;
 };
 
 namespace qv::store {
@@ -62,6 +71,14 @@ QVHSTMT adopt_statement(std::unique_ptr<QvbStatement> st);
 void forget_statement(QvbStatement *h);
 // Finalizes every live statement (before the connection closes).
 void finalize_live_statements();
+
+// Prepared statements kept for their next use, by the SQL text they were
+// prepared from: an importer prepares the same texts for every data file,
+// and a text with a hundred markers costs more to prepare than to run. A
+// kept statement is reset and has no bindings. Cleared at every disconnect.
+SqliteStmtPtr take_cached_statement(const std::string &text);
+void keep_cached_statement(std::string text, SqliteStmtPtr st) noexcept;
+void clear_statement_cache();
 
 // Runs an SQL text on the engine directly, without adaptation or the lazy
 // transaction (BEGIN, COMMIT, pragmas). SQLITE_OK or the error code.

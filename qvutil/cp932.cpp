@@ -43,7 +43,8 @@ void cp932_put(char *field, std::string_view text, std::size_t width, char pad, 
 {
     std::size_t n = cp932_prefix(text, width);
     std::memset(field, pad, width);
-    std::memcpy(right ? field + width - n : field, text.data(), n);
+    if (n > 0) // an empty view may carry a null pointer
+        std::memcpy(right ? field + width - n : field, text.data(), n);
 }
 
 std::size_t cp932_copy(char *dst, std::size_t dst_size, std::string_view text)
@@ -51,7 +52,8 @@ std::size_t cp932_copy(char *dst, std::size_t dst_size, std::string_view text)
     if (dst_size == 0)
         return 0;
     std::size_t n = cp932_prefix(text, dst_size - 1);
-    std::memcpy(dst, text.data(), n);
+    if (n > 0) // an empty view may carry a null pointer, which memcpy must not see
+        std::memcpy(dst, text.data(), n);
     dst[n] = 0;
     return n;
 }

@@ -463,3 +463,58 @@ TEST_F(HorseLists, NameListsAndDamSires)
 }
 
 } // namespace
+
+// Fault: a name search for "%" or "_" (modes 1, 2 and 4) returned every
+// horse: the typed wildcard characters of the engine matched anything.
+TEST_F(Horses, PercentAndUnderscoreInATypedNameMatchOnlyThemselves)
+{
+    add_horse("0000004", "ア%イ", 20000101, "0", "01", "00", "1", "x", "001", 0, "", "");
+    add_horse("0000005", "ア_イ", 20000101, "0", "01", "00", "1", "x", "001", 0, "", "");
+    add_horse("0000006", "[ア]", 20000101, "0", "01", "00", "1", "x", "001", 0, "", "");
+    struct Case {
+        const char *command;
+        Strings want;
+    } cases[] = {
+        {"N=%&T=1", {}},
+        {"N=ア%&T=1", {"0000004"}},
+        {"N=%イ&T=2", {"0000004"}},
+        {"N=_&T=2", {}},
+        {"N=_イ&T=2", {"0000005"}},
+        {"N=ア_&T=1", {"0000005"}},
+        {"N=*%*&T=4", {"0000004"}},
+        {"N=*_*&T=4", {"0000005"}},
+        {"N=ア?イ&T=4", {"0000004", "0000005"}}, // * and ? stay the search's wildcards
+        {"N=[ア]&T=1", {"0000006"}},
+    };
+    for (const Case &c : cases) {
+        _tagSCMD *condition = conv_umacmd(c.command);
+        Block b(get_uma2cmd_sp(condition));
+        release_data(condition);
+        ASSERT_NE(b.get(), nullptr) << c.command;
+        EXPECT_EQ(codes(b), c.want) << "condition search " << c.command;
+        Block direct(get_uma2cmd(c.command));
+        ASSERT_NE(direct.get(), nullptr) << c.command;
+        EXPECT_EQ(codes(direct), c.want) << "command search " << c.command;
+    }
+}
+
+// Fault: a horse condition with UDS=1 (clauses over the runner results, for
+// a search combined with races) run alone gave null with last error 0, which
+// reads as "no row" rather than as the failure it is.
+TEST_F(Horses, RunnerConditionRunAloneFailsWithItsCode)
+{
+    _tagSCMD *condition = conv_umacmd("S=1&UDS=1");
+    ASSERT_NE(condition, nullptr);
+    EXPECT_NE(std::string(qv::base::scmd_text(condition)).find("QVSEI2.SEIBET"), std::string::npos);
+    QVB_sqldirect("select 1 from QVHORSE where 0"); // the last error cleared
+    ASSERT_EQ(QVB_GetLastError(), 0);
+    EXPECT_EQ(get_uma2cmd_sp(condition), nullptr);
+    EXPECT_EQ(QVB_GetLastError(), QVB_ERR_SQL);
+    release_data(condition);
+    // Without a clause UDS changes nothing: every horse.
+    condition = conv_umacmd("UDS=1");
+    Block all(get_uma2cmd_sp(condition));
+    release_data(condition);
+    ASSERT_NE(all.get(), nullptr);
+    EXPECT_EQ(all.count(), 3);
+}

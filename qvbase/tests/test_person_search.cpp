@@ -362,3 +362,20 @@ TEST_F(People, RecordsAndStaleFiguresOfTheYear)
 }
 
 } // namespace
+
+// Fault: "%" or "_" typed as a name (modes 1, 2 and 4) returned every jockey.
+TEST_F(People, PercentAndUnderscoreInATypedNameMatchOnlyThemselves)
+{
+    for (int mode = 1; mode <= 4; ++mode)
+        for (const char *name : {"%", "_", "%%", "*%*"}) {
+            std::string command = std::string("NK=") + name + "&T=" + std::to_string(mode);
+            _tagSCMD *condition = conv_jockeycmd(command.c_str());
+            Block b(get_jockey2cmd_sp(condition));
+            release_data(condition);
+            ASSERT_NE(b.get(), nullptr) << command;
+            EXPECT_EQ(b.count(), 0) << command;
+            Block direct(get_jockey2cmd(command.c_str()));
+            ASSERT_NE(direct.get(), nullptr) << command;
+            EXPECT_EQ(direct.count(), 0) << command;
+        }
+}

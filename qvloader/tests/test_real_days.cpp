@@ -68,3 +68,62 @@ TEST(RealDays, EveryRaceDayRegistersThroughItsArchive)
     qv::base::reset_state();
     fs::remove_all(root);
 }
+
+// A damaged member ends its archive: the members before it in the same
+// archive stay stored (they commit with the archive), the damaged file leaves
+// no row, and the run stops there.
+TEST(RealDays, ADamagedMemberKeepsTheMembersBeforeItInItsArchive)
+{
+    std::vector<fs::path> days = qv::datagen::real_race_days();
+    if (days.size() < 2)
+        GTEST_SKIP() << "no real data";
+    std::sort(days.begin(), days.end());
+    char pattern[] = "real_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    fs::path root = fs::absolute(pattern);
+    ::setenv("QV_ROOT", root.c_str(), 1);
+    ::setenv("TMPDIR", root.c_str(), 1);
+    qv::base::reset_state();
+    ASSERT_TRUE(qv::test::make_root(root));
+    // The second day with its runner results cut inside a record.
+    fs::path damaged = root / "days" / days[1].filename();
+    fs::create_directories(damaged);
+    for (const auto &e : fs::directory_iterator(days[1]))
+        fs::copy_file(e.path(), damaged / e.path().filename());
+    fs::resize_file(damaged / "zol_sei2.qv2", fs::file_size(damaged / "zol_sei2.qv2") - 7);
+    std::vector<std::string> archives = qv::test::pack_days({days[0], damaged}, root / "lzh");
+    std::string data = qv::utf8_to_cp932((root / "data").string()) + "/";
+    ASSERT_EQ(init_db(data.c_str(), 0), 0);
+    ASSERT_EQ(init_history_data(data.c_str()), 0);
+    set_history_write();
+
+    qv::test::HeadlessHost host;
+    auto services = qv::loader::make_qvbase_services();
+    {
+        qv::loader::LoaderDocument doc(host, *services, qv::loader::Profile((root / "qvloader.ini").string()),
+                                       qv::loader::LoaderPaths::under(root.string()));
+        doc.import_download_folder();
+        ASSERT_EQ(doc.count(), 2);
+        doc.run();
+    }
+    std::string second = qv::loader::file_name_of(archives[1]);
+    EXPECT_NE(std::find(host.log.begin(), host.log.end(), LoaderTexts::member_failed(archives[1], "zol_sei2.qv2")),
+              host.log.end());
+    EXPECT_NE(std::find(host.log.begin(), host.log.end(), LoaderTexts::run_failed(second)), host.log.end());
+
+    ASSERT_EQ(QVB_start_c(get_mdb_path()), 1);
+    std::string day = days[1].filename().string();
+    auto count = [&](const char *table) {
+        return QVB_reccnt_direct(
+            (std::string("SELECT COUNT(*) FROM ") + table + " WHERE substr(RACECD,3,8)='" + day + "'").c_str());
+    };
+    EXPECT_GT(count("QVDEN1"), 0);
+    EXPECT_GT(count("QVDEN2"), 0);
+    EXPECT_GT(count("QVSEI1"), 0);
+    EXPECT_EQ(count("QVSEI2"), 0);
+    EXPECT_GT(QVB_reccnt_direct("SELECT COUNT(*) FROM QVSEI2"), 0); // the first day's
+    QVB_end();
+    term_db_ex();
+    qv::base::reset_state();
+    fs::remove_all(root);
+}

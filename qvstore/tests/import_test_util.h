@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -132,6 +133,60 @@ protected:
     std::string dir_, db_path_;
     sqlite3 *reader_ = nullptr;
 };
+
+// Every table of the database file as text: each table's name, then its
+// rows ordered by every column, one line a row with its values quoted as
+// SQL; for holding two databases equal table by table.
+inline std::string database_rows(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "<cannot open " + path + ">";
+    }
+    std::vector<std::string> tables;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "select name from sqlite_master where type='table' order by name", -1, &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const std::string &t : tables) {
+        out += "== " + t + "\n";
+        st = nullptr;
+        sqlite3_prepare_v2(db, ("select * from " + t).c_str(), -1, &st, nullptr);
+        int n = st ? sqlite3_column_count(st) : 0;
+        sqlite3_finalize(st);
+        std::string order;
+        for (int i = 1; i <= n; ++i)
+            order += (i > 1 ? "," : "") + std::to_string(i);
+        st = nullptr;
+        sqlite3_prepare_v2(db, ("select * from " + t + (n ? " order by " + order : "")).c_str(), -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) {
+                if (i)
+                    out += '|';
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_NULL: out += "NULL"; break;
+                case SQLITE_INTEGER: out += std::to_string(sqlite3_column_int64(st, i)); break;
+                default:
+                    out += '\'';
+                    out.append(reinterpret_cast<const char *>(sqlite3_column_blob(st, i)),
+                               static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+                    out += '\'';
+                }
+            }
+            out += '\n';
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// The folders of the real race days in date order; empty when the real data
+// is absent (the caller skips).
+inline std::vector<std::filesystem::path> real_days() { return qv::datagen::real_race_days(); }
 
 // Small fixtures: a race key and a race-card record with its usual fields.
 inline qv::datagen::RaceKey key(const char *place, int date, int race, int kai = 1, int day = 1)

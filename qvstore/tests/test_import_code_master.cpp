@@ -72,10 +72,12 @@ TEST_F(ImportTest, FailedCodeMasterFileRollsBackItsLines)
     EXPECT_FALSE(db_in_write_transaction());
 }
 
-TEST_F(ImportTest, EmptyOrMissingCodeMasterFileFailsWithItsError)
+TEST_F(ImportTest, EmptyCodeMasterFileImportsNothingAndAMissingOneIs1006)
 {
-    EXPECT_EQ(import(16, text_file(path("empty.txt"), "")), -1);
-    EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD);
+    EXPECT_EQ(import(16, text_file(path("empty.txt"), "")), 0);
+    EXPECT_EQ(QVB_GetLastError(), 0);
+    EXPECT_EQ(calls.progress.size(), 2u); // the empty file's note, the elapsed time
+    calls = Calls{};
     EXPECT_EQ(import(16, path("missing.txt")), -1);
     EXPECT_EQ(QVB_GetLastError(), QVB_ERR_OPEN_DATA);
     EXPECT_TRUE(calls.progress.empty());

@@ -70,7 +70,7 @@ TEST_F(ImportTest, BlankCommentWithAMemoWritesOnlyTheMemo)
     EXPECT_EQ(calls.races.size(), 3u); // every record, written or not
 }
 
-TEST_F(ImportTest, CommentFileTailIsIgnored)
+TEST_F(ImportTest, CommentFileWithATailIsDamaged)
 {
     std::string p = file("com.qv2", {comment(key("05", 20030412, 1), "1000001", "a", "", 20030410),
                                      comment(key("05", 20030412, 2), "1000001", "b", "", 20030410),
@@ -80,6 +80,7 @@ TEST_F(ImportTest, CommentFileTailIsIgnored)
         std::fwrite(std::string(100, ' ').data(), 1, 100, f);
         std::fclose(f);
     }
-    ASSERT_EQ(import(13, p), 0);
-    EXPECT_EQ(count("QVKKCOM"), 3);
+    ASSERT_EQ(import(13, p), -1);
+    EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD);
+    EXPECT_EQ(count("QVKKCOM"), 0);
 }

@@ -25,7 +25,7 @@ TEST_F(ImportTest, CourseRecordsRewriteStoredRacesOnly)
         .text("RRBASYOCD", "05");
     Record missing = course_record("062003040611", 20030410);
     std::string p = path("rec.qv2");
-    std::ofstream(p, std::ios::binary) << stored.bytes() << missing.bytes() << std::string(100, 'x');
+    std::ofstream(p, std::ios::binary) << stored.bytes() << missing.bytes();
     calls = Calls{};
     ASSERT_EQ(import(99, p), 0);
 

@@ -20,40 +20,30 @@ TEST_F(ImportTest, NotConnectedIsRefusedAndTheCallbacksStay)
     EXPECT_EQ(calls.races.size(), 1u);
 }
 
-TEST_F(ImportTest, RefusedKindsLeaveTheLastErrorAndCallNothing)
+TEST_F(ImportTest, RefusedKindsAre1012AndCallNothing)
 {
     std::string p = file("any.qv2", {card(key("05", 20030412, 11), 20030410)});
     for (int kind : {11, 23, 98, -1, 100}) {
         db_set_last_error(QVB_ERR_OPEN_DATA);
         EXPECT_EQ(import(kind, p), -1) << kind;
-        EXPECT_EQ(QVB_GetLastError(), QVB_ERR_OPEN_DATA) << kind;
+        EXPECT_EQ(QVB_GetLastError(), QVB_ERR_KIND) << kind;
         EXPECT_EQ(QVB_set_DBdata(p.c_str(), kind), 0) << kind;
     }
     EXPECT_TRUE(calls.progress.empty());
     EXPECT_EQ(count("QVDEN1"), 0);
 }
 
-TEST_F(ImportTest, EmptyFileReportsOnlyTheElapsedTime)
+TEST_F(ImportTest, EmptyFileSaysSoThenReportsTheElapsedTime)
 {
     std::string p = file("empty.qv2", {});
     EXPECT_EQ(import(5, p), 0);
-    ASSERT_EQ(calls.progress.size(), 1u);
-    const std::string &t = calls.progress[0].text;
-    EXPECT_EQ(calls.progress[0].current, 0);
-    EXPECT_EQ(calls.progress[0].total, 0);
+    ASSERT_EQ(calls.progress.size(), 2u);
+    EXPECT_EQ(calls.progress[0].text, "データファイルにレコードがありません(取り込みなし)");
+    const std::string &t = calls.progress[1].text;
+    EXPECT_EQ(calls.progress[1].current, 0);
+    EXPECT_EQ(calls.progress[1].total, 0);
     EXPECT_EQ(t.rfind("所要時間", 0), 0u) << t;
     EXPECT_EQ(t.substr(t.size() - 6), "[msec]");
-}
-
-TEST_F(ImportTest, TrailingPartOfARecordIsIgnored)
-{
-    Record r = card(key("05", 20030412, 11), 20030410);
-    std::string p = path("den1.qv2");
-    std::ofstream(p, std::ios::binary) << r.bytes() << std::string(221, 'x');
-    EXPECT_EQ(import(5, p), 0);
-    EXPECT_EQ(count("QVDEN1"), 1);
-    ASSERT_EQ(calls.texts().size(), 1u);
-    EXPECT_EQ(calls.progress[0].total, 1);
 }
 
 TEST_F(ImportTest, FileThatDoesNotOpenIs1006)

@@ -173,7 +173,7 @@ TEST_F(ImportTest, FailedSireLookupWritesTheRunnerWithoutSire)
                                       runner(key("05", 20030412, 11), "7654321", 2, 20030410)});
     EXPECT_EQ(QVB_register(12, p.c_str(), rename_family, nullptr), 0);
     EXPECT_TRUE(renamed);
-    EXPECT_EQ(QVB_GetLastError(), QVB_ERR_PROBE);
+    EXPECT_EQ(QVB_GetLastError(), 0); // the file succeeded: no error stays behind
     EXPECT_EQ(count("QVDEN2"), 2);
     EXPECT_EQ(cell("select SYUBOCD from QVDEN2 where UMACD='7654321'"), std::nullopt);
 }

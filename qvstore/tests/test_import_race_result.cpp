@@ -92,11 +92,12 @@ TEST_F(ImportTest, RecordWithoutItsCrLfIs1007AndNothingOfTheFileStays)
         EXPECT_EQ(calls.texts().size(), 1u); // the first race only; no elapsed-time report
         EXPECT_EQ(calls.progress.size(), 1u);
     }
-    // A tail shorter than a record is no record: no CR LF is asked of it.
+    // A tail shorter than a record is a record cut short: the file is damaged.
     std::string p = path("tail.qv2");
     std::ofstream(p, std::ios::binary) << result(key("05", 20030412, 11), 20030413).bytes() << "abc";
-    EXPECT_EQ(import(4, p), 0);
-    EXPECT_EQ(count("QVSEI1"), 1);
+    EXPECT_EQ(import(4, p), -1);
+    EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD);
+    EXPECT_EQ(count("QVSEI1"), 0);
 }
 
 // Grade codes: one code per race name, grade and east-west flag, shared by

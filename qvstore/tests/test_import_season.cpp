@@ -136,5 +136,5 @@ TEST_F(ImportTest, GeneratedSeasonImportsDayByDay)
     std::vector<std::string> t = calls.texts();
     EXPECT_TRUE(
         std::any_of(t.begin(), t.end(), [](const std::string &x) { return x.find("競走馬情報処理..置換") == 0; }));
-    EXPECT_EQ(count("QVBASYO"), 20);
+    EXPECT_EQ(count("QVBASYO"), 24); // the 20 of the code master and the 4 course rows of every start
 }

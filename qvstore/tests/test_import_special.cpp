@@ -75,15 +75,15 @@ TEST_F(ImportTest, FailedSpecialFileKeepsTheOldRows)
     EXPECT_EQ(QVB_GetLastError(), QVB_ERR_SQL);
 }
 
-TEST_F(ImportTest, EmptySpecialFileEmptiesTheTable)
+TEST_F(ImportTest, EmptySpecialFileKeepsTheTable)
 {
     const auto k = key("05", 20030412, 11);
     ASSERT_EQ(import(15, file("a.qv2", {nominee(k, "1000001", 1)})), 0);
     calls = Calls{};
     ASSERT_EQ(import(15, file("empty.qv2", {})), 0);
-    EXPECT_EQ(count("QVTOK2"), 0);
-    ASSERT_EQ(calls.progress.size(), 1u); // the elapsed time alone
-    EXPECT_EQ(calls.progress[0].total, 0);
+    EXPECT_EQ(count("QVTOK2"), 1);        // an empty file imports nothing, for every kind
+    ASSERT_EQ(calls.progress.size(), 2u); // the empty file's note, the elapsed time
+    EXPECT_EQ(calls.progress[1].total, 0);
 }
 
 TEST_F(ImportTest, SpecialImportsCompareNoMakeDates)

@@ -37,7 +37,8 @@ TEST_F(QueryKinds, EveryTextPreparesWithItsColumns)
         EXPECT_EQ(prepared_columns(qv::store::select_text_of_kind(kind)), want) << "kind " << kind;
         if (const char *count = qv::store::count_text_of_kind(kind)) {
             EXPECT_EQ(prepared_columns(count), 1) << "count of kind " << kind;
-            EXPECT_EQ(QVB_reccnt("", kind), 0) << "kind " << kind;
+            // A new file holds no row but the course rows every start adds.
+            EXPECT_EQ(QVB_reccnt("", kind), kind == QVB_QUERY_PLACE_CODES ? 4 : 0) << "kind " << kind;
         }
     }
 }

@@ -24,7 +24,7 @@ int table_columns(const char *table)
     return QVB_reccnt_direct((std::string("select count(*) from pragma_table_info('") + table + "')").c_str());
 }
 
-TEST_F(Schema, NewFileIsAnEmptyDatabaseOnlyItsOwnerCanRead)
+TEST_F(Schema, NewFileHoldsTheEmptySchemaOnlyItsOwnerCanRead)
 {
     ASSERT_EQ(QVB_mk_DBfile(path.c_str()), 1);
     struct stat st;
@@ -37,9 +37,11 @@ TEST_F(Schema, NewFileIsAnEmptyDatabaseOnlyItsOwnerCanRead)
     EXPECT_EQ(QVB_mk_DBfile((dir + "/no/such/folder/x.mdb").c_str()), 0);
     EXPECT_EQ(QVB_mk_DBfile(nullptr), 0);
     ASSERT_EQ(QVB_start(path.c_str()), 1);
-    // Only what every start sets up: the base-time tables.
-    EXPECT_EQ(QVB_reccnt_direct("select count(*) from sqlite_master where type='table'"), 2);
+    // Every table of the schema, and the base-time tables that every start sets up.
+    EXPECT_EQ(QVB_reccnt_direct("select count(*) from sqlite_master where type='table'"),
+              static_cast<int>(qv::store::schema_tables().size()) + 2);
     EXPECT_EQ(QVB_reccnt_direct("select count(*) from sqlite_master where name like 'QVBASETIME_'"), 2);
+    EXPECT_EQ(QVB_reccnt_direct("select count(*) from QVSEI2"), 0);
 }
 
 TEST_F(Schema, EveryTableWithItsColumns)

@@ -37,6 +37,16 @@ TEST(Cp932Like, Patterns)
         {"_", "", false},
         {"05200212%", "052002120811", true},
         {"05200212%", "062002120811", false},
+        // A class of one character is that character literally.
+        {"[%]%", "%a", true},
+        {"[%]%", "a%", false},
+        {"%[_]%", "a_b", true},
+        {"%[_]%", "ab", false},
+        {"[[]x", "[x", true},
+        {"[阪]神", "阪神", true},
+        {"[ab]", "a", false}, // two characters are no class of ours: the bytes as they stand
+        {"[ab]", "[ab]", true},
+        {"a[", "a[", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(qv::store::cp932_like(c.pattern, c.text), c.match) << c.pattern << " / " << c.text;

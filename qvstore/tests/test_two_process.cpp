@@ -1,12 +1,17 @@
 // Two processes on one file: a viewer that has read keeps its connection
 // open while another program writes and commits; the writer is never turned
-// away and the viewer sees the new row at its next statement.
+// away and the viewer sees the new row at its next statement. Two importers
+// at once: each file's make-date probes see what it then writes over.
 #include "test_db.h"
+
+#include "tools/datagen/datagen.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 extern char **environ;
 
@@ -26,6 +31,52 @@ int run_writer(const std::string &db, const std::string &code)
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// Fault: process B imported a file whose first runner R is newer than the
+// stored one; 0.3 s later process A imported R with a make date between the
+// two. A probed R before B committed, found the old row, and wrote its older
+// R over B's newer one once B was done.
+TEST_F(TwoProcesses, ConcurrentImportsNeverPutAnOlderRowOverANewerOne)
+{
+    open_fresh();
+    auto runner = [](const char *horse, int race, int mkdate) {
+        qv::datagen::Record r(QVB_DATA_RACE_CARD_RUNNER);
+        r.key({"05", 2020, 1, 1, race, 20200105}).text("UMACD", horse).num("UMABAN", 1).num("MKDATE", mkdate);
+        return r;
+    };
+    std::vector<qv::datagen::Record> b{runner("1000001", 11, 20200303)};
+    for (int i = 0; i < 5000; ++i)
+        b.push_back(runner(std::to_string(2000000 + i).c_str(), i % 12 + 1, 20200303));
+    qv::datagen::write_records(dir + "/r1.qv2", std::vector{runner("1000001", 11, 20200101)});
+    qv::datagen::write_records(dir + "/b.qv2", b);
+    qv::datagen::write_records(dir + "/a.qv2", std::vector{runner("1000001", 11, 20200202)});
+    ASSERT_EQ(QVB_register(QVB_DATA_RACE_CARD_RUNNER, (dir + "/r1.qv2").c_str(), nullptr, nullptr), 0);
+
+    const std::string wrote = dir + "/b-wrote", go = dir + "/a-starts";
+    std::string prog = QVSTORE_TEST_WRITER, kind = std::to_string(QVB_DATA_RACE_CARD_RUNNER), file = dir + "/b.qv2";
+    char *argv[] = {prog.data(),
+                    const_cast<char *>("--import"),
+                    path.data(),
+                    kind.data(),
+                    file.data(),
+                    const_cast<char *>(wrote.c_str()),
+                    const_cast<char *>(go.c_str()),
+                    nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, prog.c_str(), nullptr, nullptr, argv, environ), 0);
+    for (int waited = 0; waited < 20000 && access(wrote.c_str(), F_OK) != 0; waited += 10)
+        usleep(10000);
+    ASSERT_EQ(access(wrote.c_str(), F_OK), 0) << "process B never wrote its first runner";
+    // B holds its uncommitted R; A begins, and B goes on 0.3 s later.
+    std::fclose(std::fopen(go.c_str(), "w"));
+    EXPECT_EQ(QVB_register(QVB_DATA_RACE_CARD_RUNNER, (dir + "/a.qv2").c_str(), nullptr, nullptr), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(scalar("select MKDATE from QVDEN2 where RACECD='052020010511' and UMACD='1000001'"), "20200303");
+    EXPECT_EQ(count("select count(*) from QVDEN2"), 5001);
 }
 
 TEST_F(TwoProcesses, ReaderNeverBlocksTheWriter)

@@ -176,6 +176,7 @@ struct Horse {
     std::string owner, owner_short, breeder, breeder_short;
     int stable = 0; // index into Season::stables
     double ability = 0;
+    bool retired = false; // left racing (make_seasons): runs no more, in no file
 };
 
 struct Runner {
@@ -257,6 +258,11 @@ struct SeasonOptions {
     int min_runners = 8, max_runners = 18;
     int jockeys = 140, stables = 200, sires = 60;
     int horses = 0; // 0: enough for about six runs a horse
+    // Race days a horse rests after a run: from rest_min to rest_max (two
+    // weekends by default; 6 to 14 spaces runs three to seven weeks apart,
+    // and then a horse never runs before its rest is over: fields thin out
+    // when too few horses are rested).
+    int rest_min = 4, rest_max = 4;
 };
 
 struct Season {
@@ -274,11 +280,18 @@ struct Season {
     // past runs of the horse files and in the entities' totals only.
     std::vector<Race> history;
     std::vector<RaceDay> history_days;
+    int horse_numbers = 0; // horse codes given out so far (1000001 on)
 
     std::size_t runner_count() const;
 };
 
 Season make_season(const SeasonOptions &options);
+// Seasons one after another over one population, the first made by
+// make_season: sires, jockeys and stables stay; every later season a crop of
+// two-year-olds with new codes joins, and horses leave after two to five
+// seasons (all at seven). Each later season's history is the season before
+// it, so its horse files' past runs are that season's runs.
+std::vector<Season> make_seasons(const SeasonOptions &first, int count);
 
 // ---- Records of the season, by kind ------------------------------------------
 

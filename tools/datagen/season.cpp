@@ -165,6 +165,8 @@ void make_person(Person &x, Rng &rng, std::string code_text, bool west, int birt
     x.birth = birth_year * 10000 + rng.uniform(1, 12) * 100 + rng.uniform(1, 28);
 }
 
+Horse new_horse(const Season &s, Rng &rng, std::unordered_set<std::string> &names, int i, int age);
+
 void make_entities(Season &s, Rng &rng, std::unordered_set<std::string> &names)
 {
     const SeasonOptions &o = s.options;
@@ -198,14 +200,27 @@ void make_entities(Season &s, Rng &rng, std::unordered_set<std::string> &names)
     int horses = o.horses > 0 ? o.horses
                               : std::max(200, o.race_days * o.meetings_per_day * o.races_per_meeting *
                                                   (o.min_runners + o.max_runners) / 2 / 6);
+    for (int i = 0; i < horses; ++i)
+        s.horses.push_back(new_horse(s, rng, names, i, -1));
+    s.horse_numbers = horses;
+}
+
+// Horse number i (from 0): its code, name, family and connections; of the
+// given age in the season's year, or (age < 0) of an age drawn 2 to 7.
+Horse new_horse(const Season &s, Rng &rng, std::unordered_set<std::string> &names, int i, int age)
+{
+    const SeasonOptions &o = s.options;
+    const std::vector<std::string> coats = {"01", "02", "03", "04", "05", "06"};
     const std::vector<std::string> marks = {"  ", "  ", "  ", "  ", "  ", "  ", "01", "02", "03"};
-    for (int i = 0; i < horses; ++i) {
+    {
         Horse h;
         h.code = code(1, i + 1, 7);
         h.name = horse_name(rng, names);
-        // Ages 2 to 7 in the season's year, more of the young.
-        int r = rng.uniform(0, 99);
-        int age = r < 22 ? 2 : r < 52 ? 3 : r < 72 ? 4 : r < 86 ? 5 : r < 95 ? 6 : 7;
+        if (age < 0) {
+            // Ages 2 to 7 in the season's year, more of the young.
+            int r = rng.uniform(0, 99);
+            age = r < 22 ? 2 : r < 52 ? 3 : r < 72 ? 4 : r < 86 ? 5 : r < 95 ? 6 : 7;
+        }
         h.birth = (o.year - age) * 10000 + rng.uniform(2, 5) * 100 + rng.uniform(1, 28);
         int sx = rng.uniform(0, 9);
         h.sex = sx < 5 ? "0" : sx < 9 ? "1" : "2";
@@ -226,7 +241,7 @@ void make_entities(Season &s, Rng &rng, std::unordered_set<std::string> &names)
         h.breeder_short = qv::cp932_cut(h.breeder, 20);
         h.stable = rng.uniform(0, o.stables - 1);
         h.ability = 1.0 + rng.unit();
-        s.horses.push_back(std::move(h));
+        return h;
     }
 }
 
@@ -575,7 +590,8 @@ void make_races(Season &s, Rng &rng)
     std::vector<std::vector<int>> by_age(8);
     for (std::size_t i = 0; i < s.horses.size(); ++i) {
         int age = o.year - s.horses[i].birth / 10000;
-        by_age[static_cast<std::size_t>(std::clamp(age, 0, 7))].push_back(static_cast<int>(i));
+        if (!s.horses[i].retired)
+            by_age[static_cast<std::size_t>(std::clamp(age, 0, 7))].push_back(static_cast<int>(i));
     }
     std::vector<int> rested_until(s.horses.size(), 0); // day index from which a horse may run again
     std::array<int, 100> kai_of{};                     // meetings held so far per course
@@ -609,10 +625,13 @@ void make_races(Season &s, Rng &rng)
                                     by_age[static_cast<std::size_t>(age)].end());
                 std::vector<int> chosen;
                 std::unordered_set<int> taken, jockeys;
+                // Spaced runs (rest_min < rest_max) never give up the rest; the
+                // default two weekends take a tired horse when the pool runs dry.
+                const bool spaced = o.rest_min < o.rest_max;
                 for (int tries = 0; static_cast<int>(chosen.size()) < want && tries < want * 30 && !pool.empty();
                      ++tries) {
                     int h = pool[static_cast<std::size_t>(rng.uniform(0, static_cast<int>(pool.size()) - 1))];
-                    bool rested = rested_until[static_cast<std::size_t>(h)] <= d || tries > want * 20;
+                    bool rested = rested_until[static_cast<std::size_t>(h)] <= d || (!spaced && tries > want * 20);
                     if (rested && taken.insert(h).second)
                         chosen.push_back(h);
                 }
@@ -634,7 +653,9 @@ void make_races(Season &s, Rng &rng)
                     u.body_change = 2 * rng.uniform(-6, 6);
                     u.blinkers = rng.chance(0.1);
                     u.detail_seed = rng.next();
-                    rested_until[static_cast<std::size_t>(u.horse)] = d + 4; // two weekends off
+                    // Two weekends off, or as the options space the runs.
+                    rested_until[static_cast<std::size_t>(u.horse)] =
+                        d + (o.rest_min == o.rest_max ? o.rest_min : rng.uniform(o.rest_min, o.rest_max));
                     r.runners.push_back(u);
                 }
                 run_race(s, r, rng);
@@ -688,7 +709,7 @@ void make_specials(Season &s, Rng &rng)
         for (int tries = 0; extra > 0 && tries < 50; ++tries) {
             int h = rng.uniform(0, static_cast<int>(s.horses.size()) - 1);
             int age = s.options.year - s.horses[static_cast<std::size_t>(h)].birth / 10000;
-            if (age_fits(r, age) && in.insert(h).second) {
+            if (age_fits(r, age) && !s.horses[static_cast<std::size_t>(h)].retired && in.insert(h).second) {
                 sp.horses.push_back(h);
                 --extra;
             }
@@ -717,6 +738,50 @@ void make_history(Season &s)
 
 } // namespace
 
+// The season after prev over the same population: a year older, the horses
+// of seven and a share of the older ones retired (kept, so that the runs of
+// the history still name them), a crop of two-year-olds with codes of their
+// own; its history is prev's season.
+Season next_season(const Season &prev)
+{
+    Season s;
+    s.options = prev.options;
+    s.options.year = prev.options.year + 1;
+    s.options.seed = prev.options.seed * 0x9E3779B97F4A7C15ull + 0x5EA5011ull;
+    Rng rng(s.options.seed);
+    s.sires = prev.sires;
+    s.jockeys = prev.jockeys;
+    s.stables = prev.stables;
+    s.horses = prev.horses;
+    std::unordered_set<std::string> names;
+    int running = 0;
+    for (Horse &h : s.horses) {
+        names.insert(h.name);
+        if (h.retired)
+            continue;
+        int age = s.options.year - h.birth / 10000;
+        // Careers of two to five seasons: most leave at five or six, all at seven.
+        double leave = age >= 7 ? 1.0 : age == 6 ? 0.6 : age == 5 ? 0.4 : age == 4 ? 0.2 : age == 3 ? 0.08 : 0.0;
+        h.retired = rng.chance(leave);
+        running += h.retired ? 0 : 1;
+    }
+    for (const Sire &x : prev.sires)
+        names.insert({x.name, x.sire_name, x.dam_name});
+    int target = 0;
+    for (const Horse &h : prev.horses)
+        target += h.retired ? 0 : 1;
+    const int crop = std::max(target / 5, target - running);
+    s.horse_numbers = prev.horse_numbers;
+    for (int k = 0; k < crop; ++k)
+        s.horses.push_back(new_horse(s, rng, names, s.horse_numbers++, 2));
+    s.history = prev.races;
+    s.history_days = prev.days;
+    make_races(s, rng);
+    make_comments(s, rng);
+    make_specials(s, rng);
+    return s;
+}
+
 Season make_season(const SeasonOptions &options)
 {
     SeasonOptions o = options;
@@ -740,6 +805,17 @@ Season make_season(const SeasonOptions &options)
     make_specials(s, rng);
     make_history(s);
     return s;
+}
+
+std::vector<Season> make_seasons(const SeasonOptions &first, int count)
+{
+    std::vector<Season> seasons;
+    if (count <= 0)
+        return seasons;
+    seasons.push_back(make_season(first));
+    while (static_cast<int>(seasons.size()) < count)
+        seasons.push_back(next_season(seasons.back()));
+    return seasons;
 }
 
 } // namespace qv::datagen

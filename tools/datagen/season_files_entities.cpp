@@ -45,12 +45,13 @@ std::vector<int> horses_of(const SeasonSlice &slice)
     return out;
 }
 
-// Every index of a vector, for the season slice.
-template <class T> std::vector<int> all_of(const std::vector<T> &v)
+// The horses still running (a retired horse is in no file of the season).
+std::vector<int> active_horses(const Season &s)
 {
-    std::vector<int> out(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i)
-        out[i] = static_cast<int>(i);
+    std::vector<int> out;
+    for (std::size_t i = 0; i < s.horses.size(); ++i)
+        if (!s.horses[i].retired)
+            out.push_back(static_cast<int>(i));
     return out;
 }
 
@@ -70,12 +71,12 @@ void write_horses(const SeasonSlice &slice, DataFileWriter &out)
     // runs too; then every horse as it stands at the end.
     if (!s.days.empty()) {
         auto before = totals_before(s, s.days.front().date);
-        for (int h : all_of(s.horses))
+        for (int h : active_horses(s))
             if (!runs_of_horse(*before, h).empty())
                 out.add(horse_record(s, *before, h, add_days(s.days.front().date, -1)));
     }
     auto t = slice_totals(slice);
-    for (int h : all_of(s.horses))
+    for (int h : active_horses(s))
         out.add(horse_record(s, *t, h, slice_mkdate(slice)));
 }
 
@@ -136,7 +137,7 @@ void write_stables(const SeasonSlice &slice, DataFileWriter &out)
 void write_pedigrees(const SeasonSlice &slice, DataFileWriter &out)
 {
     const Season &s = slice.season;
-    for (int h : slice.day < 0 ? all_of(s.horses) : horses_of(slice))
+    for (int h : slice.day < 0 ? active_horses(s) : horses_of(slice))
         out.add(pedigree_record(s, h, slice_mkdate(slice)));
 }
 

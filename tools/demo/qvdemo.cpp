@@ -1,16 +1,24 @@
 // The demo job of scripts/run: makes a synthetic season's data files, creates
 // a database, registers every file as the registration manager would (and
 // the real race days when they are there), then reads a few things back
-// through the lookups and prints them.
+// through the lookups and prints them, with what each step made and took.
+//
+// The demo works in a folder of its own: one it makes, an empty one, or one
+// that holds its marker file from an earlier run. It refuses any other
+// folder and never deletes anything outside it.
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/register_folder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <time.h>
@@ -19,6 +27,20 @@ namespace fs = std::filesystem;
 namespace dg = qv::datagen;
 
 namespace {
+
+constexpr const char *kMarker = ".qvdemo";
+// What the demo writes into its folder; a run removes these and nothing else.
+constexpr const char *kOwnEntries[] = {"files",        "data",         "zxdb.mdb",         "zxdb.mdb-wal",
+                                       "zxdb.mdb-shm", "realdata.mdb", "realdata.mdb-wal", "realdata.mdb-shm"};
+
+void usage(std::FILE *out)
+{
+    std::fprintf(out, "usage: qvdemo [FOLDER]\n"
+                      "  Makes a synthetic season of data files, registers them into a new\n"
+                      "  database FOLDER/zxdb.mdb (and the real race days of ../shared/realdata,\n"
+                      "  when present, into FOLDER/realdata.mdb) and reads them back.\n"
+                      "  FOLDER (default build/demo) must be new, empty, or one made by qvdemo.\n");
+}
 
 void say(const std::string &cp932) { std::printf("%s\n", qv::cp932_to_utf8(cp932).c_str()); }
 
@@ -31,25 +53,39 @@ double seconds()
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
-// Registers one data file; the horse file also carries the past runs.
-bool register_file(int kind, const std::string &path)
+// Prepares the demo's folder: made afresh, an empty one, or one of an earlier
+// run (its own entries removed). False with a message for any other.
+bool prepare_folder(const fs::path &dir)
 {
-    if (QVB_register(kind, path.c_str(), nullptr, nullptr) != 0) {
-        std::fprintf(stderr, "import of %s (kind %d) failed: error %d\n", path.c_str(), kind, QVB_GetLastError());
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(dir, ec);
+    if (fs::exists(st) && !fs::is_directory(st)) {
+        std::fprintf(stderr, "qvdemo: %s is not a folder\n", dir.c_str());
         return false;
     }
-    if (kind == QVB_DATA_HORSE && QVB_register(QVB_DATA_HORSE_PAST_RUNS, path.c_str(), nullptr, nullptr) != 0)
-        return false;
-    return true;
-}
-
-bool register_folder(const fs::path &dir)
-{
-    for (const dg::KindWriter &w : dg::kind_writers()) {
-        fs::path p = dir / w.member;
-        if (fs::exists(p) && !register_file(w.kind, p.string()))
+    if (fs::exists(st) && !fs::is_empty(dir, ec)) {
+        // Its marker, or (from a run before the marker) nothing but its own names.
+        bool own = fs::exists(dir / kMarker);
+        if (!own) {
+            own = true;
+            for (const fs::directory_entry &e : fs::directory_iterator(dir, ec))
+                own = own && std::find(std::begin(kOwnEntries), std::end(kOwnEntries), e.path().filename()) !=
+                                 std::end(kOwnEntries);
+        }
+        if (!own) {
+            std::fprintf(stderr, "qvdemo: %s holds files the demo did not make; give a new or empty folder\n",
+                         dir.c_str());
             return false;
+        }
+        for (const char *name : kOwnEntries)
+            fs::remove_all(dir / name, ec); // a link is removed, never followed
     }
+    fs::create_directories(dir / "data", ec);
+    if (ec) {
+        std::fprintf(stderr, "qvdemo: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
+        return false;
+    }
+    std::ofstream(dir / kMarker) << "made by qvdemo; a later run may replace what it made here\n";
     return true;
 }
 
@@ -59,8 +95,9 @@ void show_race(const std::string &code)
     void *runners = get_denmah2code(code.c_str(), nullptr);
     if (card && get_rec_size(card) == 1) {
         const char *c = static_cast<const char *>(card);
-        say("  " + qv::field_text(c + qv::base::rec::racedrec::TOKU15.off, qv::base::rec::racedrec::TOKU15.width) +
-            " (" + code + "), " + std::to_string(get_rec_size(runners)) + " runners");
+        say("  for example " +
+            qv::field_text(c + qv::base::rec::racedrec::TOKU15.off, qv::base::rec::racedrec::TOKU15.width) + " (" +
+            code + "), " + std::to_string(get_rec_size(runners)) + " runners:");
         for (int i = 0; i < get_rec_size(runners) && i < 5; ++i) {
             const char *h =
                 static_cast<const char *>(runners) + static_cast<std::size_t>(i) * qv::base::rec::racedhrec::kSize;
@@ -73,64 +110,115 @@ void show_race(const std::string &code)
     release_data(runners);
 }
 
-void summary(const char *title)
+// What the open database holds, and what the counts mean.
+void summary(bool with_entities)
 {
     int races = count("select count(*) from QVSEI1");
-    // Runner rows of the stored races, whether from results or past runs.
     int wins = count("select count(*) from QVSEI2 where NINKI=1 and CYAKJUN='01' and RACECD in "
                      "(select RACECD from QVSEI1)");
-    std::printf("%s: %d race cards, %d runners, %d results, %d runner results, %d horses\n", title,
-                count("select count(*) from QVDEN1"), count("select count(*) from QVDEN2"), races,
-                count("select count(*) from QVSEI2 where RACECD in (select RACECD from QVSEI1)"),
-                count("select count(*) from QVHORSE"));
+    std::printf("  %d race cards with %d runners (QVDEN1, QVDEN2)\n", count("select count(*) from QVDEN1"),
+                count("select count(*) from QVDEN2"));
+    std::printf("  %d race results with %d runner results (QVSEI1, QVSEI2 rows of those races)\n", races,
+                count("select count(*) from QVSEI2 where RACECD in (select RACECD from QVSEI1)"));
+    if (with_entities)
+        std::printf("  %d horses, %d sires, %d jockeys, %d stables; %d past runs before the season (QVSEI2)\n",
+                    count("select count(*) from QVHORSE"), count("select count(*) from QVSIRE"),
+                    count("select count(*) from QVJOCKEY"), count("select count(*) from QVSTABLE"),
+                    count("select count(*) from QVSEI2 where RACECD not in (select RACECD from QVSEI1)"));
+    else
+        std::printf("  %d horses: the real race days carry race cards and results only, no horse, sire,\n"
+                    "  jockey or stable files\n",
+                    count("select count(*) from QVHORSE"));
     if (races > 0)
         std::printf("  favourites won %d of %d races (%.1f%%)\n", wins, races, 100.0 * wins / races);
+}
+
+bool make_database(const std::string &db)
+{
+    if (QVB_mk_DBfile(db.c_str()) != 1 || QVB_start(db.c_str()) != 1 || QVB_mk_table() != 1) {
+        std::fprintf(stderr, "cannot create %s: %s\n", db.c_str(), qv::cp932_to_utf8(QVB_GetLastErrorText()).c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "qvdemo";
-    fs::remove_all(work);
-    fs::create_directories(work / "data");
-    std::string db = (work / "zxdb.mdb").string();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        usage(stdout);
+        return 0;
+    }
+    if (args.size() > 1 || (!args.empty() && !args[0].empty() && args[0][0] == '-')) {
+        usage(stderr);
+        return 2;
+    }
+    fs::path work = args.empty() ? fs::path("build/demo") : fs::path(args[0]);
+    if (!prepare_folder(work))
+        return 2;
+    const std::string db = (work / "zxdb.mdb").string();
+    const fs::path files = work / "files";
 
-    double t0 = seconds();
+    double t = seconds();
     dg::SeasonOptions options;
     options.race_days = 24;
     dg::Season season = dg::make_season(options);
-    dg::write_season(season, (work / "files").string());
-    if (QVB_mk_DBfile(db.c_str()) != 1 || QVB_start(db.c_str()) != 1 || QVB_mk_table() != 1) {
-        std::fprintf(stderr, "cannot create %s\n", db.c_str());
+    std::vector<std::string> written = dg::write_season(season, files.string());
+    std::printf("1. generated a synthetic season of %d race days (%zu races, %zu runners): %zu data files in %s "
+                "(%.1f s)\n",
+                options.race_days, season.races.size(), season.runner_count(), written.size(), files.c_str(),
+                seconds() - t);
+
+    t = seconds();
+    if (!make_database(db))
         return 1;
-    }
     QVB_set_DBcode();
-    if (!register_folder(work / "files"))
+    QVB_SetUpdateAnswer(nullptr);
+    // A registration run on the new database: its first registration.
+    if (QVB_begin_run() != 0 || !dg::register_folder(files, true) || QVB_end_run(1) != 0)
         return 1;
-    double t1 = seconds();
-    std::printf("database %s\n", db.c_str());
-    summary("generated season");
-    std::printf("  made and registered in %.1f s\n", t1 - t0);
+    std::printf("2. registered them into a new database %s (%.1f s):\n", db.c_str(), seconds() - t);
+    summary(true);
     init_code_table((work / "data/").c_str());
     QVHSTMT any = QVB_sqldirect("select RACECD from QVDEN1 where TOKU15 is not null order by RACECD desc");
     char code[16] = {};
     if (any && QVB_sqlgetdata(any, 1, code, sizeof code) >= 0)
         show_race(code);
     QVB_freehstmt(any);
-
-    const std::vector<fs::path> real = dg::real_race_days();
-    if (!real.empty()) {
-        std::string realdb = (work / "realdata.mdb").string();
-        QVB_end();
-        if (QVB_mk_DBfile(realdb.c_str()) != 1 || QVB_start(realdb.c_str()) != 1 || QVB_mk_table() != 1)
-            return 1;
-        for (const fs::path &day : real)
-            if (!register_folder(day))
-                return 1;
-        summary("real race days");
-    }
     term_code_table();
     QVB_end();
+
+    const fs::path real = dg::real_data_folder();
+    const std::vector<fs::path> days = dg::real_race_days();
+    if (!days.empty()) {
+        t = seconds();
+        std::string realdb = (work / "realdata.mdb").string();
+        if (!make_database(realdb))
+            return 1;
+        if (QVB_begin_run() != 0)
+            return 1;
+        for (const fs::path &day : days)
+            if (!dg::register_folder(day, true))
+                return 1;
+        if (QVB_end_run(1) != 0)
+            return 1;
+        std::printf("3. registered the %zu real race days of %s day by day into %s (%.1f s):\n", days.size(),
+                    real.c_str(), realdb.c_str(), seconds() - t);
+        summary(false);
+        QVB_end();
+    } else {
+        std::printf("3. no real race days: %s was not found (they are used when ../shared/realdata is there)\n",
+                    real.c_str());
+    }
+
+    std::printf("\nNext:\n"
+                "  scripts/test       builds and runs every test (QV_JOBS=N sets the build jobs)\n"
+                "  sqlite3 %s\n"
+                "                     opens a database as it is (its texts are CP932)\n"
+                "  build/tools/datagen/make_season --out DIR [--per-day]\n"
+                "                     writes data files of your own to register\n",
+                db.c_str());
     return 0;
 }

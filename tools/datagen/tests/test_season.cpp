@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 using namespace qv::datagen;
@@ -151,4 +152,62 @@ TEST(Season, PerDayFilesFollowTheRaceDays)
         EXPECT_EQ(std::filesystem::exists(std::filesystem::path(dir) / std::to_string(s.days[d].date) / "zol_tok1.qv2"),
                   announced.count(static_cast<int>(d)) == 1)
             << d;
+}
+
+// Seasons one after another: a new crop of two-year-olds with new codes each
+// season, careers of a few seasons, and runs spaced weeks apart.
+TEST(Seasons, PopulationAgesAndRenewsOverTheYears)
+{
+    SeasonOptions o;
+    o.seed = 7;
+    o.race_days = 24;
+    o.rest_min = 6;
+    o.rest_max = 14;
+    std::vector<Season> seasons = make_seasons(o, 6);
+    ASSERT_EQ(seasons.size(), 6u);
+    std::map<std::string, std::set<int>> seasons_run; // horse code -> seasons with a run
+    std::set<std::string> seen;
+    for (std::size_t k = 0; k < seasons.size(); ++k) {
+        const Season &s = seasons[k];
+        EXPECT_EQ(s.options.year, o.year + static_cast<int>(k));
+        int crop = 0;
+        for (const Horse &h : s.horses) {
+            if (h.retired)
+                continue;
+            EXPECT_LE(s.options.year - h.birth / 10000, k > 0 ? 6 : 7) << h.code; // all leave at seven
+            if (k > 0 && !seen.count(h.code)) {
+                ++crop;
+                EXPECT_EQ(s.options.year - h.birth / 10000, 2) << "a newcomer is two: " << h.code;
+            }
+        }
+        if (k > 0)
+            EXPECT_GT(crop, static_cast<int>(s.horses.size()) / 12) << "season " << k;
+        for (const Horse &h : s.horses)
+            seen.insert(h.code);
+        // The history of a later season is the season before, its horses still running.
+        if (k > 0) {
+            EXPECT_EQ(s.history.size(), seasons[k - 1].races.size());
+            EXPECT_EQ(s.history.front().key.race_code(), seasons[k - 1].races.front().key.race_code());
+        }
+        std::map<int, int> last_day;
+        for (const Race &r : s.races)
+            for (const Runner &u : r.runners) {
+                EXPECT_FALSE(s.horses[static_cast<std::size_t>(u.horse)].retired);
+                seasons_run[s.horses[static_cast<std::size_t>(u.horse)].code].insert(static_cast<int>(k));
+                auto it = last_day.find(u.horse);
+                if (it != last_day.end())
+                    EXPECT_GE(r.day - it->second, 6) << "runs three weeks apart at least";
+                last_day[u.horse] = r.day;
+            }
+    }
+    EXPECT_GT(seen.size(), seasons.front().horses.size() * 2); // the horse table grows
+    // Careers: a horse of the first crop born in the generator runs some seasons, never all six.
+    int long_careers = 0, short_careers = 0;
+    for (const auto &[code, ks] : seasons_run) {
+        EXPECT_LE(ks.size(), 6u);
+        long_careers += ks.size() >= 2;
+        short_careers += ks.size() <= 5;
+    }
+    EXPECT_GT(long_careers, 0);
+    EXPECT_EQ(short_careers, static_cast<int>(seasons_run.size()));
 }

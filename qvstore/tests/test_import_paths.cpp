@@ -1,0 +1,232 @@
+// The fast paths of registration store what the plain path stores: the
+// updates of changed columns only, archives of several files in one
+// transaction, and the first registration loaded into a new file; and a
+// failed file inside an archive, or a crash during a load, loses nothing.
+#include "import_test_util.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+using namespace qv::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two small seasons over one population, written once for every test.
+struct Files {
+    fs::path dir;
+    std::vector<fs::path> season_folders, day_folders;
+};
+
+const Files &files()
+{
+    static const Files f = [] {
+        Files out;
+        out.dir = fs::absolute("paths_files_" + std::to_string(::getpid())); // tests run side by side
+        fs::remove_all(out.dir);
+        qv::datagen::SeasonOptions o;
+        o.race_days = 6;
+        o.meetings_per_day = 2;
+        o.rest_min = 2;
+        o.rest_max = 5;
+        std::vector<qv::datagen::Season> seasons = qv::datagen::make_seasons(o, 2);
+        for (std::size_t k = 0; k < seasons.size(); ++k) {
+            fs::path base = out.dir / std::to_string(k);
+            qv::datagen::write_season(seasons[k], (base / "season").string());
+            qv::datagen::write_season(seasons[k], (base / "days").string(), {true, {}});
+            out.season_folders.push_back(base / "season");
+            std::vector<fs::path> days;
+            for (const auto &e : fs::directory_iterator(base / "days"))
+                days.push_back(e.path());
+            std::sort(days.begin(), days.end());
+            out.day_folders.insert(out.day_folders.end(), days.begin(), days.end());
+        }
+        return out;
+    }();
+    return f;
+}
+
+// Registers the folders: each archive in one transaction or each file in its
+// own, inside a registration run or not.
+void register_folders(const std::vector<fs::path> &folders, bool archives, bool run)
+{
+    ASSERT_TRUE(!run || QVB_begin_run() == 0);
+    for (const fs::path &dir : folders) {
+        ASSERT_TRUE(!archives || QVB_begin_archive() == 0);
+        for (const qv::datagen::KindWriter &w : qv::datagen::kind_writers()) {
+            fs::path p = dir / w.member;
+            if (!fs::exists(p))
+                continue;
+            ASSERT_EQ(QVB_register(w.kind, p.c_str(), nullptr, nullptr), 0) << p << " " << QVB_GetLastErrorText();
+            ASSERT_TRUE(w.kind != QVB_DATA_HORSE ||
+                        QVB_register(QVB_DATA_HORSE_PAST_RUNS, p.c_str(), nullptr, nullptr) == 0)
+                << p;
+        }
+        ASSERT_TRUE(!archives || QVB_end_archive(1) == 0);
+    }
+    ASSERT_TRUE(!run || QVB_end_run(1) == 0);
+}
+
+// The schema of the file: tables and indexes with their texts.
+std::string schema_of(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string out;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "select type || ' ' || name || ' ' || ifnull(sql, '') from sqlite_master order by name", -1,
+                       &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        out += reinterpret_cast<const char *>(sqlite3_column_text(st, 0)) + std::string("\n");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+class ImportPaths : public ImportTest {
+protected:
+    // A new database in the test's folder, connected; the one before closed.
+    std::string fresh(const std::string &name)
+    {
+        QVB_end();
+        db_path_ = path(name);
+        EXPECT_EQ(QVB_mk_DBfile(db_path_.c_str()), 1);
+        EXPECT_EQ(QVB_start(db_path_.c_str()), 1);
+        EXPECT_EQ(QVB_set_DBcode(), 1);
+        return db_path_;
+    }
+};
+
+} // namespace
+
+TEST_F(ImportPaths, DayByDayInArchivesAndAFirstRegistrationStoreWhatThePlainPathStores)
+{
+    // The plain path: every file in its own transaction, every column of a
+    // replaced row written.
+    qv::store::imp::set_plain_updates(true);
+    const std::string plain = fresh("plain.db");
+    register_folders(files().day_folders, false, false);
+    qv::store::imp::set_plain_updates(false);
+    QVB_end();
+    const std::string want = database_rows(plain);
+    ASSERT_NE(want.find("== QVSEI2\n'"), std::string::npos);
+
+    const std::string archives = fresh("archives.db");
+    // A first row makes the database non-empty: no load into a new file.
+    register_folders({files().day_folders.front()}, true, false);
+    register_folders({files().day_folders.begin() + 1, files().day_folders.end()}, true, true);
+    QVB_end();
+    EXPECT_TRUE(database_rows(archives) == want) << "archives and changed columns differ from the plain path";
+
+    const std::string loaded = fresh("loaded.db");
+    register_folders(files().day_folders, true, true);
+    QVB_end();
+    EXPECT_TRUE(database_rows(loaded) == want) << "the first registration differs from the plain path";
+    EXPECT_EQ(schema_of(loaded), schema_of(plain));
+    for (const char *suffix : {"-wal", "-journal"})
+        EXPECT_FALSE(fs::exists(loaded + suffix) && fs::file_size(loaded + suffix) > 0) << suffix;
+}
+
+TEST_F(ImportPaths, FirstRegistrationOfSeasonFilesStoresWhatThePlainPathStores)
+{
+    qv::store::imp::set_plain_updates(true);
+    const std::string plain = fresh("plain.db");
+    register_folders(files().season_folders, false, false);
+    qv::store::imp::set_plain_updates(false);
+    QVB_end();
+    const std::string loaded = fresh("loaded.db");
+    register_folders(files().season_folders, false, true);
+    QVB_end();
+    EXPECT_TRUE(database_rows(loaded) == database_rows(plain));
+    EXPECT_EQ(schema_of(loaded), schema_of(plain));
+    for (const auto &e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".load-"), std::string::npos) << e.path();
+}
+
+// A failed file inside an archive is undone alone; the archive's other files
+// commit together, their races reported to their own callbacks; a
+// rolled-back archive leaves nothing.
+TEST_F(ImportPaths, FailedFileOfAnArchiveIsUndoneAlone)
+{
+    const std::string good1 = file("den1.qv2", {card(key("05", 20030412, 1), 20030410)});
+    const std::string good2 = file("den2.qv2", {runner(key("05", 20030412, 1), "1000001", 1, 20030410)});
+    std::string cut = card(key("05", 20030412, 2), 20030410).bytes();
+    cut.pop_back();
+    std::ofstream(path("cut.qv2"), std::ios::binary) << cut;
+    ASSERT_EQ(QVB_begin_archive(), 0);
+    EXPECT_EQ(QVB_begin_archive(), -1); // one at a time
+    EXPECT_EQ(import(5, good1), 0);
+    EXPECT_EQ(import(5, path("cut.qv2")), -1);
+    EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD);
+    // The last file comes without a callback: the races of the first still
+    // go to the callback they were registered with.
+    EXPECT_EQ(QVB_register(12, good2.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(count("QVDEN1"), 0);    // nothing committed before the archive ends
+    EXPECT_TRUE(calls.races.empty()); // nor reported
+    ASSERT_EQ(QVB_end_archive(1), 0);
+    EXPECT_EQ(count("QVDEN1"), 1);
+    EXPECT_EQ(count("QVDEN2"), 1);
+    EXPECT_EQ(calls.races, std::vector<std::string>{"20030412|05|01|01|01"});
+
+    calls = Calls{};
+    ASSERT_EQ(QVB_begin_archive(), 0);
+    EXPECT_EQ(import(5, file("den1b.qv2", {card(key("05", 20030413, 1), 20030410)})), 0);
+    ASSERT_EQ(QVB_end_archive(0), 0);
+    EXPECT_EQ(count("QVDEN1"), 1);
+    EXPECT_TRUE(calls.races.empty()); // a rolled-back archive reports no race
+}
+
+// A crash in the middle of a first registration: the database stays as it
+// was (empty, and opens), the half-made load is never taken for it, and the
+// next load removes it.
+TEST_F(ImportPaths, CrashDuringAFirstRegistrationLeavesTheOldFile)
+{
+    QVB_end();
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        bool ok = QVB_start(db_path_.c_str()) == 1 && QVB_begin_run() == 0 &&
+                  QVB_register(5, (files().season_folders.front() / "zol_den1.qv2").c_str(), nullptr, nullptr) == 0;
+        std::_Exit(ok ? 0 : 1); // no QVB_end_run, no QVB_end
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    int loads = 0;
+    for (const auto &e : fs::directory_iterator(dir_)) {
+        const std::string name = e.path().filename().string();
+        loads += name.rfind(".test.db.load-", 0) == 0 && name.find("-wal") == std::string::npos &&
+                 name.find("-shm") == std::string::npos;
+    }
+    EXPECT_EQ(loads, 1); // the half-made load, beside its log
+    ASSERT_EQ(QVB_start(db_path_.c_str()), 1);
+    EXPECT_EQ(count("QVDEN1"), 0);
+    sqlite3_close(reader_); // alone with the file again: the next run loads
+    reader_ = nullptr;
+    register_folders({files().season_folders.front()}, false, true);
+    EXPECT_GT(count("QVDEN1"), 0);
+    for (const auto &e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".load-"), std::string::npos) << e.path();
+}
+
+// The write-ahead log is folded in and cut to nothing at the end of a run
+// and when the connection closes, even while another program reads.
+TEST_F(ImportPaths, WriteAheadLogIsEmptyAfterARunAndAtClose)
+{
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db_path_.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_exec(other, "select count(*) from QVSEI1", nullptr, nullptr, nullptr);
+    const std::string wal = db_path_ + "-wal";
+    ASSERT_EQ(QVB_begin_run(), 0); // not empty for long: the other connection keeps it from a load
+    EXPECT_EQ(import(5, (files().season_folders.front() / "zol_den1.qv2").string()), 0);
+    EXPECT_GT(fs::file_size(wal), 0u);
+    ASSERT_EQ(QVB_end_run(1), 0);
+    EXPECT_EQ(fs::file_size(wal), 0u);
+    EXPECT_EQ(import(12, (files().season_folders.front() / "zol_den2.qv2").string()), 0);
+    EXPECT_GT(fs::file_size(wal), 0u);
+    QVB_end();
+    EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0);
+    sqlite3_close(other);
+}
