@@ -6,8 +6,11 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace qv::base {
@@ -229,17 +232,16 @@ void *read_last_runs(const std::vector<std::string> &horse_codes, const char *da
         list += (list.empty() ? "[\"" : ",\"") + code + "\"";
     list += "]";
     // Per horse the newest n runs through the index on horse and date, in
-    // one statement; newest first is date, then place, race and horse number
-    // descending, the order of get_uma_race5 (a run's NEGAHI is the date of
-    // its race code).
-    auto newest_first = [](const std::string &t) {
-        return t + ".NEGAHI DESC, " + t + ".BASYOCD DESC, " + t + ".RACE DESC, " + t + ".UMABAN DESC";
-    };
+    // one statement; only those rows are read. Newest first is date, then
+    // place, race and horse number descending, the order of get_uma_race5 (a
+    // run's NEGAHI is the date of its race code, BASYOCD and RACE its place
+    // and race number).
     const std::string runs = "SELECT R.rowid FROM QVSEI2 AS R WHERE R.UMACD = H.value" +
-                             std::string(bound->empty() ? "" : " AND R.NEGAHI < ?") + " ORDER BY " + newest_first("R") +
+                             std::string(bound->empty() ? "" : " AND R.NEGAHI < ?") +
+                             " ORDER BY R.NEGAHI DESC, R.BASYOCD DESC, R.RACE DESC, R.UMABAN DESC" +
                              qv::format(" LIMIT %d", n);
-    const std::string sql = "SELECT " + runner_columns() + "FROM json_each(?) AS H, QVSEI2 WHERE QVSEI2.rowid IN (" +
-                            runs + ") ORDER BY H.key, " + newest_first("QVSEI2");
+    const std::string sql =
+        "SELECT " + runner_columns() + "FROM json_each(?) AS H, QVSEI2 WHERE QVSEI2.rowid IN (" + runs + ")";
     FetchPlan plan = runner_result_plan(QVB_QUERY_RUNNER_RESULT, 2);
     plan.select_sql = sql.c_str();
     plan.args = {list};
@@ -247,7 +249,36 @@ void *read_last_runs(const std::vector<std::string> &horse_codes, const char *da
         plan.args.push_back(*bound);
     plan.counted = false;
     plan.grows = true;
-    return fetch_records(plan, "");
+    qv::Block found(fetch_records(plan, ""));
+    if (!found)
+        return nullptr;
+    // In the order of the codes, each horse's newest first (sorted here: a
+    // sort in the engine would carry whole rows).
+    std::unordered_map<std::string_view, int> position;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        position.emplace(codes[i], static_cast<int>(i));
+    auto place_of = [&](const char *run) {
+        auto it = position.find(std::string_view(run + rr::UMACD.off, 7));
+        return it == position.end() ? -1 : it->second;
+    };
+    std::vector<int> order(static_cast<std::size_t>(found.count()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const char *x = found.record(a), *y = found.record(b);
+        if (int c = place_of(x) - place_of(y))
+            return c < 0;
+        const char *cx = x + rr::RACECD.off, *cy = y + rr::RACECD.off;
+        for (auto [off, width] : {std::pair{2, 8}, std::pair{0, 2}, std::pair{10, 2}})
+            if (int c = std::memcmp(cx + off, cy + off, static_cast<std::size_t>(width)))
+                return c > 0;
+        return std::memcmp(x + rr::UMABAN.off, y + rr::UMABAN.off, rr::UMABAN.width) > 0;
+    });
+    qv::Block sorted = qv::Block::alloc(rr::kSize, found.count());
+    if (!sorted)
+        return nullptr;
+    for (std::size_t k = 0; k < order.size(); ++k)
+        std::memcpy(sorted.record(static_cast<int>(k)), found.record(order[k]), rr::kSize);
+    return sorted.release();
 }
 
 } // namespace
