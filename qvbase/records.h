@@ -1544,6 +1544,31 @@ static_assert(offsetof(_tagTHEORYREC, reserved) == 64 && offsetof(_tagTHEORYREC,
               offsetof(_tagTHEORYREC, items) == 72);
 static_assert(sizeof(_tagTHEORYNAMEREC) == qv::base::rec::theorynamerec::kSize);
 
+// The buying rules of one kind of bet (104 bytes, 26 int32), kept by the
+// options library and read by the prediction engine's bet choice. Five of
+// them are passed together: [0] quinella (also wide), [1] bracket quinella,
+// [2] win and place, [3] exacta, [4] trio. A place is a position in the
+// score order (1 the best); an order is 0 the score order, else the reverse
+// order; a gap is a difference of scores in points.
+//   0 size stamp 104              1 record index 0 to 4
+//   2 buy method: 0 box, 1 key horse (exacta 1 key first, 2 key second)
+//   3 box order (win and place: the order of the singles)
+//   5 box start place (win and place: how many places are bought)
+//   6 box size                    9 key order        10 flow order
+//  11 key place (trio: the first key)
+//  12 flow start place (trio: the second key's place)
+//  13 flow count (trio: the flow start place)
+//  14 trio flow count
+//  15 flow exception on          16 its gap          17 its second gap (trio)
+//  19 flow exception: the last place keyed to
+//  20 one-bet exception on        21 its gap          22 its second gap (exacta, trio)
+//  24 exacta: the one bet in reverse order too
+//   4, 7, 8, 18, 23, 25: 0
+struct ZTheoryOption {
+    std::int32_t n[26];
+};
+static_assert(sizeof(ZTheoryOption) == 104, "the options' stored blocks and the bet choice depend on it");
+
 struct _tagRESULTROWREC {
     char bytes[qv::base::rec::resultrowrec::kSize];
 };

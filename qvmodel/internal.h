@@ -6,6 +6,8 @@
 #include "qvbase/records.h"
 #include "qvutil/qvutil.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 class ZHorseDB;
@@ -186,6 +188,31 @@ Payout payout_at(ConstRecord race, Field f, int numbers, int number_width, int y
 // popularity 2), quinella, wide and exacta 14 (horses 2 + 2, yen 7,
 // popularity 3), trio 16 (horses 2 + 2 + 2, yen 7, popularity 3).
 Payout payout_entry(ConstRecord race, Field f);
+// The first take entries of fields as combination codes (bracket pairs
+// a × 10 + b, horse pairs a × 100 + b, trios a × 10000 + b × 100 + c,
+// singles the number) and yen, 0 and 0 for an empty entry; each field's
+// offset less shift (the payout summary holds the race record's payouts
+// from THAI1 on, earlier by the shift).
+template <class Code, std::size_t N>
+void payout_slots(ConstRecord rec, const Field (&fields)[N], Code (&codes)[N], std::int32_t (&yen)[N], int shift = 0,
+                  std::size_t take = N)
+{
+    for (std::size_t i = 0; i < take && i < N; ++i) {
+        Field f = fields[i];
+        f.off -= shift;
+        Payout p = payout_entry(rec, f);
+        const int *k = p.numbers;
+        int code;
+        switch (f.width) {
+        case 8: code = k[0]; break;
+        case 10: code = k[0] * 10 + k[1]; break;
+        case 14: code = k[0] * 100 + k[1]; break;
+        default: code = k[0] * 10000 + k[1] * 100 + k[2]; break;
+        }
+        codes[i] = static_cast<Code>(p.empty() ? 0 : code);
+        yen[i] = p.empty() ? 0 : p.yen;
+    }
+}
 // "%d", or "" for an empty entry (or a value of 0).
 std::string number_text(bool present, int value);
 

@@ -71,4 +71,35 @@
 #include "ZSearchSire.h"
 #include "ZSearchStable.h"
 
+// The ticket book and the betting balance.
+#include "ZBetRec.h"
+#include "ZBetDate.h"
+#include "ZBet.h"
+#include "ZHaito.h"
+#include "ZMoneyGraph.h"
+#include "ZMoneyRecord.h"
+#include "ZMoney.h"
+
+// The result totals and the totals over a race list.
+#include "ZResultTotalRec.h"
+#include "ZResultTotalRaceHorse.h"
+#include "ZResultTotalHorse.h"
+#include "ZResultTotal.h"
+#include "ZRaceTotalEx.h"
+
 #endif
+
+// The prediction engine (after the guard, appended: each header has its own).
+#include "ZTheory.h"
+#include "ZTheories.h"
+#include "ZThItem.h"
+#include "ZHaitoInfo.h"
+#include "ZTheoryResult.h"
+#include "ZTheoryHorseRaceHorse.h"
+#include "ZTheorySireRaceHorse.h"
+#include "ZTheoryJockeyRaceHorse.h"
+#include "ZTheoryStableRaceHorse.h"
+#include "ZCalcTheory.h"
+#include "ZKaishu.h"
+#include "ZTheoryMaker.h"
+#include "ZFavouriteKaishu.h"

@@ -19,6 +19,8 @@
 #ifndef QVOPTION_QVOPTION_H
 #define QVOPTION_QVOPTION_H
 
+#include "qvbase/records.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -31,14 +33,10 @@ namespace qv {
 class SecretStore;
 }
 
-// One bet pattern: 26 int32 words numbered 0 to 25 (word 0 the size stamp
-// 104, word 1 the record index 0 to 4; docs/qvoption.md lists the rest). The
-// options object keeps five, in the order quinella/wide, bracket quinella,
-// win/place, exacta, trio.
-struct ZTheoryOption {
-    std::int32_t n[26];
-};
-static_assert(sizeof(ZTheoryOption) == 104, "stored blocks and the prediction engine depend on it");
+// One bet pattern, ZTheoryOption (qvbase/records.h): 26 int32 words, word 0
+// the size stamp 104, word 1 the record index 0 to 4 (docs/qvoption.md lists
+// the rest). The options object keeps five, in the order quinella/wide,
+// bracket quinella, win/place, exacta, trio.
 
 // The mail and dial-up settings of the batch prediction results (536 bytes);
 // texts are terminated within their fields.

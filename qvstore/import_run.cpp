@@ -117,11 +117,13 @@ bool start_bulk_load()
         sqlite3_finalize(st);
     }
     if (copied && db_reopen_native(loading) == DB_OK) {
-        // No syncs (a crash discards the whole load anyway; a failed file is
-        // still undone through the log), and the lookup indexes built once
+        // No syncs and the rollback journal in memory (a crash discards the
+        // whole load anyway; a failed file is still undone through it), so
+        // that each page is written once, and the lookup indexes built once
         // at the end.
         sqlite3 *db = db_handle();
-        bool ready = exec(db, "PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY");
+        bool ready = answer(db, "PRAGMA journal_mode=MEMORY") == "memory" &&
+                     exec(db, "PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY");
         for (int i = 0; ready && i < qv::store::kLookupIndexCount; ++i)
             if (!qv::store::kLookupIndexes[i].imports_use)
                 ready = exec(db, (std::string("DROP INDEX IF EXISTS ") + qv::store::kLookupIndexes[i].name).c_str());

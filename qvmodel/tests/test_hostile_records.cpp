@@ -3,6 +3,7 @@
 // in every field. The objects read no byte outside a record and compute
 // nothing undefined (this test also runs under AddressSanitizer and UBSan).
 #include "fixture.h"
+#include "hostile_fixture.h"
 #include "qvmodel/ZBlood.h"
 #include "qvmodel/ZDenma.h"
 #include "qvmodel/ZHorse.h"
@@ -28,17 +29,7 @@ namespace {
 
 namespace rec = qv::base::rec;
 
-// Records of a size filled four ways: random bytes, '9', blanks, zero bytes.
-std::vector<std::string> fillings(int size, std::uint32_t seed)
-{
-    std::string random(static_cast<std::size_t>(size), ' ');
-    for (char &c : random) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(seed >> 24);
-    }
-    return {random, std::string(static_cast<std::size_t>(size), '9'), std::string(static_cast<std::size_t>(size), ' '),
-            std::string(static_cast<std::size_t>(size), '\0')};
-}
+using qv::test::fillings;
 
 TEST(HostileRecords, RunnersTotalsAndTextsOfAnyRecord)
 {

@@ -1,0 +1,135 @@
+// The prediction of one race over the generated ten-year race database (see
+// race_bench_database.h): a theory of eight items (the horse's own runs, the
+// jockey, the trainer and the sire) scored over a 16-runner race of the last
+// season whose past runs are loaded, with the item texts the prediction
+// window shows (goal: under 1 ms apart from the database); for comparison
+// the whole exec, which finds the race and loads the runs from the database.
+// Items without a calculator yet give no ranks and cost nothing.
+//
+//   build/bench/bench_prediction [--benchmark_filter=...]
+#include "race_bench_database.h"
+#include "qvmodel/ZCalcTheory.h"
+#include "qvmodel/ZTheory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// The calculator with its race and every past-run list loaded once, so that
+// the items and the scores can run again without the database.
+class Loaded : public ZCalcTheory {
+public:
+    using ZCalcTheory::ZCalcTheory;
+
+    bool load(const std::string &code, int months)
+    {
+        bool card = false;
+        if (searchrace(code, card, 0, nullptr) != 0)
+            return false;
+        horsesearch();
+        jockeysearch(months);
+        stablesearch(months);
+        siresearch(months, false);
+        return true;
+    }
+    int runners() const { return horsecount; }
+    // The runs loaded: of the horses, the jockeys, the stables, the sires.
+    std::size_t runs(int kind) const
+    {
+        std::size_t n = 0;
+        for (int i = 0; i < kRunners; ++i)
+            n += kind == 0   ? horseruns[i].size()
+                 : kind == 1 ? jockeyruns[i].size()
+                 : kind == 2 ? stableruns[i].size()
+                             : sireruns[i].size();
+        return n;
+    }
+    // The items of the theory over the loaded lists, then the scores; values
+    // break the last ties, so that no forecast is read.
+    void score(ZTheory *theory)
+    {
+        static const int values[kRunners] = {};
+        for (int i = 0; i < theory->getitemcount(); ++i)
+            calc(theory, i, getresult()->itemrank[i], false);
+        scoreresult(theory, values);
+    }
+};
+
+// Average time 3 races, 着順評価 5 races, 勝率 and 連対率, the jockey's win
+// rate and its class win rate over 12 months, the trainer's win rate over
+// 12 months and the sire at the course over 24 months.
+ZTheory eight_items()
+{
+    ZTheory t;
+    t.settitle("八項目");
+    t.additem(1, 20, 0, 3);
+    t.additem(8, 15, 0, 5);
+    t.additem(13, 15, 0, 0);
+    t.additem(12, 10, 0, 0);
+    t.additem(24, 10, 0, 12);
+    t.additem(92, 10, 0, 12);
+    t.additem(44, 10, 0, 12);
+    t.additem(61, 10, 0, 24);
+    return t;
+}
+
+// The last 16-runner race of the last season.
+const std::string *race_of_sixteen()
+{
+    static std::string code;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (bench::races::open_database())
+            for (const qv::datagen::Race &r : bench::races::last_season().races)
+                if (r.runners.size() == 16)
+                    code = r.key.race_code();
+    }
+    return code.empty() ? nullptr : &code;
+}
+
+#define NEED_RACE(state, code)                                                                                         \
+    const std::string *code = race_of_sixteen();                                                                       \
+    if (!code) {                                                                                                       \
+        state.SkipWithError("no benchmark database");                                                                  \
+        return;                                                                                                        \
+    }
+
+void BM_EightItemsOverALoadedRace(benchmark::State &state)
+{
+    NEED_RACE(state, code);
+    ZTheory theory = eight_items();
+    Loaded calc(nullptr);
+    if (!calc.load(*code, 24) || calc.runners() != 16) {
+        state.SkipWithError("race not found");
+        return;
+    }
+    for (auto _ : state) {
+        calc.score(&theory);
+        benchmark::DoNotOptimize(calc.getresult()->score);
+    }
+    state.counters["runners"] = calc.runners();
+    const char *kinds[4] = {"horse_runs", "jockey_runs", "stable_runs", "sire_runs"};
+    for (int k = 0; k < 4; ++k)
+        state.counters[kinds[k]] = static_cast<double>(calc.runs(k));
+    state.SetLabel("goal: under 1 ms");
+}
+BENCHMARK(BM_EightItemsOverALoadedRace)->Unit(benchmark::kMicrosecond);
+
+void BM_ExecWithTheDatabase(benchmark::State &state)
+{
+    NEED_RACE(state, code);
+    ZTheory theory = eight_items();
+    ZCalcTheory calc(nullptr);
+    for (auto _ : state)
+        if (calc.exec(&theory, *code, 0, 0, nullptr, false) != 0)
+            state.SkipWithError("race not found");
+    state.SetLabel("comparison, no goal");
+}
+BENCHMARK(BM_ExecWithTheDatabase)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,11 @@
+#include "ZBetDate.h"
+
+#include "ZMainraceList.h"
+
+bool ZBetDate::operator<(const ZBetDate &o) const
+{
+    if (denma != o.denma)
+        return denma < o.denma;
+    int a = list ? list->getdate() : 0, b = o.list ? o.list->getdate() : 0;
+    return a < b;
+}

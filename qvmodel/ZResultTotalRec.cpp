@@ -1,0 +1,4 @@
+#include "ZResultTotalRec.h"
+
+bool ZResultTotalRec::operator==(const ZResultTotalRec &) const { return true; }
+bool ZResultTotalRec::operator<(const ZResultTotalRec &) const { return false; }
