@@ -2,14 +2,26 @@
 // race_bench_database.h): the detailed race search of ten years, its rows
 // made and sorted (goal: under 100 ms), and the runner search counting the
 // runs of a race condition, about 100,000 of them (goal: under 100 ms). For
-// scale, the race lookup the detailed search runs, alone.
+// scale, the race lookup the detailed search runs, alone, and a plain SQLite
+// select of the same races beneath both.
 //
 //   build/bench/bench_search_classes [--benchmark_filter=...]
 #include "race_bench_database.h"
+#include "qvbase/internal.h"
 #include "qvbase/qvbase.h"
 #include "qvmodel/ZHorseDB.h"
 #include "qvmodel/ZSearchDetailRace.h"
 #include "qvmodel/ZSearchRaceHorse.h"
+#include "qvmodel/internal.h"
+#include "qvstore/db.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +85,62 @@ void BM_TenYearRaceLookupAlone(benchmark::State &state)
     state.SetLabel("comparison, no goal");
 }
 BENCHMARK(BM_TenYearRaceLookupAlone)->Unit(benchmark::kMillisecond);
+
+// The floor beneath the two above: a plain SQLite select of the same races
+// (the date range over its index) on a connection of its own with the
+// settings of the database layer, each column read as text. range(0): the
+// columns the rows of the detailed search read (and the race search's own
+// tests), or every column of a race result.
+void BM_TenYearPlainSelect(benchmark::State &state)
+{
+    NEED_DATABASE(state);
+    const char *dir = std::getenv("QV_BENCH_DIR");
+    std::string path = std::string(dir ? dir : ".") + "/qvbase_race_seasons.mdb";
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        state.SkipWithError("cannot open the benchmark database");
+        return;
+    }
+    sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, nullptr);
+    std::string columns;
+    if (state.range(0) == 0) {
+        std::set<std::string_view> names = {"JYONS"};
+        for (const qv::Field &f : qv::model::kRaceRowFields)
+            names.insert(f.name);
+        for (std::string_view n : names)
+            columns += (columns.empty() ? "" : ",") + std::string(n);
+    } else {
+        for (const std::string &c : qv::base::kind_columns(QVB_QUERY_RACE_RESULT))
+            columns += (columns.empty() ? "" : ",") + c;
+    }
+    std::string sql = "SELECT " + columns + " FROM QVSEI1 WHERE NEGAHI >= 20130101 AND NEGAHI <= 20221231";
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        state.SkipWithError("cannot prepare the plain select");
+        return;
+    }
+    int rows = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int j = 0; j < sqlite3_column_count(st); ++j) {
+                benchmark::DoNotOptimize(sqlite3_column_text(st, j));
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(st, j));
+            }
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    state.counters["races"] = rows;
+    state.counters["columns"] = static_cast<double>(std::count(columns.begin(), columns.end(), ',') + 1);
+    state.SetLabel("baseline, no goal");
+}
+BENCHMARK(BM_TenYearPlainSelect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Two years of races hold about 100,000 runs.
 void BM_RunnerSearchCounting100000Runs(benchmark::State &state)

@@ -112,12 +112,15 @@ void *run_condition_search(const EntityTable &entity, const _tagSCMD *block)
             const bool joined = (flags & ~entity.flag) != 0;
             if (joined && text.empty())
                 return alloc_data(entity.record_size, 0);
-            const std::string from = joined ? search_join_sql() : entity.table;
             const std::string year = make_year_clause(entity.flag, flags);
             std::string where = text;
             if (!text.empty() && !year.empty())
                 where += " AND ";
             where += year;
+            // Each record is taken once by its key: the tables no condition
+            // reads need not be joined.
+            const std::string from = joined ? search_join_for(where + " " + entity.key, flags, JoinRows::distinct)
+                                            : std::string(entity.table);
             if (!where.empty())
                 where = " WHERE " + where + " AND " + entity.key + "<>'" +
                         std::string(static_cast<std::size_t>(entity.code_width), ' ') + "'";

@@ -25,6 +25,10 @@
 #include "qvbase/records.h"
 #include "qvutil/qvutil.h"
 
+#include <span>
+#include <string>
+#include <vector>
+
 extern "C" {
 
 // ---- Progress, hooks and the user data folder ----------------------------------
@@ -805,6 +809,18 @@ namespace qv::base {
 // 5 characters) and grade character, as every search tests it; the objects
 // above use it so that a race has the same class everywhere.
 int race_class_number(const char *jyoken1, char grade);
+
+// The last n runs before the date of each horse, as get_uma_race5 gives them
+// for each, in one block and one statement: the horses in the order given,
+// each once (codes that are not horse codes have none), each horse's runs
+// newest first. Null on failure, also for a date get_uma_race5 refuses.
+void *last_runs(const std::vector<std::string> &horse_codes, const char *date, int n);
+
+// The races get_race2cmd_nk gives for a race search command, in its order,
+// with only the columns of the fields of racermrec given read (the other
+// fields blank; all with none given): for rows that show a few of the
+// columns of many races.
+void *races_of_command(const char *command, std::span<const qv::Field> fields);
 
 } // namespace qv::base
 

@@ -359,21 +359,23 @@ const RunnerColumn kRunnerColumns[] = {
     {"QVHORSE.MFNAME", rr::MFNAME},
 };
 
-// The FROM and WHERE texts of a condition search with the own flag.
+// The FROM and WHERE texts of a condition search with the own flag, joined
+// for the selected columns.
 struct Where {
     std::string from, where;
 };
-Where where_of(const _tagSCMD *block, int own, bool always_joined)
+Where where_of(const _tagSCMD *block, int own, bool always_joined, std::string_view columns, JoinRows rows)
 {
     const int flags = scmd_flags(block);
     const std::string text = scmd_text(block);
     Where w;
-    w.from = always_joined || (flags & ~own) != 0 ? search_join_sql() : std::string(" QVSEI1");
     std::string year = make_year_clause(own, flags);
     w.where = text;
     if (!text.empty() && !year.empty())
         w.where += " AND ";
     w.where += year;
+    w.from = always_joined || (flags & ~own) != 0 ? search_join_for(w.where + " " + std::string(columns), flags, rows)
+                                                  : std::string(" QVSEI1");
     return w;
 }
 
@@ -404,7 +406,10 @@ void *race_condition_search(const _tagSCMD *block)
     const int flags = scmd_flags(block);
     if ((flags & ~kRaceFlag) != 0 && !*scmd_text(block))
         return alloc_data(rm::kSize, 0);
-    Where w = where_of(block, kRaceFlag, false);
+    const std::string columns = qualified_columns(4, "QVSEI1");
+    if (columns.empty())
+        return nullptr;
+    Where w = where_of(block, kRaceFlag, false, columns, JoinRows::distinct);
     // A runner row of the join without its race has no race code: not a race.
     std::string where = " WHERE " + (w.where.empty() ? std::string() : w.where + " AND ") + "QVSEI1.RACECD IS NOT NULL";
     show_SCP_message("成績検索中", 0, 0);
@@ -416,9 +421,6 @@ void *race_condition_search(const _tagSCMD *block)
     if (count == 0)
         return alloc_data(rm::kSize, 0);
     show_SCP_message("成績検索中", count, 0);
-    const std::string columns = qualified_columns(4, "QVSEI1");
-    if (columns.empty())
-        return nullptr;
     void *races = read_counted_rows("SELECT DISTINCT " + columns + "FROM" + w.from + where, 4, rm::kSize,
                                     maps::kRaceResultColumns.data(),
                                     static_cast<int>(std::size(maps::kRaceResultColumns)), count);
@@ -442,21 +444,23 @@ void *runner_condition_search(const _tagSCMD *block, bool rows, int *count)
     *count = 0;
     if (!*scmd_text(block))
         return rows ? alloc_data(rr::kSize, 0) : nullptr;
-    Where w = where_of(block, kRunnerFlag, true);
-    std::string where = w.where.empty() ? std::string() : " WHERE " + w.where;
-    qv::ReadScope snapshot;
-    show_SCP_message("戦歴検索中", 0, 0);
-    *count = QVB_reccnt_direct(("SELECT count(*) FROM" + w.from + where).c_str());
-    if (!rows || *count <= 0)
-        return *count < 0 ? nullptr : rows ? alloc_data(rr::kSize, 0) : nullptr;
-    const int n = *count;
-    show_SCP_message("戦歴検索中", n, 0);
     std::string columns;
     std::vector<qv::Field> map;
     for (const RunnerColumn &c : kRunnerColumns) {
         columns += (columns.empty() ? "" : ",") + std::string(c.column);
         map.push_back(c.field);
     }
+    qv::ReadScope snapshot;
+    // The count joins what the condition reads; the rows also what they show.
+    Where counted = where_of(block, kRunnerFlag, true, "", JoinRows::all);
+    std::string where = counted.where.empty() ? std::string() : " WHERE " + counted.where;
+    show_SCP_message("戦歴検索中", 0, 0);
+    *count = QVB_reccnt_direct(("SELECT count(*) FROM" + counted.from + where).c_str());
+    if (!rows || *count <= 0)
+        return *count < 0 ? nullptr : rows ? alloc_data(rr::kSize, 0) : nullptr;
+    const int n = *count;
+    show_SCP_message("戦歴検索中", n, 0);
+    Where w = where_of(block, kRunnerFlag, true, columns, JoinRows::all);
     void *runners = read_counted_rows("SELECT " + columns + " FROM" + w.from + where, 8, rr::kSize, map.data(),
                                       static_cast<int>(map.size()), n);
     if (!runners)

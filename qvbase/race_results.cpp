@@ -1,11 +1,16 @@
 // Race results, payouts and runner results.
 #include "column_maps.h"
+#include "search_internal.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace qv::base {
@@ -76,8 +81,6 @@ void *runs_of(const char *field, const char *code, int width, int kind, const ch
     return fetch_runner_results(spec, kind, 2);
 }
 
-bool date_less(const Runner &a, const Runner &b) { return std::memcmp(a.data() + 3, b.data() + 3, 8) < 0; }
-
 } // namespace
 
 void race_results_hook(void * /*block*/) {}
@@ -87,6 +90,25 @@ void *fetch_race_results(std::string_view spec, const BoundWhere *where)
     FetchPlan plan = race_result_plan();
     plan.where = where;
     return fetch_records(plan, spec);
+}
+
+void *fetch_race_results_of(std::string_view spec, std::span<const qv::Field> fields)
+{
+    FetchPlan plan = race_result_plan();
+    plan.sort = nullptr;
+    if (fields.empty())
+        return fetch_records(plan, spec);
+    // Only the columns of the fields asked for are selected and read.
+    std::vector<qv::Field> map(maps::kRaceResultColumns.begin(), maps::kRaceResultColumns.end());
+    for (qv::Field &column : map) {
+        bool asked =
+            std::any_of(fields.begin(), fields.end(), [&](const qv::Field &f) { return f.name == column.name; });
+        if (!asked)
+            column = skip(column.name);
+    }
+    plan.columns = map.data();
+    plan.column_count = static_cast<int>(map.size());
+    return fetch_stored(plan, spec);
 }
 
 void *fetch_race_results_laps(std::string_view spec)
@@ -141,6 +163,25 @@ FetchPlan runner_result_plan(int kind, int order)
     return plan;
 }
 
+// The date bound of a horse's last runs: "" for none (null, empty, or not
+// after 19930101), the date, or nothing for a date followed by something else.
+std::optional<std::string> last_runs_bound(const char *date)
+{
+    if (!date || !*date || std::atoi(date) <= 19930101)
+        return std::string();
+    int length = static_cast<int>(std::strlen(date));
+    if (length > 8 || !qv::digits_at(date, length))
+        return std::nullopt;
+    return std::string(date);
+}
+
+// The runner columns of kind 8, each qualified by QVSEI2, made once.
+const std::string &runner_columns()
+{
+    static const std::string columns = qualified_columns(QVB_QUERY_RUNNER_RESULT, "QVSEI2");
+    return columns;
+}
+
 } // namespace
 
 void *fetch_runner_results(std::string_view spec, int kind, int order)
@@ -164,6 +205,87 @@ void *fetch_runner_results_where(const std::string &condition, std::vector<std::
     plan.counted = false;
     plan.grows = true;
     return fetch_records(plan, "");
+}
+
+namespace {
+
+void *read_last_runs(const std::vector<std::string> &horse_codes, const char *date, int n)
+{
+    std::optional<std::string> bound = last_runs_bound(date);
+    if (!bound)
+        return nullptr;
+    // The codes go in as one bound JSON array of digit texts, each once.
+    std::vector<std::string> codes;
+    for (const std::string &code : horse_codes) {
+        if (!valid_entity_code(code.c_str(), 7))
+            continue;
+        std::string seven = code.substr(0, 7);
+        if (std::find(codes.begin(), codes.end(), seven) == codes.end())
+            codes.push_back(std::move(seven));
+    }
+    if (codes.empty() || n <= 0)
+        return alloc_data(rr::kSize, 0);
+    if (runner_columns().empty())
+        return nullptr;
+    std::string list;
+    for (const std::string &code : codes)
+        list += (list.empty() ? "[\"" : ",\"") + code + "\"";
+    list += "]";
+    // Per horse the newest n runs through the index on horse and date, in
+    // one statement; only those rows are read. Newest first is date, then
+    // place, race and horse number descending, the order of get_uma_race5 (a
+    // run's NEGAHI is the date of its race code, BASYOCD and RACE its place
+    // and race number).
+    const std::string runs = "SELECT R.rowid FROM QVSEI2 AS R WHERE R.UMACD = H.value" +
+                             std::string(bound->empty() ? "" : " AND R.NEGAHI < ?") +
+                             " ORDER BY R.NEGAHI DESC, R.BASYOCD DESC, R.RACE DESC, R.UMABAN DESC" +
+                             qv::format(" LIMIT %d", n);
+    const std::string sql =
+        "SELECT " + runner_columns() + "FROM json_each(?) AS H, QVSEI2 WHERE QVSEI2.rowid IN (" + runs + ")";
+    FetchPlan plan = runner_result_plan(QVB_QUERY_RUNNER_RESULT, 2);
+    plan.select_sql = sql.c_str();
+    plan.args = {list};
+    if (!bound->empty())
+        plan.args.push_back(*bound);
+    plan.counted = false;
+    plan.grows = true;
+    qv::Block found(fetch_records(plan, ""));
+    if (!found)
+        return nullptr;
+    // In the order of the codes, each horse's newest first (sorted here: a
+    // sort in the engine would carry whole rows).
+    std::unordered_map<std::string_view, int> position;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        position.emplace(codes[i], static_cast<int>(i));
+    auto place_of = [&](const char *run) {
+        auto it = position.find(std::string_view(run + rr::UMACD.off, 7));
+        return it == position.end() ? -1 : it->second;
+    };
+    std::vector<int> order(static_cast<std::size_t>(found.count()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const char *x = found.record(a), *y = found.record(b);
+        if (int c = place_of(x) - place_of(y))
+            return c < 0;
+        const char *cx = x + rr::RACECD.off, *cy = y + rr::RACECD.off;
+        for (auto [off, width] : {std::pair{2, 8}, std::pair{0, 2}, std::pair{10, 2}})
+            if (int c = std::memcmp(cx + off, cy + off, static_cast<std::size_t>(width)))
+                return c > 0;
+        return std::memcmp(x + rr::UMABAN.off, y + rr::UMABAN.off, rr::UMABAN.width) > 0;
+    });
+    qv::Block sorted = qv::Block::alloc(rr::kSize, found.count());
+    if (!sorted)
+        return nullptr;
+    for (std::size_t k = 0; k < order.size(); ++k)
+        std::memcpy(sorted.record(static_cast<int>(k)), found.record(order[k]), rr::kSize);
+    return sorted.release();
+}
+
+} // namespace
+
+void *last_runs(const std::vector<std::string> &horse_codes, const char *date, int n)
+{
+    return qv::no_throw([&]() -> void * { return read_last_runs(horse_codes, date, n); }, nullptr);
 }
 
 void *get_uma_race2dt(const char *horse_code, const char *from, const char *to)
@@ -316,24 +438,7 @@ void *get_uma_race5(const char *horse_code, const char *date, int n)
         [&]() -> void * {
             if (!valid_entity_code(horse_code, 7))
                 return alloc_data(rr::kSize, 0);
-            std::string spec = "umacd=" + std::string(horse_code, 7);
-            if (date && *date) {
-                if (std::atoi(date) > 19930101) {
-                    int length = static_cast<int>(std::strlen(date));
-                    if (length > 8 || !qv::digits_at(date, length))
-                        return nullptr; // a date followed by something else
-                    spec += "&negahi+<I=" + std::string(date);
-                }
-            }
-            void *block = fetch_runner_results(spec, QVB_QUERY_RUNNER_RESULT, 2);
-            if (!block)
-                return nullptr;
-            auto *runners = static_cast<Runner *>(block);
-            int count = get_rec_size(block);
-            std::stable_sort(runners, runners + count,
-                             [](const Runner &a, const Runner &b) { return date_less(b, a); });
-            int keep = std::max(n, 0);
-            return keep < count ? cut_block(block, rr::kSize, keep) : block;
+            return read_last_runs({std::string(horse_code, 7)}, date, n);
         },
         nullptr);
 }

@@ -277,19 +277,61 @@ void *filter_candidates(void *block, const SearchCommand &command)
     for (int i = 0; i < n; ++i)
         if (keep[static_cast<std::size_t>(i)])
             order.push_back(i);
-    auto key = [&](int i) {
-        const char *race = races + static_cast<std::size_t>(i) * rm::kSize;
-        return std::string(race + 2, 8) + std::string(race, 2) + std::string(race + 10, 2);
+    auto less = [&](int a, int b) {
+        const char *x = races + static_cast<std::size_t>(a) * rm::kSize;
+        const char *y = races + static_cast<std::size_t>(b) * rm::kSize;
+        if (int c = std::memcmp(x + 2, y + 2, 8))
+            return c < 0;
+        if (int c = std::memcmp(x, y, 2))
+            return c < 0;
+        return std::memcmp(x + 10, y + 10, 2) < 0;
     };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
-    std::vector<char> copy(races, races + static_cast<std::size_t>(n) * rm::kSize);
-    for (std::size_t k = 0; k < order.size(); ++k)
-        std::memcpy(races + k * rm::kSize, copy.data() + static_cast<std::size_t>(order[k]) * rm::kSize, rm::kSize);
+    if (!std::is_sorted(order.begin(), order.end(), less))
+        std::stable_sort(order.begin(), order.end(), less);
+    // Record k takes record order[k]: moved in place along the cycles of the
+    // order, the dropped races last (and cut off), each record moved once.
     int kept = static_cast<int>(order.size());
+    for (int i = 0; i < n; ++i)
+        if (!keep[static_cast<std::size_t>(i)])
+            order.push_back(i);
+    auto at = [&](int k) { return races + static_cast<std::size_t>(k) * rm::kSize; };
+    std::vector<char> held(rm::kSize);
+    std::vector<bool> placed(static_cast<std::size_t>(n), false);
+    for (int start = 0; start < n; ++start) {
+        if (placed[static_cast<std::size_t>(start)] || order[static_cast<std::size_t>(start)] == start)
+            continue;
+        std::memcpy(held.data(), at(start), rm::kSize);
+        int k = start;
+        for (int from = order[static_cast<std::size_t>(k)]; from != start; from = order[static_cast<std::size_t>(k)]) {
+            std::memcpy(at(k), at(from), rm::kSize);
+            placed[static_cast<std::size_t>(k)] = true;
+            k = from;
+        }
+        std::memcpy(at(k), held.data(), rm::kSize);
+        placed[static_cast<std::size_t>(k)] = true;
+    }
     return kept < n ? cut_block(block, rm::kSize, kept) : block;
 }
 
-void *race_command_to_results(const char *text, bool laps)
+// The fields the memory stage reads of the candidates: the race code, the
+// class and age class, and the payouts of the groups the command bounds.
+std::vector<qv::Field> filter_fields(const SearchCommand &command)
+{
+    std::vector<qv::Field> fields = {rm::RACECD, rm::JYOKEN1, rm::GRADE, rm::JYONS, rm::NSEIGEN};
+    for (const PayoutGroup &g : kPayoutGroups) {
+        if (!command.find(g.lower))
+            continue;
+        for (int i = 0; i < g.fields; ++i)
+            for (const qv::Field &f : rm::kFields)
+                if (f.off == g.first.off + i * g.stride)
+                    fields.push_back(f);
+    }
+    return fields;
+}
+
+// The races of a command; with fields, only those of each record are read
+// (and those the memory stage reads).
+void *race_command_to_results(const char *text, bool laps, std::span<const qv::Field> fields = {})
 {
     SearchCommand command;
     if (!command.parse(text))
@@ -300,7 +342,13 @@ void *race_command_to_results(const char *text, bool laps)
         return nullptr;
     if (none)
         return alloc_data(rm::kSize, 0);
-    void *races = fetch_race_results(*spec);
+    std::vector<qv::Field> read;
+    if (!fields.empty()) {
+        read = filter_fields(command);
+        read.insert(read.end(), fields.begin(), fields.end());
+    }
+    // Read in no order: the memory stage sorts them by their codes.
+    void *races = fetch_race_results_of(*spec, read);
     if (!races)
         return nullptr;
     races = filter_candidates(races, command);
@@ -310,6 +358,11 @@ void *race_command_to_results(const char *text, bool laps)
 }
 
 } // namespace
+
+void *races_of_command(const char *command, std::span<const qv::Field> fields)
+{
+    return no_throw([&] { return race_command_to_results(command, false, fields); }, nullptr);
+}
 
 } // namespace qv::base
 

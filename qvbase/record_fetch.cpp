@@ -16,10 +16,12 @@ namespace {
 // fixed-width layouts whole (the widest field is 113 bytes).
 constexpr int kValueBuffer = 1024;
 
-// Reads up to `wanted` rows into the block's records. Returns the rows read,
-// or -1 on failure; *ended (when given) tells whether the statement has no
+// Reads up to `wanted` rows into the block's records, each filled with the
+// plan's byte first when `fill` (else they were). Returns the rows read, or
+// -1 on failure; *ended (when given) tells whether the statement has no
 // further row. A NULL column reads as empty.
-int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wanted, bool *ended = nullptr)
+int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wanted, bool *ended = nullptr,
+                 bool fill = false)
 {
     std::vector<std::string_view> values;
     char value[kValueBuffer];
@@ -27,6 +29,9 @@ int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wa
     bool last = false;
     while (rows < wanted && !last) {
         char *record = records + static_cast<std::size_t>(rows) * plan.record_size;
+        // Filled row by row, while the record is written anyway.
+        if (fill)
+            std::memset(record, plan.block_fill, static_cast<std::size_t>(plan.record_size));
         if (qv::row_texts(statement, values) < 0)
             return -1;
         for (std::size_t j = 0; j < values.size(); ++j) {
@@ -150,10 +155,10 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
     }
     if (state().fetch_probe)
         state().fetch_probe();
+    // The records are filled as their rows are read; those not read are cut.
     qv::Block block = qv::Block::alloc(plan.record_size, count);
     if (!block)
         return nullptr;
-    std::memset(block.get(), plan.block_fill, static_cast<std::size_t>(plan.record_size) * count);
 
     std::string sql = build_select(plan, std::move(query));
     if (sql.empty())
@@ -165,7 +170,7 @@ void *fetch_records(const FetchPlan &plan, std::string_view spec)
         if (failed)
             return nullptr;
     } else {
-        rows = read_records(plan, statement.get(), static_cast<char *>(block.get()), count);
+        rows = read_records(plan, statement.get(), static_cast<char *>(block.get()), count, nullptr, true);
         if (rows < 0)
             return nullptr;
     }

@@ -111,13 +111,68 @@ const char *get_search_join()
            "QVSEI1GCODE.RACECD) LEFT JOIN QVSEI1KEIKA ON QVSEI1.RACECD = QVSEI1KEIKA.RACECD";
 }
 
+namespace {
+
+// The tables of search_join_sql after QVSEI2, in its order, with their joins
+// and the flag of the conditions on them (0: none names it by flag).
+struct JoinedTable {
+    const char *name;
+    const char *join;
+    int flag;
+};
+const JoinedTable kJoinedTables[] = {
+    {"QVSEI1", " LEFT JOIN QVSEI1 ON QVSEI1.RACECD = QVSEI2.RACECD", qv::base::rec::scmd::kRace},
+    {"QVJOCKEY", " LEFT JOIN QVJOCKEY ON QVJOCKEY.BKISYCD = QVSEI2.BKISYCD", qv::base::rec::scmd::kJockey},
+    {"QVSTABLE", " LEFT JOIN QVSTABLE ON QVSEI2.BKYUSCD = QVSTABLE.BKYUSCD", qv::base::rec::scmd::kStable},
+    {"QVHORSE", " LEFT JOIN QVHORSE ON QVHORSE.UMACD = QVSEI2.UMACD", qv::base::rec::scmd::kHorse},
+    {"QVSIRE", " LEFT JOIN QVSIRE ON QVSIRE.SYUBOCD = QVSEI2.SYUBOCD", qv::base::rec::scmd::kSire},
+    {"QVSEI1GCODE", " LEFT JOIN QVSEI1GCODE ON QVSEI1.RACECD = QVSEI1GCODE.RACECD", 0},
+    {"QVSEI1KEIKA", " LEFT JOIN QVSEI1KEIKA ON QVSEI1.RACECD = QVSEI1KEIKA.RACECD", 0},
+};
+constexpr std::size_t kGradeCodes = 5;
+
+bool names_table(std::string_view text, std::string_view table)
+{
+    for (std::size_t at = text.find(table); at != std::string_view::npos; at = text.find(table, at + 1)) {
+        bool starts = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
+        if (starts && at + table.size() < text.size() && text[at + table.size()] == '.')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 const char *search_join_sql()
 {
-    return " QVSEI2 LEFT JOIN QVSEI1 ON QVSEI1.RACECD = QVSEI2.RACECD LEFT JOIN QVJOCKEY ON "
-           "QVJOCKEY.BKISYCD = QVSEI2.BKISYCD LEFT JOIN QVSTABLE ON QVSEI2.BKYUSCD = "
-           "QVSTABLE.BKYUSCD LEFT JOIN QVHORSE ON QVHORSE.UMACD = QVSEI2.UMACD LEFT JOIN QVSIRE ON "
-           "QVSIRE.SYUBOCD = QVSEI2.SYUBOCD LEFT JOIN QVSEI1GCODE ON QVSEI1.RACECD = "
-           "QVSEI1GCODE.RACECD LEFT JOIN QVSEI1KEIKA ON QVSEI1.RACECD = QVSEI1KEIKA.RACECD";
+    static const std::string all = [] {
+        std::string from = " QVSEI2";
+        for (const JoinedTable &t : kJoinedTables)
+            from += t.join;
+        return from;
+    }();
+    return all.c_str();
+}
+
+std::string search_join_for(std::string_view text, int flags, JoinRows rows)
+{
+    bool joined[std::size(kJoinedTables)] = {};
+    for (std::size_t i = 0; i < std::size(kJoinedTables); ++i)
+        joined[i] = (flags & kJoinedTables[i].flag) != 0 || names_table(text, kJoinedTables[i].name);
+    // A race with several graded codes gives its runs once per code: a count
+    // over the whole join counts them so.
+    if (!joined[kGradeCodes] && rows == JoinRows::all &&
+        QVB_reccnt_direct("SELECT COUNT(*) FROM (SELECT 1 FROM QVSEI1GCODE INNER JOIN QVSEI1 ON QVSEI1.RACECD = "
+                          "QVSEI1GCODE.RACECD GROUP BY QVSEI1GCODE.RACECD HAVING COUNT(*) > 1 LIMIT 1)") != 0)
+        joined[kGradeCodes] = true;
+    // The graded codes and the running data are joined through the race.
+    if (joined[kGradeCodes] || joined[kGradeCodes + 1])
+        joined[0] = true;
+    std::string from = " QVSEI2";
+    for (std::size_t i = 0; i < std::size(kJoinedTables); ++i)
+        if (joined[i])
+            from += kJoinedTables[i].join;
+    return from;
 }
 
 std::string make_year_clause(int own, int flags)

@@ -74,6 +74,14 @@ const char *get_search_join();
 // the same, and the engine plans it with the indexes (the nested form makes
 // it scan the runs once per horse). The condition searches run this form.
 const char *search_join_sql();
+// The same join with only the tables that a condition text names
+// ("QVHORSE." ...) or its flags stand for: the others are joined on their
+// primary keys, so leaving them out changes no row of the runs. The graded
+// codes, whose key is not the race alone, are kept for a count of the runs
+// while some race has several of them (rows: all); a DISTINCT select is
+// the same without them.
+enum class JoinRows { distinct, all };
+std::string search_join_for(std::string_view text, int flags, JoinRows rows);
 // The year clause of a condition search of the entity with flag own over a
 // block with the flags; empty when the block is the entity's alone or holds
 // race conditions.

@@ -364,64 +364,33 @@ void ZDenma::set_sires()
 
 bool ZDenma::load_last_runs()
 {
-    // A horse's last runs are looked up for all runners at once, first in the
-    // year before the race, then in the two years before that for the horses
-    // with fewer than five; the rest get theirs one by one. The lookups read
-    // every run they match, so a short period reads few.
+    // The last runs of all runners in one lookup that reads only those runs.
     constexpr int kRuns = 5;
-    std::vector<std::vector<const char *>> runs(runners_.size());
-    std::vector<qv::Block> read;
-    std::vector<std::size_t> short_of;
-    for (std::size_t i = 0; i < runners_.size(); ++i)
-        if (runners_[i].horsecode.size() == 7 && qv::digits_at(runners_[i].horsecode.data(), 7))
-            short_of.push_back(i);
-    const int periods[][2] = {{racedate - 10000, racedate}, {racedate - 30000, racedate - 10000}};
-    // A query names at most this many horses (its text has a limit).
-    constexpr std::size_t kPerQuery = 32;
-    for (const auto &period : periods) {
-        for (std::size_t from = 0; from < short_of.size(); from += kPerQuery) {
-            std::size_t to = std::min(short_of.size(), from + kPerQuery);
-            std::string spec;
-            for (std::size_t k = from; k < to; ++k) {
-                const char *ops = to - from == 1 ? "()" : k == from ? "(" : k + 1 == to ? "O)" : "O";
-                spec += qv::format("umacd+%s=%s&", ops, runners_[short_of[k]].horsecode.c_str());
-            }
-            spec += qv::format("negahi+>>I=%08d&negahi+<I=%08d", period[0], period[1]);
-            qv::Block found(get_race22cmd(spec.c_str()));
-            if (!found) {
-                note_lookup_failure(db);
-                return false;
-            }
-            for (qv::ConstRecord r : qv::Records<const rh>(found))
-                for (std::size_t k = from; k < to; ++k)
-                    if (r.bytes(rh::UMACD) == runners_[short_of[k]].horsecode)
-                        runs[short_of[k]].push_back(r.data());
-            read.push_back(std::move(found));
-        }
-        std::erase_if(short_of, [&](std::size_t i) { return runs[i].size() >= kRuns; });
-    }
+    std::vector<std::string> codes;
+    for (const ZRaceHorse &h : runners_)
+        codes.push_back(h.horsecode);
     std::string date = qv::format("%08d", racedate);
+    qv::Block runs(qv::base::last_runs(codes, date.c_str(), kRuns));
+    if (!runs) {
+        note_lookup_failure(db);
+        return false;
+    }
+    // The block holds each horse's runs together.
     for (std::size_t i = 0; i < runners_.size(); ++i) {
-        if (std::find(short_of.begin(), short_of.end(), i) != short_of.end() || runs[i].empty()) {
-            qv::Block all(get_uma_race5(runners_[i].horsecode.c_str(), date.c_str(), kRuns));
-            if (!all) {
-                note_lookup_failure(db);
-                return false;
-            }
-            zen5_[i] = std::move(all);
-            continue;
+        int first = 0, count = 0;
+        for (int k = 0; k < runs.count(); ++k) {
+            if (qv::ConstRecord(runs.record(k)).bytes(rh::UMACD) != runners_[i].horsecode)
+                continue;
+            if (count == 0)
+                first = k;
+            ++count;
         }
-        // Newest first, as the lookup of a horse's last runs gives them.
-        std::stable_sort(runs[i].begin(), runs[i].end(), [](const char *a, const char *b) {
-            return std::memcmp(a + rh::RACECD.off + 2, b + rh::RACECD.off + 2, 8) > 0;
-        });
-        int n = std::min<int>(kRuns, static_cast<int>(runs[i].size()));
-        qv::Block last = qv::Block::alloc(rh::kSize, n);
-        if (!last)
+        qv::Block mine = qv::Block::alloc(rh::kSize, count);
+        if (!mine)
             throw std::bad_alloc();
-        for (int k = 0; k < n; ++k)
-            std::memcpy(last.record(k), runs[i][static_cast<std::size_t>(k)], rh::kSize);
-        zen5_[i] = std::move(last);
+        if (count > 0)
+            std::memcpy(mine.record(0), runs.record(first), static_cast<std::size_t>(count) * rh::kSize);
+        zen5_[i] = std::move(mine);
     }
     zen5_loaded_ = true;
     return true;

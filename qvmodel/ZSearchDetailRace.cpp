@@ -2,6 +2,7 @@
 
 #include "ZHorseDB.h"
 #include "ZUtil.h"
+#include "internal.h"
 #include "search_commands.h"
 #include "search_internal.h"
 
@@ -160,9 +161,9 @@ int ZSearchDetailRace::execrace(int kind, const _tagZDetailRaceInfo *info, const
     std::string command;
     if (int stop = begin(c, Syntax::immediate, command); stop != 1)
         return stop;
-    // The rows copy the race columns only: the lookup without the running data
-    // (which would cost one query per race).
-    qv::Block races(get_race2cmd_nk(command.c_str()));
+    // The races of get_race2cmd_nk (without the running data, which would
+    // cost one query per race), with only the columns the rows show read.
+    qv::Block races(qv::base::races_of_command(command.c_str(), qv::model::kRaceRowFields));
     if (!races) {
         report(db, 1002);
         return -1;

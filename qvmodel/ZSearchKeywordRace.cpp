@@ -159,7 +159,8 @@ int ZSearchKeywordRace::exec_horsejockey(std::string name, int kind, std::string
 template <class Test> int ZSearchKeywordRace::races_of_year(int year, std::set<std::string> &codes, Test test)
 {
     std::string command = qv::format("TF=%d&TT=%d", year * 10000 + 101, year * 10000 + 1231);
-    qv::Block races(get_race2cmd_nk(command.c_str())); // the race columns are enough
+    const qv::Field code[] = {rm::RACECD};
+    qv::Block races(qv::base::races_of_command(command.c_str(), code)); // the codes are enough
     if (!races)
         return -1;
     for (qv::ConstRecord race : qv::Records<const rm>(races)) {

@@ -66,6 +66,24 @@ inline constexpr RaceFields kCardRace = [] {
 }();
 inline constexpr RaceFields kRunnerRace = race_fields_of<base::rec::racerhrec>();
 
+// The fields of a race result that its row (ZRaceList) reads: the race
+// fields of kResultRace and the payouts the row shows. A row of a record with
+// only these read gives every text a row of the whole record gives.
+inline constexpr Field kRaceRowFields[] = {
+    base::rec::racermrec::RACECD,   base::rec::racermrec::NE,       base::rec::racermrec::KAI,
+    base::rec::racermrec::KAISAI,   base::rec::racermrec::JUKAIS,   base::rec::racermrec::TOKU15,
+    base::rec::racermrec::GRADE,    base::rec::racermrec::NSEIGEN,  base::rec::racermrec::JYOKEN1,
+    base::rec::racermrec::SHIBADA,  base::rec::racermrec::USA,      base::rec::racermrec::COURSE,
+    base::rec::racermrec::KYORI,    base::rec::racermrec::TOSU,     base::rec::racermrec::MAEURIF,
+    base::rec::racermrec::PACE,     base::rec::racermrec::BEBAHN,   base::rec::racermrec::JYOHUK1,
+    base::rec::racermrec::JYOHUK2,  base::rec::racermrec::UTISOTO,  base::rec::racermrec::THAI1,
+    base::rec::racermrec::HHAI1,    base::rec::racermrec::HHAI2,    base::rec::racermrec::HHAI3,
+    base::rec::racermrec::WHAI1,    base::rec::racermrec::UHAI1,    base::rec::racermrec::WDUHAI1,
+    base::rec::racermrec::WDUHAI2,  base::rec::racermrec::WDUHAI3,  base::rec::racermrec::WDUHAI4,
+    base::rec::racermrec::WDUHAI5,  base::rec::racermrec::WDUHAI6,  base::rec::racermrec::WDUHAI7,
+    base::rec::racermrec::UTANHAI1, base::rec::racermrec::TRENHAI1,
+};
+
 // The meeting key of a race (place 2, year 4, meeting 2, day 2, race 2) for
 // ZUtil::getkaisai.
 std::string meeting_key(ConstRecord race, const RaceFields &f);

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <iterator>
+#include <list>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -30,7 +32,14 @@ struct Connection {
     // How the open data file holds its writes (db_begin_file).
     enum class File { none, transaction, savepoint, savepoint_then_commit } file = File::none;
     std::unordered_set<QvbStatement *> live;
-    std::unordered_multimap<std::string, SqliteStmtPtr> cached; // prepared statements not in use
+    // Prepared statements not in use, the one kept last first, and where
+    // each text stands in that list.
+    struct Kept {
+        std::string text;
+        SqliteStmtPtr stmt;
+    };
+    std::list<Kept> kept;
+    std::unordered_multimap<std::string, std::list<Kept>::iterator> cached;
 };
 
 // Kept prepared statements, at most; others are finalized when freed.
@@ -78,25 +87,47 @@ SqliteStmtPtr take_cached_statement(const std::string &text)
     auto it = g_conn.cached.find(text);
     if (it == g_conn.cached.end())
         return nullptr;
-    SqliteStmtPtr st = std::move(it->second);
+    SqliteStmtPtr st = std::move(it->second->stmt);
+    g_conn.kept.erase(it->second);
     g_conn.cached.erase(it);
     return st;
 }
 
 void keep_cached_statement(std::string text, SqliteStmtPtr st) noexcept
 {
-    if (!st || !g_conn.db || g_conn.cached.size() >= kStatementCacheSize)
+    if (!st || !g_conn.db)
         return; // finalized here
     sqlite3_reset(st.get());
     sqlite3_clear_bindings(st.get());
+    // Full: the statement kept longest ago makes room, so that texts used
+    // once (a code written into them) do not keep the busy ones out.
+    if (g_conn.kept.size() >= kStatementCacheSize) {
+        auto oldest = std::prev(g_conn.kept.end());
+        auto [first, last] = g_conn.cached.equal_range(oldest->text);
+        for (auto it = first; it != last; ++it)
+            if (it->second == oldest) {
+                g_conn.cached.erase(it);
+                break;
+            }
+        g_conn.kept.erase(oldest);
+    }
     try {
-        g_conn.cached.emplace(std::move(text), std::move(st));
+        g_conn.kept.push_front({std::move(text), std::move(st)});
+        try {
+            g_conn.cached.emplace(g_conn.kept.front().text, g_conn.kept.begin());
+        } catch (const std::bad_alloc &) {
+            g_conn.kept.pop_front();
+        }
     } catch (const std::bad_alloc &) {
         // No room to keep it: finalized, as without a cache.
     }
 }
 
-void clear_statement_cache() { g_conn.cached.clear(); }
+void clear_statement_cache()
+{
+    g_conn.cached.clear();
+    g_conn.kept.clear();
+}
 
 void finalize_live_statements()
 {

@@ -1,6 +1,7 @@
 // Past-run rows of horses, sires, jockeys, stables and races, code lists and
 // their split, and a horse's runs with times and base times.
 #include "fixture.h"
+#include "real_runs.h"
 
 #include "tools/datagen/datagen.h"
 
@@ -289,16 +290,8 @@ TEST_F(PastRuns, HorseHistoryNewestFirstWithTimesAndBaseTimes)
 // The runner results of the real races read back as past runs.
 TEST_F(PastRuns, RealRacesReadBack)
 {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> days;
-    for (const fs::path &day : qv::datagen::real_race_days())
-        if (fs::exists(day / "zol_sei2.qv2"))
-            days.push_back(day);
-    if (days.empty())
+    if (qv::test::register_real_runs().empty())
         GTEST_SKIP() << "no real data at " << qv::datagen::real_data_folder();
-    for (const fs::path &d : days)
-        ASSERT_EQ(QVB_register(8, (d / "zol_sei2.qv2").string().c_str(), nullptr, nullptr), 0) << d;
-    QVB_commit(1);
 
     int rows = QVB_reccnt_direct("select count(*) from QVSEI2");
     ASSERT_GT(rows, 10000);

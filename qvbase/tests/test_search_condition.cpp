@@ -4,6 +4,7 @@
 #include "search_fixture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -295,6 +296,80 @@ TEST_F(Years, TheRunJoinMatchesTheNestedJoinRowForRow)
     std::vector<std::string> nested = rows_of(columns + get_search_join() + order);
     EXPECT_EQ(nested.size(), 5u) << "two graded codes of the first race";
     EXPECT_EQ(rows_of(columns + search_join_sql() + order), nested);
+}
+
+TEST_F(Years, TheRunJoinTakesTheTablesTheConditionReads)
+{
+    using sc = qv::base::rec::scmd;
+    const std::string all = search_join_sql();
+    struct Case {
+        const char *text;
+        int flags;
+        JoinRows rows;
+        const char *tables; // after QVSEI2, in the join's order
+    } cases[] = {
+        {"((QVSEI2.NENREI)=3)", sc::kRunner, JoinRows::all, ""},
+        {"((QVSEI1.KYORI)>=1600)", sc::kRace, JoinRows::all, "QVSEI1"},
+        {"((QVHORSE.KBAMEI) Like 'QVSIRE.%')", sc::kHorse, JoinRows::distinct, "QVHORSE QVSIRE"},
+        {"((XQVHORSE.A)=1) AND ((QVSEI2.QVJOCKEY)=1)", 0, JoinRows::all, ""},
+        {"", sc::kJockey | sc::kStable, JoinRows::distinct, "QVJOCKEY QVSTABLE"},
+        {"((QVSEI1KEIKA.AGA8)<>'')", 0, JoinRows::distinct, "QVSEI1 QVSEI1KEIKA"},
+        {"((QVSEI1GCODE.GCODE)='G1')", 0, JoinRows::all, "QVSEI1 QVSEI1GCODE"},
+        {"QVSEI1.A QVJOCKEY.A QVSTABLE.A QVHORSE.A QVSIRE.A QVSEI1GCODE.A QVSEI1KEIKA.A", 0, JoinRows::all,
+         "QVSEI1 QVJOCKEY QVSTABLE QVHORSE QVSIRE QVSEI1GCODE QVSEI1KEIKA"},
+    };
+    for (const Case &c : cases) {
+        std::string from = search_join_for(c.text, c.flags, c.rows);
+        std::string tables;
+        for (std::size_t at = from.find("LEFT JOIN "); at != std::string::npos; at = from.find("LEFT JOIN ", at + 1)) {
+            std::size_t start = at + 10;
+            tables += (tables.empty() ? "" : " ") + from.substr(start, from.find(' ', start) - start);
+        }
+        EXPECT_EQ(tables, c.tables) << c.text;
+        EXPECT_EQ(from.rfind(" QVSEI2", 0), 0u) << c.text;
+    }
+    EXPECT_EQ(search_join_for("QVSEI1.A QVJOCKEY.A QVSTABLE.A QVHORSE.A QVSIRE.A QVSEI1GCODE.A QVSEI1KEIKA.A", 0,
+                              JoinRows::all),
+              all);
+}
+
+// A race with two graded codes counts its runs twice over the whole join: a
+// count over the tables the condition reads must too, and must not once no
+// race has more than one.
+TEST_F(Years, ARunCountOverTheTablesReadCountsAsTheWholeJoin)
+{
+    using qv::test::insert;
+    using qv::test::q;
+    using sc = qv::base::rec::scmd;
+    for (const char *race : {"052002120801", "052002120802"}) {
+        insert("QVSEI1", {{"RACECD", q(race)}, {"NEGAHI", "20021208"}});
+        for (const char *horse : {"0000001", "0000002", "0000003"})
+            insert("QVSEI2", {{"RACECD", q(race)}, {"UMACD", q(horse)}, {"NEGAHI", "20021208"}});
+    }
+    insert("QVSEI2", {{"RACECD", q("052002120803")}, {"UMACD", q("0000001")}, {"NEGAHI", "20021208"}});
+    insert("QVSEI1GCODE", {{"RACECD", q("052002120801")}, {"GRADE", q("A")}, {"GCODE", q("G1")}});
+    QVB_commit(1);
+    const char *condition = "((QVSEI2.NEGAHI)=20021208)";
+    auto count_over = [&](const std::string &from) {
+        return QVB_reccnt_direct(("SELECT count(*) FROM" + from + " WHERE " + condition).c_str());
+    };
+    auto searched = [&] {
+        qv::Block block(make_scmd(sc::kRunner, condition));
+        return static_cast<int>(
+            reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(reinterpret_cast<const _tagSCMD *>(block.get()), 0)));
+    };
+    EXPECT_EQ(search_join_for(condition, sc::kRunner, JoinRows::all), " QVSEI2");
+    EXPECT_EQ(count_over(search_join_sql()), 7);
+    EXPECT_EQ(searched(), 7);
+
+    insert("QVSEI1GCODE", {{"RACECD", q("052002120801")}, {"GRADE", q("B")}, {"GCODE", q("G2")}});
+    // A graded row of no stored race multiplies nothing.
+    insert("QVSEI1GCODE", {{"RACECD", q("000000000000")}, {"GRADE", q("A")}, {"GCODE", q("G1")}});
+    insert("QVSEI1GCODE", {{"RACECD", q("000000000000")}, {"GRADE", q("B")}, {"GCODE", q("G2")}});
+    QVB_commit(1);
+    EXPECT_EQ(count_over(search_join_sql()), 10);
+    EXPECT_EQ(searched(), 10);
+    EXPECT_EQ(search_join_for(condition, sc::kRunner, JoinRows::distinct), " QVSEI2");
 }
 
 TEST_F(Years, TheQualifiedColumnListFollowsTheKinds)

@@ -4,11 +4,13 @@
 #include "fixture.h"
 #include "qvmodel/ZRaceList.h"
 #include "qvmodel/ZSeiseki.h"
+#include "qvmodel/internal.h"
 
 #include "tools/datagen/datagen.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -227,19 +229,25 @@ TEST_F(Results, ADatabaseFailureLeavesTheError)
 
 // ---- The real races ---------------------------------------------------------------
 
-class RealResults : public qv::test::Installation {};
+// The results of every real race day, registered.
+class RealResults : public qv::test::Installation {
+protected:
+    void SetUp() override
+    {
+        qv::test::Installation::SetUp();
+        std::vector<std::filesystem::path> days = qv::datagen::real_race_days();
+        if (days.empty())
+            GTEST_SKIP() << "no real race days";
+        open();
+        for (const std::filesystem::path &day : days)
+            for (auto [kind, name] : {std::pair{4, "zol_sei1.qv2"}, std::pair{8, "zol_sei2.qv2"}})
+                ASSERT_EQ(QVB_register(kind, (day / name).string().c_str(), nullptr, nullptr), 0) << day;
+        QVB_commit(1);
+    }
+};
 
 TEST_F(RealResults, EveryRealRaceAgreesWithItsRaceRow)
 {
-    std::vector<std::filesystem::path> days = qv::datagen::real_race_days();
-    if (days.empty())
-        GTEST_SKIP() << "no real race days";
-    open();
-    for (const std::filesystem::path &day : days)
-        for (auto [kind, name] : {std::pair{4, "zol_sei1.qv2"}, std::pair{8, "zol_sei2.qv2"}})
-            ASSERT_EQ(QVB_register(kind, (day / name).string().c_str(), nullptr, nullptr), 0) << day;
-    QVB_commit(1);
-
     qv::Block races(get_race2cmd_nk("TF=20260101&TT=20261231"));
     ASSERT_EQ(races.count(), 738);
     int with_runners = 0;
@@ -261,6 +269,45 @@ TEST_F(RealResults, EveryRealRaceAgreesWithItsRaceRow)
     }
     EXPECT_EQ(with_runners, 738);
     EXPECT_EQ(db.geterrorcode(), 0);
+}
+
+// Every text of a race row, short and long.
+std::string row_texts(const ZRaceList &r)
+{
+    std::string out = r.getcode() + "|" + std::to_string(r.getdate()) + "|" + std::to_string(r.getno()) + "|" +
+                      r.getraceno() + "|" + std::to_string(r.gethorsecount()) + "|" + r.getname() + "|" +
+                      r.getdistance() + "|" + r.getkaisai() + "|" + r.getskaisai() + "|" +
+                      std::to_string(r.getmaeuri()) + "|" + r.getcourse() + "|" + std::to_string(r.getclassnum());
+    for (const std::string &t :
+         {r.getw1uno(),  r.getw2uno(),   r.getw3uno(),      r.gettan(),          r.getfuku1(),        r.getfuku2(),
+          r.getfuku3(),  r.getwakuren(), r.getumaren(),     r.getumanin(),       r.getwide1h(),       r.getwide1n(),
+          r.getwide2h(), r.getwide2n(),  r.getwide3h(),     r.getwide3n(),       r.getumatan(),       r.getutnnin(),
+          r.getsanren(), r.getsrnnin(),  r.getlongkaisai(), r.getlongracename(), r.getlongraceclass()})
+        out += "|" + t;
+    return out;
+}
+
+// The rows of the detailed race search read only the columns they show:
+// the same races in the same order, each row with every text of the row of
+// the whole record.
+TEST_F(RealResults, RowsOfTheColumnsTheyShowGiveTheTextsOfWholeRecords)
+{
+    for (const char *command :
+         {"TF=20260101&TT=20261231", "TF=20260101&TT=20261231&L=1:5:9", "TF=20260101&TT=20261231&A=2&WF=300&WT=900",
+          "TF=20260101&TT=20261231&R=13", "TF=20260101&TT=20261231&IF=1000&IT=3000&SF=100&ST=9000"}) {
+        qv::Block whole(get_race2cmd_nk(command));
+        qv::Block few(qv::base::races_of_command(command, qv::model::kRaceRowFields));
+        ASSERT_TRUE(whole && few) << command;
+        ASSERT_EQ(few.count(), whole.count()) << command;
+        EXPECT_GT(whole.count(), 0) << command;
+        for (int i = 0; i < whole.count(); ++i) {
+            for (bool longtexts : {false, true}) {
+                ZRaceList a(&db, reinterpret_cast<const _tagRACERMREC *>(whole.record(i)), longtexts);
+                ZRaceList b(&db, reinterpret_cast<const _tagRACERMREC *>(few.record(i)), longtexts);
+                ASSERT_EQ(row_texts(b), row_texts(a)) << command;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // last error and the transactions.
 #include "test_db.h"
 
+#include "qvstore/statement.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -450,6 +452,28 @@ TEST_F(Statements, CountVariants)
     EXPECT_EQ(db_count_prepared(h), 2);
     db_drop_statement(&h);
     EXPECT_EQ(db_count_prepared(nullptr), -1);
+}
+
+TEST_F(Statements, ATextUsedAgainStaysPreparedAmongTextsUsedOnce)
+{
+    open_fresh();
+    // How many times the engine statement behind a text has run so far: a
+    // statement kept between uses counts on, a fresh one starts again.
+    auto runs_of = [](const char *sql) {
+        QVHSTMT h = QVB_sqldirect(sql);
+        EXPECT_NE(h, nullptr);
+        int runs = h ? sqlite3_stmt_status(h->stmt.get(), SQLITE_STMTSTATUS_RUN, 0) : -1;
+        QVB_freehstmt(h);
+        return runs;
+    };
+    const char *busy = "select count(*) from QVSEI1";
+    int first = runs_of(busy);
+    // More texts used once than the connection keeps prepared.
+    for (int i = 0; i < 600; ++i) {
+        QVB_freehstmt(QVB_sqldirect(("select " + std::to_string(i)).c_str()));
+        runs_of(busy);
+    }
+    EXPECT_EQ(runs_of(busy), first + 601);
 }
 
 } // namespace
