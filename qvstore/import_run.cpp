@@ -202,6 +202,7 @@ int QVB_begin_run(void)
         if (manual)
             db_set_manual_commit(1);
         g_run.open = true;
+        qv::store::imp::row_memory_begin();
         exec(db_handle(), ("PRAGMA wal_autocheckpoint=" + std::to_string(kRunCheckpointPages)).c_str());
         return 0;
     });
@@ -215,6 +216,7 @@ int QVB_end_run(int commit)
         g_run.open = false;
         if (db_in_archive())
             QVB_end_archive(commit == 1 ? 1 : 0);
+        qv::store::imp::row_memory_end();
         if (!g_run.loading.empty()) {
             const bool manual = db_in_manual_commit();
             bool ok = end_bulk_load(commit == 1);
