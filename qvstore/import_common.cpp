@@ -543,8 +543,10 @@ bool StoredRow::prepare(Params &p, std::string_view table, std::initializer_list
            (mkdate < 0 ||
             (refresh_.prepare("update " + table_ + " set MKDATE=? where " + where_ + " and MKDATE<?" + same + ";") &&
              p.bind_slots(refresh_.get(), refresh_slots))) &&
-           (!memory_ || (set_mkdate_.prepare("update " + table_ + " set MKDATE=? where " + where_ + ";") &&
-                         p.bind_slots(set_mkdate_.get(), set_slots)));
+           (!memory_ ||
+            (set_mkdate_.prepare("update " + table_ + " set MKDATE=? where " + where_ + " and rowid=?;") &&
+             p.bind_slots(set_mkdate_.get(), set_slots) &&
+             db_bind_int_param(set_mkdate_.get(), static_cast<int>(set_slots.size()) + 1, &rowid_, nullptr) == 0));
 }
 
 namespace {
@@ -594,18 +596,21 @@ bool StoredRow::recall()
     append_values(content_, *p_, values_, mkdate_slot_);
     if (it->second.content != content_)
         return false;
+    if (it->second.rowid <= 0 || it->second.rowid > INT_MAX)
+        return false;
     recalled_ = it->second.mkdate;
+    rowid_ = static_cast<int>(it->second.rowid);
     return true;
 }
 
-void StoredRow::remember()
+void StoredRow::remember(bool keep)
 {
     if (!memory_ || !g_memory.on)
         return;
     auto *table = static_cast<TableMemory *>(memory_);
     key_.clear();
     append_values(key_, *p_, keys_, -1);
-    if (g_memory.own_rows != 1) { // not the one row of the key: nothing is known of it
+    if (!keep || g_memory.own_rows != 1) { // not the one row of the key: nothing is known of it
         auto it = table->rows.find(key_);
         if (it != table->rows.end()) {
             table->keys.erase(it->second.rowid);
@@ -630,17 +635,20 @@ int StoredRow::set_make_date()
     OwnWrite own;
     if (db_execute(set_mkdate_.get()) != DB_OK)
         return DB_FAIL;
+    if (g_memory.own_rows != 1) { // not where it was remembered: nothing of the table is trusted
+        static_cast<TableMemory *>(memory_)->clear();
+        return DB_DONE;
+    }
     remember();
     return DB_OK;
 }
 
 int StoredRow::insert(Statement &insert)
 {
-    OwnWrite own;
-    if (db_execute(insert.get()) != DB_OK)
-        return DB_FAIL;
-    remember();
-    return DB_OK;
+    // A row added is remembered only once it is filed again: the rows of
+    // season files and of a first registration come once, and memory of
+    // them would be work and room spent for nothing.
+    return db_execute(insert.get()) == DB_OK ? DB_OK : DB_FAIL;
 }
 
 int StoredRow::refresh_make_date()
@@ -652,7 +660,9 @@ int StoredRow::refresh_make_date()
         // Stored by this run as the slots hold it: only the make date can differ.
         if (recalled_ >= p_->integer(mkdate_slot_))
             return 0;
-        return set_make_date() == DB_OK ? 1 : DB_FAIL;
+        const int r = set_make_date();
+        if (r != DB_DONE)
+            return r == DB_OK ? 1 : DB_FAIL;
     }
     OwnWrite own;
     if (db_execute(refresh_.get()) != DB_OK)
@@ -750,7 +760,11 @@ bool StoredRow::write_changed(int error)
     if (virtual_) {
         const bool newer = recalled_ != p_->integer(mkdate_slot_);
         release();
-        return !newer || set_make_date() == DB_OK || FileImport::fail(error);
+        const int r = newer ? set_make_date() : DB_OK;
+        if (r != DB_DONE)
+            return r == DB_OK || FileImport::fail(error);
+        if (find() == DB_FAIL) // the memory was wrong and is gone: the stored row decides
+            return FileImport::fail(error);
     }
     std::vector<bool> changed(values_.size(), true);
     bool any = true;
@@ -771,7 +785,7 @@ bool StoredRow::write_changed(int error)
     OwnWrite own;
     if (db_execute(update->get()) != DB_OK)
         return FileImport::fail(error);
-    remember();
+    remember(false); // remembered once it is filed again as it stands now
     return true;
 }
 

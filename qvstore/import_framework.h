@@ -188,8 +188,7 @@ public:
     // (read now when none is held); the row is released. False with `error`
     // when a statement failed.
     bool write_changed(int error);
-    // Executes the table's insert of the slots (DB_OK or DB_FAIL), so that
-    // the run's memory of rows learns the new row.
+    // Executes the table's insert of the slots: DB_OK or DB_FAIL.
     int insert(Statement &insert);
     void release();
 
@@ -198,9 +197,13 @@ private:
     // Inside a registration run: true when the run stored this key with
     // every slot's value but the make date, which is then recalled_.
     bool recall();
-    // The row of the slots was written (or found equal) by this statement.
-    void remember();
-    int set_make_date(); // the recalled row gets the MKDATE slot: DB_OK or DB_FAIL
+    // The row of the slots was written by this statement: remembered with
+    // keep (a row filed again as it stood), else forgotten.
+    void remember(bool keep = true);
+    // The recalled row, by its rowid and key, gets the MKDATE slot: DB_OK,
+    // DB_DONE when no such row was there (the table's memory is dropped),
+    // or DB_FAIL.
+    int set_make_date();
 
     Params *p_ = nullptr;
     std::string table_, where_;
@@ -213,7 +216,7 @@ private:
     // not remembered), this statement's column set in it, the held row when
     // it was recalled rather than read.
     void *memory_ = nullptr;
-    int shape_ = -1, mkdate_slot_ = -1, recalled_ = 0;
+    int shape_ = -1, mkdate_slot_ = -1, recalled_ = 0, rowid_ = 0;
     bool virtual_ = false;
     std::string key_, content_;
     Statement set_mkdate_;

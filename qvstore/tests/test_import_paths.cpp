@@ -305,8 +305,9 @@ TEST_F(ImportPaths, RepeatedRowsInARunAfterChangesAndFailuresStoreWhatThePlainPa
             "update QVPED set KBAMEI='X' where UMACD in (select FCODE from QVPHORSE" + in + ")",
         };
         sqlite3 *other = nullptr;
-        if (from_outside)
+        if (from_outside) {
             ASSERT_EQ(sqlite3_open_v2(db.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        }
         for (const std::string &sql : changes) {
             if (other) {
                 ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
