@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -325,6 +326,151 @@ void Params::clear()
     std::fill(indicators_.begin(), indicators_.end(), QVB_NTS);
 }
 
+// ---- What a registration run stored ----------------------------------------------
+
+namespace {
+
+// The tables that data files of later days repeat: horses, their past runs,
+// pedigrees and the people and sires of the runners.
+constexpr const char *kRememberedTables[] = {"QVSEI2",   "QVHORSE", "QVHORSEFM", "QVPED",
+                                             "QVPHORSE", "QVSIRE",  "QVJOCKEY",  "QVSTABLE"};
+
+struct RememberedRow {
+    std::string content; // every slot but the keys and the make date, as bound
+    int mkdate = 0;
+    int shape = -1; // the column set of the statement that wrote it
+    sqlite3_int64 rowid = 0;
+};
+
+struct TableMemory {
+    std::unordered_map<std::string, RememberedRow> rows; // by key
+    std::unordered_map<sqlite3_int64, std::string> keys; // by rowid
+    void clear()
+    {
+        rows.clear();
+        keys.clear();
+    }
+    void erase_rowid(sqlite3_int64 rowid)
+    {
+        auto it = keys.find(rowid);
+        if (it == keys.end())
+            return;
+        rows.erase(it->second);
+        keys.erase(it);
+    }
+};
+
+struct RowMemory {
+    bool on = false;
+    sqlite3 *db = nullptr;
+    long long data_version = -1, schema_version = -1;
+    sqlite3_int64 changes_base = 0, hooked = 0;
+    // A write of a StoredRow: the row it changed, which it remembers itself.
+    bool own = false;
+    int own_rows = 0;
+    sqlite3_int64 own_rowid = 0;
+    std::unordered_map<std::string, TableMemory> tables;
+    std::unordered_map<std::string, int> shapes;
+
+    void forget()
+    {
+        for (auto &entry : tables)
+            entry.second.clear();
+    }
+};
+
+RowMemory g_memory;
+
+void on_row_change(void *, int op, const char *, const char *table, sqlite3_int64 rowid)
+{
+    ++g_memory.hooked;
+    if (g_memory.own) {
+        ++g_memory.own_rows;
+        g_memory.own_rowid = rowid;
+        return;
+    }
+    auto it = g_memory.tables.find(table);
+    if (it == g_memory.tables.end())
+        return;
+    if (op == SQLITE_INSERT)
+        return; // a new rowid; a remembered key cannot be inserted again
+    it->second.erase_rowid(rowid);
+}
+
+void on_rollback(void *) { g_memory.forget(); }
+
+long long pragma_number(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    long long v = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+void unhook()
+{
+    sqlite3 *db = db_handle();
+    if (db && db == g_memory.db) {
+        sqlite3_update_hook(db, nullptr, nullptr);
+        sqlite3_rollback_hook(db, nullptr, nullptr);
+    }
+    g_memory.db = nullptr;
+}
+
+// Marks a StoredRow's own write; counts the rows it changed.
+class OwnWrite {
+public:
+    OwnWrite()
+    {
+        g_memory.own = true;
+        g_memory.own_rows = 0;
+    }
+    ~OwnWrite() { g_memory.own = false; }
+};
+
+} // namespace
+
+void row_memory_begin()
+{
+    g_memory.forget();
+    g_memory.on = true;
+    g_memory.db = nullptr; // hooked at the first file
+}
+
+void row_memory_end()
+{
+    unhook();
+    g_memory.on = false;
+    g_memory.tables.clear();
+}
+
+void row_memory_forget() { g_memory.forget(); }
+
+void row_memory_check()
+{
+    sqlite3 *db = db_handle();
+    if (!g_memory.on || !db)
+        return;
+    // Hooks put on again each time: a connection opened anew (even at the
+    // same address) has none, and nothing of it is known.
+    void *before = sqlite3_update_hook(db, on_row_change, &g_memory);
+    sqlite3_rollback_hook(db, on_rollback, &g_memory);
+    const long long data_version = pragma_number(db, "PRAGMA data_version");
+    const long long schema_version = pragma_number(db, "PRAGMA schema_version");
+    const sqlite3_int64 changes = sqlite3_total_changes64(db);
+    if (before != &g_memory || db != g_memory.db || data_version != g_memory.data_version ||
+        schema_version != g_memory.schema_version || data_version < 0 || schema_version < 0 ||
+        changes - g_memory.changes_base != g_memory.hooked)
+        g_memory.forget();
+    g_memory.db = db;
+    g_memory.data_version = data_version;
+    g_memory.schema_version = schema_version;
+    g_memory.changes_base = changes;
+    g_memory.hooked = 0;
+}
+
 // ---- Stored rows --------------------------------------------------------------------
 
 namespace {
@@ -378,11 +524,131 @@ bool StoredRow::prepare(Params &p, std::string_view table, std::initializer_list
             same += " and " + p.column(i) + " is ?";
             refresh_slots.push_back(i);
         }
+    mkdate_slot_ = mkdate;
+    memory_ = nullptr;
+    if (g_memory.on && mkdate >= 0 &&
+        std::find_if(std::begin(kRememberedTables), std::end(kRememberedTables),
+                     [&](const char *t) { return table_ == t; }) != std::end(kRememberedTables)) {
+        std::string shape = table_ + ":" + where_;
+        for (int i : values_)
+            shape += "," + p.column(i);
+        auto [it, added] = g_memory.shapes.try_emplace(shape, static_cast<int>(g_memory.shapes.size()));
+        shape_ = it->second;
+        memory_ = &g_memory.tables[table_];
+    }
+    std::vector<int> set_slots{mkdate};
+    set_slots.insert(set_slots.end(), keys_.begin(), keys_.end());
     return select_.prepare("select " + columns + " from " + table_ + " where " + where_ + ";") &&
            p.bind_slots(select_.get(), keys_) &&
            (mkdate < 0 ||
             (refresh_.prepare("update " + table_ + " set MKDATE=? where " + where_ + " and MKDATE<?" + same + ";") &&
-             p.bind_slots(refresh_.get(), refresh_slots)));
+             p.bind_slots(refresh_.get(), refresh_slots))) &&
+           (!memory_ ||
+            (set_mkdate_.prepare("update " + table_ + " set MKDATE=? where " + where_ + " and rowid=?;") &&
+             p.bind_slots(set_mkdate_.get(), set_slots) &&
+             db_bind_int_param(set_mkdate_.get(), static_cast<int>(set_slots.size()) + 1, &rowid_, nullptr) == 0));
+}
+
+namespace {
+
+// The bound values of the slots, one after another: a text as its length
+// (a byte below kLongText) and its bytes, NULL and integers marked.
+constexpr unsigned char kNullText = 253, kInteger = 254, kLongText = 255;
+
+void append_values(std::string &out, Params &p, const std::vector<int> &slots, int except)
+{
+    for (int i : slots) {
+        if (i == except)
+            continue;
+        if (p.is_int(i)) {
+            const int v = p.integer(i);
+            out += static_cast<char>(kInteger);
+            out.append(reinterpret_cast<const char *>(&v), sizeof v);
+        } else if (p.is_null(i)) {
+            out += static_cast<char>(kNullText);
+        } else {
+            const char *t = p.text(i);
+            const std::size_t n = std::strlen(t);
+            if (n < kNullText) {
+                out += static_cast<char>(n);
+            } else {
+                out += static_cast<char>(kLongText);
+                out.append(reinterpret_cast<const char *>(&n), sizeof n);
+            }
+            out.append(t, n);
+        }
+    }
+}
+
+} // namespace
+
+bool StoredRow::recall()
+{
+    if (!memory_ || !g_memory.on || plain_updates())
+        return false;
+    key_.clear();
+    append_values(key_, *p_, keys_, -1);
+    auto &rows = static_cast<TableMemory *>(memory_)->rows;
+    auto it = rows.find(key_);
+    if (it == rows.end() || it->second.shape != shape_)
+        return false;
+    content_.clear();
+    append_values(content_, *p_, values_, mkdate_slot_);
+    if (it->second.content != content_)
+        return false;
+    if (it->second.rowid <= 0 || it->second.rowid > INT_MAX)
+        return false;
+    recalled_ = it->second.mkdate;
+    rowid_ = static_cast<int>(it->second.rowid);
+    return true;
+}
+
+void StoredRow::remember(bool keep)
+{
+    if (!memory_ || !g_memory.on)
+        return;
+    auto *table = static_cast<TableMemory *>(memory_);
+    key_.clear();
+    append_values(key_, *p_, keys_, -1);
+    if (!keep || g_memory.own_rows != 1) { // not the one row of the key: nothing is known of it
+        auto it = table->rows.find(key_);
+        if (it != table->rows.end()) {
+            table->keys.erase(it->second.rowid);
+            table->rows.erase(it);
+        }
+        return;
+    }
+    RememberedRow &row = table->rows[key_];
+    if (row.rowid != g_memory.own_rowid) {
+        table->keys.erase(row.rowid);
+        table->keys[g_memory.own_rowid] = key_;
+    }
+    row.content.clear();
+    append_values(row.content, *p_, values_, mkdate_slot_);
+    row.mkdate = p_->integer(mkdate_slot_);
+    row.shape = shape_;
+    row.rowid = g_memory.own_rowid;
+}
+
+int StoredRow::set_make_date()
+{
+    OwnWrite own;
+    if (db_execute(set_mkdate_.get()) != DB_OK)
+        return DB_FAIL;
+    if (g_memory.own_rows != 1) { // not where it was remembered: nothing of the table is trusted
+        static_cast<TableMemory *>(memory_)->clear();
+        return DB_DONE;
+    }
+    remember();
+    return DB_OK;
+}
+
+int StoredRow::insert(Statement &insert)
+{
+    // A row added is remembered only once it is filed again: the rows of
+    // season files and of a first registration come once, and memory of
+    // them would be work and room spent for nothing.
+    return db_execute(insert.get()) == DB_OK ? DB_OK : DB_FAIL;
 }
 
 int StoredRow::refresh_make_date()
@@ -390,14 +656,30 @@ int StoredRow::refresh_make_date()
     if (!refresh_.get() || plain_updates())
         return 0;
     release();
+    if (recall()) {
+        // Stored by this run as the slots hold it: only the make date can differ.
+        if (recalled_ >= p_->integer(mkdate_slot_))
+            return 0;
+        const int r = set_make_date();
+        if (r != DB_DONE)
+            return r == DB_OK ? 1 : DB_FAIL;
+    }
+    OwnWrite own;
     if (db_execute(refresh_.get()) != DB_OK)
         return DB_FAIL;
-    return db_changes() > 0 ? 1 : 0;
+    if (db_changes() == 0)
+        return 0;
+    remember();
+    return 1;
 }
 
 int StoredRow::find()
 {
     release();
+    if (recall()) {
+        virtual_ = held_ = true;
+        return DB_ROW;
+    }
     QVHSTMT h = select_.get();
     if (db_execute(h) != DB_OK)
         return DB_FAIL;
@@ -408,6 +690,8 @@ int StoredRow::find()
 int StoredRow::integer(int slot) const
 {
     int j = slot >= 0 ? column_of_[static_cast<std::size_t>(slot)] : -1;
+    if (virtual_ && j >= 0) // a recalled row: the slots' values, its own make date
+        return slot == mkdate_slot_ ? recalled_ : p_->is_int(slot) ? p_->integer(slot) : 0;
     return held_ && j >= 0 ? sqlite3_column_int(select_.get()->stmt.get(), j) : 0;
 }
 
@@ -416,6 +700,8 @@ std::string_view StoredRow::text(int slot) const
     int j = slot >= 0 ? column_of_[static_cast<std::size_t>(slot)] : -1;
     if (!held_ || j < 0)
         return {};
+    if (virtual_)
+        return p_->is_int(slot) || p_->is_null(slot) ? std::string_view() : std::string_view(p_->text(slot));
     sqlite3_stmt *st = select_.get()->stmt.get();
     const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, j));
     return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(st, j))) : std::string_view();
@@ -424,6 +710,10 @@ std::string_view StoredRow::text(int slot) const
 void StoredRow::release()
 {
     QVHSTMT h = select_.get();
+    if (virtual_) {
+        virtual_ = held_ = false;
+        return;
+    }
     if (h && h->stmt) {
         sqlite3_reset(h->stmt.get());
         h->row = QvbStatement::Row::unexecuted;
@@ -467,6 +757,15 @@ bool StoredRow::write_changed(int error)
         if (r == DB_FAIL || find() == DB_FAIL)
             return FileImport::fail(error);
     }
+    if (virtual_) {
+        const bool newer = recalled_ != p_->integer(mkdate_slot_);
+        release();
+        const int r = newer ? set_make_date() : DB_OK;
+        if (r != DB_DONE)
+            return r == DB_OK || FileImport::fail(error);
+        if (find() == DB_FAIL) // the memory was wrong and is gone: the stored row decides
+            return FileImport::fail(error);
+    }
     std::vector<bool> changed(values_.size(), true);
     bool any = true;
     if (held_ && !plain_updates()) {
@@ -481,8 +780,12 @@ bool StoredRow::write_changed(int error)
     if (!any)
         return true; // the stored row is the incoming one already
     Statement *update = statement_for(changed);
-    if (!update || db_execute(update->get()) != DB_OK)
+    if (!update)
         return FileImport::fail(error);
+    OwnWrite own;
+    if (db_execute(update->get()) != DB_OK)
+        return FileImport::fail(error);
+    remember(false); // remembered once it is filed again as it stands now
     return true;
 }
 
@@ -516,7 +819,7 @@ bool KeyedTable::refresh(bool *done)
 
 bool KeyedTable::write(Outcome o, int insert_error, int update_error)
 {
-    if (o == Outcome::Added && db_execute(insert_.get()) != 0)
+    if (o == Outcome::Added && stored_.insert(insert_) != DB_OK)
         return FileImport::fail(insert_error);
     if (o == Outcome::Replaced)
         return stored_.write_changed(update_error);
@@ -614,8 +917,10 @@ FileImport::~FileImport()
     if (file_)
         std::fclose(file_);
     // Left without finish (memory ran out in the body): nothing of the file stays.
-    if (open_)
+    if (open_) {
         db_end_file(false);
+        row_memory_forget();
+    }
 }
 
 // The path must name a regular file, and is checked before it is opened: a
@@ -651,6 +956,7 @@ bool FileImport::begin_write()
         return false; // 1013 or 1011, set by db_begin_file
     }
     open_ = true;
+    row_memory_check();
     return true;
 }
 
@@ -756,6 +1062,7 @@ int FileImport::finish(bool ok)
     else if (!ok)
         db_end_file(false);
     if (!ok) {
+        row_memory_forget(); // a savepoint undone is no rollback the engine reports
         races_.clear();
         return 0;
     }

@@ -188,10 +188,22 @@ public:
     // (read now when none is held); the row is released. False with `error`
     // when a statement failed.
     bool write_changed(int error);
+    // Executes the table's insert of the slots: DB_OK or DB_FAIL.
+    int insert(Statement &insert);
     void release();
 
 private:
     Statement *statement_for(const std::vector<bool> &changed);
+    // Inside a registration run: true when the run stored this key with
+    // every slot's value but the make date, which is then recalled_.
+    bool recall();
+    // The row of the slots was written by this statement: remembered with
+    // keep (a row filed again as it stood), else forgotten.
+    void remember(bool keep = true);
+    // The recalled row, by its rowid and key, gets the MKDATE slot: DB_OK,
+    // DB_DONE when no such row was there (the table's memory is dropped),
+    // or DB_FAIL.
+    int set_make_date();
 
     Params *p_ = nullptr;
     std::string table_, where_;
@@ -200,7 +212,30 @@ private:
     Statement select_, refresh_;
     bool held_ = false;
     std::vector<std::pair<std::vector<bool>, std::unique_ptr<Statement>>> updates_;
+    // The run's memory of this table (null outside a run, or for a table
+    // not remembered), this statement's column set in it, the held row when
+    // it was recalled rather than read.
+    void *memory_ = nullptr;
+    int shape_ = -1, mkdate_slot_ = -1, recalled_ = 0, rowid_ = 0;
+    bool virtual_ = false;
+    std::string key_, content_;
+    Statement set_mkdate_;
 };
+
+// ---- What a registration run stored (import_common.cpp) --------------------------
+
+// Inside a registration run the importers remember, by key, the rows of the
+// repeated tables they wrote (their exact values), so that a record filed
+// again is answered without reading the row back. The memory is forgotten
+// whenever the database may have changed otherwise: a rolled-back file or
+// transaction, another program's commit, a schema change, a row changed by
+// any other statement (by the engine's change hooks), a change the hooks
+// did not see, another connection.
+void row_memory_begin();
+void row_memory_end();
+// At each data file's start, with the write lock held.
+void row_memory_check();
+void row_memory_forget();
 
 // ---- One keyed table: probe, make-date rule, insert or update ------------------
 

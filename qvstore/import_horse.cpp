@@ -150,7 +150,7 @@ bool run_past_runs(FileImport &f)
             if (o == Outcome::Kept)
                 stored.release();
             if (o != Outcome::Kept &&
-                (o == Outcome::Added ? db_execute(insert.get()) != 0 : !stored.write_changed(QVB_ERR_SQL)))
+                (o == Outcome::Added ? stored.insert(insert) != DB_OK : !stored.write_changed(QVB_ERR_SQL)))
                 return FileImport::fail(QVB_ERR_SQL);
             if (reporting())
                 reports.emplace_back(text_of(kPastRunTexts.of(o), past_run_desc(block, rec, desc)));

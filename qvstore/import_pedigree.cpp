@@ -125,7 +125,7 @@ public:
                 }
             }
         }
-        if (r == 2 && db_execute(insert_.get()) != 0)
+        if (r == 2 && stored_.insert(insert_) != DB_OK)
             return FileImport::fail(QVB_ERR_INSERT);
         if (r == 1 && !stored_.write_changed(QVB_ERR_UPDATE))
             return false;

@@ -27,6 +27,9 @@ namespace {
 // Pages of write-ahead log between checkpoints inside a run (64 MB), and at
 // other times (the engine's default).
 constexpr int kRunCheckpointPages = 16384, kCheckpointPages = 1000;
+// The page cache inside a run (256 MB: a few seasons' repeated tables stay
+// in memory) and at other times (the connection's 64 MB), in KiB.
+constexpr int kRunCacheKiB = 262144, kCacheKiB = 65536;
 
 // The tables data files write: a first registration finds them all empty.
 constexpr const char *kDataTables[] = {
@@ -202,7 +205,9 @@ int QVB_begin_run(void)
         if (manual)
             db_set_manual_commit(1);
         g_run.open = true;
+        qv::store::imp::row_memory_begin();
         exec(db_handle(), ("PRAGMA wal_autocheckpoint=" + std::to_string(kRunCheckpointPages)).c_str());
+        exec(db_handle(), ("PRAGMA cache_size=-" + std::to_string(kRunCacheKiB)).c_str());
         return 0;
     });
 }
@@ -215,6 +220,7 @@ int QVB_end_run(int commit)
         g_run.open = false;
         if (db_in_archive())
             QVB_end_archive(commit == 1 ? 1 : 0);
+        qv::store::imp::row_memory_end();
         if (!g_run.loading.empty()) {
             const bool manual = db_in_manual_commit();
             bool ok = end_bulk_load(commit == 1);
@@ -230,6 +236,7 @@ int QVB_end_run(int commit)
             db_end_transaction(1);
         sqlite3 *db = db_handle();
         exec(db, ("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages)).c_str());
+        exec(db, ("PRAGMA cache_size=-" + std::to_string(kCacheKiB)).c_str());
         exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
         return 0;
     });

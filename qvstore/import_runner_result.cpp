@@ -163,7 +163,7 @@ bool run_runner_results(FileImport &f)
                 FileImport::fail(QVB_ERR_PROBE);
             }
             p.null_when_empty(syubocd);
-            if (o == Outcome::Added ? db_execute(insert.get()) != 0 : !stored.write_changed(QVB_ERR_UPDATE))
+            if (o == Outcome::Added ? stored.insert(insert) != DB_OK : !stored.write_changed(QVB_ERR_UPDATE))
                 return FileImport::fail(o == Outcome::Added ? QVB_ERR_INSERT : QVB_ERR_UPDATE);
         }
         report_record(f, i, kTexts.of(o), [&] { return runner_result_desc(rec, desc); });

@@ -23,7 +23,8 @@ bool run_special_races(FileImport &f)
     p.add_layout(layout::kSpecialRace);
     p.finish();
     Statement insert;
-    if (!insert.prepare(p.insert_sql("QVTOK1")) || !p.bind_insert(insert.get()) || !empty_table("delete from QVTOK1;"))
+    if (!insert.prepare(p.insert_sql("QVTOK1")) || !p.bind_insert(insert.get()) ||
+        !empty_table("delete from QVTOK1 where 1;"))
         return false;
 
     char desc[kDescText];
@@ -55,7 +56,7 @@ bool run_special_runners(FileImport &f)
     if (!insert.prepare(p.insert_sql("QVTOK2")) || !p.bind_insert(insert.get()) ||
         !sire.prepare("select SYUBOCD from QVHORSE where UMACD=?;") || !p.bind(sire.get(), {"UMACD"}) ||
         (db_bind_text_column(sire.get(), 1, p.text(syubocd), 8, &sire_ind) != 0 && !FileImport::fail(QVB_ERR_SQL)) ||
-        !empty_table("delete from QVTOK2;"))
+        !empty_table("delete from QVTOK2 where 1;"))
         return false;
     constexpr int kNumberAt = layout::offset_of(layout::kSpecialRunner, "waku_uma");
     constexpr int kNumberWidth = layout::width_of(layout::kSpecialRunner, "waku_uma");

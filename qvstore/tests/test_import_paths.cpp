@@ -230,3 +230,112 @@ TEST_F(ImportPaths, WriteAheadLogIsEmptyAfterARunAndAtClose)
     EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0);
     sqlite3_close(other);
 }
+
+namespace {
+
+// The first `good` records of a horse file, then records whose horse code
+// does not read: the file fails (too many bad keys) after its good records
+// were written, and is rolled back.
+std::string failing_horse_file(const fs::path &from, const std::string &to, int good)
+{
+    const int size = qv::store::layout::record_size_of_kind(QVB_DATA_HORSE);
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(good));
+    std::string bad = bytes.substr(0, static_cast<std::size_t>(size));
+    bad.replace(0, 7, "ABCDEFG");
+    bytes += bad + bad;
+    std::ofstream(to, std::ios::binary) << bytes;
+    return to;
+}
+
+// The horse codes of a horse file's first records.
+std::vector<std::string> horses_of(const fs::path &file, int n)
+{
+    const int size = qv::store::layout::record_size_of_kind(QVB_DATA_HORSE);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> out;
+    std::string rec(static_cast<std::size_t>(size), 0);
+    while (static_cast<int>(out.size()) < n && in.read(rec.data(), size))
+        out.push_back(rec.substr(0, 7));
+    return out;
+}
+
+} // namespace
+
+// Inside a run the importers answer repeated rows from what the run stored;
+// that memory must never outlive a change it did not make: days out of order
+// (a make date between two others), a day filed twice, a file that failed
+// after writing, rows changed by another program and by another statement on
+// the same connection. Each path takes the same steps and must end as the
+// plain path does.
+TEST_F(ImportPaths, RepeatedRowsInARunAfterChangesAndFailuresStoreWhatThePlainPathStores)
+{
+    const std::vector<fs::path> &days = files().day_folders;
+    ASSERT_EQ(days.size(), 12u);
+    const std::vector<std::string> changed = horses_of(days[9] / "zol_uma.qv2", 1000);
+    ASSERT_FALSE(changed.empty());
+    std::string in_list;
+    for (const std::string &h : changed)
+        in_list += (in_list.empty() ? "'" : ", '") + h + "'";
+
+    // from_outside: rows changed by another connection, the run over the
+    // database in place; else by a statement of the import connection, the
+    // run a first registration (loaded into a new file).
+    auto steps = [&](const std::string &db, bool archives, bool run, bool from_outside) {
+        if (from_outside)
+            register_folders({days[0]}, archives, false);
+        ASSERT_TRUE(!run || QVB_begin_run() == 0);
+        if (!from_outside)
+            register_folders({days[0]}, archives, false);
+        register_folders({days[1], days[2], days[4], days[3], days[3], days[5], days[6], days[7]}, archives, false);
+        const std::string bad = failing_horse_file(days[8] / "zol_uma.qv2", path("bad_uma.qv2"), 8);
+        // Inside an archive the failed file is undone to its savepoint.
+        ASSERT_TRUE(!archives || QVB_begin_archive() == 0);
+        for (int kind : {QVB_DATA_HORSE_PAST_RUNS, QVB_DATA_HORSE}) {
+            EXPECT_EQ(QVB_register(kind, bad.c_str(), nullptr, nullptr), -1);
+            EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD);
+        }
+        ASSERT_TRUE(!archives || QVB_end_archive(1) == 0);
+        register_folders({days[8]}, archives, false);
+        const std::string in = " where UMACD in (" + in_list + ")";
+        const std::string changes[] = {
+            "update QVSEI2 set KBAMEI='X', WAKBAN=99" + in + " and DATAFLG='0'",
+            "update QVHORSE set KBAMEI='X'" + in,
+            "update QVPED set KBAMEI='X' where UMACD in (select FCODE from QVPHORSE" + in + ")",
+        };
+        sqlite3 *other = nullptr;
+        if (from_outside) {
+            ASSERT_EQ(sqlite3_open_v2(db.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        }
+        for (const std::string &sql : changes) {
+            if (other) {
+                ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+                EXPECT_GT(sqlite3_changes(other), 0) << sql;
+            } else {
+                ASSERT_EQ(db_exec_once(sql.c_str()), 0) << sql;
+                EXPECT_GT(db_changes(), 0) << sql;
+            }
+        }
+        if (other)
+            sqlite3_close(other);
+        else
+            ASSERT_EQ(db_end_transaction(1), 0);
+        register_folders({days.begin() + 9, days.end()}, archives, false);
+        ASSERT_TRUE(!run || QVB_end_run(1) == 0);
+        QVB_end();
+    };
+    for (bool from_outside : {true, false}) {
+        SCOPED_TRACE(from_outside ? "changed by another program" : "changed on the import connection");
+        qv::store::imp::set_plain_updates(true);
+        const std::string tag = from_outside ? "outside" : "inside";
+        const std::string plain = fresh("plain_" + tag + ".db");
+        steps(plain, false, false, from_outside);
+        qv::store::imp::set_plain_updates(false);
+        const std::string want = database_rows(plain);
+
+        const std::string fast = fresh("fast_" + tag + ".db");
+        steps(fast, true, true, from_outside);
+        EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
+    }
+}
