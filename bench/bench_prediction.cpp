@@ -4,7 +4,6 @@
 // season whose past runs are loaded, with the item texts the prediction
 // window shows (goal: under 1 ms apart from the database); for comparison
 // the whole exec, which finds the race and loads the runs from the database.
-// Items without a calculator yet give no ranks and cost nothing.
 //
 //   build/bench/bench_prediction [--benchmark_filter=...]
 #include "race_bench_database.h"
