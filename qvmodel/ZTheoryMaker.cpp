@@ -357,9 +357,9 @@ void ZTheoryMaker::evaluate(const GAPARAMS &genome, EVALVALUE &out, ZTheoryResul
         const RaceTables *t = r < tables_.size() ? &tables_[r] : nullptr;
         // A race without horse numbers (not read) has its runners numbered 1 to n.
         const int *numbers = t && t->numbers[0] != 0 ? t->numbers : nullptr;
-        std::string code = races_[r];
-        work.setth_ex(code, items, kGenes, runners, rows, t ? t->marks : nullptr, t ? t->frames : nullptr,
-                      t ? t->odds : nullptr, payouts_[r], numbers);
+        // The scores without the item names: the same ranks and bets.
+        work.setth_ranks(races_[r], items, kGenes, runners, rows, t ? t->marks : nullptr, t ? t->frames : nullptr,
+                         t ? t->odds : nullptr, payouts_[r], numbers);
         work.setkaime(bettype_, options_);
         if (work.settekichu(bettype_) && (bettype_ != ZTheoryResult::kQuinella || runners > 8))
             total.add(work);

@@ -8,6 +8,9 @@
 #include "qvmodel/theory_search_file.h"
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -244,6 +247,80 @@ TEST_F(Search, QuinellaRacesOfEightRunnersAreNotCounted)
     m.eval(&g, &v);
     EXPECT_DOUBLE_EQ(v.hitrate, 100.0) << "the one race of nine runners, box of four with 1-2";
     EXPECT_DOUBLE_EQ(v.recoveryrate, 1500.0 / 600.0 * 100);
+}
+
+// The search's evaluation against the plain scoring (setth_ex, setkaime,
+// settekichu and the totals race by race) over random rank tables full of
+// ties, random genomes and every bet type: the same figures to the bit.
+TEST_F(Search, TheEvaluationEqualsThePlainScoringOverRandomGenomes)
+{
+    std::mt19937 rng(1208);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    TheorySearchData d;
+    for (int r = 0; r < 40; ++r) {
+        // Codes of no race in the database: no marks, frames or forecasts.
+        d.codes.push_back(qv::format("9919990101%02d", r % 12 + 1));
+        const int runners = r % 7 == 0 ? 0 : pick(2, 18), spread = pick(1, 6);
+        for (int p = 0; p < kFull; ++p)
+            for (int j = 0; j < 18; ++j)
+                d.ranks.push_back(j < runners ? static_cast<unsigned char>(p % 3 == 0 ? 0 : pick(0, spread)) : 0xFF);
+        ZHaitoInfo h;
+        h.tancode[0] = static_cast<std::int16_t>(pick(1, 18));
+        h.tanhaito[0] = 100 * pick(2, 50);
+        for (int i = 0; i < 3; ++i) {
+            h.fukucode[i] = static_cast<std::int16_t>(pick(1, 18)), h.fukuhaito[i] = 100 + pick(0, 500);
+            h.umacode[i] = static_cast<std::int16_t>(100 * pick(1, 9) + pick(10, 18)), h.umahaito[i] = 1000 + i;
+            h.sanrencode[i] = 10000 * pick(1, 5) + 100 * pick(6, 10) + pick(11, 18), h.sanrenhaito[i] = 7000;
+        }
+        h.wakucode[0] = 12, h.wakuhaito[0] = 600;
+        h.widecode[0] = 102, h.widehaito[0] = 250;
+        h.utancode[0] = 201, h.utanhaito[0] = 3000;
+        d.payouts.push_back(h);
+    }
+    ZTheoryMaker m(&db);
+    load(m, d);
+    m.setseed(28);
+    auto plain = std::make_unique<ZTheoryResult>(nullptr);
+    const int zeros[18] = {};
+    auto same = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    for (int bettype = ZTheoryResult::kQuinella; bettype <= ZTheoryResult::kTrio; ++bettype) {
+        m.setparam(bettype, options, 1.0, 1.0);
+        for (int k = 0; k < 30; ++k) {
+            GAPARAMS g;
+            m.gamake(&g);
+            if (k % 5 == 0)
+                for (PARAMS &p : g.params)
+                    p.weight = 40; // equal weights: the items' order decides
+            int positions[8];
+            _tagTHITEM items[8];
+            ASSERT_TRUE(m.gatoth(&g, positions, items));
+            ZKaishuTotal total;
+            for (int r = 0; r < m.getracecount(); ++r) {
+                const unsigned char *rows[8];
+                for (int i = 0; i < 8; ++i)
+                    rows[i] = m.rankrow(r, positions[i]);
+                int runners = 0;
+                while (runners < 18 && rows[0][runners] != 0xFF)
+                    ++runners;
+                std::string code = m.getracecode(r);
+                plain->setth_ex(code, items, 8, runners, rows, zeros, zeros, zeros, *m.payout(r));
+                plain->setkaime(bettype, options);
+                if (plain->settekichu(bettype) && (bettype != ZTheoryResult::kQuinella || runners > 8))
+                    total.add(*plain);
+            }
+            const double nan = std::nan("");
+            const double hit = total.racecnt > 0 ? static_cast<double>(total.tekicnt) / total.racecnt * 100 : nan;
+            const double recovery =
+                total.kingaku > 0 ? static_cast<double>(total.haito) / static_cast<double>(total.kingaku) * 100 : nan;
+            EVALVALUE v;
+            m.eval(&g, &v);
+            EXPECT_TRUE(same(v.hitrate, hit)) << "bet type " << bettype << " genome " << k;
+            EXPECT_TRUE(same(v.recoveryrate, recovery)) << "bet type " << bettype << " genome " << k;
+            EXPECT_TRUE(same(v.fitness, hit + recovery));
+        }
+    }
 }
 
 // The callback's record of one search.
