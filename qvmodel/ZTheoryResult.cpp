@@ -8,6 +8,7 @@
 #include "theory_internal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -326,23 +327,50 @@ void ZTheoryResult::rankscores(const long long weight[kItems], const int *values
         ++scaled[i];
     std::copy(scaled, scaled + kItems, itemweight);
 
-    for (int r = 0; r < n; ++r) {
-        double total = 0;
-        int counted = 0;
-        for (int i = 0; i < itemcount; ++i) {
-            int k = itemrank[i][r];
-            if (k == 0)
-                continue;
-            double points = k > 8 ? 0.5 : 9 - k;
-            total += points * (scaled[i] + 100) * 0.01;
-            ++counted;
+    // Item by item over the runners: each runner's sum in the item order.
+    double total[kRunners];
+    int counted[kRunners];
+    std::fill_n(total, n, 0.0);
+    std::fill_n(counted, n, 0);
+    for (int i = 0; i < itemcount; ++i) {
+        const int *ranks = itemrank[i];
+        // The item's points of ranks 0 to 9 (0 adds nothing: a sum that is
+        // never -0 stays as it was), worked out as for any other rank.
+        auto points = [&](int k) { return (k > 8 ? 0.5 : 9 - k) * (scaled[i] + 100) * 0.01; };
+        double table[10];
+        for (int k = 0; k < 10; ++k)
+            table[k] = k == 0 ? 0.0 : points(k);
+        for (int r = 0; r < n; ++r) {
+            const int k = ranks[r];
+            total[r] += k >= 0 && k <= 9 ? table[k] : points(k);
+            counted[r] += k != 0;
         }
-        score[r] = counted > 0 ? total / (8 * (counted + 1)) * 100 : 0;
     }
-    for (int r = 0; r < n; ++r) {
-        scorerank[r] = 1;
-        for (int s = 0; s < n; ++s)
-            scorerank[r] += score[s] > score[r];
+    for (int r = 0; r < n; ++r)
+        score[r] = counted[r] > 0 ? total[r] / (8 * (counted[r] + 1)) * 100 : 0;
+    // One more than the runners of a greater score; a stored race's field
+    // counts over a fixed row, past the runners no score.
+    if (n <= kRankRow) {
+        // Two scores at a time: a true comparison gives -1.
+        using Pair = double __attribute__((vector_size(16)));
+        using Flags = long long __attribute__((vector_size(16)));
+        double flat[kRankRow];
+        std::fill(std::copy(score, score + n, flat), flat + kRankRow, -HUGE_VAL);
+        Pair row[kRankRow / 2];
+        std::memcpy(row, flat, sizeof row);
+        for (int r = 0; r < n; ++r) {
+            const Pair mine = {score[r], score[r]};
+            Flags greater = {0, 0};
+            for (const Pair &other : row)
+                greater += other > mine;
+            scorerank[r] = static_cast<int>(1 - greater[0] - greater[1]);
+        }
+    } else {
+        for (int r = 0; r < n; ++r) {
+            scorerank[r] = 1;
+            for (int s = 0; s < n; ++s)
+                scorerank[r] += score[s] > score[r];
+        }
     }
     // The batch prediction reads all 128 ranks: none past the runners.
     std::fill(scorerank + n, scorerank + kRunners, 0);
@@ -356,8 +384,13 @@ void ZTheoryResult::rankscores(const long long weight[kItems], const int *values
     // order; no rank is worst.
     long long key[kRunners];
     int byweight[kItems];
-    std::iota(byweight, byweight + itemcount, 0);
-    std::stable_sort(byweight, byweight + itemcount, [&](int a, int b) { return weight[a] > weight[b]; });
+    for (int i = 0; i < itemcount; ++i) {
+        // An insertion: stable, and no buffer to allocate.
+        int j = i;
+        for (; j > 0 && weight[byweight[j - 1]] < weight[i]; --j)
+            byweight[j] = byweight[j - 1];
+        byweight[j] = i;
+    }
     for (int j = 0; j < itemcount; ++j) {
         const int *ranks = itemrank[byweight[j]];
         for (int r = 0; r < n; ++r)
@@ -645,10 +678,31 @@ void ZTheoryResult::setkaime(int bettype, const ZTheoryOption *options)
         reverserank[r] = exclusion[r] ? maxrank : maxrank - scorerank[r] + 1;
     int order1[kRunners], order2[kRunners];
     // An exchange sort, not stable: it decides which tied runner comes first.
+    // Keys all different have one sorted order, which is placed directly.
     auto sort_by = [&](int *order, const int *rank) {
         int key[kRunners];
-        for (int h = 0; h < n; ++h)
+        std::uint64_t seen = 0;
+        int who[64], last = -1;
+        bool direct = true;
+        for (int h = 0; h < n; ++h) {
             key[h] = exclusion[h] ? kExcludedKey : rank[h];
+            if (key[h] == kExcludedKey && last < 0) {
+                last = h;
+            } else if (key[h] >= 0 && key[h] < 64 && !(seen >> key[h] & 1)) {
+                seen |= std::uint64_t{1} << key[h];
+                who[key[h]] = h;
+            } else {
+                direct = false;
+            }
+        }
+        if (direct) {
+            int i = 0;
+            for (; seen; seen &= seen - 1)
+                order[i++] = who[std::countr_zero(seen)];
+            if (last >= 0)
+                order[i] = last;
+            return;
+        }
         std::iota(order, order + n, 0);
         for (int p = 0; p + 1 < n; ++p) {
             int least = key[order[p]];

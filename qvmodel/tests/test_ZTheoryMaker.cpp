@@ -249,15 +249,58 @@ TEST_F(Search, QuinellaRacesOfEightRunnersAreNotCounted)
     EXPECT_DOUBLE_EQ(v.recoveryrate, 1500.0 / 600.0 * 100);
 }
 
+// The callback's record of one search.
+struct Trace {
+    static inline std::vector<std::tuple<int, double, double>> generations;
+    static inline int stop_after = 0;
+    static int callback(int, int, const char *, int generation, double hit, double recovery)
+    {
+        generations.emplace_back(generation, hit, recovery);
+        return generation < stop_after ? 1 : 0;
+    }
+};
+
+TEST_F(Search, ASeededSearchIsReproducibleOnOneAndOnSeveralThreads)
+{
+    TheorySearchData d = make_data({1, 5, 3, 4, 7, 2, 9, 8, 6, 10, 1, 2});
+    std::vector<std::vector<std::tuple<int, double, double>>> runs;
+    std::vector<GAPARAMS> bests;
+    for (int threads : {1, 4, 1}) {
+        ZTheoryMaker m(&db);
+        load(m, d);
+        m.setparam(ZTheoryResult::kWin, options, 1.0, 1.0);
+        m.setseed(20021208);
+        m.setthreads(threads);
+        m.setcallback(&Trace::callback);
+        Trace::generations.clear();
+        Trace::stop_after = 6;
+        m.exec();
+        ASSERT_EQ(Trace::generations.size(), 6u);
+        EXPECT_TRUE(m.hasbest());
+        runs.push_back(Trace::generations);
+        bests.push_back(m.getbest());
+        m.setcallback(nullptr);
+    }
+    EXPECT_EQ(runs[0], runs[1]) << "four threads";
+    EXPECT_EQ(runs[0], runs[2]) << "again on one";
+    EXPECT_EQ(bests[0], bests[1]);
+    // The best fitness never falls.
+    for (std::size_t i = 1; i < runs[0].size(); ++i)
+        EXPECT_GE(std::get<1>(runs[0][i]) + std::get<2>(runs[0][i]),
+                  std::get<1>(runs[0][i - 1]) + std::get<2>(runs[0][i - 1]));
+}
+
 // The search's evaluation against the plain scoring (setth_ex, setkaime,
 // settekichu and the totals race by race) over random rank tables full of
 // ties, random genomes and every bet type: the same figures to the bit.
-TEST_F(Search, TheEvaluationEqualsThePlainScoringOverRandomGenomes)
+// Random rank tables full of ties (a third of the candidates rank nobody,
+// every seventh race has no runners) and random payouts.
+TheorySearchData random_data(int races)
 {
     std::mt19937 rng(1208);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     TheorySearchData d;
-    for (int r = 0; r < 40; ++r) {
+    for (int r = 0; r < races; ++r) {
         // Codes of no race in the database: no marks, frames or forecasts.
         d.codes.push_back(qv::format("9919990101%02d", r % 12 + 1));
         const int runners = r % 7 == 0 ? 0 : pick(2, 18), spread = pick(1, 6);
@@ -277,8 +320,13 @@ TEST_F(Search, TheEvaluationEqualsThePlainScoringOverRandomGenomes)
         h.utancode[0] = 201, h.utanhaito[0] = 3000;
         d.payouts.push_back(h);
     }
+    return d;
+}
+
+TEST_F(Search, TheEvaluationEqualsThePlainScoringOverRandomGenomes)
+{
     ZTheoryMaker m(&db);
-    load(m, d);
+    load(m, random_data(40));
     m.setseed(28);
     auto plain = std::make_unique<ZTheoryResult>(nullptr);
     const int zeros[18] = {};
@@ -323,45 +371,32 @@ TEST_F(Search, TheEvaluationEqualsThePlainScoringOverRandomGenomes)
     }
 }
 
-// The callback's record of one search.
-struct Trace {
-    static inline std::vector<std::tuple<int, double, double>> generations;
-    static inline int stop_after = 0;
-    static int callback(int, int, const char *, int generation, double hit, double recovery)
-    {
-        generations.emplace_back(generation, hit, recovery);
-        return generation < stop_after ? 1 : 0;
-    }
-};
-
-TEST_F(Search, ASeededSearchIsReproducibleOnOneAndOnSeveralThreads)
+// Over enough races each genome's races are shared out in parts: the same
+// generations and best genome on one thread and on several.
+TEST_F(Search, ASearchOverRandomRacesIsTheSameOnOneAndOnSeveralThreads)
 {
-    TheorySearchData d = make_data({1, 5, 3, 4, 7, 2, 9, 8, 6, 10, 1, 2});
+    TheorySearchData d = random_data(300);
     std::vector<std::vector<std::tuple<int, double, double>>> runs;
     std::vector<GAPARAMS> bests;
-    for (int threads : {1, 4, 1}) {
-        ZTheoryMaker m(&db);
-        load(m, d);
-        m.setparam(ZTheoryResult::kWin, options, 1.0, 1.0);
-        m.setseed(20021208);
-        m.setthreads(threads);
-        m.setcallback(&Trace::callback);
-        Trace::generations.clear();
-        Trace::stop_after = 6;
-        m.exec();
-        ASSERT_EQ(Trace::generations.size(), 6u);
-        EXPECT_TRUE(m.hasbest());
-        runs.push_back(Trace::generations);
-        bests.push_back(m.getbest());
-        m.setcallback(nullptr);
-    }
-    EXPECT_EQ(runs[0], runs[1]) << "four threads";
-    EXPECT_EQ(runs[0], runs[2]) << "again on one";
+    for (int bettype : {ZTheoryResult::kWin, ZTheoryResult::kTrio})
+        for (int threads : {1, 5}) {
+            ZTheoryMaker m(&db);
+            load(m, d);
+            m.setparam(bettype, options, 1.0, 1.0);
+            m.setseed(28);
+            m.setthreads(threads);
+            m.setcallback(&Trace::callback);
+            Trace::generations.clear();
+            Trace::stop_after = 4;
+            m.exec();
+            runs.push_back(Trace::generations);
+            bests.push_back(m.getbest());
+            m.setcallback(nullptr);
+        }
+    EXPECT_EQ(runs[0], runs[1]);
     EXPECT_EQ(bests[0], bests[1]);
-    // The best fitness never falls.
-    for (std::size_t i = 1; i < runs[0].size(); ++i)
-        EXPECT_GE(std::get<1>(runs[0][i]) + std::get<2>(runs[0][i]),
-                  std::get<1>(runs[0][i - 1]) + std::get<2>(runs[0][i - 1]));
+    EXPECT_EQ(runs[2], runs[3]);
+    EXPECT_EQ(bests[2], bests[3]);
 }
 
 TEST_F(Search, TheGeneratorsFormulasOverAnInjectedSource)
