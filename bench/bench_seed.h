@@ -74,7 +74,8 @@ private:
 
 // The horses, sires, jockeys and stables of a season with the columns the
 // lookups and searches read by code and name (insert or replace: seasons
-// that share codes keep the last one's rows).
+// that share codes keep the last one's rows; a retired horse keeps the row
+// of its last season).
 inline bool seed_entities(sqlite3 *db, const qv::datagen::Season &s, int mkdate)
 {
     using namespace qv::datagen;
@@ -85,6 +86,8 @@ inline bool seed_entities(sqlite3 *db, const qv::datagen::Season &s, int mkdate)
                       made + ")")
                          .c_str());
     for (const Horse &h : s.horses) {
+        if (h.retired)
+            continue; // in no file of its season
         const Sire &sire = s.sires[static_cast<std::size_t>(h.sire)];
         horse.text(h.code).text(h.name).num(h.birth).text(h.coat).text(h.breeding_place);
         horse.text(h.mark).text(h.sex).text(sire.code).text(sire.name).text(h.dam_code);

@@ -118,38 +118,9 @@ inline bool fill_season(sqlite3 *db, const Season &s)
                 return false;
         }
     }
-    // Every horse of the season, as it stands then (a later season rewrites
+    // Every horse of the season as it stands then (a later season rewrites
     // the horses that run on).
-    Insert horse(db, "insert or replace into QVHORSE (UMACD, KBAMEI, SEINEN, KEIROCD, SANTICD, "
-                     "UMAKICD, SEIBET, SYUBOCD, FNAME, MCODE, MNAME, MFCODE, MFNAME, BANUSI, "
-                     "BKYUSCD, MKDATE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 20130101)");
-    for (const Horse &h : s.horses) {
-        if (h.retired)
-            continue;
-        const Sire &sire = s.sires[static_cast<std::size_t>(h.sire)];
-        horse.text(h.code).text(h.name).num(h.birth).text(h.coat).text(h.breeding_place);
-        horse.text(h.mark).text(h.sex).text(sire.code).text(sire.name).text(h.dam_code);
-        horse.text(h.dam_name).text(h.dam_sire_code).text(h.dam_sire_name).text(h.owner);
-        horse.text(s.stables[static_cast<std::size_t>(h.stable)].code);
-        if (!horse.run())
-            return false;
-    }
-    Insert sire(db, "insert or replace into QVSIRE (SYUBOCD, TBAMEI, SEINEN, KEIROCD, MKDATE) "
-                    "values (?, ?, ?, ?, 20130101)");
-    for (const Sire &x : s.sires)
-        if (!sire.text(x.code).text(x.name).num(x.birth_year).text(x.coat).run())
-            return false;
-    Insert jockey(db, "insert or replace into QVJOCKEY (BKISYCD, KISYU, BKISYU, KANA, TOUZAI, "
-                      "MINARAI, MKDATE) values (?, ?, ?, ?, ?, ?, 20130101)");
-    for (const Jockey &x : s.jockeys)
-        if (!jockey.text(x.code).text(x.name).text(x.short_name).text(x.kana).text(x.touzai).text(x.apprentice).run())
-            return false;
-    Insert stable(db, "insert or replace into QVSTABLE (BKYUSCD, KYUSYA, BKYUSYA, KANA, TOUZAI, "
-                      "RTMKMM, MKDATE) values (?, ?, ?, ?, ?, ?, 20130101)");
-    for (const Stable &x : s.stables)
-        if (!stable.text(x.code).text(x.name).text(x.short_name).text(x.kana).text(x.touzai).text(x.centre).run())
-            return false;
-    return true;
+    return bench::seed_entities(db, s, 20130101);
 }
 
 // Ten seasons over one population: a new crop every year, careers of a few

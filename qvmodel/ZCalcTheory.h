@@ -284,6 +284,70 @@ protected:
     int calc_stablerentairitsu(ZTheory *theory, int index, int months, int *ranks, bool ranksonly);               // 28
     int calc_stablejisseki(ZTheory *theory, int index, int months, int *ranks, bool ranksonly);                   // 29
     // Helpers of items 1 to 29:
+    //
+    // A run on the race's course type in the distance band of range metres,
+    // tested without branches (the lists of a sire or stable are long).
+    template <class Run> bool oncourse(const Run &run, int range) const;
+    // A timed run on the race's course type at exactly the race distance
+    // (items 1, 2 and 6), and the best-time cell "%4d" of a time in tenths.
+    bool timed(const ZTheoryHorseRaceHorse &run) const;
+    std::string besttime_cell(double tenths) const;
+    // fn(run) for the last `races` runs of a runner's horse before the race
+    // that pass keep, newest first (999 takes them all).
+    template <class Keep, class Fn> void eachlast(int runner, int races, Keep keep, Fn fn) const;
+    // Per runner, the average of pick(run) over those runs; a value where
+    // there is at least one.
+    template <class Keep, class Pick> Values lastaverage(int races, Keep keep, Pick pick) const;
+    // Per runner, the place counts (an array of kRunners qv::model::Counts)
+    // of its horse's runs before the race that pass keep.
+    template <class Keep> auto horsecounts(Keep keep) const;
+    // The place counts of each of n lists over its runs in the period that
+    // pass keep.
+    template <class Run, class Keep>
+    auto periodcounts(const std::vector<Run> lists[], int n, int months, Keep keep) const;
+    // The values of the sire or stable entries (entry: sireentry or
+    // stableentry) given to their runners.
+    Values byentry(const Values &entries, int (ZCalcTheory::*entry)(int) const) const;
+    // Ranks by the values (setrank); in normal mode a runner with the
+    // exclusion mark then loses its value, so that it shows the cells of a
+    // runner without one. True when the texts are to be written.
+    bool rankvalues(Values &v, bool higherisbetter, int *ranks, bool ranksonly);
+    // One column of cell(value) for the runners with a value, "" for the
+    // others.
+    template <class Cell> void valuecolumn(int index, int column, const Values &v, Cell cell);
+    // The four place counts from the column first on, "%3d" or "%4d";
+    // runners without a value show "" or, with zeros, counts of 0.
+    template <class Counts>
+    void countcolumns(int index, int first, const Counts counts[], const Values &v, int width, bool zeros);
+    // The forms the items share: an average over the last runs of the horse
+    // (items 1, 3 to 5, 9 to 11, 16) in one column of cell(value); a share
+    // of the first `places` places over the horse's runs before the race or
+    // the jockey's runs in the period that pass keep (items 12 to 15, 23 to
+    // 26) as a rate; the horse's place counts with a value score(counts)
+    // (items 17, 18); the jockey's firsts (items 22, 27); the win rate of the
+    // sire's progeny (items 19, 20).
+    template <class Keep, class Pick, class Cell>
+    int horseaverage(int index, int races, bool higherisbetter, Keep keep, Pick pick, const char *header, Cell cell,
+                     int *ranks, bool ranksonly);
+    template <class Keep>
+    int horseshare(int index, int places, Keep keep, const char *header, int *ranks, bool ranksonly);
+    template <class Keep>
+    int jockeyshare(int index, int months, int places, Keep keep, const char *header, int *ranks, bool ranksonly);
+    template <class Keep, class Score> int horseplaces(int index, Keep keep, Score score, int *ranks, bool ranksonly);
+    template <class Keep> int jockeyfirsts(int index, int months, Keep keep, int *ranks, bool ranksonly);
+    template <class Keep> int sirewins(int index, int months, Keep keep, int *ranks, bool ranksonly);
+    // The share of the first `places` places of each sire or stable list in
+    // the period (lists, n: sireruns or stableruns and their count; entry and
+    // names of the same kind), shown beside the name (items 19, 20, 28).
+    template <class Run, class Keep>
+    int entryshare(int index, int months, int places, const std::vector<Run> lists[], int n,
+                   int (ZCalcTheory::*entry)(int) const, const std::string names[],
+                   std::initializer_list<const char *> headers, Keep keep, int *ranks, bool ranksonly);
+    // Items 7 and 8: the average of pick(run) / runner count over the last
+    // `races` runs whose pick is 1 to 27 (a run without a runner count is
+    // skipped), shown as its five newest runs or as the average.
+    template <class Pick>
+    int lastfive(int index, int races, Pick pick, const char *averageheader, int *ranks, bool ranksonly);
 
     // ---- Items 30 to 65 (ZCalcTheory_items_30_65.cpp) -----------------------------------------------
     int calc_deme(ZTheory *theory, int index, int months, int *ranks, bool ranksonly);                            // 30

@@ -42,40 +42,17 @@ struct ZCalcTheory::RunFilter {
     }
 };
 
-namespace {
-
-// Place counts added without a branch or a store per run (places 1, 2, 3,
-// any other): the places of a list follow no pattern.
-struct PlaceTally {
-    int first = 0, second = 0, third = 0, runs = 0;
-    void add(int place, bool keep)
-    {
-        first += keep & (place == 1);
-        second += keep & (place == 2);
-        third += keep & (place == 3);
-        runs += keep;
-    }
-    Counts counts() const
-    {
-        Counts c;
-        c.first = first, c.second = second, c.third = third, c.other = runs - first - second - third;
-        return c;
-    }
-};
-
-} // namespace
-
 // ---- Helpers ------------------------------------------------------------------------------
 
 void ZCalcTheory::placecounts(RunList list, int months, const RunFilter &keep, Counts *out)
 {
-    auto tally = [&](const auto &run, PlaceTally &t) { t.add(run.chakujun, keep(run)); };
+    auto tally = [&](const auto &run, qv::model::PlaceTally &t) { t.add(run.chakujun, keep(run)); };
     switch (list) {
     case RunList::horse:
         if (!horseloaded)
             horsesearch();
         for (int r = 0; r < horsecount; ++r) {
-            PlaceTally t;
+            qv::model::PlaceTally t;
             eachbefore(horseruns[r], [&](const ZTheoryHorseRaceHorse &run) { tally(run, t); });
             out[r] = t.counts();
         }
@@ -84,7 +61,7 @@ void ZCalcTheory::placecounts(RunList list, int months, const RunFilter &keep, C
         if (!jockeyloaded)
             jockeysearch(months);
         for (int r = 0; r < horsecount; ++r) {
-            PlaceTally t;
+            qv::model::PlaceTally t;
             eachinperiod(jockeyruns[r], months, [&](const ZTheoryJockeyRaceHorse &run) { tally(run, t); });
             out[r] = t.counts();
         }
@@ -95,7 +72,7 @@ void ZCalcTheory::placecounts(RunList list, int months, const RunFilter &keep, C
         stablesearch(months);
     Counts stable[kRunners];
     for (int k = 0; k < stablecount; ++k) {
-        PlaceTally t;
+        qv::model::PlaceTally t;
         eachinperiod(stableruns[k], months, [&](const ZTheoryStableRaceHorse &run) { tally(run, t); });
         stable[k] = t.counts();
     }

@@ -69,6 +69,26 @@ inline void add_place(Counts &c, int place)
     default: ++c.other; break;
     }
 }
+// Place counts of a long list added without a branch per run (the places
+// of a list follow no pattern): runs kept where keep is true.
+struct PlaceTally {
+    int first = 0, second = 0, third = 0, runs = 0;
+    void add(int place, bool keep)
+    {
+        const int k = keep;
+        first += k & (place == 1);
+        second += k & (place == 2);
+        third += k & (place == 3);
+        runs += k;
+    }
+    Counts counts() const
+    {
+        Counts c;
+        c.first = first, c.second = second, c.third = third, c.other = runs - first - second - third;
+        return c;
+    }
+};
+
 // 3 × firsts + 2 × seconds + thirds − unplaced.
 inline int place_score(const Counts &c) { return 3 * c.first + 2 * c.second + c.third - c.other; }
 

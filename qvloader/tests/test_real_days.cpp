@@ -13,24 +13,49 @@
 namespace fs = std::filesystem;
 using qv::loader::LoaderTexts;
 
-TEST(RealDays, EveryRaceDayRegistersThroughItsArchive)
+// A fresh root with its database and histories, and the real race days;
+// the test skips when they are absent.
+class RealDays : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        days = qv::datagen::real_race_days();
+        if (days.size() < 2)
+            GTEST_SKIP() << "no real data";
+        std::sort(days.begin(), days.end());
+        char pattern[] = "real_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root = fs::absolute(pattern);
+        ::setenv("QV_ROOT", root.c_str(), 1);
+        ::setenv("TMPDIR", root.c_str(), 1);
+        qv::base::reset_state();
+        ASSERT_TRUE(qv::test::make_root(root));
+    }
+    // The histories, once the archives are in the download folder.
+    void open_histories()
+    {
+        std::string data = qv::utf8_to_cp932((root / "data").string()) + "/";
+        ASSERT_EQ(init_db(data.c_str(), 0), 0);
+        ASSERT_EQ(init_history_data(data.c_str()), 0);
+        set_history_write();
+    }
+    void TearDown() override
+    {
+        if (root.empty())
+            return;
+        QVB_end();
+        term_db_ex();
+        qv::base::reset_state();
+        fs::remove_all(root);
+    }
+    std::vector<fs::path> days;
+    fs::path root;
+};
+
+TEST_F(RealDays, EveryRaceDayRegistersThroughItsArchive)
 {
-    std::vector<fs::path> days = qv::datagen::real_race_days();
-    if (days.empty())
-        GTEST_SKIP() << "no real data";
-    std::sort(days.begin(), days.end());
-    char pattern[] = "real_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    fs::path root = fs::absolute(pattern);
-    ::setenv("QV_ROOT", root.c_str(), 1);
-    ::setenv("TMPDIR", root.c_str(), 1);
-    qv::base::reset_state();
-    ASSERT_TRUE(qv::test::make_root(root));
     std::vector<std::string> archives = qv::test::pack_days(days, root / "lzh");
-    std::string data = qv::utf8_to_cp932((root / "data").string()) + "/";
-    ASSERT_EQ(init_db(data.c_str(), 0), 0);
-    ASSERT_EQ(init_history_data(data.c_str()), 0);
-    set_history_write();
+    open_histories();
 
     qv::test::HeadlessHost host;
     auto services = qv::loader::make_qvbase_services();
@@ -63,28 +88,13 @@ TEST(RealDays, EveryRaceDayRegistersThroughItsArchive)
     EXPECT_EQ(QVB_reccnt_direct("SELECT COUNT(*) FROM QVSEI2"), 10404);
     EXPECT_EQ(QVB_reccnt_direct("SELECT COUNT(*) FROM QVDEN1"), 738);
     EXPECT_EQ(QVB_reccnt_direct("SELECT COUNT(*) FROM QVDEN2"), 10404);
-    QVB_end();
-    term_db_ex();
-    qv::base::reset_state();
-    fs::remove_all(root);
 }
 
 // A damaged member ends its archive: the members before it in the same
 // archive stay stored (they commit with the archive), the damaged file leaves
 // no row, and the run stops there.
-TEST(RealDays, ADamagedMemberKeepsTheMembersBeforeItInItsArchive)
+TEST_F(RealDays, ADamagedMemberKeepsTheMembersBeforeItInItsArchive)
 {
-    std::vector<fs::path> days = qv::datagen::real_race_days();
-    if (days.size() < 2)
-        GTEST_SKIP() << "no real data";
-    std::sort(days.begin(), days.end());
-    char pattern[] = "real_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    fs::path root = fs::absolute(pattern);
-    ::setenv("QV_ROOT", root.c_str(), 1);
-    ::setenv("TMPDIR", root.c_str(), 1);
-    qv::base::reset_state();
-    ASSERT_TRUE(qv::test::make_root(root));
     // The second day with its runner results cut inside a record.
     fs::path damaged = root / "days" / days[1].filename();
     fs::create_directories(damaged);
@@ -92,10 +102,7 @@ TEST(RealDays, ADamagedMemberKeepsTheMembersBeforeItInItsArchive)
         fs::copy_file(e.path(), damaged / e.path().filename());
     fs::resize_file(damaged / "zol_sei2.qv2", fs::file_size(damaged / "zol_sei2.qv2") - 7);
     std::vector<std::string> archives = qv::test::pack_days({days[0], damaged}, root / "lzh");
-    std::string data = qv::utf8_to_cp932((root / "data").string()) + "/";
-    ASSERT_EQ(init_db(data.c_str(), 0), 0);
-    ASSERT_EQ(init_history_data(data.c_str()), 0);
-    set_history_write();
+    open_histories();
 
     qv::test::HeadlessHost host;
     auto services = qv::loader::make_qvbase_services();
@@ -122,8 +129,4 @@ TEST(RealDays, ADamagedMemberKeepsTheMembersBeforeItInItsArchive)
     EXPECT_GT(count("QVSEI1"), 0);
     EXPECT_EQ(count("QVSEI2"), 0);
     EXPECT_GT(QVB_reccnt_direct("SELECT COUNT(*) FROM QVSEI2"), 0); // the first day's
-    QVB_end();
-    term_db_ex();
-    qv::base::reset_state();
-    fs::remove_all(root);
 }

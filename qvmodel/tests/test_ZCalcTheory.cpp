@@ -265,9 +265,10 @@ TEST_F(Races, ItemsRunByGroupThenLargerPeriodWithTheListsDroppedBetween)
     std::vector<std::pair<int, int>> expected = {{-1, 0}, {8, 5}, {-1, 0}, {24, 12}, {24, 3}};
     EXPECT_EQ(c.log, expected);
     EXPECT_TRUE(c.jockeyloaded) << "the lists stay loaded after exec";
-    // Item 8 is not built yet: no ranks, also none of an earlier race.
-    EXPECT_EQ(ranks(c, 1), (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_EQ(c.getresult()->itemcolumns[1], 0);
+    // Item 8, 5 races: places over runner counts 0.5, 0.25, 0.5 (a run
+    // without a place left out) and no runs.
+    EXPECT_EQ(ranks(c, 1), (std::vector<int>{2, 1, 2, 0}));
+    EXPECT_EQ(c.getresult()->itemcolumns[1], 5);
     // The jockey list was loaded for 12 months and item 24 of 3 months cuts its own.
     EXPECT_EQ(ranks(c, 2), (std::vector<int>{1, 1, 3, 0}));
     EXPECT_EQ(ranks(c, 0), (std::vector<int>{1, 0, 2, 0})) << "3 months: not the August run";
@@ -377,13 +378,8 @@ TEST_F(Races, TiesGoByTheForecastOfTheRunnersOwnNumbers)
 // from the score order is judged against the race's real payouts.
 TEST_F(Races, EveryRealRace)
 {
-    std::vector<std::filesystem::path> days = qv::datagen::real_race_days();
-    if (days.empty())
+    if (!real_races())
         GTEST_SKIP() << "no real race days";
-    for (const auto &day : days)
-        for (auto [kind, name] : {std::pair{4, "zol_sei1.qv2"}, std::pair{8, "zol_sei2.qv2"}})
-            ASSERT_EQ(QVB_register(kind, (day / name).string().c_str(), nullptr, nullptr), 0);
-    QVB_commit(1);
     qv::Block races(get_race2cmd_nk("TF=20260101&TT=20261231"));
     ASSERT_EQ(races.count(), 738);
     ZTheory t = theory_of({{13, 50, 0, 0, 0}, {24, 30, 0, 12, 0}, {44, 20, 0, 12, 0}});

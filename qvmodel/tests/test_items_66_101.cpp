@@ -440,13 +440,8 @@ TEST_F(Items, EveryItemsCellsAndRanksOnly)
 // or "inf" in a cell.
 TEST_F(Items, OverRealRaces)
 {
-    std::vector<std::filesystem::path> days = qv::datagen::real_race_days();
-    if (days.empty())
+    if (!real_races())
         GTEST_SKIP() << "no real race days";
-    for (const auto &day : days)
-        for (auto [kind, name] : {std::pair{4, "zol_sei1.qv2"}, std::pair{8, "zol_sei2.qv2"}})
-            ASSERT_EQ(QVB_register(kind, (day / name).string().c_str(), nullptr, nullptr), 0);
-    QVB_commit(1);
     qv::Block races(get_race2cmd_nk("TF=20260101&TT=20261231"));
     ASSERT_GT(races.count(), 0);
     std::vector<ZTheory> theories;

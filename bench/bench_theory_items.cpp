@@ -1,0 +1,162 @@
+// The prediction items over one race of 16 runners of the generated
+// ten-year race database (see race_bench_database.h): every registered item
+// alone with its default parameters, one after another, on the past-run
+// lists loaded once beforehand (goal: all items under 1 ms, database time
+// apart), in normal mode with their texts and in ranks-only mode; beside
+// them the loads of the four past-run lists alone, the database time the
+// items are spared.
+//
+//   build/bench/bench_theory_items [--benchmark_filter=...]
+#include "race_bench_database.h"
+#include "qvbase/qvbase.h"
+#include "qvmodel/ZCalcTheory.h"
+#include "qvmodel/ZTheories.h"
+#include "qvmodel/ZTheory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using rm = qv::base::rec::racermrec;
+
+// The calculator with its race found and its lists loaded for the longest
+// period, so that no item loads again.
+class Loaded : public ZCalcTheory {
+public:
+    using ZCalcTheory::ZCalcTheory;
+
+    bool find(const std::string &code)
+    {
+        bool ascard = false;
+        return searchrace(code, ascard, 0, nullptr) == 0;
+    }
+    void load()
+    {
+        deletevector();
+        horsesearch();
+        siresearch(24, false);
+        jockeysearch(24);
+        stablesearch(24);
+    }
+    // The runs of the horse, sire, jockey and stable lists (kind 0 to 3).
+    double runs(int kind) const
+    {
+        std::size_t n = 0;
+        for (int i = 0; i < horsecount; ++i)
+            n += kind == 0   ? horseruns[i].size()
+                 : kind == 1 ? sireruns[i].size()
+                 : kind == 2 ? jockeyruns[i].size()
+                             : stableruns[i].size();
+        return static_cast<double>(n);
+    }
+    void count(benchmark::State &state) const
+    {
+        state.counters["runners"] = horsecount;
+        state.counters["horse runs"] = runs(0);
+        state.counters["sire runs"] = runs(1);
+        state.counters["jockey runs"] = runs(2);
+        state.counters["stable runs"] = runs(3);
+    }
+    // One theory per registered item, with the item's default parameters.
+    static std::vector<ZTheory> theories()
+    {
+        std::vector<ZTheory> out;
+        for (auto table : {items_1_29(), items_30_65(), items_66_101()})
+            for (const ItemEntry &e : table) {
+                int d1 = 0, d2 = 0;
+                ZTheories::getdefault(ZTheories::getitemofst(e.no), d1, d2);
+                ZTheory t;
+                t.additem(e.no, 100, d1, d2);
+                out.push_back(t);
+            }
+        return out;
+    }
+    void run(std::vector<ZTheory> &items, bool ranksonly)
+    {
+        for (ZTheory &t : items) {
+            int ranks[kRunners];
+            calc(&t, 0, ranks, ranksonly);
+            benchmark::DoNotOptimize(ranks);
+        }
+    }
+};
+
+// The code of the last race of 16 runners of the ten seasons.
+const std::string &race16()
+{
+    static std::string code;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (bench::races::open_database()) {
+            qv::Block races(get_race2cmd_nk("TF=20220101&TT=20221231"));
+            for (qv::ConstRecord r : qv::Records<const rm>(races))
+                if (r.number(rm::TOSU) == 16)
+                    code = std::string(r.bytes(rm::RACECD));
+        }
+    }
+    return code;
+}
+
+#define NEED_RACE(state, calc)                                                                                         \
+    Loaded calc(nullptr);                                                                                              \
+    if (race16().empty() || !calc.find(race16())) {                                                                    \
+        state.SkipWithError("no benchmark database");                                                                  \
+        return;                                                                                                        \
+    }
+
+void items(benchmark::State &state, bool ranksonly)
+{
+    NEED_RACE(state, calc);
+    calc.load();
+    std::vector<ZTheory> all = Loaded::theories();
+    for (auto _ : state)
+        calc.run(all, ranksonly);
+    state.counters["items"] = static_cast<double>(all.size());
+    calc.count(state);
+    state.SetLabel("goal: all items under 1 ms");
+}
+
+void BM_EveryItemOn16Runners(benchmark::State &state) { items(state, false); }
+BENCHMARK(BM_EveryItemOn16Runners)->Unit(benchmark::kMicrosecond);
+
+void BM_EveryItemOn16RunnersRanksOnly(benchmark::State &state) { items(state, true); }
+BENCHMARK(BM_EveryItemOn16RunnersRanksOnly)->Unit(benchmark::kMicrosecond);
+
+// Each registered item alone (its position in the tables), to find the
+// costly ones.
+void BM_OneItemOn16Runners(benchmark::State &state)
+{
+    NEED_RACE(state, calc);
+    calc.load();
+    std::vector<ZTheory> all = Loaded::theories();
+    const auto at = static_cast<std::size_t>(state.range(0));
+    if (at >= all.size()) {
+        state.SkipWithError("no such item");
+        return;
+    }
+    std::vector<ZTheory> one{all[at]};
+    for (auto _ : state)
+        calc.run(one, false);
+    state.counters["item"] = one[0].getitemno(0);
+    state.SetLabel("comparison, no goal");
+}
+BENCHMARK(BM_OneItemOn16Runners)->DenseRange(0, 100)->Unit(benchmark::kMicrosecond);
+
+// The database time apart: the four past-run lists of the race loaded once.
+void BM_PastRunLoadsOf16Runners(benchmark::State &state)
+{
+    NEED_RACE(state, calc);
+    for (auto _ : state)
+        calc.load();
+    calc.count(state);
+    state.SetLabel("comparison, no goal");
+}
+BENCHMARK(BM_PastRunLoadsOf16Runners)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
