@@ -232,6 +232,49 @@ void BM_EvaluationOfOneGenomeOverOneRace(benchmark::State &state)
 }
 BENCHMARK(BM_EvaluationOfOneGenomeOverOneRace)->Unit(benchmark::kMillisecond);
 
+// The same genome scored race by race through setth_ex (with the item names)
+// beside the search's own evaluation, under the same load: the comparison.
+void BM_PlainScoringOfOneGenomeOverOneRace(benchmark::State &state)
+{
+    ZTheoryMaker *m = searcher();
+    if (!m || !m->isready()) {
+        state.SkipWithError("no precomputed data");
+        return;
+    }
+    m->setseed(1);
+    GAPARAMS g;
+    m->gamake(&g);
+    int positions[8];
+    _tagTHITEM items[8];
+    m->gatoth(&g, positions, items);
+    ZTheoryOption options[5];
+    ZTheoryResult::defaultoptions(options);
+    auto work = std::make_unique<ZTheoryResult>(nullptr);
+    const int zeros[18] = {};
+    ZKaishuTotal total;
+    const double start = now();
+    for (auto _ : state) {
+        for (int r = 0; r < m->getracecount(); ++r) {
+            const unsigned char *rows[8];
+            for (int i = 0; i < 8; ++i)
+                rows[i] = m->rankrow(r, positions[i]);
+            int runners = 0;
+            while (runners < 18 && rows[0][runners] != 0xFF)
+                ++runners;
+            std::string code = m->getracecode(r);
+            work->setth_ex(code, items, 8, runners, rows, zeros, zeros, zeros, *m->payout(r));
+            work->setkaime(ZTheoryResult::kWin, options);
+            if (work->settekichu(ZTheoryResult::kWin))
+                total.add(*work);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    const double us = (now() - start) * 1e6;
+    state.counters["us_per_race"] = us / (static_cast<double>(state.iterations()) * kRaces);
+    state.SetLabel("comparison: setth_ex with the item names, no marks or forecasts");
+}
+BENCHMARK(BM_PlainScoringOfOneGenomeOverOneRace)->Unit(benchmark::kMillisecond);
+
 // A genome of the first candidates of the registered items: with most items
 // not yet registered, a random genome mostly ranks nobody and every runner
 // ties, which sends the scoring through all its tie-breaks.
