@@ -203,6 +203,25 @@ ZTheoryMaker *searcher()
     return maker.get();
 }
 
+// The searcher, or null with the state skipped when it has no data.
+ZTheoryMaker *ready_searcher(benchmark::State &state)
+{
+    ZTheoryMaker *m = searcher();
+    if (m && m->isready())
+        return m;
+    state.SkipWithError("no precomputed data");
+    return nullptr;
+}
+
+// The first random genome of seed 1.
+GAPARAMS random_genome(ZTheoryMaker &m)
+{
+    m.setseed(1);
+    GAPARAMS g;
+    m.gamake(&g);
+    return g;
+}
+
 // Evaluates one genome over the races for as long as the state asks.
 void evaluate_genome(benchmark::State &state, ZTheoryMaker &m, const GAPARAMS &g)
 {
@@ -220,14 +239,10 @@ void evaluate_genome(benchmark::State &state, ZTheoryMaker &m, const GAPARAMS &g
 
 void BM_EvaluationOfOneGenomeOverOneRace(benchmark::State &state)
 {
-    ZTheoryMaker *m = searcher();
-    if (!m || !m->isready()) {
-        state.SkipWithError("no precomputed data");
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
         return;
-    }
-    m->setseed(1);
-    GAPARAMS g;
-    m->gamake(&g);
+    GAPARAMS g = random_genome(*m);
     evaluate_genome(state, *m, g);
 }
 BENCHMARK(BM_EvaluationOfOneGenomeOverOneRace)->Unit(benchmark::kMillisecond);
@@ -236,14 +251,10 @@ BENCHMARK(BM_EvaluationOfOneGenomeOverOneRace)->Unit(benchmark::kMillisecond);
 // beside the search's own evaluation, under the same load: the comparison.
 void BM_PlainScoringOfOneGenomeOverOneRace(benchmark::State &state)
 {
-    ZTheoryMaker *m = searcher();
-    if (!m || !m->isready()) {
-        state.SkipWithError("no precomputed data");
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
         return;
-    }
-    m->setseed(1);
-    GAPARAMS g;
-    m->gamake(&g);
+    GAPARAMS g = random_genome(*m);
     int positions[8];
     _tagTHITEM items[8];
     m->gatoth(&g, positions, items);
@@ -280,11 +291,9 @@ BENCHMARK(BM_PlainScoringOfOneGenomeOverOneRace)->Unit(benchmark::kMillisecond);
 // ties, which sends the scoring through all its tie-breaks.
 void BM_EvaluationOfARegisteredItemsGenome(benchmark::State &state)
 {
-    ZTheoryMaker *m = searcher();
-    if (!m || !m->isready()) {
-        state.SkipWithError("no precomputed data");
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
         return;
-    }
     // Candidate indexes to ordinal codes: each code counts the candidates
     // left before the chosen one.
     std::vector<int> chosen;
@@ -332,11 +341,9 @@ double generations(ZTheoryMaker &m, int threads, int count, GAPARAMS &best)
 
 void BM_GenerationOfFiftyGenomes(benchmark::State &state)
 {
-    ZTheoryMaker *m = searcher();
-    if (!m || !m->isready()) {
-        state.SkipWithError("no precomputed data");
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
         return;
-    }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     double one = 0, all = 0;
     bool same = true;
@@ -361,11 +368,9 @@ BENCHMARK(BM_GenerationOfFiftyGenomes)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_RankTableMemory(benchmark::State &state)
 {
-    ZTheoryMaker *m = searcher();
-    if (!m || !m->isready()) {
-        state.SkipWithError("no precomputed data");
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(m->databytes());
     const double floor = static_cast<double>(m->getracecount()) * static_cast<double>(m->getcandidates().size()) * 18;

@@ -52,6 +52,17 @@ TheorySearchData make_data(const std::vector<int> &winners, int runners = 10, bo
     return d;
 }
 
+// The callback's record of one search.
+struct Trace {
+    static inline std::vector<std::tuple<int, double, double>> generations;
+    static inline int stop_after = 0;
+    static int callback(int, int, const char *, int generation, double hit, double recovery)
+    {
+        generations.emplace_back(generation, hit, recovery);
+        return generation < stop_after ? 1 : 0;
+    }
+};
+
 class Search : public qv::test::Races {
 protected:
     ZTheoryOption options[5];
@@ -67,6 +78,27 @@ protected:
     {
         ASSERT_TRUE(qv::model::write_theory_search_file(file, kFull, d));
         ASSERT_TRUE(m.load(file.c_str()));
+    }
+    // A seeded search of generations over the data on threads: the
+    // callback's record and the best genome.
+    struct Run {
+        std::vector<std::tuple<int, double, double>> generations;
+        GAPARAMS best;
+        bool found = false;
+    };
+    Run search(const TheorySearchData &d, int bettype, unsigned seed, int threads, int generations)
+    {
+        ZTheoryMaker m(&db);
+        load(m, d);
+        m.setparam(bettype, options, 1.0, 1.0);
+        m.setseed(seed);
+        m.setthreads(threads);
+        m.setcallback(&Trace::callback);
+        Trace::generations.clear();
+        Trace::stop_after = generations;
+        m.exec();
+        m.setcallback(nullptr);
+        return {Trace::generations, m.getbest(), m.hasbest()};
     }
     static GAPARAMS genome(std::initializer_list<int> codes, int weight = 50)
     {
@@ -249,50 +281,24 @@ TEST_F(Search, QuinellaRacesOfEightRunnersAreNotCounted)
     EXPECT_DOUBLE_EQ(v.recoveryrate, 1500.0 / 600.0 * 100);
 }
 
-// The callback's record of one search.
-struct Trace {
-    static inline std::vector<std::tuple<int, double, double>> generations;
-    static inline int stop_after = 0;
-    static int callback(int, int, const char *, int generation, double hit, double recovery)
-    {
-        generations.emplace_back(generation, hit, recovery);
-        return generation < stop_after ? 1 : 0;
-    }
-};
-
 TEST_F(Search, ASeededSearchIsReproducibleOnOneAndOnSeveralThreads)
 {
     TheorySearchData d = make_data({1, 5, 3, 4, 7, 2, 9, 8, 6, 10, 1, 2});
-    std::vector<std::vector<std::tuple<int, double, double>>> runs;
-    std::vector<GAPARAMS> bests;
+    std::vector<Run> runs;
     for (int threads : {1, 4, 1}) {
-        ZTheoryMaker m(&db);
-        load(m, d);
-        m.setparam(ZTheoryResult::kWin, options, 1.0, 1.0);
-        m.setseed(20021208);
-        m.setthreads(threads);
-        m.setcallback(&Trace::callback);
-        Trace::generations.clear();
-        Trace::stop_after = 6;
-        m.exec();
-        ASSERT_EQ(Trace::generations.size(), 6u);
-        EXPECT_TRUE(m.hasbest());
-        runs.push_back(Trace::generations);
-        bests.push_back(m.getbest());
-        m.setcallback(nullptr);
+        runs.push_back(search(d, ZTheoryResult::kWin, 20021208, threads, 6));
+        ASSERT_EQ(runs.back().generations.size(), 6u);
+        EXPECT_TRUE(runs.back().found);
     }
-    EXPECT_EQ(runs[0], runs[1]) << "four threads";
-    EXPECT_EQ(runs[0], runs[2]) << "again on one";
-    EXPECT_EQ(bests[0], bests[1]);
+    EXPECT_EQ(runs[0].generations, runs[1].generations) << "four threads";
+    EXPECT_EQ(runs[0].generations, runs[2].generations) << "again on one";
+    EXPECT_EQ(runs[0].best, runs[1].best);
     // The best fitness never falls.
-    for (std::size_t i = 1; i < runs[0].size(); ++i)
-        EXPECT_GE(std::get<1>(runs[0][i]) + std::get<2>(runs[0][i]),
-                  std::get<1>(runs[0][i - 1]) + std::get<2>(runs[0][i - 1]));
+    const auto &g = runs[0].generations;
+    for (std::size_t i = 1; i < g.size(); ++i)
+        EXPECT_GE(std::get<1>(g[i]) + std::get<2>(g[i]), std::get<1>(g[i - 1]) + std::get<2>(g[i - 1]));
 }
 
-// The search's evaluation against the plain scoring (setth_ex, setkaime,
-// settekichu and the totals race by race) over random rank tables full of
-// ties, random genomes and every bet type: the same figures to the bit.
 // Random rank tables full of ties (a third of the candidates rank nobody,
 // every seventh race has no runners) and random payouts.
 TheorySearchData random_data(int races)
@@ -323,6 +329,9 @@ TheorySearchData random_data(int races)
     return d;
 }
 
+// The search's evaluation against the plain scoring (setth_ex, setkaime,
+// settekichu and the totals race by race) over random rank tables full of
+// ties, random genomes and every bet type: the same figures to the bit.
 TEST_F(Search, TheEvaluationEqualsThePlainScoringOverRandomGenomes)
 {
     ZTheoryMaker m(&db);
@@ -376,27 +385,11 @@ TEST_F(Search, TheEvaluationEqualsThePlainScoringOverRandomGenomes)
 TEST_F(Search, ASearchOverRandomRacesIsTheSameOnOneAndOnSeveralThreads)
 {
     TheorySearchData d = random_data(300);
-    std::vector<std::vector<std::tuple<int, double, double>>> runs;
-    std::vector<GAPARAMS> bests;
-    for (int bettype : {ZTheoryResult::kWin, ZTheoryResult::kTrio})
-        for (int threads : {1, 5}) {
-            ZTheoryMaker m(&db);
-            load(m, d);
-            m.setparam(bettype, options, 1.0, 1.0);
-            m.setseed(28);
-            m.setthreads(threads);
-            m.setcallback(&Trace::callback);
-            Trace::generations.clear();
-            Trace::stop_after = 4;
-            m.exec();
-            runs.push_back(Trace::generations);
-            bests.push_back(m.getbest());
-            m.setcallback(nullptr);
-        }
-    EXPECT_EQ(runs[0], runs[1]);
-    EXPECT_EQ(bests[0], bests[1]);
-    EXPECT_EQ(runs[2], runs[3]);
-    EXPECT_EQ(bests[2], bests[3]);
+    for (int bettype : {ZTheoryResult::kWin, ZTheoryResult::kTrio}) {
+        Run one = search(d, bettype, 28, 1, 4), five = search(d, bettype, 28, 5, 4);
+        EXPECT_EQ(one.generations, five.generations) << "bet type " << bettype;
+        EXPECT_EQ(one.best, five.best) << "bet type " << bettype;
+    }
 }
 
 TEST_F(Search, TheGeneratorsFormulasOverAnInjectedSource)
