@@ -408,8 +408,8 @@ void ZTheoryMaker::evaluate_all(const GAPARAMS *population, EVALVALUE *values)
         for (int i : todo)
             evaluate(population[i], values[i], *calc_->getresult());
     } else {
-        // Each genome's races in parts, so that the threads finish together;
-        // the parts' totals are integers and add up to one thread's.
+        // Each genome's races in slices, so that the threads finish together;
+        // the slices' totals are integers and add up to one thread's.
         struct Genome {
             bool valid;
             int positions[kGenes];
@@ -419,22 +419,22 @@ void ZTheoryMaker::evaluate_all(const GAPARAMS *population, EVALVALUE *values)
         for (std::size_t k = 0; k < todo.size(); ++k)
             genomes[k].valid = decode(population[todo[k]], genomes[k].positions, genomes[k].items);
         const std::size_t races = races_.size();
-        const std::size_t parts = std::clamp<std::size_t>(races / 64, 1, 8);
-        // One line of the cache per part's totals: no thread writes another's.
-        struct alignas(64) Part {
+        const std::size_t slices = std::clamp<std::size_t>(races / 64, 1, 8);
+        // One line of the cache per slice's totals: no thread writes another's.
+        struct alignas(64) Slice {
             ZKaishuTotal total;
         };
-        std::vector<Part> totals(todo.size() * parts);
+        std::vector<Slice> totals(todo.size() * slices);
         while (static_cast<int>(workers_.size()) < threads)
             workers_.push_back(std::make_unique<ZTheoryResult>(db_));
         std::atomic<std::size_t> next{0};
         auto work = [&](ZTheoryResult &result) {
             for (std::size_t task; (task = next.fetch_add(1, std::memory_order_relaxed)) < totals.size();) {
-                const Genome &g = genomes[task / parts];
-                const std::size_t part = task % parts;
+                const Genome &g = genomes[task / slices];
+                const std::size_t slice = task % slices;
                 if (g.valid)
-                    tally(g.positions, g.items, races * part / parts, races * (part + 1) / parts, totals[task].total,
-                          result);
+                    tally(g.positions, g.items, races * slice / slices, races * (slice + 1) / slices,
+                          totals[task].total, result);
             }
         };
         std::vector<std::thread> pool;
@@ -445,8 +445,8 @@ void ZTheoryMaker::evaluate_all(const GAPARAMS *population, EVALVALUE *values)
             t.join();
         for (std::size_t k = 0; k < todo.size(); ++k) {
             ZKaishuTotal sum;
-            for (std::size_t p = 0; p < parts; ++p) {
-                const ZKaishuTotal &t = totals[k * parts + p].total;
+            for (std::size_t p = 0; p < slices; ++p) {
+                const ZKaishuTotal &t = totals[k * slices + p].total;
                 sum.racecnt += t.racecnt;
                 sum.tekicnt += t.tekicnt;
                 sum.kingaku += t.kingaku;

@@ -165,7 +165,7 @@ private:
     bool decode(const GAPARAMS &genome, int positions[8], _tagTHITEM items[8]) const;
     void evaluate(const GAPARAMS &genome, EVALVALUE &out, ZTheoryResult &work) const;
     // The totals of a decoded genome over the races from first to before
-    // last: integer sums, so that parts of the race set add up to the whole.
+    // last: integer sums, so that slices of the race set add up to the whole.
     void tally(const int positions[8], const _tagTHITEM items[8], std::size_t first, std::size_t last,
                ZKaishuTotal &total, ZTheoryResult &work) const;
     // The rates and the fitness of totals.

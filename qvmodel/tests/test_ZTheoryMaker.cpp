@@ -380,7 +380,7 @@ TEST_F(Search, TheEvaluationEqualsThePlainScoringOverRandomGenomes)
     }
 }
 
-// Over enough races each genome's races are shared out in parts: the same
+// Over enough races each genome's races are shared out in slices: the same
 // generations and best genome on one thread and on several.
 TEST_F(Search, ASearchOverRandomRacesIsTheSameOnOneAndOnSeveralThreads)
 {
