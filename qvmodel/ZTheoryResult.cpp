@@ -334,15 +334,16 @@ void ZTheoryResult::rankscores(const long long weight[kItems], const int *values
     std::fill_n(counted, n, 0);
     for (int i = 0; i < itemcount; ++i) {
         const int *ranks = itemrank[i];
-        // The item's points of ranks 0 to 9 (0 adds nothing: a sum that is
-        // never -0 stays as it was), worked out as for any other rank.
+        // The item's points of ranks 0 to 9, and 9 stands for every rank
+        // past 8 (0 adds nothing: a sum that is never -0 stays as it was),
+        // worked out as for any other rank.
         auto points = [&](int k) { return (k > 8 ? 0.5 : 9 - k) * (scaled[i] + 100) * 0.01; };
         double table[10];
         for (int k = 0; k < 10; ++k)
             table[k] = k == 0 ? 0.0 : points(k);
         for (int r = 0; r < n; ++r) {
             const int k = ranks[r];
-            total[r] += k >= 0 && k <= 9 ? table[k] : points(k);
+            total[r] += k >= 0 ? table[std::min(k, 9)] : points(k);
             counted[r] += k != 0;
         }
     }

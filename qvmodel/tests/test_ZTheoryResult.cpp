@@ -261,7 +261,7 @@ TEST(Scores, TheSearchsScoringEqualsTheFullOneOverRandomRaces)
         _tagTHITEM items[8];
         unsigned char store[8][18];
         const unsigned char *rows[8];
-        const int spread = pick(1, 5); // small spreads give many ties
+        const int spread = race % 5 == 0 ? 20 : pick(1, 5); // small spreads give many ties
         for (int k = 0; k < 8; ++k) {
             const int weight = race % 3 == 0 ? 50 : pick(1, 100);
             items[k] = {pick(1, 101), weight, 0, 0, 0};
@@ -306,6 +306,18 @@ TEST(Scores, TheSearchsScoringEqualsTheFullOneOverRandomRaces)
             << "race " << race;
         ASSERT_EQ(std::memcmp(fast->itemweight, plain->itemweight, sizeof plain->itemweight), 0);
         ASSERT_EQ(fast->ranks(), plain->ranks()) << "race " << race;
+        // Each runner's points summed in the theory's item order.
+        for (int j = 0; j < n; ++j) {
+            double sum = 0;
+            int valued = 0;
+            for (int k = 0; k < std::min(count, 8); ++k)
+                if (int rank = store[k][j]; rank != 0) {
+                    sum += (rank > 8 ? 0.5 : 9 - rank) * (plain->itemweight[k] + 100) * 0.01;
+                    ++valued;
+                }
+            const double expected = valued > 0 ? sum / (8 * (valued + 1)) * 100 : 0;
+            ASSERT_EQ(std::memcmp(&expected, &plain->score[j], sizeof expected), 0) << "race " << race;
+        }
         if (withvalues) {
             ASSERT_EQ(plain->ranks(), ranks_by_rule(*plain, items, std::min(count, 8), values)) << "race " << race;
         }
