@@ -345,16 +345,22 @@ void BM_GenerationOfFiftyGenomes(benchmark::State &state)
     if (!m)
         return;
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    double one = 0, all = 0;
+    double one = 0, all = 0, four = 0;
     bool same = true;
     for (auto _ : state) {
-        GAPARAMS b1, b2;
+        GAPARAMS b1, b2, b4;
         one = generations(*m, 1, 5, b1);
         EVALVALUE e1 = m->getbesteval();
         all = generations(*m, cores, 5, b2);
         EVALVALUE e2 = m->getbesteval();
-        same = same && b1 == b2 && e1.hitrate == e2.hitrate && e1.recoveryrate == e2.recoveryrate;
+        // Four threads fit in the cores a shared machine leaves free: their
+        // speed-up shows whether anything shared holds the threads back.
+        four = generations(*m, 4, 5, b4);
+        EVALVALUE e4 = m->getbesteval();
+        same = same && b1 == b2 && e1.hitrate == e2.hitrate && e1.recoveryrate == e2.recoveryrate && b1 == b4 &&
+               e1.hitrate == e4.hitrate && e1.recoveryrate == e4.recoveryrate;
     }
+    state.counters["speedup_4_threads"] = four > 0 ? one / four : 0;
     m->setcallback(nullptr);
     state.counters["ms_one_core"] = one;
     state.counters["ms_all_cores"] = all;
