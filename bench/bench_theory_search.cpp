@@ -203,6 +203,25 @@ ZTheoryMaker *searcher()
     return maker.get();
 }
 
+// The searcher, or null with the state skipped when it has no data.
+ZTheoryMaker *ready_searcher(benchmark::State &state)
+{
+    ZTheoryMaker *m = searcher();
+    if (m && m->isready())
+        return m;
+    state.SkipWithError("no precomputed data");
+    return nullptr;
+}
+
+// The first random genome of seed 1.
+GAPARAMS random_genome(ZTheoryMaker &m)
+{
+    m.setseed(1);
+    GAPARAMS g;
+    m.gamake(&g);
+    return g;
+}
+
 // Evaluates one genome over the races for as long as the state asks.
 void evaluate_genome(benchmark::State &state, ZTheoryMaker &m, const GAPARAMS &g)
 {
@@ -220,28 +239,61 @@ void evaluate_genome(benchmark::State &state, ZTheoryMaker &m, const GAPARAMS &g
 
 void BM_EvaluationOfOneGenomeOverOneRace(benchmark::State &state)
 {
-    ZTheoryMaker *m = searcher();
-    if (!m || !m->isready()) {
-        state.SkipWithError("no precomputed data");
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
         return;
-    }
-    m->setseed(1);
-    GAPARAMS g;
-    m->gamake(&g);
+    GAPARAMS g = random_genome(*m);
     evaluate_genome(state, *m, g);
 }
 BENCHMARK(BM_EvaluationOfOneGenomeOverOneRace)->Unit(benchmark::kMillisecond);
+
+// The same genome scored race by race through setth_ex (with the item names)
+// beside the search's own evaluation, under the same load: the comparison.
+void BM_PlainScoringOfOneGenomeOverOneRace(benchmark::State &state)
+{
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
+        return;
+    GAPARAMS g = random_genome(*m);
+    int positions[8];
+    _tagTHITEM items[8];
+    m->gatoth(&g, positions, items);
+    ZTheoryOption options[5];
+    ZTheoryResult::defaultoptions(options);
+    auto work = std::make_unique<ZTheoryResult>(nullptr);
+    const int zeros[18] = {};
+    ZKaishuTotal total;
+    const double start = now();
+    for (auto _ : state) {
+        for (int r = 0; r < m->getracecount(); ++r) {
+            const unsigned char *rows[8];
+            for (int i = 0; i < 8; ++i)
+                rows[i] = m->rankrow(r, positions[i]);
+            int runners = 0;
+            while (runners < 18 && rows[0][runners] != 0xFF)
+                ++runners;
+            std::string code = m->getracecode(r);
+            work->setth_ex(code, items, 8, runners, rows, zeros, zeros, zeros, *m->payout(r));
+            work->setkaime(ZTheoryResult::kWin, options);
+            if (work->settekichu(ZTheoryResult::kWin))
+                total.add(*work);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    const double us = (now() - start) * 1e6;
+    state.counters["us_per_race"] = us / (static_cast<double>(state.iterations()) * kRaces);
+    state.SetLabel("comparison: setth_ex with the item names, no marks or forecasts");
+}
+BENCHMARK(BM_PlainScoringOfOneGenomeOverOneRace)->Unit(benchmark::kMillisecond);
 
 // A genome of the first candidates of the registered items: with most items
 // not yet registered, a random genome mostly ranks nobody and every runner
 // ties, which sends the scoring through all its tie-breaks.
 void BM_EvaluationOfARegisteredItemsGenome(benchmark::State &state)
 {
-    ZTheoryMaker *m = searcher();
-    if (!m || !m->isready()) {
-        state.SkipWithError("no precomputed data");
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
         return;
-    }
     // Candidate indexes to ordinal codes: each code counts the candidates
     // left before the chosen one.
     std::vector<int> chosen;
@@ -289,22 +341,26 @@ double generations(ZTheoryMaker &m, int threads, int count, GAPARAMS &best)
 
 void BM_GenerationOfFiftyGenomes(benchmark::State &state)
 {
-    ZTheoryMaker *m = searcher();
-    if (!m || !m->isready()) {
-        state.SkipWithError("no precomputed data");
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
         return;
-    }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    double one = 0, all = 0;
+    double one = 0, all = 0, four = 0;
     bool same = true;
     for (auto _ : state) {
-        GAPARAMS b1, b2;
+        GAPARAMS b1, b2, b4;
         one = generations(*m, 1, 5, b1);
         EVALVALUE e1 = m->getbesteval();
         all = generations(*m, cores, 5, b2);
         EVALVALUE e2 = m->getbesteval();
-        same = same && b1 == b2 && e1.hitrate == e2.hitrate && e1.recoveryrate == e2.recoveryrate;
+        // Four threads fit in the cores a shared machine leaves free: their
+        // speed-up shows whether anything shared holds the threads back.
+        four = generations(*m, 4, 5, b4);
+        EVALVALUE e4 = m->getbesteval();
+        same = same && b1 == b2 && e1.hitrate == e2.hitrate && e1.recoveryrate == e2.recoveryrate && b1 == b4 &&
+               e1.hitrate == e4.hitrate && e1.recoveryrate == e4.recoveryrate;
     }
+    state.counters["speedup_4_threads"] = four > 0 ? one / four : 0;
     m->setcallback(nullptr);
     state.counters["ms_one_core"] = one;
     state.counters["ms_all_cores"] = all;
@@ -318,11 +374,9 @@ BENCHMARK(BM_GenerationOfFiftyGenomes)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_RankTableMemory(benchmark::State &state)
 {
-    ZTheoryMaker *m = searcher();
-    if (!m || !m->isready()) {
-        state.SkipWithError("no precomputed data");
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(m->databytes());
     const double floor = static_cast<double>(m->getracecount()) * static_cast<double>(m->getcandidates().size()) * 18;

@@ -344,26 +344,42 @@ void ZTheoryMaker::evaluate(const GAPARAMS &genome, EVALVALUE &out, ZTheoryResul
     _tagTHITEM items[kGenes];
     ZKaishuTotal total;
     // Without ready data the tables may belong to another race set.
-    const bool valid = ready_ && decode(genome, positions, items);
+    if (ready_ && decode(genome, positions, items))
+        tally(positions, items, 0, races_.size(), total, work);
+    rates(total, out);
+}
+
+void ZTheoryMaker::tally(const int positions[8], const _tagTHITEM items[8], std::size_t first, std::size_t last,
+                         ZKaishuTotal &total, ZTheoryResult &work) const
+{
     const std::size_t rowbytes = static_cast<std::size_t>(candcount_) * kRankRow;
-    for (std::size_t r = 0; valid && r < races_.size() && r < payouts_.size(); ++r) {
+    last = std::min({last, races_.size(), payouts_.size()});
+    for (std::size_t r = first; r < last; ++r) {
         const unsigned char *block = ranks_.data() + r * rowbytes;
         const unsigned char *rows[kGenes];
-        for (int g = 0; g < kGenes; ++g)
+        for (int g = 0; g < kGenes; ++g) {
             rows[g] = block + static_cast<std::size_t>(positions[g]) * kRankRow;
+            // The next race's rows are far apart: ask for them while this one is scored.
+            if (r + 1 < last)
+                __builtin_prefetch(rows[g] + rowbytes);
+        }
         int runners = 0;
         while (runners < kRankRow && rows[0][runners] != 0xFF)
             ++runners;
         const RaceTables *t = r < tables_.size() ? &tables_[r] : nullptr;
         // A race without horse numbers (not read) has its runners numbered 1 to n.
         const int *numbers = t && t->numbers[0] != 0 ? t->numbers : nullptr;
-        std::string code = races_[r];
-        work.setth_ex(code, items, kGenes, runners, rows, t ? t->marks : nullptr, t ? t->frames : nullptr,
-                      t ? t->odds : nullptr, payouts_[r], numbers);
+        // The scores without the item names: the same ranks and bets.
+        work.setth_ranks(races_[r], items, kGenes, runners, rows, t ? t->marks : nullptr, t ? t->frames : nullptr,
+                         t ? t->odds : nullptr, payouts_[r], numbers);
         work.setkaime(bettype_, options_);
         if (work.settekichu(bettype_) && (bettype_ != ZTheoryResult::kQuinella || runners > 8))
             total.add(work);
     }
+}
+
+void ZTheoryMaker::rates(const ZKaishuTotal &total, EVALVALUE &out) const
+{
     out.hitrate = total.racecnt > 0 ? static_cast<double>(total.tekicnt) / total.racecnt * 100 : kNaN;
     out.recoveryrate =
         total.kingaku > 0 ? static_cast<double>(total.haito) / static_cast<double>(total.kingaku) * 100 : kNaN;
@@ -388,23 +404,57 @@ void ZTheoryMaker::evaluate_all(const GAPARAMS *population, EVALVALUE *values)
     }
     int threads = threads_ > 0 ? threads_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::min(threads, static_cast<int>(todo.size()));
-    if (threads <= 1) {
+    if (threads <= 1 || !ready_) {
         for (int i : todo)
             evaluate(population[i], values[i], *calc_->getresult());
     } else {
-        // The item names are built on first use: build them before the threads.
-        ZTheories::getitemcount();
+        // Each genome's races in slices, so that the threads finish together;
+        // the slices' totals are integers and add up to one thread's.
+        struct Genome {
+            bool valid;
+            int positions[kGenes];
+            _tagTHITEM items[kGenes];
+        };
+        std::vector<Genome> genomes(todo.size());
+        for (std::size_t k = 0; k < todo.size(); ++k)
+            genomes[k].valid = decode(population[todo[k]], genomes[k].positions, genomes[k].items);
+        const std::size_t races = races_.size();
+        const std::size_t slices = std::clamp<std::size_t>(races / 64, 1, 8);
+        // One line of the cache per slice's totals: no thread writes another's.
+        struct alignas(64) Slice {
+            ZKaishuTotal total;
+        };
+        std::vector<Slice> totals(todo.size() * slices);
         while (static_cast<int>(workers_.size()) < threads)
             workers_.push_back(std::make_unique<ZTheoryResult>(db_));
         std::atomic<std::size_t> next{0};
+        auto work = [&](ZTheoryResult &result) {
+            for (std::size_t task; (task = next.fetch_add(1, std::memory_order_relaxed)) < totals.size();) {
+                const Genome &g = genomes[task / slices];
+                const std::size_t slice = task % slices;
+                if (g.valid)
+                    tally(g.positions, g.items, races * slice / slices, races * (slice + 1) / slices,
+                          totals[task].total, result);
+            }
+        };
         std::vector<std::thread> pool;
-        for (int w = 0; w < threads; ++w)
-            pool.emplace_back([&, w] {
-                for (std::size_t k; (k = next++) < todo.size();)
-                    evaluate(population[todo[k]], values[todo[k]], *workers_[static_cast<std::size_t>(w)]);
-            });
+        for (int w = 1; w < threads; ++w)
+            pool.emplace_back(work, std::ref(*workers_[static_cast<std::size_t>(w)]));
+        work(*workers_[0]);
         for (std::thread &t : pool)
             t.join();
+        for (std::size_t k = 0; k < todo.size(); ++k) {
+            ZKaishuTotal sum;
+            for (std::size_t p = 0; p < slices; ++p) {
+                const ZKaishuTotal &t = totals[k * slices + p].total;
+                sum.racecnt += t.racecnt;
+                sum.tekicnt += t.tekicnt;
+                sum.kingaku += t.kingaku;
+                sum.haito += t.haito;
+                sum.maxhaito = std::max(sum.maxhaito, t.maxhaito);
+            }
+            rates(sum, values[todo[static_cast<std::size_t>(k)]]);
+        }
     }
     for (int i = 0; i < kPopulation; ++i)
         if (first[i] != i)

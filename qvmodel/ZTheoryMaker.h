@@ -164,6 +164,12 @@ private:
     // Decodes against the current candidate list.
     bool decode(const GAPARAMS &genome, int positions[8], _tagTHITEM items[8]) const;
     void evaluate(const GAPARAMS &genome, EVALVALUE &out, ZTheoryResult &work) const;
+    // The totals of a decoded genome over the races from first to before
+    // last: integer sums, so that slices of the race set add up to the whole.
+    void tally(const int positions[8], const _tagTHITEM items[8], std::size_t first, std::size_t last,
+               ZKaishuTotal &total, ZTheoryResult &work) const;
+    // The rates and the fitness of totals.
+    void rates(const ZKaishuTotal &total, EVALVALUE &out) const;
     // Evaluates a population: each genome once, repeats copied.
     void evaluate_all(const GAPARAMS *population, EVALVALUE *values);
     void copy_from(const ZTheoryMaker &other);

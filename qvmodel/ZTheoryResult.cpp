@@ -8,6 +8,7 @@
 #include "theory_internal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -271,15 +272,24 @@ bool ZTheoryResult::scorecheck(const int ranks[], int count, int counts[]) const
 
 namespace {
 
-// Each runner of a group sharing a score rank moves down by the number of
-// its group's members that come before it by better(other, runner).
-template <class Better> void split_ties(int *rank, int n, Better better)
+// Each runner of a group sharing a score rank moves down by the number of its
+// group's members with a smaller key. counts[k] holds the runners of rank k;
+// a runner alone on its rank, or keys all equal, change nothing.
+template <class Key> void split_ties(int *rank, int n, const int *counts, const Key *key)
 {
-    int grow[ZTheoryResult::kRunners] = {};
-    for (int r = 0; r < n; ++r)
+    bool varies = false;
+    for (int r = 1; r < n && !varies; ++r)
+        varies = key[r] != key[0];
+    if (!varies)
+        return;
+    int grow[ZTheoryResult::kRunners];
+    for (int r = 0; r < n; ++r) {
+        grow[r] = 0;
+        if (rank[r] >= 0 && rank[r] <= n && counts[rank[r]] < 2)
+            continue;
         for (int s = 0; s < n; ++s)
-            if (s != r && rank[s] == rank[r] && better(s, r))
-                ++grow[r];
+            grow[r] += rank[s] == rank[r] && key[s] < key[r];
+    }
     for (int r = 0; r < n; ++r)
         rank[r] += grow[r];
 }
@@ -290,17 +300,24 @@ void ZTheoryResult::setth(const ZTheory *theory, const int *values)
 {
     if (!theory)
         return;
-    const int n = runners();
     theoryname = theory->getname();
     itemcount = std::clamp(theory->getitemcount(), 0, kItems);
     // A stored theory's weights can be any number.
-    long long weight[kItems] = {}, sum = 0;
-    int scaled[kItems] = {};
+    long long weight[kItems] = {};
     for (int i = 0; i < itemcount; ++i) {
         itemname[i] = ZTheories::getitemname_no(theory->getitemno(i));
         weight[i] = theory->getitemvalue(i);
-        sum += weight[i];
     }
+    rankscores(weight, values);
+}
+
+void ZTheoryResult::rankscores(const long long weight[kItems], const int *values)
+{
+    const int n = runners();
+    long long sum = 0;
+    int scaled[kItems] = {};
+    for (int i = 0; i < itemcount; ++i)
+        sum += weight[i];
     int given = 0;
     for (int i = 0; i < itemcount; ++i) {
         scaled[i] = sum > 0 ? static_cast<int>(std::clamp(weight[i] * 100 / sum, -1000LL, 1000LL)) : 0;
@@ -310,24 +327,51 @@ void ZTheoryResult::setth(const ZTheory *theory, const int *values)
         ++scaled[i];
     std::copy(scaled, scaled + kItems, itemweight);
 
-    for (int r = 0; r < n; ++r) {
-        double total = 0;
-        int counted = 0;
-        for (int i = 0; i < itemcount; ++i) {
-            int k = itemrank[i][r];
-            if (k == 0)
-                continue;
-            double points = k > 8 ? 0.5 : 9 - k;
-            total += points * (scaled[i] + 100) * 0.01;
-            ++counted;
+    // Item by item over the runners: each runner's sum in the item order.
+    double total[kRunners];
+    int counted[kRunners];
+    std::fill_n(total, n, 0.0);
+    std::fill_n(counted, n, 0);
+    for (int i = 0; i < itemcount; ++i) {
+        const int *ranks = itemrank[i];
+        // The item's points of ranks 0 to 9, and 9 stands for every rank
+        // past 8 (0 adds nothing: a sum that is never -0 stays as it was),
+        // worked out as for any other rank.
+        auto points = [&](int k) { return (k > 8 ? 0.5 : 9 - k) * (scaled[i] + 100) * 0.01; };
+        double table[10];
+        for (int k = 0; k < 10; ++k)
+            table[k] = k == 0 ? 0.0 : points(k);
+        for (int r = 0; r < n; ++r) {
+            const int k = ranks[r];
+            total[r] += k >= 0 ? table[std::min(k, 9)] : points(k);
+            counted[r] += k != 0;
         }
-        score[r] = counted > 0 ? total / (8 * (counted + 1)) * 100 : 0;
     }
-    for (int r = 0; r < n; ++r) {
-        scorerank[r] = 1;
-        for (int s = 0; s < n; ++s)
-            if (score[s] > score[r])
-                ++scorerank[r];
+    for (int r = 0; r < n; ++r)
+        score[r] = counted[r] > 0 ? total[r] / (8 * (counted[r] + 1)) * 100 : 0;
+    // One more than the runners of a greater score; a stored race's field
+    // counts over a fixed row, past the runners no score.
+    if (n <= kRankRow) {
+        // Two scores at a time: a true comparison gives -1.
+        using Pair = double __attribute__((vector_size(16)));
+        using Flags = long long __attribute__((vector_size(16)));
+        double flat[kRankRow];
+        std::fill(std::copy(score, score + n, flat), flat + kRankRow, -HUGE_VAL);
+        Pair row[kRankRow / 2];
+        std::memcpy(row, flat, sizeof row);
+        for (int r = 0; r < n; ++r) {
+            const Pair mine = {score[r], score[r]};
+            Flags greater = {0, 0};
+            for (const Pair &other : row)
+                greater += other > mine;
+            scorerank[r] = static_cast<int>(1 - greater[0] - greater[1]);
+        }
+    } else {
+        for (int r = 0; r < n; ++r) {
+            scorerank[r] = 1;
+            for (int s = 0; s < n; ++s)
+                scorerank[r] += score[s] > score[r];
+        }
     }
     // The batch prediction reads all 128 ranks: none past the runners.
     std::fill(scorerank + n, scorerank + kRunners, 0);
@@ -336,40 +380,66 @@ void ZTheoryResult::setth(const ZTheory *theory, const int *values)
     if (!scorecheck(scorerank, n, counts))
         return;
 
-    // The items, heaviest first; equal weights keep the theory's order.
+    // The tie-breaks in turn, each by a key (smaller first) while ranks are
+    // shared. The items come heaviest first; equal weights keep the theory's
+    // order; no rank is worst.
+    long long key[kRunners];
     int byweight[kItems];
-    std::iota(byweight, byweight + itemcount, 0);
-    std::stable_sort(byweight, byweight + itemcount, [&](int a, int b) { return weight[a] > weight[b]; });
+    for (int i = 0; i < itemcount; ++i) {
+        // An insertion: stable, and no buffer to allocate.
+        int j = i;
+        for (; j > 0 && weight[byweight[j - 1]] < weight[i]; --j)
+            byweight[j] = byweight[j - 1];
+        byweight[j] = i;
+    }
     for (int j = 0; j < itemcount; ++j) {
         const int *ranks = itemrank[byweight[j]];
-        split_ties(scorerank, n,
-                   [ranks](int s, int r) { return ranks[s] != 0 && (ranks[r] == 0 || ranks[s] < ranks[r]); });
+        for (int r = 0; r < n; ++r)
+            key[r] = ranks[r] == 0 ? LLONG_MAX : ranks[r];
+        split_ties(scorerank, n, counts, key);
         if (!scorecheck(scorerank, n, counts))
             return;
     }
 
     if (values) {
-        split_ties(scorerank, n, [values](int s, int r) { return values[s] < values[r]; });
+        split_ties(scorerank, n, counts, values);
     } else {
         // 18 entries of int32 by horse number; none when no forecast is stored.
         qv::Block forecast(get_yodds_tan2code(racecode.c_str()));
         const int entries = forecast.record_size() == 4 ? forecast.count() : 0;
         if (entries > 0) {
-            auto odds_of = [&](int r) {
+            for (int r = 0; r < n; ++r) {
                 int entry = umaban[r] - 1;
-                if (entry < 0 || entry >= entries)
-                    return INT_MAX;
-                std::int32_t v;
-                std::memcpy(&v, forecast.record(entry), sizeof v);
-                return static_cast<int>(v);
-            };
-            split_ties(scorerank, n, [&](int s, int r) { return odds_of(s) < odds_of(r); });
+                std::int32_t v = INT_MAX;
+                if (entry >= 0 && entry < entries)
+                    std::memcpy(&v, forecast.record(entry), sizeof v);
+                key[r] = v;
+            }
+            split_ties(scorerank, n, counts, key);
         }
     }
     if (!scorecheck(scorerank, n, counts))
         return;
-    auto markkey = [this](int r) { return mark[r] == 0 ? 9 : mark[r]; };
-    split_ties(scorerank, n, [&](int s, int r) { return markkey(s) < markkey(r); });
+    for (int r = 0; r < n; ++r)
+        key[r] = mark[r] == 0 ? 9 : mark[r];
+    split_ties(scorerank, n, counts, key);
+}
+
+void ZTheoryResult::setrows(const std::string &code, int count, int runnercount, const unsigned char *const rows[],
+                            const int *marks, const int *frames, const int *numbers, const ZHaitoInfo &payouts)
+{
+    racecode = code;
+    horsecount = std::clamp(runnercount, 0, kRankRow);
+    const int n = runners();
+    for (int j = 0; j < n; ++j) {
+        waku[j] = frames ? frames[j] : 0;
+        mark[j] = marks ? marks[j] : 0;
+        exclusion[j] = mark[j] == 10;
+        umaban[j] = numbers ? numbers[j] : j + 1;
+        for (int k = 0; k < count; ++k)
+            itemrank[k][j] = rows[k][j];
+    }
+    haito = payouts;
 }
 
 void ZTheoryResult::setth_ex(std::string &code, const _tagTHITEM *items, int count, int runnercount,
@@ -379,19 +449,21 @@ void ZTheoryResult::setth_ex(std::string &code, const _tagTHITEM *items, int cou
     ZTheory theory;
     for (int k = 0; k < count && k < kItems; ++k)
         theory.additem(items[k].no, items[k].value, items[k].param1, items[k].param2);
-    racecode = code;
-    horsecount = std::clamp(runnercount, 0, kRankRow);
-    const int n = runners();
-    for (int j = 0; j < n; ++j) {
-        waku[j] = frames ? frames[j] : 0;
-        mark[j] = marks ? marks[j] : 0;
-        exclusion[j] = mark[j] == 10;
-        umaban[j] = numbers ? numbers[j] : j + 1;
-        for (int k = 0; k < theory.getitemcount(); ++k)
-            itemrank[k][j] = rows[k][j];
-    }
-    haito = payouts;
+    setrows(code, theory.getitemcount(), runnercount, rows, marks, frames, numbers, payouts);
     setth(&theory, values);
+}
+
+void ZTheoryResult::setth_ranks(const std::string &code, const _tagTHITEM *items, int count, int runnercount,
+                                const unsigned char *const rows[], const int *marks, const int *frames,
+                                const int *values, const ZHaitoInfo &payouts, const int *numbers)
+{
+    count = std::clamp(count, 0, kItems);
+    setrows(code, count, runnercount, rows, marks, frames, numbers, payouts);
+    itemcount = count;
+    long long weight[kItems] = {};
+    for (int i = 0; i < count; ++i)
+        weight[i] = items[i].value;
+    rankscores(weight, values);
 }
 
 // ---- Bets ---------------------------------------------------------------------------------
@@ -607,13 +679,40 @@ void ZTheoryResult::setkaime(int bettype, const ZTheoryOption *options)
         reverserank[r] = exclusion[r] ? maxrank : maxrank - scorerank[r] + 1;
     int order1[kRunners], order2[kRunners];
     // An exchange sort, not stable: it decides which tied runner comes first.
+    // Keys all different have one sorted order, which is placed directly.
     auto sort_by = [&](int *order, const int *rank) {
+        int key[kRunners];
+        std::uint64_t seen = 0;
+        int who[64], last = -1;
+        bool direct = true;
+        for (int h = 0; h < n; ++h) {
+            key[h] = exclusion[h] ? kExcludedKey : rank[h];
+            if (key[h] == kExcludedKey && last < 0) {
+                last = h;
+            } else if (key[h] >= 0 && key[h] < 64 && !(seen >> key[h] & 1)) {
+                seen |= std::uint64_t{1} << key[h];
+                who[key[h]] = h;
+            } else {
+                direct = false;
+            }
+        }
+        if (direct) {
+            int i = 0;
+            for (; seen; seen &= seen - 1)
+                order[i++] = who[std::countr_zero(seen)];
+            if (last >= 0)
+                order[i] = last;
+            return;
+        }
         std::iota(order, order + n, 0);
-        auto key = [&](int h) { return exclusion[h] ? kExcludedKey : rank[h]; };
-        for (int p = 0; p + 1 < n; ++p)
+        for (int p = 0; p + 1 < n; ++p) {
+            int least = key[order[p]];
             for (int q = p + 1; q < n; ++q)
-                if (key(order[q]) < key(order[p]))
+                if (key[order[q]] < least) {
                     std::swap(order[p], order[q]);
+                    least = key[order[p]];
+                }
+        }
     };
     sort_by(order1, scorerank);
     sort_by(order2, reverserank);

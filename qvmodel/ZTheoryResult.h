@@ -125,7 +125,7 @@ public:
 
     // ---- Scores -----------------------------------------------------------------------
     double score[kRunners]{};
-    int scorerank[kRunners]{}; // 0 past the runners
+    int scorerank[kRunners]{};   // 0 past the runners
     int reverserank[kRunners]{}; // filled by setkaime
 
     // ---- Bets -------------------------------------------------------------------------
@@ -179,6 +179,12 @@ public:
     virtual void setth_ex(std::string &racecode, const _tagTHITEM *items, int itemcount, int runnercount,
                           const unsigned char *const rows[], const int *marks, const int *frames, const int *values,
                           const ZHaitoInfo &payouts, const int *numbers = nullptr);
+    // setth_ex without the texts: the theory name and the item names are
+    // left as they were. The ranks, scores and everything setkaime and
+    // settekichu read come out the same; the theory search evaluates by it.
+    virtual void setth_ranks(const std::string &racecode, const _tagTHITEM *items, int itemcount, int runnercount,
+                             const unsigned char *const rows[], const int *marks, const int *frames, const int *values,
+                             const ZHaitoInfo &payouts, const int *numbers = nullptr);
 
 protected:
     friend class ZCalcTheory;
@@ -218,6 +224,12 @@ protected:
     virtual int get3rfboxcnt(int n) const;
 
 private:
+    // The stored race of setth_ex: code, runners, count item rows, payouts.
+    void setrows(const std::string &racecode, int count, int runnercount, const unsigned char *const rows[],
+                 const int *marks, const int *frames, const int *numbers, const ZHaitoInfo &payouts);
+    // Weights, scores, score ranks and their tie-breaks of the itemcount
+    // items in itemrank with their weights as given.
+    void rankscores(const long long weight[kItems], const int *values);
     // The runner count as an index bound (0 to kRunners).
     int runners() const;
     // The rank of a runner in the score order (rev 0) or the reverse order.

@@ -8,6 +8,9 @@
 #include "qvmodel/theory_search_file.h"
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +52,17 @@ TheorySearchData make_data(const std::vector<int> &winners, int runners = 10, bo
     return d;
 }
 
+// The callback's record of one search.
+struct Trace {
+    static inline std::vector<std::tuple<int, double, double>> generations;
+    static inline int stop_after = 0;
+    static int callback(int, int, const char *, int generation, double hit, double recovery)
+    {
+        generations.emplace_back(generation, hit, recovery);
+        return generation < stop_after ? 1 : 0;
+    }
+};
+
 class Search : public qv::test::Races {
 protected:
     ZTheoryOption options[5];
@@ -64,6 +78,27 @@ protected:
     {
         ASSERT_TRUE(qv::model::write_theory_search_file(file, kFull, d));
         ASSERT_TRUE(m.load(file.c_str()));
+    }
+    // A seeded search of generations over the data on threads: the
+    // callback's record and the best genome.
+    struct Run {
+        std::vector<std::tuple<int, double, double>> generations;
+        GAPARAMS best;
+        bool found = false;
+    };
+    Run search(const TheorySearchData &d, int bettype, unsigned seed, int threads, int generations)
+    {
+        ZTheoryMaker m(&db);
+        load(m, d);
+        m.setparam(bettype, options, 1.0, 1.0);
+        m.setseed(seed);
+        m.setthreads(threads);
+        m.setcallback(&Trace::callback);
+        Trace::generations.clear();
+        Trace::stop_after = generations;
+        m.exec();
+        m.setcallback(nullptr);
+        return {Trace::generations, m.getbest(), m.hasbest()};
     }
     static GAPARAMS genome(std::initializer_list<int> codes, int weight = 50)
     {
@@ -246,45 +281,115 @@ TEST_F(Search, QuinellaRacesOfEightRunnersAreNotCounted)
     EXPECT_DOUBLE_EQ(v.recoveryrate, 1500.0 / 600.0 * 100);
 }
 
-// The callback's record of one search.
-struct Trace {
-    static inline std::vector<std::tuple<int, double, double>> generations;
-    static inline int stop_after = 0;
-    static int callback(int, int, const char *, int generation, double hit, double recovery)
-    {
-        generations.emplace_back(generation, hit, recovery);
-        return generation < stop_after ? 1 : 0;
-    }
-};
-
 TEST_F(Search, ASeededSearchIsReproducibleOnOneAndOnSeveralThreads)
 {
     TheorySearchData d = make_data({1, 5, 3, 4, 7, 2, 9, 8, 6, 10, 1, 2});
-    std::vector<std::vector<std::tuple<int, double, double>>> runs;
-    std::vector<GAPARAMS> bests;
+    std::vector<Run> runs;
     for (int threads : {1, 4, 1}) {
-        ZTheoryMaker m(&db);
-        load(m, d);
-        m.setparam(ZTheoryResult::kWin, options, 1.0, 1.0);
-        m.setseed(20021208);
-        m.setthreads(threads);
-        m.setcallback(&Trace::callback);
-        Trace::generations.clear();
-        Trace::stop_after = 6;
-        m.exec();
-        ASSERT_EQ(Trace::generations.size(), 6u);
-        EXPECT_TRUE(m.hasbest());
-        runs.push_back(Trace::generations);
-        bests.push_back(m.getbest());
-        m.setcallback(nullptr);
+        runs.push_back(search(d, ZTheoryResult::kWin, 20021208, threads, 6));
+        ASSERT_EQ(runs.back().generations.size(), 6u);
+        EXPECT_TRUE(runs.back().found);
     }
-    EXPECT_EQ(runs[0], runs[1]) << "four threads";
-    EXPECT_EQ(runs[0], runs[2]) << "again on one";
-    EXPECT_EQ(bests[0], bests[1]);
+    EXPECT_EQ(runs[0].generations, runs[1].generations) << "four threads";
+    EXPECT_EQ(runs[0].generations, runs[2].generations) << "again on one";
+    EXPECT_EQ(runs[0].best, runs[1].best);
     // The best fitness never falls.
-    for (std::size_t i = 1; i < runs[0].size(); ++i)
-        EXPECT_GE(std::get<1>(runs[0][i]) + std::get<2>(runs[0][i]),
-                  std::get<1>(runs[0][i - 1]) + std::get<2>(runs[0][i - 1]));
+    const auto &g = runs[0].generations;
+    for (std::size_t i = 1; i < g.size(); ++i)
+        EXPECT_GE(std::get<1>(g[i]) + std::get<2>(g[i]), std::get<1>(g[i - 1]) + std::get<2>(g[i - 1]));
+}
+
+// Random rank tables full of ties (a third of the candidates rank nobody,
+// every seventh race has no runners) and random payouts.
+TheorySearchData random_data(int races)
+{
+    std::mt19937 rng(1208);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    TheorySearchData d;
+    for (int r = 0; r < races; ++r) {
+        // Codes of no race in the database: no marks, frames or forecasts.
+        d.codes.push_back(qv::format("9919990101%02d", r % 12 + 1));
+        const int runners = r % 7 == 0 ? 0 : pick(2, 18), spread = pick(1, 6);
+        for (int p = 0; p < kFull; ++p)
+            for (int j = 0; j < 18; ++j)
+                d.ranks.push_back(j < runners ? static_cast<unsigned char>(p % 3 == 0 ? 0 : pick(0, spread)) : 0xFF);
+        ZHaitoInfo h;
+        h.tancode[0] = static_cast<std::int16_t>(pick(1, 18));
+        h.tanhaito[0] = 100 * pick(2, 50);
+        for (int i = 0; i < 3; ++i) {
+            h.fukucode[i] = static_cast<std::int16_t>(pick(1, 18)), h.fukuhaito[i] = 100 + pick(0, 500);
+            h.umacode[i] = static_cast<std::int16_t>(100 * pick(1, 9) + pick(10, 18)), h.umahaito[i] = 1000 + i;
+            h.sanrencode[i] = 10000 * pick(1, 5) + 100 * pick(6, 10) + pick(11, 18), h.sanrenhaito[i] = 7000;
+        }
+        h.wakucode[0] = 12, h.wakuhaito[0] = 600;
+        h.widecode[0] = 102, h.widehaito[0] = 250;
+        h.utancode[0] = 201, h.utanhaito[0] = 3000;
+        d.payouts.push_back(h);
+    }
+    return d;
+}
+
+// The search's evaluation against the plain scoring (setth_ex, setkaime,
+// settekichu and the totals race by race) over random rank tables full of
+// ties, random genomes and every bet type: the same figures to the bit.
+TEST_F(Search, TheEvaluationEqualsThePlainScoringOverRandomGenomes)
+{
+    ZTheoryMaker m(&db);
+    load(m, random_data(40));
+    m.setseed(28);
+    auto plain = std::make_unique<ZTheoryResult>(nullptr);
+    const int zeros[18] = {};
+    auto same = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    for (int bettype = ZTheoryResult::kQuinella; bettype <= ZTheoryResult::kTrio; ++bettype) {
+        m.setparam(bettype, options, 1.0, 1.0);
+        for (int k = 0; k < 30; ++k) {
+            GAPARAMS g;
+            m.gamake(&g);
+            if (k % 5 == 0)
+                for (PARAMS &p : g.params)
+                    p.weight = 40; // equal weights: the items' order decides
+            int positions[8];
+            _tagTHITEM items[8];
+            ASSERT_TRUE(m.gatoth(&g, positions, items));
+            ZKaishuTotal total;
+            for (int r = 0; r < m.getracecount(); ++r) {
+                const unsigned char *rows[8];
+                for (int i = 0; i < 8; ++i)
+                    rows[i] = m.rankrow(r, positions[i]);
+                int runners = 0;
+                while (runners < 18 && rows[0][runners] != 0xFF)
+                    ++runners;
+                std::string code = m.getracecode(r);
+                plain->setth_ex(code, items, 8, runners, rows, zeros, zeros, zeros, *m.payout(r));
+                plain->setkaime(bettype, options);
+                if (plain->settekichu(bettype) && (bettype != ZTheoryResult::kQuinella || runners > 8))
+                    total.add(*plain);
+            }
+            const double nan = std::nan("");
+            const double hit = total.racecnt > 0 ? static_cast<double>(total.tekicnt) / total.racecnt * 100 : nan;
+            const double recovery =
+                total.kingaku > 0 ? static_cast<double>(total.haito) / static_cast<double>(total.kingaku) * 100 : nan;
+            EVALVALUE v;
+            m.eval(&g, &v);
+            EXPECT_TRUE(same(v.hitrate, hit)) << "bet type " << bettype << " genome " << k;
+            EXPECT_TRUE(same(v.recoveryrate, recovery)) << "bet type " << bettype << " genome " << k;
+            EXPECT_TRUE(same(v.fitness, hit + recovery));
+        }
+    }
+}
+
+// Over enough races each genome's races are shared out in slices: the same
+// generations and best genome on one thread and on several.
+TEST_F(Search, ASearchOverRandomRacesIsTheSameOnOneAndOnSeveralThreads)
+{
+    TheorySearchData d = random_data(300);
+    for (int bettype : {ZTheoryResult::kWin, ZTheoryResult::kTrio}) {
+        Run one = search(d, bettype, 28, 1, 4), five = search(d, bettype, 28, 5, 4);
+        EXPECT_EQ(one.generations, five.generations) << "bet type " << bettype;
+        EXPECT_EQ(one.best, five.best) << "bet type " << bettype;
+    }
 }
 
 TEST_F(Search, TheGeneratorsFormulasOverAnInjectedSource)

@@ -8,9 +8,13 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <set>
 #include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -216,6 +220,136 @@ std::unique_ptr<Result> field(int n)
 }
 
 using Z = ZTheoryResult;
+
+// The score rank by the rule itself: one more than the runners before it by
+// score, then by the items heaviest first (no rank last), the values and the
+// marks (none counts as 9).
+std::vector<int> ranks_by_rule(const ZTheoryResult &r, const _tagTHITEM *items, int count, const int *values)
+{
+    std::vector<int> byweight(static_cast<std::size_t>(count));
+    std::iota(byweight.begin(), byweight.end(), 0);
+    std::stable_sort(byweight.begin(), byweight.end(), [&](int a, int b) { return items[a].value > items[b].value; });
+    auto keys = [&](int h) {
+        std::vector<double> k{-r.score[h]};
+        for (int i : byweight)
+            k.push_back(r.itemrank[i][h] == 0 ? HUGE_VAL : r.itemrank[i][h]);
+        k.push_back(values[h]);
+        k.push_back(r.mark[h] == 0 ? 9 : r.mark[h]);
+        return k;
+    };
+    std::vector<int> out;
+    for (int h = 0; h < r.horsecount; ++h) {
+        int rank = 1;
+        for (int s = 0; s < r.horsecount; ++s)
+            rank += keys(s) < keys(h);
+        out.push_back(rank);
+    }
+    return out;
+}
+
+// The scoring of the theory search (setth_ranks) against setth_ex over
+// random races full of ties: the same scores to the bit, ranks, bets of
+// every type under default and random options, and hits.
+TEST(Scores, TheSearchsScoringEqualsTheFullOneOverRandomRaces)
+{
+    auto plain = fresh(), fast = fresh();
+    std::mt19937 rng(28);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int compared = 0, tied = 0;
+    for (int race = 0; race < 3000; ++race) {
+        const int n = pick(0, 18), count = pick(0, 8);
+        _tagTHITEM items[8];
+        unsigned char store[8][18];
+        const unsigned char *rows[8];
+        const int spread = race % 5 == 0 ? 20 : pick(1, 5); // small spreads give many ties
+        for (int k = 0; k < 8; ++k) {
+            const int weight = race % 3 == 0 ? 50 : pick(1, 100);
+            items[k] = {pick(1, 101), weight, 0, 0, 0};
+            rows[k] = store[k];
+            for (int j = 0; j < 18; ++j)
+                store[k][j] = j < n ? static_cast<unsigned char>(pick(0, spread)) : 0xFF;
+        }
+        int marks[18], frames[18], values[18], numbers[18];
+        for (int j = 0; j < 18; ++j) {
+            marks[j] = pick(0, 3) == 0 ? pick(0, 10) : 0;
+            frames[j] = j / 2 + 1;
+            values[j] = pick(0, 2) == 0 ? 0 : pick(10, 14);
+            numbers[j] = j + 1;
+        }
+        std::shuffle(numbers, numbers + n, rng);
+        ZHaitoInfo payouts;
+        payouts.tancode[0] = static_cast<std::int16_t>(pick(1, 18));
+        payouts.tanhaito[0] = 350;
+        for (int i = 0; i < 5; ++i)
+            payouts.fukucode[i] = static_cast<std::int16_t>(pick(1, 18)), payouts.fukuhaito[i] = 110 + i;
+        for (int i = 0; i < 3; ++i) {
+            payouts.umacode[i] = static_cast<std::int16_t>(100 * pick(1, 9) + pick(10, 18));
+            payouts.umahaito[i] = 1200 + i;
+            payouts.wakucode[i] = static_cast<std::int16_t>(10 * pick(1, 4) + pick(5, 8));
+            payouts.wakuhaito[i] = 800;
+            payouts.sanrencode[i] = 10000 * pick(1, 5) + 100 * pick(6, 10) + pick(11, 18);
+            payouts.sanrenhaito[i] = 9000;
+        }
+        for (int i = 0; i < 7; ++i)
+            payouts.widecode[i] = static_cast<std::int16_t>(100 * pick(1, 9) + pick(10, 18)),
+            payouts.widehaito[i] = 300;
+        for (int i = 0; i < 6; ++i)
+            payouts.utancode[i] = static_cast<std::int16_t>(100 * pick(1, 18) + pick(1, 18)),
+            payouts.utanhaito[i] = 2000;
+        const bool withvalues = race % 2 == 0;
+        std::string code = "052002120811";
+        plain->setth_ex(code, items, count, n, rows, marks, frames, withvalues ? values : nullptr, payouts, numbers);
+        fast->setth_ranks(code, items, count, n, rows, marks, frames, withvalues ? values : nullptr, payouts, numbers);
+        ASSERT_EQ(fast->horsecount, plain->horsecount);
+        ASSERT_EQ(fast->itemcount, plain->itemcount);
+        ASSERT_EQ(std::memcmp(fast->score, plain->score, sizeof(double) * static_cast<std::size_t>(n)), 0)
+            << "race " << race;
+        ASSERT_EQ(std::memcmp(fast->itemweight, plain->itemweight, sizeof plain->itemweight), 0);
+        ASSERT_EQ(fast->ranks(), plain->ranks()) << "race " << race;
+        // Each runner's points summed in the theory's item order.
+        for (int j = 0; j < n; ++j) {
+            double sum = 0;
+            int valued = 0;
+            for (int k = 0; k < std::min(count, 8); ++k)
+                if (int rank = store[k][j]; rank != 0) {
+                    sum += (rank > 8 ? 0.5 : 9 - rank) * (plain->itemweight[k] + 100) * 0.01;
+                    ++valued;
+                }
+            const double expected = valued > 0 ? sum / (8 * (valued + 1)) * 100 : 0;
+            ASSERT_EQ(std::memcmp(&expected, &plain->score[j], sizeof expected), 0) << "race " << race;
+        }
+        if (withvalues) {
+            ASSERT_EQ(plain->ranks(), ranks_by_rule(*plain, items, std::min(count, 8), values)) << "race " << race;
+        }
+        std::set<int> distinct(plain->scorerank, plain->scorerank + n);
+        tied += static_cast<int>(distinct.size()) < n;
+
+        Options options;
+        if (race % 4 == 3) {
+            for (ZTheoryOption &o : options.o)
+                for (int w : {Z::kBuyMethod, Z::kBoxOrder, Z::kBoxStart, Z::kBoxSize, Z::kKeyOrder, Z::kFlowOrder,
+                              Z::kKeyRank, Z::kFlowStart, Z::kFlowCount, Z::kFlowExceptionOn, Z::kOneBetOn})
+                    o.n[w] = w == Z::kBuyMethod ? pick(0, 2) : pick(0, 4);
+        }
+        for (int bettype = Z::kQuinella; bettype <= Z::kTrio; ++bettype) {
+            plain->setkaime(bettype, options.o);
+            fast->setkaime(bettype, options.o);
+            ASSERT_EQ(fast->kaimecount, plain->kaimecount) << "race " << race << " bet type " << bettype;
+            ASSERT_TRUE(std::equal(plain->kaime, plain->kaime + plain->kaimecount, fast->kaime));
+            ASSERT_TRUE(std::equal(plain->kaimerank, plain->kaimerank + plain->kaimecount, fast->kaimerank));
+            ASSERT_EQ(fast->kaimecut, plain->kaimecut);
+            ASSERT_EQ(fast->settekichu(bettype), plain->settekichu(bettype));
+            ASSERT_EQ(fast->tekicount, plain->tekicount);
+            ASSERT_TRUE(std::equal(std::begin(plain->tekidiv), std::end(plain->tekidiv), fast->tekidiv));
+            ASSERT_TRUE(std::equal(std::begin(plain->tekirank), std::end(plain->tekirank), fast->tekirank));
+            ASSERT_EQ(fast->maxdiv, plain->maxdiv);
+            ASSERT_EQ(fast->mindiv, plain->mindiv);
+            ++compared;
+        }
+    }
+    EXPECT_GT(tied, 100) << "races whose ties outlast every tie-break";
+    EXPECT_EQ(compared, 3000 * 7);
+}
 
 TEST(Bets, DefaultsOfTheOptions)
 {
