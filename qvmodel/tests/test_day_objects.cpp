@@ -82,6 +82,8 @@ protected:
 TEST_F(RealDays, ResultsOfEachDay)
 {
     register_days(4, "zol_sei1.qv2", 8, "zol_sei2.qv2");
+    if (IsSkipped() || HasFatalFailure())
+        return;
     std::vector<ZMainraceList> days = days_of(get_racelist2date_ex("2026", 0));
     ASSERT_EQ(days.size(), 23u);
     int races = 0;
@@ -118,6 +120,8 @@ TEST_F(RealDays, ResultsOfEachDay)
 TEST_F(RealDays, RaceCardsOfEachDay)
 {
     register_days(5, "zol_den1.qv2", 12, "zol_den2.qv2");
+    if (IsSkipped() || HasFatalFailure())
+        return;
     std::vector<ZMainraceList> days = days_of(get_denmalist2date_ex("2026", 0));
     ASSERT_EQ(days.size(), 23u);
     int races = 0;
