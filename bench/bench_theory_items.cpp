@@ -2,9 +2,10 @@
 // ten-year race database (see race_bench_database.h): every registered item
 // alone with its default parameters, one after another, on the past-run
 // lists loaded once beforehand (goal: all items under 1 ms, database time
-// apart), in normal mode with their texts and in ranks-only mode; beside
-// them the loads of the four past-run lists alone, the database time the
-// items are spared.
+// apart), in normal mode with their texts and in ranks-only mode. Items 30
+// and 37 read the database on every call and are timed apart, as database
+// time; beside them the loads of the four past-run lists alone, the
+// database time the other items are spared.
 //
 //   build/bench/bench_theory_items [--benchmark_filter=...]
 #include "race_bench_database.h"

@@ -287,7 +287,8 @@ int ZCalcTheory::calc_horseaveragetime(ZTheory *, int index, int races, int *ran
 {
     return horseaverage(
         index, races, false, [&](const Horse &run) { return timed(run); }, [](const Horse &run) { return run.time; },
-        "平均ﾀｲﾑ", [&](double x) { return qv::model::point_cell(sectotime(t(x)), 4, t(x * 10) % 10, 1); }, ranks, ranksonly);
+        "平均ﾀｲﾑ", [&](double x) { return qv::model::point_cell(sectotime(t(x)), 4, t(x * 10) % 10, 1); }, ranks,
+        ranksonly);
 }
 
 // Item 2 "最高タイム": the best time of every run on the course type at
