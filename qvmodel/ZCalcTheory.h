@@ -172,7 +172,7 @@ protected:
     bool before(int date) const { return date < racedate; }
     bool inband(int runlength, int range) const
     {
-        return runlength >= distance - range && runlength <= distance + range;
+        return (runlength >= distance - range) & (runlength <= distance + range);
     }
     // fn(run) for the runs of a list before the race, newest first; fn may
     // return false to stop.
@@ -395,7 +395,18 @@ protected:
         int first = 0, second = 0, third = 0, other = 0;
         int placesum = 0, placed = 0, points = 0;
         int runs() const { return first + second + third + other; }
-        void add(int place);
+        // Counts the place when keep is true, without a branch: the places and
+        // filters of the long lists follow no pattern. Inline: called per run.
+        void add(int place, bool keep)
+        {
+            const int k = keep;
+            first += k & (place == 1);
+            second += k & (place == 2);
+            third += k & (place == 3);
+            other += k & (static_cast<unsigned>(place) - 1u > 2u); // 0, 4 and above (or below 0)
+            placesum += place & -k;
+            placed += k & (place != 0);
+        }
     };
     // What an item ranks by: the place score, the wins or the class points
     // (place counts shown), the top-three or win rate, all higher first, or

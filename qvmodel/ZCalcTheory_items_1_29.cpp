@@ -25,11 +25,11 @@ double share(const Counts &c, int places)
 }
 
 // "%2d.%02d" of tenths of a second: seconds with two decimals.
-std::string furlong_cell(double v) { return qv::format("%2d.%02d", t(v) / 10, t(v * 10) % 100); }
+std::string furlong_cell(double v) { return qv::model::point_cell(t(v) / 10, 2, t(v * 10) % 100, 2); }
 // "%3d.%02d" of odds in tenths.
-std::string odds_cell(double v) { return qv::format("%3d.%02d", t(v) / 10, t(v * 10) % 100); }
+std::string odds_cell(double v) { return qv::model::point_cell(t(v) / 10, 3, t(v * 10) % 100, 2); }
 // "%3d.%02d": a speed index with its hundredths rounded.
-std::string index_cell(double v) { return qv::format("%3d.%02d", t(v), t(v * 100 + 0.5) % 100); }
+std::string index_cell(double v) { return qv::model::point_cell(t(v), 3, t(v * 100 + 0.5) % 100, 2); }
 
 // Class points of a top-three finish by the run's class code 1 to 4.
 int class_points(int raceclass, int place)
@@ -54,7 +54,7 @@ bool ZCalcTheory::timed(const ZTheoryHorseRaceHorse &run) const
     return run.coursetype == coursetype && run.distance == distance && run.time != 0;
 }
 
-std::string ZCalcTheory::besttime_cell(double v) const { return qv::format("%4d", sectotime(t(v))); }
+std::string ZCalcTheory::besttime_cell(double v) const { return qv::model::int_cell(sectotime(t(v)), 4); }
 
 template <class Keep, class Fn> void ZCalcTheory::eachlast(int runner, int races, Keep keep, Fn fn) const
 {
@@ -287,7 +287,8 @@ int ZCalcTheory::calc_horseaveragetime(ZTheory *, int index, int races, int *ran
 {
     return horseaverage(
         index, races, false, [&](const Horse &run) { return timed(run); }, [](const Horse &run) { return run.time; },
-        "平均ﾀｲﾑ", [&](double x) { return qv::format("%4d.%1d", sectotime(t(x)), t(x * 10) % 10); }, ranks, ranksonly);
+        "平均ﾀｲﾑ", [&](double x) { return qv::model::point_cell(sectotime(t(x)), 4, t(x * 10) % 10, 1); }, ranks,
+        ranksonly);
 }
 
 // Item 2 "最高タイム": the best time of every run on the course type at

@@ -20,29 +20,28 @@ using hy = qv::base::rec::racerhyrec;
 
 // Frame groups, of a runner of the race and of a past run.
 enum { kInner, kMiddle, kOuter, kNoGroup };
+static_assert(kInner == 0 && kMiddle == 1 && kOuter == 2 && kNoGroup == 3, "rungroup sets the bits");
 
 // A past run by its gate and runner count: none below gate 1, inner at 1
 // and 2, outer past the runner count minus 2.
+// Written without branches, as band and season: the runs of the long
+// lists come in no order a branch predicts.
 int rungroup(int gate, int runners)
 {
-    if (gate < 1)
-        return kNoGroup;
-    if (gate <= 2)
-        return kInner;
-    return gate > runners - 2 ? kOuter : kMiddle;
+    const int group = (gate > 2) * (1 + (gate > runners - 2)); // inner, middle or outer
+    return group | (-(gate < 1) & kNoGroup);                   // gate < 1 leaves group inner (0)
 }
 
 // Field-size bands: 8 or fewer, 9 to 13, 14 or more.
-int band(int runners) { return runners <= 8 ? 0 : runners <= 13 ? 1 : 2; }
+int band(int runners) { return (runners > 8) + (runners > 13); }
 
 // 0 winter (December to February), 1 spring, 2 summer, 3 autumn; -1 for a
 // date without a month.
 int season(int ymd)
 {
-    int month = ymd / 100 % 100;
-    if (month < 1 || month > 12)
-        return -1;
-    return month % 12 / 3;
+    static constexpr signed char kSeasons[13] = {-1, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 0};
+    const auto month = static_cast<unsigned>(ymd / 100 % 100);
+    return kSeasons[month <= 12 ? month : 0];
 }
 
 // Class points of item 34 by race class code 0 to 7 and place 1 to 3.
@@ -101,40 +100,27 @@ std::string count_text(int n, int width)
 
 // ---- Helpers ---------------------------------------------------------------------------------
 
-void ZCalcTheory::Tally::add(int place)
-{
-    switch (place) {
-    case 1: ++first; break;
-    case 2: ++second; break;
-    case 3: ++third; break;
-    default: ++other; break;
-    }
-    if (place != 0) {
-        placesum += place;
-        ++placed;
-    }
-}
-
 template <class Fn> void ZCalcTheory::tallyhorse(Tally tallies[], Fn counted)
 {
     if (!horseloaded)
         horsesearch();
     for (int r = 0; r < horsecount; ++r)
-        eachbefore(horseruns[r], [&](const ZTheoryHorseRaceHorse &run) {
-            if (counted(r, run))
-                tallies[r].add(run.chakujun);
-        });
+        eachbefore(horseruns[r],
+                   [&](const ZTheoryHorseRaceHorse &run) { tallies[r].add(run.chakujun, counted(r, run)); });
 }
 
 template <class Fn> void ZCalcTheory::tallyjockey(Tally tallies[], int months, Fn counted)
 {
     if (!jockeyloaded)
         jockeysearch(months);
-    for (int r = 0; r < horsecount; ++r)
-        eachinperiod(jockeyruns[r], months, [&](const ZTheoryJockeyRaceHorse &run) {
-            if (counted(r, run))
-                tallies[r].add(run.chakujun);
-        });
+    // Counted in a local tally, kept in registers rather than stored back at
+    // every run.
+    for (int r = 0; r < horsecount; ++r) {
+        Tally t = tallies[r];
+        eachinperiod(jockeyruns[r], months,
+                     [&](const ZTheoryJockeyRaceHorse &run) { t.add(run.chakujun, counted(r, run)); });
+        tallies[r] = t;
+    }
 }
 
 template <class Fn> void ZCalcTheory::tallystable(Tally tallies[], int months, Fn counted)
@@ -142,11 +128,12 @@ template <class Fn> void ZCalcTheory::tallystable(Tally tallies[], int months, F
     if (!stableloaded)
         stablesearch(months);
     Tally entry[kRunners];
-    for (int k = 0; k < stablecount; ++k)
-        eachinperiod(stableruns[k], months, [&](const ZTheoryStableRaceHorse &run) {
-            if (counted(run))
-                entry[k].add(run.chakujun);
-        });
+    for (int k = 0; k < stablecount; ++k) {
+        Tally t;
+        eachinperiod(stableruns[k], months,
+                     [&](const ZTheoryStableRaceHorse &run) { t.add(run.chakujun, counted(run)); });
+        entry[k] = t;
+    }
     for (int r = 0; r < horsecount; ++r)
         if (int k = stableentry(r); k >= 0)
             tallies[r] = entry[k];
@@ -157,11 +144,11 @@ template <class Fn> void ZCalcTheory::tallysire(Tally tallies[], int months, boo
     if (!sireloaded)
         siresearch(months, ranksonly);
     Tally entry[kRunners];
-    for (int k = 0; k < sirecount; ++k)
-        eachinperiod(sireruns[k], months, [&](const ZTheorySireRaceHorse &run) {
-            if (counted(run))
-                entry[k].add(run.chakujun);
-        });
+    for (int k = 0; k < sirecount; ++k) {
+        Tally t;
+        eachinperiod(sireruns[k], months, [&](const ZTheorySireRaceHorse &run) { t.add(run.chakujun, counted(run)); });
+        entry[k] = t;
+    }
     for (int r = 0; r < horsecount; ++r)
         if (int k = sireentry(r); k >= 0)
             tallies[r] = entry[k];
@@ -314,7 +301,9 @@ int ZCalcTheory::calc_raceyosouodds(ZTheory *, int index, int *ranks, bool ranks
     setcolumns(index, {"予想オッズ"});
     for (int r = 0; r < horsecount; ++r) {
         int tenths = static_cast<int>(v.value[r]);
-        text(index, r, 0) = !v.has[r] ? "" : tenths >= kStarOdds ? "☆" : qv::format("%d.%1d", tenths / 10, tenths % 10);
+        text(index, r, 0) = !v.has[r]             ? ""
+                            : tenths >= kStarOdds ? "☆"
+                                                  : qv::model::point_cell(tenths / 10, 1, tenths % 10, 1);
     }
     return 0;
 }
@@ -335,7 +324,7 @@ int ZCalcTheory::calc_choukyou(ZTheory *, int index, int *ranks, bool ranksonly)
         return 0;
     setcolumns(index, {"調教印"});
     for (int r = 0; r < horsecount; ++r)
-        text(index, r, 0) = v.has[r] ? qv::format("$%d", static_cast<int>(v.value[r])) : "";
+        text(index, r, 0) = v.has[r] ? "$" + qv::model::int_cell(static_cast<int>(v.value[r]), 1) : "";
     return 0;
 }
 
@@ -346,8 +335,10 @@ int ZCalcTheory::calc_choukyou(ZTheory *, int index, int *ranks, bool ranksonly)
 int ZCalcTheory::calc_horsewaku(ZTheory *, int index, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyhorse(t,
-               [&](int r, const ZTheoryHorseRaceHorse &run) { return rungroup(run.gate, run.tosu) == framegroup(r); });
+    int groups[kRunners];
+    for (int r = 0; r < horsecount; ++r)
+        groups[r] = framegroup(r);
+    tallyhorse(t, [&](int r, const ZTheoryHorseRaceHorse &run) { return rungroup(run.gate, run.tosu) == groups[r]; });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -404,7 +395,7 @@ int ZCalcTheory::calc_horsekyori3chakunai(ZTheory *, int index, int range, int *
 {
     Tally t[kRunners];
     tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) {
-        return run.chakujun != 0 && run.coursetype == coursetype && inband(run.distance, range);
+        return (run.chakujun != 0) & (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::top3, ranks, ranksonly);
 }
@@ -422,7 +413,7 @@ int ZCalcTheory::calc_horsejisseki1(ZTheory *, int index, int *ranks, bool ranks
 int ZCalcTheory::calc_horsekaisai(ZTheory *, int index, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) { return run.placeno == placeno && run.kai == kai; });
+    tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) { return (run.placeno == placeno) & (run.kai == kai); });
     return rankby(index, t, Measure::score, ranks, ranksonly, 4);
 }
 
@@ -432,7 +423,7 @@ int ZCalcTheory::calc_horseracejisseki(ZTheory *, int index, int range, int *ran
 {
     Tally t[kRunners];
     tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) {
-        return run.placeno == placeno && run.coursetype == coursetype && inband(run.distance, range);
+        return (run.placeno == placeno) & (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::wins, ranks, ranksonly, 4);
 }
@@ -454,7 +445,7 @@ int ZCalcTheory::calc_jockeykyori3chakunai(ZTheory *, int index, int range, int 
 {
     Tally t[kRunners];
     tallyjockey(t, months, [&](int, const ZTheoryJockeyRaceHorse &run) {
-        return run.coursetype == coursetype && inband(run.distance, range);
+        return (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::top3, ranks, ranksonly);
 }
@@ -474,7 +465,7 @@ int ZCalcTheory::calc_jockeykaisai(ZTheory *, int index, int months, int *ranks,
 {
     Tally t[kRunners];
     tallyjockey(t, months,
-                [&](int, const ZTheoryJockeyRaceHorse &run) { return run.placeno == placeno && run.kai == kai; });
+                [&](int, const ZTheoryJockeyRaceHorse &run) { return (run.placeno == placeno) & (run.kai == kai); });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -483,9 +474,11 @@ int ZCalcTheory::calc_jockeykaisai(ZTheory *, int index, int months, int *ranks,
 int ZCalcTheory::calc_jockeywaku(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [&](int r, const ZTheoryJockeyRaceHorse &run) {
-        return rungroup(run.gate, run.tosu) == framegroup(r);
-    });
+    int groups[kRunners]; // not computed per run
+    for (int r = 0; r < horsecount; ++r)
+        groups[r] = framegroup(r);
+    tallyjockey(t, months,
+                [&](int r, const ZTheoryJockeyRaceHorse &run) { return rungroup(run.gate, run.tosu) == groups[r]; });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -521,7 +514,7 @@ int ZCalcTheory::calc_jockeykyoritekisei(ZTheory *, int index, int range, int mo
 {
     Tally t[kRunners];
     tallyjockey(t, months, [&](int, const ZTheoryJockeyRaceHorse &run) {
-        return run.coursetype == coursetype && inband(run.distance, range);
+        return (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::average, ranks, ranksonly);
 }
@@ -560,7 +553,8 @@ int ZCalcTheory::calc_stableseason(ZTheory *, int index, int months, int *ranks,
 int ZCalcTheory::calc_stablekaisai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) { return run.placeno == placeno && run.kai == kai; });
+    tallystable(t, months,
+                [&](const ZTheoryStableRaceHorse &run) { return (run.placeno == placeno) & (run.kai == kai); });
     return rankby(index, t, Measure::score, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -570,7 +564,7 @@ int ZCalcTheory::calc_stableracejisseki(ZTheory *, int index, int range, int mon
 {
     Tally t[kRunners];
     tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) {
-        return run.placeno == placeno && run.coursetype == coursetype && inband(run.distance, range);
+        return (run.placeno == placeno) & (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::wins, ranks, ranksonly, 3, stablename, "厩舎名");
 }
@@ -581,7 +575,7 @@ int ZCalcTheory::calc_stablekyorijisseki(ZTheory *, int index, int range, int mo
 {
     Tally t[kRunners];
     tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) {
-        return run.coursetype == coursetype && inband(run.distance, range);
+        return (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::winrate, ranks, ranksonly, 3, stablename, "厩舎名");
 }
@@ -601,7 +595,7 @@ int ZCalcTheory::calc_stablekyoritekisei(ZTheory *, int index, int range, int mo
 {
     Tally t[kRunners];
     tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) {
-        return run.coursetype == coursetype && inband(run.distance, range);
+        return (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::average, ranks, ranksonly, 3, stablename, "厩舎名");
 }
@@ -623,7 +617,7 @@ int ZCalcTheory::calc_sirekaisai(ZTheory *, int index, int months, int *ranks, b
 {
     Tally t[kRunners];
     tallysire(t, months, ranksonly,
-              [&](const ZTheorySireRaceHorse &run) { return run.placeno == placeno && run.kai == kai; });
+              [&](const ZTheorySireRaceHorse &run) { return (run.placeno == placeno) & (run.kai == kai); });
     return rankby(index, t, Measure::score, ranks, ranksonly, 3, sirename, "父馬");
 }
 
@@ -633,7 +627,7 @@ int ZCalcTheory::calc_sireracejisseki(ZTheory *, int index, int range, int month
 {
     Tally t[kRunners];
     tallysire(t, months, ranksonly, [&](const ZTheorySireRaceHorse &run) {
-        return run.placeno == placeno && run.coursetype == coursetype && inband(run.distance, range);
+        return (run.placeno == placeno) & (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::wins, ranks, ranksonly, 3, sirename, "父馬");
 }
@@ -653,7 +647,7 @@ int ZCalcTheory::calc_sirekyoritekisei(ZTheory *, int index, int range, int mont
 {
     Tally t[kRunners];
     tallysire(t, months, ranksonly, [&](const ZTheorySireRaceHorse &run) {
-        return run.coursetype == coursetype && inband(run.distance, range);
+        return (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::average, ranks, ranksonly, 3, sirename, "父馬");
 }

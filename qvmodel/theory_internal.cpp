@@ -84,16 +84,60 @@ namespace {
 int t(double v) { return static_cast<int>(v); }
 } // namespace
 
-std::string rate_cell(double v) { return format("%1d.%03d", t(v), t(v * 1000) % 1000); }
+void put_int(std::string &out, int v, int width, bool zero)
+{
+    char digits[10];
+    int n = 0;
+    unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    do {
+        digits[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    const int length = n + (v < 0);
+    const std::size_t pad = width > length ? static_cast<std::size_t>(width - length) : 0;
+    if (!zero)
+        out.append(pad, ' ');
+    if (v < 0)
+        out.push_back('-');
+    if (zero)
+        out.append(pad, '0');
+    while (n > 0)
+        out.push_back(digits[--n]);
+}
 
-std::string wide_rate_cell(double v) { return format("%2d.%03d", t(v), t(v * 1000) % 1000); }
+std::string int_cell(int v, int width)
+{
+    std::string out;
+    put_int(out, v, width, false);
+    return out;
+}
 
-std::string ratio_cell(double v) { return format("%2d.%02d", t(v), t(v * 100) % 100); }
+std::string point_cell(int whole, int width, int fraction, int digits)
+{
+    std::string out;
+    put_int(out, whole, width, false);
+    out.push_back('.');
+    put_int(out, fraction, digits, true);
+    return out;
+}
 
-std::string place_cell(double v) { return format("%2d.%1d", t(v), t(v * 10) % 10); }
+std::string rate_cell(double v) { return point_cell(t(v), 1, t(v * 1000) % 1000, 3); }
 
-std::string count_cell(int n, int width) { return format(width == 4 ? "%4d" : "%3d", n); }
+std::string wide_rate_cell(double v) { return point_cell(t(v), 2, t(v * 1000) % 1000, 3); }
 
-std::string run_cell(int place, int runners) { return format("%2d/%2d", place, runners); }
+std::string ratio_cell(double v) { return point_cell(t(v), 2, t(v * 100) % 100, 2); }
+
+std::string place_cell(double v) { return point_cell(t(v), 2, t(v * 10) % 10, 1); }
+
+std::string count_cell(int n, int width) { return int_cell(n, width == 4 ? 4 : 3); }
+
+std::string run_cell(int place, int runners)
+{
+    std::string out;
+    put_int(out, place, 2, false);
+    out.push_back('/');
+    put_int(out, runners, 2, false);
+    return out;
+}
 
 } // namespace qv::model

@@ -93,6 +93,15 @@ struct PlaceTally {
 inline int place_score(const Counts &c) { return 3 * c.first + 2 * c.second + c.third - c.other; }
 
 // ---- Cell formats of the item texts (t(x) truncates toward zero) ---------------------------
+// Written without printf (an item writes up to 80 cells per call), each the
+// same bytes as the printf form it names.
+
+// Appends v as "%<width>d", or as "%0<width>d" when zero.
+void put_int(std::string &out, int v, int width, bool zero);
+// "%<width>d".
+std::string int_cell(int v, int width);
+// "%<width>d.%0<digits>d" of whole and fraction.
+std::string point_cell(int whole, int width, int fraction, int digits);
 
 // "%1d.%03d": a rate of 0 to 1 with its thousandths ("0.333").
 std::string rate_cell(double v);

@@ -193,6 +193,9 @@ const LookupIndex kLookupIndexes[] = {
     {"QVIX_SEI2_BKYUSCD", "QVSEI2", "BKYUSCD, NEGAHI"},
     {"QVIX_SEI2_SYUBOCD", "QVSEI2", "SYUBOCD, NEGAHI"},
     {"QVIX_SEI2_NEGAHI", "QVSEI2", "NEGAHI"},
+    // The course's runs of a period (get_raceh_racey2code): surface and
+    // distance equal, race code in a range.
+    {"QVIX_SEI2_COURSE", "QVSEI2", "SHIBADA, KYORI, RACECD"},
     {"QVIX_SEI1_NEGAHI", "QVSEI1", "NEGAHI"},
     {"QVIX_SEI1_BASYOCD", "QVSEI1", "BASYOCD, NEGAHI"},
     {"QVIX_DEN1_DATE", "QVDEN1", "NE, GA, HI"},

@@ -60,10 +60,14 @@ std::string format(const char *fmt, ...)
     va_start(ap, fmt);
     va_list again;
     va_copy(again, ap);
-    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    // One pass for the usual short text; a second only when it is longer.
+    char small[256];
+    int n = std::vsnprintf(small, sizeof small, fmt, ap);
     va_end(ap);
     std::string out;
-    if (n > 0) {
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof small)
+        out.assign(small, static_cast<std::size_t>(n));
+    else if (n > 0) {
         out.resize(static_cast<std::size_t>(n));
         std::vsnprintf(out.data(), out.size() + 1, fmt, again);
     }

@@ -7,9 +7,12 @@
 #include "qvmodel/ZCalcTheory.h"
 #include "qvmodel/ZTheories.h"
 #include "qvmodel/ZTheory.h"
+#include "qvmodel/theory_internal.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -403,6 +406,46 @@ TEST_F(Items1To29, NoRunsGiveNoValues)
     Calc c(&db);
     item(c, 22, 0, 12);
     EXPECT_EQ(ranks(c, 0), (Ranks{1, 1, 1, 1})) << "each jockey's list holds the race's own run";
+}
+
+// The cells are written without printf: the same bytes as the printf forms
+// they name, over edge values and random ones (negative values included,
+// which truncation toward zero gives negative fractions).
+std::string printed(const char *fmt, int a, int b)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, a, b);
+    return buf;
+}
+
+TEST(ItemCells, MatchTheirPrintfForms)
+{
+    using namespace qv::model;
+    std::mt19937 random(27);
+    std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
+    std::uniform_int_distribution<int> small(-20000, 20000);
+    std::vector<int> values = {0, 1, -1, 9, 10, -10, 99, 100, 999, 1000, -999, 12345, INT_MIN, INT_MAX};
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(i % 2 ? any(random) : small(random));
+    for (int v : values) {
+        const int w = small(random);
+        EXPECT_EQ(count_cell(v, 3), printed("%3d", v, 0)) << v;
+        EXPECT_EQ(count_cell(v, 4), printed("%4d", v, 0)) << v;
+        EXPECT_EQ(int_cell(v, 1), printed("%d", v, 0)) << v;
+        EXPECT_EQ(run_cell(v, w), printed("%2d/%2d", v, w)) << v;
+        EXPECT_EQ(point_cell(v, 2, w % 1000, 3), printed("%2d.%03d", v, w % 1000)) << v;
+        EXPECT_EQ(point_cell(w, 4, v % 10, 1), printed("%4d.%1d", w, v % 10)) << v;
+        EXPECT_EQ(point_cell(v, 1, w, 2), printed("%1d.%02d", v, w)) << v;
+    }
+    std::uniform_real_distribution<double> real(-30.0, 30.0);
+    auto t = [](double x) { return static_cast<int>(x); };
+    for (int i = 0; i < 2000; ++i) {
+        const double v = i < 4 ? i * 0.25 : real(random);
+        EXPECT_EQ(rate_cell(v), printed("%1d.%03d", t(v), t(v * 1000) % 1000)) << v;
+        EXPECT_EQ(wide_rate_cell(v), printed("%2d.%03d", t(v), t(v * 1000) % 1000)) << v;
+        EXPECT_EQ(ratio_cell(v), printed("%2d.%02d", t(v), t(v * 100) % 100)) << v;
+        EXPECT_EQ(place_cell(v), printed("%2d.%1d", t(v), t(v * 10) % 10)) << v;
+    }
 }
 
 } // namespace

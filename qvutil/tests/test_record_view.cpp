@@ -124,6 +124,11 @@ TEST(Texts, FormatHasNoLengthLimit)
     std::string longer(600, 'a');
     EXPECT_EQ(qv::format("(%s)", longer.c_str()), "(" + longer + ")");
     EXPECT_EQ(qv::format("%s", ""), "");
+    // Around the length formatted in one pass.
+    for (std::size_t n : {254u, 255u, 256u, 257u}) {
+        std::string s(n, 'b');
+        EXPECT_EQ(qv::format("%s", s.c_str()), s);
+    }
 }
 
 TEST(Texts, SqlLiteralDoublesQuotesAndKeepsCp932Pairs)
