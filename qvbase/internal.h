@@ -124,14 +124,14 @@ struct FetchPlan {
     std::function<bool(const char *record)> keep_row;
     // false: the count is not shown with the progress text.
     bool count_shown = true;
-    // A column list in place of the kind's (its FROM and the specification
+    // A column list in place of the kind's (its FROM and the query specification
     // kept); for rows of a kind's table with columns no kind selects.
     const char *select_columns = nullptr;
     // A whole SELECT text run in place of the kind's (kind, spec, sort and
     // suffix then only serve the count); for queries no kind describes.
     const char *select_sql = nullptr;
     // A WHERE condition with "?" markers and their values (bound, never
-    // pasted) in place of the specification, the sort and the suffix; read
+    // pasted) in place of the query specification, the sort and the suffix; read
     // without a count into a block that grows (rows in no stated order).
     const struct BoundWhere *where = nullptr;
 };

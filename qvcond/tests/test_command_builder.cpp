@@ -164,7 +164,7 @@ TEST(OtherPart, EachItemOnlyWhenItSelectsSomething)
 
 namespace fs = std::filesystem;
 
-// The specification part of a text as the past-results search cuts it, and
+// The query-specification part of a text as the past-results search cuts it, and
 // its SQL over the runner results.
 std::string sql_of(const std::string &text)
 {

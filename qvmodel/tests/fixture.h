@@ -155,6 +155,13 @@ inline Columns sample_race(const std::string &code)
             {"TOSU", "3"}};
 }
 
+// A test on 2002-12-08, the "today" the sample records' ages and periods
+// are counted from.
+struct Today : ::testing::Test {
+    void SetUp() override { qv::set_today(20021208); }
+    void TearDown() override { qv::set_today(0); }
+};
+
 // A scratch installation: <dir>/dbf/zxdb.mdb with every table, <dir>/data/.
 class Installation : public ::testing::Test {
 protected:

@@ -29,10 +29,7 @@ using pr = rec::pedrec;
 using pe = rec::pedrec::entry;
 using namespace qv::datagen;
 
-struct Today : ::testing::Test {
-    void SetUp() override { qv::set_today(20021208); }
-    void TearDown() override { qv::set_today(0); }
-};
+using qv::test::Today;
 using EntityTexts = Today;
 
 TEST_F(EntityTexts, Horse)

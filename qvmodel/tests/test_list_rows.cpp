@@ -23,10 +23,7 @@ using sr = rec::sirerec;
 using jr = rec::jockeyrec;
 using tr = rec::stablerec;
 
-struct Today : ::testing::Test {
-    void SetUp() override { qv::set_today(20021208); }
-    void TearDown() override { qv::set_today(0); }
-};
+using qv::test::Today;
 
 using HorseRow = Today;
 
