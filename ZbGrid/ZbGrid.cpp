@@ -5,7 +5,7 @@
 // it holds no Japanese text.
 #include "ZbGrid/ZbGrid.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/qt_canvas.h"
 
 #include <QKeyEvent>

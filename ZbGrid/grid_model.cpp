@@ -1,7 +1,7 @@
 // Rows, cells, widths and the owner protocol of the grid.
 #include "ZbGrid/grid_model.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <algorithm>
 #include <numeric>

@@ -2,7 +2,7 @@
 // line of text, and the pages of a printout.
 #include "ZbGrid/grid_model.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/cp932.h"
 
 #include <algorithm>

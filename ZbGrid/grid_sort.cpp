@@ -1,7 +1,7 @@
 // Sorting the display order by one column.
 #include "ZbGrid/grid_model.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/cp932.h"
 
 #include <numeric>

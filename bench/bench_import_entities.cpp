@@ -7,11 +7,11 @@
 //
 //   build/bench/bench_import_entities [--benchmark_filter=...]
 #include "tools/datagen/datagen.h"
-#include "qvstore/layouts/horse.h"
-#include "qvstore/layouts/pedigree.h"
+#include "qvstore/import/layouts/horse.h"
+#include "qvstore/import/layouts/pedigree.h"
 #include "qvstore/qvstore.h"
 
-#include "bench_import_util.h"
+#include "bench/bench_import_util.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -7,10 +7,10 @@
 //
 //   build/bench/bench_import_results [--benchmark_filter=...]
 #include "tools/datagen/datagen.h"
-#include "qvstore/layouts/layouts.h"
+#include "qvstore/import/layouts/layouts.h"
 #include "qvstore/qvstore.h"
 
-#include "bench_import_util.h"
+#include "bench/bench_import_util.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

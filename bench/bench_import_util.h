@@ -6,7 +6,7 @@
 #define BENCH_BENCH_IMPORT_UTIL_H
 
 #include "qvstore/db.h"
-#include "qvstore/layouts/layout.h"
+#include "qvstore/import/layouts/layout.h"
 #include "tools/datagen/datagen.h"
 #include "qvstore/qvstore.h"
 #include "qvstore/schema.h"

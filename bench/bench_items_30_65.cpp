@@ -5,11 +5,11 @@
 // well within it), and items 30 and 37, which read the database on every
 // call (database time, no goal). The race is written once into a scratch
 // installation.
-#include "qvmodel/ZCalcTheory.h"
-#include "qvmodel/ZHorseDB.h"
-#include "qvmodel/ZTheories.h"
-#include "qvmodel/ZTheory.h"
-#include "qvmodel/ZUtil.h"
+#include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/objects/ZHorseDB.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
+#include "qvmodel/objects/ZUtil.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
 

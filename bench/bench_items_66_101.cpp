@@ -6,11 +6,11 @@
 // loading of those runs alone.
 //
 //   build/bench/bench_items_66_101 [--benchmark_filter=...]
-#include "race_bench_database.h"
+#include "bench/race_bench_database.h"
 #include "qvbase/qvbase.h"
-#include "qvmodel/ZCalcTheory.h"
-#include "qvmodel/ZTheories.h"
-#include "qvmodel/ZTheory.h"
+#include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 // bench_database.h) and reused by later runs.
 //
 //   build/bench/bench_past_runs [--benchmark_filter=...]
-#include "bench_database.h"
-#include "bench_seed.h"
+#include "bench/bench_database.h"
+#include "bench/bench_seed.h"
 #include "tools/datagen/datagen.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"

@@ -6,9 +6,9 @@
 // the whole exec, which finds the race and loads the runs from the database.
 //
 //   build/bench/bench_prediction [--benchmark_filter=...]
-#include "race_bench_database.h"
-#include "qvmodel/ZCalcTheory.h"
-#include "qvmodel/ZTheory.h"
+#include "bench/race_bench_database.h"
+#include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/theory/ZTheory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 // The database is generated once into the folder of QV_BENCH_DIR (default:
 // the current folder) as qvbase_bench.mdb and reused by later runs.
 #include "qvbase/qvbase.h"
-#include "bench_seed.h"
+#include "bench/bench_seed.h"
 #include "qvstore/qvstore.h"
 
 #include <benchmark/benchmark.h>

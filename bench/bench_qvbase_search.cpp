@@ -9,7 +9,7 @@
 // bench_database.h) and reused by later runs.
 //
 //   build/bench/bench_qvbase_search [--benchmark_filter=...]
-#include "race_bench_database.h"
+#include "bench/race_bench_database.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 

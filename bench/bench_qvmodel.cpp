@@ -7,11 +7,11 @@
 // under 2 ms each), beside the lookups beneath them alone.
 //
 //   build/bench/bench_qvmodel [--benchmark_filter=...]
-#include "race_bench_database.h"
+#include "bench/race_bench_database.h"
 #include "qvbase/qvbase.h"
-#include "qvmodel/ZDenma.h"
-#include "qvmodel/ZHorse.h"
-#include "qvmodel/ZRaceList.h"
+#include "qvmodel/objects/ZDenma.h"
+#include "qvmodel/objects/ZHorse.h"
+#include "qvmodel/objects/ZRaceList.h"
 
 #include <benchmark/benchmark.h>
 

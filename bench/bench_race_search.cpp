@@ -11,7 +11,7 @@
 // race_bench_database.h) and reused by later runs.
 //
 //   build/bench/bench_race_search [--benchmark_filter=...]
-#include "race_bench_database.h"
+#include "bench/race_bench_database.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 

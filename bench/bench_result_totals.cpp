@@ -5,11 +5,11 @@
 // the runs of a runner search into the totals (sort and horse entries).
 //
 //   build/bench/bench_result_totals [--benchmark_filter=...]
-#include "race_bench_database.h"
-#include "qvmodel/ZHorseDB.h"
-#include "qvmodel/ZResultTotal.h"
-#include "qvmodel/ZSearchDetailRace.h"
-#include "qvmodel/ZSearchRaceHorse.h"
+#include "bench/race_bench_database.h"
+#include "qvmodel/objects/ZHorseDB.h"
+#include "qvmodel/totals/ZResultTotal.h"
+#include "qvmodel/search/ZSearchDetailRace.h"
+#include "qvmodel/search/ZSearchRaceHorse.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,13 +6,13 @@
 // select of the same races beneath both.
 //
 //   build/bench/bench_search_classes [--benchmark_filter=...]
-#include "race_bench_database.h"
-#include "qvbase/internal.h"
+#include "bench/race_bench_database.h"
+#include "qvbase/lookups/internal.h"
 #include "qvbase/qvbase.h"
-#include "qvmodel/ZHorseDB.h"
-#include "qvmodel/ZSearchDetailRace.h"
-#include "qvmodel/ZSearchRaceHorse.h"
-#include "qvmodel/internal.h"
+#include "qvmodel/objects/ZHorseDB.h"
+#include "qvmodel/search/ZSearchDetailRace.h"
+#include "qvmodel/search/ZSearchRaceHorse.h"
+#include "qvmodel/objects/internal.h"
 #include "qvstore/db.h"
 
 #include <sqlite3.h>

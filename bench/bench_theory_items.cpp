@@ -8,11 +8,11 @@
 // database time the other items are spared.
 //
 //   build/bench/bench_theory_items [--benchmark_filter=...]
-#include "race_bench_database.h"
+#include "bench/race_bench_database.h"
 #include "qvbase/qvbase.h"
-#include "qvmodel/ZCalcTheory.h"
-#include "qvmodel/ZTheories.h"
-#include "qvmodel/ZTheory.h"
+#include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,13 +14,13 @@
 // theory-search data file named after the number of registered items.
 //
 //   build/bench/bench_theory_search [--benchmark_filter=...]
-#include "race_bench_database.h"
+#include "bench/race_bench_database.h"
 #include "qvbase/qvbase.h"
-#include "qvmodel/ZCalcTheory.h"
-#include "qvmodel/ZKaishu.h"
-#include "qvmodel/ZTheory.h"
-#include "qvmodel/ZTheoryMaker.h"
-#include "qvmodel/ZTheoryResult.h"
+#include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/theory/ZKaishu.h"
+#include "qvmodel/theory/ZTheory.h"
+#include "qvmodel/theory/ZTheoryMaker.h"
+#include "qvmodel/theory/ZTheoryResult.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "ZbGrid/grid_model.h"
 
 #include "platform/qt_canvas.h"
-#include "qt_test_app.h"
+#include "platform/tests/qt_test_app.h"
 
 #include <QImage>
 #include <QPainter>

@@ -6,8 +6,8 @@
 #ifndef BENCH_RACE_BENCH_DATABASE_H
 #define BENCH_RACE_BENCH_DATABASE_H
 
-#include "bench_database.h"
-#include "bench_seed.h"
+#include "bench/bench_database.h"
+#include "bench/bench_seed.h"
 #include "tools/datagen/datagen.h"
 
 #include <sqlite3.h>

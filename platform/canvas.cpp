@@ -1,6 +1,6 @@
 // The device-independent half of the canvas: state, text layout, frames and
 // edges, clip stack. Implementations only paint primitives.
-#include "canvas.h"
+#include "platform/canvas.h"
 
 #include "qvutil/qvutil.h"
 
@@ -59,15 +59,7 @@ bool rop_of(std::uint32_t value, Rop *out)
     return false;
 }
 
-// ---- Geometry and fonts --------------------------------------------------------
-
-Rect Rect::intersected(const Rect &o) const
-{
-    Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
-    if (r.empty())
-        return {};
-    return r;
-}
+// ---- Fonts --------------------------------------------------------
 
 Font point_font(std::string_view face, double points, int dpi, int weight)
 {

@@ -21,6 +21,8 @@
 #ifndef PLATFORM_CANVAS_H
 #define PLATFORM_CANVAS_H
 
+#include "platform/geometry.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,42 +69,6 @@ ColorRef sys_color(int index);
 // A colour as stored by callers: 0x80000000 + index is that system colour,
 // anything else its low 24 bits.
 ColorRef resolve_color(std::uint32_t stored);
-
-// ---- Geometry ---------------------------------------------------------------
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Point &, const Point &) = default;
-};
-
-struct Size {
-    int cx = 0;
-    int cy = 0;
-    friend bool operator==(const Size &, const Size &) = default;
-};
-
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool empty() const { return right <= left || bottom <= top; }
-    // Half-open: the right and bottom edges are outside.
-    bool contains(int x, int y) const { return left <= x && x < right && top <= y && y < bottom; }
-    bool intersects(const Rect &o) const
-    {
-        return !empty() && !o.empty() && left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-    }
-    Rect intersected(const Rect &o) const;
-    Rect inflated(int d) const { return {left - d, top - d, right + d, bottom + d}; }
-    Rect inflated(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
-    Rect translated(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    friend bool operator==(const Rect &, const Rect &) = default;
-};
 
 // ---- Fonts ------------------------------------------------------------------
 

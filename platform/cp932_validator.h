@@ -4,7 +4,7 @@
 #ifndef PLATFORM_CP932_VALIDATOR_H
 #define PLATFORM_CP932_VALIDATOR_H
 
-#include "qt_text.h"
+#include "platform/qt_text.h"
 
 #include <QValidator>
 

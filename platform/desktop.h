@@ -2,7 +2,7 @@
 // terminal's windows, the few window messages that drive them, the start of
 // a program, a millisecond clock, sleeping, and the caller's own message
 // queue while a library waits. The libraries drive the terminal only through
-// this interface; a test installs a simulated desktop (platform/desktop_sim.h),
+// this interface; a test installs a simulated desktop (platform/sim/desktop_sim.h),
 // a program the system's one (SystemDesktop below).
 //
 // Contract:
@@ -19,6 +19,8 @@
 #ifndef PLATFORM_DESKTOP_H
 #define PLATFORM_DESKTOP_H
 
+#include "platform/geometry.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,12 +35,6 @@ namespace qv {
 
 using WindowId = std::uintptr_t;
 using ProcessId = std::int64_t;
-
-struct ScreenRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-};
 
 // The window messages the libraries use, by their Windows numbers.
 enum : std::uint32_t {
@@ -78,8 +74,8 @@ public:
     virtual bool is_enabled(WindowId w) = 0;
     // The window's rectangle on the screen, and its client area (left and
     // top 0).
-    virtual ScreenRect screen_rect(WindowId w) = 0;
-    virtual ScreenRect client_rect(WindowId w) = 0;
+    virtual Rect screen_rect(WindowId w) = 0;
+    virtual Rect client_rect(WindowId w) = 0;
 
     // Delivers the message and waits until the window has handled it: the
     // window's answer, 0 when the window is gone.
@@ -120,8 +116,8 @@ public:
     std::string text(WindowId, std::size_t) override { return {}; }
     ProcessId process_of(WindowId) override { return 0; }
     bool is_enabled(WindowId) override { return false; }
-    ScreenRect screen_rect(WindowId) override { return {}; }
-    ScreenRect client_rect(WindowId) override { return {}; }
+    Rect screen_rect(WindowId) override { return {}; }
+    Rect client_rect(WindowId) override { return {}; }
     std::intptr_t send(WindowId, const WindowMessage &) override { return 0; }
     bool post(WindowId, const WindowMessage &) override { return false; }
     bool set_foreground(WindowId) override { return false; }

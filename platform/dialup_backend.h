@@ -6,7 +6,7 @@
 //
 // Two implementations: NoDialup below (no entries, no connections; what a
 // library uses until its program installs another) and ScriptedDialup in
-// platform/scripted_dialup.h for tests. A backend is process-wide plain data
+// platform/sim/scripted_dialup.h for tests. A backend is process-wide plain data
 // used from one logic thread; libraries borrow it and never delete it.
 #ifndef PLATFORM_DIALUP_BACKEND_H
 #define PLATFORM_DIALUP_BACKEND_H

@@ -1,6 +1,6 @@
 // Compiled as CP932, as every source without Qt: the literals below become
 // the CP932 bytes the system keeps its texts in.
-#include "example_texts.h"
+#include "platform/example_texts.h"
 
 namespace qv::example {
 

@@ -1,9 +1,9 @@
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. Every
 // text comes from ExampleTexts and crosses into Qt through qv::to_qstring.
-#include "example_window.h"
+#include "platform/example_window.h"
 
-#include "example_texts.h"
-#include "qt_text.h"
+#include "platform/example_texts.h"
+#include "platform/qt_text.h"
 
 #include <QAction>
 #include <QMenu>

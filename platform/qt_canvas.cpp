@@ -1,6 +1,6 @@
-#include "qt_canvas.h"
+#include "platform/qt_canvas.h"
 
-#include "qt_text.h"
+#include "platform/qt_text.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -14,7 +14,7 @@
 #ifndef PLATFORM_QT_CANVAS_H
 #define PLATFORM_QT_CANVAS_H
 
-#include "canvas.h"
+#include "platform/canvas.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,6 +1,6 @@
 // What the canvas needs of the running application. Compiled with UTF-8
 // literals (see qv_exec_charset_utf8): it holds no Japanese text.
-#include "qt_canvas.h"
+#include "platform/qt_canvas.h"
 
 #include <QGuiApplication>
 #include <QScreen>

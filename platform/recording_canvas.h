@@ -3,7 +3,7 @@
 #ifndef PLATFORM_RECORDING_CANVAS_H
 #define PLATFORM_RECORDING_CANVAS_H
 
-#include "canvas.h"
+#include "platform/canvas.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // store of secrets: libsecret's simple password calls under one schema,
 // with memory for what the service cannot keep; a build without libsecret
 // has no service.
-#include "secret_store.h"
+#include "platform/secret_store.h"
 
 #include "qvutil/qvutil.h"
 

@@ -1,5 +1,5 @@
 // The one instance of the library's process-wide state and its reset.
-#include "state.h"
+#include "qvbase/state.h"
 
 #include <unistd.h>
 

@@ -5,7 +5,7 @@
 #ifndef QVBASE_STATE_H
 #define QVBASE_STATE_H
 
-#include "history.h"
+#include "qvbase/userdata/history.h"
 #include "qvbase/qvbase.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // both libraries. Each library links this file with its own variant.
 #include "qvbet/terminal.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 using qv::no_throw;
 using qv::WindowId;

@@ -119,7 +119,7 @@ int select_info(const PatRaceRow *rows, const int *words, int count, int timeout
         return 0;
 
     Desktop &d = desktop();
-    ScreenRect client = d.client_rect(grid);
+    Rect client = d.client_rect(grid);
     int w = client.width() / 12, h = client.height() / variant().grid_rows;
     int today = ut2jd(qv::today());
     d.set_foreground(paddock);

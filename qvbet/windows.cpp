@@ -190,7 +190,7 @@ WindowId find_end_message(std::int64_t timeout) { return find_window_txt(variant
 WindowId find_info_grid(WindowId paddock, std::int64_t timeout)
 {
     const Variant &v = variant();
-    auto large_enough = [&](const ScreenRect &r) {
+    auto large_enough = [&](const Rect &r) {
         return v.newer ? r.width() / 12 > 12 && r.height() / 7 > 7 : r.width() >= 12;
     };
     WindowId grid = 0;

@@ -1,6 +1,6 @@
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. Every
 // text comes from CondTexts and crosses into Qt through qv::to_qstring.
-#include "agent_dialog.h"
+#include "qvcond/agent_dialog.h"
 
 #include "qvcond/cond_dialogs.h"
 #include "qvcond/cond_texts.h"

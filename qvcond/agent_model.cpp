@@ -1,5 +1,5 @@
 // The agent dialog's logic.
-#include "agent_model.h"
+#include "qvcond/agent_model.h"
 
 #include "qvutil/qvutil.h"
 

@@ -1,6 +1,6 @@
 // The five phases of the agent's search run, and the lookups of qvbase it
 // runs them with.
-#include "agent_search.h"
+#include "qvcond/agent_search.h"
 
 #include "qvbase/qvbase.h"
 #include "qvcond/command_builder.h"

@@ -1,5 +1,5 @@
 // The attribute condition dialogs' logic and the name picker's.
-#include "attr_form.h"
+#include "qvcond/attr_form.h"
 
 #include "qvbase/qvbase.h"
 

@@ -1,5 +1,5 @@
 // The race condition texts of the results condition.
-#include "command_builder.h"
+#include "qvcond/command_builder.h"
 
 #include "qvutil/qvutil.h"
 

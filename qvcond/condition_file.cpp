@@ -1,5 +1,5 @@
 // Condition sets and their condition files.
-#include "condition_file.h"
+#include "qvcond/condition_file.h"
 
 #include "qvutil/qvutil.h"
 

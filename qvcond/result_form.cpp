@@ -1,6 +1,6 @@
 // The results condition dialog's logic, its sub-dialogs' logic and the
 // replacement by the race card's conditions.
-#include "result_form.h"
+#include "qvcond/result_form.h"
 
 #include "qvbase/qvbase.h"
 #include "qvutil/qvutil.h"

@@ -1,10 +1,10 @@
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only.
 // The entry points of the agent dialog.
-#include "qvcond.h"
+#include "qvcond/qvcond.h"
 
 #include "qvcond/agent_dialog.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "qvbase/qvbase.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // All of the library's process-wide state: the last error, the own
 // connection and the installed backend (reset_state restores it for tests).
-#include "dial_state.h"
+#include "qvdial/dial_state.h"
 
-#include "qvdial.h"
+#include "qvdial/qvdial.h"
 
 namespace qv::dial {
 

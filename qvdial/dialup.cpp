@@ -1,9 +1,9 @@
 // The QV_ exports: the entry list, the dial of one entry and the hang-ups,
 // over the installed dial-up backend.
-#include "dial_state.h"
-#include "qvdial.h"
+#include "qvdial/dial_state.h"
+#include "qvdial/qvdial.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <algorithm>
 #include <cstring>

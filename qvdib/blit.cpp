@@ -1,6 +1,6 @@
 // Copies, masked copies, blends and the two-layer composition between DIBs.
 // Blends use 8-bit integer weights and a shift, never a division.
-#include "dib_internal.h"
+#include "qvdib/dib_internal.h"
 
 #include <algorithm>
 #include <cmath>

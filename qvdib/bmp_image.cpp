@@ -2,9 +2,9 @@
 // of a loaded DIB to the screen, and the writer of BMP file images.
 // Outside files are never trusted: every size is computed in 64 bits and
 // checked against the bytes actually present before anything is read.
-#include "dib_internal.h"
+#include "qvdib/dib_internal.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/cp932.h"
 
 #include <fcntl.h>

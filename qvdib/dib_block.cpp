@@ -1,5 +1,5 @@
 // The DIB block: allocation, size rules, accessors and rectangle copies.
-#include "dib_internal.h"
+#include "qvdib/dib_internal.h"
 
 #include <algorithm>
 #include <climits>

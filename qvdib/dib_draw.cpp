@@ -1,9 +1,9 @@
 // Drawing DIBs on a canvas: stretched, halftoned for palette devices, matched
 // to the system palette, and through a transparent colour. The pixel work is
 // plain C++; the canvas crosses into Qt.
-#include "dib_internal.h"
+#include "qvdib/dib_internal.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 namespace qv::dib {
 

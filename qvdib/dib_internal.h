@@ -3,7 +3,7 @@
 #ifndef QVDIB_DIB_INTERNAL_H
 #define QVDIB_DIB_INTERNAL_H
 
-#include "qvdib.h"
+#include "qvdib/qvdib.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Resources of type "DIB": BMP images embedded in the program under the Qt
 // resource prefix /DIB, or files in a module folder's DIB subfolder. The
 // layout is written down in docs/qvdib.md.
-#include "dib_internal.h"
+#include "qvdib/dib_internal.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/cp932.h"
 #include "platform/qt_text.h"
 

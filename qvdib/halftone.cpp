@@ -1,6 +1,6 @@
 // The halftone palette, the 8 x 8 ordered dither and the conversions between
 // 8- and 24-bit DIBs.
-#include "dib_internal.h"
+#include "qvdib/dib_internal.h"
 
 #include <array>
 #include <cstring>

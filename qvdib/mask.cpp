@@ -1,6 +1,6 @@
 // Masks: white where the masked blits copy, black where they keep the
 // destination.
-#include "dib_internal.h"
+#include "qvdib/dib_internal.h"
 
 #include <cstring>
 

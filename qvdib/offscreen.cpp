@@ -1,9 +1,9 @@
 // Off-screen pixel maps: an image with a painter and a canvas of its own,
 // twelve backup slots and translucent drawing over one process-wide
 // background bitmap.
-#include "qt_bridge.h"
+#include "qvdib/qt_bridge.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/qt_canvas.h"
 
 #include <QPainter>

@@ -1,9 +1,9 @@
 // The screen description, logical palettes and the process-wide default
 // palette with its references. A palette screen is emulated: realizing a
 // palette copies its non-static entries into the described system palette.
-#include "dib_internal.h"
+#include "qvdib/dib_internal.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,5 @@
 // DIBs to and from Qt images, and what the library knows of Qt's devices.
-#include "qt_bridge.h"
+#include "qvdib/qt_bridge.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

@@ -2,7 +2,7 @@
 #ifndef QVDIB_QT_BRIDGE_H
 #define QVDIB_QT_BRIDGE_H
 
-#include "dib_internal.h"
+#include "qvdib/dib_internal.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,9 +1,9 @@
 // Device bitmaps (Qt images), the redraw of a DIB through one, and captures
 // of device areas and of the screen. The pixel work stays in the plain
 // sources; this file only crosses into Qt.
-#include "qt_bridge.h"
+#include "qvdib/qt_bridge.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/qt_canvas.h"
 
 #include <QPainter>

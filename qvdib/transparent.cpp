@@ -1,6 +1,6 @@
 // Stretching by nearest pixels and the transparency masks of the transparent
 // blits.
-#include "dib_internal.h"
+#include "qvdib/dib_internal.h"
 
 #include <algorithm>
 #include <cstring>

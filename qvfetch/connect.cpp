@@ -1,10 +1,10 @@
 // Connecting and disconnecting: the dial-up step, the settings fetch, the
 // member check of the two providers; and the small query exports.
-#include "http.h"
-#include "log.h"
-#include "settei.h"
-#include "state.h"
-#include "text.h"
+#include "qvfetch/http.h"
+#include "qvfetch/log.h"
+#include "qvfetch/settei.h"
+#include "qvfetch/state.h"
+#include "qvfetch/text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
 // Archive downloads: the archive's place in the settings text, the choice
 // between http and https, and the transfer into a local file that appears
 // under its name only when complete.
-#include "http.h"
-#include "log.h"
-#include "settei.h"
-#include "state.h"
-#include "text.h"
+#include "qvfetch/http.h"
+#include "qvfetch/log.h"
+#include "qvfetch/settei.h"
+#include "qvfetch/state.h"
+#include "qvfetch/text.h"
 
 #include <cerrno>
 #include <cstdio>

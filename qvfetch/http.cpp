@@ -1,5 +1,5 @@
-#include "http.h"
-#include "state.h"
+#include "qvfetch/http.h"
+#include "qvfetch/state.h"
 
 #include <curl/curl.h>
 

@@ -1,7 +1,7 @@
 // The notice and the archive lists of the settings text, and the settings
 // URL of the next connect.
-#include "settei.h"
-#include "state.h"
+#include "qvfetch/settei.h"
+#include "qvfetch/state.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-#include "log.h"
-#include "state.h"
+#include "qvfetch/log.h"
+#include "qvfetch/state.h"
 
 #include <cerrno>
 #include <cstdarg>

@@ -1,5 +1,5 @@
-#include "settei.h"
-#include "text.h"
+#include "qvfetch/settei.h"
+#include "qvfetch/text.h"
 
 #include <algorithm>
 #include <cstring>

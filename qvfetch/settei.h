@@ -4,8 +4,8 @@
 #ifndef QVFETCH_SETTEI_H
 #define QVFETCH_SETTEI_H
 
-#include "qvfetch.h"
-#include "state.h"
+#include "qvfetch/qvfetch.h"
+#include "qvfetch/state.h"
 
 #include <string>
 #include <string_view>

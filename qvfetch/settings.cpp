@@ -1,7 +1,7 @@
 // The library's settings: built-in defaults, overlaid by the INI file
 // $XDG_CONFIG_HOME/Sorahane/qvfetch.ini (section [Download]).
-#include "qvfetch.h"
-#include "text.h"
+#include "qvfetch/qvfetch.h"
+#include "qvfetch/text.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,5 +1,5 @@
 // All process-wide state of the download client, with its one reset.
-#include "state.h"
+#include "qvfetch/state.h"
 
 #include <algorithm>
 

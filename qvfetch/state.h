@@ -4,9 +4,9 @@
 #ifndef QVFETCH_STATE_H
 #define QVFETCH_STATE_H
 
-#include "qvfetch.h"
+#include "qvfetch/qvfetch.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/dialup_backend.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "text.h"
+#include "qvfetch/text.h"
 
 #include <climits>
 #include <iconv.h>

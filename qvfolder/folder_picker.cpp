@@ -1,8 +1,8 @@
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. The
 // title and the paths cross into Qt through the one text boundary.
-#include "qvfolder.h"
+#include "qvfolder/qvfolder.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/qt_text.h"
 
 #include <QDir>

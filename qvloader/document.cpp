@@ -1,8 +1,8 @@
-#include "document.h"
+#include "qvloader/document.h"
 
-#include "lha_archive.h"
-#include "loader_texts.h"
-#include "members.h"
+#include "qvloader/lha_archive.h"
+#include "qvloader/loader_texts.h"
+#include "qvloader/members.h"
 
 #include <algorithm>
 #include <cerrno>

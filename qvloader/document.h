@@ -5,9 +5,9 @@
 #ifndef QVLOADER_DOCUMENT_H
 #define QVLOADER_DOCUMENT_H
 
-#include "host.h"
-#include "options.h"
-#include "services.h"
+#include "qvloader/host.h"
+#include "qvloader/options.h"
+#include "qvloader/services.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "downloads.h"
+#include "qvloader/downloads.h"
 
-#include "loader_texts.h"
-#include "members.h"
+#include "qvloader/loader_texts.h"
+#include "qvloader/members.h"
 
 #include "qvbase/records.h"
 #include "qvdial/qvdial.h"

@@ -6,7 +6,7 @@
 #ifndef QVLOADER_DOWNLOADS_H
 #define QVLOADER_DOWNLOADS_H
 
-#include "document.h"
+#include "qvloader/document.h"
 
 #include "platform/secret_store.h"
 #include "qvutil/qvutil.h"

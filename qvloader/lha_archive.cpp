@@ -4,7 +4,7 @@
 // the bad file; a NULL target would write the stored path. The reader is
 // fed through a counting stream so that an archive cut inside a header (the
 // reader then just reports no further member) is told from a clean end.
-#include "lha_archive.h"
+#include "qvloader/lha_archive.h"
 
 extern "C" {
 #include <lhasa.h>

@@ -1,6 +1,6 @@
 // Compiled as CP932, as every source without Qt: the literals below become
 // the CP932 bytes the system keeps its texts in.
-#include "loader_texts.h"
+#include "qvloader/loader_texts.h"
 
 #include "qvutil/qvutil.h"
 

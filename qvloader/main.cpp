@@ -1,10 +1,10 @@
 // qvloader: the registration manager. ASCII only (Qt); its texts come from
 // LoaderTexts. The argument the main program passes ("1") is ignored.
-#include "loader_texts.h"
-#include "main_window.h"
-#include "services.h"
+#include "qvloader/loader_texts.h"
+#include "qvloader/main_window.h"
+#include "qvloader/services.h"
 
-#include "platform/qt_services.h"
+#include "qvbase/qt/qt_services.h"
 #include "platform/qt_text.h"
 #include "platform/secret_store.h"
 #include "qvbase/qvbase.h"

@@ -1,9 +1,9 @@
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. Every
 // text comes from LoaderTexts and crosses into Qt through qv::to_qstring.
-#include "main_window.h"
+#include "qvloader/main_window.h"
 
-#include "loader_texts.h"
-#include "members.h"
+#include "qvloader/loader_texts.h"
+#include "qvloader/members.h"
 #include "platform/qt_text.h"
 
 #include <QAction>

@@ -6,10 +6,10 @@
 #ifndef QVLOADER_MAIN_WINDOW_H
 #define QVLOADER_MAIN_WINDOW_H
 
-#include "document.h"
-#include "downloads.h"
-#include "host.h"
-#include "optimiser.h"
+#include "qvloader/document.h"
+#include "qvloader/downloads.h"
+#include "qvloader/host.h"
+#include "qvloader/optimiser.h"
 
 #include "platform/secret_store.h"
 

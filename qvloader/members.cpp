@@ -1,4 +1,4 @@
-#include "members.h"
+#include "qvloader/members.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
-#include "optimiser.h"
+#include "qvloader/optimiser.h"
 
-#include "loader_texts.h"
+#include "qvloader/loader_texts.h"
 
 #include <cstdio>
 

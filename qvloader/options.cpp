@@ -1,4 +1,4 @@
-#include "options.h"
+#include "qvloader/options.h"
 
 #include "platform/secret_store.h"
 #include "qvfetch/qvfetch.h"

@@ -1,5 +1,5 @@
 // The registration manager's services over qvbase and the database layer.
-#include "services.h"
+#include "qvloader/services.h"
 
 #include "qvbase/qvbase.h"
 

@@ -1,10 +1,10 @@
 // The exported conversions, over the library's own: each writes into the
 // caller's buffer of out_size bytes or fails when it is too small.
-#include "encoded_word.h"
-#include "jis.h"
-#include "mail_state.h"
+#include "qvmail/encoded_word.h"
+#include "qvmail/jis.h"
+#include "qvmail/mail_state.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <cstring>
 #include <string>

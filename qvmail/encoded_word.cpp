@@ -1,7 +1,7 @@
 // Base64 and encoded words.
-#include "encoded_word.h"
+#include "qvmail/encoded_word.h"
 
-#include "jis.h"
+#include "qvmail/jis.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The conversions between CP932 and ISO-2022-JP.
-#include "jis.h"
+#include "qvmail/jis.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // All of the library's process-wide state: the last error and the settings
 // (port, timeout, clock, random source). reset_state restores it for tests.
-#include "mail_state.h"
+#include "qvmail/mail_state.h"
 
 #include <ctime>
 #include <random>

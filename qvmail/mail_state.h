@@ -2,7 +2,7 @@
 #ifndef QVMAIL_MAIL_STATE_H
 #define QVMAIL_MAIL_STATE_H
 
-#include "qvmail.h"
+#include "qvmail/qvmail.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Addresses and the header of a mail.
-#include "message.h"
+#include "qvmail/message.h"
 
-#include "encoded_word.h"
-#include "jis.h"
+#include "qvmail/encoded_word.h"
+#include "qvmail/jis.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #ifndef QVMAIL_MESSAGE_H
 #define QVMAIL_MESSAGE_H
 
-#include "qvmail.h"
+#include "qvmail/qvmail.h"
 
 #include <string>
 #include <string_view>

@@ -1,12 +1,12 @@
 // Mail_SendMail and Mail_SendMail_ex: checks, conversion, the cut into
 // parts, and the SMTP dialogue in which every reply is examined.
-#include "jis.h"
-#include "mail_state.h"
-#include "message.h"
-#include "smtp.h"
-#include "split.h"
+#include "qvmail/jis.h"
+#include "qvmail/mail_state.h"
+#include "qvmail/message.h"
+#include "qvmail/smtp.h"
+#include "qvmail/split.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <cstring>
 #include <string>

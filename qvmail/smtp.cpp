@@ -1,7 +1,7 @@
 // SMTP transport over POSIX sockets.
-#include "smtp.h"
+#include "qvmail/smtp.h"
 
-#include "mail_state.h"
+#include "qvmail/mail_state.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

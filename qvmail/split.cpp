@@ -1,10 +1,10 @@
 // The cut of a converted body into parts. Each part begins where the
 // previous one ended; a part that continues a two-byte run begins with
 // ESC $ B and so has 3 bytes less room.
-#include "split.h"
+#include "qvmail/split.h"
 
-#include "jis.h"
-#include "qvmail.h"
+#include "qvmail/jis.h"
+#include "qvmail/qvmail.h"
 
 namespace qv::mail {
 

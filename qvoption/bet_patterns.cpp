@@ -1,5 +1,5 @@
 // Bet patterns: defaults, the older blocks and the bet-pattern pages.
-#include "bet_patterns.h"
+#include "qvoption/bet_patterns.h"
 
 #include <algorithm>
 #include <array>

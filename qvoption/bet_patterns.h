@@ -4,7 +4,7 @@
 #ifndef QVOPTION_BET_PATTERNS_H
 #define QVOPTION_BET_PATTERNS_H
 
-#include "qvoption.h"
+#include "qvoption/qvoption.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The import of an earlier installation's data: the entries' lines and their
 // registration.
-#include "import.h"
+#include "qvoption/import.h"
 
-#include "import_texts.h"
+#include "qvoption/import_texts.h"
 
 #include "qvbase/qvbase.h"
 

@@ -1,13 +1,13 @@
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. The
 // import windows over ImportStart, ImportSelection and PatHistory; texts
 // from ImportTexts.
-#include "import_dialogs.h"
+#include "qvoption/import_dialogs.h"
 
-#include "dialog_widgets.h"
-#include "import_texts.h"
-#include "qvoption.h"
+#include "qvoption/dialog_widgets.h"
+#include "qvoption/import_texts.h"
+#include "qvoption/qvoption.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/qt_canvas.h"
 #include "qvfolder/qvfolder.h"
 

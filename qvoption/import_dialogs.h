@@ -5,8 +5,8 @@
 #ifndef QVOPTION_IMPORT_DIALOGS_H
 #define QVOPTION_IMPORT_DIALOGS_H
 
-#include "import.h"
-#include "pat_history.h"
+#include "qvoption/import.h"
+#include "qvoption/pat_history.h"
 
 #include <QDialog>
 

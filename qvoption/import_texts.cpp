@@ -1,5 +1,5 @@
 // Compiled as CP932: the literals below are the import windows' texts.
-#include "import_texts.h"
+#include "qvoption/import_texts.h"
 
 #include "qvutil/qvutil.h"
 

@@ -1,7 +1,7 @@
 // The memo windows' logic and the plain members of ZsMemo.
-#include "memo.h"
+#include "qvoption/memo.h"
 
-#include "qvoption.h"
+#include "qvoption/qvoption.h"
 
 #include <cstring>
 

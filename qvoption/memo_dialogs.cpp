@@ -1,12 +1,12 @@
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. The
 // memo windows over MemoInput and MemoSearch; texts from MemoTexts.
-#include "memo_dialogs.h"
+#include "qvoption/memo_dialogs.h"
 
-#include "dialog_widgets.h"
-#include "memo_texts.h"
-#include "qvoption.h"
+#include "qvoption/dialog_widgets.h"
+#include "qvoption/memo_texts.h"
+#include "qvoption/qvoption.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

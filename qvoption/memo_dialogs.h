@@ -4,7 +4,7 @@
 #ifndef QVOPTION_MEMO_DIALOGS_H
 #define QVOPTION_MEMO_DIALOGS_H
 
-#include "memo.h"
+#include "qvoption/memo.h"
 
 #include <QDialog>
 

@@ -1,5 +1,5 @@
 // Compiled as CP932: the literals below are the memo windows' texts.
-#include "memo_texts.h"
+#include "qvoption/memo_texts.h"
 
 namespace qv::option {
 

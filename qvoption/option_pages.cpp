@@ -1,5 +1,5 @@
 // The logic of the option pages other than the bet patterns.
-#include "option_pages.h"
+#include "qvoption/option_pages.h"
 
 #include "qvdial/qvdial.h"
 #include "qvutil/qvutil.h"

@@ -4,7 +4,7 @@
 #ifndef QVOPTION_OPTION_PAGES_H
 #define QVOPTION_OPTION_PAGES_H
 
-#include "qvoption.h"
+#include "qvoption/qvoption.h"
 
 #include <string>
 #include <string_view>

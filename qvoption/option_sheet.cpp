@@ -2,12 +2,12 @@
 // sheet and its pages hold no logic of their own: each control reads and
 // sets the model, and the enabling rules come from it. Texts come from
 // OptionTexts and cross through qv::to_qstring.
-#include "option_sheet.h"
+#include "qvoption/option_sheet.h"
 
-#include "dialog_widgets.h"
-#include "option_texts.h"
+#include "qvoption/dialog_widgets.h"
+#include "qvoption/option_texts.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/cp932_validator.h"
 
 #include <QButtonGroup>

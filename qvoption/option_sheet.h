@@ -5,7 +5,7 @@
 #ifndef QVOPTION_OPTION_SHEET_H
 #define QVOPTION_OPTION_SHEET_H
 
-#include "sheet_model.h"
+#include "qvoption/sheet_model.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 // The option stores over qvutil's profile functions.
-#include "option_store.h"
+#include "qvoption/option_store.h"
 
-#include "state.h"
+#include "qvoption/state.h"
 
 #include "qvutil/qvutil.h"
 

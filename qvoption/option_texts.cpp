@@ -1,5 +1,5 @@
 // Compiled as CP932: the literals below are the sheet's texts.
-#include "option_texts.h"
+#include "qvoption/option_texts.h"
 
 #include <algorithm>
 

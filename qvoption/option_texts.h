@@ -4,7 +4,7 @@
 #ifndef QVOPTION_OPTION_TEXTS_H
 #define QVOPTION_OPTION_TEXTS_H
 
-#include "sheet_model.h"
+#include "qvoption/sheet_model.h"
 
 #include <string>
 #include <string_view>

@@ -1,13 +1,13 @@
 // The options object: every option read into the members in a fixed order,
 // and stored from them in a fixed order (the modal calls live in
 // option_sheet.cpp).
-#include "qvoption.h"
+#include "qvoption/qvoption.h"
 
-#include "bet_patterns.h"
-#include "option_pages.h"
-#include "option_store.h"
+#include "qvoption/bet_patterns.h"
+#include "qvoption/option_pages.h"
+#include "qvoption/option_store.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/secret_store.h"
 #include "qvbase/qvbase.h"
 #include "qvutil/qvutil.h"

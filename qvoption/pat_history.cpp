@@ -1,7 +1,7 @@
 // The terminal history: days, purchases and their registration as tickets.
-#include "pat_history.h"
+#include "qvoption/pat_history.h"
 
-#include "import_texts.h"
+#include "qvoption/import_texts.h"
 
 #include "qvbase/qvbase.h"
 

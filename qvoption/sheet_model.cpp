@@ -1,6 +1,6 @@
 // The options sheet's model: page sets by mode and the copies of the
 // members.
-#include "sheet_model.h"
+#include "qvoption/sheet_model.h"
 
 #include "qvbase/qvbase.h"
 #include "qvutil/qvutil.h"

@@ -4,10 +4,10 @@
 #ifndef QVOPTION_SHEET_MODEL_H
 #define QVOPTION_SHEET_MODEL_H
 
-#include "qvoption.h"
+#include "qvoption/qvoption.h"
 
-#include "bet_patterns.h"
-#include "option_pages.h"
+#include "qvoption/bet_patterns.h"
+#include "qvoption/option_pages.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 // All of the library's process-wide state: the host's profile key and the
 // secret store (reset_state restores both for tests).
-#include "state.h"
+#include "qvoption/state.h"
 
 namespace qv::option {
 

@@ -2,7 +2,7 @@
 #ifndef QVOPTION_STATE_H
 #define QVOPTION_STATE_H
 
-#include "qvoption.h"
+#include "qvoption/qvoption.h"
 
 #include "platform/secret_store.h"
 

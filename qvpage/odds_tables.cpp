@@ -1,8 +1,8 @@
 // The racing odds tables: triangles, the exacta square and numbered lists,
 // each one table item filled with numbers in the bracket colours.
-#include "page_model.h"
+#include "qvpage/page_model.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/cp932.h"
 
 #include <cstdio>

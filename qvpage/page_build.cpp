@@ -1,8 +1,8 @@
 // Pages and lines: making and freeing pages, texts, rules, images, the page's
 // size and user slots.
-#include "page_model.h"
+#include "qvpage/page_model.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Drawing a page into a viewport of a canvas.
-#include "page_model.h"
+#include "qvpage/page_model.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/cp932.h"
 
 namespace qv::page {

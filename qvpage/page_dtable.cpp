@@ -1,7 +1,7 @@
 // Nested tables: rows of cells that are pages themselves.
-#include "page_model.h"
+#include "qvpage/page_model.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <algorithm>
 

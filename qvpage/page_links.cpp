@@ -1,5 +1,5 @@
 // Links: recording, replacing, hit tests and the page's own link walk.
-#include "page_model.h"
+#include "qvpage/page_model.h"
 
 #include "platform/cp932.h"
 

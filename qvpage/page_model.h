@@ -4,7 +4,7 @@
 #ifndef QVPAGE_PAGE_MODEL_H
 #define QVPAGE_PAGE_MODEL_H
 
-#include "qvpage.h"
+#include "qvpage/qvpage.h"
 
 #include <array>
 #include <memory>

@@ -1,8 +1,8 @@
 // Printing a screen page on a printer canvas: lengths scaled by the
 // magnification, each screen font replaced by its paired printer font.
-#include "page_model.h"
+#include "qvpage/page_model.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // The library's process-wide state, kept in this one file: line spacing, the
 // measurer and image sizes of new pages, the print magnification and the
 // printer font pairs.
-#include "page_model.h"
+#include "qvpage/page_model.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/qt_canvas.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // Tables of text cells and pedigree charts.
-#include "page_model.h"
+#include "qvpage/page_model.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 #include "platform/cp932.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "engine.h"
+#include "qvpaper/engine.h"
 
 #include "qvutil/qvutil.h"
 

@@ -1,7 +1,7 @@
-#include "horizontal.h"
+#include "qvpaper/horizontal.h"
 
-#include "page_two.h"
-#include "race_texts.h"
+#include "qvpaper/page_two.h"
+#include "qvpaper/race_texts.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #ifndef QVPAPER_HORIZONTAL_H
 #define QVPAPER_HORIZONTAL_H
 
-#include "layout.h"
+#include "qvpaper/layout.h"
 
 namespace qv::paper {
 

@@ -1,9 +1,9 @@
 // The runner rows of page one of the horizontal layout: bracket and number
 // columns, the runner marks, the horse, the jockey, the statistics and the
 // five past-run cells of each runner.
-#include "horizontal.h"
+#include "qvpaper/horizontal.h"
 
-#include "race_texts.h"
+#include "qvpaper/race_texts.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "layout.h"
+#include "qvpaper/layout.h"
 
-#include "race_texts.h"
+#include "qvpaper/race_texts.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,9 +5,9 @@
 #ifndef QVPAPER_LAYOUT_H
 #define QVPAPER_LAYOUT_H
 
-#include "engine.h"
-#include "qvpaper.h"
-#include "race_data.h"
+#include "qvpaper/engine.h"
+#include "qvpaper/qvpaper.h"
+#include "qvpaper/race_data.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "page_two.h"
+#include "qvpaper/page_two.h"
 
-#include "race_texts.h"
+#include "qvpaper/race_texts.h"
 
 namespace qv::paper {
 

@@ -3,8 +3,8 @@
 #ifndef QVPAPER_PAGE_TWO_H
 #define QVPAPER_PAGE_TWO_H
 
-#include "engine.h"
-#include "race_data.h"
+#include "qvpaper/engine.h"
+#include "qvpaper/race_data.h"
 
 #include <string>
 #include <string_view>

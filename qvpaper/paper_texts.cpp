@@ -1,4 +1,4 @@
-#include "paper_texts.h"
+#include "qvpaper/paper_texts.h"
 
 namespace qv::paper {
 

@@ -1,10 +1,10 @@
 // The print jobs: the print dialog, the progress window with its pump and
 // cancel, and the document and page sequence of one race or of a list.
-#include "layout.h"
-#include "print_settings.h"
-#include "state.h"
+#include "qvpaper/layout.h"
+#include "qvpaper/print_settings.h"
+#include "qvpaper/state.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <cstring>
 #include <exception>

@@ -1,11 +1,11 @@
 // The kept print settings: the process-wide state with its reset, the
 // 66-byte print settings block of GetPrintDlg and SetPrintDlg, the host
 // settings and the choice of windows and printer.
-#include "print_settings.h"
+#include "qvpaper/print_settings.h"
 
-#include "state.h"
+#include "qvpaper/state.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <cstdint>
 #include <cstring>

@@ -5,7 +5,7 @@
 #ifndef QVPAPER_PRINT_SETTINGS_H
 #define QVPAPER_PRINT_SETTINGS_H
 
-#include "qvpaper.h"
+#include "qvpaper/qvpaper.h"
 
 #include "qvutil/qvutil.h"
 

@@ -1,7 +1,7 @@
-#include "qt_printer.h"
+#include "qvpaper/qt_printer.h"
 
-#include "qt_ui.h"
-#include "state.h"
+#include "qvpaper/qt_ui.h"
+#include "qvpaper/state.h"
 
 #include "platform/qt_text.h"
 

@@ -4,7 +4,7 @@
 #ifndef QVPAPER_QT_PRINTER_H
 #define QVPAPER_QT_PRINTER_H
 
-#include "qvpaper.h"
+#include "qvpaper/qvpaper.h"
 
 #include "platform/qt_canvas.h"
 

@@ -1,7 +1,7 @@
-#include "qt_ui.h"
+#include "qvpaper/qt_ui.h"
 
-#include "paper_texts.h"
-#include "state.h"
+#include "qvpaper/paper_texts.h"
+#include "qvpaper/state.h"
 
 #include "platform/qt_text.h"
 #include "qvutil/qvutil.h"

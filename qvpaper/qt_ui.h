@@ -7,7 +7,7 @@
 #ifndef QVPAPER_QT_UI_H
 #define QVPAPER_QT_UI_H
 
-#include "qvpaper.h"
+#include "qvpaper/qvpaper.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "race_data.h"
+#include "qvpaper/race_data.h"
 
 #include "qvbase/qvbase.h"
 

@@ -1,6 +1,6 @@
-#include "race_texts.h"
+#include "qvpaper/race_texts.h"
 
-#include "engine.h"
+#include "qvpaper/engine.h"
 
 #include "qvbase/qvbase.h"
 

@@ -4,7 +4,7 @@
 #ifndef QVPAPER_RACE_TEXTS_H
 #define QVPAPER_RACE_TEXTS_H
 
-#include "race_data.h"
+#include "qvpaper/race_data.h"
 
 #include <string>
 #include <string_view>

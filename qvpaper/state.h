@@ -5,7 +5,7 @@
 #ifndef QVPAPER_STATE_H
 #define QVPAPER_STATE_H
 
-#include "qvpaper.h"
+#include "qvpaper/qvpaper.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "vertical.h"
+#include "qvpaper/vertical.h"
 
-#include "page_two.h"
-#include "race_texts.h"
+#include "qvpaper/page_two.h"
+#include "qvpaper/race_texts.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #ifndef QVPAPER_VERTICAL_H
 #define QVPAPER_VERTICAL_H
 
-#include "layout.h"
-#include "race_texts.h"
+#include "qvpaper/layout.h"
+#include "qvpaper/race_texts.h"
 
 namespace qv::paper {
 

@@ -1,9 +1,9 @@
 // The one connection of the process, its transactions, the last error and
 // the connect-failure hook: all of the library's process-wide state lives
 // here (db_reset_state restores it for tests).
-#include "schema.h"
-#include "sql_functions.h"
-#include "statement.h"
+#include "qvstore/schema.h"
+#include "qvstore/sql_functions.h"
+#include "qvstore/statement.h"
 
 #include "qvutil/qvutil.h"
 

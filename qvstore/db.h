@@ -22,9 +22,9 @@
 #ifndef QVSTORE_DB_H
 #define QVSTORE_DB_H
 
-#include "qvstore.h"
+#include "qvstore/qvstore.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <functional>
 #include <string>

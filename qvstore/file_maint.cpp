@@ -1,6 +1,6 @@
 // The database file itself: creating an empty one and compacting one.
-#include "db.h"
-#include "schema.h"
+#include "qvstore/db.h"
+#include "qvstore/schema.h"
 
 #include "qvutil/qvutil.h"
 

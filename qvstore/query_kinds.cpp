@@ -1,7 +1,7 @@
 // The query kinds: for each, the SELECT text (its column order is the
 // contract with the lookups' column maps), whether it has a COUNT text, and
 // the names a query specification may use, some with their qualified form.
-#include "query_spec.h"
+#include "qvstore/query_spec.h"
 
 #include <cstring>
 #include <map>

@@ -1,9 +1,9 @@
 // The query-specification language and the SQL builder over the kinds'
 // texts, with QVB_makesql and QVB_reccnt.
-#include "query_spec.h"
+#include "qvstore/query_spec.h"
 
-#include "db.h"
-#include "sql_functions.h"
+#include "qvstore/db.h"
+#include "qvstore/sql_functions.h"
 
 #include "qvutil/qvutil.h"
 

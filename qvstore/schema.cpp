@@ -1,9 +1,9 @@
 // The schema as data (parsed once from the table definitions), the engine's
 // creation texts, the start-up set-up and table creation.
-#include "schema.h"
+#include "qvstore/schema.h"
 
-#include "db.h"
-#include "sql_functions.h"
+#include "qvstore/db.h"
+#include "qvstore/sql_functions.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 // the schema reads them (TEXT(n), INTEGER, MEMO, keys named KEYDATA). The
 // engine's creation texts are made from these (schema.cpp); stored files
 // depend on these names and types.
-#include "schema.h"
+#include "qvstore/schema.h"
 
 namespace qv::store {
 

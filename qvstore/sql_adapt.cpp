@@ -1,10 +1,10 @@
 // The rewrites of sql_adapt.h over a token list. Each rewrite edits tokens in
 // place (or adds text before or after a token), so token positions stay
 // valid across the passes.
-#include "sql_adapt.h"
+#include "qvstore/sql_adapt.h"
 
-#include "schema.h"
-#include "sql_functions.h"
+#include "qvstore/schema.h"
+#include "qvstore/sql_functions.h"
 
 #include "qvutil/qvutil.h"
 

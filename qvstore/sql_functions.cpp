@@ -1,5 +1,5 @@
 // like, mid and clng for the engine, with Access semantics on CP932 bytes.
-#include "sql_functions.h"
+#include "qvstore/sql_functions.h"
 
 #include "qvutil/qvutil.h"
 

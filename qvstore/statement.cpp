@@ -1,8 +1,8 @@
 // Statements: preparation, deferred binding, execution, fetch and column
 // reads, and the exported statement functions over them.
-#include "schema.h"
-#include "sql_adapt.h"
-#include "statement.h"
+#include "qvstore/schema.h"
+#include "qvstore/sql_adapt.h"
+#include "qvstore/statement.h"
 
 #include "qvutil/qvutil.h"
 

@@ -3,7 +3,7 @@
 #ifndef QVSTORE_STATEMENT_H
 #define QVSTORE_STATEMENT_H
 
-#include "db.h"
+#include "qvstore/db.h"
 
 #include <sqlite3.h>
 

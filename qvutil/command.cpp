@@ -1,7 +1,7 @@
 // Command strings: "name=value&name=value" parsed into 256-byte slots.
-#include "qvutil.h"
+#include "qvutil/qvutil.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,5 +1,5 @@
 // CP932 text helpers and the one codec between CP932 and UTF-8.
-#include "qvutil.h"
+#include "qvutil/qvutil.h"
 
 #include <iconv.h>
 

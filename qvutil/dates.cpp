@@ -1,5 +1,5 @@
 // Dates as yyyymmdd integers and Julian day numbers.
-#include "qvutil.h"
+#include "qvutil/qvutil.h"
 
 #include <ctime>
 

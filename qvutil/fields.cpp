@@ -1,5 +1,5 @@
 // Fixed-width fields: numbers as ASCII digits, texts as blank-padded CP932.
-#include "qvutil.h"
+#include "qvutil/qvutil.h"
 
 #include <cstdio>
 #include <cstdlib>

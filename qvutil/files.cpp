@@ -1,8 +1,8 @@
 // File and folder tests over POSIX. Paths are CP932 with "\" or "/" as
 // separators; they become UTF-8 only when handed to the OS.
-#include "qvutil.h"
+#include "qvutil/qvutil.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <fcntl.h>
 #include <strings.h>

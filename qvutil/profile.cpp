@@ -4,9 +4,9 @@
 // replaces the file through a temporary file and a rename. A bare file name
 // (no folder) lives in qv::config_dir(), as a bare name once lived in the
 // system folder.
-#include "qvutil.h"
+#include "qvutil/qvutil.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <sys/stat.h>
 

@@ -2,7 +2,7 @@
 // count, 256} directly before the records. The allocation reserves 16 bytes
 // in front so that records stay aligned for 64-bit reads; the counters still
 // count the 12 header bytes the system has always counted.
-#include "qvutil.h"
+#include "qvutil/qvutil.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Digits, numbers and formatted texts: the one set of checks and readings the
 // libraries share.
-#include "qvutil.h"
+#include "qvutil/qvutil.h"
 
 #include <cstdarg>
 #include <cstdlib>

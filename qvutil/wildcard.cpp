@@ -2,10 +2,10 @@
 // regular expression, compiled into a byte program and run by a backtracking
 // matcher. The last pattern and its program are kept, so a keyword tested
 // against many texts is compiled once.
-#include "qvutil.h"
-#include "wildcard.h"
+#include "qvutil/qvutil.h"
+#include "qvutil/wildcard.h"
 
-#include "platform/boundary.h"
+#include "qvutil/boundary.h"
 
 #include <cstring>
 #include <vector>

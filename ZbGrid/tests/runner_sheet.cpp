@@ -1,4 +1,4 @@
-#include "runner_sheet.h"
+#include "ZbGrid/tests/runner_sheet.h"
 
 namespace runner_sheet {
 

@@ -1,5 +1,5 @@
 // Cells, rows, ids, widths and the owner protocol of the grid model.
-#include "grid_fixture.h"
+#include "ZbGrid/tests/grid_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Painting on a recording canvas: what is drawn where, in which colour, and
 // only where the update asks.
-#include "grid_fixture.h"
+#include "ZbGrid/tests/grid_fixture.h"
 
 #include "platform/recording_canvas.h"
 

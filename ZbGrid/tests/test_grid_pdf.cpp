@@ -8,8 +8,8 @@
 #include "platform/qt_text.h"
 
 #include "platform/tests/pdf_readback.h"
-#include "qt_test_app.h"
-#include "runner_sheet.h"
+#include "platform/tests/qt_test_app.h"
+#include "ZbGrid/tests/runner_sheet.h"
 
 #include <QApplication>
 #include <QFile>

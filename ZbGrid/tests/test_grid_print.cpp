@@ -1,5 +1,5 @@
 // Character widths, rows as fixed-width text and the print layout.
-#include "grid_fixture.h"
+#include "ZbGrid/tests/grid_fixture.h"
 
 #include "platform/recording_canvas.h"
 

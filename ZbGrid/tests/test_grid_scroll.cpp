@@ -1,5 +1,5 @@
 // Scroll ranges, scrolling, the current-cell frame, the pointer and keys.
-#include "grid_fixture.h"
+#include "ZbGrid/tests/grid_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Sorting: modes, the ascending/descending alternation, owner data, refusals.
-#include "grid_fixture.h"
+#include "ZbGrid/tests/grid_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // (Qt's object headers), so its texts are ASCII.
 #include "ZbGrid/ZbGrid.h"
 
-#include "qt_test_app.h"
+#include "platform/tests/qt_test_app.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "alloc_failure.h"
+#include "platform/tests/alloc_failure.h"
 
 #include <atomic>
 #include <cstdlib>

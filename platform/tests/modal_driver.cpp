@@ -1,5 +1,5 @@
 // Compiled with UTF-8 literals: Qt's headers pull in <chrono>.
-#include "modal_driver.h"
+#include "platform/tests/modal_driver.h"
 
 #include <QApplication>
 #include <QDialog>

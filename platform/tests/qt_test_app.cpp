@@ -1,5 +1,5 @@
 // Compiled with UTF-8 literals: QApplication pulls in <chrono>.
-#include "qt_test_app.h"
+#include "platform/tests/qt_test_app.h"
 
 #include <QApplication>
 

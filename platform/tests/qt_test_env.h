@@ -3,7 +3,7 @@
 #ifndef PLATFORM_TESTS_QT_TEST_ENV_H
 #define PLATFORM_TESTS_QT_TEST_ENV_H
 
-#include "qt_test_app.h"
+#include "platform/tests/qt_test_app.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "platform/qt_canvas.h"
 #include "platform/qt_text.h"
 #include "platform/recording_canvas.h"
-#include "pdf_readback.h"
-#include "qt_test_app.h"
+#include "platform/tests/pdf_readback.h"
+#include "platform/tests/qt_test_app.h"
 
 #include <QFontInfo>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "platform/example_texts.h"
 #include "platform/example_window.h"
 #include "platform/qt_text.h"
-#include "qt_test_app.h"
+#include "platform/tests/qt_test_app.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,7 +3,7 @@
 #ifndef QVBASE_TESTS_FIXTURE_H
 #define QVBASE_TESTS_FIXTURE_H
 
-#include "qvbase/internal.h"
+#include "qvbase/lookups/internal.h"
 #include "qvbase/state.h"
 #include "qvstore/qvstore.h"
 

@@ -1,6 +1,6 @@
 // Prints the lookup-record tables of docs/records.md, each between its
 // markers, in the order of the layouts: what the test record_docs expects.
-#include "qvbase/internal.h"
+#include "qvbase/lookups/internal.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #ifndef QVBASE_TESTS_RACE_FIXTURE_H
 #define QVBASE_TESTS_RACE_FIXTURE_H
 
-#include "search_fixture.h"
+#include "qvbase/tests/search_fixture.h"
 
 #include <algorithm>
 #include <cstring>

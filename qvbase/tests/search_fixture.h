@@ -4,8 +4,8 @@
 #ifndef QVBASE_TESTS_SEARCH_FIXTURE_H
 #define QVBASE_TESTS_SEARCH_FIXTURE_H
 
-#include "fixture.h"
-#include "qvbase/search_internal.h"
+#include "qvbase/tests/fixture.h"
+#include "qvbase/lookups/search_internal.h"
 
 #include <string>
 #include <utility>

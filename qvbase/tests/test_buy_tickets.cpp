@@ -1,6 +1,6 @@
 // The bought tickets: the list in memory, its numbering and order, the
 // ticket file and the earlier installation's ticket file.
-#include "user_data_fixture.h"
+#include "qvbase/tests/user_data_fixture.h"
 #include "qvstore/qvstore.h"
 
 #include <cstdint>

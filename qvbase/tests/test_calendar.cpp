@@ -1,6 +1,6 @@
 // Result days from the calendar, the calendar update, the years with
 // results and the graded-race names.
-#include "fixture.h"
+#include "qvbase/tests/fixture.h"
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,5 @@
 // The code tables both ways, and the race titles and keys built on them.
-#include "fixture.h"
+#include "qvbase/tests/fixture.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Every column map of the lookups names, in order, the columns of its query
 // kind's SELECT text, as the database layer writes them.
-#include "qvbase/column_maps.h"
-#include "qvbase/entity_columns.h"
+#include "qvbase/lookups/column_maps.h"
+#include "qvbase/lookups/entity_columns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Comments and memos by code, and the keyword search of the comment window.
-#include "fixture.h"
+#include "qvbase/tests/fixture.h"
 
 #include <sqlite3.h>
 

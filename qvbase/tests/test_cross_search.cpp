@@ -1,6 +1,6 @@
 // The cross search: the 36 ways of narrowing one result set by another, the
 // result rows of the members of a set, and rows turned into other sets.
-#include "race_fixture.h"
+#include "qvbase/tests/race_fixture.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
 // The registration history and the download history of the registration
 // manager, register_zol and the rules of archive names.
-#include "child_process.h"
+#include "qvbase/tests/child_process.h"
 #include "tools/datagen/datagen.h"
-#include "fixture.h"
-#include "qvbase/history.h"
-#include "user_data_fixture.h"
+#include "qvbase/tests/fixture.h"
+#include "qvbase/userdata/history.h"
+#include "qvbase/tests/user_data_fixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 // damaged and hostile bytes, built with AddressSanitizer and UBSan: they
 // refuse or accept, never read outside what they are given, and what they
 // accept is well formed.
-#include "qvbase/history.h"
+#include "qvbase/userdata/history.h"
 
 #include <gtest/gtest.h>
 

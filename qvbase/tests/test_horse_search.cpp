@@ -1,8 +1,8 @@
 // Horse lookups and the horse search: condition texts of the builder, the
 // command search and the condition search over a fixture database, the age
 // rewrite, the name lists and the dam sires.
-#include "qvbase/entity_columns.h"
-#include "search_fixture.h"
+#include "qvbase/lookups/entity_columns.h"
+#include "qvbase/tests/search_fixture.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // season, registered by the importers: the lookups read what the importers
 // store.
 #include "tools/datagen/datagen.h"
-#include "fixture.h"
+#include "qvbase/tests/fixture.h"
 
 #include <algorithm>
 #include <cstdint>

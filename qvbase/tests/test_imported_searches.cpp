@@ -2,7 +2,7 @@
 // by the importers: the searches read what the importers store (the names
 // without blanks, the placing counts, the runs of the joined search).
 #include "tools/datagen/datagen.h"
-#include "search_fixture.h"
+#include "qvbase/tests/search_fixture.h"
 
 #include <algorithm>
 #include <set>

@@ -1,7 +1,7 @@
 // Single instance, the right to write the user files and the registration
 // lock, across real processes.
-#include "child_process.h"
-#include "qvbase/instance.h"
+#include "qvbase/tests/child_process.h"
+#include "qvbase/userdata/instance.h"
 #include "qvbase/qvbase.h"
 #include "qvbase/state.h"
 

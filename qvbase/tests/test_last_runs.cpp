@@ -3,8 +3,8 @@
 // before the date, newest first by date, the runs of one date in the order of
 // the career read (place, race and horse number descending), at most n.
 #include "tools/datagen/datagen.h"
-#include "race_fixture.h"
-#include "real_runs.h"
+#include "qvbase/tests/race_fixture.h"
+#include "qvbase/tests/real_runs.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // Memos: the files of the memo folder, the search, the refusals, and the
 // earlier installation's memo folders.
-#include "user_data_fixture.h"
+#include "qvbase/tests/user_data_fixture.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // Exhausted memory inside a lookup: every allocation of the call fails once
 // in turn; the lookup gives its documented failure (null) or its result, and
 // nothing escapes the C boundary.
-#include "alloc_failure.h"
-#include "fixture.h"
-#include "qvbase/instance.h"
+#include "platform/tests/alloc_failure.h"
+#include "qvbase/tests/fixture.h"
+#include "qvbase/userdata/instance.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The odds record of a race, the odds lists by popularity and the predicted
 // win odds as numbers.
-#include "fixture.h"
+#include "qvbase/tests/fixture.h"
 
 #include <cstdint>
 #include <cstring>

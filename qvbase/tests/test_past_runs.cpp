@@ -1,7 +1,7 @@
 // Past-run rows of horses, sires, jockeys, stables and races, code lists and
 // their split, and a horse's runs with times and base times.
-#include "fixture.h"
-#include "real_runs.h"
+#include "qvbase/tests/fixture.h"
+#include "qvbase/tests/real_runs.h"
 
 #include "tools/datagen/datagen.h"
 

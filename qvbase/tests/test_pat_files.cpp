@@ -1,7 +1,7 @@
 // The betting terminal's files: the purchase history, a purchase as a
 // bought ticket, and the odds and body weights of a race.
-#include "fixture.h"
-#include "user_data_fixture.h"
+#include "qvbase/tests/fixture.h"
+#include "qvbase/tests/user_data_fixture.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The pedigree chart of a horse and the special registrations.
-#include "fixture.h"
+#include "qvbase/tests/fixture.h"
 
 #include <cstdio>
 #include <string>

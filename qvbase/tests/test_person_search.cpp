@@ -1,7 +1,7 @@
 // Jockey and stable lookups and searches: condition texts, the command
 // searches with their filter keys, the condition searches and the stale
 // figures of the current year.
-#include "search_fixture.h"
+#include "qvbase/tests/search_fixture.h"
 
 #include <string>
 

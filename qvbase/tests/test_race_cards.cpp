@@ -1,6 +1,6 @@
 // Race cards by race code, user-made race cards, manual changes, the
 // race-card index, the race-card days and years.
-#include "fixture.h"
+#include "qvbase/tests/fixture.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The race detailed search: the condition texts of race search commands,
 // the class and age-class definitions in memory and in SQL, runner results by
 // class and the race code of an older key.
-#include "race_fixture.h"
+#include "qvbase/tests/race_fixture.h"
 
-#include "qvbase/race_searches.h"
+#include "qvbase/lookups/race_searches.h"
 
 #include <set>
 #include <string>

@@ -1,6 +1,6 @@
 // Race results with and without the running data, payouts, runner results
 // and the runs of horses, sires, jockeys, stables and dam sires.
-#include "fixture.h"
+#include "qvbase/tests/fixture.h"
 
 #include <cstdio>
 #include <string>

@@ -2,7 +2,7 @@
 // conditions, then the tests of payouts, classes, age classes and R 13/14 on
 // the records.
 #include "tools/datagen/datagen.h"
-#include "race_fixture.h"
+#include "qvbase/tests/race_fixture.h"
 
 #include <cstdint>
 #include <filesystem>

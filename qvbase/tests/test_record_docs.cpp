@@ -1,6 +1,6 @@
 // docs/records.md carries the lookup-record tables exactly as records.h
 // gives them, every one of them.
-#include "qvbase/internal.h"
+#include "qvbase/lookups/internal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The record fetch: one snapshot for the count and the rows, the block cut to
 // the rows read, whole characters in every field, and failures as null.
-#include "fixture.h"
+#include "qvbase/tests/fixture.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 // A data object read through the record view (qv::Records over a lookup's
 // block, fields by name) against the same object read with offsets: the two
 // agree, and the first is what C++ code above the lookups writes.
-#include "fixture.h"
+#include "qvbase/tests/fixture.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // The lookups no program calls: meeting days from the results, the built-in
 // graded races and runner rows read as past-run rows.
-#include "fixture.h"
+#include "qvbase/tests/fixture.h"
 
 #include <cstdio>
 #include <cstring>

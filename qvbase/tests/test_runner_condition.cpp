@@ -1,7 +1,7 @@
 // The condition tests of race-card runners on a small race card: the horse,
 // sire, jockey and stable conditions, the past-results test and the comment
 // keywords.
-#include "race_fixture.h"
+#include "qvbase/tests/race_fixture.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The machinery of the entity searches: value lists as query-specification
 // items, the clause texts, search-condition blocks and add_cmd, the year
 // clause with the search start years, and the condition-search frame.
-#include "search_fixture.h"
+#include "qvbase/tests/search_fixture.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Sire lookups and the sire search: condition texts, the command search with
 // its filter keys, the condition search, the stale current-year counts and
 // the name lists.
-#include "search_fixture.h"
+#include "qvbase/tests/search_fixture.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Theories: the store file, code assignment, titles read back, deletions,
 // the export files and the earlier installation's theory file.
-#include "user_data_fixture.h"
+#include "qvbase/tests/user_data_fixture.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The rules every user file follows: the lock between programs, safe names,
 // paths and the atomic replace.
-#include "qvbase/user_files.h"
+#include "qvbase/userdata/user_files.h"
 #include "qvbase/qvbase.h"
 
 #include <gtest/gtest.h>

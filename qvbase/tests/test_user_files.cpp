@@ -1,6 +1,6 @@
 // The user's files that the lookups read: user-made race cards, manual
 // changes of runners, and the work files of the data folder.
-#include "user_data_fixture.h"
+#include "qvbase/tests/user_data_fixture.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // Damaged, cut and hostile user files and betting-terminal files: every
 // reader gives its result or its failure and never reads or writes outside
 // what it was given. Also built with AddressSanitizer and UBSan.
-#include "fixture.h"
-#include "user_data_fixture.h"
+#include "qvbase/tests/fixture.h"
+#include "qvbase/tests/user_data_fixture.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The user files over the real race days: the watch bits of every race card
 // and terminal purchases of real races.
-#include "fixture.h"
-#include "user_data_fixture.h"
+#include "qvbase/tests/fixture.h"
+#include "qvbase/tests/user_data_fixture.h"
 #include "tools/datagen/datagen.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The watch list, the test of a race's runners against it, the condition
 // records of its entries and the earlier installation's watch list.
-#include "fixture.h"
-#include "user_data_fixture.h"
+#include "qvbase/tests/fixture.h"
+#include "qvbase/tests/user_data_fixture.h"
 
 #include <cstring>
 

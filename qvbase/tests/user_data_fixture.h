@@ -3,8 +3,8 @@
 #ifndef QVBASE_TESTS_USER_DATA_FIXTURE_H
 #define QVBASE_TESTS_USER_DATA_FIXTURE_H
 
-#include "fixture.h"
-#include "qvbase/instance.h"
+#include "qvbase/tests/fixture.h"
+#include "qvbase/userdata/instance.h"
 #include "qvbase/qvbase.h"
 #include "qvbase/state.h"
 

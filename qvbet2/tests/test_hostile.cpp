@@ -3,7 +3,7 @@
 // UBSan with qvbet2, which also copies the captions it finds.
 #include "qvbet2/qvbet2.h"
 
-#include "platform/desktop_sim.h"
+#include "platform/sim/desktop_sim.h"
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>

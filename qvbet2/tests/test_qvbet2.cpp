@@ -4,8 +4,8 @@
 #include "qvbet/qvbet.h"
 #include "qvbet2/qvbet2.h"
 
-#include "platform/desktop_sim.h"
-#include "platform/terminal_sim.h"
+#include "platform/sim/desktop_sim.h"
+#include "platform/sim/terminal_sim.h"
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>

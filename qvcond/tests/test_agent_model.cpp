@@ -1,6 +1,6 @@
 // The agent dialog's logic: the condition sets of the data folder, what a
 // load shows, saving and deleting, and the runner list.
-#include "cond_fixture.h"
+#include "qvcond/tests/cond_fixture.h"
 
 #include "qvcond/agent_model.h"
 

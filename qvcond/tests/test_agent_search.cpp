@@ -1,6 +1,6 @@
 // The five phases of the search run, over lookups that answer from a fixture
 // and record what they were asked.
-#include "cond_fixture.h"
+#include "qvcond/tests/cond_fixture.h"
 
 #include "qvcond/agent_search.h"
 

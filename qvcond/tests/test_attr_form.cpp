@@ -1,5 +1,5 @@
 // The attribute condition dialogs' logic and the name picker's.
-#include "cond_fixture.h"
+#include "qvcond/tests/cond_fixture.h"
 
 #include "qvcond/attr_form.h"
 

@@ -1,6 +1,6 @@
 // The race condition texts of the results condition, and what the query
 // language and the past-results search make of them.
-#include "cond_fixture.h"
+#include "qvcond/tests/cond_fixture.h"
 
 #include "qvcond/command_builder.h"
 #include "qvstore/qvstore.h"

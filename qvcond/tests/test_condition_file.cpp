@@ -1,6 +1,6 @@
 // Condition files: the 1158-byte layout, partial and damaged files, writing
 // through a temporary file, and the names of condition sets.
-#include "cond_fixture.h"
+#include "qvcond/tests/cond_fixture.h"
 
 #include "qvcond/condition_file.h"
 

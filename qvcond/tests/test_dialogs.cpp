@@ -2,10 +2,10 @@
 // state and hand the user's changes back. Compiled with UTF-8 literals
 // (Qt's headers need them), so this file is ASCII and expected CP932 bytes
 // are written as escapes.
-#include "cond_fixture.h"
+#include "qvcond/tests/cond_fixture.h"
 
 #include "platform/qt_text.h"
-#include "qt_test_app.h"
+#include "platform/tests/qt_test_app.h"
 #include "qvcond/agent_dialog.h"
 #include "qvcond/cond_dialogs.h"
 #include "qvcond/cond_texts.h"

@@ -3,7 +3,7 @@
 // and search, the dialogs' forms, the race condition texts, the
 // replacement). Built with AddressSanitizer and UBSan (qvcond_hostile_asan):
 // a read past a field, an index out of range or an overflow ends the test.
-#include "cond_fixture.h"
+#include "qvcond/tests/cond_fixture.h"
 
 #include "qvcond/agent_model.h"
 #include "qvcond/attr_form.h"

@@ -2,7 +2,7 @@
 // registered into a fresh database as the registration manager does, then
 // the runners of a race card of the last day filtered by saved condition
 // sets, each checked against the same question asked of the tables in SQL.
-#include "cond_fixture.h"
+#include "qvcond/tests/cond_fixture.h"
 
 #include "qvcond/agent_model.h"
 #include "qvstore/qvstore.h"

@@ -1,6 +1,6 @@
 // The results condition dialog's logic: opening, OK, the fill from the race
 // card, the replacement at search time and the two sub-dialogs.
-#include "cond_fixture.h"
+#include "qvcond/tests/cond_fixture.h"
 
 #include "qvcond/result_form.h"
 

@@ -3,7 +3,7 @@
 #include "qvdial/qvdial.h"
 #include "qvdial/dial_state.h"
 
-#include "platform/scripted_dialup.h"
+#include "platform/sim/scripted_dialup.h"
 
 #include <gtest/gtest.h>
 

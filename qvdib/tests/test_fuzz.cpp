@@ -2,7 +2,7 @@
 // rectangles fed to the copies and blits. Built with AddressSanitizer and
 // UBSan: every buffer handed in is exactly as long as it claims, so a read
 // past it is caught.
-#include "dib_fixture.h"
+#include "qvdib/tests/dib_fixture.h"
 
 #include <random>
 

@@ -1,4 +1,4 @@
-#include "dib_fixture.h"
+#include "qvdib/tests/dib_fixture.h"
 
 #include <set>
 

@@ -1,5 +1,5 @@
-#include "dib_fixture.h"
-#include "qt_test_env.h"
+#include "qvdib/tests/dib_fixture.h"
+#include "platform/tests/qt_test_env.h"
 #include "qvdib/qt_bridge.h"
 
 #include "platform/qt_canvas.h"

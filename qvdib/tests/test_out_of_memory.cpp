@@ -1,8 +1,8 @@
 // Exhausted memory inside the DIB calls: each allocation of a call fails in
 // turn; the call gives its documented failure, throws nothing and keeps
 // nothing it had made.
-#include "alloc_failure.h"
-#include "dib_fixture.h"
+#include "platform/tests/alloc_failure.h"
+#include "qvdib/tests/dib_fixture.h"
 
 #include "platform/recording_canvas.h"
 

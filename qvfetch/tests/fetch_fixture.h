@@ -5,9 +5,9 @@
 #ifndef QVFETCH_TESTS_FETCH_FIXTURE_H
 #define QVFETCH_TESTS_FETCH_FIXTURE_H
 
-#include "loopback_server.h"
+#include "qvfetch/tests/loopback_server.h"
 
-#include "platform/scripted_dialup.h"
+#include "platform/sim/scripted_dialup.h"
 #include "qvfetch/qvfetch.h"
 
 #include <gtest/gtest.h>

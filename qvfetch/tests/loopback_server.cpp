@@ -1,4 +1,4 @@
-#include "loopback_server.h"
+#include "qvfetch/tests/loopback_server.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>

@@ -1,7 +1,7 @@
 // Connecting: the settings fetch, the member check of both providers, the
 // connect's steps and callbacks, dial-up over the scripted backend, the
 // small query exports and the download log.
-#include "fetch_fixture.h"
+#include "qvfetch/tests/fetch_fixture.h"
 
 #include <cstring>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // Archive downloads: the protocol choice, the URL of each provider and kind,
 // the transfer in pieces with its progress, stops and failures that leave no
 // partial archive, the local path, and the differential download.
-#include "fetch_fixture.h"
+#include "qvfetch/tests/fetch_fixture.h"
 
 #include <unistd.h>
 

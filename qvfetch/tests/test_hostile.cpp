@@ -2,7 +2,7 @@
 // hostile server answers fed to the connect. Built with AddressSanitizer and
 // UBSan: every text handed to a reader lies in a heap block exactly as long
 // as it is, and every row buffer is exactly as long as its count.
-#include "fetch_fixture.h"
+#include "qvfetch/tests/fetch_fixture.h"
 
 #include "qvfetch/settei.h"
 

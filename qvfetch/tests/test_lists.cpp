@@ -1,7 +1,7 @@
 // The settings text as the lists and the notice read it: the section scan,
 // the keys of a data kind, the check order of the exports and their buffer
 // rules, and the reader of the site URLs.
-#include "fetch_fixture.h"
+#include "qvfetch/tests/fetch_fixture.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // modal loop runs. ASCII only: texts are written as escapes.
 #include "qvfolder/qvfolder.h"
 
-#include "modal_driver.h"
-#include "qt_test_app.h"
+#include "platform/tests/modal_driver.h"
+#include "platform/tests/qt_test_app.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #define QVLOADER_TESTS_HEADLESS_H
 
 #include "qvloader/host.h"
-#include "lha_writer.h"
+#include "qvloader/tests/lha_writer.h"
 
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"

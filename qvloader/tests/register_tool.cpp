@@ -6,7 +6,7 @@
 // --pack makes one archive per race-day folder of DAYS_FOLDER in the
 // download folder first.
 #include "qvloader/document.h"
-#include "headless.h"
+#include "qvloader/tests/headless.h"
 #include "qvloader/options.h"
 #include "qvloader/services.h"
 

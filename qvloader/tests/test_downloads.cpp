@@ -1,15 +1,15 @@
 // The download commands against the download client's loopback HTTPS
 // server: which kinds are listed, the history rules, the selection dialog,
 // the download history and its totals, the error texts, the password.
-#include "fetch_fixture.h"
-#include "loader_fixture.h"
+#include "qvfetch/tests/fetch_fixture.h"
+#include "qvloader/tests/loader_fixture.h"
 
 #include "qvloader/downloads.h"
 #include "qvloader/loader_texts.h"
 #include "qvloader/members.h"
 #include "platform/secret_store.h"
 
-#include "platform/scripted_dialup.h"
+#include "platform/sim/scripted_dialup.h"
 #include "qvbase/qvbase.h"
 #include "qvbase/state.h"
 #include "qvdial/qvdial.h"

@@ -3,7 +3,7 @@
 // lying lengths, cuts at every byte). Built once more with AddressSanitizer
 // and UBSan.
 #include "qvloader/lha_archive.h"
-#include "lha_writer.h"
+#include "qvloader/tests/lha_writer.h"
 #include "qvloader/members.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The archive list and the registration run over real archives, against
 // services that record every call.
-#include "lha_writer.h"
-#include "loader_fixture.h"
+#include "qvloader/tests/lha_writer.h"
+#include "qvloader/tests/loader_fixture.h"
 #include "qvloader/loader_texts.h"
 #include "qvloader/members.h"
 

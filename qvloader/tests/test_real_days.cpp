@@ -1,7 +1,7 @@
 // The registration run over archives made of the real race days, one per
 // day, into a real database through the real services.
 #include "qvloader/document.h"
-#include "headless.h"
+#include "qvloader/tests/headless.h"
 #include "qvloader/loader_texts.h"
 #include "qvloader/services.h"
 

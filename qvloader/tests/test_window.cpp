@@ -2,13 +2,13 @@
 // drops take archives only, closing is refused while busy, and the
 // navigator and the optimiser run as child processes (small programs of the
 // test). Compiled with UTF-8 literals: expected CP932 bytes are escapes.
-#include "loader_fixture.h"
-#include "lha_writer.h"
+#include "qvloader/tests/loader_fixture.h"
+#include "qvloader/tests/lha_writer.h"
 #include "qvloader/main_window.h"
 
 #include "qvloader/loader_texts.h"
 #include "platform/qt_text.h"
-#include "qt_test_app.h"
+#include "platform/tests/qt_test_app.h"
 
 #include <QAction>
 #include <QApplication>

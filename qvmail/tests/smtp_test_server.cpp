@@ -1,5 +1,5 @@
 // The loopback SMTP server of the mail tests.
-#include "smtp_test_server.h"
+#include "qvmail/tests/smtp_test_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

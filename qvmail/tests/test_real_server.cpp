@@ -3,7 +3,7 @@
 // mail program makes of our envelope, headers, encoded words and body.
 #include "qvmail/qvmail.h"
 #include "qvmail/mail_state.h"
-#include "smtp_test_server.h"
+#include "qvmail/tests/smtp_test_server.h"
 
 #include <gtest/gtest.h>
 

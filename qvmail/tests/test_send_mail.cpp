@@ -3,7 +3,7 @@
 // stops of the callback and the refusals of the server.
 #include "qvmail/qvmail.h"
 #include "qvmail/mail_state.h"
-#include "smtp_test_server.h"
+#include "qvmail/tests/smtp_test_server.h"
 
 #include <gtest/gtest.h>
 

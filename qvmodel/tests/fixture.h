@@ -5,7 +5,7 @@
 #define QVMODEL_TESTS_FIXTURE_H
 
 #include "qvbase/qvbase.h"
-#include "qvmodel/ZHorseDB.h"
+#include "qvmodel/objects/ZHorseDB.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
 

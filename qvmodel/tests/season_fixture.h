@@ -4,7 +4,7 @@
 #ifndef QVMODEL_TESTS_SEASON_FIXTURE_H
 #define QVMODEL_TESTS_SEASON_FIXTURE_H
 
-#include "fixture.h"
+#include "qvmodel/tests/fixture.h"
 #include "tools/datagen/datagen.h"
 
 #include <string>

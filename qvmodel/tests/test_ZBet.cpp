@@ -2,13 +2,13 @@
 // the tickets of a race from the store (added, deleted, written and
 // reloaded), payout estimates from the race's odds, and the race days of a
 // year with their day objects.
-#include "totals_fixture.h"
+#include "qvmodel/tests/totals_fixture.h"
 #include "qvbase/qvbase.h"
-#include "qvmodel/ZBet.h"
-#include "qvmodel/ZDayDenma.h"
-#include "qvmodel/ZDaySeiseki.h"
-#include "qvmodel/ZRaceList.h"
-#include "qvmodel/ZUtil.h"
+#include "qvmodel/totals/ZBet.h"
+#include "qvmodel/objects/ZDayDenma.h"
+#include "qvmodel/objects/ZDaySeiseki.h"
+#include "qvmodel/objects/ZRaceList.h"
+#include "qvmodel/objects/ZUtil.h"
 #include "tools/datagen/datagen.h"
 
 #include <algorithm>

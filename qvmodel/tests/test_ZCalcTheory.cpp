@@ -3,11 +3,11 @@
 // assumed conditions, the run order of the items with their list loads, the
 // ranking rule, allrank, the registered item calculators and the example
 // items, and a prediction of every real race.
-#include "theory_fixture.h"
-#include "fixture.h"
-#include "qvmodel/ZCalcTheory.h"
-#include "qvmodel/ZTheories.h"
-#include "qvmodel/ZTheory.h"
+#include "qvmodel/tests/theory_fixture.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
 
 #include "tools/datagen/datagen.h"
 

@@ -3,10 +3,10 @@
 // (read for all runners at once) against the lookup of one horse's, the
 // totals of a runner against this race, the three card kinds, and the real
 // race cards.
-#include "fixture.h"
-#include "season_fixture.h"
-#include "qvmodel/ZDenma.h"
-#include "qvmodel/ZRaceList.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/tests/season_fixture.h"
+#include "qvmodel/objects/ZDenma.h"
+#include "qvmodel/objects/ZRaceList.h"
 
 #include "tools/datagen/datagen.h"
 

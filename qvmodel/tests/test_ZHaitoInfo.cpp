@@ -1,7 +1,7 @@
 // The payout record of the theory-search data file: the 186-byte record
 // written and read back, its offsets, the older 126-byte record, and short
 // files that leave the fields as they were.
-#include "qvmodel/ZHaitoInfo.h"
+#include "qvmodel/theory/ZHaitoInfo.h"
 
 #include <gtest/gtest.h>
 

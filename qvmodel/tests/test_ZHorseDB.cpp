@@ -1,6 +1,6 @@
 // The database object: open and close, its errors and texts, the years of
 // results and race cards, the registration lock.
-#include "fixture.h"
+#include "qvmodel/tests/fixture.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // of our own, the hit list, a cancel, races that cannot be calculated, and
 // the favourite over the real races of ../shared/realdata against totals
 // computed from the source files themselves.
-#include "theory_fixture.h"
-#include "qvmodel/ZFavouriteKaishu.h"
-#include "qvmodel/ZKaishu.h"
-#include "qvmodel/ZTheoryResult.h"
+#include "qvmodel/tests/theory_fixture.h"
+#include "qvmodel/theory/ZFavouriteKaishu.h"
+#include "qvmodel/theory/ZKaishu.h"
+#include "qvmodel/theory/ZTheoryResult.h"
 
 #include "tools/datagen/datagen.h"
 

@@ -2,11 +2,11 @@
 // race lines of each bet type and of all types, the day, month, meeting,
 // bet-type and hit views, the graphs by date and by month, the year totals
 // and the race texts of the lines.
-#include "totals_fixture.h"
+#include "qvmodel/tests/totals_fixture.h"
 #include "qvbase/qvbase.h"
-#include "qvmodel/ZHaito.h"
-#include "qvmodel/ZMoney.h"
-#include "qvmodel/ZUtil.h"
+#include "qvmodel/totals/ZHaito.h"
+#include "qvmodel/totals/ZMoney.h"
+#include "qvmodel/objects/ZUtil.h"
 
 #include <string>
 #include <vector>

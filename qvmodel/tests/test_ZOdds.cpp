@@ -1,8 +1,8 @@
 // The odds of a race from its odds record and from the betting terminal's
 // odds file: values in tenths with INT_MAX for none, the texts, which source
 // answers each bet type, and the popularity lists.
-#include "fixture.h"
-#include "qvmodel/ZOdds.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/objects/ZOdds.h"
 
 #include <algorithm>
 #include <climits>

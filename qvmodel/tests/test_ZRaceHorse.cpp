@@ -1,7 +1,7 @@
 // Runners from runner results, race cards and past runs: their members,
 // the absent-value rules, copies, and what they look up on demand.
-#include "fixture.h"
-#include "qvmodel/ZRaceHorse.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/objects/ZRaceHorse.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // Race rows from race results, race cards and race codes: their texts byte
 // for byte, the winners and payouts, the order of rows and the independence
 // of copies.
-#include "fixture.h"
-#include "qvmodel/ZRaceList.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/objects/ZRaceList.h"
 
 #include <algorithm>
 #include <string>

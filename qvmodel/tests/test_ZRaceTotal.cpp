@@ -1,8 +1,8 @@
 // The finishing-place totals of a list of runs: which row each category of a
 // run counts in, the bands' edges, the jockey and stable tables with their
 // overflow row, the rates, and what is not counted.
-#include "qvmodel/ZRaceHorse.h"
-#include "qvmodel/ZRaceTotal.h"
+#include "qvmodel/objects/ZRaceHorse.h"
+#include "qvmodel/objects/ZRaceTotal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The totals over a race list: the payout statistics of each bet kind, the
 // places by frame, horse number and popularity with their rates, the two
 // ways in, the races left out, and the failures with their lines.
-#include "totals_fixture.h"
-#include "qvmodel/ZRaceTotalEx.h"
-#include "qvmodel/ZSearchDetailRace.h"
+#include "qvmodel/tests/totals_fixture.h"
+#include "qvmodel/totals/ZRaceTotalEx.h"
+#include "qvmodel/search/ZSearchDetailRace.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 // and order, rates, the filter, cancellation through the progress callback,
 // and the runs handed out as runners. The runs come from a runner search of
 // hand-made runner records.
-#include "fixture.h"
-#include "qvmodel/ZResultTotal.h"
-#include "qvmodel/ZSearchRaceHorse.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/totals/ZResultTotal.h"
+#include "qvmodel/search/ZSearchRaceHorse.h"
 
 #include <string>
 #include <utility>

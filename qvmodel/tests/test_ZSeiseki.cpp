@@ -1,10 +1,10 @@
 // Race results: the texts, time records, prizes, payout arrays, laps and
 // passing orders of a hand-made result, a result stored without running
 // data, a race without a result, the odds, and every real race.
-#include "fixture.h"
-#include "qvmodel/ZRaceList.h"
-#include "qvmodel/ZSeiseki.h"
-#include "qvmodel/internal.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/objects/ZRaceList.h"
+#include "qvmodel/objects/ZSeiseki.h"
+#include "qvmodel/objects/internal.h"
 
 #include "tools/datagen/datagen.h"
 

@@ -2,10 +2,10 @@
 // catalogue's names, kinds, defaults, groups and texts, the validation of a
 // theory, the candidate list of the theory search, and the stored theories
 // through the theory store of a scratch installation.
-#include "fixture.h"
-#include "qvmodel/ZThItem.h"
-#include "qvmodel/ZTheories.h"
-#include "qvmodel/ZTheory.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/theory/ZThItem.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
 
 #include <stdlib.h>
 

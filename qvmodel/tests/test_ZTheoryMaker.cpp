@@ -2,10 +2,10 @@
 // file written and read back, evaluation over rank tables of our own, the
 // search with a seeded random source on one and on several threads, and the
 // precomputation over a race of the database.
-#include "theory_fixture.h"
-#include "qvmodel/ZTheoryMaker.h"
-#include "qvmodel/ZTheoryResult.h"
-#include "qvmodel/theory_search_file.h"
+#include "qvmodel/tests/theory_fixture.h"
+#include "qvmodel/theory/ZTheoryMaker.h"
+#include "qvmodel/theory/ZTheoryResult.h"
+#include "qvmodel/theory/theory_search_file.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,9 +2,9 @@
 // their tie-breaks, scoring stored data, the bets of every bet type with
 // their reductions and exceptions, the hits and payouts, and the race
 // attributes of a race-result record.
-#include "fixture.h"
-#include "qvmodel/ZTheory.h"
-#include "qvmodel/ZTheoryResult.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/theory/ZTheory.h"
+#include "qvmodel/theory/ZTheoryResult.h"
 
 #include <climits>
 #include <cmath>

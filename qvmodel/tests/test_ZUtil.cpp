@@ -1,6 +1,6 @@
 // The text and number functions, each over a table of cases; texts are
 // compared byte for byte (CP932).
-#include "qvmodel/ZUtil.h"
+#include "qvmodel/objects/ZUtil.h"
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The day objects over the real race days of ../shared/realdata: the
 // meetings of each day and their races, from the results and from the race
 // cards.
-#include "fixture.h"
-#include "qvmodel/ZDayDenma.h"
-#include "qvmodel/ZDaySeiseki.h"
-#include "qvmodel/ZMainraceList.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/objects/ZDayDenma.h"
+#include "qvmodel/objects/ZDaySeiseki.h"
+#include "qvmodel/objects/ZMainraceList.h"
 
 #include "tools/datagen/datagen.h"
 

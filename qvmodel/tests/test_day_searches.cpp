@@ -2,11 +2,11 @@
 // days: the days of a year with results or race cards, the graded-race names
 // of the real graded races and their runnings, in both searches that hold
 // the names.
-#include "qvmodel/ZSearchDenma.h"
-#include "qvmodel/ZSearchDetailRace.h"
-#include "qvmodel/ZSearchGradeRace.h"
-#include "qvmodel/ZSearchSeiseki.h"
-#include "search_fixture.h"
+#include "qvmodel/search/ZSearchDenma.h"
+#include "qvmodel/search/ZSearchDetailRace.h"
+#include "qvmodel/search/ZSearchGradeRace.h"
+#include "qvmodel/search/ZSearchSeiseki.h"
+#include "qvmodel/tests/search_fixture.h"
 
 #include <set>
 #include <string>

@@ -1,19 +1,19 @@
 // The horse, sire, jockey, stable and dam-sire objects: their texts from
 // hand-made records, their runs by period over a generated season with the
 // totals filled, the pedigree, the watch-list flag, and a failed load.
-#include "fixture.h"
-#include "season_fixture.h"
-#include "qvmodel/ZDimSire.h"
-#include "qvmodel/ZDimSireList.h"
-#include "qvmodel/ZHorse.h"
-#include "qvmodel/ZHorseList.h"
-#include "qvmodel/ZJockey.h"
-#include "qvmodel/ZJockeyList.h"
-#include "qvmodel/ZSire.h"
-#include "qvmodel/ZSireList.h"
-#include "qvmodel/ZStable.h"
-#include "qvmodel/ZStableList.h"
-#include "qvmodel/ZUtil.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/tests/season_fixture.h"
+#include "qvmodel/objects/ZDimSire.h"
+#include "qvmodel/objects/ZDimSireList.h"
+#include "qvmodel/objects/ZHorse.h"
+#include "qvmodel/objects/ZHorseList.h"
+#include "qvmodel/objects/ZJockey.h"
+#include "qvmodel/objects/ZJockeyList.h"
+#include "qvmodel/objects/ZSire.h"
+#include "qvmodel/objects/ZSireList.h"
+#include "qvmodel/objects/ZStable.h"
+#include "qvmodel/objects/ZStableList.h"
+#include "qvmodel/objects/ZUtil.h"
 
 #include <string>
 

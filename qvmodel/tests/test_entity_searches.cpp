@@ -1,14 +1,14 @@
 // The horse, sire, jockey, stable, dam-sire and name-picker searches over a
 // generated season: both ways of running them, the state each call leaves,
 // the run rows, and the failures with their codes.
-#include "qvmodel/ZSearchDimSire.h"
-#include "qvmodel/ZSearchEtcNames.h"
-#include "qvmodel/ZSearchHorse.h"
-#include "qvmodel/ZSearchJockey.h"
-#include "qvmodel/ZSearchRaceHorse.h"
-#include "qvmodel/ZSearchSire.h"
-#include "qvmodel/ZSearchStable.h"
-#include "search_fixture.h"
+#include "qvmodel/search/ZSearchDimSire.h"
+#include "qvmodel/search/ZSearchEtcNames.h"
+#include "qvmodel/search/ZSearchHorse.h"
+#include "qvmodel/search/ZSearchJockey.h"
+#include "qvmodel/search/ZSearchRaceHorse.h"
+#include "qvmodel/search/ZSearchSire.h"
+#include "qvmodel/search/ZSearchStable.h"
+#include "qvmodel/tests/search_fixture.h"
 
 #include <algorithm>
 #include <functional>

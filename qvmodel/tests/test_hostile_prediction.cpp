@@ -4,12 +4,12 @@
 // extremes; rank rows of any byte. Nothing is read outside its record or
 // array and nothing undefined is computed (this test also runs under
 // AddressSanitizer and UBSan).
-#include "hostile_fixture.h"
-#include "fixture.h"
-#include "qvmodel/ZHaitoInfo.h"
-#include "qvmodel/ZTheories.h"
-#include "qvmodel/ZTheory.h"
-#include "qvmodel/ZTheoryResult.h"
+#include "qvmodel/tests/hostile_fixture.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/theory/ZHaitoInfo.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
+#include "qvmodel/theory/ZTheoryResult.h"
 
 #include <climits>
 #include <cstdint>

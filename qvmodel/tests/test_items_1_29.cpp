@@ -3,11 +3,11 @@
 // of the sire's progeny, the jockey and the stable; the run on the race date
 // never counted, every item's cells and headers, the exclusion mark, the
 // ranks-only mode and runs without a runner count.
-#include "theory_fixture.h"
-#include "qvmodel/ZCalcTheory.h"
-#include "qvmodel/ZTheories.h"
-#include "qvmodel/ZTheory.h"
-#include "qvmodel/theory_internal.h"
+#include "qvmodel/tests/theory_fixture.h"
+#include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
+#include "qvmodel/theory/theory_internal.h"
 
 #include <climits>
 #include <cstdio>

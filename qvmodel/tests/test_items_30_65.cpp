@@ -3,11 +3,11 @@
 // horse's runs before the race by frame, field size, class, season, jockey,
 // meeting and course, and the jockey's, stable's and sire's runs in a period;
 // their ranks, texts and headers, and every item on real races.
-#include "theory_fixture.h"
-#include "fixture.h"
-#include "qvmodel/ZCalcTheory.h"
-#include "qvmodel/ZTheories.h"
-#include "qvmodel/ZTheory.h"
+#include "qvmodel/tests/theory_fixture.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
 
 #include <cmath>
 #include <memory>

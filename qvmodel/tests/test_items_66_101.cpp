@@ -4,10 +4,10 @@
 // past runs of their horses, jockeys and stables laid out per test; the cell
 // formats and headers of every item, ranks-only mode, and the items over
 // real races.
-#include "theory_fixture.h"
-#include "qvmodel/ZCalcTheory.h"
-#include "qvmodel/ZTheories.h"
-#include "qvmodel/ZTheory.h"
+#include "qvmodel/tests/theory_fixture.h"
+#include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
 
 #include "tools/datagen/datagen.h"
 

@@ -1,15 +1,15 @@
 // The entity rows and the name rows, from hand-made records: every getter's
 // text byte for byte, the rows reading their record in place, and the texts
 // that come from the code tables.
-#include "fixture.h"
-#include "qvmodel/ZDimSireList.h"
-#include "qvmodel/ZEtcNamesList.h"
-#include "qvmodel/ZHorseList.h"
-#include "qvmodel/ZJockeyList.h"
-#include "qvmodel/ZMainraceList.h"
-#include "qvmodel/ZSireList.h"
-#include "qvmodel/ZStableList.h"
-#include "qvmodel/ZUtil.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/objects/ZDimSireList.h"
+#include "qvmodel/objects/ZEtcNamesList.h"
+#include "qvmodel/objects/ZHorseList.h"
+#include "qvmodel/objects/ZJockeyList.h"
+#include "qvmodel/objects/ZMainraceList.h"
+#include "qvmodel/objects/ZSireList.h"
+#include "qvmodel/objects/ZStableList.h"
+#include "qvmodel/objects/ZUtil.h"
 
 #include <cstring>
 #include <string>

@@ -2,10 +2,10 @@
 // of the stored conditions, the runner incidents on a small day whose
 // records a test sets (the passing order of 40, runner rows missing, a run
 // without a last-corner position), and the searches over the real races.
-#include "qvmodel/ZSearchDetailRace.h"
-#include "qvmodel/ZSearchKeywordRace.h"
-#include "qvmodel/ZSearchRaceHorse.h"
-#include "search_fixture.h"
+#include "qvmodel/search/ZSearchDetailRace.h"
+#include "qvmodel/search/ZSearchKeywordRace.h"
+#include "qvmodel/search/ZSearchRaceHorse.h"
+#include "qvmodel/tests/search_fixture.h"
 
 #include <algorithm>
 #include <array>

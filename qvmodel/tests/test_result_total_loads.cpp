@@ -3,9 +3,9 @@
 // runners that carry the given codes, one entity's runs within the races,
 // the dam-sire filter, the progress callback and its cancel, a failed
 // lookup, and the condition texts.
-#include "search_fixture.h"
-#include "qvmodel/ZResultTotal.h"
-#include "qvmodel/ZSearchDetailRace.h"
+#include "qvmodel/tests/search_fixture.h"
+#include "qvmodel/totals/ZResultTotal.h"
+#include "qvmodel/search/ZSearchDetailRace.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The command strings the search classes write from their conditions, in
 // both syntaxes: the horse, sire, jockey and stable searches and the detailed
 // race search, case by case, and the texts that would add items.
-#include "fixture.h"
-#include "qvmodel/search_commands.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/search/search_commands.h"
 
 #include <string>
 #include <vector>

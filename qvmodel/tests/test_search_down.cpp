@@ -2,8 +2,8 @@
 // ordered pair of kinds narrowed by the cross search, with the argument
 // searches unchanged afterwards, and the kept conditions of two searches
 // joined and run.
-#include "qvmodel/ZSearchDown.h"
-#include "search_fixture.h"
+#include "qvmodel/search/ZSearchDown.h"
+#include "qvmodel/tests/search_fixture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // hostile files (built with AddressSanitizer and UBSan): every failure is a
 // refusal that leaves the output untouched, and no count in a file makes the
 // reader allocate more than the file can hold.
-#include "qvmodel/theory_search_file.h"
+#include "qvmodel/theory/theory_search_file.h"
 
 #include <gtest/gtest.h>
 

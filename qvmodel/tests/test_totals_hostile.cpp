@@ -3,13 +3,13 @@
 // tables, stored tickets in the book and in the balance of their year.
 // Nothing is read outside a record and nothing undefined is computed (this
 // test also runs under AddressSanitizer and UBSan).
-#include "hostile_fixture.h"
-#include "totals_fixture.h"
-#include "qvmodel/ZBet.h"
-#include "qvmodel/ZHaito.h"
-#include "qvmodel/ZMoney.h"
-#include "qvmodel/ZRaceList.h"
-#include "qvmodel/ZResultTotal.h"
+#include "qvmodel/tests/hostile_fixture.h"
+#include "qvmodel/tests/totals_fixture.h"
+#include "qvmodel/totals/ZBet.h"
+#include "qvmodel/totals/ZHaito.h"
+#include "qvmodel/totals/ZMoney.h"
+#include "qvmodel/objects/ZRaceList.h"
+#include "qvmodel/totals/ZResultTotal.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 // favourite's above all) in the result totals and in the race-list totals,
 // the payouts of each bet kind, and the balance of a win ticket on every
 // favourite.
-#include "search_fixture.h"
-#include "totals_fixture.h"
-#include "qvmodel/ZBet.h"
-#include "qvmodel/ZMoney.h"
-#include "qvmodel/ZRaceList.h"
-#include "qvmodel/ZRaceTotalEx.h"
-#include "qvmodel/ZResultTotal.h"
-#include "qvmodel/ZSearchDetailRace.h"
-#include "qvmodel/ZUtil.h"
-#include "qvstore/layouts/layouts.h"
+#include "qvmodel/tests/search_fixture.h"
+#include "qvmodel/tests/totals_fixture.h"
+#include "qvmodel/totals/ZBet.h"
+#include "qvmodel/totals/ZMoney.h"
+#include "qvmodel/objects/ZRaceList.h"
+#include "qvmodel/totals/ZRaceTotalEx.h"
+#include "qvmodel/totals/ZResultTotal.h"
+#include "qvmodel/search/ZSearchDetailRace.h"
+#include "qvmodel/objects/ZUtil.h"
+#include "qvstore/import/layouts/layouts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #ifndef QVMODEL_TESTS_THEORY_FIXTURE_H
 #define QVMODEL_TESTS_THEORY_FIXTURE_H
 
-#include "fixture.h"
-#include "qvmodel/ZCalcTheory.h"
-#include "qvmodel/ZTheory.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/theory/ZTheory.h"
 
 #include "tools/datagen/datagen.h"
 

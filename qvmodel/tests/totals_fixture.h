@@ -5,7 +5,7 @@
 #ifndef QVMODEL_TESTS_TOTALS_FIXTURE_H
 #define QVMODEL_TESTS_TOTALS_FIXTURE_H
 
-#include "fixture.h"
+#include "qvmodel/tests/fixture.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The import of an earlier installation's data over the user-data services
 // of qvbase: the lines of each kind, and what OK registers.
-#include "option_fixture.h"
+#include "qvoption/tests/option_fixture.h"
 
 #include "qvoption/import.h"
 

@@ -2,10 +2,10 @@
 // buttons follow it and the terminal path, a selection registers what is
 // chosen, and the terminal history registers and writes on OK. Each dialog
 // is driven while its modal loop runs. ASCII only: texts are escapes.
-#include "option_fixture.h"
+#include "qvoption/tests/option_fixture.h"
 
-#include "modal_driver.h"
-#include "qt_test_app.h"
+#include "platform/tests/modal_driver.h"
+#include "platform/tests/qt_test_app.h"
 
 #include <QDialog>
 #include <QFileDialog>

@@ -1,12 +1,12 @@
 // The memo windows offscreen: the search opens a memo's record through its
 // parent, the input stores on OK only, and the texts arrive. ASCII only:
 // texts are escapes.
-#include "option_fixture.h"
+#include "qvoption/tests/option_fixture.h"
 
 #include "qvoption/memo.h"
 
-#include "modal_driver.h"
-#include "qt_test_app.h"
+#include "platform/tests/modal_driver.h"
+#include "platform/tests/qt_test_app.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The memo windows' logic over the memo store of qvbase: input, deletion by
 // an empty text, the limits, and the search by text.
-#include "option_fixture.h"
+#include "qvoption/tests/option_fixture.h"
 
 #include "qvoption/memo.h"
 

@@ -1,9 +1,9 @@
 // The options object and the plain entry points under exhausted memory:
 // each allocation fails in turn, nothing escapes, fields stay terminated,
 // and what a reader could not read keeps its default.
-#include "option_fixture.h"
+#include "qvoption/tests/option_fixture.h"
 
-#include "alloc_failure.h"
+#include "platform/tests/alloc_failure.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
 // The option pages without widgets: prediction marks, search years, the
 // mail page over the dial-up library, and the sheet's page sets and
 // copy-back.
-#include "option_fixture.h"
+#include "qvoption/tests/option_fixture.h"
 
 #include "qvoption/option_pages.h"
 #include "qvoption/sheet_model.h"
 
-#include "platform/scripted_dialup.h"
+#include "platform/sim/scripted_dialup.h"
 #include "qvbase/qvbase.h"
 #include "qvdial/qvdial.h"
 

@@ -1,13 +1,13 @@
 // The options sheet offscreen: the pages each mode shows, that the texts
 // arrive, and that only OK stores. The sheet is driven from a timer while
 // its modal loop runs. ASCII only: expected texts are escapes.
-#include "option_fixture.h"
+#include "qvoption/tests/option_fixture.h"
 
 #include "qvoption/option_texts.h"
 
 #include "platform/qt_text.h"
-#include "modal_driver.h"
-#include "qt_test_app.h"
+#include "platform/tests/modal_driver.h"
+#include "platform/tests/qt_test_app.h"
 
 #include <QCheckBox>
 #include <QComboBox>

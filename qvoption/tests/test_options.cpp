@@ -1,7 +1,7 @@
 // The options object over the profile store: defaults of a first start,
 // forced values, the hex blocks, the fixed keys, the password in the secret
 // store, and the order of readers and writers.
-#include "option_fixture.h"
+#include "qvoption/tests/option_fixture.h"
 
 #include "qvoption/bet_patterns.h"
 #include "qvoption/option_store.h"

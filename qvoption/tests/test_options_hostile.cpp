@@ -2,7 +2,7 @@
 // terminal day files, under AddressSanitizer and UBSan: every field stays
 // terminated within its size, every page value within its list, and
 // nothing is read past what was stored.
-#include "option_fixture.h"
+#include "qvoption/tests/option_fixture.h"
 
 #include "qvoption/bet_patterns.h"
 #include "qvoption/pat_history.h"

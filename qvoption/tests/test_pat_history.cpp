@@ -1,7 +1,7 @@
 // The terminal history over the terminal's files and the ticket list of
 // qvbase: the days and purchase lines, the registration with its messages,
 // OK and Cancel.
-#include "option_fixture.h"
+#include "qvoption/tests/option_fixture.h"
 
 #include "qvoption/pat_history.h"
 

@@ -2,7 +2,7 @@
 // private session bus (dbus-run-session), with a keyring of its own under
 // a scratch home. The test runs itself again inside that session; it skips
 // when the build has no libsecret or the machine no keyring daemon.
-#include "option_fixture.h"
+#include "qvoption/tests/option_fixture.h"
 
 #include <stdlib.h>
 #include <sys/wait.h>

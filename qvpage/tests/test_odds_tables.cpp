@@ -1,6 +1,6 @@
 // The odds tables: brackets, the quinella, wide and bracket triangles, the
 // exacta square, the combination lists and the trio list.
-#include "page_fixture.h"
+#include "qvpage/tests/page_fixture.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Exhausted memory while a page is built: each allocation of a call fails in
 // turn; the call answers 0 (or null) and the page stays as it was.
-#include "alloc_failure.h"
-#include "page_fixture.h"
+#include "platform/tests/alloc_failure.h"
+#include "qvpage/tests/page_fixture.h"
 
 #include <functional>
 

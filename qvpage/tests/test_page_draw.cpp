@@ -1,7 +1,7 @@
 // Drawing pages on the recording canvas: background tiles, texts, rules,
 // table cells with bars and alignment, clipping by the update area, pedigree
 // charts and nested tables.
-#include "page_fixture.h"
+#include "qvpage/tests/page_fixture.h"
 
 #include "platform/recording_canvas.h"
 

@@ -1,6 +1,6 @@
 // Page building: lines and spacing, texts, rules, images, tables, pedigree
 // charts and nested tables, with the numbers of the layout rules.
-#include "page_fixture.h"
+#include "qvpage/tests/page_fixture.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Links: where they are made, hit tests on their edges, their order, the
 // page's own walk, and the mended faults of re-set cells and nested walks.
-#include "page_fixture.h"
+#include "qvpage/tests/page_fixture.h"
 
 #include <cstring>
 #include <string>

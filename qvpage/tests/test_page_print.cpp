@@ -1,6 +1,6 @@
 // Page printing on the recording canvas: the magnification, d2p, font pairs,
 // scaled positions of texts and rules, the background, printed tables.
-#include "page_fixture.h"
+#include "qvpage/tests/page_fixture.h"
 
 #include "platform/recording_canvas.h"
 

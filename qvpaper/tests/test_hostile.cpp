@@ -3,7 +3,7 @@
 // bytes, bet records without terminators and with a line count of 255, and
 // the line breaking of broken texts; laid out in both layouts on recording
 // canvases. Nothing may read past a field or a record.
-#include "paper_fixture.h"
+#include "qvpaper/tests/paper_fixture.h"
 
 #include "qvpaper/engine.h"
 #include "qvpaper/layout.h"

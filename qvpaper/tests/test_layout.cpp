@@ -2,7 +2,7 @@
 // rules, the placement of the odds matrices, the header line, the odds
 // cells, the past-run cells with their marks, the training and comment
 // blocks, and golden files of whole pages of a small race.
-#include "paper_fixture.h"
+#include "qvpaper/tests/paper_fixture.h"
 
 #include <cstring>
 #include <optional>

@@ -2,7 +2,7 @@
 // races of a generated season and the real race days, in both layouts; the
 // text pdftotext reads back holds the race names, two pages per race, the
 // vertical layout on landscape sheets.
-#include "paper_fixture.h"
+#include "qvpaper/tests/paper_fixture.h"
 
 #include "qvpaper/race_texts.h"
 

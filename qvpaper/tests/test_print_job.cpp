@@ -2,7 +2,7 @@
 // sequence of one race and of a list, error pages, the busy mark, the
 // dialogs, the progress window and its cancel, the page range, the
 // orientation and the kept print settings.
-#include "paper_fixture.h"
+#include "qvpaper/tests/paper_fixture.h"
 
 #include "qvpaper/print_settings.h"
 

@@ -1,7 +1,7 @@
 // The race data set: what a collection reads, when it fails, the statistics
 // counted from a horse's earlier runs and the running styles, the texts of
 // the previous run and the blank odds record.
-#include "paper_fixture.h"
+#include "qvpaper/tests/paper_fixture.h"
 
 #include "qvpaper/race_data.h"
 

@@ -5,7 +5,7 @@
 
 #include "tools/datagen/datagen.h"
 #include "qvstore/db.h"
-#include "qvstore/import_framework.h"
+#include "qvstore/import/import_framework.h"
 #include "qvstore/qvstore.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #ifndef QVSTORE_TESTS_RESULT_TEST_UTIL_H
 #define QVSTORE_TESTS_RESULT_TEST_UTIL_H
 
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 namespace qv::test {
 

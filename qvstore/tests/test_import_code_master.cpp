@@ -1,6 +1,6 @@
 // Code masters: the text files of kinds 16 to 22 and the built-in masters of
 // QVB_set_DBcode.
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 #include <fstream>
 

@@ -1,5 +1,5 @@
 // Comments and memos (kind 13).
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 using namespace qv::test;
 using qv::datagen::Record;

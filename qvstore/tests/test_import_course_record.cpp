@@ -1,6 +1,6 @@
 // Course records: the record columns of stored races rewritten, the NULL
 // rules, and the rollback of a failed file.
-#include "result_test_util.h"
+#include "qvstore/tests/result_test_util.h"
 
 #include <fstream>
 

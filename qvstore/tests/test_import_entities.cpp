@@ -1,5 +1,5 @@
 // Sires (kind 1), jockeys (kind 2) and stables (kind 3).
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 using namespace qv::test;
 using qv::datagen::Record;

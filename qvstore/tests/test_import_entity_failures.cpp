@@ -1,6 +1,6 @@
 // Every failed write of the entity, pedigree and comment imports names its
 // own last error and rolls the whole file back. A trigger refuses the write.
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 using namespace qv::test;
 using qv::datagen::Record;

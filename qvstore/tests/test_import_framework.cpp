@@ -1,5 +1,5 @@
 // The import entries, the make-date rule and the shared importer steps.
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
 // Horses (kind 0) and their past runs (kind 9): rows, NULL rules, name
 // lists and the precedence of past runs over runner results.
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 using namespace qv::test;
 using qv::datagen::Record;

@@ -1,5 +1,5 @@
 // The layouts fill exactly the columns of their tables, with their types.
-#include "qvstore/layouts/layouts.h"
+#include "qvstore/import/layouts/layouts.h"
 #include "qvstore/schema.h"
 
 #include <gtest/gtest.h>

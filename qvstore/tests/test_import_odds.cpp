@@ -1,5 +1,5 @@
 // Forecast and final odds: one row per race and table, texts as they stand.
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 using namespace qv::test;
 using qv::datagen::Record;

@@ -2,7 +2,7 @@
 // updates of changed columns only, archives of several files in one
 // transaction, and the first registration loaded into a new file; and a
 // failed file inside an archive, or a crash during a load, loses nothing.
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // Pedigrees (kind 6): the root, the fourteen ancestors with their parent
 // links, and the generation-rank rule between pedigrees sharing ancestors.
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 #include <cstring>
 #include <map>

@@ -1,5 +1,5 @@
 // Race cards 1 and 2: rows, conversions, year bounds, calendar, sire codes.
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 using namespace qv::test;
 using qv::datagen::Record;

@@ -1,6 +1,6 @@
 // Race results 1: the race and running rows, grade codes, years, calendar,
 // the CR LF check and the rollback of a failed file.
-#include "result_test_util.h"
+#include "qvstore/tests/result_test_util.h"
 
 #include <fstream>
 

@@ -1,5 +1,5 @@
 // The real race cards of 23 race days: every file imports and reads back.
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 #include <algorithm>
 

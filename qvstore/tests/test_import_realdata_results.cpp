@@ -1,6 +1,6 @@
 // The real results of 23 race days: every file imports, in both orders, and
 // reads back its counts, payouts and winners.
-#include "result_test_util.h"
+#include "qvstore/tests/result_test_util.h"
 
 #include <algorithm>
 

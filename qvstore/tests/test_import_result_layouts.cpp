@@ -1,6 +1,6 @@
 // The result layouts fill exactly the columns of their tables, with their
 // types, and no text field is wider than its column.
-#include "qvstore/layouts/result.h"
+#include "qvstore/import/layouts/result.h"
 #include "qvstore/schema.h"
 
 #include <gtest/gtest.h>

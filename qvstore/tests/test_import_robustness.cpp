@@ -1,7 +1,7 @@
 // Hostile and damaged data files: special files, files cut short, records of
 // another kind or with damaged keys, a full disk, another program's write
 // lock, and the last error after every call.
-#include "result_test_util.h"
+#include "qvstore/tests/result_test_util.h"
 
 #include "qvutil/qvutil.h"
 

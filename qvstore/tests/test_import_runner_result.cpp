@@ -1,6 +1,6 @@
 // Race results 2: runner rows with their race's columns and the horse's sire,
 // past runs left alone, both import orders, and the rollback of a failed file.
-#include "result_test_util.h"
+#include "qvstore/tests/result_test_util.h"
 
 using namespace qv::test;
 using qv::datagen::Record;

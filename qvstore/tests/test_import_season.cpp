@@ -1,7 +1,7 @@
 // A generated season's entity files import whole and agree with the season:
 // horses with their past runs, sires, jockeys, stables, pedigrees, comments
 // and code masters, for the season at once and race day by race day.
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 #include <algorithm>
 #include <set>

@@ -1,5 +1,5 @@
 // Special registrations: each file replaces its table whole.
-#include "import_test_util.h"
+#include "qvstore/tests/import_test_util.h"
 
 using namespace qv::test;
 using qv::datagen::Record;

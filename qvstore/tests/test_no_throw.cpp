@@ -1,8 +1,8 @@
 // Exhausted memory inside an import: every allocation of the call fails once
 // in turn; the import fails (-1) and rolls its file back, or imports it
 // whole, and nothing escapes the C boundary.
-#include "alloc_failure.h"
-#include "import_test_util.h"
+#include "platform/tests/alloc_failure.h"
+#include "qvstore/tests/import_test_util.h"
 
 using namespace qv::test;
 

@@ -2,7 +2,7 @@
 // texts prepare, its column count is the one its records are laid out for,
 // and every name it allows is a column the statement can test.
 #include "qvstore/query_spec.h"
-#include "test_db.h"
+#include "qvstore/tests/test_db.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 // The query-specification language: exact SQL texts, limits and refusals.
 #include "qvstore/query_spec.h"
-#include "test_db.h"
+#include "qvstore/tests/test_db.h"
 
 #include <cstring>
 #include <string>

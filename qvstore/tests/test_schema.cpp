@@ -1,6 +1,6 @@
 // The database file, its tables, the start-up set-up and compaction.
 #include "qvstore/schema.h"
-#include "test_db.h"
+#include "qvstore/tests/test_db.h"
 
 #include <sqlite3.h>
 

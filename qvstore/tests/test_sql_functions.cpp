@@ -2,7 +2,7 @@
 // (the rewrites) running on a real file.
 #include "qvstore/sql_adapt.h"
 #include "qvstore/sql_functions.h"
-#include "test_db.h"
+#include "qvstore/tests/test_db.h"
 
 #include <sqlite3.h>
 

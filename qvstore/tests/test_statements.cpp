@@ -1,6 +1,6 @@
 // The connection, statements, column reads, bound reads and writes, the
 // last error and the transactions.
-#include "test_db.h"
+#include "qvstore/tests/test_db.h"
 
 #include "qvstore/statement.h"
 

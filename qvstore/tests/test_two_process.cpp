@@ -2,7 +2,7 @@
 // open while another program writes and commits; the writer is never turned
 // away and the viewer sees the new row at its next statement. Two importers
 // at once: each file's make-date probes see what it then writes over.
-#include "test_db.h"
+#include "qvstore/tests/test_db.h"
 
 #include "tools/datagen/datagen.h"
 

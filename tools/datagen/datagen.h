@@ -2,7 +2,7 @@
 // tests, benchmarks and the demo (not part of the product).
 //
 // Contract:
-// - Record builds one record of a kind's layout (qvstore/layouts/layouts.h):
+// - Record builds one record of a kind's layout (qvstore/import/layouts/layouts.h):
 //   blank-filled, fixed bytes in place, fields set by name. Misuse (an unknown
 //   name, a text wider than its field, a number that does not fit) throws
 //   std::invalid_argument: a fixture that cannot be written as asked must not
@@ -18,7 +18,7 @@
 #ifndef TOOLS_DATAGEN_DATAGEN_H
 #define TOOLS_DATAGEN_DATAGEN_H
 
-#include "qvstore/layouts/layouts.h"
+#include "qvstore/import/layouts/layouts.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -405,7 +405,7 @@ std::vector<std::filesystem::path> real_race_days();
 
 // ---- Layout documentation ---------------------------------------------------------
 
-// The Markdown tables of every layout of qvstore/layouts/layouts.h, as
+// The Markdown tables of every layout of qvstore/import/layouts/layouts.h, as
 // docs/records.md carries them.
 std::string layouts_markdown();
 

@@ -1,5 +1,5 @@
 // The layouts as Markdown tables, the form docs/records.md carries them.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include <algorithm>
 #include <map>

@@ -4,7 +4,7 @@
 //   make_season --out DIR [--seed N] [--year Y] [--days D] [--meetings M]
 //               [--races R] [--per-day] [--kinds 5,12,...]
 //   make_season --layouts-md     prints the layout tables of docs/records.md
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Where the real race data of the tests and the demo lives.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include <algorithm>
 

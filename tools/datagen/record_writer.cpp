@@ -1,5 +1,5 @@
 // Records of a layout, field by field, and the data files that hold them.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include "qvutil/qvutil.h"
 

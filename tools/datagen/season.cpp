@@ -3,7 +3,7 @@
 //
 // Only +, -, *, / and comparisons decide anything here (no exp, log or pow),
 // so that the same seed gives the same season on every machine.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include "qvutil/qvutil.h"
 

@@ -1,9 +1,9 @@
 // Records of the season's horses (with their past runs), sires, jockeys,
 // stables, pedigrees and comments, and the code-master lines: what the
 // database knows before a day, from the runs of the season and its history.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
-#include "qvstore/layouts/code_master.h"
+#include "qvstore/import/layouts/code_master.h"
 #include "qvutil/qvutil.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The season's data files: one writer function per kind, with the member
 // names the data service gives them.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include <filesystem>
 #include <stdexcept>

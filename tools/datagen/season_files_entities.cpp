@@ -1,6 +1,6 @@
 // The season's entity files: horses (kinds 0 and 9), sires, jockeys,
 // stables, pedigrees, comments and the code masters, by slice.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include "qvutil/qvutil.h"
 

@@ -1,5 +1,5 @@
 // Records of the season's races, one function per kind.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
 #include "qvutil/qvutil.h"
 

@@ -2,9 +2,9 @@
 // course records (kind 99), with their writers. The race and runner fields a
 // result shares with the race card are copied from the card's record, so the
 // two always agree.
-#include "datagen.h"
+#include "tools/datagen/datagen.h"
 
-#include "qvstore/layouts/result.h"
+#include "qvstore/import/layouts/result.h"
 
 #include <algorithm>
 #include <cstdio>

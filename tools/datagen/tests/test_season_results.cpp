@@ -1,7 +1,7 @@
 // Result records of the season agree with the race cards and the races.
 #include "tools/datagen/datagen.h"
 
-#include "qvstore/layouts/result.h"
+#include "qvstore/import/layouts/result.h"
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>

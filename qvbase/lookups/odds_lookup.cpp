@@ -1,0 +1,155 @@
+// The stored odds of a race, the odds lists ordered by popularity, and the
+// predicted win odds as numbers.
+#include "qvbase/lookups/column_maps.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+namespace qv::base {
+
+namespace {
+
+using od = qv::base::rec::oddsrec;
+using oi = qv::base::rec::oddsitemrec;
+
+constexpr int kPredicted = QVB_QUERY_FORECAST_ODDS, kFinal = QVB_QUERY_FINAL_ODDS;
+
+// The value by which a mark ("*") sorts, after every number of odds.
+constexpr int kMarkValue = 100000;
+// The predicted win odds of a mark and of a horse without odds.
+constexpr int kMarkOdds = 500, kNoOdds = 100000;
+
+void *fetch_odds(const char *race_code, int kind, const char *progress)
+{
+    if (!valid_race_code(race_code))
+        return alloc_data(od::kSize, 0);
+    FetchPlan plan = plan_of(kind, od::kSize, maps::kOddsColumns);
+    plan.progress = progress;
+    plan.block_fill = '\0';
+    plan.filler_offset = od::MKDATE.off;
+    return fetch_records(plan, "racecd=" + std::string(race_code, 12));
+}
+
+// No odds: a blank, "-" (none) or "/" (scratched) first.
+bool no_odds(char first) { return first == ' ' || first == '-' || first == '/' || first == '\0'; }
+
+struct Entry {
+    int value;
+    std::array<char, oi::kSize> bytes{};
+};
+
+// Adds the entry of one odds text unless it holds no odds. Texts 5 wide
+// become 7: "00" before digits, two blanks after a mark.
+void add_entry(std::vector<Entry> &entries, const char *text, int width, int a, int b)
+{
+    if (no_odds(text[0]))
+        return;
+    Entry e;
+    char comb[24];
+    if (b < 0)
+        std::snprintf(comb, sizeof comb, "%04d", a);
+    else
+        std::snprintf(comb, sizeof comb, "%02d%02d", a, b);
+    std::memcpy(e.bytes.data() + oi::COMB.off, comb, static_cast<std::size_t>(oi::COMB.width));
+    char *odds = e.bytes.data() + oi::ODDS1.off;
+    if (width == od::kPairWidth) {
+        std::memcpy(odds, text, od::kPairWidth);
+    } else if (text[0] >= '0' && text[0] <= '9') {
+        std::memcpy(odds, "00", 2);
+        std::memcpy(odds + 2, text, od::kShortWidth);
+    } else {
+        std::memcpy(odds, text, od::kShortWidth);
+        std::memcpy(odds + od::kShortWidth, "  ", 2);
+    }
+    e.value = odds[0] == '*' ? kMarkValue : mui(odds, oi::ODDS1.width);
+    entries.push_back(e);
+}
+
+} // namespace
+
+} // namespace qv::base
+
+using namespace qv::base;
+
+extern "C" {
+
+void *get_odds2code_ex(const char *race_code, int flag)
+{
+    return qv::no_throw(
+        [&]() -> void * {
+            return flag ? fetch_odds(race_code, kFinal, "確定オッズ") : fetch_odds(race_code, kPredicted, "予想オッズ");
+        },
+        nullptr);
+}
+
+void *make_sorted_odds(const void *odds, int type)
+{
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!odds || type < 0 || type > 2)
+                return nullptr;
+            if (get_rec_size(odds) <= 0)
+                return alloc_data(oi::kSize, 0);
+            const char *r = static_cast<const char *>(odds);
+            std::vector<Entry> entries;
+            if (type == 0) {
+                // Entries beyond the number of runners are not considered.
+                int n = std::clamp(mui(r + od::TOSU.off, od::TOSU.width), 0, od::kHorses);
+                for (int h = 1; h <= n; ++h)
+                    add_entry(entries, r + od::TAN.off + od::kShortWidth * (h - 1), od::kShortWidth, h, -1);
+            } else {
+                const bool brackets = type == 1;
+                const int last = brackets ? 8 : od::kHorses;
+                const int width = brackets ? od::kShortWidth : od::kPairWidth;
+                const char *text = r + (brackets ? od::WAKU.off : od::UMA01.off);
+                for (int a = 1; a <= last; ++a)
+                    for (int b = brackets ? a : a + 1; b <= last; ++b, text += width)
+                        add_entry(entries, text, width, a, b);
+            }
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const Entry &x, const Entry &y) { return x.value < y.value; });
+            void *list = alloc_data(oi::kSize, static_cast<int>(entries.size()));
+            if (!list)
+                return nullptr;
+            char *out = static_cast<char *>(list);
+            for (const Entry &e : entries)
+                out = std::copy(e.bytes.begin(), e.bytes.end(), out);
+            return list;
+        },
+        nullptr);
+}
+
+void *get_yodds_tan2code(const char *race_code)
+{
+    return qv::no_throw(
+        [&]() -> void * {
+            constexpr int kEntrySize = 4;
+            // Older races carry no predicted odds that mean anything.
+            if (!valid_race_code(race_code) || std::memcmp(race_code + 2, "19991009", 8) < 0)
+                return alloc_data(kEntrySize, 0);
+            qv::Block odds(fetch_odds(race_code, kPredicted, "単勝オッズ"));
+            if (!odds)
+                return nullptr;
+            if (get_rec_size(odds.get()) <= 0)
+                return alloc_data(kEntrySize, 0);
+            void *values = alloc_data(kEntrySize, od::kHorses);
+            if (!values)
+                return nullptr;
+            const char *tan = static_cast<const char *>(odds.get()) + od::TAN.off;
+            for (int i = 0; i < od::kHorses; ++i) {
+                const char *t = tan + od::kShortWidth * i;
+                // A blank text is no odds, never odds of 0.0.
+                std::int32_t v = t[0] == '*' ? kMarkOdds : no_odds(t[0]) ? kNoOdds : mui(t, od::kShortWidth);
+                std::memcpy(static_cast<char *>(values) + kEntrySize * i, &v, sizeof v);
+            }
+            return values;
+        },
+        nullptr);
+}
+
+} // extern "C"

@@ -1,0 +1,294 @@
+// Race-card lookups: headers and runners by race code (user-made cards and
+// the user's manual changes included), the race-card index of jockeys and
+// trainers, and the years that hold race cards.
+#include "qvbase/lookups/column_maps.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace qv::base {
+
+namespace {
+
+using rd = qv::base::rec::racedrec;
+using rh = qv::base::rec::racedhrec;
+using tn = qv::base::rec::denmatnrec;
+using sp = qv::base::rec::spdenma;
+
+// A code whose year reads below 1000 names a user-made race card.
+bool user_made(const char *code) { return mui(code + 2, 4) < 1000; }
+
+// Copies the columns of the one record of an entity (horse, jockey) named
+// like the given runner fields into them. Nothing is copied unless exactly
+// one record matched.
+void copy_entity_fields(char *runner, int kind, const std::string &spec, std::initializer_list<qv::Field> wanted)
+{
+    std::vector<qv::Field> columns = columns_by_name(kind, wanted);
+    FetchPlan plan;
+    plan.kind = kind;
+    plan.record_size = rh::kSize;
+    plan.columns = columns.data();
+    plan.column_count = static_cast<int>(columns.size());
+    std::vector<char> found(rh::kSize);
+    if (columns.empty() || fetch_exactly_one(plan, spec, found.data()) != 1)
+        return;
+    for (const qv::Field &f : wanted)
+        qv::Record(runner).copy(f, qv::ConstRecord(found.data()), f);
+}
+
+// Applies the user's manual change of a runner, when there is one.
+void apply_manual_change(char *record)
+{
+    qv::Record runner(record);
+    qv::Block found(get_denmatn2code(runner.at(rh::RACECD), nullptr, runner.at(rh::UMABAN)));
+    if (!found)
+        return;
+    qv::ConstRecord e(found.data());
+    if (!e.blank(tn::NEW_KINRYO))
+        runner.copy(rh::KINRYO, e, tn::NEW_KINRYO);
+    if (!e.blank(tn::NEW_BKISYCD)) {
+        for (auto [to, from] : {std::pair{rh::BKISYCD, tn::NEW_BKISYCD},
+                                {rh::KISYU, tn::NEW_KISYU},
+                                {rh::BKISYU, tn::NEW_BKISYU},
+                                {rh::TOUZAI, tn::NEW_TOUZAI},
+                                {rh::KISYOZOK, tn::NEW_KISYOZOK},
+                                {rh::BKKYUSCD, tn::NEW_BKKYUSCD},
+                                {rh::MINARAI, tn::NEW_MINARAI}})
+            runner.copy(to, e, from);
+        runner.put(rh::KAWARIF, "1");
+    }
+    if (e.bytes(tn::NEW_MARK).substr(0, 1) == "9")
+        runner.put(rh::BYOSO, "9");
+}
+
+// Reads the user-made card of a code: null on failure, an empty block when
+// the user's file holds no card of that number.
+void *read_user_card(const char *code) { return get_spdenma(code + 2); }
+
+} // namespace
+
+void *fetch_race_cards(std::string_view spec)
+{
+    FetchPlan plan = plan_of(QVB_QUERY_RACE_CARD, rd::kSize, maps::kRaceCardColumns);
+    plan.progress = "出馬表検索中";
+    plan.sort = "&ne+bo=a&ga+bb=a&hi+bb=a&race+bb=a";
+    plan.filler_offset = rd::MKDATE.off;
+    return fetch_records(plan, spec);
+}
+
+void *fetch_race_card_runners(std::string_view spec)
+{
+    FetchPlan plan = plan_of(QVB_QUERY_RACE_CARD_RUNNER, rh::kSize, maps::kRaceCardRunnerColumns);
+    plan.progress = "出走馬検索中";
+    plan.sort = "&umaban+bo=a&";
+    plan.filler_offset = rh::MKDATE.off;
+    return fetch_records(plan, spec);
+}
+
+void *fetch_card_years()
+{
+    FetchPlan plan = plan_of(QVB_QUERY_YEARS, qv::base::rec::yearrow::kSize, maps::kCardYearColumns);
+    plan.progress = "出馬表検索中";
+    plan.counted = false;
+    plan.max_rows = 1;
+    return fetch_records(plan, "");
+}
+
+void *fetch_race_cards_of_year(int first_place, int last_place, int year)
+{
+    // ">>" and "<<" are the query language's bounds; ">=" compared with "=05".
+    void *block =
+        fetch_race_cards(qv::format("ne+I=%04d&basyocd+>>=%02d&basyocd+<<=%02d", year, first_place, last_place));
+    if (!block)
+        return nullptr;
+    using Record = std::array<char, rd::kSize>;
+    auto *records = static_cast<Record *>(block);
+    std::stable_sort(records, records + get_rec_size(block),
+                     [](const Record &a, const Record &b) { return mui(a.data() + 2, 8) < mui(b.data() + 2, 8); });
+    return block;
+}
+
+void fill_owner(char *runner, const char *horse_code)
+{
+    if (!valid_entity_code(horse_code, 7))
+        return;
+    copy_entity_fields(runner, 0, "umacd=" + std::string(horse_code, 7), {rh::BANUSI, rh::BBANUSI});
+}
+
+void fill_jockey_details(char *runner, const char *jockey_code)
+{
+    if (!valid_entity_code(jockey_code, 5))
+        return;
+    copy_entity_fields(runner, 2, "bkisycd=" + std::string(jockey_code, 5),
+                       {rh::TOUZAI, rh::KISYOZOK, rh::MINARAI, rh::BKKYUSCD});
+}
+
+} // namespace qv::base
+
+using namespace qv::base;
+
+extern "C" {
+
+void *get_denma2kcode(const char *race_code)
+{
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code)
+                return nullptr;
+            if (!valid_race_code(race_code))
+                return alloc_data(rd::kSize, 0);
+            return fetch_race_cards(race_code_spec(race_code));
+        },
+        nullptr);
+}
+
+void *get_denma2code(const char *race_code)
+{
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code)
+                return nullptr;
+            if (strnlen(race_code, 12) < 12)
+                return alloc_data(rd::kSize, 0);
+            if (!user_made(race_code))
+                return get_denma2kcode(race_code);
+            void *card = read_user_card(race_code);
+            if (!card)
+                return nullptr;
+            void *block = alloc_data(rd::kSize, get_rec_size(card) == 1 ? 1 : 0);
+            if (block && get_rec_size(block) == 1)
+                conv_tn2rd(static_cast<char *>(block), static_cast<const char *>(card));
+            release_data(card);
+            return block;
+        },
+        nullptr);
+}
+
+void *get_denmah2code(const char *race_code, const char * /*unused*/)
+{
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!race_code)
+                return nullptr;
+            if (strnlen(race_code, 12) < 12)
+                return alloc_data(rh::kSize, 0);
+            if (user_made(race_code)) {
+                qv::Block card(read_user_card(race_code));
+                if (!card)
+                    return nullptr;
+                qv::Records<const sp> cards(card);
+                int runners = cards.size() == 1 ? std::clamp(cards[0].number(sp::TOSU), 0, sp::kRunners) : 0;
+                qv::Block block = qv::Block::alloc(rh::kSize, runners);
+                qv::Records<rh> out(block);
+                for (int i = 0; i < out.size(); ++i)
+                    conv_tn2rdh(out[i].data(), card.data(), i);
+                return block.release();
+            }
+            if (!valid_race_code(race_code))
+                return alloc_data(rh::kSize, 0);
+            void *block = fetch_race_card_runners(race_code_spec(race_code));
+            for (qv::Record r : qv::Records<rh>(block))
+                apply_manual_change(r.data());
+            return block;
+        },
+        nullptr);
+}
+
+int get_1st_year_den()
+{
+    return qv::no_throw([&]() -> int { return year_of(fetch_card_years(), qv::base::rec::yearrow::FIRST.off); }, -1);
+}
+
+int get_last_year_den()
+{
+    return qv::no_throw([&]() -> int { return year_of(fetch_card_years(), qv::base::rec::yearrow::LAST.off); }, -1);
+}
+
+void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int kind)
+{
+    return qv::no_throw(
+        [&]() -> void * {
+            using sj = qv::base::rec::sjsrec;
+            if (kind != 0 && kind != 1)
+                return nullptr;
+            const char *column = kind == 0 ? "QVDEN2.BKISYCD,QVDEN2.KISYU" : "QVDEN2.BKYUSCD,QVDEN2.KYUSYA";
+            const char *table = kind == 0 ? "QVJOCKEY" : "QVSTABLE";
+            const char *join =
+                kind == 0 ? "QVDEN2.BKISYCD=QVJOCKEY.BKISYCD and" : "QVDEN2.BKYUSCD=QVSTABLE.BKYUSCD and";
+            const char *order =
+                kind == 0 ? "QVJOCKEY.KANA,QVDEN2.BKISYCD,QVDEN2.RACECD" : "QVSTABLE.KANA,QVDEN2.BKYUSCD,QVDEN2.RACECD";
+            // Only day codes of ten digits reach the statement.
+            std::string days;
+            std::vector<std::string> args;
+            for (const char *day : {day1, day2, day3}) {
+                if (!qv::digits_at(day, 10))
+                    continue;
+                days += days.empty() ? "(" : " OR ";
+                days += "(QVDEN2.RACECD Like ?)";
+                args.push_back(std::string(day, 10) + "%");
+            }
+            if (days.empty())
+                return nullptr;
+            days += ")";
+            std::string sql = std::string("select QVDEN2.RACECD,") + column + " from QVDEN2," + table + " where " +
+                              join + " " + days + " order by " + order;
+
+            show_SCP_message("出馬表検索中", 0, 0);
+            bool failed = false;
+            qv::StatementPtr statement = run_sql(sql, args, &failed);
+            if (!statement)
+                return nullptr;
+            struct Row {
+                std::string race, code, name;
+            };
+            std::vector<Row> rows;
+            std::vector<std::string> values;
+            for (;;) {
+                int r = read_row(statement.get(), 3, values);
+                if (r < 0)
+                    return nullptr;
+                rows.push_back({values[0], values[1], values[2]});
+                if (r == 1)
+                    break;
+            }
+            statement.reset();
+
+            // One index record per person, in the order read.
+            std::vector<std::size_t> starts;
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (i == 0 || rows[i].code != rows[i - 1].code)
+                    starts.push_back(i);
+            void *block = alloc_data(sj::kSize, static_cast<int>(starts.size()));
+            if (!block)
+                return nullptr;
+            char *out = static_cast<char *>(block) - sj::kSize;
+            std::int32_t count = 0;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (i == 0 || rows[i].code != rows[i - 1].code) {
+                    out += sj::kSize;
+                    out[sj::KIND.off] = static_cast<char>(kind);
+                    std::memcpy(out + sj::CODE.off, rows[i].code.data(),
+                                std::min<std::size_t>(rows[i].code.size(), sj::CODE.width));
+                    std::memcpy(out + sj::NAME.off, rows[i].name.data(),
+                                qv::cp932_prefix(rows[i].name, sj::NAME.width));
+                    count = 0;
+                }
+                // The record has room for 36 race codes; later ones are left out.
+                if (count < sj::kMaxRaces) {
+                    std::memcpy(out + sj::RACES.off + 12 * count, rows[i].race.data(),
+                                std::min<std::size_t>(rows[i].race.size(), 12));
+                    ++count;
+                    std::memcpy(out + sj::COUNT.off, &count, sizeof count);
+                }
+            }
+            return block;
+        },
+        nullptr);
+}
+
+} // extern "C"

@@ -1,0 +1,83 @@
+// Race titles of meeting-based race keys and the packing of date-and-number
+// keys into pairs.
+#include "qvbase/lookups/internal.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace qv::base {
+
+char *make_race_title(char *destination, std::size_t size, const char *key)
+{
+    if (!destination || size == 0)
+        return nullptr;
+    destination[0] = 0;
+    // Place (2), year (4), meeting (2), day (2), race (2).
+    if (strnlen(key, 12) < 12 || !qv::digits_at(key, 12))
+        return nullptr;
+    char place[20];
+    if (get_ncode2val(5, mui(key, 2), place, sizeof place) != 0)
+        return nullptr;
+    char meeting[16], day[16], race[16];
+    n2zn(meeting, mui(key + 6, 2));
+    n2zn(day, mui(key + 8, 2));
+    n2zn(race, mui(key + 10, 2));
+    std::string title = qv::format("%d年%s回%s%s日%sＲ", mui(key + 2, 4), meeting, place, day, race);
+    if (title.size() >= size)
+        return nullptr; // a cut title would name another race
+    std::memcpy(destination, title.c_str(), title.size() + 1);
+    return destination;
+}
+
+void pack_date_time(DateNumPair *destination, const char *text)
+{
+    destination->date = mui(text, 8);
+    destination->number = static_cast<std::int16_t>(mui(text + 8, 4));
+}
+
+void pack_date_num100(DateNumPair *destination, const char *text)
+{
+    destination->date = mui(text, 8);
+    destination->number = static_cast<std::int16_t>(mui(text + 8, 2) * 100);
+}
+
+void unpack_date_num100(char *destination, DateNumPair pair)
+{
+    std::snprintf(destination, 11, "%08u%02u", static_cast<unsigned>(pair.date) % 100000000u,
+                  static_cast<unsigned>(pair.number / 100) % 100u);
+}
+
+void unpack_date_time(char *destination, DateNumPair pair)
+{
+    std::snprintf(destination, 13, "%08u%04u", static_cast<unsigned>(pair.date) % 100000000u,
+                  static_cast<unsigned>(pair.number) % 10000u);
+}
+
+int cmp_date_time(const DateNumPair &a, const DateNumPair &b)
+{
+    if (a.date != b.date)
+        return a.date < b.date ? -1 : 1;
+    return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+}
+
+int cmp_date_num100(const DateNumPair &a, const DateNumPair &b)
+{
+    if (a.date != b.date)
+        return a.date < b.date ? -1 : 1;
+    int x = a.number / 100, y = b.number / 100;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+void fix_two_digits(char *field)
+{
+    if (!std::isdigit(static_cast<unsigned char>(field[0])))
+        std::memcpy(field, "99", 2);
+}
+
+int year2index(int year) { return year >= 1980 && year <= 2079 ? year - 1980 : -1; }
+
+int index2year(int index) { return index + 1980; }
+
+} // namespace qv::base

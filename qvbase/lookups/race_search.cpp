@@ -1,0 +1,383 @@
+// The race search over results by command: the race conditions select the
+// candidates in the database; payouts, class, age class and the race's place
+// in its meeting day (R 13 and 14) are tested on the records.
+#include "qvbase/lookups/race_searches.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace qv::base {
+
+namespace {
+
+using rm = qv::base::rec::racermrec;
+using cal = qv::base::rec::calendarrow;
+
+// Each element of an integer list is a number, a range a-b or an open range
+// a+ of digits: nothing else may reach the unquoted items.
+bool integer_list(std::string_view list)
+{
+    for (std::string_view item : value_items(list)) {
+        if (item.empty())
+            continue;
+        std::size_t op = item.find_first_of("-+");
+        if (op == std::string_view::npos) {
+            if (!qv::all_digits(item, 9))
+                return false;
+        } else if (item[op] == '+') {
+            if (op + 1 != item.size() || !qv::all_digits(item.substr(0, op), 9))
+                return false;
+        } else if (!qv::all_digits(item.substr(0, op), 9) || !qv::all_digits(item.substr(op + 1), 9)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Race numbers as the stored two-digit texts.
+std::optional<std::string> race_numbers(std::string_view list)
+{
+    std::string out;
+    for (std::string_view item : value_items(list)) {
+        if (item.empty())
+            continue;
+        if (!qv::all_digits(item, 2))
+            return std::nullopt;
+        char two[8];
+        std::snprintf(two, sizeof two, "%02d", qv::leading_digits(item));
+        out += (out.empty() ? "" : ":") + std::string(two);
+    }
+    return out;
+}
+
+// The query specification of the candidates; nothing for a command that
+// selects no races or is malformed; "" and *none for a graded race without runs.
+std::optional<std::string> candidate_spec(const SearchCommand &command, bool *none)
+{
+    std::string spec;
+    if (const char *tf = command.find("TF")) {
+        const char *tt = command.find("TT");
+        auto date = [](const char *d) { return d && std::strlen(d) == 8 && qv::all_digits(d, 8); };
+        if (!date(tf) || !date(tt))
+            return std::nullopt;
+        spec = std::string("negahi+>>I=") + tf + "&negahi+<<I=" + tt + "&";
+        if (const char *p = command.find("P"))
+            make_range_items(p, "basyocd", false, spec);
+    } else if (const char *kf = command.find("KF")) {
+        const char *kt = command.find("KT");
+        auto key = [](const char *k) { return k && std::strlen(k) == 10 && qv::all_digits(k, 10); };
+        if (!key(kf) || !key(kt))
+            return std::nullopt;
+        make_range_items(std::string_view(kf, 2), "basyocd", false, spec);
+        make_range_items(std::string_view(kf + 2, 4), "ne", true, spec);
+        spec += "kai+>>AK=" + std::string(kf + 6, 4) + "&kai+<<AK=" + std::string(kt + 6, 4) + "&";
+    } else if (const char *n = command.find("N")) {
+        const char *g = command.find("G");
+        if (!g || !*g)
+            return std::nullopt;
+        qv::Block codes(get_racename_list(n, static_cast<unsigned char>(g[0]), ' '));
+        if (!codes)
+            return std::nullopt;
+        int count = get_rec_size(codes.get());
+        if (count == 0) {
+            *none = true;
+            return std::string();
+        }
+        const char *c = static_cast<const char *>(codes.get());
+        std::vector<std::string> runs;
+        for (int i = 0; i < count; ++i)
+            if (valid_race_code(c + i * 12))
+                runs.emplace_back(c + i * 12, 12);
+        if (runs.empty()) {
+            *none = true;
+            return std::string();
+        }
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const char *ops = runs.size() == 1 ? "=" : i == 0 ? "+(=" : i + 1 == runs.size() ? "+O)=" : "+O=";
+            spec += "racecd" + std::string(ops) + runs[i] + "&";
+        }
+    } else {
+        return std::nullopt;
+    }
+    for (int i = 0; i < command.size(); ++i) {
+        std::string_view name = command.name(i), value = command.value(i);
+        static const std::pair<const char *, const char *> kTextColumns[] = {
+            {"C", "course"}, {"H", "pace"}, {"Z", "tenki"}, {"J", "baba"}, {"MW", "usa"}, {"US", "utisoto"},
+        };
+        if (name == "DF") {
+            const char *dt = command.find("DT");
+            if (!dt)
+                continue;
+            std::string range = std::string(value) + "-" + dt;
+            if (!qv::all_digits(value, 9) || !qv::all_digits(dt, 9))
+                return std::nullopt;
+            make_range_items(range, "kyori", true, spec);
+        } else if (name == "TS") {
+            if (!integer_list(value))
+                return std::nullopt;
+            make_range_items(value, "tosu", true, spec);
+        } else if (name == "B") {
+            make_surface_items(value, spec);
+        } else if (name == "R") {
+            if (qv::leading_digits(value) > 12)
+                continue; // 13 and 14 are tested on the records
+            std::optional<std::string> numbers = race_numbers(value);
+            if (!numbers)
+                return std::nullopt;
+            make_range_items(*numbers, "race", false, spec);
+        } else {
+            for (const auto &[key, column] : kTextColumns)
+                if (name == key)
+                    make_range_items(value, column, false, spec);
+        }
+    }
+    if (!spec.empty() && spec.back() == '&')
+        spec.pop_back();
+    return spec;
+}
+
+// The payout parts of the seven groups of a race result, as numbers.
+struct PayoutGroup {
+    const char *lower, *upper;
+    qv::base::rec::Field first;
+    int fields, stride, start, width;
+};
+constexpr PayoutGroup kPayoutGroups[] = {
+    {"WF", "WT", rm::THAI1, 3, 8, 2, 6},     {"PF", "PT", rm::HHAI1, 5, 8, 2, 6},
+    {"BF", "BT", rm::WHAI1, 3, 10, 2, 6},    {"QF", "QT", rm::UHAI1, 3, 14, 4, 7},
+    {"IF", "IT", rm::WDUHAI1, 7, 14, 4, 7},  {"UF", "UT", rm::UTANHAI1, 6, 14, 4, 7},
+    {"SF", "ST", rm::TRENHAI1, 3, 16, 6, 7},
+};
+
+bool some_payout_within(const char *race, const PayoutGroup &g, int lower, int upper)
+{
+    for (int i = 0; i < g.fields; ++i) {
+        int v = mui(race + g.first.off + i * g.stride + g.start, g.width);
+        if (v != 0 && v >= lower && v <= upper)
+            return true;
+    }
+    return false;
+}
+
+// The allowed numbers 1 to max of a list, as bits.
+unsigned allowed(std::string_view list, int max)
+{
+    unsigned bits = 0;
+    for (std::string_view item : value_items(list))
+        if (int n = qv::leading_digits(item); n >= 1 && n <= max)
+            bits |= 1u << n;
+    return bits;
+}
+
+// The number of races with results of each meeting of the records' days,
+// from the calendar: meeting code -> SEIRCNT, per date. Null on failure.
+std::optional<std::map<std::string, int>> races_per_meeting(const char *races, int n)
+{
+    std::string first = "99999999", last = "00000000";
+    for (int i = 0; i < n; ++i) {
+        std::string date(races + static_cast<std::size_t>(i) * rm::kSize + 2, 8);
+        first = std::min(first, date);
+        last = std::max(last, date);
+    }
+    if (!qv::all_digits(first, 8) || !qv::all_digits(last, 8))
+        return std::map<std::string, int>();
+    qv::Block days(fetch_calendar("rdate+>>I=" + first + "&rdate+<<I=" + last));
+    if (!days)
+        return std::nullopt;
+    std::map<std::string, int> counts; // date + meeting code -> count
+    const qv::base::rec::Field codes[3] = {cal::RACEKCODE1, cal::RACEKCODE2, cal::RACEKCODE3};
+    const qv::base::rec::Field seircnt[3] = {cal::SEIRCNT1, cal::SEIRCNT2, cal::SEIRCNT3};
+    const char *p = static_cast<const char *>(days.get());
+    for (int d = 0; d < get_rec_size(days.get()); ++d) {
+        const char *day = p + static_cast<std::size_t>(d) * cal::kSize;
+        std::string date(day + cal::RDATE.off, 8);
+        // The first calendar row of a date decides.
+        if (counts.count(date))
+            continue;
+        counts[date] = -1;
+        for (int k = 0; k < 3; ++k) {
+            std::string code(day + codes[k].off, 10);
+            counts.emplace(date + code, mui(day + seircnt[k].off, 2));
+        }
+    }
+    return counts;
+}
+
+// The memory stage: marks and removes the candidates that fail, then sorts by
+// date, place and race number. Null on failure (the block is released).
+void *filter_candidates(void *block, const SearchCommand &command)
+{
+    int n = get_rec_size(block);
+    if (n == 0)
+        return block;
+    char *races = static_cast<char *>(block);
+    std::vector<bool> keep(static_cast<std::size_t>(n), true);
+    const char *r_value = command.find("R");
+    int r = r_value ? qv::leading_digits(r_value) : 0;
+    if (r == 13 || r == 14) {
+        auto counts = races_per_meeting(races, n);
+        if (!counts) {
+            release_data(block);
+            return nullptr;
+        }
+        for (int i = 0; i < n; ++i) {
+            const char *race = races + static_cast<std::size_t>(i) * rm::kSize;
+            std::string date(race + 2, 8);
+            if (!counts->count(date))
+                continue; // a day without a calendar row keeps its races
+            auto it = counts->find(date + std::string(race, 10));
+            int s = it == counts->end() ? 0 : it->second;
+            int number = mui(race + 10, 2);
+            if (number != (r == 13 ? s - 1 : s))
+                keep[static_cast<std::size_t>(i)] = false;
+        }
+    }
+    for (int i = 0; i < command.size(); ++i) {
+        std::string_view name = command.name(i), value = command.value(i);
+        std::function<bool(const char *)> test;
+        for (const PayoutGroup &g : kPayoutGroups) {
+            if (name != g.lower)
+                continue;
+            const char *upper = command.find(g.upper);
+            if (!upper)
+                break;
+            std::string_view lo = value_items(value).front(), hi = value_items(upper).front();
+            if (!qv::all_digits(lo, 9) || !qv::all_digits(hi, 9)) {
+                release_data(block);
+                return nullptr;
+            }
+            int lower_bound = qv::leading_digits(lo), upper_bound = qv::leading_digits(hi);
+            test = [&g, lower_bound, upper_bound](const char *race) {
+                return some_payout_within(race, g, lower_bound, upper_bound);
+            };
+        }
+        if (name == "L") {
+            unsigned classes = allowed(value, 9);
+            test = [classes](const char *race) {
+                return (classes & (1u << race_class_number(race + rm::JYOKEN1.off, race[rm::GRADE.off]))) != 0;
+            };
+        } else if (name == "A") {
+            unsigned ages = allowed(value, 4);
+            test = [ages](const char *race) {
+                return (ages & (1u << race_age_class_number(race[rm::JYONS.off], race[rm::NSEIGEN.off]))) != 0;
+            };
+        }
+        if (!test)
+            continue;
+        for (int k = 0; k < n; ++k)
+            if (keep[static_cast<std::size_t>(k)] && !test(races + static_cast<std::size_t>(k) * rm::kSize))
+                keep[static_cast<std::size_t>(k)] = false;
+    }
+    // The kept races by date, place and race number, ascending.
+    std::vector<int> order;
+    for (int i = 0; i < n; ++i)
+        if (keep[static_cast<std::size_t>(i)])
+            order.push_back(i);
+    auto less = [&](int a, int b) {
+        const char *x = races + static_cast<std::size_t>(a) * rm::kSize;
+        const char *y = races + static_cast<std::size_t>(b) * rm::kSize;
+        if (int c = std::memcmp(x + 2, y + 2, 8))
+            return c < 0;
+        if (int c = std::memcmp(x, y, 2))
+            return c < 0;
+        return std::memcmp(x + 10, y + 10, 2) < 0;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), less))
+        std::stable_sort(order.begin(), order.end(), less);
+    // Record k takes record order[k]: moved in place along the cycles of the
+    // order, the dropped races last (and cut off), each record moved once.
+    int kept = static_cast<int>(order.size());
+    for (int i = 0; i < n; ++i)
+        if (!keep[static_cast<std::size_t>(i)])
+            order.push_back(i);
+    auto at = [&](int k) { return races + static_cast<std::size_t>(k) * rm::kSize; };
+    std::vector<char> held(rm::kSize);
+    std::vector<bool> placed(static_cast<std::size_t>(n), false);
+    for (int start = 0; start < n; ++start) {
+        if (placed[static_cast<std::size_t>(start)] || order[static_cast<std::size_t>(start)] == start)
+            continue;
+        std::memcpy(held.data(), at(start), rm::kSize);
+        int k = start;
+        for (int from = order[static_cast<std::size_t>(k)]; from != start; from = order[static_cast<std::size_t>(k)]) {
+            std::memcpy(at(k), at(from), rm::kSize);
+            placed[static_cast<std::size_t>(k)] = true;
+            k = from;
+        }
+        std::memcpy(at(k), held.data(), rm::kSize);
+        placed[static_cast<std::size_t>(k)] = true;
+    }
+    return kept < n ? cut_block(block, rm::kSize, kept) : block;
+}
+
+// The fields the memory stage reads of the candidates: the race code, the
+// class and age class, and the payouts of the groups the command bounds.
+std::vector<qv::Field> filter_fields(const SearchCommand &command)
+{
+    std::vector<qv::Field> fields = {rm::RACECD, rm::JYOKEN1, rm::GRADE, rm::JYONS, rm::NSEIGEN};
+    for (const PayoutGroup &g : kPayoutGroups) {
+        if (!command.find(g.lower))
+            continue;
+        for (int i = 0; i < g.fields; ++i)
+            for (const qv::Field &f : rm::kFields)
+                if (f.off == g.first.off + i * g.stride)
+                    fields.push_back(f);
+    }
+    return fields;
+}
+
+// The races of a command; with fields, only those of each record are read
+// (and those the memory stage reads).
+void *race_command_to_results(const char *text, bool laps, std::span<const qv::Field> fields = {})
+{
+    SearchCommand command;
+    if (!command.parse(text))
+        return nullptr;
+    bool none = false;
+    std::optional<std::string> spec = candidate_spec(command, &none);
+    if (!spec)
+        return nullptr;
+    if (none)
+        return alloc_data(rm::kSize, 0);
+    std::vector<qv::Field> read;
+    if (!fields.empty()) {
+        read = filter_fields(command);
+        read.insert(read.end(), fields.begin(), fields.end());
+    }
+    // Read in no order: the memory stage sorts them by their codes.
+    void *races = fetch_race_results_of(*spec, read);
+    if (!races)
+        return nullptr;
+    races = filter_candidates(races, command);
+    if (races && laps)
+        races = add_race_laps(races);
+    return races;
+}
+
+} // namespace
+
+void *races_of_command(const char *command, std::span<const qv::Field> fields)
+{
+    return no_throw([&] { return race_command_to_results(command, false, fields); }, nullptr);
+}
+
+} // namespace qv::base
+
+using namespace qv::base;
+
+extern "C" {
+
+void *get_race2cmd(const char *command)
+{
+    return no_throw([&] { return race_command_to_results(command, true); }, nullptr);
+}
+
+void *get_race2cmd_nk(const char *command)
+{
+    return no_throw([&] { return race_command_to_results(command, false); }, nullptr);
+}
+
+} // extern "C"

@@ -1,5 +1,0 @@
-#include "ZList.h"
-
-ZList::ZList(ZHorseDB *database) : db(database) {}
-
-ZList::~ZList() = default;

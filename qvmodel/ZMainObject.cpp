@@ -1,9 +1,0 @@
-#include "ZMainObject.h"
-
-#include <utility>
-
-ZMainObject::ZMainObject(ZHorseDB *database, std::string code) : ZObject(database), code_(std::move(code)) {}
-
-ZMainObject::~ZMainObject() = default;
-
-std::string ZMainObject::getcode() const { return code_; }

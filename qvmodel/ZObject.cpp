@@ -1,5 +1,0 @@
-#include "ZObject.h"
-
-ZObject::ZObject(ZHorseDB *database) : db(database) {}
-
-ZObject::~ZObject() = default;

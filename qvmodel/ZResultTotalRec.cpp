@@ -1,4 +1,0 @@
-#include "ZResultTotalRec.h"
-
-bool ZResultTotalRec::operator==(const ZResultTotalRec &) const { return true; }
-bool ZResultTotalRec::operator<(const ZResultTotalRec &) const { return false; }

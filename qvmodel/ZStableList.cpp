@@ -1,7 +1,0 @@
-#include "ZStableList.h"
-
-#include "internal.h"
-
-ZStableList::ZStableList(ZHorseDB *database, const _tagSTABLEREC *record)
-    : ZPersonList(database, record->bytes, qv::model::kStableFields)
-{}

@@ -1,5 +1,0 @@
-#include "ZSubObject.h"
-
-ZSubObject::ZSubObject(ZHorseDB *database) : ZObject(database) {}
-
-ZSubObject::~ZSubObject() = default;

@@ -1,0 +1,5 @@
+#include "qvmodel/objects/ZObject.h"
+
+ZObject::ZObject(ZHorseDB *database) : db(database) {}
+
+ZObject::~ZObject() = default;

@@ -1,0 +1,7 @@
+#include "qvmodel/objects/ZStableList.h"
+
+#include "qvmodel/objects/internal.h"
+
+ZStableList::ZStableList(ZHorseDB *database, const _tagSTABLEREC *record)
+    : ZPersonList(database, record->bytes, qv::model::kStableFields)
+{}

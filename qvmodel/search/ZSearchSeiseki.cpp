@@ -1,0 +1,11 @@
+#include "qvmodel/search/ZSearchSeiseki.h"
+
+#include "qvmodel/objects/ZUtil.h"
+#include "qvbase/qvbase.h"
+
+void *ZSearchSeiseki::searchrace(int year)
+{
+    // The name flag fills each meeting's reference race, whose name the rows
+    // show.
+    return get_racelist2date_ex(ZUtil::getnumstr(year).c_str(), 1);
+}

@@ -1,0 +1,697 @@
+// The item calculators of items 30 to 65: the course's numbers, the race's
+// marks, forecast odds and training arrows, and the horse's, jockey's,
+// stable's and sire's records by frame, field size, class, season, meeting,
+// place, course, distance and going. Each member is listed in the
+// registration table at the end of this file.
+#include "qvmodel/theory/ZCalcTheory.h"
+
+#include "qvmodel/objects/ZOdds.h"
+#include "qvbase/qvbase.h"
+#include "qvmodel/theory/theory_internal.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using hy = qv::base::rec::racerhyrec;
+
+// Frame groups, of a runner of the race and of a past run.
+enum { kInner, kMiddle, kOuter, kNoGroup };
+static_assert(kInner == 0 && kMiddle == 1 && kOuter == 2 && kNoGroup == 3, "rungroup sets the bits");
+
+// A past run by its gate and runner count: none below gate 1, inner at 1
+// and 2, outer past the runner count minus 2.
+// Written without branches, as band and season: the runs of the long
+// lists come in no order a branch predicts.
+int rungroup(int gate, int runners)
+{
+    const int group = (gate > 2) * (1 + (gate > runners - 2)); // inner, middle or outer
+    return group | (-(gate < 1) & kNoGroup);                   // gate < 1 leaves group inner (0)
+}
+
+// Field-size bands: 8 or fewer, 9 to 13, 14 or more.
+int band(int runners) { return (runners > 8) + (runners > 13); }
+
+// 0 winter (December to February), 1 spring, 2 summer, 3 autumn; -1 for a
+// date without a month.
+int season(int ymd)
+{
+    static constexpr signed char kSeasons[13] = {-1, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 0};
+    const auto month = static_cast<unsigned>(ymd / 100 % 100);
+    return kSeasons[month <= 12 ? month : 0];
+}
+
+// Class points of item 34 by race class code 0 to 7 and place 1 to 3.
+constexpr int kClassPoints[8][3] = {{0, 0, 0}, {24, 8, 6}, {14, 7, 5}, {10, 6, 4},
+                                    {6, 4, 2}, {4, 2, 1},  {2, 1, 0},  {1, 0, 0}};
+int class_points(int raceclass, int place)
+{
+    if (raceclass < 0 || raceclass > 7 || place < 1 || place > 3)
+        return 0;
+    return kClassPoints[raceclass][place - 1];
+}
+
+// Item 31: the value and text of a mark code; 9 for none.
+struct MarkText {
+    int value;
+    const char *text;
+};
+MarkText mark_text(int code)
+{
+    static const char *const texts[] = {"", "◎", "○", "▲", "△", "×", "", "", "", "", "消"};
+    if (code < 1 || code > 10)
+        return {9, ""};
+    return {code, texts[code]};
+}
+
+// Item 38: the points of a training arrow 1 to 5 (1, 4, 2, 5, 3 in this
+// order); 0 for none or any other arrow.
+int arrow_points(int arrow)
+{
+    static const int points[] = {0, 1, 3, 5, 2, 4};
+    return arrow >= 1 && arrow <= 5 ? points[arrow] : 0;
+}
+
+// Item 37: forecast odds of 99999 tenths or more (a horse without odds
+// among them) are shown as a star.
+constexpr int kStarOdds = 99999;
+
+// A place count's cell. Counts below 1000 are formatted once: an item
+// writes up to four of them per runner.
+std::string count_text(int n, int width)
+{
+    constexpr int kCached = 1000;
+    static const auto cached = [] {
+        std::vector<std::string> t[2];
+        for (int w = 0; w < 2; ++w)
+            for (int k = 0; k < kCached; ++k)
+                t[w].push_back(qv::model::count_cell(k, w == 0 ? 3 : 4));
+        return std::to_array(t);
+    }();
+    if (n < 0 || n >= kCached)
+        return qv::model::count_cell(n, width);
+    return cached[width == 4 ? 1 : 0][static_cast<std::size_t>(n)];
+}
+
+} // namespace
+
+// ---- Helpers ---------------------------------------------------------------------------------
+
+template <class Fn> void ZCalcTheory::tallyhorse(Tally tallies[], Fn counted)
+{
+    if (!horseloaded)
+        horsesearch();
+    for (int r = 0; r < horsecount; ++r)
+        eachbefore(horseruns[r],
+                   [&](const ZTheoryHorseRaceHorse &run) { tallies[r].add(run.chakujun, counted(r, run)); });
+}
+
+template <class Fn> void ZCalcTheory::tallyjockey(Tally tallies[], int months, Fn counted)
+{
+    if (!jockeyloaded)
+        jockeysearch(months);
+    // Counted in a local tally, kept in registers rather than stored back at
+    // every run.
+    for (int r = 0; r < horsecount; ++r) {
+        Tally t = tallies[r];
+        eachinperiod(jockeyruns[r], months,
+                     [&](const ZTheoryJockeyRaceHorse &run) { t.add(run.chakujun, counted(r, run)); });
+        tallies[r] = t;
+    }
+}
+
+template <class Fn> void ZCalcTheory::tallystable(Tally tallies[], int months, Fn counted)
+{
+    if (!stableloaded)
+        stablesearch(months);
+    Tally entry[kRunners];
+    for (int k = 0; k < stablecount; ++k) {
+        Tally t;
+        eachinperiod(stableruns[k], months,
+                     [&](const ZTheoryStableRaceHorse &run) { t.add(run.chakujun, counted(run)); });
+        entry[k] = t;
+    }
+    for (int r = 0; r < horsecount; ++r)
+        if (int k = stableentry(r); k >= 0)
+            tallies[r] = entry[k];
+}
+
+template <class Fn> void ZCalcTheory::tallysire(Tally tallies[], int months, bool ranksonly, Fn counted)
+{
+    if (!sireloaded)
+        siresearch(months, ranksonly);
+    Tally entry[kRunners];
+    for (int k = 0; k < sirecount; ++k) {
+        Tally t;
+        eachinperiod(sireruns[k], months, [&](const ZTheorySireRaceHorse &run) { t.add(run.chakujun, counted(run)); });
+        entry[k] = t;
+    }
+    for (int r = 0; r < horsecount; ++r)
+        if (int k = sireentry(r); k >= 0)
+            tallies[r] = entry[k];
+}
+
+int ZCalcTheory::rankby(int index, const Tally tallies[], Measure measure, int *ranks, bool ranksonly, int width,
+                        const std::string *names, const char *namehead)
+{
+    Values v;
+    for (int r = 0; r < horsecount; ++r) {
+        const Tally &t = tallies[r];
+        // Rates and averages only over at least one run: no division by 0.
+        v.has[r] = measure == Measure::average ? t.placed > 0 : t.runs() > 0;
+        if (!v.has[r])
+            continue;
+        switch (measure) {
+        case Measure::score: v.value[r] = 3 * t.first + 2 * t.second + t.third - t.other; break;
+        case Measure::wins: v.value[r] = t.first; break;
+        case Measure::points: v.value[r] = t.points; break;
+        case Measure::top3: v.value[r] = static_cast<double>(t.first + t.second + t.third) / t.runs(); break;
+        case Measure::winrate: v.value[r] = static_cast<double>(t.first) / t.runs(); break;
+        case Measure::average: v.value[r] = static_cast<double>(t.placesum) / t.placed; break;
+        }
+    }
+    setrank(horsecount, measure != Measure::average, v.has, v.value, ranks);
+    if (ranksonly)
+        return 0;
+
+    const bool counts = measure == Measure::score || measure == Measure::wins || measure == Measure::points;
+    const char *head = measure == Measure::top3 ? "３着内率" : measure == Measure::winrate ? "勝率" : "着順平均";
+    if (counts && names)
+        setcolumns(index, {namehead, "１着", "２着", "３着", "着外"});
+    else if (counts)
+        setcolumns(index, {"１着", "２着", "３着", "着外"});
+    else if (names)
+        setcolumns(index, {namehead, head});
+    else
+        setcolumns(index, {head});
+    const int at = names ? 1 : 0;
+    for (int r = 0; r < horsecount; ++r) {
+        const Tally &t = tallies[r];
+        if (names)
+            text(index, r, 0) = names[r];
+        if (counts) {
+            const int n[4] = {t.first, t.second, t.third, t.other};
+            for (int c = 0; c < 4; ++c)
+                text(index, r, at + c) = v.has[r] ? count_text(n[c], width) : "";
+        } else if (!v.has[r]) {
+            text(index, r, at) = "";
+        } else if (measure == Measure::average) {
+            text(index, r, at) = qv::model::place_cell(v.value[r]);
+        } else {
+            text(index, r, at) = names ? qv::model::wide_rate_cell(v.value[r]) : qv::model::rate_cell(v.value[r]);
+        }
+    }
+    return 0;
+}
+
+int ZCalcTheory::framegroup(int runner) const
+{
+    const int p = runner + 1;
+    if (p <= 2)
+        return kInner;
+    return p >= horsecount - 1 ? kOuter : kMiddle;
+}
+
+bool ZCalcTheory::samejockey(int runner, const char *code) const
+{
+    return jockeycode[runner][0] != 0 && std::strncmp(code, jockeycode[runner], 5) == 0;
+}
+
+// ---- The race itself -------------------------------------------------------------------------
+
+// Item 30 "ｺｰｽ出目": the firsts, seconds and thirds of each horse number in
+// the course's races of the period, up to the day before the race (no
+// past-run list; read on every call). The runner takes the counts of its own
+// horse number; every runner has a value, also without counts; higher first.
+int ZCalcTheory::calc_deme(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    int counts[kRunners + 1][3] = {};
+    qv::Block rows(get_raceh_racey2code(ZUtil::beforemonth(racedate, months), ZUtil::before1day(racedate), placeno,
+                                        static_cast<unsigned char>(coursetype), distance));
+    for (auto row : qv::Records<const hy>(rows)) {
+        qv::model::PastRun run(reinterpret_cast<const _tagRACERHYREC *>(row.data()));
+        int place = run.number(hy::CYAKJUN), number = run.number(hy::UMABAN);
+        // Horse numbers the runner table cannot hold count for nobody.
+        if (place >= 1 && place <= 3 && number >= 1 && number <= kRunners)
+            ++counts[number][place - 1];
+    }
+    Values v;
+    const int none[3] = {};
+    const int *own[kRunners];
+    for (int r = 0; r < horsecount; ++r) {
+        own[r] = umaban[r] >= 1 && umaban[r] <= kRunners ? counts[umaban[r]] : none;
+        v.value[r] = 3 * own[r][0] + 2 * own[r][1] + own[r][2];
+        v.has[r] = true;
+    }
+    setrank(horsecount, true, v.has, v.value, ranks);
+    if (ranksonly)
+        return 0;
+    setcolumns(index, {"１着", "２着", "３着"});
+    for (int r = 0; r < horsecount; ++r)
+        for (int c = 0; c < 3; ++c)
+            text(index, r, c) = count_text(own[r][c], 3);
+    return 0;
+}
+
+// Item 31 "予想印": the runner's mark, unmarked runners as mark 9; lower
+// first. The exclusion mark gets no rank and shows "消".
+int ZCalcTheory::calc_yosoumark(ZTheory *, int index, int *ranks, bool ranksonly)
+{
+    Values v;
+    for (int r = 0; r < horsecount; ++r) {
+        v.value[r] = mark_text(mark[r]).value;
+        v.has[r] = true;
+    }
+    setrank(horsecount, false, v.has, v.value, ranks);
+    if (ranksonly)
+        return 0;
+    setcolumns(index, {"予想印"});
+    for (int r = 0; r < horsecount; ++r)
+        text(index, r, 0) = mark_text(mark[r]).text;
+    return 0;
+}
+
+// Item 37 "予想オッズ": the forecast win odds of each runner's horse number,
+// in tenths (none as the largest int); lower first. A race of the entry
+// registrations (特別登録), or a race without odds, gives no values. The
+// odds are read on every call.
+int ZCalcTheory::calc_raceyosouodds(ZTheory *, int index, int *ranks, bool ranksonly)
+{
+    // The odds object bounds horse numbers by its runner count: give it the
+    // highest number too, for races whose numbers do not run 1..n.
+    int bound = horsecount;
+    for (int r = 0; r < horsecount; ++r)
+        bound = std::max(bound, umaban[r]);
+    ZOdds odds(db_, racecode.c_str(), bound, false);
+    Values v;
+    if (!special && odds.isexist()) {
+        for (int r = 0; r < horsecount; ++r) {
+            int tenths = ZOdds::kNone;
+            odds.tansho(umaban[r], tenths);
+            v.value[r] = tenths;
+            v.has[r] = true;
+        }
+    }
+    setrank(horsecount, false, v.has, v.value, ranks);
+    if (ranksonly)
+        return 0;
+    setcolumns(index, {"予想オッズ"});
+    for (int r = 0; r < horsecount; ++r) {
+        int tenths = static_cast<int>(v.value[r]);
+        text(index, r, 0) = !v.has[r]             ? ""
+                            : tenths >= kStarOdds ? "☆"
+                                                  : qv::model::point_cell(tenths / 10, 1, tenths % 10, 1);
+    }
+    return 0;
+}
+
+// Item 38 "調教印": the points of the runner's training arrow, "$1" to "$5"
+// by the points; lower first. No arrow (or one without points) gives no
+// value.
+int ZCalcTheory::calc_choukyou(ZTheory *, int index, int *ranks, bool ranksonly)
+{
+    Values v;
+    for (int r = 0; r < horsecount; ++r) {
+        int points = arrow_points(training[r]);
+        v.value[r] = points;
+        v.has[r] = points > 0;
+    }
+    setrank(horsecount, false, v.has, v.value, ranks);
+    if (ranksonly)
+        return 0;
+    setcolumns(index, {"調教印"});
+    for (int r = 0; r < horsecount; ++r)
+        text(index, r, 0) = v.has[r] ? "$" + qv::model::int_cell(static_cast<int>(v.value[r]), 1) : "";
+    return 0;
+}
+
+// ---- The horse's own runs before the race ----------------------------------------------------
+
+// Item 32 "枠順実績": the place score of the runs from the frame group of the
+// runner's position (a run without a gate is never counted).
+int ZCalcTheory::calc_horsewaku(ZTheory *, int index, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    int groups[kRunners];
+    for (int r = 0; r < horsecount; ++r)
+        groups[r] = framegroup(r);
+    tallyhorse(t, [&](int r, const ZTheoryHorseRaceHorse &run) { return rungroup(run.gate, run.tosu) == groups[r]; });
+    return rankby(index, t, Measure::score, ranks, ranksonly);
+}
+
+// Item 33 "頭数実績": the place score of the runs in fields of the race's
+// size band.
+int ZCalcTheory::calc_horsetosu(ZTheory *, int index, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) { return band(run.tosu) == band(horsecount); });
+    return rankby(index, t, Measure::score, ranks, ranksonly);
+}
+
+// Item 34 "競走馬格評価": the class points of every run placed in the first
+// three; a horse with runs has a value, 0 included.
+int ZCalcTheory::calc_horsekaku(ZTheory *, int index, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyhorse(t, [&](int r, const ZTheoryHorseRaceHorse &run) {
+        t[r].points += class_points(run.raceclass, run.chakujun);
+        return true;
+    });
+    return rankby(index, t, Measure::points, ranks, ranksonly);
+}
+
+// Item 35 "競走馬季節実績": the place score of the runs in the race's season
+// of any year.
+int ZCalcTheory::calc_horseseason(ZTheory *, int index, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) { return season(run.date) == season(racedate); });
+    return rankby(index, t, Measure::score, ranks, ranksonly);
+}
+
+// Item 36 "競走馬騎手実績": the place score of the runs with today's jockey.
+int ZCalcTheory::calc_horsejockey(ZTheory *, int index, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyhorse(t, [&](int r, const ZTheoryHorseRaceHorse &run) { return samejockey(r, run.jockeycode); });
+    return rankby(index, t, Measure::score, ranks, ranksonly);
+}
+
+// Item 39 "競走馬３着内率": the top-three rate of every run (a run without a
+// place counts).
+int ZCalcTheory::calc_horse3chakunai(ZTheory *, int index, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyhorse(t, [](int, const ZTheoryHorseRaceHorse &) { return true; });
+    return rankby(index, t, Measure::top3, ranks, ranksonly);
+}
+
+// Item 40 "競走馬距離３着内率": the top-three rate of the runs on the race's
+// course type in the distance band, runs without a place left out.
+int ZCalcTheory::calc_horsekyori3chakunai(ZTheory *, int index, int range, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) {
+        return (run.chakujun != 0) & (run.coursetype == coursetype) & inband(run.distance, range);
+    });
+    return rankby(index, t, Measure::top3, ranks, ranksonly);
+}
+
+// Item 45 "競走馬実績": the wins of every run.
+int ZCalcTheory::calc_horsejisseki1(ZTheory *, int index, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyhorse(t, [](int, const ZTheoryHorseRaceHorse &) { return true; });
+    return rankby(index, t, Measure::wins, ranks, ranksonly, 4);
+}
+
+// Item 49 "競走馬開催実績": the place score of the runs of the race's meeting
+// at its place, of any year.
+int ZCalcTheory::calc_horsekaisai(ZTheory *, int index, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) { return (run.placeno == placeno) & (run.kai == kai); });
+    return rankby(index, t, Measure::score, ranks, ranksonly, 4);
+}
+
+// Item 53 "競走馬ﾚｰｽ実績": the wins at the race's place on its course type in
+// the distance band.
+int ZCalcTheory::calc_horseracejisseki(ZTheory *, int index, int range, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) {
+        return (run.placeno == placeno) & (run.coursetype == coursetype) & inband(run.distance, range);
+    });
+    return rankby(index, t, Measure::wins, ranks, ranksonly, 4);
+}
+
+// ---- The jockey's rides in the period ---------------------------------------------------------
+
+// Item 41 "騎手３着内率": the top-three rate of every ride (a ride without a
+// place counts).
+int ZCalcTheory::calc_jockey3chakunai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyjockey(t, months, [](int, const ZTheoryJockeyRaceHorse &) { return true; });
+    return rankby(index, t, Measure::top3, ranks, ranksonly);
+}
+
+// Item 42 "騎手距離３着内率": the top-three rate of the rides on the race's
+// course type in the distance band.
+int ZCalcTheory::calc_jockeykyori3chakunai(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyjockey(t, months, [&](int, const ZTheoryJockeyRaceHorse &run) {
+        return (run.coursetype == coursetype) & inband(run.distance, range);
+    });
+    return rankby(index, t, Measure::top3, ranks, ranksonly);
+}
+
+// Item 46 "騎手季節実績": the place score of the rides in the race's season.
+int ZCalcTheory::calc_jockeyseason(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyjockey(t, months,
+                [&](int, const ZTheoryJockeyRaceHorse &run) { return season(run.date) == season(racedate); });
+    return rankby(index, t, Measure::score, ranks, ranksonly);
+}
+
+// Item 50 "騎手開催実績": the place score of the rides of the race's meeting at
+// its place, of any year.
+int ZCalcTheory::calc_jockeykaisai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyjockey(t, months,
+                [&](int, const ZTheoryJockeyRaceHorse &run) { return (run.placeno == placeno) & (run.kai == kai); });
+    return rankby(index, t, Measure::score, ranks, ranksonly);
+}
+
+// Item 57 "騎手枠順実績": the place score of the rides from the frame group of
+// the runner's position (a ride without a gate is never counted).
+int ZCalcTheory::calc_jockeywaku(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    int groups[kRunners]; // not computed per run
+    for (int r = 0; r < horsecount; ++r)
+        groups[r] = framegroup(r);
+    tallyjockey(t, months,
+                [&](int r, const ZTheoryJockeyRaceHorse &run) { return rungroup(run.gate, run.tosu) == groups[r]; });
+    return rankby(index, t, Measure::score, ranks, ranksonly);
+}
+
+// Item 58 "騎手頭数実績": the place score of the rides in fields of the race's
+// size band.
+int ZCalcTheory::calc_jockeytosu(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyjockey(t, months, [&](int, const ZTheoryJockeyRaceHorse &run) { return band(run.tosu) == band(horsecount); });
+    return rankby(index, t, Measure::score, ranks, ranksonly);
+}
+
+// Item 59 "騎手競馬場実績": the average finishing place of the rides at the
+// race's place (rides without a place left out); lower first.
+int ZCalcTheory::calc_jockeybasyojisseki(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyjockey(t, months, [&](int, const ZTheoryJockeyRaceHorse &run) { return run.placeno == placeno; });
+    return rankby(index, t, Measure::average, ranks, ranksonly);
+}
+
+// Item 62 "騎手馬場適性": the place score of the rides on the race's going.
+int ZCalcTheory::calc_jockeybabatekisei(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyjockey(t, months, [&](int, const ZTheoryJockeyRaceHorse &run) { return run.baba == baba; });
+    return rankby(index, t, Measure::score, ranks, ranksonly);
+}
+
+// Item 63 "騎手距離適性": the average finishing place of the rides on the
+// race's course type in the distance band; lower first.
+int ZCalcTheory::calc_jockeykyoritekisei(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallyjockey(t, months, [&](int, const ZTheoryJockeyRaceHorse &run) {
+        return (run.coursetype == coursetype) & inband(run.distance, range);
+    });
+    return rankby(index, t, Measure::average, ranks, ranksonly);
+}
+
+// ---- The stable's runs in the period, once per stable --------------------------------------------
+
+// Item 43 "トレーナー３着内率": the top-three rate of every run (a run without
+// a place counts).
+int ZCalcTheory::calc_stable3chakunai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallystable(t, months, [](const ZTheoryStableRaceHorse &) { return true; });
+    return rankby(index, t, Measure::top3, ranks, ranksonly, 3, stablename, "厩舎名");
+}
+
+// Item 44 "トレーナー勝率": the win rate of every run (a run without a place
+// counts).
+int ZCalcTheory::calc_stableshouritsu(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallystable(t, months, [](const ZTheoryStableRaceHorse &) { return true; });
+    return rankby(index, t, Measure::winrate, ranks, ranksonly, 3, stablename, "厩舎名");
+}
+
+// Item 47 "トレーナー季節実績": the place score of the runs in the race's
+// season.
+int ZCalcTheory::calc_stableseason(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) { return season(run.date) == season(racedate); });
+    return rankby(index, t, Measure::score, ranks, ranksonly, 3, stablename, "厩舎名");
+}
+
+// Item 51 "トレーナー開催実績": the place score of the runs of the race's
+// meeting at its place, of any year.
+int ZCalcTheory::calc_stablekaisai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallystable(t, months,
+                [&](const ZTheoryStableRaceHorse &run) { return (run.placeno == placeno) & (run.kai == kai); });
+    return rankby(index, t, Measure::score, ranks, ranksonly, 3, stablename, "厩舎名");
+}
+
+// Item 54 "トレーナーﾚｰｽ実績": the wins at the race's place on its course type
+// in the distance band.
+int ZCalcTheory::calc_stableracejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) {
+        return (run.placeno == placeno) & (run.coursetype == coursetype) & inband(run.distance, range);
+    });
+    return rankby(index, t, Measure::wins, ranks, ranksonly, 3, stablename, "厩舎名");
+}
+
+// Item 56 "トレーナー距離実績": the win rate of the runs on the race's course
+// type in the distance band (a run without a place counts).
+int ZCalcTheory::calc_stablekyorijisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) {
+        return (run.coursetype == coursetype) & inband(run.distance, range);
+    });
+    return rankby(index, t, Measure::winrate, ranks, ranksonly, 3, stablename, "厩舎名");
+}
+
+// Item 60 "トレーナー競馬場実績": the average finishing place of the runs at
+// the race's place (runs without a place left out); lower first.
+int ZCalcTheory::calc_stablekyorijisseki(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) { return run.placeno == placeno; });
+    return rankby(index, t, Measure::average, ranks, ranksonly, 3, stablename, "厩舎名");
+}
+
+// Item 64 "トレーナー距離適性": the average finishing place of the runs on the
+// race's course type in the distance band; lower first.
+int ZCalcTheory::calc_stablekyoritekisei(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) {
+        return (run.coursetype == coursetype) & inband(run.distance, range);
+    });
+    return rankby(index, t, Measure::average, ranks, ranksonly, 3, stablename, "厩舎名");
+}
+
+// ---- The sire's progeny in the period, once per sire ----------------------------------------------
+
+// Item 48 "種牡馬季節実績": the place score of the runs in the race's season.
+int ZCalcTheory::calc_sireseason(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallysire(t, months, ranksonly,
+              [&](const ZTheorySireRaceHorse &run) { return season(run.date) == season(racedate); });
+    return rankby(index, t, Measure::score, ranks, ranksonly, 3, sirename, "父馬");
+}
+
+// Item 52 "種牡馬開催実績": the place score of the runs of the race's meeting
+// at its place, of any year.
+int ZCalcTheory::calc_sirekaisai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallysire(t, months, ranksonly,
+              [&](const ZTheorySireRaceHorse &run) { return (run.placeno == placeno) & (run.kai == kai); });
+    return rankby(index, t, Measure::score, ranks, ranksonly, 3, sirename, "父馬");
+}
+
+// Item 55 "種牡馬ﾚｰｽ実績": the wins at the race's place on its course type in
+// the distance band.
+int ZCalcTheory::calc_sireracejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallysire(t, months, ranksonly, [&](const ZTheorySireRaceHorse &run) {
+        return (run.placeno == placeno) & (run.coursetype == coursetype) & inband(run.distance, range);
+    });
+    return rankby(index, t, Measure::wins, ranks, ranksonly, 3, sirename, "父馬");
+}
+
+// Item 61 "種牡馬競馬場実績": the average finishing place of the runs at the
+// race's place (runs without a place left out); lower first.
+int ZCalcTheory::calc_sirekyorijisseki(ZTheory *, int index, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallysire(t, months, ranksonly, [&](const ZTheorySireRaceHorse &run) { return run.placeno == placeno; });
+    return rankby(index, t, Measure::average, ranks, ranksonly, 3, sirename, "父馬");
+}
+
+// Item 65 "種牡馬距離適性": the average finishing place of the runs on the
+// race's course type in the distance band; lower first.
+int ZCalcTheory::calc_sirekyoritekisei(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
+{
+    Tally t[kRunners];
+    tallysire(t, months, ranksonly, [&](const ZTheorySireRaceHorse &run) {
+        return (run.coursetype == coursetype) & inband(run.distance, range);
+    });
+    return rankby(index, t, Measure::average, ranks, ranksonly, 3, sirename, "父馬");
+}
+
+std::span<const ZCalcTheory::ItemEntry> ZCalcTheory::items_30_65()
+{
+    using Z = ZCalcTheory;
+    static const ItemEntry table[] = {
+        item_p2<&Z::calc_deme>(30),
+        item<&Z::calc_yosoumark>(31),
+        item<&Z::calc_horsewaku>(32),
+        item<&Z::calc_horsetosu>(33),
+        item<&Z::calc_horsekaku>(34),
+        item<&Z::calc_horseseason>(35),
+        item<&Z::calc_horsejockey>(36),
+        item<&Z::calc_raceyosouodds>(37),
+        item<&Z::calc_choukyou>(38),
+        item<&Z::calc_horse3chakunai>(39),
+        item_p1<&Z::calc_horsekyori3chakunai>(40),
+        item_p2<&Z::calc_jockey3chakunai>(41),
+        item_p1p2<&Z::calc_jockeykyori3chakunai>(42),
+        item_p2<&Z::calc_stable3chakunai>(43),
+        item_p2<&Z::calc_stableshouritsu>(44),
+        item<&Z::calc_horsejisseki1>(45),
+        item_p2<&Z::calc_jockeyseason>(46),
+        item_p2<&Z::calc_stableseason>(47),
+        item_p2<&Z::calc_sireseason>(48),
+        item<&Z::calc_horsekaisai>(49),
+        item_p2<&Z::calc_jockeykaisai>(50),
+        item_p2<&Z::calc_stablekaisai>(51),
+        item_p2<&Z::calc_sirekaisai>(52),
+        item_p1<&Z::calc_horseracejisseki>(53),
+        item_p1p2<&Z::calc_stableracejisseki>(54),
+        item_p1p2<&Z::calc_sireracejisseki>(55),
+        item_p1p2<&Z::calc_stablekyorijisseki>(56),
+        item_p2<&Z::calc_jockeywaku>(57),
+        item_p2<&Z::calc_jockeytosu>(58),
+        item_p2<&Z::calc_jockeybasyojisseki>(59),
+        item_p2<&Z::calc_stablekyorijisseki>(60),
+        item_p2<&Z::calc_sirekyorijisseki>(61),
+        item_p2<&Z::calc_jockeybabatekisei>(62),
+        item_p1p2<&Z::calc_jockeykyoritekisei>(63),
+        item_p1p2<&Z::calc_stablekyoritekisei>(64),
+        item_p1p2<&Z::calc_sirekyoritekisei>(65),
+    };
+    return table;
+}

@@ -1,0 +1,34 @@
+#include "qvmodel/theory/ZTheoryHorseRaceHorse.h"
+
+#include "qvmodel/objects/ZUtil.h"
+#include "qvmodel/theory/theory_internal.h"
+
+namespace {
+using hy = qv::base::rec::racerhyrec;
+} // namespace
+
+ZTheoryHorseRaceHorse::ZTheoryHorseRaceHorse(const _tagRACERHYREC *run)
+{
+    qv::model::PastRun p(run);
+    const char *t = p.r.at(hy::KTIME);
+    time = static_cast<std::int16_t>(ZUtil::getnum(t, 1) * 600 + ZUtil::getnum(t + 1, 3));
+    zen3f = static_cast<std::int16_t>(p.number(hy::UZENH3));
+    kou3f = static_cast<std::int16_t>(p.number(hy::UKOUH3));
+    int behind = p.number(hy::TIMESA);
+    timesa = static_cast<std::int16_t>(p.number(hy::NYUCYAK) == 1 || behind == 998 ? 0 : behind);
+    kinryo = static_cast<std::int16_t>(p.number(hy::KINRYO));
+    placeno = static_cast<std::int16_t>(p.place());
+    date = p.date();
+    kai = p.number(hy::KAI);
+    coursetype = p.coursetype();
+    distance = static_cast<std::int16_t>(p.number(hy::KYORI));
+    tosu = static_cast<unsigned char>(p.number(hy::TOSU));
+    ninki = static_cast<unsigned char>(p.number(hy::NINKI));
+    chakujun = static_cast<unsigned char>(p.number(hy::CYAKJUN));
+    odds = p.number(hy::ODDS);
+    spindex = static_cast<unsigned char>(p.number(hy::SPSISU));
+    baba = static_cast<unsigned char>(p.r.at(hy::BABA)[0] - '0');
+    gate = static_cast<unsigned char>(p.number(hy::GATE));
+    raceclass = static_cast<unsigned char>(p.raceclass());
+    p.code(hy::BKISYCD, jockeycode);
+}

@@ -1,0 +1,554 @@
+#include "qvmodel/theory/ZTheoryMaker.h"
+
+#include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
+#include "qvmodel/theory/ZTheoryResult.h"
+#include "qvmodel/objects/internal.h"
+#include "qvbase/qvbase.h"
+#include "qvmodel/theory/theory_search_file.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <numeric>
+#include <thread>
+
+namespace {
+
+using qv::ConstRecord;
+using hy = qv::base::rec::racerhyrec;
+using rm = qv::base::rec::racermrec;
+using po = qv::base::rec::payoutrec;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+// ---- Construction ------------------------------------------------------------------
+
+ZTheoryMaker::ZTheoryMaker(ZHorseDB *db)
+    : db_(db), candidates_(ZThItem::candidates()), calc_(std::make_unique<ZCalcTheory>(db))
+{
+    set_SCP_callback(nullptr);
+    ZTheoryResult::defaultoptions(options_);
+}
+
+ZTheoryMaker::ZTheoryMaker(const ZTheoryMaker &other) : calc_(std::make_unique<ZCalcTheory>(other.db_))
+{
+    copy_from(other);
+}
+
+ZTheoryMaker &ZTheoryMaker::operator=(const ZTheoryMaker &other)
+{
+    if (this != &other) {
+        calc_ = std::make_unique<ZCalcTheory>(other.db_);
+        copy_from(other);
+    }
+    return *this;
+}
+
+void ZTheoryMaker::copy_from(const ZTheoryMaker &o)
+{
+    db_ = o.db_;
+    candidates_ = o.candidates_;
+    races_ = o.races_;
+    payouts_ = o.payouts_;
+    bettype_ = o.bettype_;
+    ranks_ = o.ranks_;
+    tables_ = o.tables_;
+    std::memcpy(noitem_, o.noitem_, sizeof noitem_);
+    std::copy(std::begin(o.options_), std::end(o.options_), options_);
+    hitweight_ = o.hitweight_;
+    recoveryweight_ = o.recoveryweight_;
+    best_ = o.best_;
+    besteval_ = o.besteval_;
+    bestitems_ = o.bestitems_;
+    bestfound_ = o.bestfound_;
+    ready_ = o.ready_;
+    callback_ = o.callback_;
+    candcount_ = o.candcount_;
+    random_ = o.random_;
+    fixedseed_ = o.fixedseed_;
+    seed_ = o.seed_;
+    state_ = o.state_;
+    threads_ = o.threads_;
+    workers_.clear();
+}
+
+ZTheoryMaker::~ZTheoryMaker() { set_SCP_callback(nullptr); }
+
+// ---- Settings --------------------------------------------------------------------------
+
+void ZTheoryMaker::setrace(int count, const char *codes)
+{
+    races_.clear();
+    for (int i = 0; i < count && codes; ++i)
+        races_.emplace_back(codes + 12 * static_cast<std::size_t>(i), 12);
+    // The rank table and the payouts belong to the race set they were made for.
+    ready_ = false;
+    setyosoumark();
+}
+
+void ZTheoryMaker::setparam(int bettype, const ZTheoryOption options[5], double hitweight, double recoveryweight)
+{
+    bettype_ = bettype;
+    if (options)
+        std::copy(options, options + 5, options_);
+    hitweight_ = hitweight;
+    recoveryweight_ = recoveryweight;
+}
+
+void ZTheoryMaker::setcallback(Callback callback)
+{
+    callback_ = callback;
+    set_SCP_callback(callback);
+}
+
+void ZTheoryMaker::setnoitem(const char flags[256])
+{
+    if (flags)
+        std::memcpy(noitem_, flags, sizeof noitem_);
+    else
+        std::memset(noitem_, 0, sizeof noitem_);
+    candidates_ = ZThItem::candidates(noitem_);
+}
+
+void ZTheoryMaker::setseed(unsigned seed)
+{
+    random_ = nullptr;
+    fixedseed_ = true;
+    seed_ = state_ = seed;
+}
+
+void ZTheoryMaker::setrandom(Random source)
+{
+    random_ = std::move(source);
+    fixedseed_ = false;
+}
+
+int ZTheoryMaker::r()
+{
+    if (random_)
+        return random_() & 0x7FFF;
+    // The C runtime's linear congruence: 15 bits per draw.
+    state_ = state_ * 214013u + 2531011u;
+    return static_cast<int>(state_ >> 16 & 0x7FFF);
+}
+
+// ---- Per-race tables and payouts ---------------------------------------------------------
+
+void ZTheoryMaker::setyosoumark()
+{
+    tables_.assign(races_.size(), RaceTables{});
+    for (std::size_t i = 0; i < races_.size(); ++i) {
+        RaceTables &t = tables_[i];
+        qv::Block runners(get_raceh_racey2codec(races_[i].c_str()));
+        if (!runners || runners.record_size() != hy::kSize)
+            continue;
+        const int n = std::min(runners.count(), kRankRow);
+        for (int j = 0; j < n; ++j) {
+            ConstRecord u(runners.record(j));
+            char yoso = u.at(hy::YOSO)[0];
+            t.marks[j] = yoso == ' ' || yoso == '\0' ? 0 : yoso - '/';
+            t.frames[j] = u.number(hy::WAKBAN);
+            t.numbers[j] = u.number(hy::UMABAN);
+        }
+        if (n == 0)
+            continue;
+        qv::Block odds(get_yodds_tan2code(races_[i].c_str()));
+        const int entries = odds.record_size() == 4 ? odds.count() : 0;
+        // By horse number: a race with a missing runner keeps each runner's own odds.
+        for (int j = 0; j < n && entries > 0; ++j) {
+            int entry = t.numbers[j] - 1;
+            if (entry >= 0 && entry < entries)
+                std::memcpy(&t.odds[j], odds.record(entry), sizeof(std::int32_t));
+        }
+    }
+}
+
+void ZTheoryMaker::gethaito(std::string &code, ZHaitoInfo *out)
+{
+    if (!out)
+        return;
+    *out = ZHaitoInfo();
+    ZHaitoInfo &h = *out;
+    qv::Block summary(get_exprize2code(code.c_str()));
+    if (summary && summary.count() >= 1 && summary.record_size() == po::kSize) {
+        ConstRecord s(summary.record(0));
+        const int shift = rm::THAI1.off - po::PAYOUTS.off;
+        qv::model::payout_slots(s, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, h.wakucode, h.wakuhaito, shift, 3);
+        qv::model::payout_slots(s, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, h.umacode, h.umahaito, shift, 3);
+        qv::model::payout_slots(
+            s, {rm::WDUHAI1, rm::WDUHAI2, rm::WDUHAI3, rm::WDUHAI4, rm::WDUHAI5, rm::WDUHAI6, rm::WDUHAI7}, h.widecode,
+            h.widehaito, shift);
+        qv::model::payout_slots(s, {rm::THAI1, rm::THAI2, rm::THAI3}, h.tancode, h.tanhaito, shift, 3);
+        qv::model::payout_slots(s, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, h.fukucode, h.fukuhaito,
+                                shift, 5);
+        qv::model::payout_slots(s, {rm::UTANHAI1, rm::UTANHAI2, rm::UTANHAI3, rm::UTANHAI4, rm::UTANHAI5, rm::UTANHAI6},
+                                h.utancode, h.utanhaito, shift, 6);
+        qv::model::payout_slots(s, {rm::TRENHAI1, rm::TRENHAI2, rm::TRENHAI3}, h.sanrencode, h.sanrenhaito, shift, 3);
+        return;
+    }
+    qv::Block races(get_race2code_1_ex(code.c_str(), 1));
+    if (!races || races.count() < 1 || races.record_size() != rm::kSize)
+        return;
+    ConstRecord race(races.record(0));
+    qv::model::payout_slots(race, {rm::THAI1, rm::THAI2, rm::THAI3}, h.tancode, h.tanhaito, 0, 2);
+    qv::model::payout_slots(race, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, h.wakucode, h.wakuhaito, 0, 2);
+    qv::model::payout_slots(race, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, h.umacode, h.umahaito, 0, 2);
+    qv::model::payout_slots(race, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, h.fukucode, h.fukuhaito, 0,
+                            5);
+}
+
+// ---- Precomputation ------------------------------------------------------------------------
+
+void ZTheoryMaker::calc()
+{
+    // A stopped calc leaves tables of another race set or half done.
+    ready_ = false;
+    candidates_ = ZThItem::candidates();
+    const int n = static_cast<int>(candidates_.size());
+    std::vector<_tagTHITEM> work(candidates_.size());
+    std::transform(candidates_.begin(), candidates_.end(), work.begin(), [](const ZThItem &c) { return c.item; });
+
+    const std::size_t rowbytes = static_cast<std::size_t>(n) * kRankRow;
+    std::vector<unsigned char>(races_.size() * rowbytes, 0xFF).swap(ranks_);
+    candcount_ = n;
+    payouts_.clear();
+    payouts_.reserve(races_.size());
+    for (std::size_t r = 0; r < races_.size(); ++r) {
+        if (callback_ && callback_(static_cast<int>(r) + 1, static_cast<int>(races_.size()),
+                                   ZKaishu::racestr(races_[r].c_str()).c_str(), 0, 0.0, 0.0) == 0)
+            return;
+        unsigned char *block = ranks_.data() + r * rowbytes;
+        auto *rows = reinterpret_cast<unsigned char(*)[kRankRow]>(block);
+        ZHaitoInfo payouts;
+        if (calc_->allrank(work.data(), n, races_[r], rows) == 0)
+            gethaito(races_[r], &payouts);
+        else
+            std::fill_n(block, rowbytes, 0xFF);
+        payouts_.push_back(payouts);
+    }
+    ready_ = true;
+}
+
+// ---- The data file ---------------------------------------------------------------------------
+
+bool ZTheoryMaker::save(const char *path)
+{
+    if (!ready_ || !path)
+        return false;
+    qv::model::TheorySearchData data{races_, ranks_, payouts_};
+    return qv::model::write_theory_search_file(path, candcount_, data);
+}
+
+bool ZTheoryMaker::load(const char *path)
+{
+    if (!path)
+        return false;
+    qv::model::TheorySearchData data;
+    const int full = static_cast<int>(ZThItem::candidates().size());
+    if (!qv::model::read_theory_search_file(path, full, data))
+        return false;
+    races_ = std::move(data.codes);
+    ranks_ = std::move(data.ranks);
+    payouts_ = std::move(data.payouts);
+    setyosoumark();
+    candcount_ = full;
+    ready_ = true;
+    return true;
+}
+
+// ---- Genomes --------------------------------------------------------------------------------
+
+_tagTHITEM ZTheoryMaker::gatoth(PARAMS gene)
+{
+    if (gene.code >= candidates_.size())
+        return _tagTHITEM{-1, 0, 0, 0, 0};
+    _tagTHITEM item = candidates_[gene.code].item;
+    item.value = gene.weight;
+    return item;
+}
+
+bool ZTheoryMaker::gatoth(const GAPARAMS *genome, int positions[8], _tagTHITEM items[8])
+{
+    return genome && decode(*genome, positions, items);
+}
+
+bool ZTheoryMaker::decode(const GAPARAMS &genome, int positions[8], _tagTHITEM items[8]) const
+{
+    std::vector<int> remaining(candidates_.size());
+    std::iota(remaining.begin(), remaining.end(), 0);
+    for (int g = 0; g < kGenes; ++g) {
+        const PARAMS &gene = genome.params[g];
+        if (gene.code >= remaining.size()) {
+            std::fill_n(items, kGenes, _tagTHITEM{-1, 0, 0, 0, 0});
+            std::fill_n(positions, kGenes, -1);
+            return false;
+        }
+        const ZThItem &c = candidates_[static_cast<std::size_t>(remaining[gene.code])];
+        items[g] = c.item;
+        items[g].value = gene.weight;
+        positions[g] = c.position;
+        remaining.erase(remaining.begin() + gene.code);
+    }
+    return true;
+}
+
+void ZTheoryMaker::gamake(GAPARAMS *genome)
+{
+    const int n = static_cast<int>(candidates_.size());
+    for (int g = 0; g < kGenes; ++g) {
+        genome->params[g].code = static_cast<std::uint16_t>(r() * std::max(n - g, 0) / 32768);
+        genome->params[g].weight = static_cast<std::uint8_t>(1 + r() * 100 / 32768);
+    }
+}
+
+void ZTheoryMaker::cross(GAPARAMS *a, GAPARAMS *b)
+{
+    const int c1 = r() / 4096, c2 = r() / 4096;
+    std::swap_ranges(a->params, a->params + c1, b->params);
+    std::swap_ranges(a->params, a->params + c2, b->params);
+}
+
+void ZTheoryMaker::mutate(GAPARAMS *genome)
+{
+    const int s = r() / 2048, g = s / 2;
+    if (s % 2 == 0)
+        genome->params[g].weight = static_cast<std::uint8_t>(1 + r() * 100 / 32768);
+    else
+        genome->params[g].code =
+            static_cast<std::uint16_t>(r() * std::max(static_cast<int>(candidates_.size()) - g, 0) / 32768);
+}
+
+void ZTheoryMaker::addtototal(ZKaishuTotal *totals, int index, ZTheoryResult *result)
+{
+    if (totals && result)
+        totals[index].add(*result);
+}
+
+// ---- Evaluation --------------------------------------------------------------------------------
+
+void ZTheoryMaker::eval(const GAPARAMS *genome, EVALVALUE *out)
+{
+    if (genome && out)
+        evaluate(*genome, *out, *calc_->getresult());
+}
+
+void ZTheoryMaker::evaluate(const GAPARAMS &genome, EVALVALUE &out, ZTheoryResult &work) const
+{
+    int positions[kGenes];
+    _tagTHITEM items[kGenes];
+    ZKaishuTotal total;
+    // Without ready data the tables may belong to another race set.
+    if (ready_ && decode(genome, positions, items))
+        tally(positions, items, 0, races_.size(), total, work);
+    rates(total, out);
+}
+
+void ZTheoryMaker::tally(const int positions[8], const _tagTHITEM items[8], std::size_t first, std::size_t last,
+                         ZKaishuTotal &total, ZTheoryResult &work) const
+{
+    const std::size_t rowbytes = static_cast<std::size_t>(candcount_) * kRankRow;
+    last = std::min({last, races_.size(), payouts_.size()});
+    for (std::size_t r = first; r < last; ++r) {
+        const unsigned char *block = ranks_.data() + r * rowbytes;
+        const unsigned char *rows[kGenes];
+        for (int g = 0; g < kGenes; ++g) {
+            rows[g] = block + static_cast<std::size_t>(positions[g]) * kRankRow;
+            // The next race's rows are far apart: ask for them while this one is scored.
+            if (r + 1 < last)
+                __builtin_prefetch(rows[g] + rowbytes);
+        }
+        int runners = 0;
+        while (runners < kRankRow && rows[0][runners] != 0xFF)
+            ++runners;
+        const RaceTables *t = r < tables_.size() ? &tables_[r] : nullptr;
+        // A race without horse numbers (not read) has its runners numbered 1 to n.
+        const int *numbers = t && t->numbers[0] != 0 ? t->numbers : nullptr;
+        // The scores without the item names: the same ranks and bets.
+        work.setth_ranks(races_[r], items, kGenes, runners, rows, t ? t->marks : nullptr, t ? t->frames : nullptr,
+                         t ? t->odds : nullptr, payouts_[r], numbers);
+        work.setkaime(bettype_, options_);
+        if (work.settekichu(bettype_) && (bettype_ != ZTheoryResult::kQuinella || runners > 8))
+            total.add(work);
+    }
+}
+
+void ZTheoryMaker::rates(const ZKaishuTotal &total, EVALVALUE &out) const
+{
+    out.hitrate = total.racecnt > 0 ? static_cast<double>(total.tekicnt) / total.racecnt * 100 : kNaN;
+    out.recoveryrate =
+        total.kingaku > 0 ? static_cast<double>(total.haito) / static_cast<double>(total.kingaku) * 100 : kNaN;
+    out.fitness = out.hitrate * hitweight_ + out.recoveryrate * recoveryweight_;
+}
+
+void ZTheoryMaker::evaluate_all(const GAPARAMS *population, EVALVALUE *values)
+{
+    // Which genomes repeat an earlier one; the draws of the search happen
+    // outside, so the order of evaluation cannot change a result.
+    int first[kPopulation];
+    std::vector<int> todo;
+    for (int i = 0; i < kPopulation; ++i) {
+        first[i] = i;
+        for (int k = 0; k < i; ++k)
+            if (population[k] == population[i]) {
+                first[i] = k;
+                break;
+            }
+        if (first[i] == i)
+            todo.push_back(i);
+    }
+    int threads = threads_ > 0 ? threads_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    threads = std::min(threads, static_cast<int>(todo.size()));
+    if (threads <= 1 || !ready_) {
+        for (int i : todo)
+            evaluate(population[i], values[i], *calc_->getresult());
+    } else {
+        // Each genome's races in slices, so that the threads finish together;
+        // the slices' totals are integers and add up to one thread's.
+        struct Genome {
+            bool valid;
+            int positions[kGenes];
+            _tagTHITEM items[kGenes];
+        };
+        std::vector<Genome> genomes(todo.size());
+        for (std::size_t k = 0; k < todo.size(); ++k)
+            genomes[k].valid = decode(population[todo[k]], genomes[k].positions, genomes[k].items);
+        const std::size_t races = races_.size();
+        const std::size_t slices = std::clamp<std::size_t>(races / 64, 1, 8);
+        // One line of the cache per slice's totals: no thread writes another's.
+        struct alignas(64) Slice {
+            ZKaishuTotal total;
+        };
+        std::vector<Slice> totals(todo.size() * slices);
+        while (static_cast<int>(workers_.size()) < threads)
+            workers_.push_back(std::make_unique<ZTheoryResult>(db_));
+        std::atomic<std::size_t> next{0};
+        auto work = [&](ZTheoryResult &result) {
+            for (std::size_t task; (task = next.fetch_add(1, std::memory_order_relaxed)) < totals.size();) {
+                const Genome &g = genomes[task / slices];
+                const std::size_t slice = task % slices;
+                if (g.valid)
+                    tally(g.positions, g.items, races * slice / slices, races * (slice + 1) / slices,
+                          totals[task].total, result);
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int w = 1; w < threads; ++w)
+            pool.emplace_back(work, std::ref(*workers_[static_cast<std::size_t>(w)]));
+        work(*workers_[0]);
+        for (std::thread &t : pool)
+            t.join();
+        for (std::size_t k = 0; k < todo.size(); ++k) {
+            ZKaishuTotal sum;
+            for (std::size_t p = 0; p < slices; ++p) {
+                const ZKaishuTotal &t = totals[k * slices + p].total;
+                sum.racecnt += t.racecnt;
+                sum.tekicnt += t.tekicnt;
+                sum.kingaku += t.kingaku;
+                sum.haito += t.haito;
+                sum.maxhaito = std::max(sum.maxhaito, t.maxhaito);
+            }
+            rates(sum, values[todo[static_cast<std::size_t>(k)]]);
+        }
+    }
+    for (int i = 0; i < kPopulation; ++i)
+        if (first[i] != i)
+            values[i] = values[first[i]];
+}
+
+// ---- The search ------------------------------------------------------------------------------------
+
+void ZTheoryMaker::exec()
+{
+    if (!callback_ || !ready_ || candidates_.size() < static_cast<std::size_t>(kGenes))
+        return;
+    if (!random_)
+        state_ = fixedseed_ ? seed_ : static_cast<unsigned>(std::time(nullptr));
+    bestfound_ = false;
+    best_ = GAPARAMS{};
+    besteval_ = EVALVALUE{};
+    bestitems_ = {};
+
+    std::vector<GAPARAMS> population(kPopulation), next(kPopulation);
+    std::vector<EVALVALUE> values(kPopulation);
+    for (GAPARAMS &g : population)
+        gamake(&g);
+    for (int generation = 1;; ++generation) {
+        evaluate_all(population.data(), values.data());
+        int leader = 0;
+        auto consider = [&](int i) {
+            if (values[i].fitness > besteval_.fitness) {
+                best_ = population[i];
+                besteval_ = values[i];
+                int positions[kGenes];
+                decode(best_, positions, bestitems_.data());
+                bestfound_ = true;
+            }
+        };
+        consider(0);
+        for (int i = 1; i < kPopulation; ++i)
+            if (values[i].fitness > values[leader].fitness) {
+                leader = i;
+                consider(i);
+            }
+        if (callback_(0, 0, nullptr, generation, besteval_.hitrate, besteval_.recoveryrate) == 0)
+            return;
+
+        next[0] = population[leader];
+        for (int i = 1; i < 45; ++i) {
+            int a = r() * kPopulation / 32768, b = r() * kPopulation / 32768;
+            next[i] = values[a].fitness > values[b].fitness ? population[a] : population[b];
+        }
+        for (int i = 45; i < kPopulation; ++i)
+            gamake(&next[i]);
+        for (int i = 2; i + 1 < kPopulation; i += 2)
+            if (draw(0.6))
+                cross(&next[i], &next[i + 1]);
+        for (int i = 1; i < kPopulation; ++i)
+            if (draw(0.1))
+                mutate(&next[i]);
+        population.swap(next);
+    }
+}
+
+bool ZTheoryMaker::gettheory(ZTheory *theory)
+{
+    if (!bestfound_ || !theory)
+        return false;
+    // Only the items change: the code (-1 for a theory not stored yet) and
+    // the title stay.
+    _tagTHEORYREC &rec = theory->getrecord();
+    rec.count = 0;
+    std::memset(rec.items, 0, sizeof rec.items);
+    for (const _tagTHITEM &i : bestitems_)
+        theory->additem(i.no, i.value, i.param1, i.param2);
+    return true;
+}
+
+// ---- Access ----------------------------------------------------------------------------------------
+
+std::size_t ZTheoryMaker::databytes() const
+{
+    return ranks_.capacity() + tables_.capacity() * sizeof(RaceTables) + payouts_.capacity() * sizeof(ZHaitoInfo) +
+           races_.capacity() * sizeof(std::string);
+}
+
+const unsigned char *ZTheoryMaker::rankrow(int race, int position) const
+{
+    if (race < 0 || position < 0 || position >= candcount_ || static_cast<std::size_t>(race) >= races_.size())
+        return nullptr;
+    return ranks_.data() + (static_cast<std::size_t>(race) * static_cast<std::size_t>(candcount_) +
+                            static_cast<std::size_t>(position)) *
+                               kRankRow;
+}
+
+const ZHaitoInfo *ZTheoryMaker::payout(int race) const
+{
+    return race >= 0 && static_cast<std::size_t>(race) < payouts_.size() ? &payouts_[static_cast<std::size_t>(race)]
+                                                                         : nullptr;
+}

@@ -1,0 +1,121 @@
+// Helpers shared by the prediction classes of qvmodel (namespace
+// qv::model): the codes read from the race records, the run order of a
+// theory's items, place counts and the cell formats of the item texts. Not
+// part of the library's interface.
+#ifndef QVMODEL_THEORY_INTERNAL_H
+#define QVMODEL_THEORY_INTERNAL_H
+
+#include "qvmodel/objects/internal.h"
+
+#include <string>
+#include <vector>
+
+namespace qv::model {
+
+// ---- Codes of the race records ------------------------------------------------------
+
+// The mark code of a BYOSO character: 0 for a blank (or anything but a
+// digit), '0' to '9' give 1 to 10 (10 the exclusion mark).
+inline int mark_code(char byoso) { return byoso >= '0' && byoso <= '9' ? byoso - '/' : 0; }
+// A digit character as its value; 0 for a blank or anything else.
+inline int digit_value(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+
+// The race class code 0 to 7 of a grade character and a condition number:
+// grades '0' to '2' give 1 to 3, another grade 4; without a grade 4 for the
+// condition 4 (open), 5 for 15000 and 16000, 6 for 9000 and 10000, 7 for
+// 4000 and 5000, else 0.
+int race_class_code(char grade, int jyoken);
+// The same limited to 0 to 4, as the sire's progeny runs keep it: without a
+// grade 4 for the condition 4, else 0.
+int sire_class_code(char grade, int jyoken);
+
+// ---- Past-run records (_tagRACERHYREC) -----------------------------------------------
+
+// The fields every past-run element keeps, read as the items expect them:
+// numbers by ZUtil::getnum (the leading digits), the date and place from the
+// race code, the course type '2' for a jump race (HIRSYO '1'), else SHIBADA.
+struct PastRun {
+    ConstRecord r;
+    explicit PastRun(const _tagRACERHYREC *run) : r(reinterpret_cast<const char *>(run)) {}
+    int number(Field f) const;
+    int date() const;
+    int place() const;
+    char coursetype() const;
+    int raceclass() const; // 0 to 7
+    char grade() const;
+    // A code field copied with a terminator; all zero bytes when it starts
+    // with a blank.
+    void code(Field f, char *out) const;
+};
+
+// ---- Items ---------------------------------------------------------------------------
+
+// The search group of an item number (the data its calculator reads); -1 for
+// a number outside the catalogue.
+int search_group(int number);
+// The positions 0 to count - 1 of items in run order, by an exchange sort:
+// a later item comes first when its search group is smaller, or the groups
+// are equal and its parameter 2 is larger.
+std::vector<int> run_order(const int *numbers, const int *param2, int count);
+
+// Adds one finishing place to the place counts: 1, 2, 3, or any other place
+// (0 included) as unplaced.
+inline void add_place(Counts &c, int place)
+{
+    switch (place) {
+    case 1: ++c.first; break;
+    case 2: ++c.second; break;
+    case 3: ++c.third; break;
+    default: ++c.other; break;
+    }
+}
+// Place counts of a long list added without a branch per run (the places
+// of a list follow no pattern): runs kept where keep is true.
+struct PlaceTally {
+    int first = 0, second = 0, third = 0, runs = 0;
+    void add(int place, bool keep)
+    {
+        const int k = keep;
+        first += k & (place == 1);
+        second += k & (place == 2);
+        third += k & (place == 3);
+        runs += k;
+    }
+    Counts counts() const
+    {
+        Counts c;
+        c.first = first, c.second = second, c.third = third, c.other = runs - first - second - third;
+        return c;
+    }
+};
+
+// 3 × firsts + 2 × seconds + thirds − unplaced.
+inline int place_score(const Counts &c) { return 3 * c.first + 2 * c.second + c.third - c.other; }
+
+// ---- Cell formats of the item texts (t(x) truncates toward zero) ---------------------------
+// Written without printf (an item writes up to 80 cells per call), each the
+// same bytes as the printf form it names.
+
+// Appends v as "%<width>d", or as "%0<width>d" when zero.
+void put_int(std::string &out, int v, int width, bool zero);
+// "%<width>d".
+std::string int_cell(int v, int width);
+// "%<width>d.%0<digits>d" of whole and fraction.
+std::string point_cell(int whole, int width, int fraction, int digits);
+
+// "%1d.%03d": a rate of 0 to 1 with its thousandths ("0.333").
+std::string rate_cell(double v);
+// "%2d.%03d": the rate of a stable's or sire's list.
+std::string wide_rate_cell(double v);
+// "%2d.%02d": a ratio with its hundredths.
+std::string ratio_cell(double v);
+// "%2d.%1d": an average finishing place with its tenths.
+std::string place_cell(double v);
+// One place count, "%3d" or "%4d" by width.
+std::string count_cell(int n, int width);
+// "%2d/%2d": one run's place (or popularity) over its runner count.
+std::string run_cell(int place, int runners);
+
+} // namespace qv::model
+
+#endif

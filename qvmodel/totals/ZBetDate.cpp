@@ -1,0 +1,11 @@
+#include "qvmodel/totals/ZBetDate.h"
+
+#include "qvmodel/objects/ZMainraceList.h"
+
+bool ZBetDate::operator<(const ZBetDate &o) const
+{
+    if (denma != o.denma)
+        return denma < o.denma;
+    int a = list ? list->getdate() : 0, b = o.list ? o.list->getdate() : 0;
+    return a < b;
+}

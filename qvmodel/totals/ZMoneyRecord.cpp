@@ -1,0 +1,13 @@
+#include "qvmodel/totals/ZMoneyRecord.h"
+
+#include <tuple>
+
+bool ZMoneyRecord::operator<(const ZMoneyRecord &o) const
+{
+    return std::tie(date, kaisai, type, buy) < std::tie(o.date, o.kaisai, o.type, o.buy);
+}
+
+bool ZMoneyRecord::operator==(const ZMoneyRecord &o) const
+{
+    return std::tie(date, kaisai, type, buy) == std::tie(o.date, o.kaisai, o.type, o.buy);
+}

@@ -1,0 +1,1076 @@
+// Shared importer steps: course names and descriptors, the parameter record
+// bound to prepared statements, and the data file with its transaction.
+#include "qvstore/import/import_framework.h"
+#include "qvstore/import/layouts/layouts.h"
+#include "qvstore/statement.h"
+
+#include "qvutil/qvutil.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qv::store::imp {
+
+// ---- Course short names -----------------------------------------------------------
+
+namespace {
+
+struct Course {
+    int code;
+    const char *name;
+};
+
+const Course kCourses[] = {
+    {0, "京都"},  {1, "阪神"},  {2, "中京"},  {3, "小倉"},  {4, "東京"},  {5, "中山"},  {6, "福島"},  {7, "新潟"},
+    {8, "札幌"},  {9, "函館"},  {10, "大井"}, {11, "川崎"}, {12, "船橋"}, {13, "浦和"}, {14, "岩見"}, {15, "旭川"},
+    {16, "帯広"}, {17, "野田"}, {18, "北見"}, {19, "笠松"}, {20, "金沢"}, {21, "荒尾"}, {22, "宇都"}, {23, "佐賀"},
+    {24, "中津"}, {25, "高崎"}, {26, "高知"}, {27, "足利"}, {28, "上山"}, {29, "水沢"}, {30, "三条"}, {31, "紀井"},
+    {32, "益田"}, {33, "盛岡"}, {34, "名古"}, {35, "札幌"}, {36, "函館"}, {37, "園田"}, {38, "福島"}, {39, "姫路"},
+    {40, "中京"}, {41, "新潟"}, {42, "門別"}, {43, "弥富"}, {44, "小林"}, {45, "西脇"}, {46, "境町"}, {50, "栗東"},
+    {51, "美南"}, {52, "美北"}, {53, "白井"}, {54, "道営"}, {55, "岩手"}, {60, "香港"}, {61, "米国"}, {62, "英国"},
+    {63, "仏国"}, {64, "愛国"}, {65, "UAE "}, {66, "加国"}, {67, "伊国"}, {68, "独国"}, {69, "豪州"}, {70, "西独"},
+    {71, "新国"}, {72, "チリ"}, {73, "亜国"}, {90, "兵庫"}, {91, "栃木"}, {99, "北海"},
+};
+
+// The table by code, "????" where no course has the code.
+struct CourseTable {
+    const char *names[100];
+    CourseTable()
+    {
+        for (const char *&n : names)
+            n = "????";
+        for (const Course &c : kCourses)
+            names[c.code] = c.name;
+    }
+};
+
+const CourseTable &courses()
+{
+    static const CourseTable t;
+    return t;
+}
+
+} // namespace
+
+const char *course_short_name(const char *field, int width)
+{
+    int code = mui(field, width);
+    return code >= 0 && code <= 99 ? courses().names[code] : "????";
+}
+
+int field_int(const char *record, int offset, int width) { return mui(record + offset, width); }
+
+char *race_desc(const char *record, char *buffer)
+{
+    namespace rk = layout::race_key;
+    char kai[16], day[16], race[16];
+    n2zn(kai, field_int(record, rk::kKai.off, rk::kKai.width));
+    n2zn(day, field_int(record, rk::kKaisai.off, rk::kKaisai.width));
+    n2zn(race, field_int(record, rk::kRace.off, rk::kRace.width));
+    std::snprintf(buffer, kDescText, "%.4s年%s回%s%s日%sＲ", record + rk::kDate.off, kai,
+                  course_short_name(record + rk::kPlace.off, rk::kPlace.width), day, race);
+    return buffer;
+}
+
+char *race_horse_desc(const char *record, char *buffer)
+{
+    race_desc(record, buffer);
+    std::size_t n = std::strlen(buffer);
+    std::snprintf(buffer + n, kDescText - n, " - %.30s", record + 32);
+    del_tspace(buffer);
+    return buffer;
+}
+
+void race_code(const char *record, char *out)
+{
+    namespace rk = layout::race_key;
+    std::memcpy(out, record + rk::kPlace.off, 2);
+    std::memcpy(out + 2, record + rk::kDate.off, 8);
+    std::memcpy(out + 10, record + rk::kRace.off, 2);
+    out[12] = 0;
+}
+
+void report_write_wait(int waited_ms, int total)
+{
+    char text[kProgressText];
+    std::snprintf(text, sizeof text, "他のプログラムがデータベースに書き込み中です。待っています(%d秒)",
+                  waited_ms / 1000);
+    report_progress(0, total, text);
+}
+
+std::string text_of(const char *format, const char *desc)
+{
+    char text[kProgressText];
+    std::snprintf(text, sizeof text, format, desc);
+    return text;
+}
+
+void report_text(const FileImport &f, int i, const char *format, const char *desc)
+{
+    report_progress(i + 1, f.count(), text_of(format, desc).c_str());
+}
+
+// ---- Statements -------------------------------------------------------------------
+
+bool Statement::prepare(const std::string &sql)
+{
+    if (db_prepare(&h_, sql.c_str()) != 0)
+        return FileImport::fail(QVB_ERR_SQL);
+    return true;
+}
+
+// ---- Parameter record ---------------------------------------------------------------
+
+void Params::add_layout(const layout::RecordLayout &l)
+{
+    auto add_field = [this](const layout::Field &f, int base, std::string column) {
+        Slot s;
+        s.column = std::move(column);
+        s.is_int = f.conv == layout::Conv::Int;
+        s.from_record = true;
+        s.conv = f.conv;
+        s.off = base + f.off;
+        s.width = f.width;
+        slots_.push_back(std::move(s));
+    };
+    for (const layout::Field &f : l.fields)
+        if (layout::is_column(f.conv))
+            add_field(f, 0, std::string(f.name));
+    for (const layout::Block &b : l.blocks) {
+        if (!b.numbered_columns)
+            continue; // blocks stored as rows of their own are the importer's
+        for (int n = 0; n < b.count; ++n)
+            for (const layout::Field &f : b.fields)
+                if (layout::is_column(f.conv))
+                    add_field(f, b.off + n * b.stride, std::string(f.name) + std::to_string(n + 1));
+    }
+}
+
+int Params::add_text(std::string column, int width, bool nullable)
+{
+    Slot s;
+    s.column = std::move(column);
+    s.width = width;
+    s.conv = nullable ? layout::Conv::TrimNull : layout::Conv::Text;
+    slots_.push_back(std::move(s));
+    return size() - 1;
+}
+
+int Params::add_int(std::string column)
+{
+    Slot s;
+    s.column = std::move(column);
+    s.is_int = true;
+    s.conv = layout::Conv::Int;
+    slots_.push_back(std::move(s));
+    return size() - 1;
+}
+
+void Params::finish()
+{
+    std::size_t text_bytes = 0, ints = 0;
+    for (Slot &s : slots_) {
+        if (s.is_int) {
+            s.at = static_cast<int>(ints++);
+        } else {
+            s.at = static_cast<int>(text_bytes);
+            text_bytes += static_cast<std::size_t>(s.width) + 1; // one byte longer than the field
+        }
+    }
+    texts_.assign(text_bytes, 0);
+    ints_.assign(ints, 0);
+    indicators_.assign(slots_.size(), QVB_NTS);
+    finished_ = true;
+}
+
+int Params::find(std::string_view column) const
+{
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].column == column)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string Params::insert_sql(std::string_view table) const
+{
+    std::string cols, marks;
+    for (const Slot &s : slots_) {
+        cols += (cols.empty() ? "" : ", ") + s.column;
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    return "insert into " + std::string(table) + " (" + cols + ") values (" + marks + ");";
+}
+
+namespace {
+bool is_key(std::string_view column, std::initializer_list<std::string_view> keys)
+{
+    for (std::string_view k : keys)
+        if (k == column)
+            return true;
+    return false;
+}
+} // namespace
+
+std::string Params::update_sql(std::string_view table, std::initializer_list<std::string_view> keys) const
+{
+    std::string sets, where;
+    for (const Slot &s : slots_)
+        if (!is_key(s.column, keys))
+            sets += (sets.empty() ? "" : ", ") + s.column + "=?";
+    for (std::string_view k : keys)
+        where += (where.empty() ? "" : " and ") + std::string(k) + "=?";
+    return "update " + std::string(table) + " set " + sets + " where " + where + ";";
+}
+
+bool Params::bind_slot(QVHSTMT h, int marker, int slot)
+{
+    Slot &s = slots_[static_cast<std::size_t>(slot)];
+    int *indicator = &indicators_[static_cast<std::size_t>(slot)];
+    int saved = *indicator; // binding a text resets its indicator to a terminated text
+    int rc = s.is_int ? db_bind_int_param(h, marker, &ints_[static_cast<std::size_t>(s.at)], nullptr)
+                      : db_bind_text_param(h, marker, &texts_[static_cast<std::size_t>(s.at)], indicator);
+    *indicator = saved;
+    return rc == 0;
+}
+
+bool Params::bind_insert(QVHSTMT h)
+{
+    for (int i = 0; i < size(); ++i)
+        if (!bind_slot(h, i + 1, i))
+            return FileImport::fail(QVB_ERR_SQL);
+    return true;
+}
+
+bool Params::bind_update(QVHSTMT h, std::initializer_list<std::string_view> keys)
+{
+    int marker = 0;
+    for (int i = 0; i < size(); ++i)
+        if (!is_key(slots_[static_cast<std::size_t>(i)].column, keys) && !bind_slot(h, ++marker, i))
+            return FileImport::fail(QVB_ERR_SQL);
+    for (std::string_view k : keys) {
+        int slot = find(k);
+        if (slot < 0 || !bind_slot(h, ++marker, slot))
+            return FileImport::fail(QVB_ERR_SQL);
+    }
+    return true;
+}
+
+bool Params::bind_slots(QVHSTMT h, const std::vector<int> &slots)
+{
+    int marker = 0;
+    for (int slot : slots)
+        if (!bind_slot(h, ++marker, slot))
+            return FileImport::fail(QVB_ERR_SQL);
+    return true;
+}
+
+bool Params::bind(QVHSTMT h, std::initializer_list<std::string_view> columns)
+{
+    int marker = 0;
+    for (std::string_view c : columns) {
+        int slot = find(c);
+        if (slot < 0 || !bind_slot(h, ++marker, slot))
+            return FileImport::fail(QVB_ERR_SQL);
+    }
+    return true;
+}
+
+void Params::null_when_empty(int slot)
+{
+    indicators_[static_cast<std::size_t>(slot)] = *text(slot) ? QVB_NTS : QVB_NULL_DATA;
+}
+
+void Params::fill_one(int slot, const char *record)
+{
+    const Slot &s = slots_[static_cast<std::size_t>(slot)];
+    if (!s.from_record)
+        return;
+    if (s.is_int) {
+        integer(slot) = mui(record + s.off, s.width);
+        return;
+    }
+    char *t = text(slot);
+    std::memcpy(t, record + s.off, static_cast<std::size_t>(s.width));
+    t[s.width] = 0; // a zero byte inside the field ends the value early
+    switch (s.conv) {
+    case layout::Conv::Trim: del_tspace(t); break;
+    case layout::Conv::TrimNull:
+        del_tspace(t);
+        null_when_empty(slot);
+        break;
+    case layout::Conv::SqueezeNull:
+        del_space(t);
+        null_when_empty(slot);
+        break;
+    default: break;
+    }
+}
+
+void Params::fill(const char *record)
+{
+    for (int i = 0; i < size(); ++i)
+        fill_one(i, record);
+}
+
+void Params::clear()
+{
+    std::fill(texts_.begin(), texts_.end(), 0);
+    std::fill(ints_.begin(), ints_.end(), 0);
+    std::fill(indicators_.begin(), indicators_.end(), QVB_NTS);
+}
+
+// ---- What a registration run stored ----------------------------------------------
+
+namespace {
+
+// The tables that data files of later days repeat: horses, their past runs,
+// pedigrees and the people and sires of the runners.
+constexpr const char *kRememberedTables[] = {"QVSEI2",   "QVHORSE", "QVHORSEFM", "QVPED",
+                                             "QVPHORSE", "QVSIRE",  "QVJOCKEY",  "QVSTABLE"};
+
+struct RememberedRow {
+    std::string content; // every slot but the keys and the make date, as bound
+    int mkdate = 0;
+    int shape = -1; // the column set of the statement that wrote it
+    sqlite3_int64 rowid = 0;
+};
+
+struct TableMemory {
+    std::unordered_map<std::string, RememberedRow> rows; // by key
+    std::unordered_map<sqlite3_int64, std::string> keys; // by rowid
+    void clear()
+    {
+        rows.clear();
+        keys.clear();
+    }
+    void erase_rowid(sqlite3_int64 rowid)
+    {
+        auto it = keys.find(rowid);
+        if (it == keys.end())
+            return;
+        rows.erase(it->second);
+        keys.erase(it);
+    }
+};
+
+struct RowMemory {
+    bool on = false;
+    sqlite3 *db = nullptr;
+    long long data_version = -1, schema_version = -1;
+    sqlite3_int64 changes_base = 0, hooked = 0;
+    // A write of a StoredRow: the row it changed, which it remembers itself.
+    bool own = false;
+    int own_rows = 0;
+    sqlite3_int64 own_rowid = 0;
+    std::unordered_map<std::string, TableMemory> tables;
+    std::unordered_map<std::string, int> shapes;
+
+    void forget()
+    {
+        for (auto &entry : tables)
+            entry.second.clear();
+    }
+};
+
+RowMemory g_memory;
+
+void on_row_change(void *, int op, const char *, const char *table, sqlite3_int64 rowid)
+{
+    ++g_memory.hooked;
+    if (g_memory.own) {
+        ++g_memory.own_rows;
+        g_memory.own_rowid = rowid;
+        return;
+    }
+    auto it = g_memory.tables.find(table);
+    if (it == g_memory.tables.end())
+        return;
+    if (op == SQLITE_INSERT)
+        return; // a new rowid; a remembered key cannot be inserted again
+    it->second.erase_rowid(rowid);
+}
+
+void on_rollback(void *) { g_memory.forget(); }
+
+long long pragma_number(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    long long v = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+void unhook()
+{
+    sqlite3 *db = db_handle();
+    if (db && db == g_memory.db) {
+        sqlite3_update_hook(db, nullptr, nullptr);
+        sqlite3_rollback_hook(db, nullptr, nullptr);
+    }
+    g_memory.db = nullptr;
+}
+
+// Marks a StoredRow's own write; counts the rows it changed.
+class OwnWrite {
+public:
+    OwnWrite()
+    {
+        g_memory.own = true;
+        g_memory.own_rows = 0;
+    }
+    ~OwnWrite() { g_memory.own = false; }
+};
+
+} // namespace
+
+void row_memory_begin()
+{
+    g_memory.forget();
+    g_memory.on = true;
+    g_memory.db = nullptr; // hooked at the first file
+}
+
+void row_memory_end()
+{
+    unhook();
+    g_memory.on = false;
+    g_memory.tables.clear();
+}
+
+void row_memory_forget() { g_memory.forget(); }
+
+void row_memory_check()
+{
+    sqlite3 *db = db_handle();
+    if (!g_memory.on || !db)
+        return;
+    // Hooks put on again each time: a connection opened anew (even at the
+    // same address) has none, and nothing of it is known.
+    void *before = sqlite3_update_hook(db, on_row_change, &g_memory);
+    sqlite3_rollback_hook(db, on_rollback, &g_memory);
+    const long long data_version = pragma_number(db, "PRAGMA data_version");
+    const long long schema_version = pragma_number(db, "PRAGMA schema_version");
+    const sqlite3_int64 changes = sqlite3_total_changes64(db);
+    if (before != &g_memory || db != g_memory.db || data_version != g_memory.data_version ||
+        schema_version != g_memory.schema_version || data_version < 0 || schema_version < 0 ||
+        changes - g_memory.changes_base != g_memory.hooked)
+        g_memory.forget();
+    g_memory.db = db;
+    g_memory.data_version = data_version;
+    g_memory.schema_version = schema_version;
+    g_memory.changes_base = changes;
+    g_memory.hooked = 0;
+}
+
+// ---- Stored rows --------------------------------------------------------------------
+
+namespace {
+
+// Updates of other column sets than these many fall back to every column.
+constexpr std::size_t kMaxUpdateShapes = 64;
+
+// True when column j of the row holds the value of the slot.
+bool same_value(sqlite3_stmt *st, int j, Params &p, int slot)
+{
+    const int type = sqlite3_column_type(st, j);
+    if (p.is_int(slot))
+        return type == SQLITE_INTEGER && sqlite3_column_int64(st, j) == p.integer(slot);
+    if (p.is_null(slot))
+        return type == SQLITE_NULL;
+    if (type != SQLITE_TEXT)
+        return false;
+    const char *text = p.text(slot);
+    const std::size_t n = std::strlen(text);
+    return static_cast<std::size_t>(sqlite3_column_bytes(st, j)) == n &&
+           (n == 0 || std::memcmp(sqlite3_column_blob(st, j), text, n) == 0);
+}
+
+} // namespace
+
+bool StoredRow::prepare(Params &p, std::string_view table, std::initializer_list<std::string_view> keys)
+{
+    p_ = &p;
+    table_ = table;
+    std::string columns;
+    for (std::string_view k : keys) {
+        where_ += (where_.empty() ? "" : " and ") + std::string(k) + "=?";
+        keys_.push_back(p.find(k));
+    }
+    column_of_.assign(static_cast<std::size_t>(p.size()), -1);
+    for (int i = 0; i < p.size(); ++i) {
+        if (std::find(keys_.begin(), keys_.end(), i) != keys_.end())
+            continue;
+        column_of_[static_cast<std::size_t>(i)] = static_cast<int>(values_.size());
+        values_.push_back(i);
+        columns += (columns.empty() ? "" : ", ") + p.column(i);
+    }
+    // The make date alone, when everything else is what the slots hold.
+    const int mkdate = p.find("MKDATE");
+    std::string same;
+    std::vector<int> refresh_slots{mkdate};
+    refresh_slots.insert(refresh_slots.end(), keys_.begin(), keys_.end());
+    refresh_slots.push_back(mkdate);
+    for (int i : values_)
+        if (i != mkdate) {
+            same += " and " + p.column(i) + " is ?";
+            refresh_slots.push_back(i);
+        }
+    mkdate_slot_ = mkdate;
+    memory_ = nullptr;
+    if (g_memory.on && mkdate >= 0 &&
+        std::find_if(std::begin(kRememberedTables), std::end(kRememberedTables),
+                     [&](const char *t) { return table_ == t; }) != std::end(kRememberedTables)) {
+        std::string shape = table_ + ":" + where_;
+        for (int i : values_)
+            shape += "," + p.column(i);
+        auto [it, added] = g_memory.shapes.try_emplace(shape, static_cast<int>(g_memory.shapes.size()));
+        shape_ = it->second;
+        memory_ = &g_memory.tables[table_];
+    }
+    std::vector<int> set_slots{mkdate};
+    set_slots.insert(set_slots.end(), keys_.begin(), keys_.end());
+    return select_.prepare("select " + columns + " from " + table_ + " where " + where_ + ";") &&
+           p.bind_slots(select_.get(), keys_) &&
+           (mkdate < 0 ||
+            (refresh_.prepare("update " + table_ + " set MKDATE=? where " + where_ + " and MKDATE<?" + same + ";") &&
+             p.bind_slots(refresh_.get(), refresh_slots))) &&
+           (!memory_ ||
+            (set_mkdate_.prepare("update " + table_ + " set MKDATE=? where " + where_ + " and rowid=?;") &&
+             p.bind_slots(set_mkdate_.get(), set_slots) &&
+             db_bind_int_param(set_mkdate_.get(), static_cast<int>(set_slots.size()) + 1, &rowid_, nullptr) == 0));
+}
+
+namespace {
+
+// The bound values of the slots, one after another: a text as its length
+// (a byte below kLongText) and its bytes, NULL and integers marked.
+constexpr unsigned char kNullText = 253, kInteger = 254, kLongText = 255;
+
+void append_values(std::string &out, Params &p, const std::vector<int> &slots, int except)
+{
+    for (int i : slots) {
+        if (i == except)
+            continue;
+        if (p.is_int(i)) {
+            const int v = p.integer(i);
+            out += static_cast<char>(kInteger);
+            out.append(reinterpret_cast<const char *>(&v), sizeof v);
+        } else if (p.is_null(i)) {
+            out += static_cast<char>(kNullText);
+        } else {
+            const char *t = p.text(i);
+            const std::size_t n = std::strlen(t);
+            if (n < kNullText) {
+                out += static_cast<char>(n);
+            } else {
+                out += static_cast<char>(kLongText);
+                out.append(reinterpret_cast<const char *>(&n), sizeof n);
+            }
+            out.append(t, n);
+        }
+    }
+}
+
+} // namespace
+
+bool StoredRow::recall()
+{
+    if (!memory_ || !g_memory.on || plain_updates())
+        return false;
+    key_.clear();
+    append_values(key_, *p_, keys_, -1);
+    auto &rows = static_cast<TableMemory *>(memory_)->rows;
+    auto it = rows.find(key_);
+    if (it == rows.end() || it->second.shape != shape_)
+        return false;
+    content_.clear();
+    append_values(content_, *p_, values_, mkdate_slot_);
+    if (it->second.content != content_)
+        return false;
+    if (it->second.rowid <= 0 || it->second.rowid > INT_MAX)
+        return false;
+    recalled_ = it->second.mkdate;
+    rowid_ = static_cast<int>(it->second.rowid);
+    return true;
+}
+
+void StoredRow::remember(bool keep)
+{
+    if (!memory_ || !g_memory.on)
+        return;
+    auto *table = static_cast<TableMemory *>(memory_);
+    key_.clear();
+    append_values(key_, *p_, keys_, -1);
+    if (!keep || g_memory.own_rows != 1) { // not the one row of the key: nothing is known of it
+        auto it = table->rows.find(key_);
+        if (it != table->rows.end()) {
+            table->keys.erase(it->second.rowid);
+            table->rows.erase(it);
+        }
+        return;
+    }
+    RememberedRow &row = table->rows[key_];
+    if (row.rowid != g_memory.own_rowid) {
+        table->keys.erase(row.rowid);
+        table->keys[g_memory.own_rowid] = key_;
+    }
+    row.content.clear();
+    append_values(row.content, *p_, values_, mkdate_slot_);
+    row.mkdate = p_->integer(mkdate_slot_);
+    row.shape = shape_;
+    row.rowid = g_memory.own_rowid;
+}
+
+int StoredRow::set_make_date()
+{
+    OwnWrite own;
+    if (db_execute(set_mkdate_.get()) != DB_OK)
+        return DB_FAIL;
+    if (g_memory.own_rows != 1) { // not where it was remembered: nothing of the table is trusted
+        static_cast<TableMemory *>(memory_)->clear();
+        return DB_DONE;
+    }
+    remember();
+    return DB_OK;
+}
+
+int StoredRow::insert(Statement &insert)
+{
+    // A row added is remembered only once it is filed again: the rows of
+    // season files and of a first registration come once, and memory of
+    // them would be work and room spent for nothing.
+    return db_execute(insert.get()) == DB_OK ? DB_OK : DB_FAIL;
+}
+
+int StoredRow::refresh_make_date()
+{
+    if (!refresh_.get() || plain_updates())
+        return 0;
+    release();
+    if (recall()) {
+        // Stored by this run as the slots hold it: only the make date can differ.
+        if (recalled_ >= p_->integer(mkdate_slot_))
+            return 0;
+        const int r = set_make_date();
+        if (r != DB_DONE)
+            return r == DB_OK ? 1 : DB_FAIL;
+    }
+    OwnWrite own;
+    if (db_execute(refresh_.get()) != DB_OK)
+        return DB_FAIL;
+    if (db_changes() == 0)
+        return 0;
+    remember();
+    return 1;
+}
+
+int StoredRow::find()
+{
+    release();
+    if (recall()) {
+        virtual_ = held_ = true;
+        return DB_ROW;
+    }
+    QVHSTMT h = select_.get();
+    if (db_execute(h) != DB_OK)
+        return DB_FAIL;
+    held_ = h->row == QvbStatement::Row::pending;
+    return held_ ? DB_ROW : DB_DONE;
+}
+
+int StoredRow::integer(int slot) const
+{
+    int j = slot >= 0 ? column_of_[static_cast<std::size_t>(slot)] : -1;
+    if (virtual_ && j >= 0) // a recalled row: the slots' values, its own make date
+        return slot == mkdate_slot_ ? recalled_ : p_->is_int(slot) ? p_->integer(slot) : 0;
+    return held_ && j >= 0 ? sqlite3_column_int(select_.get()->stmt.get(), j) : 0;
+}
+
+std::string_view StoredRow::text(int slot) const
+{
+    int j = slot >= 0 ? column_of_[static_cast<std::size_t>(slot)] : -1;
+    if (!held_ || j < 0)
+        return {};
+    if (virtual_)
+        return p_->is_int(slot) || p_->is_null(slot) ? std::string_view() : std::string_view(p_->text(slot));
+    sqlite3_stmt *st = select_.get()->stmt.get();
+    const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, j));
+    return t ? std::string_view(t, static_cast<std::size_t>(sqlite3_column_bytes(st, j))) : std::string_view();
+}
+
+void StoredRow::release()
+{
+    QVHSTMT h = select_.get();
+    if (virtual_) {
+        virtual_ = held_ = false;
+        return;
+    }
+    if (h && h->stmt) {
+        sqlite3_reset(h->stmt.get());
+        h->row = QvbStatement::Row::unexecuted;
+    }
+    held_ = false;
+}
+
+Statement *StoredRow::statement_for(const std::vector<bool> &changed)
+{
+    for (auto &[shape, st] : updates_)
+        if (shape == changed)
+            return st.get();
+    std::vector<bool> shape = changed;
+    if (updates_.size() >= kMaxUpdateShapes)
+        shape.assign(changed.size(), true);
+    for (auto &[have, st] : updates_)
+        if (have == shape)
+            return st.get();
+    std::string sets;
+    std::vector<int> slots;
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        if (shape[i]) {
+            sets += (sets.empty() ? "" : ", ") + p_->column(values_[i]) + "=?";
+            slots.push_back(values_[i]);
+        }
+    slots.insert(slots.end(), keys_.begin(), keys_.end());
+    auto st = std::make_unique<Statement>();
+    if (!st->prepare("update " + table_ + " set " + sets + " where " + where_ + ";") ||
+        !p_->bind_slots(st->get(), slots))
+        return nullptr;
+    updates_.emplace_back(std::move(shape), std::move(st));
+    return updates_.back().second.get();
+}
+
+bool StoredRow::write_changed(int error)
+{
+    if (!held_) { // not probed by the importer: the make date alone, or read it now
+        int r = refresh_make_date();
+        if (r == 1)
+            return true;
+        if (r == DB_FAIL || find() == DB_FAIL)
+            return FileImport::fail(error);
+    }
+    if (virtual_) {
+        const bool newer = recalled_ != p_->integer(mkdate_slot_);
+        release();
+        const int r = newer ? set_make_date() : DB_OK;
+        if (r != DB_DONE)
+            return r == DB_OK || FileImport::fail(error);
+        if (find() == DB_FAIL) // the memory was wrong and is gone: the stored row decides
+            return FileImport::fail(error);
+    }
+    std::vector<bool> changed(values_.size(), true);
+    bool any = true;
+    if (held_ && !plain_updates()) {
+        sqlite3_stmt *st = select_.get()->stmt.get();
+        any = false;
+        for (std::size_t i = 0; i < values_.size(); ++i) {
+            changed[i] = !same_value(st, static_cast<int>(i), *p_, values_[i]);
+            any = any || changed[i];
+        }
+    }
+    release(); // the read ends before the row is written
+    if (!any)
+        return true; // the stored row is the incoming one already
+    Statement *update = statement_for(changed);
+    if (!update)
+        return FileImport::fail(error);
+    OwnWrite own;
+    if (db_execute(update->get()) != DB_OK)
+        return FileImport::fail(error);
+    remember(false); // remembered once it is filed again as it stands now
+    return true;
+}
+
+// ---- Keyed tables -----------------------------------------------------------------
+
+bool KeyedTable::prepare(Params &p, std::string_view table, std::initializer_list<std::string_view> keys)
+{
+    mkdate_ = p.find("MKDATE");
+    return insert_.prepare(p.insert_sql(table)) && p.bind_insert(insert_.get()) && stored_.prepare(p, table, keys);
+}
+
+bool KeyedTable::decide(int incoming, Outcome &out)
+{
+    int found = stored_.find();
+    if (found == DB_FAIL)
+        return FileImport::fail(QVB_ERR_PROBE);
+    out = found == DB_DONE                                       ? Outcome::Added
+          : decide_overwrite(incoming, stored_.integer(mkdate_)) ? Outcome::Replaced
+                                                                 : Outcome::Kept;
+    if (out == Outcome::Kept)
+        stored_.release();
+    return true;
+}
+
+bool KeyedTable::refresh(bool *done)
+{
+    int r = stored_.refresh_make_date();
+    *done = r == 1;
+    return r != DB_FAIL || FileImport::fail(QVB_ERR_UPDATE);
+}
+
+bool KeyedTable::write(Outcome o, int insert_error, int update_error)
+{
+    if (o == Outcome::Added && stored_.insert(insert_) != DB_OK)
+        return FileImport::fail(insert_error);
+    if (o == Outcome::Replaced)
+        return stored_.write_changed(update_error);
+    return true;
+}
+
+// ---- Key checks -------------------------------------------------------------------
+
+bool all_digits(const char *p, int width)
+{
+    for (int i = 0; i < width; ++i)
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    return true;
+}
+
+bool real_date(const char *p)
+{
+    if (!all_digits(p, 8))
+        return false;
+    int year = mui(p, 4), month = mui(p + 4, 2), day = mui(p + 6, 2);
+    if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1)
+        return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+namespace {
+
+// The race code of a race-keyed record (place, date, race number) and the
+// meeting year beside it.
+bool race_key_valid(const char *rec)
+{
+    namespace rk = layout::race_key;
+    return all_digits(rec + rk::kPlace.off, rk::kPlace.width) && all_digits(rec + rk::kYear.off, rk::kYear.width) &&
+           all_digits(rec + rk::kRace.off, rk::kRace.width) && real_date(rec + rk::kDate.off);
+}
+
+// A code field of the layout: its digits.
+bool code_valid(const char *rec, const layout::RecordLayout &l, std::string_view name)
+{
+    const layout::Field *f = layout::find_field(l, name);
+    return f && all_digits(rec + f->off, f->width);
+}
+
+bool make_date_valid(const char *rec, const layout::RecordLayout &l)
+{
+    const layout::Field *f = layout::find_field(l, "MKDATE");
+    return f && real_date(rec + f->off);
+}
+
+} // namespace
+
+bool record_keys_valid(int kind, const char *rec)
+{
+    using namespace layout;
+    switch (kind) {
+    case QVB_DATA_HORSE:
+    case QVB_DATA_HORSE_PAST_RUNS: return code_valid(rec, kHorse, "UMACD") && make_date_valid(rec, kHorse);
+    case QVB_DATA_SIRE: return code_valid(rec, kSire, "SYUBOCD") && make_date_valid(rec, kSire);
+    case QVB_DATA_JOCKEY: return code_valid(rec, kJockey, "BKISYCD") && make_date_valid(rec, kJockey);
+    case QVB_DATA_STABLE: return code_valid(rec, kStable, "BKYUSCD") && make_date_valid(rec, kStable);
+    case QVB_DATA_PEDIGREE: return code_valid(rec, kPedigree, "umacd") && make_date_valid(rec, kPedigree);
+    case QVB_DATA_RACE_RESULT: return race_key_valid(rec) && make_date_valid(rec, kRaceResult);
+    case QVB_DATA_RACE_CARD: return race_key_valid(rec) && make_date_valid(rec, kRaceCard);
+    case QVB_DATA_FORECAST_ODDS:
+    case QVB_DATA_FINAL_ODDS: return race_key_valid(rec) && make_date_valid(rec, kOdds);
+    case QVB_DATA_RUNNER_RESULT:
+        return race_key_valid(rec) && code_valid(rec, kRunnerResult, "UMACD") && make_date_valid(rec, kRunnerResult);
+    case QVB_DATA_RACE_CARD_RUNNER:
+        return race_key_valid(rec) && code_valid(rec, kRaceCardRunner, "UMACD") &&
+               make_date_valid(rec, kRaceCardRunner);
+    case QVB_DATA_COMMENT:
+        return race_key_valid(rec) && code_valid(rec, kComment, "UMACD") && make_date_valid(rec, kComment);
+    // The special registrations and the course records keep no make date.
+    case QVB_DATA_SPECIAL_RACE: return race_key_valid(rec);
+    case QVB_DATA_SPECIAL_RUNNER: return race_key_valid(rec) && code_valid(rec, kSpecialRunner, "UMACD");
+    case QVB_DATA_COURSE_RECORD: return all_digits(rec, 2) && real_date(rec + 2) && all_digits(rec + 10, 2);
+    default: return false;
+    }
+}
+
+// ---- The data file ----------------------------------------------------------------
+
+namespace {
+
+constexpr const char *kNotRegular = "通常のファイルではありません";
+constexpr const char *kEmptyFile = "データファイルにレコードがありません(取り込みなし)";
+
+} // namespace
+
+FileImport::~FileImport()
+{
+    if (file_)
+        std::fclose(file_);
+    // Left without finish (memory ran out in the body): nothing of the file stays.
+    if (open_) {
+        db_end_file(false);
+        row_memory_forget();
+    }
+}
+
+// The path must name a regular file, and is checked before it is opened: a
+// named pipe or a device would block or never end. The file is opened
+// without waiting and checked again on what was opened.
+bool FileImport::open_checked(const char *path, long long *length)
+{
+    std::string native = qv::native_path(path);
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0)
+        return fail(QVB_ERR_OPEN_DATA, std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(QVB_ERR_OPEN_DATA, kNotRegular);
+    int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QVB_ERR_OPEN_DATA, std::strerror(errno));
+    int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !(file_ = ::fdopen(fd, "rb"))) {
+        ::close(fd);
+        return fail(QVB_ERR_OPEN_DATA, kNotRegular);
+    }
+    *length = static_cast<long long>(st.st_size);
+    return true;
+}
+
+bool FileImport::begin_write()
+{
+    int r = db_begin_file([this](int waited_ms) { report_write_wait(waited_ms, count_); });
+    if (r != DB_OK) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return false; // 1013 or 1011, set by db_begin_file
+    }
+    open_ = true;
+    row_memory_check();
+    return true;
+}
+
+bool FileImport::open(const char *path, int kind)
+{
+    kind_ = kind;
+    size_ = layout::record_size_of_kind(kind);
+    long long length = 0;
+    if (size_ <= 0)
+        return fail(QVB_ERR_KIND);
+    if (!open_checked(path, &length))
+        return false;
+    if (length % size_ != 0 || length / size_ > INT_MAX) {
+        std::fclose(file_);
+        file_ = nullptr;
+        char reason[kProgressText];
+        std::snprintf(reason, sizeof reason,
+                      "長さ%lldバイトは%dバイトのレコードで割り切れません(最後のレコードが欠けています)", length,
+                      size_);
+        return fail(QVB_ERR_READ_RECORD, reason);
+    }
+    count_ = static_cast<int>(length / size_);
+    record_.assign(static_cast<std::size_t>(size_), 0);
+    return begin_write();
+}
+
+bool FileImport::open_text(const char *path, std::string &content)
+{
+    long long length = 0;
+    if (!open_checked(path, &length))
+        return false;
+    content.clear();
+    char buf[8192];
+    std::size_t n;
+    bool failed = false;
+    // The size is checked as read too: the file may grow meanwhile.
+    while (!failed && (n = std::fread(buf, 1, sizeof buf, file_)) > 0) {
+        content.append(buf, n);
+        failed = static_cast<long long>(content.size()) > kTextFileMax;
+    }
+    failed = failed || length > kTextFileMax;
+    if (failed || std::ferror(file_)) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return fail(QVB_ERR_READ_RECORD, failed ? "テキストファイルが大きすぎます(1MBまで)" : std::strerror(errno));
+    }
+    count_ = content.empty() ? 0 : 1;
+    return begin_write();
+}
+
+const char *FileImport::next()
+{
+    if (!file_ || std::fread(record_.data(), 1, record_.size(), file_) != record_.size()) {
+        fail(QVB_ERR_READ_RECORD, "レコードを読み切れませんでした");
+        return nullptr;
+    }
+    return record_.data();
+}
+
+bool FileImport::skip(int i)
+{
+    ++skipped_;
+    char text[kProgressText];
+    std::snprintf(text, sizeof text, "キーの読めないレコードをとばしました(%d件目、計%d件)", i + 1, skipped_);
+    report_progress(i + 1, count_, text);
+    if (static_cast<long long>(skipped_) * kSkipShare <= count_)
+        return true;
+    std::snprintf(text, sizeof text,
+                  "キーの読めないレコードが多すぎます(%d件中%d件以上): 種別の違うファイルか壊れたファイルです", count_,
+                  skipped_);
+    return fail(QVB_ERR_READ_RECORD, text);
+}
+
+void FileImport::race_added(const char *record)
+{
+    std::array<char, layout::race_key::kSize> key;
+    std::memcpy(key.data(), record, key.size());
+    races_.push_back(key);
+}
+
+bool FileImport::fail(int error, const char *reason)
+{
+    db_set_last_error(error);
+    if (reason)
+        db_set_error_reason(reason);
+    else if (error == QVB_ERR_OPEN_DATA || error == QVB_ERR_READ_RECORD || error == QVB_ERR_KIND)
+        db_set_error_reason({}); // the file's own errors: no engine message of an earlier call
+    return false;
+}
+
+int FileImport::finish(bool ok)
+{
+    const bool was_open = open_;
+    open_ = false;
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (!was_open)
+        ok = false;
+    else if (ok && db_end_file(true) != DB_OK)
+        ok = fail(QVB_ERR_SQL); // a commit that did not happen is no import; already undone
+    else if (!ok)
+        db_end_file(false);
+    if (!ok) {
+        row_memory_forget(); // a savepoint undone is no rollback the engine reports
+        races_.clear();
+        return 0;
+    }
+    if (count_ == 0)
+        report_progress(0, 0, kEmptyFile);
+    report_committed_races(races_);
+    races_.clear();
+    return 1;
+}
+
+} // namespace qv::store::imp

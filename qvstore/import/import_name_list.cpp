@@ -1,0 +1,57 @@
+// Name lists of the horse and sire imports, kept in memory per file.
+#include "qvstore/import/import_name_list.h"
+
+#include "qvutil/qvutil.h"
+
+#include <cstring>
+
+namespace qv::store::imp {
+
+std::string text_field(const char *record, int offset, int width)
+{
+    const char *at = record + offset;
+    const void *zero = std::memchr(at, 0, static_cast<std::size_t>(width));
+    return std::string(at, zero ? static_cast<std::size_t>(static_cast<const char *>(zero) - at)
+                                : static_cast<std::size_t>(width));
+}
+
+std::string trimmed_field(const char *record, int offset, int width)
+{
+    std::string s = text_field(record, offset, width);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+bool NameList::prepare(std::string_view table, std::string_view key, std::string_view name)
+{
+    std::string t(table), k(key), n(name);
+    std::string insert = n.empty() ? "insert into " + t + " (" + k + ") values (?);"
+                                   : "insert into " + t + " (" + k + ", " + n + ") values (?, ?);";
+    if (!probe_.prepare("select count(*) from (select 1 from " + t + " where " + k + "=? limit 1);") ||
+        !insert_.prepare(insert))
+        return false;
+    bool bound = db_bind_text_param(probe_.get(), 1, key_, nullptr) == 0 &&
+                 db_bind_text_param(insert_.get(), 1, key_, nullptr) == 0 &&
+                 (n.empty() || db_bind_text_param(insert_.get(), 2, name_, nullptr) == 0);
+    return bound || FileImport::fail(QVB_ERR_SQL);
+}
+
+bool NameList::add(std::string_view key, std::string_view name)
+{
+    if (keys_.count(std::string(key)))
+        return true;
+    qv::cp932_copy(key_, kTextMax, key);
+    int listed = db_count_prepared(probe_.get());
+    if (listed < 0)
+        return FileImport::fail(QVB_ERR_PROBE);
+    if (listed == 0) {
+        qv::cp932_copy(name_, kTextMax, name);
+        if (db_execute(insert_.get()) != 0)
+            return FileImport::fail(QVB_ERR_INSERT);
+    }
+    keys_.emplace(key);
+    return true;
+}
+
+} // namespace qv::store::imp

@@ -1,0 +1,291 @@
+// Race-card import: race cards 1 (kind 5) into QVDEN1 with the race-card
+// year bounds (QVYEAR) and the calendar (QVCALENDER), race cards 2 (kind 12)
+// into QVDEN2 with the sire code from QVHORSEFM.
+#include "qvstore/import/import_framework.h"
+#include "qvstore/import/layouts/race_card.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace qv::store::imp {
+
+namespace {
+
+constexpr OutcomeTexts kCardTexts{"出馬1情報処理..追加(%s)", "出馬1情報処理..置換(%s)", "出馬1情報処理..SKIP(%s)"};
+constexpr OutcomeTexts kRunnerTexts{"出馬2情報処理..追加(%s)", "出馬2情報処理..置換(%s)", "出馬2情報処理..SKIP(%s)"};
+
+constexpr int kMkdate = layout::offset_of(layout::kRaceCard, "MKDATE");
+constexpr int kRunnerMkdate = layout::offset_of(layout::kRaceCardRunner, "MKDATE");
+
+// The race-card side of QVYEAR and QVCALENDER, kept for every race new to
+// QVDEN1. The stored rows are read once per file and date, counted in memory
+// and written back at the end of the file, in its transaction: the same rows
+// as one update per race, at a fraction of the statements. A step that fails
+// fails the file with its own last error (1010 a read, 1008 an insert, 1009
+// an update), like every other write.
+class CardSideTables {
+public:
+    bool prepare();
+    bool widen_year_bounds(int year);
+    // False when the stored day could not be read; *fits false when the day
+    // has three other meetings already and the card finds no slot.
+    bool count_into_calendar(const char *record, bool *fits);
+    bool write_back();
+
+private:
+    struct Day {
+        bool stored = false; // a row of the date exists
+        int kcnt = 0;
+        char codes[3][12] = {};
+        char kaihi[3][5] = {};
+        int den[3] = {};
+    };
+    Day *day_of(int date);
+
+    // QVYEAR: the bounds as read, whether a row exists, whether they changed.
+    Statement year_select_, year_update_, year_insert_;
+    int bounds_[4] = {}, bound_ind_[4] = {};
+    bool year_read_ = false, year_stored_ = false, year_changed_ = false;
+
+    // QVCALENDER: one Day per date touched by this file.
+    Statement cal_select_, cal_insert_, cal_update_;
+    std::vector<std::pair<int, Day>> days_;
+    Day io_; // the row being read or written
+    int rdate_ = 0, kcnt_ind_ = 0;
+    int col_ind_[9] = {};
+    int par_ind_[6] = {};
+};
+
+bool CardSideTables::prepare()
+{
+    bool ok = year_select_.prepare("select MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN from QVYEAR;") &&
+              year_update_.prepare("update QVYEAR set MINYEARSEI=?, MAXYEARSEI=?, MINYEARDEN=?, MAXYEARDEN=?;") &&
+              year_insert_.prepare(
+                  "insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) values (?, ?, ?, ?);");
+    if (!ok)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        if (db_bind_int_column(year_select_.get(), i + 1, &bounds_[i], &bound_ind_[i]) != 0 ||
+            db_bind_int_param(year_update_.get(), i + 1, &bounds_[i], nullptr) != 0 ||
+            db_bind_int_param(year_insert_.get(), i + 1, &bounds_[i], nullptr) != 0)
+            return FileImport::fail(QVB_ERR_SQL);
+    }
+
+    ok = cal_select_.prepare("select KCNT, RACEKCODE1, DENRCNT1, RACEKCODE2, DENRCNT2, RACEKCODE3, DENRCNT3, "
+                             "KAIHI1, KAIHI2, KAIHI3 from QVCALENDER where RDATE=?;") &&
+         cal_insert_.prepare("insert into QVCALENDER (RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, DENRCNT1, "
+                             "YOBI11, YOBI12, YOBI13, RACEKCODE2, KAIHI2, SEIRCNT2, DENRCNT2, YOBI21, YOBI22, "
+                             "YOBI23, RACEKCODE3, KAIHI3, SEIRCNT3, DENRCNT3, YOBI31, YOBI32, YOBI33) values "
+                             "(?, ?, ?, ?, 0, ?, 0, 0, 0, ?, ?, 0, ?, 0, 0, 0, ?, ?, 0, ?, 0, 0, 0);") &&
+         cal_update_.prepare("update QVCALENDER set KCNT=?, RACEKCODE1=?, KAIHI1=?, DENRCNT1=?, RACEKCODE2=?, "
+                             "KAIHI2=?, DENRCNT2=?, RACEKCODE3=?, KAIHI3=?, DENRCNT3=? where RDATE=?;");
+    if (!ok)
+        return false;
+    // The insert and the update take the same values in the same order
+    // (RDATE first in the insert, last in the update).
+    QVHSTMT s = cal_select_.get(), ins = cal_insert_.get(), upd = cal_update_.get();
+    bool bound =
+        db_bind_int_param(s, 1, &rdate_, nullptr) == 0 && db_bind_int_column(s, 1, &io_.kcnt, &kcnt_ind_) == 0 &&
+        db_bind_int_param(ins, 1, &rdate_, nullptr) == 0 && db_bind_int_param(ins, 2, &io_.kcnt, nullptr) == 0 &&
+        db_bind_int_param(upd, 1, &io_.kcnt, nullptr) == 0 && db_bind_int_param(upd, 11, &rdate_, nullptr) == 0;
+    for (int m = 0; m < 3 && bound; ++m) {
+        bound = db_bind_text_column(s, 2 + 2 * m, io_.codes[m], sizeof io_.codes[m], &col_ind_[3 * m]) == 0 &&
+                db_bind_int_column(s, 3 + 2 * m, &io_.den[m], &col_ind_[3 * m + 1]) == 0 &&
+                db_bind_text_column(s, 8 + m, io_.kaihi[m], sizeof io_.kaihi[m], &col_ind_[3 * m + 2]) == 0;
+        for (QVHSTMT w : {ins, upd}) {
+            int first = w == ins ? 3 + 3 * m : 2 + 3 * m;
+            bound = bound && db_bind_text_param(w, first, io_.codes[m], &par_ind_[2 * m]) == 0 &&
+                    db_bind_text_param(w, first + 1, io_.kaihi[m], &par_ind_[2 * m + 1]) == 0 &&
+                    db_bind_int_param(w, first + 2, &io_.den[m], nullptr) == 0;
+        }
+    }
+    return bound || FileImport::fail(QVB_ERR_SQL);
+}
+
+// MINYEARDEN and MAXYEARDEN take in the year; the result bounds stay as read.
+// The first row of an empty QVYEAR is 0, 0, year, year.
+bool CardSideTables::widen_year_bounds(int year)
+{
+    if (!year_read_) {
+        for (int &b : bounds_)
+            b = 0;
+        int found = db_execute_fetch(year_select_.get());
+        if (found == DB_FAIL)
+            return FileImport::fail(QVB_ERR_PROBE);
+        year_read_ = true;
+        year_stored_ = found == DB_ROW;
+        if (!year_stored_)
+            bounds_[2] = bounds_[3] = year;
+    }
+    // A 0 written by the result import means the race-card bounds are unset.
+    if (year < bounds_[2] || bounds_[2] <= 0)
+        bounds_[2] = year;
+    if (year > bounds_[3])
+        bounds_[3] = year;
+    year_changed_ = true;
+    return true;
+}
+
+CardSideTables::Day *CardSideTables::day_of(int date)
+{
+    for (auto &d : days_)
+        if (d.first == date)
+            return &d.second;
+    io_ = Day{};
+    rdate_ = date;
+    int found = db_execute_fetch(cal_select_.get());
+    if (found == DB_FAIL)
+        return nullptr;
+    Day d = io_;
+    d.stored = found == DB_ROW;
+    // A stored row with KCNT 0 has no meeting yet: it is filled and updated.
+    if (!d.stored || d.kcnt < 0)
+        d.kcnt = 0;
+    days_.emplace_back(date, d);
+    return &days_.back().second;
+}
+
+// One more race card for the record's meeting on its date: a new date, a
+// further meeting (up to three) or one more race of a known meeting.
+bool CardSideTables::count_into_calendar(const char *record, bool *fits)
+{
+    namespace rk = layout::race_key;
+    *fits = true;
+    Day *d = day_of(field_int(record, rk::kDate.off, rk::kDate.width));
+    if (!d)
+        return FileImport::fail(QVB_ERR_PROBE);
+    char code[11], kaihi[5];
+    std::memcpy(code, record + rk::kPlace.off, 2);
+    std::memcpy(code + 2, record + rk::kDate.off, 8);
+    code[10] = 0;
+    std::memcpy(kaihi, record + rk::kKai.off, 2);
+    std::memcpy(kaihi + 2, record + rk::kKaisai.off, 2);
+    kaihi[4] = 0;
+    int used = d->kcnt < 3 ? d->kcnt : 3;
+    int m = 0;
+    while (m < used && std::strncmp(d->codes[m], code, 10) != 0)
+        ++m;
+    if (m < used) {
+        ++d->den[m];
+    } else if (d->kcnt < 3) {
+        std::memcpy(d->codes[d->kcnt], code, 11);
+        std::memcpy(d->kaihi[d->kcnt], kaihi, 5);
+        d->den[d->kcnt] = 1;
+        ++d->kcnt;
+    } else {
+        *fits = false;
+    }
+    return true;
+}
+
+bool CardSideTables::write_back()
+{
+    if (year_changed_ && db_execute(year_stored_ ? year_update_.get() : year_insert_.get()) != 0)
+        return FileImport::fail(year_stored_ ? QVB_ERR_UPDATE : QVB_ERR_INSERT);
+    for (auto &[date, d] : days_) {
+        if (d.kcnt <= 0)
+            continue;
+        io_ = d;
+        rdate_ = date;
+        for (int &ind : par_ind_)
+            ind = QVB_NTS;
+        if (db_execute(d.stored ? cal_update_.get() : cal_insert_.get()) != 0)
+            return FileImport::fail(d.stored ? QVB_ERR_UPDATE : QVB_ERR_INSERT);
+    }
+    return true;
+}
+
+bool run_race_cards(FileImport &f)
+{
+    Params p;
+    const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
+    p.add_layout(layout::kRaceCard);
+    p.finish();
+    KeyedTable table;
+    CardSideTables side;
+    if (!table.prepare(p, "QVDEN1", {"RACECD"}) || !side.prepare())
+        return false;
+
+    char desc[kDescText];
+    bool ok = each_record(f, [&](const char *rec, int i) {
+        race_code(rec, p.text(racecd));
+        Outcome o;
+        if (!table.decide(field_int(rec, kMkdate, 8), o))
+            return false;
+        if (o != Outcome::Kept) {
+            p.fill(rec);
+            if (!table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
+                return false;
+        }
+        bool fits = true;
+        if (o == Outcome::Added &&
+            (!side.widen_year_bounds(field_int(rec, layout::race_key::kYear.off, layout::race_key::kYear.width)) ||
+             !side.count_into_calendar(rec, &fits)))
+            return false;
+        std::string format = kCardTexts.of(o);
+        if (!fits)
+            format += kCalendarFull;
+        report_record(f, i, format.c_str(), [&] { return race_desc(rec, desc); });
+        f.race_added(rec);
+        return true;
+    });
+    return ok && side.write_back();
+}
+
+bool run_race_card_runners(FileImport &f)
+{
+    Params p;
+    const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
+    p.add_layout(layout::kRaceCardRunner);
+    const int syubocd = p.add_text("SYUBOCD", 7, true);
+    p.finish();
+    const int umacd = p.find("UMACD");
+    KeyedTable table;
+    Statement sire;
+    int sire_ind = 0;
+    if (!table.prepare(p, "QVDEN2", {"RACECD", "UMACD"}) ||
+        !sire.prepare("select SYUBOCD from QVHORSEFM where umacd=?;") || !p.bind(sire.get(), {"UMACD"}) ||
+        (db_bind_text_column(sire.get(), 1, p.text(syubocd), 8, &sire_ind) != 0 && !FileImport::fail(QVB_ERR_SQL)))
+        return false;
+
+    char desc[kDescText];
+    return each_record(f, [&](const char *rec, int i) {
+        race_code(rec, p.text(racecd));
+        p.fill_one(umacd, rec);
+        Outcome o;
+        if (!table.decide(field_int(rec, kRunnerMkdate, 8), o))
+            return false;
+        if (o != Outcome::Kept) {
+            p.fill(rec);
+            // The sire from the horse's family row; without one, NULL. A
+            // failed lookup is no failure of the file.
+            p.text(syubocd)[0] = 0;
+            if (db_execute_fetch(sire.get()) == DB_FAIL) {
+                p.text(syubocd)[0] = 0;
+                FileImport::fail(QVB_ERR_PROBE);
+            }
+            p.null_when_empty(syubocd);
+            if (!table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
+                return false;
+        }
+        report_record(f, i, kRunnerTexts.of(o), [&] { return race_horse_desc(rec, desc); });
+        return true;
+    });
+}
+
+} // namespace
+
+int import_race_card_file(const char *path)
+{
+    reset_file_answer();
+    return import_file(path, QVB_DATA_RACE_CARD, run_race_cards);
+}
+
+int import_race_card_runner_file(const char *path)
+{
+    reset_file_answer();
+    return import_file(path, QVB_DATA_RACE_CARD_RUNNER, run_race_card_runners);
+}
+
+} // namespace qv::store::imp
