@@ -23,20 +23,8 @@
 
 namespace qv::base::rec {
 
+using qv::covers;
 using qv::Field;
-
-// True when the fields follow one another without gap or overlap and end
-// exactly at the record size.
-template <std::size_t N> constexpr bool covers(const Field (&fields)[N], int size)
-{
-    int at = 0;
-    for (const Field &f : fields) {
-        if (f.off != at || f.width <= 0)
-            return false;
-        at = f.end();
-    }
-    return at == size;
-}
 
 // The text every lookup writes into the make-date position of its records.
 inline constexpr char kMakeDateFiller[] = "00000000";

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -213,6 +214,19 @@ struct Field {
     constexpr int end() const { return off + width; }
 };
 
+// True when the fields follow one another without gap or overlap and end
+// exactly at the record size: every layout static_asserts it of its table.
+template <std::size_t N> constexpr bool covers(const Field (&fields)[N], int size)
+{
+    int at = 0;
+    for (const Field &f : fields) {
+        if (f.off != at || f.width <= 0)
+            return false;
+        at = f.end();
+    }
+    return at == size;
+}
+
 // The size in bytes of each record of a block (0 for null or no block).
 int record_size_of(const void *block);
 
@@ -230,8 +244,11 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
     int count() const { return get_rec_size(p_.get()); }
     int record_size() const { return record_size_of(p_.get()); }
-    // Record i (from 0); no bounds check.
-    char *record(int i) const { return data() + static_cast<std::size_t>(i) * record_size(); }
+    // Record i (from 0); null when the block holds no record i.
+    char *record(int i) const
+    {
+        return i >= 0 && i < count() ? data() + static_cast<std::size_t>(i) * record_size() : nullptr;
+    }
     void *release() { return p_.release(); }
     void reset(void *block = nullptr) { p_.reset(block); }
 
@@ -243,7 +260,9 @@ private:
 };
 
 // A view of one fixed-width record (const char for read-only records).
-// text and number read a field as the lookups do; put writes one.
+// text and number read a field as the lookups do; put writes one. The view
+// does not know the record's size: make it only over a whole record (Records
+// and record_in check that), and read only fields of its layout.
 template <class Byte> class BasicRecord {
     static_assert(std::is_same_v<std::remove_const_t<Byte>, char>);
 
@@ -257,12 +276,38 @@ public:
     Byte *at(Field f) const { return p_ + f.off; }
     // The field's bytes as they stand.
     std::string_view bytes(Field f) const { return {p_ + f.off, static_cast<std::size_t>(f.width)}; }
+    // The field's bytes up to its first zero byte (a field the writer
+    // terminated inside).
+    std::string_view terminated(Field f) const
+    {
+        std::string_view b = bytes(f);
+        return b.substr(0, std::min(b.find('\0'), b.size()));
+    }
     // The field's text without its trailing ASCII blanks.
     std::string text(Field f) const { return field_text(p_ + f.off, static_cast<std::size_t>(f.width)); }
     // The field's digits as the C library reads them (mui).
     int number(Field f) const { return mui(p_ + f.off, f.width); }
+    // The first byte of the field (a one-byte code or flag).
+    char byte(Field f) const { return p_[f.off]; }
+    // A 32-bit binary integer stored little-endian in the field's first four
+    // bytes (the width of such a field is 4).
+    std::int32_t int32(Field f) const
+    {
+        const auto *b = reinterpret_cast<const unsigned char *>(p_ + f.off);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                         static_cast<std::uint32_t>(b[2]) << 16 |
+                                         static_cast<std::uint32_t>(b[3]) << 24);
+    }
     // True when every byte of the field is an ASCII blank.
     bool blank(Field f) const { return bytes(f).find_first_not_of(' ') == std::string_view::npos; }
+    // True when every byte of the field is an ASCII digit.
+    bool digits(Field f) const { return digits_at(p_ + f.off, f.width); }
+    // The record of layout L inside field f (a block of records held in a
+    // field): record i from its start. Null-free: i must lie inside f.
+    template <class L> BasicRecord<Byte> inner(Field f, int i = 0) const
+    {
+        return BasicRecord<Byte>(p_ + f.off + static_cast<std::size_t>(i) * L::kSize);
+    }
 
     // Writes the value with the field's pad and alignment, cut at a
     // character boundary.
@@ -272,6 +317,23 @@ public:
     }
     // Writes the number in decimal, as put writes a text.
     void put(Field f, int value) const requires(!std::is_const_v<Byte>) { put(f, std::to_string(value)); }
+    // Writes one byte into a one-byte field.
+    void put_byte(Field f, char value) const requires(!std::is_const_v<Byte>) { p_[f.off] = value; }
+    // Writes a 32-bit binary integer little-endian, as int32 reads it.
+    void put_int32(Field f, std::int32_t value) const requires(!std::is_const_v<Byte>)
+    {
+        auto v = static_cast<std::uint32_t>(value);
+        for (int i = 0; i < 4; ++i)
+            p_[f.off + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+    // Writes bytes as they stand, without a character cut: at most the
+    // field's width, the rest of the field filled with its pad byte.
+    void assign(Field f, std::string_view raw) const requires(!std::is_const_v<Byte>)
+    {
+        std::size_t n = std::min(raw.size(), static_cast<std::size_t>(f.width));
+        std::copy_n(raw.data(), n, p_ + f.off);
+        std::fill(p_ + f.off + n, p_ + f.end(), f.pad);
+    }
     // Copies a field of another record into field to, as many bytes as the
     // narrower of the two.
     void copy(Field to, BasicRecord<const char> from, Field f) const requires(!std::is_const_v<Byte>)
@@ -304,7 +366,15 @@ public:
 
     int size() const { return n_; }
     bool empty() const { return n_ == 0; }
+    // Record i; i must be below size().
     BasicRecord<Byte> operator[](int i) const { return BasicRecord<Byte>(p_ + static_cast<std::size_t>(i) * kSize); }
+    // Record i, or nothing when the block holds no record i.
+    std::optional<BasicRecord<Byte>> at(int i) const
+    {
+        if (i < 0 || i >= n_)
+            return std::nullopt;
+        return (*this)[i];
+    }
 
     class iterator {
     public:
@@ -327,6 +397,49 @@ public:
 private:
     Byte *p_;
     int n_;
+};
+
+// Record i of layout L in bytes read from a file or a socket; nothing when
+// the bytes do not hold it whole.
+template <class L> std::optional<ConstRecord> record_in(std::string_view bytes, int i = 0)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= bytes.size() / static_cast<std::size_t>(L::kSize))
+        return std::nullopt;
+    return ConstRecord(bytes.data() + static_cast<std::size_t>(i) * L::kSize);
+}
+
+// ---- Race codes -----------------------------------------------------------------
+
+// A race code (RACECD), 12 characters: place code (2), date yyyymmdd (8) and
+// race number (2). Race number 00 stands for every race of that place and
+// day; a year below 1000 marks a user-made race card, whose number stands in
+// the year's place. The one reader of a race code's parts:
+// ConstRecord(code).number(RaceCode::PLACE), or a field of a record holding
+// one through inner<RaceCode>(rec::RACECD).
+struct RaceCode {
+    static constexpr int kSize = 12;
+    static constexpr Field PLACE{"PLACE", 0, 2, '0', true};
+    static constexpr Field DATE{"DATE", 2, 8, '0', true};
+    static constexpr Field RACE{"RACE", 10, 2, '0', true};
+    // The parts of the date.
+    static constexpr Field YEAR{"YEAR", 2, 4, '0', true};
+    static constexpr Field MONTH{"MONTH", 6, 2, '0', true};
+    static constexpr Field DAY{"DAY", 8, 2, '0', true};
+    // Place and date: the race day at one course.
+    static constexpr Field PLACE_DATE{"PLACE_DATE", 0, 10, ' ', false};
+    static constexpr Field kFields[] = {PLACE, DATE, RACE};
+};
+
+// A meeting key of the data files, 12 characters: place code (2), year (4),
+// meeting of the year (2), day of the meeting (2) and race number (2).
+struct MeetingKey {
+    static constexpr int kSize = 12;
+    static constexpr Field PLACE{"PLACE", 0, 2, '0', true};
+    static constexpr Field YEAR{"YEAR", 2, 4, '0', true};
+    static constexpr Field KAI{"KAI", 6, 2, '0', true};
+    static constexpr Field KAISAI{"KAISAI", 8, 2, '0', true};
+    static constexpr Field RACE{"RACE", 10, 2, '0', true};
+    static constexpr Field kFields[] = {PLACE, YEAR, KAI, KAISAI, RACE};
 };
 
 } // namespace qv

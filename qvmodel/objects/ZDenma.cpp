@@ -526,7 +526,7 @@ int ZDenma::search_shdrec(int section, int ptype, int pval)
         }
         std::vector<Run> &runs = runs_[section][code];
         for (qv::ConstRecord r : qv::Records<const rh>(found)) {
-            int date = qv::ConstRecord(r.at(rh::RACECD)).number(RaceCode::DATE);
+            int date = qv::ConstRecord(r.at(rh::RACECD)).number(qv::RaceCode::DATE);
             if (date < from || date > to || r.bytes(rh::RACECD) == racecode)
                 continue;
             Run run;

@@ -24,10 +24,10 @@ ZMainraceList::ZMainraceList(ZHorseDB *database, const _tagRACELISTREC *record, 
         Meeting m;
         m.code = std::string(g.bytes(rg::CODE));
         qv::ConstRecord code(g.at(rg::CODE));
-        m.place = code_name(5, code.at(RaceCode::PLACE));
+        m.place = code_name(5, code.at(qv::RaceCode::PLACE));
         if (m.place.empty())
-            m.place = ZUtil::getplace(code.at(RaceCode::PLACE), false);
-        std::string key = std::string(code.bytes(RaceCode::PLACE)) + std::to_string(date_ / 10000);
+            m.place = ZUtil::getplace(code.at(qv::RaceCode::PLACE), false);
+        std::string key = std::string(code.bytes(qv::RaceCode::PLACE)) + std::to_string(date_ / 10000);
         key += g.bytes(rg::KAI);
         key += g.bytes(rg::KAISAI);
         m.kaisai = ZUtil::getkaisai((key + "00").c_str(), false);

@@ -136,8 +136,8 @@ ZRaceHorse::ZRaceHorse(ZHorseDB *database, const _tagRACEDHREC *runner, const _t
     } else {
         racecode = r.text(dh::RACECD);
         qv::ConstRecord code(r.at(dh::RACECD));
-        racedate = code.number(RaceCode::DATE);
-        raceno = static_cast<unsigned char>(code.number(RaceCode::RACE));
+        racedate = code.number(qv::RaceCode::DATE);
+        raceno = static_cast<unsigned char>(code.number(qv::RaceCode::RACE));
     }
     rating = r.text(dh::RATING);
 }
@@ -148,8 +148,8 @@ void ZRaceHorse::set_race(qv::ConstRecord race, const RaceFields &f)
 {
     racecode = race.text(f.RACECD);
     qv::ConstRecord code(race.at(f.RACECD));
-    racedate = code.number(RaceCode::DATE);
-    raceno = static_cast<unsigned char>(code.number(RaceCode::RACE));
+    racedate = code.number(qv::RaceCode::DATE);
+    raceno = static_cast<unsigned char>(code.number(qv::RaceCode::RACE));
     kaisai = ZUtil::getkaisai(meeting_key(race, f).c_str(), false);
     racename = list_race_name(race, f);
     std::string grade = ZUtil::getgrade(first(race, f.GRADE));

@@ -70,9 +70,9 @@ bool ZRaceList::operator<(const ZRaceList &other) const
 
 std::string ZRaceList::getcode() const { return view().text(fields_->RACECD); }
 
-int ZRaceList::getdate() const { return qv::ConstRecord(view().at(fields_->RACECD)).number(RaceCode::DATE); }
+int ZRaceList::getdate() const { return qv::ConstRecord(view().at(fields_->RACECD)).number(qv::RaceCode::DATE); }
 
-int ZRaceList::getno() const { return qv::ConstRecord(view().at(fields_->RACECD)).number(RaceCode::RACE); }
+int ZRaceList::getno() const { return qv::ConstRecord(view().at(fields_->RACECD)).number(qv::RaceCode::RACE); }
 
 std::string ZRaceList::getraceno() const { return qv::format("%2d", getno()); }
 

@@ -85,7 +85,7 @@ void ZSeiseki::load(const char *code)
     baba = ZUtil::getbaba(r.at(rm::BABA)[0]);
     pace = ZUtil::getpace(r.at(rm::PACE)[0]);
     tenki = ZUtil::gettenki(r.at(rm::TENKI)[0]);
-    racedate = qv::ConstRecord(r.at(rm::RACECD)).number(RaceCode::DATE);
+    racedate = qv::ConstRecord(r.at(rm::RACECD)).number(qv::RaceCode::DATE);
 
     std::vector<int> laps = laps_of(r);
     if (!r.blank(rm::RTIME)) {

@@ -33,11 +33,11 @@ int class_category(const char *jyoken1, char grade)
 std::string meeting_key(ConstRecord race, const RaceFields &f)
 {
     ConstRecord code(race.at(f.RACECD));
-    std::string key(code.bytes(RaceCode::PLACE));
+    std::string key(code.bytes(qv::RaceCode::PLACE));
     key += race.bytes(f.NE);
     key += race.bytes(f.KAI);
     key += race.bytes(f.KAISAI);
-    key += code.bytes(RaceCode::RACE);
+    key += code.bytes(qv::RaceCode::RACE);
     return key;
 }
 
@@ -69,13 +69,13 @@ std::string race_heading(ConstRecord race, const RaceFields &f)
     ConstRecord code(race.at(f.RACECD));
     return format("%.4s %d%s%d %dR", race.at(f.NE), race.number(f.KAI),
                   ZUtil::getplace(race.at(f.RACECD), false).c_str(), race.number(f.KAISAI),
-                  code.number(RaceCode::RACE));
+                  code.number(qv::RaceCode::RACE));
 }
 
 std::string race_meeting_label(ConstRecord race, const RaceFields &f)
 {
     ConstRecord code(race.at(f.RACECD));
-    return ZUtil::getkaisai(meeting_key(race, f).c_str(), true) + ZUtil::getzennum(code.at(RaceCode::RACE)) + "R";
+    return ZUtil::getkaisai(meeting_key(race, f).c_str(), true) + ZUtil::getzennum(code.at(qv::RaceCode::RACE)) + "R";
 }
 
 namespace {

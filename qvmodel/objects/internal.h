@@ -31,15 +31,6 @@ bool is_prize_class(int code);
 // alike); -1 for any other code.
 int class_category(const char *jyoken1, char grade);
 
-// ---- Race codes ----------------------------------------------------------------
-
-// The parts of a 12-character race code.
-struct RaceCode {
-    static constexpr Field PLACE{"PLACE", 0, 2};
-    static constexpr Field DATE{"DATE", 2, 8};
-    static constexpr Field RACE{"RACE", 10, 2};
-};
-
 // ---- Race fields ----------------------------------------------------------------
 
 // The fields a race row and a runner read of whichever record carries the

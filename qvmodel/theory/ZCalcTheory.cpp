@@ -210,7 +210,7 @@ int ZCalcTheory::setrace_seiseki(const _tagRACERMREC *race, tagZCalcInfo *info)
     ConstRecord rec(reinterpret_cast<const char *>(race));
     conditions_of<rm>(rec, racecode, placeno, kai, coursetype, distance, raceclass);
     baba = first(rec, rm::BABA) - '0';
-    racedate = mui(rec.data() + qv::model::RaceCode::DATE.off, qv::model::RaceCode::DATE.width);
+    racedate = rec.inner<qv::RaceCode>(rm::RACECD).number(qv::RaceCode::DATE);
     horsecount = rec.number(rm::TOSU);
 
     qv::Block list(get_race2code_2(racecode.c_str(), 0));

@@ -21,7 +21,6 @@ using dh = qv::base::rec::racedhrec;
 using rd = qv::base::rec::racedrec;
 using rh = qv::base::rec::racerhrec;
 using rm = qv::base::rec::racermrec;
-using qv::model::RaceCode;
 
 constexpr int kExcludedKey = 999;
 
@@ -48,8 +47,8 @@ char first(ConstRecord r, qv::Field f) { return r.at(f)[0]; }
 std::string meeting_line(ConstRecord race, qv::Field kai, qv::Field kaisai)
 {
     ConstRecord code(race.data());
-    return qv::format("%.4s %d%s%d %dR", code.at(RaceCode::DATE), race.number(kai),
-                      ZUtil::getplace(code.data(), true).c_str(), race.number(kaisai), code.number(RaceCode::RACE));
+    return qv::format("%.4s %d%s%d %dR", code.at(qv::RaceCode::DATE), race.number(kai),
+                      ZUtil::getplace(code.data(), true).c_str(), race.number(kaisai), code.number(qv::RaceCode::RACE));
 }
 
 // The payout entries of one kind into a slot list.
@@ -183,7 +182,7 @@ void ZTheoryResult::setresult(const _tagRACERMREC *race, const tagZCalcInfo *inf
     racecode = std::string(rec.bytes(rm::RACECD));
 
     static const int kPlaces[10] = {7, 8, 6, 9, 4, 5, 2, 3, 0, 1};
-    int place = ConstRecord(rec.data()).number(RaceCode::PLACE);
+    int place = ConstRecord(rec.data()).number(qv::RaceCode::PLACE);
     placecategory = qv::digits_at(rec.data(), 2) && place <= 9 ? kPlaces[place] : 10;
 
     switch (first(rec, rm::NSEIGEN)) {

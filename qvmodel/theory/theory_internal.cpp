@@ -45,9 +45,9 @@ using hy = base::rec::racerhyrec;
 
 int PastRun::number(Field f) const { return ZUtil::getnum(r.at(f), f.width); }
 
-int PastRun::date() const { return ZUtil::getnum(r.at(hy::RACECD) + RaceCode::DATE.off, RaceCode::DATE.width); }
+int PastRun::date() const { return ZUtil::getnum(r.at(hy::RACECD) + qv::RaceCode::DATE.off, qv::RaceCode::DATE.width); }
 
-int PastRun::place() const { return ZUtil::getnum(r.at(hy::RACECD), RaceCode::PLACE.width); }
+int PastRun::place() const { return ZUtil::getnum(r.at(hy::RACECD), qv::RaceCode::PLACE.width); }
 
 char PastRun::coursetype() const { return r.at(hy::HIRSYO)[0] == '1' ? '2' : r.at(hy::SHIBADA)[0]; }
 

@@ -42,8 +42,8 @@ void ZHaito::set(const _tagRACERMREC *record)
     std::memcpy(kaisaikey, key.data(), 12);
     kaisaikey[12] = '\0';
     qv::ConstRecord c(r.at(rm::RACECD));
-    date = c.number(RaceCode::DATE);
-    raceno = c.number(RaceCode::RACE);
+    date = c.number(qv::RaceCode::DATE);
+    raceno = c.number(qv::RaceCode::RACE);
     kaisai = ZUtil::getkaisai(kaisaikey, false);
 
     bool named = false;

@@ -82,6 +82,79 @@ TEST(RecordView, BlockOfAnotherRecordSizeHoldsNoRecords)
     EXPECT_EQ(n, 0);
 }
 
+// A layout with a binary count, a one-byte flag and a race code inside.
+struct coderec {
+    static constexpr int kSize = 20;
+    static constexpr qv::Field SEQ{"SEQ", 0, 4, '\0', false};
+    static constexpr qv::Field FLAG{"FLAG", 4, 1};
+    static constexpr qv::Field RACECD{"RACECD", 5, 12};
+    static constexpr qv::Field REST{"REST", 17, 3};
+    static constexpr qv::Field kFields[] = {SEQ, FLAG, RACECD, REST};
+    static_assert(qv::covers(kFields, kSize));
+};
+
+TEST(RecordView, BinaryFlagsAndInnerRecords)
+{
+    std::string bytes(coderec::kSize, ' ');
+    qv::Record r(bytes.data());
+    // Little-endian whatever the host, as the stored files hold it.
+    for (std::int32_t v : {0, 1, 256, -1, INT32_MAX, INT32_MIN, 0x01020304}) {
+        r.put_int32(coderec::SEQ, v);
+        EXPECT_EQ(r.int32(coderec::SEQ), v);
+    }
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x04\x03\x02\x01", 4));
+    r.put_byte(coderec::FLAG, '1');
+    EXPECT_EQ(r.byte(coderec::FLAG), '1');
+
+    r.assign(coderec::RACECD, "052002120811");
+    qv::ConstRecord code = r.inner<qv::RaceCode>(coderec::RACECD);
+    EXPECT_EQ(code.number(qv::RaceCode::PLACE), 5);
+    EXPECT_EQ(code.number(qv::RaceCode::DATE), 20021208);
+    EXPECT_EQ(code.number(qv::RaceCode::YEAR), 2002);
+    EXPECT_EQ(code.number(qv::RaceCode::MONTH), 12);
+    EXPECT_EQ(code.number(qv::RaceCode::DAY), 8);
+    EXPECT_EQ(code.number(qv::RaceCode::RACE), 11);
+    EXPECT_EQ(code.bytes(qv::RaceCode::PLACE_DATE), "0520021208");
+    EXPECT_TRUE(r.digits(coderec::RACECD));
+    // A raw value shorter than its field is padded; a longer one cut.
+    r.assign(coderec::REST, "x");
+    EXPECT_EQ(r.bytes(coderec::REST), "x  ");
+    r.assign(coderec::REST, "abcdef");
+    EXPECT_EQ(r.bytes(coderec::REST), "abc");
+    EXPECT_FALSE(r.digits(coderec::REST));
+
+    // A field terminated inside by its writer.
+    std::string t = std::string("ab\0cd", 5) + std::string(15, ' ');
+    EXPECT_EQ(qv::ConstRecord(t.data()).terminated(qv::Field{"", 0, 5}), "ab");
+    EXPECT_EQ(qv::ConstRecord(t.data()).terminated(qv::Field{"", 3, 2}), "cd");
+
+    qv::ConstRecord key("051999010203");
+    EXPECT_EQ(key.number(qv::MeetingKey::YEAR), 1999);
+    EXPECT_EQ(key.number(qv::MeetingKey::KAI), 1);
+    EXPECT_EQ(key.number(qv::MeetingKey::KAISAI), 2);
+    EXPECT_EQ(key.number(qv::MeetingKey::RACE), 3);
+}
+
+TEST(RecordView, CheckedAccessStopsAtTheLastRecord)
+{
+    qv::Block b = qv::Block::alloc(pairrec::kSize, 2);
+    EXPECT_NE(b.record(1), nullptr);
+    EXPECT_EQ(b.record(2), nullptr);
+    EXPECT_EQ(b.record(-1), nullptr);
+    EXPECT_EQ(qv::Block().record(0), nullptr);
+    qv::Records<pairrec> rows(b);
+    EXPECT_TRUE(rows.at(1));
+    EXPECT_FALSE(rows.at(2));
+    EXPECT_FALSE(rows.at(-1));
+
+    // Bytes read from a file: only whole records.
+    std::string file(pairrec::kSize * 2 + 5, 'x');
+    EXPECT_TRUE(qv::record_in<pairrec>(file, 1));
+    EXPECT_FALSE(qv::record_in<pairrec>(file, 2));
+    EXPECT_FALSE(qv::record_in<pairrec>(file.substr(0, pairrec::kSize - 1)));
+    EXPECT_FALSE(qv::record_in<pairrec>(file, -1));
+}
+
 TEST(Digits, ChecksAndReadings)
 {
     struct Case {
