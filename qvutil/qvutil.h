@@ -139,6 +139,10 @@ std::string native_path(std::string_view cp932_path);
 // Today's date as yyyymmdd; tests pin it with set_today (0 restores the clock).
 int today();
 void set_today(int yyyymmdd);
+// True when yyyymmdd is a day of the calendar: year 1 or later, month 1 to
+// 12, day 1 to the month's length (29 February in leap years only). Callers
+// that allow fewer years, or read 0 as "unset", check that on top.
+bool valid_date(int yyyymmdd);
 
 // Folders. root(): the QV_ROOT variable, else the "Root" entry of section
 // "Paths" in config_dir()/Sorahane.ini, else ~/.local/share/Sorahane.

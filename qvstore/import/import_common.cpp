@@ -840,12 +840,8 @@ bool real_date(const char *p)
 {
     if (!all_digits(p, 8))
         return false;
-    int year = mui(p, 4), month = mui(p + 4, 2), day = mui(p + 6, 2);
-    if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1)
-        return false;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    const int date = mui(p, 8), year = date / 10000;
+    return year >= 1900 && year <= 2099 && qv::valid_date(date);
 }
 
 namespace {
