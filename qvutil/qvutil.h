@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -202,6 +203,32 @@ int horses_in_bracket(int bracket, int runners);
 // The bracket of horse number horse (from 1); 0 when the race has no such
 // horse.
 int bracket_of(int horse, int runners);
+
+// ---- Central venues ------------------------------------------------------------
+
+// The ten central venues by place code 0 to 9 ("00" to "09"): Kyoto, Hanshin,
+// Chukyo, Kokura, Tokyo, Nakayama, Fukushima, Niigata, Sapporo, Hakodate.
+// Names are CP932 as the system writes them (two full-width characters);
+// each views a literal, so its data() is also a terminated C string.
+inline constexpr int kVenueCount = 10;
+// The names by place code.
+std::span<const std::string_view, kVenueCount> venue_names();
+// The one-character names by place code (Chukyo's is its city's).
+std::span<const std::string_view, kVenueCount> venue_short_names();
+// The name or one-character name of a place code; "" outside 0 to 9.
+std::string_view venue_name(int place);
+std::string_view venue_short_name(int place);
+
+// A place mask holds one bit per venue, north to south: bit 0 (value 1) is
+// Sapporo, then Hakodate, Fukushima, Niigata, Tokyo, Nakayama, Chukyo,
+// Kyoto, Hanshin and bit 9 (value 512) Kokura. The venue lists of the
+// condition dialogs and the purchase history follow the same order.
+// The place code of a bit (0 to 9); -1 outside.
+int place_of_bit(int bit);
+// The bit of a place code; -1 outside 0 to 9.
+int bit_of_place(int place);
+// The names in bit order.
+std::span<const std::string_view, kVenueCount> venue_names_by_bit();
 
 // ---- Records in C++ ------------------------------------------------------------
 
