@@ -230,6 +230,16 @@ int bit_of_place(int place);
 // The names in bit order.
 std::span<const std::string_view, kVenueCount> venue_names_by_bit();
 
+// ---- Race titles ----------------------------------------------------------------
+
+// The title of a race by its meeting, in CP932: the year as given and the
+// kanji for year, the meeting of the year and the kanji for meeting, the
+// place name, the day of the meeting and the kanji for day, the race number
+// and a full-width R. Numbers are written as n2zn writes them (one digit
+// full-width, more in ASCII), so year "2002", meeting 5, day 8 and race 11
+// read 2002, year, full-width 5, meeting, the place, full-width 8, day, 11, R.
+std::string race_title(std::string_view year, int kai, std::string_view place, int day, int race);
+
 // ---- Records in C++ ------------------------------------------------------------
 
 // One field of a fixed-width record: its name (the column it holds, or a name

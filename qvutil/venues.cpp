@@ -1,4 +1,5 @@
-// The ten central venues: their names and orders.
+// The ten central venues, their names and orders, and the race title built
+// from a meeting.
 #include "qvutil/qvutil.h"
 
 #include <array>
@@ -53,5 +54,23 @@ std::string_view venue_short_name(int place)
 int place_of_bit(int bit) { return is_place(bit) ? kBitPlaces[static_cast<std::size_t>(bit)] : -1; }
 
 int bit_of_place(int place) { return is_place(place) ? kPlaceBits[static_cast<std::size_t>(place)] : -1; }
+
+std::string race_title(std::string_view year, int kai, std::string_view place, int day, int race)
+{
+    char kai_text[16], day_text[16], race_text[16];
+    n2zn(kai_text, kai);
+    n2zn(day_text, day);
+    n2zn(race_text, race);
+    std::string title(year);
+    title += "年";
+    title += kai_text;
+    title += "回";
+    title += place;
+    title += day_text;
+    title += "日";
+    title += race_text;
+    title += "Ｒ";
+    return title;
+}
 
 } // namespace qv

@@ -72,12 +72,12 @@ int field_int(const char *record, int offset, int width) { return mui(record + o
 char *race_desc(const char *record, char *buffer)
 {
     namespace rk = layout::race_key;
-    char kai[16], day[16], race[16];
-    n2zn(kai, field_int(record, rk::kKai.off, rk::kKai.width));
-    n2zn(day, field_int(record, rk::kKaisai.off, rk::kKaisai.width));
-    n2zn(race, field_int(record, rk::kRace.off, rk::kRace.width));
-    std::snprintf(buffer, kDescText, "%.4s年%s回%s%s日%sＲ", record + rk::kDate.off, kai,
-                  course_short_name(record + rk::kPlace.off, rk::kPlace.width), day, race);
+    const char *year = record + rk::kDate.off;
+    std::string title = qv::race_title(
+        std::string_view(year, strnlen(year, 4)), field_int(record, rk::kKai.off, rk::kKai.width),
+        course_short_name(record + rk::kPlace.off, rk::kPlace.width),
+        field_int(record, rk::kKaisai.off, rk::kKaisai.width), field_int(record, rk::kRace.off, rk::kRace.width));
+    qv::cp932_copy(buffer, kDescText, title);
     return buffer;
 }
 

@@ -51,4 +51,21 @@ TEST(Venues, PlaceMaskBitsRunNorthToSouth)
     }
 }
 
+TEST(RaceTitle, NumbersBelowTenFullWidth)
+{
+    struct Case {
+        const char *year;
+        int kai, day, race;
+        const char *place, *title;
+    } cases[] = {
+        {"2002", 5, 8, 11, "東京", "2002年５回東京８日11Ｒ"},
+        {"2003", 12, 10, 1, "札幌", "2003年12回札幌10日１Ｒ"},
+        {"2003", 0, 0, 0, "中山", "2003年０回中山０日０Ｒ"},
+        {"0999", 1, 2, 3, "UAE ", "0999年１回UAE ２日３Ｒ"},
+        {"", -1, 99, 12, "", "年-1回99日12Ｒ"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(qv::race_title(c.year, c.kai, c.place, c.day, c.race), c.title) << c.title;
+}
+
 } // namespace
