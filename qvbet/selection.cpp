@@ -83,10 +83,10 @@ int select_place(int venue, int timeout)
         return fail(no_place_window);
     int result = -2;
     if (venue >= 0 && venue <= 9) {
-        result = click_button(place, venue_names[venue], timeout != 0, 1);
+        result = click_button(place, qv::venue_name(venue).data(), timeout != 0, 1);
     } else if (venue == -1) {
-        for (const char *name : venue_names)
-            if ((result = click_button(place, name, timeout != 0, 1)) == 0)
+        for (std::string_view name : qv::venue_names())
+            if ((result = click_button(place, name.data(), timeout != 0, 1)) == 0)
                 break;
     }
     if (result < 0)
@@ -132,7 +132,7 @@ int select_info(const PatRaceRow *rows, const int *words, int count, int timeout
         int days = ut2jd(race.date) - today;
         if (days < 0)
             continue;
-        std::string venue = venue_names[race.place];
+        std::string venue(qv::venue_name(race.place));
         if (days >= 1)
             venue += previous_day;
         std::intptr_t item = d.send(combo, {CB_FINDSTRING, static_cast<std::uintptr_t>(-1), 0, venue});

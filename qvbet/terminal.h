@@ -71,8 +71,6 @@ inline constexpr const char *comm_caption = "通信";
 inline constexpr const char *previous_day = "前日";
 inline constexpr const char *box_button_class = "Button"; // qvbet2's message boxes
 inline constexpr const char *box_static_class = "Static";
-inline constexpr const char *venue_names[10] = {"京都", "阪神", "中京", "小倉", "東京",
-                                                "中山", "福島", "新潟", "札幌", "函館"};
 
 // Bytes of a class name or window text read (a buffer of this size, the
 // terminator included).

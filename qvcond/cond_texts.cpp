@@ -2,6 +2,8 @@
 // the CP932 bytes the system keeps its texts in.
 #include "qvcond/cond_texts.h"
 
+#include "qvutil/qvutil.h"
+
 #include <array>
 
 namespace qv::cond {
@@ -14,8 +16,6 @@ constexpr std::array<std::string_view, 4> kTargetKinds = {"競走馬", "種牡�
 constexpr std::array<std::string_view, 4> kUnits = {"週", "月", "年", "日"};
 constexpr std::array<std::string_view, 6> kRunnerColumns = {"", "枠番", "馬番", "馬", "騎手", "厩舎"};
 constexpr std::array<std::string_view, 4> kDateModes = {"日付", "開催", "重賞", "期間"};
-constexpr std::array<std::string_view, 10> kVenues = {"札幌", "函館", "福島", "新潟", "東京",
-                                                      "中山", "中京", "京都", "阪神", "小倉"};
 constexpr std::array<std::string_view, 9> kNumbers = {"１回", "２回", "３回", "４回", "５回",
                                                       "６回", "７回", "８回", "９回"};
 constexpr std::array<std::string_view, 8> kDays = {"１日目", "２日目", "３日目", "４日目",
@@ -120,7 +120,7 @@ TextList CondTexts::date_modes() { return list(kDateModes); }
 std::string_view CondTexts::date_format() { return "yyyy年M月d日"; }
 std::string_view CondTexts::year_format() { return "yyyy年"; }
 std::string_view CondTexts::venue_group() { return "競馬場"; }
-TextList CondTexts::venues() { return list(kVenues); }
+TextList CondTexts::venues() { return qv::venue_names_by_bit(); }
 TextList CondTexts::meeting_numbers() { return list(kNumbers); }
 TextList CondTexts::meeting_days() { return list(kDays); }
 TextList CondTexts::grades() { return list(kGrades); }

@@ -26,16 +26,6 @@ std::int32_t group_mask(int g) { return (1 << kGroupBoxes[static_cast<std::size_
 std::int32_t get(const char *r, Field f) { return rec::int_at(r, f); }
 void set(char *r, Field f, std::int32_t v) { rec::put_int(r, f, v); }
 
-bool valid_date(int d)
-{
-    int y = d / 10000, m = d / 100 % 100, day = d % 100;
-    if (y < 1 || m < 1 || m > 12 || day < 1)
-        return false;
-    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return day <= (m == 2 && !leap ? 28 : kDays[m - 1]);
-}
-
 // A number typed into an edit: digits with blanks around, else -1.
 int typed_number(const std::string &text)
 {
@@ -153,7 +143,7 @@ void replace_by_card(char *result, const char *card, const RaceNameConverter &co
     if (!result || !card)
         return;
     Card k(card);
-    if (valid_date(k.date))
+    if (qv::valid_date(k.date))
         set(result, resultcond::TO, jd2ut(ut2jd(k.date) - 1));
     if (k.venue >= 0) {
         if (get(result, resultcond::VENUES) != 0)
@@ -230,7 +220,7 @@ ResultForm::ResultForm(ResultSources sources, int target_kind, const char *card,
         sources_.first_year = this_year;
     if (sources_.last_year < sources_.first_year)
         sources_.last_year = std::max(sources_.first_year, this_year);
-    auto clamp_date = [&](int d) { return std::clamp(valid_date(d) ? d : sources_.today, min_date(), max_date()); };
+    auto clamp_date = [&](int d) { return std::clamp(qv::valid_date(d) ? d : sources_.today, min_date(), max_date()); };
     meet_year = sources_.last_year;
     if (!record_) {
         from_date = to_date = clamp_date(sources_.today);

@@ -102,11 +102,11 @@ std::string ImportTexts::date_line(int year, int month, int day)
 std::string ImportTexts::purchase_line(int year, int month, int day, int place, int race, int day_kind, int type,
                                        int first, int second, int third, int amount, int status)
 {
-    static constexpr std::string_view kPlaces[] = {"不明", "札幌", "函館", "福島", "新潟", "東京",
-                                                   "中山", "中京", "京都", "阪神", "小倉"};
     static constexpr std::string_view kDayKinds[] = {"不明", "当日", "前日"};
     static constexpr std::string_view kTypes[] = {"不明", "単勝", "複勝", "枠連", "馬連", "ワイド", "馬単", "３連複"};
-    std::string p(pick(kPlaces, place)), d(pick(kDayKinds, day_kind)), t(pick(kTypes, type));
+    // The purchase history numbers the venues from 1 in place-mask order.
+    std::string p(place >= 1 && place <= qv::kVenueCount ? qv::venue_name(qv::place_of_bit(place - 1)) : "不明");
+    std::string d(pick(kDayKinds, day_kind)), t(pick(kTypes, type));
     const char *s = status == 1 ? "投票成立" : "投票不成立";
     if (type == 1 || type == 2)
         return qv::format("%d/%2d/%2d %s%2dR %s %-6.6s       %2d %4d00円(%s)", year, month, day, p.c_str(), race,

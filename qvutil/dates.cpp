@@ -23,6 +23,16 @@ int today()
 
 void set_today(int yyyymmdd) { g_pinned_today = yyyymmdd; }
 
+bool valid_date(int yyyymmdd)
+{
+    const int year = yyyymmdd / 10000, month = yyyymmdd / 100 % 100, day = yyyymmdd % 100;
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    // The day numbers carry a day past the month's end into the next month,
+    // so only a real day comes back as it went in.
+    return jd2ut(ut2jd(yyyymmdd)) == yyyymmdd;
+}
+
 } // namespace qv
 
 extern "C" {

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -139,6 +140,10 @@ std::string native_path(std::string_view cp932_path);
 // Today's date as yyyymmdd; tests pin it with set_today (0 restores the clock).
 int today();
 void set_today(int yyyymmdd);
+// True when yyyymmdd is a day of the calendar: year 1 or later, month 1 to
+// 12, day 1 to the month's length (29 February in leap years only). Callers
+// that allow fewer years, or read 0 as "unset", check that on top.
+bool valid_date(int yyyymmdd);
 
 // Folders. root(): the QV_ROOT variable, else the "Root" entry of section
 // "Paths" in config_dir()/Sorahane.ini, else ~/.local/share/Sorahane.
@@ -198,6 +203,42 @@ int horses_in_bracket(int bracket, int runners);
 // The bracket of horse number horse (from 1); 0 when the race has no such
 // horse.
 int bracket_of(int horse, int runners);
+
+// ---- Central venues ------------------------------------------------------------
+
+// The ten central venues by place code 0 to 9 ("00" to "09"): Kyoto, Hanshin,
+// Chukyo, Kokura, Tokyo, Nakayama, Fukushima, Niigata, Sapporo, Hakodate.
+// Names are CP932 as the system writes them (two full-width characters);
+// each views a literal, so its data() is also a terminated C string.
+inline constexpr int kVenueCount = 10;
+// The names by place code.
+std::span<const std::string_view, kVenueCount> venue_names();
+// The one-character names by place code (Chukyo's is its city's).
+std::span<const std::string_view, kVenueCount> venue_short_names();
+// The name or one-character name of a place code; "" outside 0 to 9.
+std::string_view venue_name(int place);
+std::string_view venue_short_name(int place);
+
+// A place mask holds one bit per venue, north to south: bit 0 (value 1) is
+// Sapporo, then Hakodate, Fukushima, Niigata, Tokyo, Nakayama, Chukyo,
+// Kyoto, Hanshin and bit 9 (value 512) Kokura. The venue lists of the
+// condition dialogs and the purchase history follow the same order.
+// The place code of a bit (0 to 9); -1 outside.
+int place_of_bit(int bit);
+// The bit of a place code; -1 outside 0 to 9.
+int bit_of_place(int place);
+// The names in bit order.
+std::span<const std::string_view, kVenueCount> venue_names_by_bit();
+
+// ---- Race titles ----------------------------------------------------------------
+
+// The title of a race by its meeting, in CP932: the year as given and the
+// kanji for year, the meeting of the year and the kanji for meeting, the
+// place name, the day of the meeting and the kanji for day, the race number
+// and a full-width R. Numbers are written as n2zn writes them (one digit
+// full-width, more in ASCII), so year "2002", meeting 5, day 8 and race 11
+// read 2002, year, full-width 5, meeting, the place, full-width 8, day, 11, R.
+std::string race_title(std::string_view year, int kai, std::string_view place, int day, int race);
 
 // ---- Records in C++ ------------------------------------------------------------
 

@@ -14,17 +14,15 @@ char *make_race_title(char *destination, std::size_t size, const char *key)
     if (!destination || size == 0)
         return nullptr;
     destination[0] = 0;
-    // Place (2), year (4), meeting (2), day (2), race (2).
-    if (strnlen(key, 12) < 12 || !qv::digits_at(key, 12))
+    using mk = qv::MeetingKey;
+    if (strnlen(key, mk::kSize) < mk::kSize || !qv::digits_at(key, mk::kSize))
         return nullptr;
+    const qv::ConstRecord k(key);
     char place[20];
-    if (get_ncode2val(5, mui(key, 2), place, sizeof place) != 0)
+    if (get_ncode2val(5, k.number(mk::PLACE), place, sizeof place) != 0)
         return nullptr;
-    char meeting[16], day[16], race[16];
-    n2zn(meeting, mui(key + 6, 2));
-    n2zn(day, mui(key + 8, 2));
-    n2zn(race, mui(key + 10, 2));
-    std::string title = qv::format("%d年%s回%s%s日%sＲ", mui(key + 2, 4), meeting, place, day, race);
+    std::string title = qv::race_title(std::to_string(k.number(mk::YEAR)), k.number(mk::KAI), place,
+                                       k.number(mk::KAISAI), k.number(mk::RACE));
     if (title.size() >= size)
         return nullptr; // a cut title would name another race
     std::memcpy(destination, title.c_str(), title.size() + 1);

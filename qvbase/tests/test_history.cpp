@@ -110,6 +110,7 @@ TEST(ArchiveNames, KeyKindAndDate)
         {"nd021208.lzh", "nd021208", -1, 0},
         {"dkis.lzh", "dkis", -1, 0},
         {"ib021332.lzh", "ib021332", 0, 0},
+        {"ib020231.lzh", "ib020231", 0, 0},
         {"ib02120.lzh", "ib02120", 0, 0},
         {"a/b.c/IBX.LZH", "ibx", 0, 0},
     };
@@ -320,6 +321,33 @@ TEST_F(History, DamagedHistoryFilesAreKeptAndNeverWritten)
     EXPECT_EQ(init_history_data(nullptr), -1);
     EXPECT_EQ(is_history_exist_file("ib021208.lzh"), -1) << "no history";
     EXPECT_EQ(check_no_updatefile("20021231", "\1\1\1", 3), nullptr) << "no history";
+}
+
+// A history or a calendar holding 31 February was read as a day of its own.
+TEST_F(History, ImpossibleDatesMakeHistoryAndCalendarDamaged)
+{
+    struct Case {
+        const char *what;
+        int date;
+    } cases[] = {
+        {"31 February", 20020231}, {"29 February of a common year", 20020229},
+        {"31 April", 20020431},    {"month 13", 20021301},
+        {"month 0", 20020001},     {"day 0", 20021200},
+    };
+    std::string cal = dir + "/zbd_cal.qv2";
+    for (const Case &c : cases) {
+        write_all(data + "zolhist.dat", qv::base::format_history({day(20040229, {5})}));
+        ASSERT_EQ(init_history_data(data.c_str()), 0) << "29 February of a leap year";
+        write_all(cal, calendar_entry(20040301, {{5, 5, 8, 12}}));
+        ASSERT_EQ(register_zol(11, cal.c_str(), nullptr), 0);
+        write_all(cal, calendar_entry(c.date, {{5, 5, 8, 12}}));
+        EXPECT_EQ(register_zol(11, cal.c_str(), nullptr), -1) << "calendar: " << c.what;
+        term_db_ex();
+
+        write_all(data + "zolhist.dat", qv::base::format_history({day(c.date, {5})}));
+        EXPECT_EQ(init_history_data(data.c_str()), -1) << "history: " << c.what;
+        term_db_ex();
+    }
 }
 
 TEST_F(History, MissingUpdatesOfHandBuiltHistories)

@@ -35,11 +35,8 @@ int digits(std::string_view text, std::size_t at, int n)
     return qv::leading_digits(text.substr(at, static_cast<std::size_t>(n)));
 }
 
-bool valid_date(int date)
-{
-    int month = date / 100 % 100, day = date % 100;
-    return date >= 10000101 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
-}
+// A day of the calendar with a four-digit year, as the files write it.
+bool valid_date(int date) { return date >= 10000101 && qv::valid_date(date); }
 
 void put_number(std::string &out, int value, int width)
 {

@@ -314,12 +314,11 @@ std::string ZUtil::getkaisai(const char *key12, bool longform)
 
 std::string ZUtil::getplace(const char *code, bool shortform)
 {
-    static const char *const kLong[] = {"京都", "阪神", "中京", "小倉", "東京", "中山", "福島", "新潟", "札幌", "函館"};
-    static const char *const kShort[] = {"京", "阪", "名", "小", "東", "中", "福", "新", "札", "函"};
     std::string_view v = field_view(code, 2);
     if (v.size() < 2 || v[0] != '0' || !is_digit(v[1]))
         return "";
-    return (shortform ? kShort : kLong)[v[1] - '0'];
+    const int place = v[1] - '0';
+    return std::string(shortform ? qv::venue_short_name(place) : qv::venue_name(place));
 }
 
 std::string ZUtil::getzennum(int n)

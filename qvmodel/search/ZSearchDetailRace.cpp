@@ -358,15 +358,15 @@ void ZSearchDetailRace::getsearchstring(std::array<std::string, 12> &texts)
         int places = info_.date.place;
         t[4].clear();
         if ((places & 1023) != 1023)
-            for (const PlaceBit &p : kPlaceBits)
-                if (places & p.bit)
-                    t[4] += std::string(p.name) + " ";
+            for (int bit = 0; bit < qv::kVenueCount; ++bit)
+                if (places & (1 << bit))
+                    t[4] += std::string(qv::venue_names_by_bit()[static_cast<std::size_t>(bit)]) + " ";
         if (t[4].empty())
             t[4] = kAll;
     } else if (kind_ == 1) {
-        for (const PlaceBit &p : kPlaceBits)
-            if (info_.kaisai.place == p.bit)
-                t[4] = std::string(p.name) + " ";
+        for (int bit = 0; bit < qv::kVenueCount; ++bit)
+            if (info_.kaisai.place == 1 << bit)
+                t[4] = std::string(qv::venue_names_by_bit()[static_cast<std::size_t>(bit)]) + " ";
     } else {
         t[4] = " - ";
         int grade = info_.racename.grade;

@@ -257,20 +257,15 @@ int stable_command(const StableConditions &c, Syntax syntax, std::string &out)
 
 // ---- Races ------------------------------------------------------------------------------
 
-const PlaceBit kPlaceBits[10] = {
-    {0x1, "08", "札幌"},  {0x2, "09", "函館"},  {0x4, "06", "福島"},  {0x8, "07", "新潟"},   {0x10, "04", "東京"},
-    {0x20, "05", "中山"}, {0x40, "02", "中京"}, {0x80, "00", "京都"}, {0x100, "01", "阪神"}, {0x200, "03", "小倉"}};
-
 std::string place_keys(int places)
 {
     if (places == 1023)
         return "";
     std::string keys;
     // In place-code order, not bit order.
-    for (char code = '0'; code <= '9'; ++code)
-        for (const PlaceBit &p : kPlaceBits)
-            if ((places & p.bit) && p.code[1] == code)
-                keys += std::string("P=") + p.code + "&";
+    for (int place = 0; place < qv::kVenueCount; ++place)
+        if (places & (1 << qv::bit_of_place(place)))
+            keys += format("P=%02d&", place);
     if (!keys.empty())
         keys.pop_back();
     return keys;
@@ -278,9 +273,9 @@ std::string place_keys(int places)
 
 std::string place_code(int place)
 {
-    for (const PlaceBit &p : kPlaceBits)
-        if (place == p.bit)
-            return p.code;
+    for (int bit = 0; bit < qv::kVenueCount; ++bit)
+        if (place == 1 << bit)
+            return format("%02d", qv::place_of_bit(bit));
     return "";
 }
 

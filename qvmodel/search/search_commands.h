@@ -104,13 +104,6 @@ int race_command(const RaceConditions &c, Syntax syntax, std::string &out);
 // all ten or none. The code of one place bit ("" for another value).
 std::string place_keys(int places);
 std::string place_code(int place);
-// The place bits in their table order and their names ("札幌", ...).
-struct PlaceBit {
-    int bit;
-    const char *code;
-    const char *name;
-};
-extern const PlaceBit kPlaceBits[10];
 
 } // namespace qv::model
 

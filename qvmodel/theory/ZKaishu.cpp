@@ -180,15 +180,13 @@ void ZKaishu::setcondstring(const std::array<std::string, 12> &conditions, ZTheo
 
 std::string ZKaishu::racestr(const char *code)
 {
-    static const char *const kPlaces[10] = {"京都", "阪神", "中京", "小倉", "東京",
-                                            "中山", "福島", "新潟", "札幌", "函館"};
     char key[13] = {};
     if (code)
         std::strncpy(key, code, 12);
     const int place = ZUtil::getnum(key, 2);
     std::string name;
     if (qv::digits_at(key, 2) && place <= 9)
-        name = kPlaces[place];
+        name = qv::venue_name(place);
     else if (key[0] > ' ' && key[0] < 0x7F && key[1] > ' ' && key[1] < 0x7F)
         name.assign(key, 2);
     return qv::format("%d年%2d月%2d日%s%2dレースを計算中です．", ZUtil::getnum(key + 2, 4), ZUtil::getnum(key + 6, 2),

@@ -22,7 +22,6 @@ const char kSearching[] = "戦歴を検索中です";
 const char kHorses[] = "競走馬を検索中です";
 const char kCounting[] = "集計中です";
 
-const char *const kPlaces[10] = {"京都", "阪神", "中京", "小倉", "東京", "中山", "福島", "新潟", "札幌", "函館"};
 const char *const kSurfaces[3] = {"芝", "ダ", "障"};
 
 // A code field holds a code: its first byte is neither NUL nor blank, its
@@ -523,8 +522,8 @@ void ZResultTotal::gethashcode(const ZResultTotalRaceHorse &run, int g, std::str
         return;
     default: {
         int place = place_of(run.racecode);
-        name = qv::format("%s%s%04dm%s", place <= 9 ? kPlaces[place] : "その他", kSurfaces[run.sibada % 3], run.kyori,
-                          ZUtil::getuchi(run.utisoto).c_str());
+        name = qv::format("%s%s%04dm%s", place <= 9 ? qv::venue_name(place).data() : "その他",
+                          kSurfaces[run.sibada % 3], run.kyori, ZUtil::getuchi(run.utisoto).c_str());
         key = name;
         code = qv::format("%02d%d%04d%d", place <= 9 ? place : 99, run.sibada, run.kyori, run.utisoto);
         return;
@@ -657,7 +656,7 @@ void ZResultTotal::total_nhsetcategory(int s)
     case 7:
         for (int p = 0; p <= 10; ++p)
             for (const char *surface : kSurfaces)
-                names.push_back(std::string(p <= 9 ? kPlaces[p] : "その他") + surface);
+                names.push_back(std::string(p <= 9 ? qv::venue_name(p) : "その他") + surface);
         break;
     case 8:
         names = {"G1(JG1)", "G2(JG2)", "G3(JG3)", "OPEN", "1600万下", "900万下", "500万下", "未勝利", "新馬・未出走"};

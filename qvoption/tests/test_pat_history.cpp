@@ -3,6 +3,7 @@
 // OK and Cancel.
 #include "qvoption/tests/option_fixture.h"
 
+#include "qvoption/import_texts.h"
 #include "qvoption/pat_history.h"
 
 #include <optional>
@@ -81,6 +82,19 @@ TEST_F(PatHistoryTest, DaysAndPurchaseLines)
     h.choose_date(0);
     EXPECT_TRUE(h.lines().empty()) << "a day without its file";
     EXPECT_FALSE(h.all_enabled());
+}
+
+TEST(PatPlaces, NumberedFromOneNorthToSouth)
+{
+    struct Case {
+        int place;
+        const char *name;
+    } cases[] = {{0, "不明"}, {1, "札幌"}, {2, "函館"}, {3, "福島"},  {4, "新潟"},  {5, "東京"}, {6, "中山"},
+                 {7, "中京"}, {8, "京都"}, {9, "阪神"}, {10, "小倉"}, {11, "不明"}, {-1, "不明"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(qv::option::ImportTexts::purchase_line(2002, 12, 8, c.place, 11, 1, 1, 0, 3, 0, 2, 1),
+                  "2002/12/ 8 " + std::string(c.name) + "11R 当日 単勝" + std::string(10, ' ') + "3    200円(投票成立)")
+            << c.place;
 }
 
 TEST_F(PatHistoryTest, WithoutAHistoryEverythingIsDisabled)

@@ -27,16 +27,16 @@ struct Course {
     const char *name;
 };
 
+// The other courses: codes 0 to 9 are the central venues of qvutil.
 const Course kCourses[] = {
-    {0, "京都"},  {1, "阪神"},  {2, "中京"},  {3, "小倉"},  {4, "東京"},  {5, "中山"},  {6, "福島"},  {7, "新潟"},
-    {8, "札幌"},  {9, "函館"},  {10, "大井"}, {11, "川崎"}, {12, "船橋"}, {13, "浦和"}, {14, "岩見"}, {15, "旭川"},
-    {16, "帯広"}, {17, "野田"}, {18, "北見"}, {19, "笠松"}, {20, "金沢"}, {21, "荒尾"}, {22, "宇都"}, {23, "佐賀"},
-    {24, "中津"}, {25, "高崎"}, {26, "高知"}, {27, "足利"}, {28, "上山"}, {29, "水沢"}, {30, "三条"}, {31, "紀井"},
-    {32, "益田"}, {33, "盛岡"}, {34, "名古"}, {35, "札幌"}, {36, "函館"}, {37, "園田"}, {38, "福島"}, {39, "姫路"},
-    {40, "中京"}, {41, "新潟"}, {42, "門別"}, {43, "弥富"}, {44, "小林"}, {45, "西脇"}, {46, "境町"}, {50, "栗東"},
-    {51, "美南"}, {52, "美北"}, {53, "白井"}, {54, "道営"}, {55, "岩手"}, {60, "香港"}, {61, "米国"}, {62, "英国"},
-    {63, "仏国"}, {64, "愛国"}, {65, "UAE "}, {66, "加国"}, {67, "伊国"}, {68, "独国"}, {69, "豪州"}, {70, "西独"},
-    {71, "新国"}, {72, "チリ"}, {73, "亜国"}, {90, "兵庫"}, {91, "栃木"}, {99, "北海"},
+    {10, "大井"}, {11, "川崎"}, {12, "船橋"}, {13, "浦和"}, {14, "岩見"}, {15, "旭川"}, {16, "帯広"}, {17, "野田"},
+    {18, "北見"}, {19, "笠松"}, {20, "金沢"}, {21, "荒尾"}, {22, "宇都"}, {23, "佐賀"}, {24, "中津"}, {25, "高崎"},
+    {26, "高知"}, {27, "足利"}, {28, "上山"}, {29, "水沢"}, {30, "三条"}, {31, "紀井"}, {32, "益田"}, {33, "盛岡"},
+    {34, "名古"}, {35, "札幌"}, {36, "函館"}, {37, "園田"}, {38, "福島"}, {39, "姫路"}, {40, "中京"}, {41, "新潟"},
+    {42, "門別"}, {43, "弥富"}, {44, "小林"}, {45, "西脇"}, {46, "境町"}, {50, "栗東"}, {51, "美南"}, {52, "美北"},
+    {53, "白井"}, {54, "道営"}, {55, "岩手"}, {60, "香港"}, {61, "米国"}, {62, "英国"}, {63, "仏国"}, {64, "愛国"},
+    {65, "UAE "}, {66, "加国"}, {67, "伊国"}, {68, "独国"}, {69, "豪州"}, {70, "西独"}, {71, "新国"}, {72, "チリ"},
+    {73, "亜国"}, {90, "兵庫"}, {91, "栃木"}, {99, "北海"},
 };
 
 // The table by code, "????" where no course has the code.
@@ -46,6 +46,8 @@ struct CourseTable {
     {
         for (const char *&n : names)
             n = "????";
+        for (int place = 0; place < qv::kVenueCount; ++place)
+            names[place] = qv::venue_name(place).data();
         for (const Course &c : kCourses)
             names[c.code] = c.name;
     }
@@ -70,12 +72,12 @@ int field_int(const char *record, int offset, int width) { return mui(record + o
 char *race_desc(const char *record, char *buffer)
 {
     namespace rk = layout::race_key;
-    char kai[16], day[16], race[16];
-    n2zn(kai, field_int(record, rk::kKai.off, rk::kKai.width));
-    n2zn(day, field_int(record, rk::kKaisai.off, rk::kKaisai.width));
-    n2zn(race, field_int(record, rk::kRace.off, rk::kRace.width));
-    std::snprintf(buffer, kDescText, "%.4s年%s回%s%s日%sＲ", record + rk::kDate.off, kai,
-                  course_short_name(record + rk::kPlace.off, rk::kPlace.width), day, race);
+    const char *year = record + rk::kDate.off;
+    std::string title = qv::race_title(
+        std::string_view(year, strnlen(year, 4)), field_int(record, rk::kKai.off, rk::kKai.width),
+        course_short_name(record + rk::kPlace.off, rk::kPlace.width),
+        field_int(record, rk::kKaisai.off, rk::kKaisai.width), field_int(record, rk::kRace.off, rk::kRace.width));
+    qv::cp932_copy(buffer, kDescText, title);
     return buffer;
 }
 
@@ -840,12 +842,8 @@ bool real_date(const char *p)
 {
     if (!all_digits(p, 8))
         return false;
-    int year = mui(p, 4), month = mui(p + 4, 2), day = mui(p + 6, 2);
-    if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1)
-        return false;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    const int date = mui(p, 8), year = date / 10000;
+    return year >= 1900 && year <= 2099 && qv::valid_date(date);
 }
 
 namespace {

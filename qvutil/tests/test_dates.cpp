@@ -43,6 +43,61 @@ TEST(Dates, DayNumbersAgreeWithTheCalendar1900To2100)
     EXPECT_EQ(ut2jd(20000101), 2451545);
 }
 
+TEST(Dates, ValidDateTakesOnlyDaysOfTheCalendar)
+{
+    struct Case {
+        const char *what;
+        int date;
+        bool valid;
+    } cases[] = {
+        {"an ordinary day", 20021208, true},
+        {"29 February of a leap year", 20040229, true},
+        {"29 February of a year divisible by 400", 20000229, true},
+        {"29 February of a year divisible by 100 only", 19000229, false},
+        {"29 February of a common year", 20020229, false},
+        {"28 February of a common year", 20020228, true},
+        {"30 February", 20040230, false},
+        {"31 February", 20020231, false},
+        {"31 March", 20020331, true},
+        {"31 April", 20020431, false},
+        {"30 April", 20020430, true},
+        {"31 June", 20020631, false},
+        {"31 September", 20020931, false},
+        {"31 November", 20021131, false},
+        {"31 December", 20021231, true},
+        {"month 0", 20020001, false},
+        {"month 13", 20021301, false},
+        {"day 0", 20021200, false},
+        {"day 32", 20020132, false},
+        {"year 0", 1231, false},
+        {"the first day of year 1", 10101, true},
+        {"the last day of year 9999", 99991231, true},
+        {"a year past four digits", 100000101, true},
+        {"the last day an int holds", 2147481231, true},
+        {"a day past it", 2147481232, false},
+        {"zero", 0, false},
+        {"a negative date", -20021208, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(qv::valid_date(c.date), c.valid) << c.what << ": " << c.date;
+}
+
+TEST(Dates, ValidDateAgreesWithTheMonthLengths)
+{
+    auto length = [](int y, int m) {
+        static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        return kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+    };
+    for (int y = 1; y <= 3000; ++y)
+        for (int m = 0; m <= 13; ++m)
+            for (int d = 0; d <= 32; ++d) {
+                bool want = m >= 1 && m <= 12 && d >= 1 && d <= length(y, m);
+                int date = y * 10000 + m * 100 + d;
+                ASSERT_EQ(qv::valid_date(date), want) << date;
+            }
+}
+
 TEST(Dates, CalcWeekCountsStartedWeeks)
 {
     struct Case {
