@@ -40,11 +40,25 @@ struct MeetingColumns {
 constexpr MeetingColumns kMeetingColumns[] = {{2, 3, 4}, {5, 6, 7}, {8, 9, 10}};
 static_assert(std::size(kMeetingColumns) == qv::base::rec::racelistrec::kGroups);
 
+// The race code of a race number (0 to 99) of a meeting code (place and
+// date); empty when the meeting code is shorter than that.
+std::string race_of_meeting(std::string_view meeting, int race)
+{
+    using qv::RaceCode;
+    if (meeting.size() < static_cast<std::size_t>(RaceCode::PLACE_DATE.width))
+        return {};
+    std::string code(RaceCode::kSize, '0');
+    qv::Record r(code.data());
+    r.assign(RaceCode::PLACE_DATE, meeting);
+    r.put(RaceCode::RACE, race);
+    return code;
+}
+
 // Fills the group of one meeting from its reference race (name flag).
 void add_reference_race(qv::Record group, const std::string &meeting, int races)
 {
-    std::string code = meeting.substr(0, 10) + qv::format("%02d", (races - 1) % 100);
-    if (code.size() != 12 || !valid_race_code(code.c_str()))
+    std::string code = race_of_meeting(meeting, (races - 1) % 100);
+    if (!valid_race_code(code.c_str()))
         return;
     qv::Block found(get_race2code_1_ex(code.c_str(), 1));
     qv::Records<const rm> race(found);
@@ -259,8 +273,8 @@ int racecalender_update()
                         code.pop_back();
                     if (code.empty())
                         break;
-                    std::string first = code.substr(0, 10) + "01";
-                    if (first.size() != 12 || !valid_race_code(first.c_str()))
+                    std::string first = race_of_meeting(code, 1);
+                    if (!valid_race_code(first.c_str()))
                         continue;
                     qv::Block found(get_race2code_1_ex(first.c_str(), 1));
                     if (!found) {

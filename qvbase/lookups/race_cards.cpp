@@ -62,7 +62,7 @@ void apply_manual_change(char *record)
             runner.copy(to, e, from);
         runner.put(dh::KAWARIF, "1");
     }
-    if (e.bytes(tn::NEW_MARK).substr(0, 1) == "9")
+    if (e.byte(tn::NEW_MARK) == '9')
         runner.put(dh::BYOSO, "9");
 }
 
