@@ -29,6 +29,33 @@ using qv::Field;
 // The text every lookup writes into the make-date position of its records.
 inline constexpr char kMakeDateFiller[] = "00000000";
 
+// ---- Parts of fields ---------------------------------------------------------
+//
+// daterec: a date yyyymmdd held in a field of 8 (MKDATE, SEINEN, ...), read
+// through inner<daterec>(rec::MKDATE). placingcounts<W>: the placing counts
+// held in one field, firsts, seconds, thirds and others as four numbers of W
+// digits (qvbumarec::SRTOTAL 2, jockeyrec::TOTAL 3, sirerec::SNEN2 4,
+// jockeyrec::RTOTAL 5).
+
+struct daterec {
+    static constexpr int kSize = 8;
+    static constexpr Field YEAR{"YEAR", 0, 4, '0', true};
+    static constexpr Field MONTH{"MONTH", 4, 2, '0', true};
+    static constexpr Field DAY{"DAY", 6, 2, '0', true};
+    static constexpr Field kFields[] = {YEAR, MONTH, DAY};
+    static_assert(covers(kFields, kSize));
+};
+
+template <int W> struct placingcounts {
+    static constexpr int kSize = 4 * W;
+    static constexpr Field FIRST{"FIRST", 0, W, '0', true};
+    static constexpr Field SECOND{"SECOND", W, W, '0', true};
+    static constexpr Field THIRD{"THIRD", 2 * W, W, '0', true};
+    static constexpr Field OTHER{"OTHER", 3 * W, W, '0', true};
+    static constexpr Field kFields[] = {FIRST, SECOND, THIRD, OTHER};
+    static_assert(covers(kFields, kSize));
+};
+
 // ---- Race-card header, race-card runner, race result, runner result --------
 //
 // racedrec: one race card (360 bytes).  racedhrec: one race-card runner (688);
@@ -338,6 +365,9 @@ struct racermrec {
         KEIKA1,   KEIKA2,   KEIKA3,   KEIKA4,   KEIKA5,    KEIKA6,   KEIKA7,   KEIKA8,   KEIKA9,   HSOU1,     HSOU2,
         HSOU3,    HSOU4,    HSOU5,    HSOU6,    MKDATE};
     static_assert(covers(kFields, kSize));
+    // THAI1 to TRENHAI3 read as one: the payouts of the race.
+    static constexpr Field PAYOUTS{"PAYOUTS", 385, 366};
+    static_assert(PAYOUTS.off == THAI1.off && PAYOUTS.end() == TRENHAI3.end());
 };
 
 struct racerhrec {
@@ -622,6 +652,18 @@ struct qvbumarec {
         DAKOU,   HOMOKOU, HDKOU,    STOTAL1,  STOTAL2,  STOTAL3,  STOTAL4,   TNIGE,   TSENKO,   TSASI,   TOIKOM,
         SRTOTAL, SLTOTAL, DRTOTAL,  DLTOTAL,  TTOTAL,   HTOTAL,   MKDATE};
     static_assert(covers(kFields, kSize));
+    // The prize pairs, each read as its one amount (another reading of the
+    // bytes of the pair).
+    static constexpr Field SYOKIN_PAIR{"SYOKIN_PAIR", 462, 10, '0', true};
+    static constexpr Field SSYOKIN_PAIR{"SSYOKIN_PAIR", 472, 10, '0', true};
+    static constexpr Field HSYOKIN_PAIR{"HSYOKIN_PAIR", 482, 10, '0', true};
+    static constexpr Field HSSYOKIN_PAIR{"HSSYOKIN_PAIR", 492, 10, '0', true};
+    static constexpr Field HUKASYO_PAIR{"HUKASYO_PAIR", 502, 10, '0', true};
+    static_assert(SYOKIN_PAIR.off == SYOKIN.off && SYOKIN_PAIR.end() == SYOKIN3.end());
+    static_assert(SSYOKIN_PAIR.off == SSYOKIN.off && SSYOKIN_PAIR.end() == SSYOKIN3.end());
+    static_assert(HSYOKIN_PAIR.off == HSYOKIN.off && HSYOKIN_PAIR.end() == HSYOKIN3.end());
+    static_assert(HSSYOKIN_PAIR.off == HSSYOKIN.off && HSSYOKIN_PAIR.end() == HSSYOKIN3.end());
+    static_assert(HUKASYO_PAIR.off == HUKASYO.off && HUKASYO_PAIR.end() == HUKASYO3.end());
 };
 
 // Dam sires write the code right-aligned and zero-filled (DAMSIRE); the name
@@ -732,6 +774,14 @@ struct stablerec {
     static_assert(covers(kFields, kSize));
 };
 
+// Each count field holds its four placing counts whole.
+static_assert(qvbumarec::SRTOTAL.width == placingcounts<2>::kSize &&
+              qvbumarec::HTOTAL.width == placingcounts<2>::kSize);
+static_assert(jockeyrec::TOTAL.width == placingcounts<3>::kSize && stablerec::HTOTAL.width == placingcounts<3>::kSize);
+static_assert(sirerec::SNEN2.width == placingcounts<4>::kSize && sirerec::SNEN4.width == placingcounts<4>::kSize);
+static_assert(jockeyrec::RTOTAL.width == placingcounts<5>::kSize &&
+              stablerec::HRTOTAL.width == placingcounts<5>::kSize);
+
 // A search-condition block is a record block of 1-byte records: the table
 // flags as a little-endian int32, then the zero-terminated SQL condition.
 struct scmd {
@@ -790,6 +840,53 @@ struct payoutrec {
     static_assert(TRENHAI == racermrec::TRENHAI1.off - 365);
 };
 
+// ---- Payout entries (the payout fields of racermrec) ----------------------------
+// A combination, then its payout in yen per 100 yen, then its popularity. A
+// field of a combination not paid is blank.
+// singlepayout: win (THAI) and place (HHAI), the horse number.
+// bracketpayout: bracket quinella (WHAI), one digit per bracket.
+// pairpayout: quinella (UHAI), wide (WDUHAI) and exacta (UTANHAI), two horse
+// numbers. triopayout: trio (TRENHAI), three horse numbers.
+struct singlepayout {
+    static constexpr int kSize = 8;
+    static constexpr Field COMB{"COMB", 0, 2};
+    static constexpr Field PAY{"PAY", 2, 6};
+    static constexpr Field kFields[] = {COMB, PAY};
+    static_assert(covers(kFields, kSize));
+    static_assert(kSize == racermrec::THAI1.width && kSize == racermrec::HHAI1.width);
+};
+
+struct bracketpayout {
+    static constexpr int kSize = 10;
+    static constexpr Field COMB{"COMB", 0, 2};
+    static constexpr Field PAY{"PAY", 2, 6};
+    static constexpr Field NINKI{"NINKI", 8, 2};
+    static constexpr Field kFields[] = {COMB, PAY, NINKI};
+    static_assert(covers(kFields, kSize));
+    static_assert(kSize == racermrec::WHAI1.width);
+};
+
+struct pairpayout {
+    static constexpr int kSize = 14;
+    static constexpr Field COMB{"COMB", 0, 4};
+    static constexpr Field PAY{"PAY", 4, 7};
+    static constexpr Field NINKI{"NINKI", 11, 3};
+    static constexpr Field kFields[] = {COMB, PAY, NINKI};
+    static_assert(covers(kFields, kSize));
+    static_assert(kSize == racermrec::UHAI1.width && kSize == racermrec::WDUHAI1.width &&
+                  kSize == racermrec::UTANHAI1.width);
+};
+
+struct triopayout {
+    static constexpr int kSize = 16;
+    static constexpr Field COMB{"COMB", 0, 6};
+    static constexpr Field PAY{"PAY", 6, 7};
+    static constexpr Field NINKI{"NINKI", 13, 3};
+    static constexpr Field kFields[] = {COMB, PAY, NINKI};
+    static_assert(covers(kFields, kSize));
+    static_assert(kSize == racermrec::TRENHAI1.width);
+};
+
 // ---- Meeting day (158 bytes) ---------------------------------------------------
 // The date and three meeting groups of 50 bytes. The block is cleared to zero
 // bytes: a group without a meeting is all zero bytes (readers test its first
@@ -805,8 +902,10 @@ struct racelistrec {
     static constexpr Field kFields[] = {RDATE, GROUP1, GROUP2, GROUP3};
     static_assert(covers(kFields, kSize));
     static constexpr int group_offset(int j) { return GROUP1.off + j * kGroupSize; }
+    static constexpr Field kGroup[kGroups] = {GROUP1, GROUP2, GROUP3};
     // Offsets inside a group.
     struct group {
+        static constexpr int kSize = kGroupSize;
         static constexpr Field CODE{"CODE", 0, 10};     // place code and date of the meeting
         static constexpr Field KAI{"KAI", 10, 2};       // meeting number
         static constexpr Field KAISAI{"KAISAI", 12, 2}; // day of the meeting
@@ -816,6 +915,45 @@ struct racelistrec {
         static constexpr Field kFields[] = {CODE, KAI, KAISAI, TOKU15, GRADE, JYOKEN1};
         static_assert(covers(kFields, kGroupSize));
     };
+};
+
+// ---- Meeting text of the calendar (4 bytes, the columns KAIHI1 to KAIHI3) ------
+// The meeting number and the day of the meeting.
+struct kaihitext {
+    static constexpr int kSize = 4;
+    static constexpr Field KAI{"KAI", 0, 2, '0', true};
+    static constexpr Field KAISAI{"KAISAI", 2, 2, '0', true};
+    static constexpr Field kFields[] = {KAI, KAISAI};
+    static_assert(covers(kFields, kSize));
+};
+
+// ---- Code slot (13 bytes, the slots of get_racey2codes) -------------------------
+// A horse, sire, jockey or stable code at the start; a first zero byte marks
+// an empty slot.
+struct codeslot {
+    static constexpr int kSize = 13;
+    static constexpr Field CODE{"CODE", 0, 13, '\0'};
+    static constexpr Field kFields[] = {CODE};
+    static_assert(covers(kFields, kSize));
+};
+
+// ---- Date keys (the texts packed into date-and-number pairs) --------------------
+// datetimekey: a date yyyymmdd and a time hhmm. datenumkey: a date and a
+// two-digit number.
+struct datetimekey {
+    static constexpr int kSize = 12;
+    static constexpr Field DATE{"DATE", 0, 8, '0', true};
+    static constexpr Field TIME{"TIME", 8, 4, '0', true};
+    static constexpr Field kFields[] = {DATE, TIME};
+    static_assert(covers(kFields, kSize));
+};
+
+struct datenumkey {
+    static constexpr int kSize = 10;
+    static constexpr Field DATE{"DATE", 0, 8, '0', true};
+    static constexpr Field NUMBER{"NUMBER", 8, 2, '0', true};
+    static constexpr Field kFields[] = {DATE, NUMBER};
+    static_assert(covers(kFields, kSize));
 };
 
 // ---- Race code (12 bytes) ------------------------------------------------------
@@ -865,6 +1003,14 @@ struct sjsrec {
     static constexpr Field COUNT{"COUNT", 472, 4, '\0'};
     static constexpr Field kFields[] = {KIND, CODE, NAME, RACES, PAD, COUNT};
     static_assert(covers(kFields, kSize));
+    // One of the race codes in RACES; the slots after the last are zero bytes.
+    struct race {
+        static constexpr int kSize = 12;
+        static constexpr Field RACECD{"RACECD", 0, 12, '\0'};
+        static constexpr Field kFields[] = {RACECD};
+        static_assert(covers(kFields, kSize));
+    };
+    static_assert(RACES.width == kMaxRaces * race::kSize);
 };
 
 // ---- User-made race card (15429 bytes, the records of "denmasp2.dat") ------------
@@ -888,8 +1034,22 @@ struct spdenma {
     static_assert(covers(kFields, kHeaderSize));
     static_assert(kHeaderSize + kRunners * kRunnerSize == kSize);
     static constexpr int runner_offset(int i) { return kHeaderSize + i * kRunnerSize; }
+    // The runner entries after the header.
+    static constexpr Field RUNNERS{"RUNNERS", kHeaderSize, kRunners *kRunnerSize};
+    // The parts of COURSE, in the order of racedrec's SHIBADA to COURSE.
+    struct course {
+        static constexpr int kSize = 4;
+        static constexpr Field SHIBADA{"SHIBADA", 0, 1};
+        static constexpr Field USA{"USA", 1, 1};
+        static constexpr Field UTISOTO{"UTISOTO", 2, 1};
+        static constexpr Field COURSE{"COURSE", 3, 1};
+        static constexpr Field kFields[] = {SHIBADA, USA, UTISOTO, COURSE};
+        static_assert(covers(kFields, kSize));
+    };
+    static_assert(COURSE.width == course::kSize);
     // Offsets inside a runner entry; a blank first byte of UMACD marks an empty slot.
     struct runner {
+        static constexpr int kSize = kRunnerSize;
         static constexpr Field UMACD{"UMACD", 0, 7};
         static constexpr Field KBAMEI{"KBAMEI", 7, 30};
         static constexpr Field UMAKICD{"UMAKICD", 37, 2};
@@ -948,6 +1108,8 @@ struct denmatnrec {
                                         NEW_BKISYCD,  NEW_KISYU,   NEW_BKISYU,  NEW_TOUZAI, NEW_KISYOZOK,
                                         NEW_BKKYUSCD, NEW_MINARAI, NEW_KAWARIF, NEW_MARK,   CRLF};
     static_assert(covers(kFields, kSize));
+    static constexpr Field KEY{"KEY", 0, kKeySize}; // RACECD and UMABAN: the order of the list
+    static_assert(KEY.end() == UMABAN.end());
 };
 
 // ---- Bought ticket (36 bytes, the lines of "zbuy.dat") ----------------------------
@@ -968,6 +1130,7 @@ struct buyticketrec {
     static_assert(covers(kFields, kSize));
     static constexpr Field LINE{"LINE", 4, 31}; // the line of the ticket file
     static constexpr Field KEY{"KEY", 12, 24};  // the order of the list
+    static constexpr Field BET{"BET", 24, 12};  // TYPE to TAIL: the bet and its amount
 };
 
 // ---- Watch-list entry (25 bytes, the entries of "checkhj.dat") ---------------------
@@ -1034,6 +1197,7 @@ struct memorec {
     static constexpr Field kFields[] = {KIND, CODE, TITLE, TEXT};
     static_assert(covers(kFields, kSize));
     static_assert(TEXT.off == kEntrySize);
+    static constexpr Field KEY{"KEY", 0, 21}; // KIND and CODE: the order of the memo lists
 };
 
 // ---- Theory (232 bytes) and theory list entry (68 bytes) ----------------------------
@@ -1064,6 +1228,7 @@ struct patbetinfo {
     static constexpr Field CRLF{"CRLF", 24, 2};
     static constexpr Field kFields[] = {BASE, YEAR, MONTH, DAY, COUNT, RESERVE, CRLF};
     static_assert(covers(kFields, kSize));
+    static constexpr Field DATE{"DATE", 8, 8, '0', true}; // YEAR, MONTH and DAY as one yyyymmdd
 };
 
 struct patday {
@@ -1076,6 +1241,7 @@ struct patday {
     static constexpr Field COUNT{"COUNT", 20, 4, '0', true};
     static constexpr Field kFields[] = {YEAR, MONTH, DAY, RESERVE, COUNT};
     static_assert(covers(kFields, kHeadSize));
+    static constexpr Field DATE{"DATE", 0, 8, '0', true}; // YEAR, MONTH and DAY as one yyyymmdd
     static constexpr int row_offset(int i) { return kHeadSize + i * kRowSize; }
 };
 
@@ -1116,6 +1282,38 @@ struct patoddshead {
     static constexpr Field RESERVE{"RESERVE", 17, 7};
     static constexpr Field kFields[] = {RACECD, TIME, STATUS, RESERVE};
     static_assert(covers(kFields, kSize));
+};
+
+// The text lines of a race's odds file ("OD<date><place><race>.JRA"): the
+// head line "<race code> <hhmm> <status>", then one line per odds entry,
+// "<type> <n1> <n2> <n3> <low> <high>", single blanks between the parts.
+struct patoddsheadline {
+    static constexpr int kSize = 19;
+    static constexpr Field RACECD{"RACECD", 0, 12};
+    static constexpr Field GAP1{"GAP1", 12, 1};
+    static constexpr Field TIME{"TIME", 13, 4}; // hhmm
+    static constexpr Field GAP2{"GAP2", 17, 1};
+    static constexpr Field STATUS{"STATUS", 18, 1};
+    static constexpr Field kFields[] = {RACECD, GAP1, TIME, GAP2, STATUS};
+    static_assert(covers(kFields, kSize));
+};
+
+struct patoddsline {
+    static constexpr int kSize = 22;
+    static constexpr Field TYPE{"TYPE", 0, 1};
+    static constexpr Field GAP1{"GAP1", 1, 1};
+    static constexpr Field NUM1{"NUM1", 2, 2};
+    static constexpr Field GAP2{"GAP2", 4, 1};
+    static constexpr Field NUM2{"NUM2", 5, 2};
+    static constexpr Field GAP3{"GAP3", 7, 1};
+    static constexpr Field NUM3{"NUM3", 8, 2};
+    static constexpr Field GAP4{"GAP4", 10, 1};
+    static constexpr Field LOW{"LOW", 11, 5};
+    static constexpr Field GAP5{"GAP5", 16, 1};
+    static constexpr Field HIGH{"HIGH", 17, 5};
+    static constexpr Field kFields[] = {TYPE, GAP1, NUM1, GAP2, NUM2, GAP3, NUM3, GAP4, LOW, GAP5, HIGH};
+    static_assert(covers(kFields, kSize));
+    static constexpr Field kGaps[] = {GAP1, GAP2, GAP3, GAP4, GAP5};
 };
 
 struct patweightrec {
@@ -1165,6 +1363,7 @@ struct noupdaterec {
     static constexpr Field FLAGS{"FLAGS", 8, 10};
     static constexpr Field kFields[] = {DATE, FLAGS};
     static_assert(covers(kFields, kSize));
+    static constexpr Field YYMMDD{"YYMMDD", 2, 6}; // DATE without its century, as archive names carry it
 };
 
 // ---- Race calendar entry (164 bytes, the records of "zbd_cal.qv2") -----------------
@@ -1323,6 +1522,31 @@ struct oddsrec {
                                         UMA11,  UMA12,    UMA13, UMA14, UMA15, UMA16,    UMA17, MKDATE};
     static_assert(covers(kFields, kSize));
     static_assert(UMA17.end() - UMA01.off == kPairs * kPairWidth);
+    // UMA01 to UMA17 read as one run of the pair texts.
+    static constexpr Field PAIRS{"PAIRS", 383, kPairs *kPairWidth, ' ', false};
+    static_assert(PAIRS.off == UMA01.off && PAIRS.end() == UMA17.end());
+    // One text of TAN and WAKU, and one of PAIRS.
+    struct shorttext {
+        static constexpr int kSize = kShortWidth;
+        static constexpr Field TEXT{"TEXT", 0, kShortWidth};
+        static constexpr Field kFields[] = {TEXT};
+        static_assert(covers(kFields, kSize));
+    };
+    struct pairtext {
+        static constexpr int kSize = kPairWidth;
+        static constexpr Field TEXT{"TEXT", 0, kPairWidth};
+        static constexpr Field kFields[] = {TEXT};
+        static_assert(covers(kFields, kSize));
+    };
+};
+
+// The predicted win odds of one horse as a number (4 bytes, the entries of
+// get_yodds_tan2code): a little-endian int32 in tenths.
+struct winoddsvalue {
+    static constexpr int kSize = 4;
+    static constexpr Field ODDS{"ODDS", 0, 4};
+    static constexpr Field kFields[] = {ODDS};
+    static_assert(covers(kFields, kSize));
 };
 
 struct oddsitemrec {

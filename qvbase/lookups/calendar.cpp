@@ -17,6 +17,9 @@ using rl = qv::base::rec::racelistrec;
 using rg = qv::base::rec::racelistrec::group;
 using rm = qv::base::rec::racermrec;
 using gr = qv::base::rec::gradedrow;
+using kh = qv::base::rec::kaihitext;
+using rcd = qv::base::rec::racecoderec;
+using rn = qv::base::rec::racenamerec;
 
 using Day = std::array<char, rl::kSize>;
 using Group = std::array<char, rl::kGroupSize>;
@@ -30,12 +33,32 @@ const char kCardColumns[] = "RDATE, KCNT, RACEKCODE1, KAIHI1, DENRCNT1, RACEKCOD
                             "DENRCNT2, RACEKCODE3, KAIHI3, DENRCNT3, YOBI35";
 const char kResultColumns[] = "RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, RACEKCODE2, KAIHI2, "
                               "SEIRCNT2, RACEKCODE3, KAIHI3, SEIRCNT3, YOBI35";
+// Where the columns of each meeting stand in those lists (from 0).
+struct MeetingColumns {
+    std::size_t code, text, races;
+};
+constexpr MeetingColumns kMeetingColumns[] = {{2, 3, 4}, {5, 6, 7}, {8, 9, 10}};
+static_assert(std::size(kMeetingColumns) == qv::base::rec::racelistrec::kGroups);
+
+// The race code of a race number (0 to 99) of a meeting code (place and
+// date); empty when the meeting code is shorter than that.
+std::string race_of_meeting(std::string_view meeting, int race)
+{
+    using qv::RaceCode;
+    if (meeting.size() < static_cast<std::size_t>(RaceCode::PLACE_DATE.width))
+        return {};
+    std::string code(RaceCode::kSize, '0');
+    qv::Record r(code.data());
+    r.assign(RaceCode::PLACE_DATE, meeting);
+    r.put(RaceCode::RACE, race);
+    return code;
+}
 
 // Fills the group of one meeting from its reference race (name flag).
 void add_reference_race(qv::Record group, const std::string &meeting, int races)
 {
-    std::string code = meeting.substr(0, 10) + qv::format("%02d", (races - 1) % 100);
-    if (code.size() != 12 || !valid_race_code(code.c_str()))
+    std::string code = race_of_meeting(meeting, (races - 1) % 100);
+    if (!valid_race_code(code.c_str()))
         return;
     qv::Block found(get_race2code_1_ex(code.c_str(), 1));
     qv::Records<const rm> race(found);
@@ -73,22 +96,24 @@ void *meeting_days(DayKind kind, const char *progress, const std::string &spec, 
         int meetings = std::clamp(qv::to_int(row[1]), 0, rl::kGroups);
         int groups = 0;
         for (int j = 0; j < meetings; ++j) {
-            const std::string &code = row[static_cast<std::size_t>(2 + 3 * j)];
-            const std::string &text = row[static_cast<std::size_t>(3 + 3 * j)];
-            int races = qv::to_int(row[static_cast<std::size_t>(4 + 3 * j)]);
+            const MeetingColumns &c = kMeetingColumns[j];
+            const std::string &code = row[c.code];
+            int races = qv::to_int(row[c.races]);
             if (races <= 0)
                 continue;
-            qv::Record group(record + rl::group_offset(groups++));
+            qv::Record group = day.inner<rg>(rl::kGroup[groups++]);
             group.put(rg::CODE, code);
-            std::copy_n(text.data(), std::min<std::size_t>(text.size(), 2), group.at(rg::KAI));
-            if (text.size() > 2)
-                std::copy_n(text.data() + 2, std::min<std::size_t>(text.size() - 2, 2), group.at(rg::KAISAI));
+            // A short text leaves the rest of the group's zero bytes.
+            std::string text = row[c.text];
+            text.resize(kh::kSize, '\0');
+            group.copy(rg::KAI, qv::ConstRecord(text.data()), kh::KAI);
+            group.copy(rg::KAISAI, qv::ConstRecord(text.data()), kh::KAISAI);
             if (names)
                 add_reference_race(group, code, races);
         }
-        auto *first = reinterpret_cast<Group *>(record + rl::GROUP1.off);
+        auto *first = reinterpret_cast<Group *>(day.at(rl::GROUP1));
         std::stable_sort(first, first + groups, [](const Group &a, const Group &b) {
-            return std::memcmp(a.data(), b.data(), rg::CODE.width) < 0;
+            return qv::ConstRecord(a.data()).bytes(rg::CODE) < qv::ConstRecord(b.data()).bytes(rg::CODE);
         });
         any = groups > 0;
         return true;
@@ -97,8 +122,9 @@ void *meeting_days(DayKind kind, const char *progress, const std::string &spec, 
     void *block = fetch_records(plan, spec);
     if (block) {
         auto *days = static_cast<Day *>(block);
+        auto date = [](const Day &d) { return qv::ConstRecord(d.data()).number(rl::RDATE); };
         std::stable_sort(days, days + get_rec_size(block),
-                         [](const Day &a, const Day &b) { return mui(a.data(), 8) < mui(b.data(), 8); });
+                         [&](const Day &a, const Day &b) { return date(a) < date(b); });
     }
     return block;
 }
@@ -247,8 +273,8 @@ int racecalender_update()
                         code.pop_back();
                     if (code.empty())
                         break;
-                    std::string first = code.substr(0, 10) + "01";
-                    if (first.size() != 12 || !valid_race_code(first.c_str()))
+                    std::string first = race_of_meeting(code, 1);
+                    if (!valid_race_code(first.c_str()))
                         continue;
                     qv::Block found(get_race2code_1_ex(first.c_str(), 1));
                     if (!found) {
@@ -257,10 +283,11 @@ int racecalender_update()
                         return -1;
                     }
                     if (qv::Records<const rm> race(found); !race.empty()) {
-                        char text[4];
-                        qv::cp932_put(text, race[0].text(rm::KAI), 2, '0', true);
-                        qv::cp932_put(text + 2, race[0].text(rm::KAISAI), 2, '0', true);
-                        e.texts[j].assign(text, 4);
+                        char text[kh::kSize];
+                        qv::Record meeting(text);
+                        meeting.put(kh::KAI, race[0].text(rm::KAI));
+                        meeting.put(kh::KAISAI, race[0].text(rm::KAISAI));
+                        e.texts[j].assign(text, kh::kSize);
                     }
                 }
                 std::string sql =
@@ -281,19 +308,18 @@ int racecalender_update()
 
 int get_1st_year()
 {
-    return qv::no_throw([&]() -> int { return year_of(fetch_years(), qv::base::rec::yearrow::FIRST.off); }, -1);
+    return qv::no_throw([&]() -> int { return year_of(fetch_years(), qv::base::rec::yearrow::FIRST); }, -1);
 }
 
 int get_last_year()
 {
-    return qv::no_throw([&]() -> int { return year_of(fetch_years(), qv::base::rec::yearrow::LAST.off); }, -1);
+    return qv::no_throw([&]() -> int { return year_of(fetch_years(), qv::base::rec::yearrow::LAST); }, -1);
 }
 
 void *get_racename()
 {
     return qv::no_throw(
         [&]() -> void * {
-            using rn = qv::base::rec::racenamerec;
             qv::Block rows(fetch_graded_races("racecd=000000000000"));
             if (!rows)
                 return nullptr;
@@ -318,13 +344,12 @@ void *get_racename_list(const char *name, int grade, int east_west)
 {
     return qv::no_throw(
         [&]() -> void * {
-            using rc = qv::base::rec::racecoderec;
             if (!name)
                 return nullptr;
             // The texts become items of a query specification: refuse what would
             // change its structure.
             if (!plain_value(name) || grade == '&' || grade == 0 || east_west == '&' || east_west == 0)
-                return alloc_data(rc::kSize, 0);
+                return alloc_data(rcd::kSize, 0);
             std::string spec = std::string("toku15=") + name + "&grade=" + static_cast<char>(grade);
             if (east_west != ' ')
                 spec += std::string("&touzai=") + static_cast<char>(east_west);
@@ -334,7 +359,7 @@ void *get_racename_list(const char *name, int grade, int east_west)
             qv::Records<const gr> named(names);
             std::string gcode = named.empty() ? "" : named[0].text(gr::GCODE);
             if (gcode.empty() || !plain_value(gcode))
-                return alloc_data(rc::kSize, 0);
+                return alloc_data(rcd::kSize, 0);
             // Group codes are numbered within their grade: the runs are those of
             // the template's grade.
             qv::Block runs(
@@ -342,14 +367,17 @@ void *get_racename_list(const char *name, int grade, int east_west)
             if (!runs)
                 return nullptr;
             qv::Records<const gr> graded(runs);
-            qv::Block block = qv::Block::alloc(rc::kSize, graded.size());
-            qv::Records<rc> codes(block);
+            qv::Block block = qv::Block::alloc(rcd::kSize, graded.size());
+            qv::Records<rcd> codes(block);
             for (int i = 0; i < codes.size(); ++i)
-                codes[i].copy(rc::RACECD, graded[i], gr::RACECD);
-            using Code = std::array<char, rc::kSize>;
+                codes[i].copy(rcd::RACECD, graded[i], gr::RACECD);
+            using Code = std::array<char, rcd::kSize>;
+            auto year = [](const Code &c) {
+                return qv::ConstRecord(c.data()).inner<qv::RaceCode>(rcd::RACECD).number(qv::RaceCode::YEAR);
+            };
             auto *first = reinterpret_cast<Code *>(block.data());
             std::stable_sort(first, first + codes.size(),
-                             [](const Code &a, const Code &b) { return mui(a.data() + 2, 4) < mui(b.data() + 2, 4); });
+                             [&](const Code &a, const Code &b) { return year(a) < year(b); });
             return block.release();
         },
         nullptr);

@@ -36,14 +36,10 @@ constexpr int kLoadOrder[kTables] = {5, 3, 2, 0, 4, 1, 6};
 using Table = qv::base::CodeTable;
 static_assert(kTables == qv::base::kCodeTables);
 
-std::int32_t entry_code(const char *entry)
-{
-    std::int32_t code;
-    std::memcpy(&code, entry + ce::CODE.off, sizeof code);
-    return code;
-}
+std::int32_t entry_code(const char *entry) { return qv::ConstRecord(entry).int32(ce::CODE); }
 
-const char *entry_name(const char *entry) { return entry + ce::NAME.off; }
+// The name, terminated inside its field.
+const char *entry_name(const char *entry) { return qv::ConstRecord(entry).at(ce::NAME); }
 
 void release_code_tables()
 {
@@ -62,13 +58,13 @@ void *load_code_table(int index)
     plan.sort = kMasters[index].sort;
     plan.block_fill = '\0';
     plan.store = [](char *entry, int column, const char *value) {
+        qv::Record r(entry);
         if (column == 1) {
             int length = static_cast<int>(strnlen(value, 1023));
-            std::int32_t code = mui(value, length);
-            std::memcpy(entry + ce::CODE.off, &code, sizeof code);
+            r.put_int32(ce::CODE, mui(value, length));
         } else if (column == 2) {
             // The name keeps its terminator: at most 31 bytes, whole characters.
-            qv::cp932_copy(entry + ce::NAME.off, ce::NAME.width, value);
+            qv::cp932_copy(r.at(ce::NAME), ce::NAME.width, value);
         }
         return true;
     };
@@ -88,14 +84,13 @@ void sort_code_tables()
 
 const char *find_code(int index, int code)
 {
-    const Table &t = qv::base::state().code_tables[index];
-    const char *base = static_cast<const char *>(t.block);
-    int lo = 0, hi = t.count - 1;
+    qv::Records<const ce> entries(qv::base::state().code_tables[index].block);
+    int lo = 0, hi = entries.size() - 1;
     while (lo <= hi) {
         int mid = lo + (hi - lo) / 2;
-        std::int32_t c = entry_code(base + mid * ce::kSize);
+        std::int32_t c = entry_code(entries[mid].data());
         if (c == code)
-            return base + mid * ce::kSize;
+            return entries[mid].data();
         if (c < code)
             lo = mid + 1;
         else
@@ -199,11 +194,9 @@ int find_birthplace_code(const char *name)
         [&]() -> int {
             if (!name)
                 return -1;
-            const Table &t = qv::base::state().code_tables[6];
-            const char *base = static_cast<const char *>(t.block);
-            for (int i = 0; i < t.count; ++i)
-                if (std::strcmp(entry_name(base + i * ce::kSize), name) == 0)
-                    return entry_code(base + i * ce::kSize);
+            for (qv::ConstRecord entry : qv::Records<const ce>(qv::base::state().code_tables[6].block))
+                if (std::strcmp(entry_name(entry.data()), name) == 0)
+                    return entry_code(entry.data());
             return -1;
         },
         -1);

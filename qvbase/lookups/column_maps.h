@@ -105,7 +105,7 @@ inline constexpr auto kRaceCodeColumns = columns_of<racecoderec, kRaceCodeNames>
 constexpr qv::Field entry_column(int entry, qv::Field f) { return {f.name, entry + f.off, f.width, f.pad, f.right}; }
 constexpr auto pedigree_columns()
 {
-    using pe = pedrec::entry;
+    using pe = qv::base::rec::pedrec::entry;
     std::array<qv::Field, 2 + 2 * 7 + pedrec::kShortEntries * 3> m{};
     std::size_t i = 0;
     m[i++] = pedrec::UMACD;

@@ -38,10 +38,11 @@ void *fetch_comments(const std::string &spec, int kind)
                                : plan_of(QVB_QUERY_MEMO, cm::kSize, maps::kMemoColumns);
     plan.progress = kKinds[kind].shown;
     plan.block_fill = '\0';
-    plan.filler_offset = cm::MKDATE.off;
+    plan.filler = cm::MKDATE;
     plan.after_row = [](char *record) {
         // The race date, from the race code.
-        std::memcpy(record + cm::DATE.off, record + cm::RACECD.off + 2, 8);
+        qv::Record comment(record);
+        comment.copy(cm::DATE, comment.inner<qv::RaceCode>(cm::RACECD), qv::RaceCode::DATE);
         return true;
     };
     return fetch_records(plan, spec);
@@ -144,24 +145,22 @@ bool text_has_keyword(const std::string &text, int count, const char *const *key
     return false;
 }
 
-void put_text(char *record, const qv::base::rec::Field &f, std::string_view text)
-{
-    qv::cp932_put(record + f.off, text, static_cast<std::size_t>(f.width), f.pad, f.right);
-}
-
 void fill_found(char *record, const CommentRow &row)
 {
-    put_text(record, cm::RACECD, row.race);
-    std::string_view race = row.race;
-    put_text(record, cm::YEAR, race.substr(std::min<std::size_t>(2, race.size()), 4));
-    put_text(record, cm::KAI, row.kai);
-    put_text(record, cm::KAISAI, row.kaisai);
-    put_text(record, cm::UMACD, row.horse);
-    put_text(record, cm::KBAMEI, row.name);
+    qv::Record out(record);
+    out.put(cm::RACECD, row.race);
+    // The year of the race code; a short code reads as blank-padded.
+    std::string code = row.race;
+    code.resize(qv::RaceCode::kSize, ' ');
+    out.put(cm::YEAR, qv::ConstRecord(code.data()).bytes(qv::RaceCode::YEAR));
+    out.put(cm::KAI, row.kai);
+    out.put(cm::KAISAI, row.kaisai);
+    out.put(cm::UMACD, row.horse);
+    out.put(cm::KBAMEI, row.name);
     char number[8];
     std::snprintf(number, sizeof number, "%02d", std::clamp(row.number, 0, 99));
-    put_text(record, cm::UMABAN, number);
-    put_text(record, cm::TEXT, row.text);
+    out.put(cm::UMABAN, number);
+    out.put(cm::TEXT, row.text);
 }
 
 // Splits the keyword text at ASCII blanks into the cursor's own copy. The

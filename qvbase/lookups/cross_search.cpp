@@ -20,8 +20,9 @@ namespace {
 using rr = qv::base::rec::racerhrec;
 using rm = qv::base::rec::racermrec;
 using row = qv::base::rec::resultrowrec;
-
-std::string_view view(const char *p, int width) { return {p, static_cast<std::size_t>(width)}; }
+using rcd = qv::base::rec::racecoderec;
+using hr = qv::base::rec::qvbumarec;
+using sr = qv::base::rec::sirerec;
 
 // A sorted list of distinct codes, for binary search.
 class CodeSet {
@@ -51,9 +52,10 @@ CodeSet codes_of_set(const Set &set, const Key &key)
 
 std::string Key::of(const char *record) const
 {
-    std::string key(record + off, static_cast<std::size_t>(width));
-    if (width2 > 0)
-        key.append(record + off2, static_cast<std::size_t>(width2));
+    qv::ConstRecord r(record);
+    std::string key(r.bytes(field));
+    if (second.width > 0)
+        key.append(r.bytes(second));
     return key;
 }
 
@@ -102,10 +104,10 @@ void *relate_sires_of_horses(const Set &sires, const Set &horses)
             // order in which the horses first name it.
             std::map<std::string, int> first;
             for (int i = sires.count - 1; i >= 0; --i)
-                first[std::string(sires.at(i), 7)] = i;
+                first[std::string(qv::ConstRecord(sires.at(i)).bytes(sr::SYUBOCD))] = i;
             std::vector<int> order;
             for (int h = 0; h < horses.count; ++h) {
-                auto it = first.find(std::string(horses.at(h) + qv::base::rec::qvbumarec::SYUBOCD.off, 7));
+                auto it = first.find(std::string(qv::ConstRecord(horses.at(h)).bytes(hr::SYUBOCD)));
                 if (it == first.end() || it->second < 0)
                     continue;
                 order.push_back(it->second);
@@ -160,7 +162,7 @@ bool run_code_pairs(const std::vector<std::string> &codes, const RunLink &link, 
             if (QVB_sqlgetdata2(h.get(), 2, 1, member, sizeof member) < 0 ||
                 (r = QVB_sqlgetdata2(h.get(), 2, 2, code, sizeof code)) < 0)
                 return false;
-            pairs.emplace_back(fixed(member, link.width), fixed(code, compared.width));
+            pairs.emplace_back(fixed(member, link.code.width), fixed(code, compared.field.width));
         }
     }
     return true;
@@ -171,9 +173,9 @@ std::vector<std::string> linked_codes(const Set &members, const RunLink &link)
 {
     std::vector<std::string> codes;
     for (int j = 0; j < members.count; ++j) {
-        const char *code = members.at(j) + link.code_off;
-        if (link.valid(code))
-            codes.emplace_back(code, static_cast<std::size_t>(link.width));
+        qv::ConstRecord member(members.at(j));
+        if (link.valid(member.at(link.code)))
+            codes.emplace_back(member.bytes(link.code));
     }
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
@@ -200,8 +202,9 @@ void *relate_through_runs_of_a(const Set &a, const RunLink &link_a, const Set &b
             related.seal();
             std::vector<bool> selected(static_cast<std::size_t>(a.count));
             for (int i = 0; i < a.count; ++i) {
-                const char *code = a.at(i) + link_a.code_off;
-                selected[static_cast<std::size_t>(i)] = link_a.valid(code) && related.has(view(code, link_a.width));
+                qv::ConstRecord member(a.at(i));
+                selected[static_cast<std::size_t>(i)] =
+                    link_a.valid(member.at(link_a.code)) && related.has(member.bytes(link_a.code));
             }
             return select_members(a, selected);
         },
@@ -236,7 +239,7 @@ void *relate_races(const Set &races, const Set &b, const Key &key_b, RunCode com
         [&]() -> void * {
             if (races.count == 0 || b.count == 0)
                 return alloc_data(races.size, 0);
-            const RunLink link{"racecd", 0, 12, -1, [](const char *code) { return valid_race_code(code); }};
+            const RunLink link{"racecd", rcd::RACECD, -1, [](const char *code) { return valid_race_code(code); }};
             qv::ReadScope snapshot;
             std::vector<std::pair<std::string, std::string>> pairs;
             if (!run_code_pairs(linked_codes(races, link), link, compared, pairs))
@@ -251,8 +254,9 @@ void *relate_races(const Set &races, const Set &b, const Key &key_b, RunCode com
             void *block = alloc_data(races.size, static_cast<int>(found.size()));
             if (!block)
                 return nullptr;
-            for (std::size_t k = 0; k < found.size(); ++k)
-                std::memcpy(static_cast<char *>(block) + k * 12, found[k].data(), 12);
+            qv::Records<rcd> out(block);
+            for (int k = 0; k < out.size(); ++k)
+                out[k].assign(rcd::RACECD, found[static_cast<std::size_t>(k)]);
             return block;
         },
         nullptr);
@@ -260,14 +264,11 @@ void *relate_races(const Set &races, const Set &b, const Key &key_b, RunCode com
 
 // ---- Result rows ---------------------------------------------------------------
 
-std::map<std::string, std::vector<const char *>, std::less<>> group_runs(const void *runs, int code_off, int code_width)
+std::map<std::string, std::vector<const char *>, std::less<>> group_runs(const void *runs, qv::Field code)
 {
     std::map<std::string, std::vector<const char *>, std::less<>> groups;
-    const char *p = static_cast<const char *>(runs);
-    for (int i = 0; i < get_rec_size(runs); ++i) {
-        const char *r = p + static_cast<std::size_t>(i) * rr::kSize;
-        groups[std::string(r + code_off, static_cast<std::size_t>(code_width))].push_back(r);
-    }
+    for (qv::ConstRecord run : qv::Records<const rr>(runs))
+        groups[std::string(run.bytes(code))].push_back(run.data());
     return groups;
 }
 
@@ -282,9 +283,9 @@ void *build_rows(const Set &members, const RunSource &source)
             // keeps the order a lookup of one code gives.
             std::vector<std::string> codes;
             for (int j = 0; j < members.count; ++j) {
-                const char *code = members.at(j) + source.member_code;
-                if (source.valid(code))
-                    codes.emplace_back(code, static_cast<std::size_t>(source.width));
+                qv::ConstRecord member(members.at(j));
+                if (source.valid(member.at(source.member_code)))
+                    codes.emplace_back(member.bytes(source.member_code));
             }
             std::sort(codes.begin(), codes.end());
             codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
@@ -298,38 +299,42 @@ void *build_rows(const Set &members, const RunSource &source)
                 qv::Block runs(fetch_runner_results_where(condition, batch_of(codes, at, end), source.order));
                 if (!runs)
                     return nullptr;
-                for (auto &[code, list] : group_runs(runs.get(), source.run_code, source.width))
+                for (auto &[code, list] : group_runs(runs.get(), source.run_code))
                     runs_of[code] = std::move(list);
                 batches.push_back(std::move(runs));
             }
             std::size_t total = 0;
             for (int j = 0; j < members.count; ++j) {
-                auto it = runs_of.find(view(members.at(j) + source.member_code, source.width));
-                if (it != runs_of.end() && source.valid(members.at(j) + source.member_code))
+                qv::ConstRecord member(members.at(j));
+                auto it = runs_of.find(member.bytes(source.member_code));
+                if (it != runs_of.end() && source.valid(member.at(source.member_code)))
                     total += it->second.size();
             }
             void *block = alloc_data(row::kSize, static_cast<int>(total));
             if (!block)
                 return nullptr;
             std::memset(block, 0, total * row::kSize);
-            char *out = static_cast<char *>(block);
+            static_assert(row::RUNNER.width == rr::kSize);
+            qv::Records<row> rows(block);
+            int k = 0;
             for (int j = 0; j < members.count; ++j) {
-                const char *code = members.at(j) + source.member_code;
-                if (!source.valid(code))
+                qv::ConstRecord member(members.at(j));
+                if (!source.valid(member.at(source.member_code)))
                     continue;
-                auto it = runs_of.find(view(code, source.width));
+                auto it = runs_of.find(member.bytes(source.member_code));
                 if (it == runs_of.end())
                     continue;
-                for (const char *run : it->second) {
-                    std::int32_t index = j;
-                    std::memcpy(out + row::INDEX.off, &index, 4);
-                    std::memcpy(out + row::UMACD.off, run + rr::UMACD.off, 7);
-                    std::memcpy(out + row::SYUBOCD.off, run + rr::SYUBOCD.off, 7);
-                    std::memcpy(out + row::BKISYCD.off, run + rr::BKISYCD.off, 5);
-                    std::memcpy(out + row::BKYUSCD.off, run + rr::BKYUSCD.off, 5);
-                    std::memcpy(out + row::RACECD.off, run + rr::RACECD.off, 12);
-                    std::memcpy(out + row::RUNNER.off, run, rr::kSize);
-                    out += row::kSize;
+                for (const char *run_bytes : it->second) {
+                    qv::ConstRecord run(run_bytes);
+                    qv::Record out = rows[k++];
+                    out.put_int32(row::INDEX, j);
+                    // Each code slot holds the code, then zero bytes.
+                    out.copy(row::UMACD, run, rr::UMACD);
+                    out.copy(row::SYUBOCD, run, rr::SYUBOCD);
+                    out.copy(row::BKISYCD, run, rr::BKISYCD);
+                    out.copy(row::BKYUSCD, run, rr::BKYUSCD);
+                    out.copy(row::RACECD, run, rr::RACECD);
+                    out.assign(row::RUNNER, std::string_view(run_bytes, rr::kSize));
                 }
             }
             return block;
@@ -371,13 +376,12 @@ void *get_race2dt(const void *codes)
     return qv::no_throw(
         [&]() -> void * {
             RunSource source;
-            source.member_code = 0;
-            source.width = 12;
+            source.member_code = rcd::RACECD;
             source.column = "racecd";
-            source.run_code = rr::RACECD.off;
+            source.run_code = rr::RACECD;
             source.order = 0;
             source.valid = [](const char *code) { return valid_race_code(code); };
-            return build_rows(set_of(codes, qv::base::rec::racecoderec::kSize), source);
+            return build_rows(set_of(codes, rcd::kSize), source);
         },
         nullptr);
 }
@@ -386,13 +390,13 @@ void *get_racecode2race(const void *codes)
 {
     return qv::no_throw(
         [&]() -> void * {
-            Set set = set_of(codes, qv::base::rec::racecoderec::kSize);
+            Set set = set_of(codes, rcd::kSize);
             void *block = alloc_data(rm::kSize, set.count);
             if (!block)
                 return nullptr;
             int n = 0;
             for (int i = 0; i < set.count; ++i) {
-                std::string code(set.at(i), 12);
+                std::string code(qv::ConstRecord(set.at(i)).bytes(rcd::RACECD));
                 void *races = get_race2code_1_ex(code.c_str(), 0);
                 if (races && get_rec_size(races) > 0)
                     std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(n++) * rm::kSize, races,

@@ -25,10 +25,11 @@ struct Set {
 };
 Set set_of(const void *block, int record_size);
 
-// The key of a member: width bytes at off, then width2 bytes at off2.
+// The key of a member: the bytes of its field, then those of a second field
+// unless that one is 0 wide.
 struct Key {
-    int off, width;
-    int off2 = 0, width2 = 0;
+    qv::Field field;
+    qv::Field second{};
     std::string of(const char *record) const;
 };
 
@@ -40,19 +41,21 @@ void *relate_by_key(const Set &a, const Key &key_a, const Set &b, const Key &key
 // The sires of the horses of b, each once, in the order b first names them.
 void *relate_sires_of_horses(const Set &sires, const Set &horses);
 // How the runs of a kind of member are found: the runner-result column that
-// holds the member's code, the code in the member's record, the search start
-// year that bounds its runs (the index of get_search_min_year, -1 none), and
-// which codes can have runs: the runs the kind's row builder reads.
+// holds the member's code, the code's field in the member's record, the
+// search start year that bounds its runs (the index of get_search_min_year,
+// -1 none), and which codes can have runs: the runs the kind's row builder
+// reads.
 struct RunLink {
     const char *column;
-    int code_off, width;
+    qv::Field code;
     int year_index;
     bool (*valid)(const char *code);
 };
-// A code of the runs compared with a set: its runner-result column and width.
+// A code of the runs compared with a set: its runner-result column and its
+// field in the runner result (of which only the width is used).
 struct RunCode {
     const char *column;
-    int width;
+    qv::Field field;
 };
 
 // The ways through runs read only the two codes of each run they compare,
@@ -75,13 +78,13 @@ std::vector<std::string> batch_of(const std::vector<std::string> &codes, std::si
 std::string any_code_clause(const char *column);
 
 // Where the runs of a member come from: runner results whose column equals the
-// member's code (member_code, width bytes), from a first day (0: none), in an
-// order of fetch_runner_results. run_code is where the runner record holds it.
+// member's code (its field member_code), from a first day (0: none), in an
+// order of fetch_runner_results. run_code is the field of the runner record
+// that holds it, as wide as member_code.
 struct RunSource {
-    int member_code = 0;
-    int width = 0;
+    qv::Field member_code;
     const char *column = nullptr;
-    int run_code = 0;
+    qv::Field run_code;
     int order = 0;
     int from_date = 0;
     std::function<bool(const char *code)> valid;

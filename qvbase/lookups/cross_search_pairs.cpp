@@ -7,21 +7,24 @@ namespace qv::base {
 namespace {
 
 using rr = qv::base::rec::racerhrec;
-using row = qv::base::rec::resultrowrec;
+using hr = qv::base::rec::qvbumarec;
+using sr = qv::base::rec::sirerec;
+using jr = qv::base::rec::jockeyrec;
+using st = qv::base::rec::stablerec;
+using rcd = qv::base::rec::racecoderec;
 
 // Own codes of the members of each kind.
-constexpr Key kHorse{qv::base::rec::qvbumarec::UMACD.off, 7}, kSire{qv::base::rec::sirerec::SYUBOCD.off, 7},
-    kJockey{qv::base::rec::jockeyrec::BKISYCD.off, 5}, kStable{qv::base::rec::stablerec::BKYUSCD.off, 5}, kRace{0, 12};
-constexpr Key kSireOfHorse{qv::base::rec::qvbumarec::SYUBOCD.off, 7};
+constexpr Key kHorse{hr::UMACD}, kSire{sr::SYUBOCD}, kJockey{jr::BKISYCD}, kStable{st::BKYUSCD}, kRace{rcd::RACECD};
+constexpr Key kSireOfHorse{hr::SYUBOCD};
 // Codes of a runner result.
-constexpr Key kRunnerHorse{rr::UMACD.off, 7}, kRunnerSire{rr::SYUBOCD.off, 7}, kRunnerJockey{rr::BKISYCD.off, 5},
-    kRunnerStable{rr::BKYUSCD.off, 5}, kRunnerRace{rr::RACECD.off, 12}, kRunner{rr::RACECD.off, 12, rr::UMABAN.off, 2};
+constexpr Key kRunnerHorse{rr::UMACD}, kRunnerSire{rr::SYUBOCD}, kRunnerJockey{rr::BKISYCD}, kRunnerStable{rr::BKYUSCD},
+    kRunnerRace{rr::RACECD}, kRunner{rr::RACECD, rr::UMABAN};
 
 Set horses(const void *b) { return set_of(b, kHorseSize); }
 Set sires(const void *b) { return set_of(b, kSireSize); }
 Set jockeys(const void *b) { return set_of(b, kJockeySize); }
 Set stables(const void *b) { return set_of(b, kStableSize); }
-Set races(const void *b) { return set_of(b, qv::base::rec::racecoderec::kSize); }
+Set races(const void *b) { return set_of(b, rcd::kSize); }
 Set runners(const void *b) { return set_of(b, rr::kSize); }
 
 bool valid_horse_or_sire(const char *code) { return valid_entity_code(code, 7); }
@@ -30,13 +33,11 @@ bool valid_race(const char *code) { return valid_race_code(code); }
 
 // The runs of each kind of set (the runs its row builder reads) and the codes
 // of a run compared with a set.
-constexpr RunLink kHorseRuns{"umacd", qv::base::rec::qvbumarec::UMACD.off, 7, 0, valid_horse_or_sire},
-    kSireRuns{"syubocd", qv::base::rec::sirerec::SYUBOCD.off, 7, 1, valid_horse_or_sire},
-    kJockeyRuns{"bkisycd", qv::base::rec::jockeyrec::BKISYCD.off, 5, 2, valid_person},
-    kStableRuns{"bkyuscd", qv::base::rec::stablerec::BKYUSCD.off, 5, 3, valid_person},
-    kRaceRuns{"racecd", 0, 12, -1, valid_race};
-constexpr RunCode kHorseOfRun{"umacd", 7}, kSireOfRun{"syubocd", 7}, kJockeyOfRun{"bkisycd", 5},
-    kStableOfRun{"bkyuscd", 5}, kRaceOfRun{"racecd", 12};
+constexpr RunLink kHorseRuns{"umacd", hr::UMACD, 0, valid_horse_or_sire},
+    kSireRuns{"syubocd", sr::SYUBOCD, 1, valid_horse_or_sire}, kJockeyRuns{"bkisycd", jr::BKISYCD, 2, valid_person},
+    kStableRuns{"bkyuscd", st::BKYUSCD, 3, valid_person}, kRaceRuns{"racecd", rcd::RACECD, -1, valid_race};
+constexpr RunCode kHorseOfRun{"umacd", rr::UMACD}, kSireOfRun{"syubocd", rr::SYUBOCD},
+    kJockeyOfRun{"bkisycd", rr::BKISYCD}, kStableOfRun{"bkyuscd", rr::BKYUSCD}, kRaceOfRun{"racecd", rr::RACECD};
 
 } // namespace
 

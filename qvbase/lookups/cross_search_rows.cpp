@@ -14,17 +14,22 @@ namespace {
 using rr = qv::base::rec::racerhrec;
 using rm = qv::base::rec::racermrec;
 using row = qv::base::rec::resultrowrec;
+using hr = qv::base::rec::qvbumarec;
+using sr = qv::base::rec::sirerec;
+using jr = qv::base::rec::jockeyrec;
+using st = qv::base::rec::stablerec;
 
-// The runs of members of a kind, from the kind's search start year on.
-void *entity_rows(const void *members, int size, int width, const char *column, int run_code, int year_index)
+// The runs of members of a kind, from the kind's search start year on: the
+// runs whose field run_code holds the member's code (its field code).
+void *entity_rows(const void *members, int size, qv::Field code, const char *column, qv::Field run_code, int year_index)
 {
     RunSource source;
-    source.width = width;
+    source.member_code = code;
     source.column = column;
     source.run_code = run_code;
     source.order = 2; // the order of the runs of one code: date, then horse number descending
     source.from_date = start_date(year_index);
-    source.valid = [width](const char *code) { return valid_entity_code(code, width); };
+    source.valid = [width = code.width](const char *text) { return valid_entity_code(text, width); };
     return build_rows(set_of(members, size), source);
 }
 
@@ -33,6 +38,7 @@ void *entity_rows(const void *members, int size, int width, const char *column, 
 // applies what the kind's lookup by code applies (ages, stale counts).
 struct RecordSource {
     int record_size;
+    qv::Field code; // the record's own code
     std::function<bool(const char *code)> valid;
     const char *column;
     void *(*fetch)(std::string_view spec, const BoundWhere *where);
@@ -45,7 +51,6 @@ void *records_of_codes(const std::vector<std::string> &codes, const RecordSource
         if (source.valid(code.c_str()))
             wanted.push_back(code);
     const int size = source.record_size;
-    const std::size_t width = wanted.empty() ? 0 : wanted.front().size();
     qv::ReadScope snapshot;
     std::map<std::string, std::vector<char>, std::less<>> by_code;
     BoundWhere where{any_code_clause(source.column), {}};
@@ -57,7 +62,7 @@ void *records_of_codes(const std::vector<std::string> &codes, const RecordSource
         const char *p = static_cast<const char *>(found.get());
         for (int i = 0; i < get_rec_size(found.get()); ++i) {
             const char *r = p + static_cast<std::size_t>(i) * size;
-            by_code.emplace(std::string(r, width), std::vector<char>(r, r + size));
+            by_code.emplace(qv::ConstRecord(r).bytes(source.code), std::vector<char>(r, r + size));
         }
     }
     void *block = alloc_data(size, static_cast<int>(by_code.size()));
@@ -76,13 +81,14 @@ void *records_of_codes(const std::vector<std::string> &codes, const RecordSource
 }
 
 // The records of the distinct codes of a slot of the rows, in ascending code
-// order; codes without a record are left out.
-void *collect_other_records(const void *rows, int slot_off, int slot_width, const RecordSource &source)
+// order; codes without a record are left out. A slot holds the code (as wide
+// as the record's own) and then zero bytes.
+void *collect_other_records(const void *rows, qv::Field slot, const RecordSource &source)
 {
     Set r = set_of(rows, row::kSize);
     std::vector<std::string> codes;
     for (int i = 0; i < r.count; ++i)
-        codes.emplace_back(r.at(i) + slot_off, static_cast<std::size_t>(slot_width));
+        codes.emplace_back(qv::ConstRecord(r.at(i)).bytes(slot).substr(0, static_cast<std::size_t>(source.code.width)));
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
     return records_of_codes(codes, source);
@@ -90,31 +96,39 @@ void *collect_other_records(const void *rows, int slot_off, int slot_width, cons
 
 bool valid_horse_or_sire(const char *code) { return valid_entity_code(code, 7); }
 bool valid_person(const char *code) { return valid_entity_code(code, 5); }
-bool valid_one_race(const char *code) { return valid_race_code(code) && std::memcmp(code + 10, "00", 2) != 0; }
+bool valid_one_race(const char *code)
+{
+    return valid_race_code(code) && qv::ConstRecord(code).bytes(qv::RaceCode::RACE) != "00";
+}
 
 void *other_records(const void *rows, unsigned kind)
 {
     switch (kind) {
     case 0:
-        return collect_other_records(rows, row::UMACD.off, 7, {kHorseSize, valid_horse_or_sire, "umacd", fetch_uma});
+        return collect_other_records(rows, row::UMACD,
+                                     {kHorseSize, hr::UMACD, valid_horse_or_sire, "umacd", fetch_uma});
     case 1:
-        return collect_other_records(rows, row::SYUBOCD.off, 7,
-                                     {kSireSize, valid_horse_or_sire, "syubocd", fetch_sire});
+        return collect_other_records(rows, row::SYUBOCD,
+                                     {kSireSize, sr::SYUBOCD, valid_horse_or_sire, "syubocd", fetch_sire});
     case 2:
-        return collect_other_records(rows, row::BKISYCD.off, 5, {kJockeySize, valid_person, "bkisycd", fetch_jockey});
+        return collect_other_records(rows, row::BKISYCD,
+                                     {kJockeySize, jr::BKISYCD, valid_person, "bkisycd", fetch_jockey});
     case 3:
-        return collect_other_records(rows, row::BKYUSCD.off, 5, {kStableSize, valid_person, "bkyuscd", fetch_stable});
+        return collect_other_records(rows, row::BKYUSCD,
+                                     {kStableSize, st::BKYUSCD, valid_person, "bkyuscd", fetch_stable});
     case 4:
-        return collect_other_records(rows, row::RACECD.off, 12,
-                                     {rm::kSize, valid_one_race, "racecd", fetch_race_results});
+        return collect_other_records(rows, row::RACECD,
+                                     {rm::kSize, rm::RACECD, valid_one_race, "racecd", fetch_race_results});
     case 5: {
         Set r = set_of(rows, row::kSize);
         void *block = alloc_data(rr::kSize, r.count);
         if (!block)
             return nullptr;
-        for (int i = 0; i < r.count; ++i)
-            std::memcpy(static_cast<char *>(block) + static_cast<std::size_t>(i) * rr::kSize, r.at(i) + row::RUNNER.off,
-                        rr::kSize);
+        qv::Records<rr> out(block);
+        for (int i = 0; i < out.size(); ++i) {
+            std::string_view runner = qv::ConstRecord(r.at(i)).bytes(row::RUNNER);
+            std::copy(runner.begin(), runner.end(), out[i].data());
+        }
         return block;
     }
     default: return nullptr;
@@ -131,22 +145,22 @@ extern "C" {
 
 void *get_uma2dt(const void *horses)
 {
-    return no_throw([&] { return entity_rows(horses, kHorseSize, 7, "umacd", rr::UMACD.off, 0); }, nullptr);
+    return no_throw([&] { return entity_rows(horses, kHorseSize, hr::UMACD, "umacd", rr::UMACD, 0); }, nullptr);
 }
 
 void *get_sire2dt(const void *sires)
 {
-    return no_throw([&] { return entity_rows(sires, kSireSize, 7, "syubocd", rr::SYUBOCD.off, 1); }, nullptr);
+    return no_throw([&] { return entity_rows(sires, kSireSize, sr::SYUBOCD, "syubocd", rr::SYUBOCD, 1); }, nullptr);
 }
 
 void *get_jockey2dt(const void *jockeys)
 {
-    return no_throw([&] { return entity_rows(jockeys, kJockeySize, 5, "bkisycd", rr::BKISYCD.off, 2); }, nullptr);
+    return no_throw([&] { return entity_rows(jockeys, kJockeySize, jr::BKISYCD, "bkisycd", rr::BKISYCD, 2); }, nullptr);
 }
 
 void *get_stable2dt(const void *stables)
 {
-    return no_throw([&] { return entity_rows(stables, kStableSize, 5, "bkyuscd", rr::BKYUSCD.off, 3); }, nullptr);
+    return no_throw([&] { return entity_rows(stables, kStableSize, st::BKYUSCD, "bkyuscd", rr::BKYUSCD, 3); }, nullptr);
 }
 
 void *get_otherdata(const void *rows, unsigned kind)

@@ -18,6 +18,7 @@ namespace {
 
 using hr = qv::base::rec::qvbumarec;
 using ds = qv::base::rec::umadimsire;
+using dt = qv::base::rec::daterec;
 
 const char *const kSpecKeys[] = {"N", "S", "A", "C", "K", "P", "SNT", "FN", "MN", "STN", "BNS", "SSN", nullptr};
 enum SpecKey { sN, sS, sA, sC, sK, sP, sSNT, sFN, sMN, sSTN, sBNS, sSSN };
@@ -32,9 +33,9 @@ const char *const kFilterKeys[] = {"HH>>", "HH<<", "HH>",  "HH<",  "HR>>", "HR<<
                                    "R>>",  "R<<",  "R>",   "R<",   "1>>",  "1<<",  "1>",   "1<",  "2>>",  "2<<",
                                    "2>",   "2<",   "3>>",  "3<<",  "3>",   "3<",   nullptr};
 
-// The placing-count fields, in the order of the sums.
-constexpr qv::base::rec::Field kCountFields[] = {hr::SRTOTAL, hr::SLTOTAL, hr::DRTOTAL,
-                                                 hr::DLTOTAL, hr::TTOTAL,  hr::HTOTAL};
+// The placing-count fields, in the order of the sums: four 2-digit numbers
+// in each.
+constexpr qv::Field kCountFields[] = {hr::SRTOTAL, hr::SLTOTAL, hr::DRTOTAL, hr::DLTOTAL, hr::TTOTAL, hr::HTOTAL};
 
 const EntityTable kHorseTable = {qv::base::rec::scmd::kHorse,
                                  QVB_QUERY_HORSE,
@@ -182,19 +183,14 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
     }
 }
 
-// The 10-digit amount of a prize pair, as a real number.
-double amount(const char *record, qv::base::rec::Field first) { return muf(record + first.off, 10); }
+// The amount of a prize pair (a field of the pair's two), as a real number.
+double amount(const char *record, qv::Field pair) { return muf(qv::ConstRecord(record).at(pair), pair.width); }
 
 Placings horse_placings(const char *record)
 {
     Placings p;
-    for (const qv::base::rec::Field &f : kCountFields) {
-        const char *c = record + f.off;
-        p.first += mui(c, 2);
-        p.second += mui(c + 2, 2);
-        p.third += mui(c + 4, 2);
-        p.other += mui(c + 6, 2);
-    }
+    for (qv::Field f : kCountFields)
+        p.add<2>(qv::ConstRecord(record), f);
     return p;
 }
 
@@ -211,15 +207,13 @@ void *fetch_umadimsire(std::string_view spec)
     void *block = fetch_stored(plan, spec);
     if (!block)
         return nullptr;
-    char *records = static_cast<char *>(block);
-    int n = get_rec_size(block), written = 0;
+    qv::Records<ds> records(block);
+    int n = records.size(), written = 0;
     for (int i = 0; i < n; ++i) {
-        const char *r = records + static_cast<std::size_t>(i) * ds::kSize;
-        if (written > 0 &&
-            std::memcmp(r, records + static_cast<std::size_t>(written - 1) * ds::kSize, ds::DAMSIRE.width) == 0)
+        if (written > 0 && records[i].bytes(ds::DAMSIRE) == records[written - 1].bytes(ds::DAMSIRE))
             continue;
         if (written != i)
-            std::memcpy(records + static_cast<std::size_t>(written) * ds::kSize, r, ds::kSize);
+            std::memcpy(records[written].data(), records[i].data(), ds::kSize);
         ++written;
     }
     return written == n ? block : cut_block(block, ds::kSize, written);
@@ -237,14 +231,12 @@ void update_uma_age(void *block)
     if (!block)
         return;
     const int year = get_year();
-    char *records = static_cast<char *>(block);
-    for (int i = 0, n = get_rec_size(block); i < n; ++i) {
-        char *r = records + static_cast<std::size_t>(i) * hr::kSize;
-        int born = mui(r + hr::SEINEN.off, 4);
+    for (qv::Record horse : qv::Records<hr>(block)) {
+        int born = horse.inner<dt>(hr::SEINEN).number(dt::YEAR);
         int age = year > 2000 ? year - born : year - born + 1;
         char text[16];
         std::snprintf(text, sizeof text, "%02d", age);
-        std::memcpy(r + hr::NENREI.off, text, hr::NENREI.width);
+        horse.assign(hr::NENREI, text);
     }
 }
 
@@ -269,8 +261,8 @@ void *filter_uma2cmd(void *block, const char *command)
             int group = key / 4;
             double have, given;
             if (group < 6) {
-                static const qv::base::rec::Field kAmounts[] = {hr::SYOKIN,   hr::SSYOKIN, hr::HSYOKIN,
-                                                                hr::HSSYOKIN, hr::SYOKIN,  hr::SSYOKIN};
+                static const qv::Field kAmounts[] = {hr::SYOKIN_PAIR,   hr::SSYOKIN_PAIR, hr::HSYOKIN_PAIR,
+                                                     hr::HSSYOKIN_PAIR, hr::SYOKIN_PAIR,  hr::SSYOKIN_PAIR};
                 have = amount(record, kAmounts[group]);
                 given = std::strtod(value.c_str(), nullptr) * 10000;
             } else {
@@ -308,7 +300,7 @@ void *get_sirecode_uma2code(const char *horse_code)
         return empty_horses();
     char record[hr::kSize];
     std::memset(record, ' ', sizeof record);
-    std::memcpy(record + hr::UMACD.off, horse_code, 7);
+    qv::Record(record).assign(hr::UMACD, std::string_view(horse_code, hr::UMACD.width));
     int r = no_throw(
         [&] {
             std::vector<qv::Field> columns = columns_by_name(QVB_QUERY_HORSE, {hr::SYUBOCD, hr::FNAME});

@@ -108,7 +108,7 @@ struct FetchPlan {
     const char *sql_suffix = nullptr; // text appended to the built SELECT
     std::vector<std::string> args;    // values of the "?" markers of sql_suffix
     char block_fill = ' ';            // every record starts as this byte
-    int filler_offset = -1;           // where "00000000" goes after each row, or -1
+    qv::Field filler{};               // the field "00000000" goes into after each row; none when 0 wide
     // false: no count is taken (kinds without a COUNT text); at most max_rows rows.
     bool counted = true;
     int max_rows = 1;
@@ -211,9 +211,9 @@ int count_sql(const std::string &sql, const std::vector<std::string> &args);
 // returns null.
 void *cut_block(void *block, int record_size, int count);
 
-// The year at offset of a fetched year row, -1 when there is none; releases
-// the row.
-int year_of(void *row, int offset);
+// The year in field `year` of a fetched year row, -1 when there is none;
+// releases the row.
+int year_of(void *row, qv::Field year);
 
 // ---- Record docs ------------------------------------------------------------------
 

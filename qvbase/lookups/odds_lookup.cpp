@@ -16,6 +16,7 @@ namespace {
 
 using od = qv::base::rec::oddsrec;
 using oi = qv::base::rec::oddsitemrec;
+using ov = qv::base::rec::winoddsvalue;
 
 constexpr int kPredicted = QVB_QUERY_FORECAST_ODDS, kFinal = QVB_QUERY_FINAL_ODDS;
 
@@ -31,7 +32,7 @@ void *fetch_odds(const char *race_code, int kind, const char *progress)
     FetchPlan plan = plan_of(kind, od::kSize, maps::kOddsColumns);
     plan.progress = progress;
     plan.block_fill = '\0';
-    plan.filler_offset = od::MKDATE.off;
+    plan.filler = od::MKDATE;
     return fetch_records(plan, "racecd=" + std::string(race_code, 12));
 }
 
@@ -45,28 +46,23 @@ struct Entry {
 
 // Adds the entry of one odds text unless it holds no odds. Texts 5 wide
 // become 7: "00" before digits, two blanks after a mark.
-void add_entry(std::vector<Entry> &entries, const char *text, int width, int a, int b)
+void add_entry(std::vector<Entry> &entries, std::string_view text, int a, int b)
 {
     if (no_odds(text[0]))
         return;
     Entry e;
+    qv::Record out(e.bytes.data());
     char comb[24];
     if (b < 0)
         std::snprintf(comb, sizeof comb, "%04d", a);
     else
         std::snprintf(comb, sizeof comb, "%02d%02d", a, b);
-    std::memcpy(e.bytes.data() + oi::COMB.off, comb, static_cast<std::size_t>(oi::COMB.width));
-    char *odds = e.bytes.data() + oi::ODDS1.off;
-    if (width == od::kPairWidth) {
-        std::memcpy(odds, text, od::kPairWidth);
-    } else if (text[0] >= '0' && text[0] <= '9') {
-        std::memcpy(odds, "00", 2);
-        std::memcpy(odds + 2, text, od::kShortWidth);
-    } else {
-        std::memcpy(odds, text, od::kShortWidth);
-        std::memcpy(odds + od::kShortWidth, "  ", 2);
-    }
-    e.value = odds[0] == '*' ? kMarkValue : mui(odds, oi::ODDS1.width);
+    out.assign(oi::COMB, comb);
+    if (text.size() == static_cast<std::size_t>(od::kShortWidth) && text[0] >= '0' && text[0] <= '9')
+        out.assign(oi::ODDS1, std::string("00").append(text));
+    else
+        out.assign(oi::ODDS1, text); // a short one blank-padded
+    e.value = out.byte(oi::ODDS1) == '*' ? kMarkValue : out.number(oi::ODDS1);
     entries.push_back(e);
 }
 
@@ -95,21 +91,25 @@ void *make_sorted_odds(const void *odds, int type)
                 return nullptr;
             if (get_rec_size(odds) <= 0)
                 return alloc_data(oi::kSize, 0);
-            const char *r = static_cast<const char *>(odds);
+            qv::ConstRecord r(static_cast<const char *>(odds));
             std::vector<Entry> entries;
             if (type == 0) {
                 // Entries beyond the number of runners are not considered.
-                int n = std::clamp(mui(r + od::TOSU.off, od::TOSU.width), 0, od::kHorses);
+                int n = std::clamp(r.number(od::TOSU), 0, od::kHorses);
                 for (int h = 1; h <= n; ++h)
-                    add_entry(entries, r + od::TAN.off + od::kShortWidth * (h - 1), od::kShortWidth, h, -1);
+                    add_entry(entries, r.inner<od::shorttext>(od::TAN, h - 1).bytes(od::shorttext::TEXT), h, -1);
             } else {
+                // The texts of the pairs (1,2) .. (1,last), (2,3) ..; of the
+                // brackets (1,1), (1,2) .. (8,8).
                 const bool brackets = type == 1;
                 const int last = brackets ? 8 : od::kHorses;
-                const int width = brackets ? od::kShortWidth : od::kPairWidth;
-                const char *text = r + (brackets ? od::WAKU.off : od::UMA01.off);
+                int k = 0;
                 for (int a = 1; a <= last; ++a)
-                    for (int b = brackets ? a : a + 1; b <= last; ++b, text += width)
-                        add_entry(entries, text, width, a, b);
+                    for (int b = brackets ? a : a + 1; b <= last; ++b, ++k)
+                        add_entry(entries,
+                                  brackets ? r.inner<od::shorttext>(od::WAKU, k).bytes(od::shorttext::TEXT)
+                                           : r.inner<od::pairtext>(od::PAIRS, k).bytes(od::pairtext::TEXT),
+                                  a, b);
             }
             std::stable_sort(entries.begin(), entries.end(),
                              [](const Entry &x, const Entry &y) { return x.value < y.value; });
@@ -128,24 +128,26 @@ void *get_yodds_tan2code(const char *race_code)
 {
     return qv::no_throw(
         [&]() -> void * {
-            constexpr int kEntrySize = 4;
             // Older races carry no predicted odds that mean anything.
-            if (!valid_race_code(race_code) || std::memcmp(race_code + 2, "19991009", 8) < 0)
-                return alloc_data(kEntrySize, 0);
+            if (!valid_race_code(race_code) || qv::ConstRecord(race_code).bytes(qv::RaceCode::DATE) < "19991009")
+                return alloc_data(ov::kSize, 0);
             qv::Block odds(fetch_odds(race_code, kPredicted, "単勝オッズ"));
             if (!odds)
                 return nullptr;
             if (get_rec_size(odds.get()) <= 0)
-                return alloc_data(kEntrySize, 0);
-            void *values = alloc_data(kEntrySize, od::kHorses);
+                return alloc_data(ov::kSize, 0);
+            void *values = alloc_data(ov::kSize, od::kHorses);
             if (!values)
                 return nullptr;
-            const char *tan = static_cast<const char *>(odds.get()) + od::TAN.off;
+            qv::ConstRecord race(odds.data());
+            qv::Records<ov> out(values);
             for (int i = 0; i < od::kHorses; ++i) {
-                const char *t = tan + od::kShortWidth * i;
+                qv::ConstRecord t = race.inner<od::shorttext>(od::TAN, i);
+                char first = t.byte(od::shorttext::TEXT);
                 // A blank text is no odds, never odds of 0.0.
-                std::int32_t v = t[0] == '*' ? kMarkOdds : no_odds(t[0]) ? kNoOdds : mui(t, od::kShortWidth);
-                std::memcpy(static_cast<char *>(values) + kEntrySize * i, &v, sizeof v);
+                out[i].put_int32(ov::ODDS, first == '*'     ? kMarkOdds
+                                           : no_odds(first) ? kNoOdds
+                                                            : t.number(od::shorttext::TEXT));
             }
             return values;
         },

@@ -18,6 +18,7 @@ namespace {
 
 using hy = qv::base::rec::racerhyrec;
 using hi = qv::base::rec::racehistrec;
+using cs = qv::base::rec::codeslot;
 
 // One column of a bound read: the SELECT column, how it is bound (text of the
 // field's width, or a 32-bit integer written in decimal) and its field.
@@ -120,7 +121,7 @@ void store_row(const RowBuffer &row, const BoundColumn *columns, std::size_t n, 
             int len = std::snprintf(number, sizeof number, "%d", static_cast<int>(v));
             text = std::string_view(number, static_cast<std::size_t>(len));
         }
-        qv::cp932_put(record + f.off, text, static_cast<std::size_t>(f.width), f.pad, f.right);
+        qv::Record(record).put(f, text);
     }
 }
 
@@ -187,29 +188,28 @@ enum Entity { kHorse = 0, kSire = 1, kJockey = 2, kStable = 3, kRace = 4 };
 
 const char *const kEntityNames[] = {"競走馬", "種牡馬", "騎手  ", "厩舎  ", "レース"};
 
-// The code column of each entity of a code list, its width and its field.
+// The code column of each entity of a code list and its field (as wide as
+// the code).
 struct CodeColumn {
     const char *name;
-    int width;
-    qv::base::rec::Field field;
+    qv::Field field;
 };
 const CodeColumn kCodeColumns[] = {
-    {"UMACD", 7, hy::UMACD},
-    {"SYUBOCD", 7, hy::SYUBOCD},
-    {"BKISYCD", 5, hy::BKISYCD},
-    {"BKYUSCD", 5, hy::BKYUSCD},
+    {"UMACD", hy::UMACD},
+    {"SYUBOCD", hy::SYUBOCD},
+    {"BKISYCD", hy::BKISYCD},
+    {"BKYUSCD", hy::BKYUSCD},
 };
 
 bool run_key_less(const char *a, const char *b)
 {
     // Date, place, race number, finishing position.
-    static constexpr qv::Field kKey[] = {{"date", 2, 8}, {"place", 0, 2}, {"race", 10, 2}, hy::CYAKJUN};
-    for (const qv::base::rec::Field &f : kKey) {
-        int c = std::memcmp(a + f.off, b + f.off, static_cast<std::size_t>(f.width));
-        if (c != 0)
+    qv::ConstRecord x(a), y(b);
+    qv::ConstRecord cx = x.inner<qv::RaceCode>(hy::RACECD), cy = y.inner<qv::RaceCode>(hy::RACECD);
+    for (qv::Field f : {qv::RaceCode::DATE, qv::RaceCode::PLACE, qv::RaceCode::RACE})
+        if (int c = cx.bytes(f).compare(cy.bytes(f)))
             return c < 0;
-    }
-    return false;
+    return x.bytes(hy::CYAKJUN) < y.bytes(hy::CYAKJUN);
 }
 
 void sort_past_runs(void *block)
@@ -260,26 +260,25 @@ int date_of(const char *text, int fallback)
 void *runs_in_period(int index, const char *code, const char *from, const char *to)
 {
     const CodeColumn &c = kCodeColumns[index];
-    if (!valid_entity_code(code, c.width))
+    if (!valid_entity_code(code, c.field.width))
         return no_past_runs();
     char bounds[96];
     std::snprintf(bounds, sizeof bounds, " AND NEGAHI >= %d AND NEGAHI <= %d", date_of(from, 0), date_of(to, 99991232));
     return fetch_past_run_rows(index, std::string(c.name) + "=?" + bounds, nullptr,
-                               {std::string(code, static_cast<std::size_t>(c.width))});
+                               {std::string(code, static_cast<std::size_t>(c.field.width))});
 }
 
 // The rows of one code of a block grouped by code, as a new block.
 void *rows_of_code(const void *rows, const char *code, int index)
 {
     const CodeColumn &c = kCodeColumns[index];
+    const std::size_t width = static_cast<std::size_t>(c.field.width);
     int n = rows ? get_rec_size(rows) : 0;
-    if (n <= 0 || !code || strnlen(code, c.width) < static_cast<std::size_t>(c.width))
+    if (n <= 0 || !code || strnlen(code, width) < width)
         return no_past_runs();
     const char *base = static_cast<const char *>(rows);
-    auto matches = [&](int i) {
-        return std::memcmp(base + static_cast<std::size_t>(i) * hy::kSize + c.field.off, code,
-                           static_cast<std::size_t>(c.width)) == 0;
-    };
+    qv::Records<const hy> runs(rows);
+    auto matches = [&](int i) { return runs[i].bytes(c.field) == std::string_view(code, width); };
     int first = 0;
     while (first < n && !matches(first))
         ++first;
@@ -390,11 +389,12 @@ void *get_racey2codes(int index, int n, int from, int to, const char *slots)
             const CodeColumn &c = kCodeColumns[index];
             // Each code once, in slot order; codes that are not codes match nothing.
             std::vector<std::string> codes;
+            const int width = c.field.width;
             for (int i = 0; slots && i < n; ++i) {
-                const char *slot = slots + static_cast<std::size_t>(i) * 13;
-                if (slot[0] == '\0' || !valid_entity_code(slot, c.width))
+                const char *slot = qv::ConstRecord(slots + static_cast<std::size_t>(i) * cs::kSize).at(cs::CODE);
+                if (slot[0] == '\0' || !valid_entity_code(slot, width))
                     continue;
-                std::string code(slot, static_cast<std::size_t>(c.width));
+                std::string code(slot, static_cast<std::size_t>(width));
                 if (std::find(codes.begin(), codes.end(), code) == codes.end())
                     codes.push_back(std::move(code));
             }

@@ -11,10 +11,10 @@ namespace qv::base {
 
 namespace {
 
-using pd = qv::base::rec::pedrec;
+using ped = qv::base::rec::pedrec;
 using pe = qv::base::rec::pedrec::entry;
 using rd = qv::base::rec::racedrec;
-using rdh = qv::base::rec::racedhrec;
+using dh = qv::base::rec::racedhrec;
 
 // The record fetch over the special-registration tables, whose kinds have no
 // count text: counted here by SQL, under the fetch's read snapshot.
@@ -43,15 +43,15 @@ void *fetch_special_races(const std::string &condition, const char *order, const
 {
     FetchPlan plan = plan_of(QVB_QUERY_SPECIAL_RACE, rd::kSize, maps::kSpecialRaceColumns);
     plan.progress = "特別登録検索中";
-    plan.filler_offset = rd::MKDATE.off;
+    plan.filler = rd::MKDATE;
     return fetch_special(plan, "QVTOK1", condition, order, args);
 }
 
 void *fetch_special_horses(const std::string &condition, const char *order, const std::vector<std::string> &args)
 {
-    FetchPlan plan = plan_of(QVB_QUERY_SPECIAL_RUNNER, rdh::kSize, maps::kRaceCardRunnerColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_SPECIAL_RUNNER, dh::kSize, maps::kRaceCardRunnerColumns);
     plan.progress = "特別登録馬検索中";
-    plan.filler_offset = rdh::MKDATE.off;
+    plan.filler = dh::MKDATE;
     return fetch_special(plan, "QVTOK2", condition, order, args);
 }
 
@@ -70,10 +70,10 @@ void *get_ped2code(const char *horse_code)
     return qv::no_throw(
         [&]() -> void * {
             if (!valid_entity_code(horse_code, 7))
-                return alloc_data(pd::kSize, 0);
-            FetchPlan plan = plan_of(QVB_QUERY_PEDIGREE, pd::kSize, maps::kPedigreeColumns);
+                return alloc_data(ped::kSize, 0);
+            FetchPlan plan = plan_of(QVB_QUERY_PEDIGREE, ped::kSize, maps::kPedigreeColumns);
             plan.progress = "血統図";
-            plan.filler_offset = pd::MKDATE.off;
+            plan.filler = ped::MKDATE;
             return fetch_records(plan, "umacd=" + std::string(horse_code, 7));
         },
         nullptr);
@@ -100,7 +100,7 @@ void *get_tokh2code(const char *race_code)
     return qv::no_throw(
         [&]() -> void * {
             if (!valid_race_code(race_code))
-                return alloc_data(rdh::kSize, 0);
+                return alloc_data(dh::kSize, 0);
             return fetch_special_horses(kRaceCondition, " order by UMABAN", {std::string(race_code, 12)});
         },
         nullptr);

@@ -16,6 +16,7 @@ namespace {
 
 using jr = qv::base::rec::jockeyrec;
 using st = qv::base::rec::stablerec;
+using dt = qv::base::rec::daterec;
 
 const char *const kJockeySpecKeys[] = {"NK", "NY", "A", "P", "S", "AN", "M", "SK", "STN", nullptr};
 const char *const kStableSpecKeys[] = {"NK", "NY", "A", "P", "S", "AN", nullptr};
@@ -37,6 +38,9 @@ const char *const kFilterKeys[] = {"HH>>",  "HH<<",  "HH>",  "HH<",  "SH>>", "SH
                                    "2R>",   "2R<",   "3R>>", "3R<<", "3R>",  "3R<",  "WNH>>", "WNH<<", "WNH>", "WNH<",
                                    "WNR>>", "WNR<<", "WNR>", "WNR<", "A",    nullptr};
 constexpr int kFilterAge = 44;
+
+// Zeros for clearing a count field of any width.
+constexpr std::string_view kZeros = "00000000000000000000";
 
 struct Person {
     bool jockey;
@@ -227,27 +231,22 @@ bool write_condition(const Person &p, int key, std::string_view value, const Sea
     }
 }
 
-void add_placings(Placings &p, const char *field, int width)
-{
-    p.first += mui(field, width);
-    p.second += mui(field + width, width);
-    p.third += mui(field + 2 * width, width);
-    p.other += mui(field + 3 * width, width);
-}
-
 void *filter_person(const Person &p, void *block, const char *command)
 {
-    auto keep = [&](const char *record, const SearchCommand &cmd) {
+    auto keep = [&](const char *bytes, const SearchCommand &cmd) {
+        qv::ConstRecord record(bytes);
+        // The counts of the year are four 3-digit numbers, those of all years
+        // four 5-digit ones.
         Placings year, all;
-        add_placings(year, record + p.total.off, 3);
-        add_placings(year, record + p.htotal.off, 3);
-        add_placings(all, record + p.rtotal.off, 5);
-        add_placings(all, record + p.hrtotal.off, 5);
-        const int honshou = mui(record + p.honshou.off, p.honshou.width);
-        const int hhonshou = mui(record + p.hhonshou.off, p.hhonshou.width);
+        year.add<3>(record, p.total);
+        year.add<3>(record, p.htotal);
+        all.add<5>(record, p.rtotal);
+        all.add<5>(record, p.hrtotal);
+        const int honshou = record.number(p.honshou);
+        const int hhonshou = record.number(p.hhonshou);
         return items_pass(cmd, kFilterKeys, [&](int i, int key) {
             if (key == kFilterAge)
-                return mui(record + p.senegahi.off, p.senegahi.width) != 0;
+                return record.number(p.senegahi) != 0;
             double given = qv::to_int(cmd.value(i));
             double have = 0;
             switch (key / 4) {
@@ -289,11 +288,13 @@ void *fetch_person(const Person &p, std::string_view spec, const BoundWhere *whe
     plan.block_fill = '\0';
     char year[16];
     std::snprintf(year, sizeof year, "%04d", get_year());
+    const std::string_view this_year(year, dt::YEAR.width);
     // The figures of the current year are stale in a record made earlier.
-    plan.after_row = [&](char *record) {
-        if (std::memcmp(record + p.mkdate.off, year, 4) != 0)
-            for (qv::base::rec::Field f : {p.honshou, p.hhonshou, p.total, p.htotal})
-                std::memset(record + f.off, '0', static_cast<std::size_t>(f.width));
+    plan.after_row = [&](char *bytes) {
+        qv::Record record(bytes);
+        if (record.inner<dt>(p.mkdate).bytes(dt::YEAR) != this_year)
+            for (qv::Field f : {p.honshou, p.hhonshou, p.total, p.htotal})
+                record.assign(f, kZeros);
         return true;
     };
     return fetch_stored(plan, spec);

@@ -16,12 +16,12 @@ namespace qv::base {
 namespace {
 
 using rd = qv::base::rec::racedrec;
-using rh = qv::base::rec::racedhrec;
+using dh = qv::base::rec::racedhrec;
 using tn = qv::base::rec::denmatnrec;
 using sp = qv::base::rec::spdenma;
 
 // A code whose year reads below 1000 names a user-made race card.
-bool user_made(const char *code) { return mui(code + 2, 4) < 1000; }
+bool user_made(const char *code) { return qv::ConstRecord(code).number(qv::RaceCode::YEAR) < 1000; }
 
 // Copies the columns of the one record of an entity (horse, jockey) named
 // like the given runner fields into them. Nothing is copied unless exactly
@@ -31,10 +31,10 @@ void copy_entity_fields(char *runner, int kind, const std::string &spec, std::in
     std::vector<qv::Field> columns = columns_by_name(kind, wanted);
     FetchPlan plan;
     plan.kind = kind;
-    plan.record_size = rh::kSize;
+    plan.record_size = dh::kSize;
     plan.columns = columns.data();
     plan.column_count = static_cast<int>(columns.size());
-    std::vector<char> found(rh::kSize);
+    std::vector<char> found(dh::kSize);
     if (columns.empty() || fetch_exactly_one(plan, spec, found.data()) != 1)
         return;
     for (const qv::Field &f : wanted)
@@ -45,30 +45,31 @@ void copy_entity_fields(char *runner, int kind, const std::string &spec, std::in
 void apply_manual_change(char *record)
 {
     qv::Record runner(record);
-    qv::Block found(get_denmatn2code(runner.at(rh::RACECD), nullptr, runner.at(rh::UMABAN)));
+    qv::Block found(get_denmatn2code(runner.at(dh::RACECD), nullptr, runner.at(dh::UMABAN)));
     if (!found)
         return;
     qv::ConstRecord e(found.data());
     if (!e.blank(tn::NEW_KINRYO))
-        runner.copy(rh::KINRYO, e, tn::NEW_KINRYO);
+        runner.copy(dh::KINRYO, e, tn::NEW_KINRYO);
     if (!e.blank(tn::NEW_BKISYCD)) {
-        for (auto [to, from] : {std::pair{rh::BKISYCD, tn::NEW_BKISYCD},
-                                {rh::KISYU, tn::NEW_KISYU},
-                                {rh::BKISYU, tn::NEW_BKISYU},
-                                {rh::TOUZAI, tn::NEW_TOUZAI},
-                                {rh::KISYOZOK, tn::NEW_KISYOZOK},
-                                {rh::BKKYUSCD, tn::NEW_BKKYUSCD},
-                                {rh::MINARAI, tn::NEW_MINARAI}})
+        for (auto [to, from] : {std::pair{dh::BKISYCD, tn::NEW_BKISYCD},
+                                {dh::KISYU, tn::NEW_KISYU},
+                                {dh::BKISYU, tn::NEW_BKISYU},
+                                {dh::TOUZAI, tn::NEW_TOUZAI},
+                                {dh::KISYOZOK, tn::NEW_KISYOZOK},
+                                {dh::BKKYUSCD, tn::NEW_BKKYUSCD},
+                                {dh::MINARAI, tn::NEW_MINARAI}})
             runner.copy(to, e, from);
-        runner.put(rh::KAWARIF, "1");
+        runner.put(dh::KAWARIF, "1");
     }
-    if (e.bytes(tn::NEW_MARK).substr(0, 1) == "9")
-        runner.put(rh::BYOSO, "9");
+    if (e.byte(tn::NEW_MARK) == '9')
+        runner.put(dh::BYOSO, "9");
 }
 
-// Reads the user-made card of a code: null on failure, an empty block when
-// the user's file holds no card of that number.
-void *read_user_card(const char *code) { return get_spdenma(code + 2); }
+// Reads the user-made card of a code (its number stands in the year's place):
+// null on failure, an empty block when the user's file holds no card of that
+// number.
+void *read_user_card(const char *code) { return get_spdenma(qv::ConstRecord(code).at(qv::RaceCode::YEAR)); }
 
 } // namespace
 
@@ -77,16 +78,16 @@ void *fetch_race_cards(std::string_view spec)
     FetchPlan plan = plan_of(QVB_QUERY_RACE_CARD, rd::kSize, maps::kRaceCardColumns);
     plan.progress = "出馬表検索中";
     plan.sort = "&ne+bo=a&ga+bb=a&hi+bb=a&race+bb=a";
-    plan.filler_offset = rd::MKDATE.off;
+    plan.filler = rd::MKDATE;
     return fetch_records(plan, spec);
 }
 
 void *fetch_race_card_runners(std::string_view spec)
 {
-    FetchPlan plan = plan_of(QVB_QUERY_RACE_CARD_RUNNER, rh::kSize, maps::kRaceCardRunnerColumns);
+    FetchPlan plan = plan_of(QVB_QUERY_RACE_CARD_RUNNER, dh::kSize, maps::kRaceCardRunnerColumns);
     plan.progress = "出走馬検索中";
     plan.sort = "&umaban+bo=a&";
-    plan.filler_offset = rh::MKDATE.off;
+    plan.filler = dh::MKDATE;
     return fetch_records(plan, spec);
 }
 
@@ -108,8 +109,11 @@ void *fetch_race_cards_of_year(int first_place, int last_place, int year)
         return nullptr;
     using Record = std::array<char, rd::kSize>;
     auto *records = static_cast<Record *>(block);
+    auto date = [](const Record &r) {
+        return qv::ConstRecord(r.data()).inner<qv::RaceCode>(rd::RACECD).number(qv::RaceCode::DATE);
+    };
     std::stable_sort(records, records + get_rec_size(block),
-                     [](const Record &a, const Record &b) { return mui(a.data() + 2, 8) < mui(b.data() + 2, 8); });
+                     [&](const Record &a, const Record &b) { return date(a) < date(b); });
     return block;
 }
 
@@ -117,7 +121,7 @@ void fill_owner(char *runner, const char *horse_code)
 {
     if (!valid_entity_code(horse_code, 7))
         return;
-    copy_entity_fields(runner, 0, "umacd=" + std::string(horse_code, 7), {rh::BANUSI, rh::BBANUSI});
+    copy_entity_fields(runner, 0, "umacd=" + std::string(horse_code, 7), {dh::BANUSI, dh::BBANUSI});
 }
 
 void fill_jockey_details(char *runner, const char *jockey_code)
@@ -125,7 +129,7 @@ void fill_jockey_details(char *runner, const char *jockey_code)
     if (!valid_entity_code(jockey_code, 5))
         return;
     copy_entity_fields(runner, 2, "bkisycd=" + std::string(jockey_code, 5),
-                       {rh::TOUZAI, rh::KISYOZOK, rh::MINARAI, rh::BKKYUSCD});
+                       {dh::TOUZAI, dh::KISYOZOK, dh::MINARAI, dh::BKKYUSCD});
 }
 
 } // namespace qv::base
@@ -176,23 +180,23 @@ void *get_denmah2code(const char *race_code, const char * /*unused*/)
             if (!race_code)
                 return nullptr;
             if (strnlen(race_code, 12) < 12)
-                return alloc_data(rh::kSize, 0);
+                return alloc_data(dh::kSize, 0);
             if (user_made(race_code)) {
                 qv::Block card(read_user_card(race_code));
                 if (!card)
                     return nullptr;
                 qv::Records<const sp> cards(card);
                 int runners = cards.size() == 1 ? std::clamp(cards[0].number(sp::TOSU), 0, sp::kRunners) : 0;
-                qv::Block block = qv::Block::alloc(rh::kSize, runners);
-                qv::Records<rh> out(block);
+                qv::Block block = qv::Block::alloc(dh::kSize, runners);
+                qv::Records<dh> out(block);
                 for (int i = 0; i < out.size(); ++i)
                     conv_tn2rdh(out[i].data(), card.data(), i);
                 return block.release();
             }
             if (!valid_race_code(race_code))
-                return alloc_data(rh::kSize, 0);
+                return alloc_data(dh::kSize, 0);
             void *block = fetch_race_card_runners(race_code_spec(race_code));
-            for (qv::Record r : qv::Records<rh>(block))
+            for (qv::Record r : qv::Records<dh>(block))
                 apply_manual_change(r.data());
             return block;
         },
@@ -201,12 +205,12 @@ void *get_denmah2code(const char *race_code, const char * /*unused*/)
 
 int get_1st_year_den()
 {
-    return qv::no_throw([&]() -> int { return year_of(fetch_card_years(), qv::base::rec::yearrow::FIRST.off); }, -1);
+    return qv::no_throw([&]() -> int { return year_of(fetch_card_years(), qv::base::rec::yearrow::FIRST); }, -1);
 }
 
 int get_last_year_den()
 {
-    return qv::no_throw([&]() -> int { return year_of(fetch_card_years(), qv::base::rec::yearrow::LAST.off); }, -1);
+    return qv::no_throw([&]() -> int { return year_of(fetch_card_years(), qv::base::rec::yearrow::LAST); }, -1);
 }
 
 void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int kind)
@@ -266,24 +270,23 @@ void *get_denma2sjs(const char *day1, const char *day2, const char *day3, int ki
             void *block = alloc_data(sj::kSize, static_cast<int>(starts.size()));
             if (!block)
                 return nullptr;
-            char *out = static_cast<char *>(block) - sj::kSize;
+            qv::Records<sj> records(block);
+            int person = -1;
             std::int32_t count = 0;
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 if (i == 0 || rows[i].code != rows[i - 1].code) {
-                    out += sj::kSize;
-                    out[sj::KIND.off] = static_cast<char>(kind);
-                    std::memcpy(out + sj::CODE.off, rows[i].code.data(),
-                                std::min<std::size_t>(rows[i].code.size(), sj::CODE.width));
-                    std::memcpy(out + sj::NAME.off, rows[i].name.data(),
-                                qv::cp932_prefix(rows[i].name, sj::NAME.width));
+                    qv::Record out = records[++person];
+                    out.put_byte(sj::KIND, static_cast<char>(kind));
+                    out.assign(sj::CODE, rows[i].code);
+                    out.put(sj::NAME, rows[i].name);
                     count = 0;
                 }
                 // The record has room for 36 race codes; later ones are left out.
                 if (count < sj::kMaxRaces) {
-                    std::memcpy(out + sj::RACES.off + 12 * count, rows[i].race.data(),
-                                std::min<std::size_t>(rows[i].race.size(), 12));
+                    qv::Record out = records[person];
+                    out.inner<sj::race>(sj::RACES, count).assign(sj::race::RACECD, rows[i].race);
                     ++count;
-                    std::memcpy(out + sj::COUNT.off, &count, sizeof count);
+                    out.put_int32(sj::COUNT, count);
                 }
             }
             return block;

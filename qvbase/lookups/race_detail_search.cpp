@@ -399,7 +399,7 @@ template <class Less> bool sort_records(void *block, int size, Less less)
     return true;
 }
 
-int compare(const char *a, const char *b, int off, int n) { return std::memcmp(a + off, b + off, n); }
+int compare(qv::ConstRecord a, qv::ConstRecord b, qv::Field f) { return a.bytes(f).compare(b.bytes(f)); }
 
 void *race_condition_search(const _tagSCMD *block)
 {
@@ -428,11 +428,13 @@ void *race_condition_search(const _tagSCMD *block)
         return nullptr;
     // Date ascending, then place and race number descending.
     sort_records(races, rm::kSize, [](const char *a, const char *b) {
-        if (int c = compare(a, b, 2, 8))
+        qv::ConstRecord x = qv::ConstRecord(a).inner<qv::RaceCode>(rm::RACECD);
+        qv::ConstRecord y = qv::ConstRecord(b).inner<qv::RaceCode>(rm::RACECD);
+        if (int c = compare(x, y, qv::RaceCode::DATE))
             return c < 0;
-        if (int c = compare(a, b, 0, 2))
+        if (int c = compare(x, y, qv::RaceCode::PLACE))
             return c > 0;
-        return compare(a, b, 10, 2) > 0;
+        return compare(x, y, qv::RaceCode::RACE) > 0;
     });
     return races;
 }
@@ -467,11 +469,12 @@ void *runner_condition_search(const _tagSCMD *block, bool rows, int *count)
         return nullptr;
     // Date and race code ascending, horse number descending.
     sort_records(runners, rr::kSize, [](const char *a, const char *b) {
-        if (int c = compare(a, b, rr::RACECD.off + 2, 8))
+        qv::ConstRecord x(a), y(b);
+        if (int c = compare(x.inner<qv::RaceCode>(rr::RACECD), y.inner<qv::RaceCode>(rr::RACECD), qv::RaceCode::DATE))
             return c < 0;
-        if (int c = compare(a, b, rr::RACECD.off, 12))
+        if (int c = compare(x, y, rr::RACECD))
             return c < 0;
-        return compare(a, b, rr::UMABAN.off, 2) > 0;
+        return compare(x, y, rr::UMABAN) > 0;
     });
     return runners;
 }
@@ -552,10 +555,10 @@ void *get_race22cmd(const char *text)
     auto *runners = static_cast<Runner *>(block);
     int count = get_rec_size(block);
     auto passes = [&](const Runner &r) {
-        const char *p = r.data();
-        if (by_class && !(classes & (1u << race_class_number(p + rr::JYOKEN1.off, p[rr::GRADE.off]))))
+        qv::ConstRecord p(r.data());
+        if (by_class && !(classes & (1u << race_class_number(p.at(rr::JYOKEN1), p.byte(rr::GRADE)))))
             return false;
-        if (by_age && !(ages & (1u << race_age_class_number(p[rr::JYONS.off], p[rr::NSEIGEN.off]))))
+        if (by_age && !(ages & (1u << race_age_class_number(p.byte(rr::JYONS), p.byte(rr::NSEIGEN)))))
             return false;
         return true;
     };
@@ -574,12 +577,17 @@ int convert_racecode(char *code, const char *key)
         return 0;
     return no_throw(
         [&] {
-            // The key's parts go in as bound values, never as SQL text.
+            // The key's parts go in as bound values, never as SQL text: the
+            // place and year begin the race code.
+            using qv::MeetingKey;
+            qv::ConstRecord k(key);
             bool failed = false;
-            qv::StatementPtr statement = run_sql(
-                "select RACECD from QVSEI1 where RACECD Like ? AND KAI = ? AND KAISAI = ? AND RACE = ?",
-                {std::string(key, 6) + "%", std::string(key + 6, 2), std::string(key + 8, 2), std::string(key + 10, 2)},
-                &failed);
+            qv::StatementPtr statement =
+                run_sql("select RACECD from QVSEI1 where RACECD Like ? AND KAI = ? AND KAISAI = ? AND RACE = ?",
+                        {std::string(k.bytes(MeetingKey::PLACE)).append(k.bytes(MeetingKey::YEAR)) + "%",
+                         std::string(k.bytes(MeetingKey::KAI)), std::string(k.bytes(MeetingKey::KAISAI)),
+                         std::string(k.bytes(MeetingKey::RACE))},
+                        &failed);
             if (!statement)
                 return 0;
             char value[16] = {};

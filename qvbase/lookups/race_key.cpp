@@ -31,14 +31,18 @@ char *make_race_title(char *destination, std::size_t size, const char *key)
 
 void pack_date_time(DateNumPair *destination, const char *text)
 {
-    destination->date = mui(text, 8);
-    destination->number = static_cast<std::int16_t>(mui(text + 8, 4));
+    using dtk = qv::base::rec::datetimekey;
+    qv::ConstRecord t(text);
+    destination->date = t.number(dtk::DATE);
+    destination->number = static_cast<std::int16_t>(t.number(dtk::TIME));
 }
 
 void pack_date_num100(DateNumPair *destination, const char *text)
 {
-    destination->date = mui(text, 8);
-    destination->number = static_cast<std::int16_t>(mui(text + 8, 2) * 100);
+    using dnk = qv::base::rec::datenumkey;
+    qv::ConstRecord t(text);
+    destination->date = t.number(dnk::DATE);
+    destination->number = static_cast<std::int16_t>(t.number(dnk::NUMBER) * 100);
 }
 
 void unpack_date_num100(char *destination, DateNumPair pair)

@@ -19,10 +19,23 @@ namespace {
 
 using rm = qv::base::rec::racermrec;
 using rr = qv::base::rec::racerhrec;
-using po = qv::base::rec::payoutrec;
+using pay = qv::base::rec::payoutrec;
 
 using Runner = std::array<char, rr::kSize>;
 static_assert(sizeof(Runner) == rr::kSize);
+
+// A sort key of a runner: the parts given, one after the other.
+using RunnerKey = std::array<unsigned char, 14>;
+RunnerKey runner_key(std::initializer_list<std::string_view> parts)
+{
+    RunnerKey key{};
+    std::size_t at = 0;
+    for (std::string_view part : parts) {
+        std::copy(part.begin(), part.end(), key.begin() + static_cast<std::ptrdiff_t>(at));
+        at += part.size();
+    }
+    return key;
+}
 
 FetchPlan race_result_plan()
 {
@@ -30,7 +43,7 @@ FetchPlan race_result_plan()
     plan.progress = "成績";
     // Date ascending, then place and race number descending.
     plan.sort = "&negahi+bo=a&basyocd+bbd=a&race+bbd=a";
-    plan.filler_offset = rm::MKDATE.off;
+    plan.filler = rm::MKDATE;
     return plan;
 }
 
@@ -38,10 +51,11 @@ FetchPlan race_result_plan()
 // the race has none or the database fails.
 bool read_laps(char *record)
 {
-    if (!valid_race_code(record + rm::RACECD.off))
+    qv::ConstRecord race(record);
+    if (!valid_race_code(race.at(rm::RACECD)))
         return false;
     FetchPlan plan = plan_of(QVB_QUERY_RUNNING_DATA, rm::kSize, maps::kRunningDataColumns);
-    return fetch_into(plan, "racecd=" + std::string(record + rm::RACECD.off, 12), record) == 1;
+    return fetch_into(plan, "racecd=" + std::string(race.bytes(rm::RACECD)), record) == 1;
 }
 
 // The bound a date text gives: 0 when it is absent or does not read above 0
@@ -120,11 +134,10 @@ void *fetch_race_results_laps(std::string_view spec)
 
 void *add_race_laps(void *block)
 {
-    int n = get_rec_size(block);
-    show_SCP_message("成績", n, 0);
+    show_SCP_message("成績", get_rec_size(block), 0);
     qv::ReadScope snapshot;
-    for (int i = 0; i < n; ++i) {
-        if (!read_laps(static_cast<char *>(block) + static_cast<std::size_t>(i) * rm::kSize)) {
+    for (qv::Record race : qv::Records<rm>(block)) {
+        if (!read_laps(race.data())) {
             release_data(block);
             return nullptr;
         }
@@ -155,9 +168,10 @@ FetchPlan runner_result_plan(int kind, int order)
                                                      : plan_of(kind, rr::kSize, maps::kRunnerResultColumns);
     plan.progress = "成績出走馬";
     plan.sql_suffix = runner_order(order);
-    plan.filler_offset = rr::MKDATE.off;
+    plan.filler = rr::MKDATE;
     plan.after_row = [](char *record) {
-        std::memcpy(record + rr::TOSU2.off, record + rr::TOSU.off, 2);
+        qv::Record runner(record);
+        runner.copy(rr::TOSU2, runner, rr::TOSU);
         return true;
     };
     return plan;
@@ -257,21 +271,21 @@ void *read_last_runs(const std::vector<std::string> &horse_codes, const char *da
     std::unordered_map<std::string_view, int> position;
     for (std::size_t i = 0; i < codes.size(); ++i)
         position.emplace(codes[i], static_cast<int>(i));
-    auto place_of = [&](const char *run) {
-        auto it = position.find(std::string_view(run + rr::UMACD.off, 7));
+    auto place_of = [&](qv::ConstRecord run) {
+        auto it = position.find(run.bytes(rr::UMACD));
         return it == position.end() ? -1 : it->second;
     };
     std::vector<int> order(static_cast<std::size_t>(found.count()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const char *x = found.record(a), *y = found.record(b);
+        qv::ConstRecord x(found.record(a)), y(found.record(b));
         if (int c = place_of(x) - place_of(y))
             return c < 0;
-        const char *cx = x + rr::RACECD.off, *cy = y + rr::RACECD.off;
-        for (auto [off, width] : {std::pair{2, 8}, std::pair{0, 2}, std::pair{10, 2}})
-            if (int c = std::memcmp(cx + off, cy + off, static_cast<std::size_t>(width)))
+        qv::ConstRecord cx = x.inner<qv::RaceCode>(rr::RACECD), cy = y.inner<qv::RaceCode>(rr::RACECD);
+        for (qv::Field f : {qv::RaceCode::DATE, qv::RaceCode::PLACE, qv::RaceCode::RACE})
+            if (int c = cx.bytes(f).compare(cy.bytes(f)))
                 return c > 0;
-        return std::memcmp(x + rr::UMABAN.off, y + rr::UMABAN.off, rr::UMABAN.width) > 0;
+        return x.bytes(rr::UMABAN).compare(y.bytes(rr::UMABAN)) > 0;
     });
     qv::Block sorted = qv::Block::alloc(rr::kSize, found.count());
     if (!sorted)
@@ -326,16 +340,18 @@ void *get_exprize2code(const char *race_code)
             qv::Records<const rm> race(races);
             if (race.empty())
                 return nullptr;
-            qv::Block block = qv::Block::alloc(po::kSize, 1);
+            qv::Block block = qv::Block::alloc(pay::kSize, 1);
             if (!block)
                 return nullptr;
             qv::Record out(block.data());
-            for (auto [to, from] :
-                 {std::pair{po::RACECD, rm::RACECD}, {po::NE, rm::NE}, {po::KAI, rm::KAI}, {po::KAISAI, rm::KAISAI}})
+            for (auto [to, from] : {std::pair{pay::RACECD, rm::RACECD},
+                                    {pay::NE, rm::NE},
+                                    {pay::KAI, rm::KAI},
+                                    {pay::KAISAI, rm::KAISAI}})
                 out.copy(to, race[0], from);
             // The payouts stand as they do from THAI1 on in the race record.
-            std::copy_n(race[0].at(rm::THAI1), po::PAYOUTS.width, out.at(po::PAYOUTS));
-            out.put(po::MKDATE, qv::base::rec::kMakeDateFiller);
+            out.copy(pay::PAYOUTS, race[0], rm::PAYOUTS);
+            out.put(pay::MKDATE, qv::base::rec::kMakeDateFiller);
             race_results_hook(block.get());
             return block.release();
         },
@@ -354,14 +370,11 @@ void *get_race2code_2(const char *race_code, int order)
             if (block && order == 1) {
                 // Finishers first in finishing order; "36" and "37" count as finishers.
                 auto key = [](const Runner &r) {
-                    std::array<unsigned char, 14> k;
-                    std::memcpy(k.data(), r.data() + 3, 8);
-                    const char *incident = r.data() + rr::CYAKFUK.off;
+                    qv::ConstRecord run(r.data());
+                    std::string_view incident = run.bytes(rr::CYAKFUK);
                     bool finisher = (incident[0] == '3' && (incident[1] == '6' || incident[1] == '7'));
-                    std::memcpy(k.data() + 8, finisher ? "  " : incident, 2);
-                    std::memcpy(k.data() + 10, r.data() + rr::CYAKJUN.off, 2);
-                    std::memcpy(k.data() + 12, r.data() + rr::UMABAN.off, 2);
-                    return k;
+                    return runner_key({run.inner<qv::RaceCode>(rr::RACECD).bytes(qv::RaceCode::DATE),
+                                       finisher ? "  " : incident, run.bytes(rr::CYAKJUN), run.bytes(rr::UMABAN)});
                 };
                 auto *runners = static_cast<Runner *>(block);
                 std::stable_sort(runners, runners + get_rec_size(block),
@@ -447,12 +460,10 @@ void sort_racehorse(void *block)
 {
     auto *runners = static_cast<Runner *>(block);
     auto key = [](const Runner &r) {
-        std::array<unsigned char, 14> k;
-        std::memcpy(k.data(), r.data() + 3, 8);
-        std::memcpy(k.data() + 8, r.data() + 1, 2);
-        std::memcpy(k.data() + 10, r.data() + 11, 2);
-        std::memcpy(k.data() + 12, r.data() + rr::CYAKJUN.off, 2);
-        return k;
+        qv::ConstRecord run(r.data());
+        qv::ConstRecord code = run.inner<qv::RaceCode>(rr::RACECD);
+        return runner_key({code.bytes(qv::RaceCode::DATE), code.bytes(qv::RaceCode::PLACE),
+                           code.bytes(qv::RaceCode::RACE), run.bytes(rr::CYAKJUN)});
     };
     std::stable_sort(runners, runners + get_rec_size(block),
                      [&](const Runner &a, const Runner &b) { return key(a) < key(b); });

@@ -15,7 +15,10 @@ namespace qv::base {
 namespace {
 
 using rm = qv::base::rec::racermrec;
-using cal = qv::base::rec::calendarrow;
+using cr = qv::base::rec::calendarrow;
+using rcd = qv::base::rec::racecoderec;
+using qv::MeetingKey;
+using qv::RaceCode;
 
 // Each element of an integer list is a number, a range a-b or an open range
 // a+ of digits: nothing else may reach the unquoted items.
@@ -72,9 +75,14 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
         auto key = [](const char *k) { return k && std::strlen(k) == 10 && qv::all_digits(k, 10); };
         if (!key(kf) || !key(kt))
             return std::nullopt;
-        make_range_items(std::string_view(kf, 2), "basyocd", false, spec);
-        make_range_items(std::string_view(kf + 2, 4), "ne", true, spec);
-        spec += "kai+>>AK=" + std::string(kf + 6, 4) + "&kai+<<AK=" + std::string(kt + 6, 4) + "&";
+        // A meeting key without its race number.
+        qv::ConstRecord from(kf), to(kt);
+        auto meeting = [](qv::ConstRecord key) {
+            return std::string(key.bytes(MeetingKey::KAI)).append(key.bytes(MeetingKey::KAISAI));
+        };
+        make_range_items(from.bytes(MeetingKey::PLACE), "basyocd", false, spec);
+        make_range_items(from.bytes(MeetingKey::YEAR), "ne", true, spec);
+        spec += "kai+>>AK=" + meeting(from) + "&kai+<<AK=" + meeting(to) + "&";
     } else if (const char *n = command.find("N")) {
         const char *g = command.find("G");
         if (!g || !*g)
@@ -87,11 +95,10 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
             *none = true;
             return std::string();
         }
-        const char *c = static_cast<const char *>(codes.get());
         std::vector<std::string> runs;
-        for (int i = 0; i < count; ++i)
-            if (valid_race_code(c + i * 12))
-                runs.emplace_back(c + i * 12, 12);
+        for (qv::ConstRecord code : qv::Records<const rcd>(codes))
+            if (valid_race_code(code.at(rcd::RACECD)))
+                runs.emplace_back(code.bytes(rcd::RACECD));
         if (runs.empty()) {
             *none = true;
             return std::string();
@@ -140,23 +147,40 @@ std::optional<std::string> candidate_spec(const SearchCommand &command, bool *no
     return spec;
 }
 
-// The payout parts of the seven groups of a race result, as numbers.
+// The payouts of the seven groups of a race result, as numbers: the group's
+// fields and where the payout stands in each.
 struct PayoutGroup {
     const char *lower, *upper;
-    qv::base::rec::Field first;
-    int fields, stride, start, width;
+    qv::Field pay;
+    int count;
+    qv::Field fields[7];
 };
+using qv::base::rec::bracketpayout;
+using qv::base::rec::pairpayout;
+using qv::base::rec::singlepayout;
+using qv::base::rec::triopayout;
 constexpr PayoutGroup kPayoutGroups[] = {
-    {"WF", "WT", rm::THAI1, 3, 8, 2, 6},     {"PF", "PT", rm::HHAI1, 5, 8, 2, 6},
-    {"BF", "BT", rm::WHAI1, 3, 10, 2, 6},    {"QF", "QT", rm::UHAI1, 3, 14, 4, 7},
-    {"IF", "IT", rm::WDUHAI1, 7, 14, 4, 7},  {"UF", "UT", rm::UTANHAI1, 6, 14, 4, 7},
-    {"SF", "ST", rm::TRENHAI1, 3, 16, 6, 7},
+    {"WF", "WT", singlepayout::PAY, 3, {rm::THAI1, rm::THAI2, rm::THAI3}},
+    {"PF", "PT", singlepayout::PAY, 5, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}},
+    {"BF", "BT", bracketpayout::PAY, 3, {rm::WHAI1, rm::WHAI2, rm::WHAI3}},
+    {"QF", "QT", pairpayout::PAY, 3, {rm::UHAI1, rm::UHAI2, rm::UHAI3}},
+    {"IF",
+     "IT",
+     pairpayout::PAY,
+     7,
+     {rm::WDUHAI1, rm::WDUHAI2, rm::WDUHAI3, rm::WDUHAI4, rm::WDUHAI5, rm::WDUHAI6, rm::WDUHAI7}},
+    {"UF",
+     "UT",
+     pairpayout::PAY,
+     6,
+     {rm::UTANHAI1, rm::UTANHAI2, rm::UTANHAI3, rm::UTANHAI4, rm::UTANHAI5, rm::UTANHAI6}},
+    {"SF", "ST", triopayout::PAY, 3, {rm::TRENHAI1, rm::TRENHAI2, rm::TRENHAI3}},
 };
 
-bool some_payout_within(const char *race, const PayoutGroup &g, int lower, int upper)
+bool some_payout_within(qv::ConstRecord race, const PayoutGroup &g, int lower, int upper)
 {
-    for (int i = 0; i < g.fields; ++i) {
-        int v = mui(race + g.first.off + i * g.stride + g.start, g.width);
+    for (int i = 0; i < g.count; ++i) {
+        int v = qv::ConstRecord(race.at(g.fields[i])).number(g.pay);
         if (v != 0 && v >= lower && v <= upper)
             return true;
     }
@@ -175,11 +199,11 @@ unsigned allowed(std::string_view list, int max)
 
 // The number of races with results of each meeting of the records' days,
 // from the calendar: meeting code -> SEIRCNT, per date. Null on failure.
-std::optional<std::map<std::string, int>> races_per_meeting(const char *races, int n)
+std::optional<std::map<std::string, int>> races_per_meeting(const qv::Records<rm> &races)
 {
     std::string first = "99999999", last = "00000000";
-    for (int i = 0; i < n; ++i) {
-        std::string date(races + static_cast<std::size_t>(i) * rm::kSize + 2, 8);
+    for (qv::ConstRecord race : races) {
+        std::string date(race.inner<RaceCode>(rm::RACECD).bytes(RaceCode::DATE));
         first = std::min(first, date);
         last = std::max(last, date);
     }
@@ -189,20 +213,16 @@ std::optional<std::map<std::string, int>> races_per_meeting(const char *races, i
     if (!days)
         return std::nullopt;
     std::map<std::string, int> counts; // date + meeting code -> count
-    const qv::base::rec::Field codes[3] = {cal::RACEKCODE1, cal::RACEKCODE2, cal::RACEKCODE3};
-    const qv::base::rec::Field seircnt[3] = {cal::SEIRCNT1, cal::SEIRCNT2, cal::SEIRCNT3};
-    const char *p = static_cast<const char *>(days.get());
-    for (int d = 0; d < get_rec_size(days.get()); ++d) {
-        const char *day = p + static_cast<std::size_t>(d) * cal::kSize;
-        std::string date(day + cal::RDATE.off, 8);
+    const qv::Field codes[3] = {cr::RACEKCODE1, cr::RACEKCODE2, cr::RACEKCODE3};
+    const qv::Field seircnt[3] = {cr::SEIRCNT1, cr::SEIRCNT2, cr::SEIRCNT3};
+    for (qv::ConstRecord day : qv::Records<const cr>(days)) {
+        std::string date(day.bytes(cr::RDATE));
         // The first calendar row of a date decides.
         if (counts.count(date))
             continue;
         counts[date] = -1;
-        for (int k = 0; k < 3; ++k) {
-            std::string code(day + codes[k].off, 10);
-            counts.emplace(date + code, mui(day + seircnt[k].off, 2));
-        }
+        for (int k = 0; k < 3; ++k)
+            counts.emplace(date + std::string(day.bytes(codes[k])), day.number(seircnt[k]));
     }
     return counts;
 }
@@ -211,34 +231,35 @@ std::optional<std::map<std::string, int>> races_per_meeting(const char *races, i
 // date, place and race number. Null on failure (the block is released).
 void *filter_candidates(void *block, const SearchCommand &command)
 {
-    int n = get_rec_size(block);
+    qv::Records<rm> races(block);
+    int n = races.size();
     if (n == 0)
         return block;
-    char *races = static_cast<char *>(block);
+    auto code_of = [&](int i) { return races[i].inner<RaceCode>(rm::RACECD); };
     std::vector<bool> keep(static_cast<std::size_t>(n), true);
     const char *r_value = command.find("R");
     int r = r_value ? qv::leading_digits(r_value) : 0;
     if (r == 13 || r == 14) {
-        auto counts = races_per_meeting(races, n);
+        auto counts = races_per_meeting(races);
         if (!counts) {
             release_data(block);
             return nullptr;
         }
         for (int i = 0; i < n; ++i) {
-            const char *race = races + static_cast<std::size_t>(i) * rm::kSize;
-            std::string date(race + 2, 8);
+            qv::ConstRecord code = code_of(i);
+            std::string date(code.bytes(RaceCode::DATE));
             if (!counts->count(date))
                 continue; // a day without a calendar row keeps its races
-            auto it = counts->find(date + std::string(race, 10));
+            auto it = counts->find(date + std::string(code.bytes(RaceCode::PLACE_DATE)));
             int s = it == counts->end() ? 0 : it->second;
-            int number = mui(race + 10, 2);
+            int number = code.number(RaceCode::RACE);
             if (number != (r == 13 ? s - 1 : s))
                 keep[static_cast<std::size_t>(i)] = false;
         }
     }
     for (int i = 0; i < command.size(); ++i) {
         std::string_view name = command.name(i), value = command.value(i);
-        std::function<bool(const char *)> test;
+        std::function<bool(qv::ConstRecord)> test;
         for (const PayoutGroup &g : kPayoutGroups) {
             if (name != g.lower)
                 continue;
@@ -251,25 +272,25 @@ void *filter_candidates(void *block, const SearchCommand &command)
                 return nullptr;
             }
             int lower_bound = qv::leading_digits(lo), upper_bound = qv::leading_digits(hi);
-            test = [&g, lower_bound, upper_bound](const char *race) {
+            test = [&g, lower_bound, upper_bound](qv::ConstRecord race) {
                 return some_payout_within(race, g, lower_bound, upper_bound);
             };
         }
         if (name == "L") {
             unsigned classes = allowed(value, 9);
-            test = [classes](const char *race) {
-                return (classes & (1u << race_class_number(race + rm::JYOKEN1.off, race[rm::GRADE.off]))) != 0;
+            test = [classes](qv::ConstRecord race) {
+                return (classes & (1u << race_class_number(race.at(rm::JYOKEN1), race.byte(rm::GRADE)))) != 0;
             };
         } else if (name == "A") {
             unsigned ages = allowed(value, 4);
-            test = [ages](const char *race) {
-                return (ages & (1u << race_age_class_number(race[rm::JYONS.off], race[rm::NSEIGEN.off]))) != 0;
+            test = [ages](qv::ConstRecord race) {
+                return (ages & (1u << race_age_class_number(race.byte(rm::JYONS), race.byte(rm::NSEIGEN)))) != 0;
             };
         }
         if (!test)
             continue;
         for (int k = 0; k < n; ++k)
-            if (keep[static_cast<std::size_t>(k)] && !test(races + static_cast<std::size_t>(k) * rm::kSize))
+            if (keep[static_cast<std::size_t>(k)] && !test(races[k]))
                 keep[static_cast<std::size_t>(k)] = false;
     }
     // The kept races by date, place and race number, ascending.
@@ -278,13 +299,11 @@ void *filter_candidates(void *block, const SearchCommand &command)
         if (keep[static_cast<std::size_t>(i)])
             order.push_back(i);
     auto less = [&](int a, int b) {
-        const char *x = races + static_cast<std::size_t>(a) * rm::kSize;
-        const char *y = races + static_cast<std::size_t>(b) * rm::kSize;
-        if (int c = std::memcmp(x + 2, y + 2, 8))
-            return c < 0;
-        if (int c = std::memcmp(x, y, 2))
-            return c < 0;
-        return std::memcmp(x + 10, y + 10, 2) < 0;
+        qv::ConstRecord x = code_of(a), y = code_of(b);
+        for (qv::Field f : {RaceCode::DATE, RaceCode::PLACE})
+            if (int c = x.bytes(f).compare(y.bytes(f)))
+                return c < 0;
+        return x.bytes(RaceCode::RACE) < y.bytes(RaceCode::RACE);
     };
     if (!std::is_sorted(order.begin(), order.end(), less))
         std::stable_sort(order.begin(), order.end(), less);
@@ -294,7 +313,7 @@ void *filter_candidates(void *block, const SearchCommand &command)
     for (int i = 0; i < n; ++i)
         if (!keep[static_cast<std::size_t>(i)])
             order.push_back(i);
-    auto at = [&](int k) { return races + static_cast<std::size_t>(k) * rm::kSize; };
+    auto at = [&](int k) { return races[k].data(); };
     std::vector<char> held(rm::kSize);
     std::vector<bool> placed(static_cast<std::size_t>(n), false);
     for (int start = 0; start < n; ++start) {
@@ -318,14 +337,9 @@ void *filter_candidates(void *block, const SearchCommand &command)
 std::vector<qv::Field> filter_fields(const SearchCommand &command)
 {
     std::vector<qv::Field> fields = {rm::RACECD, rm::JYOKEN1, rm::GRADE, rm::JYONS, rm::NSEIGEN};
-    for (const PayoutGroup &g : kPayoutGroups) {
-        if (!command.find(g.lower))
-            continue;
-        for (int i = 0; i < g.fields; ++i)
-            for (const qv::Field &f : rm::kFields)
-                if (f.off == g.first.off + i * g.stride)
-                    fields.push_back(f);
-    }
+    for (const PayoutGroup &g : kPayoutGroups)
+        if (command.find(g.lower))
+            fields.insert(fields.end(), g.fields, g.fields + g.count);
     return fields;
 }
 

@@ -47,8 +47,8 @@ int read_records(const FetchPlan &plan, QVHSTMT statement, char *records, int wa
         if (next < 0)
             return -1;
         last = next == 0;
-        if (plan.filler_offset >= 0)
-            std::memcpy(record + plan.filler_offset, qv::base::rec::kMakeDateFiller, 8);
+        if (plan.filler.width > 0)
+            qv::Record(record).assign(plan.filler, qv::base::rec::kMakeDateFiller);
         if (plan.after_row && !plan.after_row(record))
             return -1;
         if (plan.keep_row && !plan.keep_row(record)) {
@@ -234,9 +234,9 @@ void *cut_block(void *block, int record_size, int count)
     return cut;
 }
 
-int year_of(void *row, int offset)
+int year_of(void *row, qv::Field year_field)
 {
-    int year = row && get_rec_size(row) == 1 ? mui(static_cast<const char *>(row) + offset, 4) : -1;
+    int year = row && get_rec_size(row) == 1 ? qv::ConstRecord(static_cast<const char *>(row)).number(year_field) : -1;
     release_data(row);
     return year;
 }
@@ -324,9 +324,10 @@ bool valid_entity_code(const char *code, int width) { return qv::digits_at(code,
 
 std::string race_code_spec(const char *code)
 {
-    if (code[10] == '0' && code[11] == '0')
-        return "racecd+F=" + std::string(code, 10);
-    return "racecd=" + std::string(code, 12);
+    qv::ConstRecord race(code);
+    if (race.bytes(qv::RaceCode::RACE) == "00")
+        return "racecd+F=" + std::string(race.bytes(qv::RaceCode::PLACE_DATE));
+    return "racecd=" + std::string(race.bytes(qv::base::rec::racecoderec::RACECD));
 }
 
 } // namespace qv::base

@@ -32,8 +32,9 @@ constexpr ExtraRace kExtraListed[] = {{"青葉賞", 100134}, {"アイビスサ�
 void put_entry(char *entry, const ExtraRace &race)
 {
     std::memset(entry, 0, ce::kSize);
-    std::memcpy(entry + ce::CODE.off, &race.code, sizeof race.code);
-    qv::cp932_copy(entry + ce::NAME.off, ce::NAME.width, race.name);
+    qv::Record e(entry);
+    e.put_int32(ce::CODE, race.code);
+    qv::cp932_copy(e.at(ce::NAME), ce::NAME.width, race.name);
 }
 
 } // namespace
@@ -53,11 +54,11 @@ void *build_racelist_from_results(std::string_view spec)
     };
     std::map<int, std::map<std::string, Meeting>> days;
     for (qv::ConstRecord r : qv::Records<const rm>(races)) {
-        std::string_view code = r.bytes(rm::RACECD);
-        if (!qv::all_digits(code))
+        if (!qv::all_digits(r.bytes(rm::RACECD)))
             continue;
-        Meeting &m = days[qv::to_int(code.substr(2, 8))][std::string(code.substr(0, 10))];
-        int rank = race_class_rank(r.at(rm::JYOKEN1), *r.at(rm::GRADE));
+        qv::ConstRecord code = r.inner<qv::RaceCode>(rm::RACECD);
+        Meeting &m = days[code.number(qv::RaceCode::DATE)][std::string(code.bytes(qv::RaceCode::PLACE_DATE))];
+        int rank = race_class_rank(r.at(rm::JYOKEN1), r.byte(rm::GRADE));
         if (rank > m.rank) {
             m.rank = rank;
             m.race = r;
@@ -76,8 +77,8 @@ void *build_racelist_from_results(std::string_view spec)
         for (const auto &[code, m] : meetings) {
             if (g == rl::kGroups)
                 break;
-            qv::Record group(day.data() + rl::group_offset(g++));
-            std::copy_n(code.data(), rg::CODE.width, group.at(rg::CODE));
+            qv::Record group = day.inner<rg>(rl::kGroup[g++]);
+            group.assign(rg::CODE, code);
             for (auto [to, from] : {std::pair{rg::KAI, rm::KAI},
                                     {rg::KAISAI, rm::KAISAI},
                                     {rg::TOKU15, rm::TOKU15},
@@ -110,8 +111,9 @@ void *list_extra_graded_races()
     void *block = alloc_data(ce::kSize, n);
     if (!block)
         return nullptr;
+    qv::Records<ce> entries(block);
     for (int i = 0; i < n; ++i)
-        put_entry(static_cast<char *>(block) + static_cast<std::size_t>(i) * ce::kSize, kExtraListed[i]);
+        put_entry(entries[i].data(), kExtraListed[i]);
     return block;
 }
 

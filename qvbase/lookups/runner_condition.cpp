@@ -26,30 +26,24 @@ using cm = qv::base::rec::commentrec;
 
 constexpr int kPass = 1, kFail = 0, kFailure = -1;
 
-std::int32_t word(const char *record, qv::base::rec::Field f)
-{
-    std::int32_t w = 0;
-    if (record)
-        std::memcpy(&w, record + f.off, sizeof w);
-    return w;
-}
+// A condition record may be absent: every word of it then reads 0 and every
+// text as empty, which admit any value.
+std::int32_t word(const char *record, qv::Field f) { return record ? qv::ConstRecord(record).int32(f) : 0; }
 
 // A bit word means any value when it is 0, -1 or holds every bit of `all`.
 bool any_bits(std::int32_t w, std::int32_t all) { return w == 0 || w == -1 || (w & all) == all; }
 
 // The text of a condition field, zero-terminated within its width.
-std::string_view cond_text(const char *record, qv::base::rec::Field f)
+std::string_view cond_text(const char *record, qv::Field f)
 {
-    if (!record)
-        return {};
-    return {record + f.off, strnlen(record + f.off, static_cast<std::size_t>(f.width))};
+    return record ? qv::ConstRecord(record).terminated(f) : std::string_view();
 }
 
 // An empty condition text admits any value; otherwise it must equal the
 // record's text without its trailing blanks.
-bool text_passes(std::string_view wanted, const char *field, int width)
+bool text_passes(std::string_view wanted, qv::ConstRecord record, qv::Field f)
 {
-    return wanted.empty() || qv::field_text(field, static_cast<std::size_t>(width)) == wanted;
+    return wanted.empty() || record.text(f) == wanted;
 }
 
 // The name of a birthplace code field in code table 6.
@@ -76,19 +70,19 @@ bool code_passes(std::int32_t w, std::int32_t all, char code, std::initializer_l
 
 // Coat colours: bits 1 to 0x40 the codes "01" to "07", 0x80 every code from
 // "08" up.
-bool coat_passes(std::int32_t w, const char *keirocd)
+bool coat_passes(std::int32_t w, qv::ConstRecord record, qv::Field keirocd)
 {
     if (any_bits(w, 0xFF))
         return true;
-    if (!std::isdigit(static_cast<unsigned char>(keirocd[0])) || !std::isdigit(static_cast<unsigned char>(keirocd[1])))
+    if (!record.digits(keirocd))
         return false;
-    int code = mui(keirocd, 2);
+    int code = record.number(keirocd);
     if (code >= 1 && code <= 7)
         return (w & (1 << (code - 1))) != 0;
     return code >= 8 && (w & 0x80);
 }
 
-bool horse_mark_passes(std::int32_t w, const char *umakicd)
+bool horse_mark_passes(std::int32_t w, std::string_view umakicd)
 {
     if (any_bits(w, 0xFF))
         return true;
@@ -121,29 +115,28 @@ int lookup_one(void *block, bool exactly, qv::Block *out)
     return (exactly ? n == 1 : n >= 1) ? 1 : 0;
 }
 
-int horse_test(const char *runner, const char *cond)
+int horse_test(const char *runner_bytes, const char *cond)
 {
-    if (!runner)
+    if (!runner_bytes)
         return kFail;
+    qv::ConstRecord runner(runner_bytes);
     std::int32_t affiliation = word(cond, hc::AFFILIATION), marks = word(cond, hc::MARKS), coat = word(cond, hc::COAT);
     std::string_view sire = cond_text(cond, hc::FNAME), dam = cond_text(cond, hc::MNAME),
                      owner = cond_text(cond, hc::BANUSI), birthplace = cond_text(cond, hc::SANTI);
     if (any_bits(affiliation, 15) && any_bits(marks, 0xFF) && any_bits(coat, 0xFF) && sire.empty() && dam.empty() &&
         owner.empty() && birthplace.empty())
         return kPass;
-    if (!code_passes(affiliation, 15, runner[dh::RTMKMM.off], {{4, '1'}, {2, '2'}, {1, '3'}, {8, ' '}}))
+    if (!code_passes(affiliation, 15, runner.byte(dh::RTMKMM), {{4, '1'}, {2, '2'}, {1, '3'}, {8, ' '}}))
         return kFail;
-    if (!horse_mark_passes(marks, runner + dh::UMAKICD.off))
+    if (!horse_mark_passes(marks, runner.bytes(dh::UMAKICD)))
         return kFail;
     qv::Block horse;
-    int found = lookup_one(get_uma2code(std::string(runner + dh::UMACD.off, 7).c_str()), false, &horse);
+    int found = lookup_one(get_uma2code(std::string(runner.bytes(dh::UMACD)).c_str()), false, &horse);
     if (found != 1)
         return found;
-    const char *h = static_cast<const char *>(horse.get());
-    if (!coat_passes(coat, h + hr::KEIROCD.off) || !text_passes(sire, h + hr::FNAME.off, hr::FNAME.width) ||
-        !text_passes(dam, h + hr::MNAME.off, hr::MNAME.width) ||
-        !text_passes(owner, h + hr::BANUSI.off, hr::BANUSI.width) ||
-        !birthplace_passes(birthplace, h + hr::SANTICD.off))
+    qv::ConstRecord h(horse.data());
+    if (!coat_passes(coat, h, hr::KEIROCD) || !text_passes(sire, h, hr::FNAME) || !text_passes(dam, h, hr::MNAME) ||
+        !text_passes(owner, h, hr::BANUSI) || !birthplace_passes(birthplace, h.at(hr::SANTICD)))
         return kFail;
     return kPass;
 }
@@ -160,30 +153,29 @@ int sire_test(const char *runner, const char *cond)
         sires_sire.empty() && sires_dam.empty() && birthplace.empty())
         return kPass;
     qv::Block horse, sire;
-    int found = lookup_one(get_uma2code(std::string(runner + dh::UMACD.off, 7).c_str()), false, &horse);
+    int found = lookup_one(get_uma2code(std::string(qv::ConstRecord(runner).bytes(dh::UMACD)).c_str()), false, &horse);
     if (found != 1)
         return found;
-    const char *h = static_cast<const char *>(horse.get());
-    found = lookup_one(get_sire2code(std::string(h + hr::SYUBOCD.off, 7).c_str()), true, &sire);
+    qv::ConstRecord h(horse.data());
+    found = lookup_one(get_sire2code(std::string(h.bytes(hr::SYUBOCD)).c_str()), true, &sire);
     if (found != 1)
         return found;
-    const char *s = static_cast<const char *>(sire.get());
+    qv::ConstRecord s(sire.data());
     auto aptitude = [](std::int32_t w, char code) { return code_passes(w, 7, code, {{1, '1'}, {2, '2'}, {4, '3'}}); };
-    if (!coat_passes(coat, s + sr::KEIROCD.off) || !aptitude(distance, s[sr::TKYO.off]) ||
-        !aptitude(heavy, s[sr::TOMO.off]) || !aptitude(dirt, s[sr::TDAT.off]) ||
-        !text_passes(sires_sire, s + sr::TTBAMEI.off, sr::TTBAMEI.width) ||
-        !text_passes(sires_dam, s + sr::THBAMEI.off, sr::THBAMEI.width) ||
-        !birthplace_passes(birthplace, s + sr::SANTICD.off))
+    if (!coat_passes(coat, s, sr::KEIROCD) || !aptitude(distance, s.byte(sr::TKYO)) ||
+        !aptitude(heavy, s.byte(sr::TOMO)) || !aptitude(dirt, s.byte(sr::TDAT)) ||
+        !text_passes(sires_sire, s, sr::TTBAMEI) || !text_passes(sires_dam, s, sr::THBAMEI) ||
+        !birthplace_passes(birthplace, s.at(sr::SANTICD)))
         return kFail;
     return kPass;
 }
 
 // The runner's code of a field when it is what a code must be.
-bool runner_code(const char *runner, qv::base::rec::Field f, std::string *code)
+bool runner_code(qv::ConstRecord runner, qv::Field f, std::string *code)
 {
-    if (!valid_entity_code(runner + f.off, f.width))
+    if (!valid_entity_code(runner.at(f), f.width))
         return false;
-    code->assign(runner + f.off, static_cast<std::size_t>(f.width));
+    code->assign(runner.bytes(f));
     return true;
 }
 
@@ -193,8 +185,8 @@ int race_test(const char *runner, int kind, const char *text, const char *cond)
         return kFail;
     const std::int32_t same = word(cond, rc::SAME);
     std::string horse, jockey, stable, query;
-    auto item = [&](const char *name, qv::base::rec::Field f, std::string *code) {
-        if (!runner_code(runner, f, code))
+    auto item = [&](const char *name, qv::Field f, std::string *code) {
+        if (!runner_code(qv::ConstRecord(runner), f, code))
             return false;
         query += std::string(name) + "=" + *code + "&";
         return true;
@@ -216,14 +208,14 @@ int race_test(const char *runner, int kind, const char *text, const char *cond)
     qv::Block runs(get_race22cmd(query.c_str()));
     if (!runs)
         return kFailure;
-    int n = get_rec_size(runs.get());
+    qv::Records<const rr> rows(runs);
+    int n = rows.size();
     if (n == 0)
         return kFail;
-    const char *r = static_cast<const char *>(runs.get());
     auto placed_within = [&](int limit) {
         int count = 0;
-        for (int i = 0; i < n; ++i) {
-            int place = mui(r + static_cast<std::size_t>(i) * rr::kSize + rr::CYAKJUN.off, 2);
+        for (qv::ConstRecord run : rows) {
+            int place = run.number(rr::CYAKJUN);
             if (place > 0 && place <= limit)
                 ++count;
         }
@@ -252,7 +244,7 @@ std::string comment_text(const void *block)
 {
     if (!block || get_rec_size(block) == 0)
         return {};
-    return qv::field_text(static_cast<const char *>(block) + cm::TEXT.off, cm::TEXT.width);
+    return qv::ConstRecord(static_cast<const char *>(block)).text(cm::TEXT);
 }
 
 // The keyword occurs in the text starting at a character boundary.
@@ -319,9 +311,10 @@ int get_denmah_jockey2cmd(const char *runner, const _tagJOCKEYCONDREC *condition
             if (!runner)
                 return 0;
             const char *cond = condition ? condition->bytes : nullptr;
-            return code_passes(word(cond, jc::AFFILIATION), 15, runner[dh::TOUZAI.off],
+            qv::ConstRecord run(runner);
+            return code_passes(word(cond, jc::AFFILIATION), 15, run.byte(dh::TOUZAI),
                                {{4, '1'}, {1, '2'}, {2, '2'}, {8, '3'}, {8, ' '}}) &&
-                   code_passes(word(cond, jc::APPRENTICE), 7, runner[dh::MINARAI.off], {{1, '1'}, {2, '2'}, {4, '3'}});
+                   code_passes(word(cond, jc::APPRENTICE), 7, run.byte(dh::MINARAI), {{1, '1'}, {2, '2'}, {4, '3'}});
         },
         -1);
 }
@@ -337,7 +330,7 @@ int get_denmah_stable2cmd(const char *runner, const _tagSTABLECONDREC *condition
             // takes every centre that is none of the three.
             if (any_bits(w, 7))
                 return 1;
-            char centre = runner[dh::RTMKMM.off];
+            char centre = qv::ConstRecord(runner).byte(dh::RTMKMM);
             if ((w & 8) && centre != '1' && centre != '2' && centre != '3')
                 return 1;
             return code_passes(w, 7, centre, {{4, '1'}, {2, '2'}, {1, '3'}});

@@ -179,9 +179,9 @@ std::string make_year_clause(int own, int flags)
 {
     if ((flags & ~own) == 0 || (flags & qv::base::rec::scmd::kRace))
         return {};
-    using sc = qv::base::rec::scmd;
+    using qv::base::rec::scmd;
     // The start year of entity i (get_search_min_year) belongs to its flag.
-    constexpr int kEntityFlags[4] = {sc::kHorse, sc::kSire, sc::kJockey, sc::kStable};
+    constexpr int kEntityFlags[4] = {scmd::kHorse, scmd::kSire, scmd::kJockey, scmd::kStable};
     int first = get_1st_year();
     for (int i = 0; i < 4; ++i)
         if (flags & kEntityFlags[i])

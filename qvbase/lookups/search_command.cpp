@@ -79,17 +79,14 @@ _tagSCMD *make_scmd(int flags, std::string_view text, int size)
         return nullptr;
     char *p = static_cast<char *>(block);
     std::memset(p, 0, static_cast<std::size_t>(size));
-    std::int32_t f = flags;
-    std::memcpy(p + qv::base::rec::scmd::FLAGS.off, &f, sizeof f);
+    qv::Record(p).put_int32(qv::base::rec::scmd::FLAGS, flags);
     std::memcpy(p + qv::base::rec::scmd::kText, text.data(), text.size());
     return static_cast<_tagSCMD *>(block);
 }
 
 int scmd_flags(const _tagSCMD *block)
 {
-    std::int32_t f;
-    std::memcpy(&f, reinterpret_cast<const char *>(block) + qv::base::rec::scmd::FLAGS.off, sizeof f);
-    return f;
+    return qv::ConstRecord(reinterpret_cast<const char *>(block)).int32(qv::base::rec::scmd::FLAGS);
 }
 
 const char *scmd_text(const _tagSCMD *block)

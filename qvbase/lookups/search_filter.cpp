@@ -65,7 +65,7 @@ void *filter_block(void *block, int record_size, qv::base::rec::Field sort,
             if (keep(at(i)))
                 kept.push_back(i);
         std::stable_sort(kept.begin(), kept.end(), [&](int a, int b) {
-            return std::memcmp(at(a) + sort.off, at(b) + sort.off, static_cast<std::size_t>(sort.width)) < 0;
+            return qv::ConstRecord(at(a)).bytes(sort) < qv::ConstRecord(at(b)).bytes(sort);
         });
         std::vector<char> sorted(kept.size() * static_cast<std::size_t>(record_size));
         for (std::size_t i = 0; i < kept.size(); ++i)

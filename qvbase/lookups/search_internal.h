@@ -208,6 +208,16 @@ bool filter_pass(FilterOp op, double value, double given);
 struct Placings {
     long long first = 0, second = 0, third = 0, other = 0;
     int rate(int k) const;
+    // Adds the counts of a field holding them as four numbers of W digits.
+    template <int W> void add(qv::ConstRecord record, qv::Field counts)
+    {
+        using pc = qv::base::rec::placingcounts<W>;
+        qv::ConstRecord c = record.inner<pc>(counts);
+        first += c.number(pc::FIRST);
+        second += c.number(pc::SECOND);
+        third += c.number(pc::THIRD);
+        other += c.number(pc::OTHER);
+    }
 };
 
 // Keeps the records for which keep() is true, sorted by the bytes of the

@@ -16,6 +16,7 @@ namespace qv::base {
 namespace {
 
 using sr = qv::base::rec::sirerec;
+using dt = qv::base::rec::daterec;
 
 const char *const kSpecKeys[] = {"N", "A", "K", "O", "D", "S", "C", "AN", nullptr};
 enum SpecKey { sN, sA, sK, sO, sD, sS, sC, sAN };
@@ -96,16 +97,14 @@ bool write_condition(int key, std::string_view value, const SearchCommand &cmd, 
     }
 }
 
+// The counts of the current year: four 4-digit numbers in each field.
+constexpr qv::Field kCountFields[] = {sr::SNEN2, sr::SNEN3, sr::SNEN4};
+
 Placings sire_placings(const char *record)
 {
     Placings p;
-    for (qv::base::rec::Field f : {sr::SNEN2, sr::SNEN3, sr::SNEN4}) {
-        const char *c = record + f.off;
-        p.first += mui(c, 4);
-        p.second += mui(c + 4, 4);
-        p.third += mui(c + 8, 4);
-        p.other += mui(c + 12, 4);
-    }
+    for (qv::Field f : kCountFields)
+        p.add<4>(qv::ConstRecord(record), f);
     return p;
 }
 
@@ -127,10 +126,14 @@ void *fetch_sire(std::string_view spec, const BoundWhere *where)
     plan.where = where;
     char year[16];
     std::snprintf(year, sizeof year, "%04d", get_year());
+    const std::string_view this_year(year, dt::YEAR.width);
     // Counts of the current year are stale in a record made in an earlier year.
-    plan.after_row = [&year](char *record) {
-        if (std::memcmp(record + sr::MKDATE.off, year, 4) != 0)
-            std::memset(record + sr::SNEN2.off, '0', static_cast<std::size_t>(sr::SNEN4.end() - sr::SNEN2.off));
+    plan.after_row = [this_year](char *bytes) {
+        constexpr std::string_view kZeros = "0000000000000000";
+        qv::Record record(bytes);
+        if (record.inner<dt>(sr::MKDATE).bytes(dt::YEAR) != this_year)
+            for (qv::Field f : kCountFields)
+                record.assign(f, kZeros);
         return true;
     };
     return fetch_stored(plan, spec);
@@ -142,8 +145,8 @@ void *filter_sire2cmd(void *block, const char *command)
         const Placings placings = sire_placings(record);
         return items_pass(cmd, kFilterKeys, [&](int i, int key) {
             if (key == kFilterFN || key == kFilterMN) {
-                qv::base::rec::Field f = key == kFilterFN ? sr::TTBAMEI : sr::THBAMEI;
-                return qv::field_text(record + f.off, f.width) == trimmed(cmd.value(i));
+                qv::Field f = key == kFilterFN ? sr::TTBAMEI : sr::THBAMEI;
+                return qv::ConstRecord(record).text(f) == trimmed(cmd.value(i));
             }
             double given = qv::to_int(cmd.value(i)) * 10.0;
             return filter_pass(filter_op(cmd.name(i)), placings.rate(key / 4 + 1), given);

@@ -18,7 +18,7 @@ using namespace qv::datagen;
 using od = qv::base::rec::oddsrec;
 using oi = qv::base::rec::oddsitemrec;
 using rd = qv::base::rec::racedrec;
-using rdh = qv::base::rec::racedhrec;
+using dh = qv::base::rec::racedhrec;
 
 class Imported : public qv::test::Database {
 protected:
@@ -100,10 +100,10 @@ TEST_F(Imported, SpecialRegistrationsReadBack)
         Block horses(get_tokh2code(code.c_str()));
         ASSERT_EQ(horses.count(), static_cast<int>(sp.horses.size())) << code;
         for (int i = 0; i < horses.count(); ++i) {
-            EXPECT_EQ(qv::test::field(horses.get(), rdh::kSize, i, rdh::UMACD),
+            EXPECT_EQ(qv::test::field(horses.get(), dh::kSize, i, dh::UMACD),
                       season.horses[static_cast<std::size_t>(sp.horses[static_cast<std::size_t>(i)])].code)
                 << code;
-            EXPECT_EQ(qv::test::field(horses.get(), rdh::kSize, i, rdh::MKDATE), "00000000") << code;
+            EXPECT_EQ(qv::test::field(horses.get(), dh::kSize, i, dh::MKDATE), "00000000") << code;
         }
     }
 }

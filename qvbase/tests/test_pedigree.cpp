@@ -9,9 +9,9 @@ namespace {
 
 using qv::test::Block;
 using qv::test::exec;
-using pd = qv::base::rec::pedrec;
+using ped = qv::base::rec::pedrec;
 using rd = qv::base::rec::racedrec;
-using rdh = qv::base::rec::racedhrec;
+using dh = qv::base::rec::racedhrec;
 
 // The ancestors by path, in the order of the chart's entries; each has the
 // code 20000nn for its place nn (from 1) in this list.
@@ -58,18 +58,18 @@ TEST_F(Pedigree, ChartHoldsTheHorseAndFourteenAncestors)
     Block b(get_ped2code("1000001"));
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 1);
-    std::string r = qv::test::record(b.get(), pd::kSize, 0);
+    std::string r = qv::test::record(b.get(), ped::kSize, 0);
     EXPECT_EQ(r.substr(0, 37), "1000001" + padded("テストホース", 30));
-    EXPECT_EQ(r.substr(pd::F.off, pd::kFullSize), "1"
-                                                  "2000001" +
-                                                      padded("血統F", 34) + padded("Ped F", 34) +
-                                                      "1985"
-                                                      "03"
-                                                      "01");
-    EXPECT_EQ(r.substr(pd::M.off, 8), "12000002");
-    for (int i = 0; i < pd::kShortEntries; ++i) {
+    EXPECT_EQ(r.substr(ped::F.off, ped::kFullSize), "1"
+                                                    "2000001" +
+                                                        padded("血統F", 34) + padded("Ped F", 34) +
+                                                        "1985"
+                                                        "03"
+                                                        "01");
+    EXPECT_EQ(r.substr(ped::M.off, 8), "12000002");
+    for (int i = 0; i < ped::kShortEntries; ++i) {
         std::string path = kPaths[i + 2];
-        EXPECT_EQ(r.substr(static_cast<std::size_t>(pd::short_offset(i)), pd::kShortSize),
+        EXPECT_EQ(r.substr(static_cast<std::size_t>(ped::short_offset(i)), ped::kShortSize),
                   " " + code_of(path) + padded("血統" + path, 34))
             << path;
     }
@@ -164,10 +164,10 @@ TEST_F(Special, AllRacesByRaceCodeAndHorsesByNumber)
     Block horses(get_tokh2code(header.c_str()));
     ASSERT_EQ(horses.count(), 3);
     for (int i = 0; i < 3; ++i) {
-        std::string r = qv::test::record(horses.get(), rdh::kSize, i);
-        EXPECT_EQ(r.substr(rdh::UMACD.off, 7), "000000" + std::to_string(i + 1));
-        EXPECT_EQ(r.substr(rdh::UMABAN.off, 2), "0" + std::to_string(i + 1));
-        EXPECT_EQ(r.substr(rdh::RATING.off, 3), "110");
+        std::string r = qv::test::record(horses.get(), dh::kSize, i);
+        EXPECT_EQ(r.substr(dh::UMACD.off, 7), "000000" + std::to_string(i + 1));
+        EXPECT_EQ(r.substr(dh::UMABAN.off, 2), "0" + std::to_string(i + 1));
+        EXPECT_EQ(r.substr(dh::RATING.off, 3), "110");
         EXPECT_EQ(r.substr(680), "00000000");
     }
     Block none(get_tokh2code("062002122211"));

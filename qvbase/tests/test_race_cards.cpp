@@ -11,7 +11,7 @@ namespace {
 using qv::test::Block;
 using qv::test::exec;
 using rd = qv::base::rec::racedrec;
-using rh = qv::base::rec::racedhrec;
+using dh = qv::base::rec::racedhrec;
 using sp = qv::base::rec::spdenma;
 using tn = qv::base::rec::denmatnrec;
 using rl = qv::base::rec::racelistrec;
@@ -162,33 +162,33 @@ TEST_F(RaceCards, RunnersWithManualChanges)
     Block b(get_denmah2code("052002120811", "2002"));
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 3);
-    auto f = [&](int i, qv::base::rec::Field fl) { return qv::test::field(b.get(), rh::kSize, i, fl); };
+    auto f = [&](int i, qv::base::rec::Field fl) { return qv::test::field(b.get(), dh::kSize, i, fl); };
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(f(i, rh::UMABAN), "0" + std::to_string(i + 1)) << "by horse number";
-        EXPECT_EQ(f(i, rh::MKDATE), "00000000");
+        EXPECT_EQ(f(i, dh::UMABAN), "0" + std::to_string(i + 1)) << "by horse number";
+        EXPECT_EQ(f(i, dh::MKDATE), "00000000");
         EXPECT_EQ(std::string(b.record(i) + 12, 10), std::string(10, ' '));
     }
     // Horse 1: no change.
-    EXPECT_EQ(f(0, rh::KINRYO), "550");
-    EXPECT_EQ(f(0, rh::BKISYCD), "00100");
-    EXPECT_EQ(f(0, rh::KAWARIF), "0");
+    EXPECT_EQ(f(0, dh::KINRYO), "550");
+    EXPECT_EQ(f(0, dh::BKISYCD), "00100");
+    EXPECT_EQ(f(0, dh::KAWARIF), "0");
     // Horse 2: the weight stays when the change leaves it blank; the jockey
     // fields come over and the change flag is set.
-    EXPECT_EQ(f(1, rh::KINRYO), "560");
-    EXPECT_EQ(f(1, rh::BKISYCD), "00900");
-    EXPECT_EQ(qv::field_text(b.record(1) + rh::KISYU.off, 32), "乗替騎手");
-    EXPECT_EQ(f(1, rh::BKISYU), "乗替    ");
-    EXPECT_EQ(f(1, rh::TOUZAI), "2");
-    EXPECT_EQ(f(1, rh::KISYOZOK), "20");
-    EXPECT_EQ(f(1, rh::BKKYUSCD), "02002");
-    EXPECT_EQ(f(1, rh::MINARAI), "3");
-    EXPECT_EQ(f(1, rh::KAWARIF), "1");
-    EXPECT_EQ(f(1, rh::BYOSO), "0");
+    EXPECT_EQ(f(1, dh::KINRYO), "560");
+    EXPECT_EQ(f(1, dh::BKISYCD), "00900");
+    EXPECT_EQ(qv::field_text(b.record(1) + dh::KISYU.off, 32), "乗替騎手");
+    EXPECT_EQ(f(1, dh::BKISYU), "乗替    ");
+    EXPECT_EQ(f(1, dh::TOUZAI), "2");
+    EXPECT_EQ(f(1, dh::KISYOZOK), "20");
+    EXPECT_EQ(f(1, dh::BKKYUSCD), "02002");
+    EXPECT_EQ(f(1, dh::MINARAI), "3");
+    EXPECT_EQ(f(1, dh::KAWARIF), "1");
+    EXPECT_EQ(f(1, dh::BYOSO), "0");
     // Horse 3: a new weight and the scratch mark; the jockey stays.
-    EXPECT_EQ(f(2, rh::KINRYO), "540");
-    EXPECT_EQ(f(2, rh::BKISYCD), "00300");
-    EXPECT_EQ(f(2, rh::KAWARIF), "0");
-    EXPECT_EQ(f(2, rh::BYOSO), "9");
+    EXPECT_EQ(f(2, dh::KINRYO), "540");
+    EXPECT_EQ(f(2, dh::BKISYCD), "00300");
+    EXPECT_EQ(f(2, dh::KAWARIF), "0");
+    EXPECT_EQ(f(2, dh::BYOSO), "9");
 }
 
 TEST_F(RaceCards, WholeDayRunnersComeByHorseNumberOnly)
@@ -200,9 +200,9 @@ TEST_F(RaceCards, WholeDayRunnersComeByHorseNumberOnly)
     Block b(get_denmah2code("052002120800", ""));
     ASSERT_NE(b.get(), nullptr);
     ASSERT_EQ(b.count(), 3) << "only the races of that place and day";
-    EXPECT_EQ(qv::test::field(b.get(), rh::kSize, 0, rh::UMABAN), "01");
-    EXPECT_EQ(qv::test::field(b.get(), rh::kSize, 1, rh::UMABAN), "01");
-    EXPECT_EQ(qv::test::field(b.get(), rh::kSize, 2, rh::UMABAN), "02");
+    EXPECT_EQ(qv::test::field(b.get(), dh::kSize, 0, dh::UMABAN), "01");
+    EXPECT_EQ(qv::test::field(b.get(), dh::kSize, 1, dh::UMABAN), "01");
+    EXPECT_EQ(qv::test::field(b.get(), dh::kSize, 2, dh::UMABAN), "02");
 }
 
 std::string user_card(int runners)
@@ -276,33 +276,33 @@ TEST_F(RaceCards, UserMadeCardIsConverted)
     Block r(get_denmah2code(code, ""));
     ASSERT_NE(r.get(), nullptr);
     ASSERT_EQ(r.count(), 3);
-    auto f = [&](int i, qv::base::rec::Field fl) { return qv::test::field(r.get(), rh::kSize, i, fl); };
-    EXPECT_EQ(f(0, rh::RACECD), code);
-    EXPECT_EQ(f(0, rh::NE), "2002");
-    EXPECT_EQ(f(0, rh::KAI), "05");
-    EXPECT_EQ(f(0, rh::KAISAI), "08");
-    EXPECT_EQ(f(0, rh::WAKBAN), "1");
-    EXPECT_EQ(f(2, rh::WAKBAN), "3");
-    EXPECT_EQ(f(2, rh::UMABAN), "03");
-    EXPECT_EQ(f(0, rh::KINRYO), "600");
-    EXPECT_EQ(f(0, rh::SEIBET), "1");
-    EXPECT_EQ(f(0, rh::NENREI), "05");
-    EXPECT_EQ(f(0, rh::KYSYOZOK), "10");
-    EXPECT_EQ(f(0, rh::UMAKICD), "01") << "the horse mark";
-    EXPECT_EQ(f(0, rh::RTMKMM), "2") << "the stable's affiliation";
-    EXPECT_EQ(f(0, rh::BYOSO), " ");
-    EXPECT_EQ(f(1, rh::BYOSO), "9") << "a scratched runner of the card shows as scratched";
+    auto f = [&](int i, qv::base::rec::Field fl) { return qv::test::field(r.get(), dh::kSize, i, fl); };
+    EXPECT_EQ(f(0, dh::RACECD), code);
+    EXPECT_EQ(f(0, dh::NE), "2002");
+    EXPECT_EQ(f(0, dh::KAI), "05");
+    EXPECT_EQ(f(0, dh::KAISAI), "08");
+    EXPECT_EQ(f(0, dh::WAKBAN), "1");
+    EXPECT_EQ(f(2, dh::WAKBAN), "3");
+    EXPECT_EQ(f(2, dh::UMABAN), "03");
+    EXPECT_EQ(f(0, dh::KINRYO), "600");
+    EXPECT_EQ(f(0, dh::SEIBET), "1");
+    EXPECT_EQ(f(0, dh::NENREI), "05");
+    EXPECT_EQ(f(0, dh::KYSYOZOK), "10");
+    EXPECT_EQ(f(0, dh::UMAKICD), "01") << "the horse mark";
+    EXPECT_EQ(f(0, dh::RTMKMM), "2") << "the stable's affiliation";
+    EXPECT_EQ(f(0, dh::BYOSO), " ");
+    EXPECT_EQ(f(1, dh::BYOSO), "9") << "a scratched runner of the card shows as scratched";
     // Owner from the horse, details from the jockey, when each is found once.
-    EXPECT_EQ(qv::field_text(r.record(0) + rh::BANUSI.off, 40), "馬主名前");
-    EXPECT_EQ(qv::field_text(r.record(0) + rh::BBANUSI.off, 20), "馬主");
-    EXPECT_EQ(f(0, rh::TOUZAI), "1");
-    EXPECT_EQ(f(0, rh::KISYOZOK), "10");
-    EXPECT_EQ(f(0, rh::MINARAI), "2");
-    EXPECT_EQ(f(0, rh::BKKYUSCD), "01009");
-    EXPECT_EQ(f(1, rh::BKISYCD), "99999") << "a runner without jockey";
-    EXPECT_EQ(f(1, rh::BANUSI), std::string(40, ' ')) << "horse not in the database";
-    EXPECT_EQ(f(1, rh::TOUZAI), " ");
-    EXPECT_EQ(f(2, rh::MKDATE), "00000000");
+    EXPECT_EQ(qv::field_text(r.record(0) + dh::BANUSI.off, 40), "馬主名前");
+    EXPECT_EQ(qv::field_text(r.record(0) + dh::BBANUSI.off, 20), "馬主");
+    EXPECT_EQ(f(0, dh::TOUZAI), "1");
+    EXPECT_EQ(f(0, dh::KISYOZOK), "10");
+    EXPECT_EQ(f(0, dh::MINARAI), "2");
+    EXPECT_EQ(f(0, dh::BKKYUSCD), "01009");
+    EXPECT_EQ(f(1, dh::BKISYCD), "99999") << "a runner without jockey";
+    EXPECT_EQ(f(1, dh::BANUSI), std::string(40, ' ')) << "horse not in the database";
+    EXPECT_EQ(f(1, dh::TOUZAI), " ");
+    EXPECT_EQ(f(2, dh::MKDATE), "00000000");
 
     Block none(get_denma2code("0500071208  "));
     ASSERT_NE(none.get(), nullptr) << "no card of that number: nothing matched";

@@ -12,7 +12,7 @@ using qv::test::exec;
 using qv::test::field;
 using rm = qv::base::rec::racermrec;
 using rr = qv::base::rec::racerhrec;
-using po = qv::base::rec::payoutrec;
+using pay = qv::base::rec::payoutrec;
 
 void add_race(const char *code, const char *name)
 {
@@ -111,16 +111,16 @@ TEST_F(Results, PayoutSummary)
     Block p(get_exprize2code("052002120811"));
     ASSERT_NE(p.get(), nullptr);
     ASSERT_EQ(p.count(), 1);
-    std::string rec = qv::test::record(p.get(), po::kSize, 0);
+    std::string rec = qv::test::record(p.get(), pay::kSize, 0);
     Block race(get_race2code_1_ex("052002120811", 1));
     std::string r = qv::test::record(race.get(), rm::kSize, 0);
     EXPECT_EQ(rec.substr(0, 12), "052002120811");
     EXPECT_EQ(rec.substr(12, 4), "2002");
     EXPECT_EQ(rec.substr(16, 4), "0508");
     EXPECT_EQ(rec.substr(20, 366), r.substr(385, 366));
-    EXPECT_EQ(rec.substr(po::THAI, 8), "01000230");
-    EXPECT_EQ(rec.substr(po::HHAI + 32, 8), "16000990");
-    EXPECT_EQ(rec.substr(po::TRENHAI + 32, 16), "0102031234567890");
+    EXPECT_EQ(rec.substr(pay::THAI, 8), "01000230");
+    EXPECT_EQ(rec.substr(pay::HHAI + 32, 8), "16000990");
+    EXPECT_EQ(rec.substr(pay::TRENHAI + 32, 16), "0102031234567890");
     EXPECT_EQ(rec.substr(386, 8), "00000000");
     EXPECT_EQ(get_exprize2code("052002120812"), nullptr) << "no result, no payouts";
 }

@@ -10,7 +10,7 @@ namespace {
 
 using qv::test::exec;
 using rd = qv::base::rec::racedrec;
-using rh = qv::base::rec::racedhrec;
+using dh = qv::base::rec::racedhrec;
 
 struct Runner {
     int number = 0, weight = 0;
@@ -33,9 +33,9 @@ RaceCard card_on_the_view(const char *race)
         c.title = r.text(rd::TOKU15);
         c.distance = r.number(rd::KYORI);
     }
-    for (qv::ConstRecord r : qv::Records<const rh>(runners))
+    for (qv::ConstRecord r : qv::Records<const dh>(runners))
         c.runners.push_back(
-            {r.number(rh::UMABAN), r.number(rh::KINRYO), r.text(rh::UMACD), r.text(rh::KBAMEI), r.text(rh::KISYU)});
+            {r.number(dh::UMABAN), r.number(dh::KINRYO), r.text(dh::UMACD), r.text(dh::KBAMEI), r.text(dh::KISYU)});
     return c;
 }
 
@@ -52,13 +52,13 @@ RaceCard card_by_offsets(const char *race)
         c.distance = mui(h + rd::KYORI.off, rd::KYORI.width);
     }
     for (int i = 0; runners && i < get_rec_size(runners); ++i) {
-        const char *r = static_cast<const char *>(runners) + static_cast<std::size_t>(i) * rh::kSize;
+        const char *r = static_cast<const char *>(runners) + static_cast<std::size_t>(i) * dh::kSize;
         Runner u;
-        u.number = mui(r + rh::UMABAN.off, rh::UMABAN.width);
-        u.weight = mui(r + rh::KINRYO.off, rh::KINRYO.width);
-        u.horse = qv::field_text(r + rh::UMACD.off, static_cast<std::size_t>(rh::UMACD.width));
-        u.name = qv::field_text(r + rh::KBAMEI.off, static_cast<std::size_t>(rh::KBAMEI.width));
-        u.jockey = qv::field_text(r + rh::KISYU.off, static_cast<std::size_t>(rh::KISYU.width));
+        u.number = mui(r + dh::UMABAN.off, dh::UMABAN.width);
+        u.weight = mui(r + dh::KINRYO.off, dh::KINRYO.width);
+        u.horse = qv::field_text(r + dh::UMACD.off, static_cast<std::size_t>(dh::UMACD.width));
+        u.name = qv::field_text(r + dh::KBAMEI.off, static_cast<std::size_t>(dh::KBAMEI.width));
+        u.jockey = qv::field_text(r + dh::KISYU.off, static_cast<std::size_t>(dh::KISYU.width));
         c.runners.push_back(u);
     }
     release_data(header);
@@ -89,7 +89,7 @@ TEST_F(RecordView, BlockOfAnotherLookupHoldsNoRecords)
     qv::Block header(get_denma2code("052002122211"));
     ASSERT_EQ(header.count(), 1);
     EXPECT_EQ(qv::Records<rd>(header).size(), 1);
-    EXPECT_EQ(qv::Records<rh>(header).size(), 0);
+    EXPECT_EQ(qv::Records<dh>(header).size(), 0);
 }
 
 } // namespace

@@ -300,7 +300,7 @@ TEST_F(Years, TheRunJoinMatchesTheNestedJoinRowForRow)
 
 TEST_F(Years, TheRunJoinTakesTheTablesTheConditionReads)
 {
-    using sc = qv::base::rec::scmd;
+    using qv::base::rec::scmd;
     const std::string all = search_join_sql();
     struct Case {
         const char *text;
@@ -308,11 +308,11 @@ TEST_F(Years, TheRunJoinTakesTheTablesTheConditionReads)
         JoinRows rows;
         const char *tables; // after QVSEI2, in the join's order
     } cases[] = {
-        {"((QVSEI2.NENREI)=3)", sc::kRunner, JoinRows::all, ""},
-        {"((QVSEI1.KYORI)>=1600)", sc::kRace, JoinRows::all, "QVSEI1"},
-        {"((QVHORSE.KBAMEI) Like 'QVSIRE.%')", sc::kHorse, JoinRows::distinct, "QVHORSE QVSIRE"},
+        {"((QVSEI2.NENREI)=3)", scmd::kRunner, JoinRows::all, ""},
+        {"((QVSEI1.KYORI)>=1600)", scmd::kRace, JoinRows::all, "QVSEI1"},
+        {"((QVHORSE.KBAMEI) Like 'QVSIRE.%')", scmd::kHorse, JoinRows::distinct, "QVHORSE QVSIRE"},
         {"((XQVHORSE.A)=1) AND ((QVSEI2.QVJOCKEY)=1)", 0, JoinRows::all, ""},
-        {"", sc::kJockey | sc::kStable, JoinRows::distinct, "QVJOCKEY QVSTABLE"},
+        {"", scmd::kJockey | scmd::kStable, JoinRows::distinct, "QVJOCKEY QVSTABLE"},
         {"((QVSEI1KEIKA.AGA8)<>'')", 0, JoinRows::distinct, "QVSEI1 QVSEI1KEIKA"},
         {"((QVSEI1GCODE.GCODE)='G1')", 0, JoinRows::all, "QVSEI1 QVSEI1GCODE"},
         {"QVSEI1.A QVJOCKEY.A QVSTABLE.A QVHORSE.A QVSIRE.A QVSEI1GCODE.A QVSEI1KEIKA.A", 0, JoinRows::all,
@@ -338,9 +338,9 @@ TEST_F(Years, TheRunJoinTakesTheTablesTheConditionReads)
 // race has more than one.
 TEST_F(Years, ARunCountOverTheTablesReadCountsAsTheWholeJoin)
 {
+    using qv::base::rec::scmd;
     using qv::test::insert;
     using qv::test::q;
-    using sc = qv::base::rec::scmd;
     for (const char *race : {"052002120801", "052002120802"}) {
         insert("QVSEI1", {{"RACECD", q(race)}, {"NEGAHI", "20021208"}});
         for (const char *horse : {"0000001", "0000002", "0000003"})
@@ -354,11 +354,11 @@ TEST_F(Years, ARunCountOverTheTablesReadCountsAsTheWholeJoin)
         return QVB_reccnt_direct(("SELECT count(*) FROM" + from + " WHERE " + condition).c_str());
     };
     auto searched = [&] {
-        qv::Block block(make_scmd(sc::kRunner, condition));
+        qv::Block block(make_scmd(scmd::kRunner, condition));
         return static_cast<int>(
             reinterpret_cast<std::intptr_t>(get_race2cmd_sp2(reinterpret_cast<const _tagSCMD *>(block.get()), 0)));
     };
-    EXPECT_EQ(search_join_for(condition, sc::kRunner, JoinRows::all), " QVSEI2");
+    EXPECT_EQ(search_join_for(condition, scmd::kRunner, JoinRows::all), " QVSEI2");
     EXPECT_EQ(count_over(search_join_sql()), 7);
     EXPECT_EQ(searched(), 7);
 
@@ -369,7 +369,7 @@ TEST_F(Years, ARunCountOverTheTablesReadCountsAsTheWholeJoin)
     QVB_commit(1);
     EXPECT_EQ(count_over(search_join_sql()), 10);
     EXPECT_EQ(searched(), 10);
-    EXPECT_EQ(search_join_for(condition, sc::kRunner, JoinRows::distinct), " QVSEI2");
+    EXPECT_EQ(search_join_for(condition, scmd::kRunner, JoinRows::distinct), " QVSEI2");
 }
 
 TEST_F(Years, TheQualifiedColumnListFollowsTheKinds)

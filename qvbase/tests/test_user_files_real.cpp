@@ -10,7 +10,7 @@
 
 namespace {
 
-using rh = qv::base::rec::racedhrec;
+using dh = qv::base::rec::racedhrec;
 using rd = qv::base::rec::racedrec;
 using bt = qv::base::rec::buyticketrec;
 namespace fs = std::filesystem;
@@ -52,7 +52,7 @@ TEST_F(RealCards, WatchBitsMatchTheRunnersOfEveryCard)
     // The jockey and the stable of the first runner of the first race.
     qv::Block first(get_denmah2code(races[0].c_str(), nullptr));
     ASSERT_GT(first.count(), 0);
-    std::string jockey(first.record(0) + rh::BKISYCD.off, 5), stable(first.record(0) + rh::BKYUSCD.off, 5);
+    std::string jockey(first.record(0) + dh::BKISYCD.off, 5), stable(first.record(0) + dh::BKYUSCD.off, 5);
     ASSERT_EQ(set_checkhj(jockey.c_str(), 2), 0);
     ASSERT_EQ(set_checkhj(stable.c_str(), 4), 0);
     int with_jockey = 0, with_stable = 0;
@@ -60,8 +60,8 @@ TEST_F(RealCards, WatchBitsMatchTheRunnersOfEveryCard)
         qv::Block runners(get_denmah2code(race.c_str(), nullptr));
         bool j = false, s = false;
         for (int i = 0; i < runners.count(); ++i) {
-            j = j || std::string(runners.record(i) + rh::BKISYCD.off, 5) == jockey;
-            s = s || std::string(runners.record(i) + rh::BKYUSCD.off, 5) == stable;
+            j = j || std::string(runners.record(i) + dh::BKISYCD.off, 5) == jockey;
+            s = s || std::string(runners.record(i) + dh::BKYUSCD.off, 5) == stable;
         }
         int bits = is_checkhj(race.c_str(), race.substr(2, 8).c_str());
         EXPECT_EQ(bits, (j ? 2 : 0) | (s ? 8 : 0)) << race;

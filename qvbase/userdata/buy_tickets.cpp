@@ -22,18 +22,17 @@ using Ticket = qv::base::BoughtTicket;
 const char kFileName[] = "zbuy.dat";
 const char kOldFileName[] = "buy.dat";
 
-std::int32_t seq_of(const char *ticket)
-{
-    std::int32_t seq;
-    std::memcpy(&seq, ticket + bt::SEQ.off, sizeof seq);
-    return seq;
-}
+std::int32_t seq_of(const char *ticket) { return qv::ConstRecord(ticket).int32(bt::SEQ); }
 
-void put_seq(char *ticket, std::int32_t seq) { std::memcpy(ticket + bt::SEQ.off, &seq, sizeof seq); }
+void put_seq(char *ticket, std::int32_t seq) { qv::Record(ticket).put_int32(bt::SEQ, seq); }
 
+// The race code of a ticket.
+qv::ConstRecord race_of(const char *ticket) { return qv::ConstRecord(ticket).inner<qv::RaceCode>(bt::RACECD); }
+
+int compare(qv::ConstRecord a, qv::ConstRecord b, qv::Field f) { return a.bytes(f).compare(b.bytes(f)); }
 int compare(const Ticket &a, const Ticket &b, qv::Field f)
 {
-    return std::memcmp(a.data() + f.off, b.data() + f.off, static_cast<std::size_t>(f.width));
+    return compare(qv::ConstRecord(a.data()), qv::ConstRecord(b.data()), f);
 }
 
 bool key_less(const Ticket &a, const Ticket &b) { return compare(a, b, bt::KEY) < 0; }
@@ -49,7 +48,7 @@ std::vector<Ticket> parse_lines(std::string_view bytes)
         Ticket t;
         t.fill('0');
         put_seq(t.data(), static_cast<std::int32_t>(tickets.size()));
-        std::memcpy(t.data() + bt::LINE.off, line.data(), static_cast<std::size_t>(bt::LINE.width));
+        qv::Record(t.data()).assign(bt::LINE, line);
         tickets.push_back(t);
     }
     return tickets;
@@ -67,12 +66,12 @@ void *block_of(const std::vector<Ticket> &tickets)
 
 // What a ticket line may hold: digits only, so that every ticket reads back
 // as the same line.
-bool storable(const char *ticket) { return qv::digits_at(ticket + bt::LINE.off, bt::LINE.width); }
+bool storable(const char *ticket) { return qv::ConstRecord(ticket).digits(bt::LINE); }
 
 // A race code whose year reads below 1000 is an assumed race card's: its code
 // changes with the day and with deletions, so a ticket on it would later
 // belong to another card.
-bool assumed_card(const char *ticket) { return mui(ticket + bt::RACECD.off + 2, 4) < 1000; }
+bool assumed_card(const char *ticket) { return race_of(ticket).number(qv::RaceCode::YEAR) < 1000; }
 
 } // namespace
 
@@ -165,9 +164,10 @@ void *get_buy_ticket2code(const char *race_code)
             if (!race_code || !s.tickets_loaded)
                 return nullptr;
             std::vector<Ticket> found;
-            if (strnlen(race_code, 12) == 12)
+            constexpr std::size_t kCode = bt::RACECD.width;
+            if (strnlen(race_code, kCode) == kCode)
                 for (const Ticket &e : s.tickets)
-                    if (std::memcmp(e.data() + bt::RACECD.off, race_code, 12) == 0)
+                    if (qv::ConstRecord(e.data()).bytes(bt::RACECD) == std::string_view(race_code, kCode))
                         found.push_back(e);
             return block_of(found);
         },
@@ -182,19 +182,18 @@ void *get_buy_ticket2year(const char *year)
             if (!year || !s.tickets_loaded)
                 return nullptr;
             std::vector<Ticket> found;
-            if (strnlen(year, 4) == 4)
+            constexpr std::size_t kYear = qv::RaceCode::YEAR.width;
+            if (strnlen(year, kYear) == kYear)
                 for (const Ticket &e : s.tickets)
-                    if (std::memcmp(e.data() + bt::RACECD.off + 2, year, 4) == 0)
+                    if (race_of(e.data()).bytes(qv::RaceCode::YEAR) == std::string_view(year, kYear))
                         found.push_back(e);
-            // Race date (inside the race code), then place, then race number, bet and amount.
-            constexpr qv::Field kDate{"", bt::RACECD.off + 2, 8}, kPlace{"", bt::RACECD.off, 2},
-                kRest{"", bt::RACECD.off + 10, bt::kSize - bt::RACECD.off - 10};
+            // Race date, then place, then race number, bet and amount.
             std::stable_sort(found.begin(), found.end(), [&](const Ticket &a, const Ticket &b) {
-                if (int c = compare(a, b, kDate))
-                    return c < 0;
-                if (int c = compare(a, b, kPlace))
-                    return c < 0;
-                return compare(a, b, kRest) < 0;
+                qv::ConstRecord x = race_of(a.data()), y = race_of(b.data());
+                for (qv::Field f : {qv::RaceCode::DATE, qv::RaceCode::PLACE, qv::RaceCode::RACE})
+                    if (int c = compare(x, y, f))
+                        return c < 0;
+                return compare(a, b, bt::BET) < 0;
             });
             return block_of(found);
         },
@@ -215,7 +214,7 @@ int wf_buy_ticket()
                 std::string bytes;
                 bytes.reserve(s.tickets.size() * (bt::LINE.width + 2));
                 for (const Ticket &e : s.tickets) {
-                    bytes.append(e.data() + bt::LINE.off, static_cast<std::size_t>(bt::LINE.width));
+                    bytes.append(qv::ConstRecord(e.data()).bytes(bt::LINE));
                     bytes += "\r\n";
                 }
                 return qv::base::replace_file(path, bytes) ? 0 : -1;

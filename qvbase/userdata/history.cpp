@@ -24,8 +24,8 @@ namespace qv::base {
 
 namespace {
 
-using dl = rec::dlhistrec;
-using nu = rec::noupdaterec;
+using dl = qv::base::rec::dlhistrec;
+using nu = qv::base::rec::noupdaterec;
 
 constexpr char kDaysFile[] = "zolhist.dat";
 constexpr char kDownloadsFile[] = "dlhist.dat";
@@ -169,8 +169,8 @@ void race_added(const char *date, const char *place, const char *kai, const char
 // The race-added callback of one import type: inside an archive the reports
 // come when the archive commits, after register_zol has returned, so each
 // carries its file's type itself.
-template <int Type> void race_added_as(const char *date, const char *place, const char *kai, const char *day,
-                                       const char *race)
+template <int Type>
+void race_added_as(const char *date, const char *place, const char *kai, const char *day, const char *race)
 {
     State::Histories &h = histories();
     const int before = h.import_type;
@@ -224,16 +224,17 @@ int register_calendar(const char *path)
 // The entry's key in the order of the download history.
 bool download_before(const DownloadEntry &a, const DownloadEntry &b)
 {
-    int c = std::memcmp(a.data() + dl::DATE.off, b.data() + dl::DATE.off, dl::DATE.width);
-    if (c != 0)
+    qv::ConstRecord x(a.data()), y(b.data());
+    if (int c = x.bytes(dl::DATE).compare(y.bytes(dl::DATE)))
         return c < 0;
-    return std::memcmp(a.data() + dl::FILE.off, b.data() + dl::FILE.off, dl::FILE.width) < 0;
+    return x.bytes(dl::FILE) < y.bytes(dl::FILE);
 }
 
 bool same_download(const DownloadEntry &a, const DownloadEntry &b)
 {
+    qv::ConstRecord x(a.data()), y(b.data());
     for (qv::Field f : {dl::DATE, dl::FILE, dl::ISP})
-        if (std::memcmp(a.data() + f.off, b.data() + f.off, static_cast<std::size_t>(f.width)) != 0)
+        if (x.bytes(f) != y.bytes(f))
             return false;
     return true;
 }
@@ -329,9 +330,7 @@ int register_zol(int type, const char *path, QvRegisterProgress progress)
             case 5:
             case 7:
             case 10:
-            case 13:
-                result = QVB_register(type, path, progress, race_added_of(type));
-                break;
+            case 13: result = QVB_register(type, path, progress, race_added_of(type)); break;
             case 11: result = path ? register_calendar(path) : -1; break;
             default: return -1;
             }
@@ -412,10 +411,11 @@ void *check_no_updatefile(const char *today, const char *flags, int n)
                 if (covered)
                     continue;
                 std::array<char, nu::kSize> row{};
-                std::string date = qv::format("%08d", d.date);
-                std::memcpy(row.data(), date.data(), nu::DATE.width);
+                qv::Record r(row.data());
+                r.assign(nu::DATE, qv::format("%08d", d.date));
+                char *flag = r.at(nu::FLAGS); // one byte per archive kind
                 for (int k = 0; k < kArchiveKinds; ++k)
-                    row[static_cast<std::size_t>(nu::FLAGS.off + k)] = missing[k] ? 1 : 0;
+                    flag[k] = missing[k] ? 1 : 0;
                 rows.push_back(row);
             }
             qv::Block block = qv::Block::alloc(nu::kSize, static_cast<int>(rows.size()));
@@ -437,7 +437,7 @@ char *make_zol_filename(char *buffer, const _tagNOUPDATEREC *row, int kind)
         return nullptr;
     // Only the dated kinds make a real archive name; the prefixes of the
     // fixed-name kinds (d, e, g, f) are kept as they are.
-    std::snprintf(buffer, 13, "%s%.6s.lzh", kIndexPrefixes[kind], row->bytes + 2);
+    std::snprintf(buffer, 13, "%s%.6s.lzh", kIndexPrefixes[kind], qv::ConstRecord(row->bytes).at(nu::YYMMDD));
     return buffer;
 }
 
@@ -447,7 +447,7 @@ int get_dl_histitem(_tagDLHISTREC *entry, const char *file, const char *isp, int
         [&]() -> int {
             if (!entry || kind < 0 || kind >= kIndexes)
                 return -1;
-            qv::BasicRecord<char> r(entry->bytes);
+            qv::Record r(entry->bytes);
             std::memset(entry->bytes, ' ', dl::kSize);
             r.put(dl::DATE, qv::format("%08d", qv::today()));
             r.put(dl::KIND, std::string(1, kIndexChars[kind]));
@@ -466,7 +466,7 @@ int set_dl_hist(const _tagDLHISTREC *entry)
 {
     return qv::no_throw(
         [&]() -> int {
-            if (!entry || !qv::digits_at(entry->bytes + dl::DATE.off, dl::DATE.width))
+            if (!entry || !qv::ConstRecord(entry->bytes).digits(dl::DATE))
                 return -1;
             State::Histories &h = histories();
             DownloadEntry e;
@@ -474,10 +474,10 @@ int set_dl_hist(const _tagDLHISTREC *entry)
             auto same = std::find_if(h.downloads.begin(), h.downloads.end(),
                                      [&](const DownloadEntry &x) { return same_download(x, e); });
             if (same != h.downloads.end()) {
-                qv::BasicRecord<char> r(same->data());
+                qv::Record r(same->data());
                 r.put(dl::COUNT, qv::format("%02d", std::min(r.number(dl::COUNT) + 1, 99)));
             } else {
-                qv::BasicRecord<char>(e.data()).put(dl::COUNT, "01");
+                qv::Record(e.data()).put(dl::COUNT, "01");
                 h.downloads.insert(std::upper_bound(h.downloads.begin(), h.downloads.end(), e, download_before), e);
             }
             h.downloads_dirty = true;
@@ -509,7 +509,7 @@ int is_dl_hist(const char *file)
     if (n == 0 || n > static_cast<std::size_t>(dl::FILE.width))
         return 0;
     for (const DownloadEntry &e : histories().downloads)
-        if (std::memcmp(e.data() + dl::FILE.off, file, n) == 0)
+        if (qv::ConstRecord(e.data()).bytes(dl::FILE).substr(0, n) == std::string_view(file, n))
             return 1;
     return 0;
 }

@@ -143,7 +143,7 @@ bool parse_history(std::string_view bytes, std::vector<HistoryDay> &days)
 
 bool parse_downloads(std::string_view bytes, std::vector<DownloadEntry> &entries)
 {
-    using dl = rec::dlhistrec;
+    using dl = qv::base::rec::dlhistrec;
     entries.clear();
     if (bytes.size() % dl::kSize != 0)
         return false;
@@ -151,8 +151,8 @@ bool parse_downloads(std::string_view bytes, std::vector<DownloadEntry> &entries
     for (std::size_t at = 0; at < bytes.size(); at += dl::kSize) {
         DownloadEntry e;
         std::memcpy(e.data(), bytes.data() + at, dl::kSize);
-        qv::BasicRecord<const char> r(e.data());
-        if (!qv::digits_at(r.at(dl::DATE), dl::DATE.width) || r.bytes(dl::CRLF) != "\r\n")
+        qv::ConstRecord r(e.data());
+        if (!r.digits(dl::DATE) || r.bytes(dl::CRLF) != "\r\n")
             return false;
         read.push_back(e);
     }

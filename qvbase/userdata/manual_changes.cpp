@@ -20,14 +20,17 @@ using Entry = qv::base::ManualChange;
 
 const char kFileName[] = "dtrnr.dat";
 
-bool key_less(const Entry &a, const Entry &b) { return std::memcmp(a.data(), b.data(), tn::kKeySize) < 0; }
+std::string_view key_of(const char *entry) { return qv::ConstRecord(entry).bytes(tn::KEY); }
 
-std::vector<Entry>::iterator find_key(const char *key)
+bool key_less(const Entry &a, const Entry &b) { return key_of(a.data()) < key_of(b.data()); }
+
+// The entry of the key at the start of key_bytes (a key or a whole entry).
+std::vector<Entry>::iterator find_key(const char *key_bytes)
 {
-    auto it =
-        std::lower_bound(qv::base::state().manual_changes.begin(), qv::base::state().manual_changes.end(), key,
-                         [](const Entry &e, const char *k) { return std::memcmp(e.data(), k, tn::kKeySize) < 0; });
-    if (it != qv::base::state().manual_changes.end() && std::memcmp(it->data(), key, tn::kKeySize) == 0)
+    const std::string_view key = key_of(key_bytes);
+    auto it = std::lower_bound(qv::base::state().manual_changes.begin(), qv::base::state().manual_changes.end(), key,
+                               [](const Entry &e, std::string_view k) { return key_of(e.data()) < k; });
+    if (it != qv::base::state().manual_changes.end() && key_of(it->data()) == key)
         return it;
     return qv::base::state().manual_changes.end();
 }
@@ -87,11 +90,13 @@ void *get_denmatn2code(const char *race_code, const char * /*unused*/, const cha
                 return nullptr;
             if (strnlen(race_code, 12) < 12 || strnlen(horse_number, 2) < 2)
                 return nullptr;
-            if (race_code[10] == '0' && race_code[11] == '0')
+            // Race number 00 stands for every race of the day, not a runner's race.
+            if (qv::ConstRecord(race_code).bytes(qv::RaceCode::RACE) == "00")
                 return nullptr;
             char key[tn::kKeySize];
-            std::memcpy(key, race_code, 12);
-            std::memcpy(key + 12, horse_number, 2);
+            qv::Record k(key);
+            k.assign(tn::RACECD, std::string_view(race_code, tn::RACECD.width));
+            k.assign(tn::UMABAN, std::string_view(horse_number, tn::UMABAN.width));
             auto it = find_key(key);
             if (it == qv::base::state().manual_changes.end())
                 return nullptr;
@@ -118,7 +123,7 @@ int set_denmatn_ex(const char *entry, int remove)
             }
             Entry e;
             std::memcpy(e.data(), entry, tn::kSize);
-            std::memcpy(e.data() + tn::CRLF.off, "\r\n", 2);
+            qv::Record(e.data()).assign(tn::CRLF, "\r\n");
             if (it != qv::base::state().manual_changes.end()) {
                 *it = e;
                 return 0;

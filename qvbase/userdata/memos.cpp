@@ -93,15 +93,6 @@ bool named_like(const std::string &name, bool older)
     return qv::base::safe_name(code) == code;
 }
 
-// The text of a field up to its first zero byte, without trailing blanks.
-std::string_view field_value(const char *p, int width, bool to_zero)
-{
-    std::size_t n = to_zero ? strnlen(p, static_cast<std::size_t>(width)) : static_cast<std::size_t>(width);
-    while (!to_zero && n > 0 && p[n - 1] == ' ')
-        --n;
-    return {p, n};
-}
-
 // True when needle occurs in the text starting at a character boundary; a
 // double-byte character is one unit.
 bool contains(std::string_view text, std::string_view needle)
@@ -117,13 +108,14 @@ bool contains(std::string_view text, std::string_view needle)
     return false;
 }
 
+// The code and the title are blank-padded, the text zero-terminated.
 bool memo_matches(const char *memo, std::string_view text, int flags)
 {
     if (text.empty())
         return true;
-    return ((flags & 1) && contains(field_value(memo + mr::CODE.off, mr::CODE.width, false), text)) ||
-           ((flags & 2) && contains(field_value(memo + mr::TITLE.off, mr::TITLE.width, false), text)) ||
-           ((flags & 4) && contains(field_value(memo + mr::TEXT.off, mr::TEXT.width, true), text));
+    qv::ConstRecord m(memo);
+    return ((flags & 1) && contains(m.text(mr::CODE), text)) || ((flags & 2) && contains(m.text(mr::TITLE), text)) ||
+           ((flags & 4) && contains(m.terminated(mr::TEXT), text));
 }
 
 // The list entries of the current-format memos of a folder that match, by
@@ -145,7 +137,7 @@ std::vector<Entry> find_memos(const std::string &folder, const std::vector<std::
         found.push_back(e);
     }
     std::stable_sort(found.begin(), found.end(), [](const Entry &a, const Entry &b) {
-        return std::memcmp(a.data(), b.data(), static_cast<std::size_t>(mr::CODE.end())) < 0;
+        return qv::ConstRecord(a.data()).bytes(mr::KEY) < qv::ConstRecord(b.data()).bytes(mr::KEY);
     });
     if (found.size() > limit)
         found.resize(limit);
@@ -205,10 +197,10 @@ void old_record(char *record, char kind, const std::string &code, const OldMemo 
 {
     std::memset(record, 0, mr::kSize);
     qv::Record r(record);
-    record[mr::KIND.off] = kind;
+    r.put_byte(mr::KIND, kind);
     r.put(mr::CODE, code);
     r.put(mr::TITLE, m.title);
-    std::memcpy(record + mr::TEXT.off, m.text.data(), m.text.size());
+    std::copy(m.text.begin(), m.text.end(), r.at(mr::TEXT)); // cut to leave its terminator
 }
 
 } // namespace
@@ -249,18 +241,18 @@ int set_memo(const _tagMEMOREC *memo)
         [&]() -> int {
             if (!memo || !qv::base::may_write_user_files() || is_locked())
                 return -1;
-            const char *m = memo->bytes;
-            char kind = m[mr::KIND.off];
-            std::string name = qv::base::safe_name(std::string_view(m + mr::CODE.off, mr::CODE.width));
+            qv::ConstRecord m(memo->bytes);
+            char kind = m.byte(mr::KIND);
+            std::string name = qv::base::safe_name(m.bytes(mr::CODE));
             std::string folder = qv::base::data_file(kFolder);
             if (!valid_kind(kind) || name.empty() || folder.empty())
                 return -1;
             std::string path = folder + "/" + memo_name(kind, name);
-            if (m[mr::TEXT.off] == '\0') // an empty text deletes the memo
+            if (m.byte(mr::TEXT) == '\0') // an empty text deletes the memo
                 return ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : -1;
             if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
                 return -1;
-            return qv::base::replace_file(path, std::string_view(m, mr::kSize)) ? 0 : -1;
+            return qv::base::replace_file(path, std::string_view(m.data(), mr::kSize)) ? 0 : -1;
         },
         -1);
 }

@@ -19,6 +19,8 @@ using pd = qv::base::rec::patday;
 using pr = qv::base::rec::patrow;
 using po = qv::base::rec::patodds;
 using ph = qv::base::rec::patoddshead;
+using hl = qv::base::rec::patoddsheadline;
+using ol = qv::base::rec::patoddsline;
 using pw = qv::base::rec::patweightrec;
 using bt = qv::base::rec::buyticketrec;
 using ReadResult = qv::base::ReadResult;
@@ -29,10 +31,6 @@ const char kHistoryFile[] = "BETINFO.JRA";
 // 新潟, 東京, 中山, 中京, 京都, 阪神, 小倉).
 const char *const kPlaces[] = {"08", "09", "06", "07", "04", "05", "02", "00", "01", "03"};
 
-std::string_view field(const char *record, qv::Field f) { return {record + f.off, static_cast<std::size_t>(f.width)}; }
-
-bool digits(const char *record, qv::Field f) { return qv::digits_at(record + f.off, f.width); }
-
 // Reads the file of the terminal's folder named after a race: prefix, date,
 // place, race, ".JRA". Missing too when no folder is set or the code is not
 // 12 digits.
@@ -41,8 +39,10 @@ ReadResult read_race_file(const char *prefix, const char *race_code, std::string
     const std::string &folder = qv::base::state().pat_path;
     if (folder.empty() || !race_code || strnlen(race_code, 12) < 12 || !qv::digits_at(race_code, 12))
         return ReadResult::missing;
-    std::string name = std::string(prefix) + std::string(race_code + 2, 8) + std::string(race_code, 2) +
-                       std::string(race_code + 10, 2) + ".JRA";
+    qv::ConstRecord code(race_code);
+    std::string name = std::string(prefix);
+    name.append(code.bytes(qv::RaceCode::DATE)).append(code.bytes(qv::RaceCode::PLACE));
+    name.append(code.bytes(qv::RaceCode::RACE)).append(".JRA");
     return qv::base::read_file(qv::base::folder_file(folder.c_str(), name), bytes);
 }
 
@@ -58,24 +58,26 @@ void *block_of(const std::vector<std::string> &records, int record_size)
 // bet type digit, numbers of 2 digits, odds texts of 5 characters.
 bool parse_odds_line(std::string_view line, std::string &record)
 {
-    if (line.size() != 22 || line[0] < '0' || line[0] > '6')
+    if (line.size() != static_cast<std::size_t>(ol::kSize))
         return false;
-    for (std::size_t at : {1u, 4u, 7u, 10u, 16u})
-        if (line[at] != ' ')
+    qv::ConstRecord in(line.data());
+    if (in.byte(ol::TYPE) < '0' || in.byte(ol::TYPE) > '6')
+        return false;
+    for (qv::Field gap : ol::kGaps)
+        if (in.byte(gap) != ' ')
             return false;
-    if (!qv::digits_at(line.data() + 2, 2) || !qv::digits_at(line.data() + 5, 2) || !qv::digits_at(line.data() + 8, 2))
+    if (!in.digits(ol::NUM1) || !in.digits(ol::NUM2) || !in.digits(ol::NUM3))
         return false;
     record.assign(po::kSize, ' ');
-    record[po::TYPE.off] = line[0];
-    record.replace(po::NUM1.off, 2, line.substr(2, 2));
-    record.replace(po::NUM2.off, 2, line.substr(5, 2));
-    record.replace(po::NUM3.off, 2, line.substr(8, 2));
-    record.replace(po::LOW.off, 5, line.substr(11, 5));
-    record.replace(po::HIGH.off, 5, line.substr(17, 5));
+    qv::Record out(record.data());
+    out.put_byte(po::TYPE, in.byte(ol::TYPE));
+    out.copy(po::NUM1, in, ol::NUM1);
+    out.copy(po::NUM2, in, ol::NUM2);
+    out.copy(po::NUM3, in, ol::NUM3);
+    out.copy(po::LOW, in, ol::LOW);
+    out.copy(po::HIGH, in, ol::HIGH);
     return true;
 }
-
-int number(const char *row, qv::Field f) { return mui(row + f.off, f.width); }
 
 } // namespace
 
@@ -94,11 +96,10 @@ void *get_pat_betinfo(const char *folder)
             case ReadResult::ok: break;
             }
             std::vector<std::string> days;
-            for (std::size_t at = 0; at + bi::kSize <= bytes.size(); at += bi::kSize)
-                days.push_back(bytes.substr(at, bi::kSize));
-            // By date: year, month and day follow one another.
+            for (int i = 0; auto day = qv::record_in<bi>(bytes, i); ++i)
+                days.emplace_back(day->data(), bi::kSize);
             std::stable_sort(days.begin(), days.end(), [](const std::string &a, const std::string &b) {
-                return a.compare(bi::YEAR.off, 8, b, bi::YEAR.off, 8) < 0;
+                return qv::ConstRecord(a.data()).bytes(bi::DATE) < qv::ConstRecord(b.data()).bytes(bi::DATE);
             });
             return block_of(days, bi::kSize);
         },
@@ -111,7 +112,7 @@ void *get_pat_buy(const char *folder, const char *entry)
         [&]() -> void * {
             if (!entry)
                 return nullptr;
-            std::string base = qv::base::safe_name(field(entry, bi::BASE));
+            std::string base = qv::base::safe_name(qv::ConstRecord(entry).bytes(bi::BASE));
             if (base.empty())
                 return nullptr;
             std::string bytes;
@@ -121,9 +122,12 @@ void *get_pat_buy(const char *folder, const char *entry)
             case ReadResult::ok: break;
             }
             // The head and exactly as many rows as it counts.
-            if (bytes.size() < static_cast<std::size_t>(pd::kHeadSize) || !digits(bytes.data(), pd::COUNT))
+            if (bytes.size() < static_cast<std::size_t>(pd::kHeadSize))
                 return nullptr;
-            int rows = number(bytes.data(), pd::COUNT);
+            qv::ConstRecord head(bytes.data());
+            if (!head.digits(pd::COUNT))
+                return nullptr;
+            int rows = head.number(pd::COUNT);
             if (bytes.size() != static_cast<std::size_t>(pd::row_offset(rows)))
                 return nullptr;
             void *block = alloc_data(static_cast<int>(bytes.size()), 1);
@@ -141,46 +145,49 @@ void *conv_buy_pat2zy(const void *day, int index)
             int size = qv::record_size_of(day);
             if (!day || get_rec_size(day) < 1 || size < pd::kHeadSize)
                 return nullptr;
-            const char *head = static_cast<const char *>(day);
-            int rows = std::min(number(head, pd::COUNT), (size - pd::kHeadSize) / pd::kRowSize);
+            qv::ConstRecord head(static_cast<const char *>(day));
+            int rows = std::min(head.number(pd::COUNT), (size - pd::kHeadSize) / pd::kRowSize);
             if (index < 0 || index >= rows)
                 return alloc_data(bt::kSize, 0);
-            const char *row = head + pd::row_offset(index);
+            qv::ConstRecord row(head.data() + pd::row_offset(index));
 
-            char ticket[bt::kSize];
-            std::memset(ticket, '0', sizeof ticket);
-            std::int32_t seq = 0;
-            std::memcpy(ticket, &seq, sizeof seq);
-            if (field(row, pr::STATUS) != "01") {
+            char ticket_bytes[bt::kSize];
+            std::memset(ticket_bytes, '0', sizeof ticket_bytes);
+            qv::Record ticket(ticket_bytes);
+            ticket.put_int32(bt::SEQ, 0);
+            if (row.bytes(pr::STATUS) != "01") {
                 // Not accepted: a ticket without its text.
-                std::memset(ticket + bt::LINE.off, ' ', bt::LINE.width);
+                ticket.put(bt::LINE, "");
                 void *block = alloc_data(bt::kSize, 1);
                 if (block)
-                    std::memcpy(block, ticket, bt::kSize);
+                    std::memcpy(block, ticket_bytes, bt::kSize);
                 return block;
             }
-            int type = row[pr::TYPE.off] - '0', day_kind = row[pr::DAYKIND.off];
+            int type = row.byte(pr::TYPE) - '0', day_kind = row.byte(pr::DAYKIND);
             if (type < 1 || type > 7 || (day_kind != '1' && day_kind != '2'))
                 return nullptr;
             // The numbers a bet type uses: the horse of win and place is the
             // second number; a trio has three.
             bool uses_first = type >= 3, uses_third = type == 7;
             for (qv::Field f : {pr::PLACE, pr::RACE, pr::NUM2, pr::AMOUNT})
-                if (!digits(row, f))
+                if (!row.digits(f))
                     return nullptr;
-            if ((uses_first && !digits(row, pr::NUM1)) || (uses_third && !digits(row, pr::NUM3)))
+            if ((uses_first && !row.digits(pr::NUM1)) || (uses_third && !row.digits(pr::NUM3)))
                 return nullptr;
-            if (!digits(head, pd::YEAR) || !digits(head, pd::MONTH) || !digits(head, pd::DAY))
+            if (!head.digits(pd::YEAR) || !head.digits(pd::MONTH) || !head.digits(pd::DAY))
                 return nullptr;
-            int place = number(row, pr::PLACE);
+            int place = row.number(pr::PLACE);
             if (place < 1 || place > 10)
                 return nullptr;
             // Bought the day before: the race is the next day.
-            int date = mui(head + pd::YEAR.off, 8);
+            int date = head.number(pd::DATE);
             if (day_kind == '2')
                 date = jd2ut(ut2jd(date) + 1);
-            std::string code =
-                std::string(kPlaces[place - 1]) + qv::format("%08d", date) + std::string(field(row, pr::RACE));
+            std::string code(qv::RaceCode::kSize, '0');
+            qv::Record race(code.data());
+            race.put(qv::RaceCode::PLACE, kPlaces[place - 1]);
+            race.put(qv::RaceCode::DATE, qv::format("%08d", date));
+            race.copy(qv::RaceCode::RACE, row, pr::RACE);
 
             // Only a race the database knows.
             qv::Block result(get_race2code_1_ex(code.c_str(), 1));
@@ -194,20 +201,24 @@ void *conv_buy_pat2zy(const void *day, int index)
                     return alloc_data(bt::kSize, 0);
             }
 
-            int n[3] = {uses_first ? number(row, pr::NUM1) : 0, number(row, pr::NUM2),
-                        uses_third ? number(row, pr::NUM3) : 0};
+            int n[3] = {uses_first ? row.number(pr::NUM1) : 0, row.number(pr::NUM2),
+                        uses_third ? row.number(pr::NUM3) : 0};
             if (!uses_first)
                 n[0] = n[1], n[1] = 0;
             else if (type <= 5 && n[0] > n[1])
                 std::swap(n[0], n[1]); // bracket quinella, quinella and wide: ascending
             else if (type == 7)
                 std::sort(n, n + 3);
-            std::string text = qv::format("%08d", date) + code + static_cast<char>('0' + type - 1) +
-                               qv::format("%02d%02d%02d%04d", n[0], n[1], n[2], number(row, pr::AMOUNT));
-            std::memcpy(ticket + bt::LINE.off, text.data(), bt::LINE.width);
+            ticket.copy(bt::DATE, race, qv::RaceCode::DATE);
+            ticket.assign(bt::RACECD, code);
+            ticket.put_byte(bt::TYPE, static_cast<char>('0' + type - 1));
+            ticket.put(bt::NUM1, n[0]);
+            ticket.put(bt::NUM2, n[1]);
+            ticket.put(bt::NUM3, n[2]);
+            ticket.put(bt::AMOUNT, row.number(pr::AMOUNT));
             void *block = alloc_data(bt::kSize, 1);
             if (block)
-                std::memcpy(block, ticket, bt::kSize);
+                std::memcpy(block, ticket_bytes, bt::kSize);
             return block;
         },
         nullptr);
@@ -225,13 +236,17 @@ void *get_pat_odds2code(const char *race_code)
             }
             std::vector<std::string_view> lines = qv::base::text_lines(bytes);
             // The head: "<race code> <hhmm> <status>" of this race.
-            if (lines.empty() || lines[0].size() != 19 || lines[0].compare(0, 12, race_code, 12) != 0 ||
-                lines[0][12] != ' ' || lines[0][17] != ' ' || !qv::digits_at(lines[0].data() + 13, 4))
+            if (lines.empty() || lines[0].size() != static_cast<std::size_t>(hl::kSize))
+                return nullptr;
+            qv::ConstRecord line(lines[0].data());
+            if (line.bytes(hl::RACECD) != std::string_view(race_code, hl::RACECD.width) || line.byte(hl::GAP1) != ' ' ||
+                line.byte(hl::GAP2) != ' ' || !line.digits(hl::TIME))
                 return nullptr;
             std::vector<std::string> records(1, std::string(ph::kSize, ' '));
-            records[0].replace(ph::RACECD.off, 12, lines[0].substr(0, 12));
-            records[0].replace(ph::TIME.off, 4, lines[0].substr(13, 4));
-            records[0][ph::STATUS.off] = lines[0][18];
+            qv::Record head(records[0].data());
+            head.copy(ph::RACECD, line, hl::RACECD);
+            head.copy(ph::TIME, line, hl::TIME);
+            head.put_byte(ph::STATUS, line.byte(hl::STATUS));
             std::string record;
             for (std::size_t i = 1; i < lines.size(); ++i)
                 if (parse_odds_line(lines[i], record))
@@ -252,9 +267,10 @@ void *get_pat_weight2code(const char *race_code)
             case ReadResult::ok: break;
             }
             std::vector<std::string> records;
-            for (std::size_t at = 0; at + pw::kSize <= bytes.size(); at += pw::kSize)
-                if (bytes.compare(at + pw::RACECD.off, 12, race_code, 12) == 0)
-                    records.push_back(bytes.substr(at, pw::kSize));
+            const std::string_view code(race_code, pw::RACECD.width);
+            for (int i = 0; auto weight = qv::record_in<pw>(bytes, i); ++i)
+                if (weight->bytes(pw::RACECD) == code)
+                    records.emplace_back(weight->data(), pw::kSize);
             return block_of(records, pw::kSize);
         },
         nullptr);

@@ -15,7 +15,7 @@ namespace {
 
 using sp = qv::base::rec::spdenma;
 using rd = qv::base::rec::racedrec;
-using rh = qv::base::rec::racedhrec;
+using dh = qv::base::rec::racedhrec;
 
 const char kCardFile[] = "denmasp2.dat";
 
@@ -68,7 +68,7 @@ void *get_spdenma(const char *number)
                     break;
                 if (got != sp::kSize)
                     return nullptr; // a cut card: the file is damaged
-                if (wanted && std::memcmp(card.data(), number, 4) == 0) {
+                if (wanted && qv::ConstRecord(card.data()).bytes(sp::ID) == std::string_view(number, sp::ID.width)) {
                     void *block = alloc_data(sp::kSize, 1);
                     if (block)
                         std::memcpy(block, card.data(), sp::kSize);
@@ -100,7 +100,7 @@ int set_spdenma(char *card)
 {
     return qv::no_throw(
         [&]() -> int {
-            if (!card || card[sp::TOKU15.off] == ' ' || !qv::base::may_write_user_files())
+            if (!card || qv::ConstRecord(card).byte(sp::TOKU15) == ' ' || !qv::base::may_write_user_files())
                 return -1;
             return qv::base::change_locked(kCardFile, [&](const std::string &path) -> int {
                 std::string bytes;
@@ -108,14 +108,15 @@ int set_spdenma(char *card)
                     return -1;
                 int n = card_count(bytes);
                 std::string stored(card, sp::kSize);
+                const std::string_view id = qv::ConstRecord(card).bytes(sp::ID);
                 int at = 0;
-                while (at < n && std::memcmp(card_at(bytes, at), card, 4) != 0)
+                while (at < n && qv::ConstRecord(card_at(bytes, at)).bytes(sp::ID) != id)
                     ++at;
                 if (at < n) {
                     bytes.replace(static_cast<std::size_t>(at) * sp::kSize, sp::kSize, stored);
                 } else {
                     // A new card: the number after the last card's.
-                    int number = (n > 0 ? mui(card_at(bytes, n - 1), 4) : 0) + 1;
+                    int number = (n > 0 ? qv::ConstRecord(card_at(bytes, n - 1)).number(sp::ID) : 0) + 1;
                     if (number >= 1000)
                         return -1;
                     put_number(stored.data(), number);
@@ -123,7 +124,7 @@ int set_spdenma(char *card)
                 }
                 if (!qv::base::replace_file(path, bytes))
                     return -1;
-                std::memcpy(card, stored.data(), 4);
+                qv::Record(card).copy(sp::ID, qv::ConstRecord(stored.data()), sp::ID);
                 return 0;
             });
         },
@@ -144,7 +145,8 @@ int del_spdenma(const char *number)
                 case qv::base::ReadResult::ok: break;
                 }
                 int n = card_count(bytes), at = 0;
-                while (at < n && std::memcmp(card_at(bytes, at), number, 4) != 0)
+                const std::string_view id(number, sp::ID.width);
+                while (at < n && qv::ConstRecord(card_at(bytes, at)).bytes(sp::ID) != id)
                     ++at;
                 if (at == n)
                     return 0;
@@ -178,10 +180,14 @@ int conv_tn2rd(char *record, const char *card)
                 out.put(rd::NSEIGEN, "0");
             out.copy(rd::TOKU15, in, sp::TOKU15);
             out.put(rd::TOKU7, in.bytes(sp::TOKU15));
-            // Surface, direction, inner or outer course and course letter follow one
-            // another in both layouts.
-            static_assert(rd::USA.off == rd::SHIBADA.off + 1 && rd::COURSE.off == rd::SHIBADA.off + 3);
-            std::memcpy(out.at(rd::SHIBADA), in.at(sp::COURSE), 4);
+            // Surface, direction, inner or outer course and course letter.
+            using co = sp::course;
+            qv::ConstRecord course = in.inner<co>(sp::COURSE);
+            for (auto [to, from] : {std::pair{rd::SHIBADA, co::SHIBADA},
+                                    {rd::USA, co::USA},
+                                    {rd::UTISOTO, co::UTISOTO},
+                                    {rd::COURSE, co::COURSE}})
+                out.copy(to, course, from);
             out.copy(rd::KYORI, in, sp::KYORI);
             out.copy(rd::TOSU, in, sp::TOSU);
             out.put(rd::TRITOS, "00");
@@ -195,43 +201,43 @@ int conv_tn2rdh(char *record, const char *card, int index)
 {
     return qv::no_throw(
         [&]() -> int {
-            std::memset(record, ' ', rh::kSize);
+            std::memset(record, ' ', dh::kSize);
             if (index < 0 || index >= sp::kRunners)
                 return -1;
             using ru = sp::runner;
             qv::Record out(record);
-            qv::ConstRecord in(card), entry(card + sp::runner_offset(index));
-            out.put(rh::RACECD, card_race_code(in));
-            out.put(rh::NE, this_year());
-            out.copy(rh::KAI, in, sp::KAI);
-            out.copy(rh::KAISAI, in, sp::KAISAI);
-            out.put(rh::WAKBAN, qv::bracket_of(index + 1, in.number(sp::TOSU)));
-            out.put(rh::UMABAN, (index + 1) % 100);
-            for (auto [to, from] : {std::pair{rh::UMACD, ru::UMACD},
-                                    {rh::KBAMEI, ru::KBAMEI},
-                                    {rh::SEIBET, ru::SEIBET},
-                                    {rh::NENREI, ru::NENREI},
-                                    {rh::KINRYO, ru::KINRYO}})
+            qv::ConstRecord in(card), entry = in.inner<ru>(sp::RUNNERS, index);
+            out.put(dh::RACECD, card_race_code(in));
+            out.put(dh::NE, this_year());
+            out.copy(dh::KAI, in, sp::KAI);
+            out.copy(dh::KAISAI, in, sp::KAISAI);
+            out.put(dh::WAKBAN, qv::bracket_of(index + 1, in.number(sp::TOSU)));
+            out.put(dh::UMABAN, (index + 1) % 100);
+            for (auto [to, from] : {std::pair{dh::UMACD, ru::UMACD},
+                                    {dh::KBAMEI, ru::KBAMEI},
+                                    {dh::SEIBET, ru::SEIBET},
+                                    {dh::NENREI, ru::NENREI},
+                                    {dh::KINRYO, ru::KINRYO}})
                 out.copy(to, entry, from);
             if (entry.blank(ru::BKISYCD))
-                out.put(rh::BKISYCD, "99999");
+                out.put(dh::BKISYCD, "99999");
             else
-                out.copy(rh::BKISYCD, entry, ru::BKISYCD);
-            for (auto [to, from] : {std::pair{rh::KISYU, ru::KISYU},
-                                    {rh::BKISYU, ru::BKISYU},
-                                    {rh::BKYUSCD, ru::BKYUSCD},
-                                    {rh::KYUSYA, ru::KYUSYA},
-                                    {rh::BKYUSYA, ru::BKYUSYA},
-                                    {rh::KYSYOZOK, ru::KYSYOZOK}})
+                out.copy(dh::BKISYCD, entry, ru::BKISYCD);
+            for (auto [to, from] : {std::pair{dh::KISYU, ru::KISYU},
+                                    {dh::BKISYU, ru::BKISYU},
+                                    {dh::BKYUSCD, ru::BKYUSCD},
+                                    {dh::KYUSYA, ru::KYUSYA},
+                                    {dh::BKYUSYA, ru::BKYUSYA},
+                                    {dh::KYSYOZOK, ru::KYSYOZOK}})
                 out.copy(to, entry, from);
             // The horse mark, and the stable's affiliation; the status goes where
             // the race card keeps a scratch ("9"), so that the runner shows as one.
-            out.copy(rh::UMAKICD, entry, ru::UMAKICD);
-            out.copy(rh::RTMKMM, entry, ru::RTMKMM);
-            out.copy(rh::BYOSO, entry, ru::STATUS);
-            qv::base::fill_owner(record, out.at(rh::UMACD));
-            qv::base::fill_jockey_details(record, out.at(rh::BKISYCD));
-            out.put(rh::MKDATE, qv::base::rec::kMakeDateFiller);
+            out.copy(dh::UMAKICD, entry, ru::UMAKICD);
+            out.copy(dh::RTMKMM, entry, ru::RTMKMM);
+            out.copy(dh::BYOSO, entry, ru::STATUS);
+            qv::base::fill_owner(record, out.at(dh::UMACD));
+            qv::base::fill_jockey_details(record, out.at(dh::BKISYCD));
+            out.put(dh::MKDATE, qv::base::rec::kMakeDateFiller);
             return 0;
         },
         -1);

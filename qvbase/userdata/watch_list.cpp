@@ -27,7 +27,7 @@ bool valid_kind(int kind) { return kind >= 1 && kind <= 4; }
 
 // Codes compare on their first 7 characters for horses and sires, 5 for
 // jockeys and stables.
-int code_width(int kind) { return kind == 1 || kind == 3 ? 7 : 5; }
+std::size_t code_width(int kind) { return kind == 1 || kind == 3 ? 7 : 5; }
 
 // The code as the 20-character field of an entry.
 std::string code_field(const char *code)
@@ -39,10 +39,11 @@ std::string code_field(const char *code)
 
 // True for a listed (not deleted) entry of that kind whose code begins like
 // the code field.
-bool matches(const char *entry, int kind, const std::string &code)
+bool matches(qv::ConstRecord entry, int kind, const std::string &code)
 {
-    return entry[hj::DELETED.off] != '1' && entry[hj::KIND.off] == static_cast<char>('0' + kind) &&
-           std::memcmp(entry + hj::CODE.off, code.data(), static_cast<std::size_t>(code_width(kind))) == 0;
+    const std::size_t width = code_width(kind);
+    return entry.byte(hj::DELETED) != '1' && entry.byte(hj::KIND) == static_cast<char>('0' + kind) &&
+           entry.bytes(hj::CODE).substr(0, width) == std::string_view(code).substr(0, width);
 }
 
 // The whole entries of a watch-list file (a cut entry at the end is dropped).
@@ -58,9 +59,9 @@ int entry_count(const std::string &bytes) { return static_cast<int>(bytes.size()
 // The first listed entry of that kind matching the code field, or null.
 const char *find_entry(const std::string &bytes, int kind, const std::string &code)
 {
-    for (int i = 0; i < entry_count(bytes); ++i)
-        if (matches(bytes.data() + i * hj::kSize, kind, code))
-            return bytes.data() + i * hj::kSize;
+    for (int i = 0; auto entry = qv::record_in<hj>(bytes, i); ++i)
+        if (matches(*entry, kind, code))
+            return entry->data();
     return nullptr;
 }
 
@@ -173,13 +174,13 @@ int del_checkhj(const char *code, int kind)
                     std::string kept;
                     bool found = false;
                     for (int i = 0; i < entry_count(bytes); ++i) {
-                        char *entry = bytes.data() + i * hj::kSize;
+                        qv::Record entry(bytes.data() + static_cast<std::size_t>(i) * hj::kSize);
                         if (matches(entry, kind, wanted)) {
-                            entry[hj::DELETED.off] = '1';
+                            entry.put_byte(hj::DELETED, '1');
                             found = true;
                         }
-                        if (entry[hj::DELETED.off] != '1')
-                            kept.append(entry, hj::kSize);
+                        if (entry.byte(hj::DELETED) != '1')
+                            kept.append(entry.data(), hj::kSize);
                     }
                     if (!found)
                         return 0;
@@ -200,8 +201,8 @@ int is_checkhj(const char *race_code, const char *date)
             if (read_entries(qv::base::data_file(kFileName), list) != ReadResult::ok || list.empty())
                 return 0;
             bool sires = false;
-            for (int i = 0; i < entry_count(list); ++i)
-                sires = sires || list[static_cast<std::size_t>(i * hj::kSize + hj::KIND.off)] == '3';
+            for (int i = 0; auto entry = qv::record_in<hj>(list, i); ++i)
+                sires = sires || entry->byte(hj::KIND) == '3';
             auto listed = [&](std::string_view code, int kind) {
                 if (code.find_first_not_of(' ') == std::string_view::npos)
                     return false; // a runner without that code
@@ -221,12 +222,12 @@ int is_checkhj(const char *race_code, const char *date)
                 return bits;
             };
             int bits = 0;
-            using rh = qv::base::rec::racedhrec;
+            using dh = qv::base::rec::racedhrec;
             using rr = qv::base::rec::racerhrec;
             qv::Block card(get_denmah2code(race_code, nullptr));
             if (card.count() > 0) {
-                for (qv::ConstRecord r : qv::Records<const rh>(card))
-                    bits |= test(r.bytes(rh::UMACD), r.bytes(rh::BKISYCD), r.bytes(rh::BKYUSCD));
+                for (qv::ConstRecord r : qv::Records<const dh>(card))
+                    bits |= test(r.bytes(dh::UMACD), r.bytes(dh::BKISYCD), r.bytes(dh::BKYUSCD));
                 return bits;
             }
             qv::Block result(get_race2code_2(race_code, 0));
@@ -270,15 +271,15 @@ int write_checkjk(const _tagCHECKJKREC *record)
         [&]() -> int {
             if (!record)
                 return 0;
-            const char *r = record->bytes;
-            std::string code(r + jk::CODE.off, jk::CODE.width);
-            std::string path = condition_file(code.c_str(), r[jk::KIND.off]);
+            qv::ConstRecord r(record->bytes);
+            std::string code(r.bytes(jk::CODE));
+            std::string path = condition_file(code.c_str(), r.byte(jk::KIND));
             if (path.empty())
                 return 0;
             std::string folder = path.substr(0, path.rfind('/'));
             if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
                 return 0;
-            std::string bytes(r, jk::kSize);
+            std::string bytes(r.data(), jk::kSize);
             bytes += "\r\n";
             return qv::base::replace_file(path, bytes) ? 1 : 0;
         },
