@@ -169,8 +169,8 @@ void race_added(const char *date, const char *place, const char *kai, const char
 // The race-added callback of one import type: inside an archive the reports
 // come when the archive commits, after register_zol has returned, so each
 // carries its file's type itself.
-template <int Type> void race_added_as(const char *date, const char *place, const char *kai, const char *day,
-                                       const char *race)
+template <int Type>
+void race_added_as(const char *date, const char *place, const char *kai, const char *day, const char *race)
 {
     State::Histories &h = histories();
     const int before = h.import_type;
@@ -329,9 +329,7 @@ int register_zol(int type, const char *path, QvRegisterProgress progress)
             case 5:
             case 7:
             case 10:
-            case 13:
-                result = QVB_register(type, path, progress, race_added_of(type));
-                break;
+            case 13: result = QVB_register(type, path, progress, race_added_of(type)); break;
             case 11: result = path ? register_calendar(path) : -1; break;
             default: return -1;
             }
