@@ -20,19 +20,19 @@
 
 namespace {
 
-std::optional<ZbKey> grid_key(int key)
+std::optional<qv::grid::Key> grid_key(int key)
 {
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return ZbKey::Enter;
-    case Qt::Key_PageUp: return ZbKey::PageUp;
-    case Qt::Key_PageDown: return ZbKey::PageDown;
-    case Qt::Key_End: return ZbKey::End;
-    case Qt::Key_Home: return ZbKey::Home;
-    case Qt::Key_Left: return ZbKey::Left;
-    case Qt::Key_Up: return ZbKey::Up;
-    case Qt::Key_Right: return ZbKey::Right;
-    case Qt::Key_Down: return ZbKey::Down;
+    case Qt::Key_Enter: return qv::grid::Key::Enter;
+    case Qt::Key_PageUp: return qv::grid::Key::PageUp;
+    case Qt::Key_PageDown: return qv::grid::Key::PageDown;
+    case Qt::Key_End: return qv::grid::Key::End;
+    case Qt::Key_Home: return qv::grid::Key::Home;
+    case Qt::Key_Left: return qv::grid::Key::Left;
+    case Qt::Key_Up: return qv::grid::Key::Up;
+    case Qt::Key_Right: return qv::grid::Key::Right;
+    case Qt::Key_Down: return qv::grid::Key::Down;
     default: return std::nullopt;
     }
 }
@@ -86,8 +86,8 @@ void CZbGrid::scrollContentsBy(int, int)
     if (syncing_bars_)
         return;
     qv::no_throw_void([&] {
-        HScroll(ZbScroll::Thumb, 0, horizontalScrollBar()->value());
-        VScroll(ZbScroll::Thumb, 0, verticalScrollBar()->value());
+        HScroll(qv::grid::Scroll::Thumb, 0, horizontalScrollBar()->value());
+        VScroll(qv::grid::Scroll::Thumb, 0, verticalScrollBar()->value());
     });
 }
 
@@ -165,7 +165,7 @@ bool CZbGrid::event(QEvent *e)
 
 void CZbGrid::keyPressEvent(QKeyEvent *e)
 {
-    std::optional<ZbKey> key = grid_key(e->key());
+    std::optional<qv::grid::Key> key = grid_key(e->key());
     if (!key || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QAbstractScrollArea::keyPressEvent(e);
         return;
@@ -189,9 +189,9 @@ void CZbGrid::focusOutEvent(QFocusEvent *e)
 void CZbGrid::UpdateCursor()
 {
     switch (PointerMode()) {
-    case ZbPointer::Link: viewport()->setCursor(Qt::PointingHandCursor); break;
-    case ZbPointer::Resize: viewport()->setCursor(Qt::SplitHCursor); break;
-    case ZbPointer::Normal: viewport()->unsetCursor(); break;
+    case qv::grid::Pointer::Link: viewport()->setCursor(Qt::PointingHandCursor); break;
+    case qv::grid::Pointer::Resize: viewport()->setCursor(Qt::SplitHCursor); break;
+    case qv::grid::Pointer::Normal: viewport()->unsetCursor(); break;
     }
 }
 

@@ -5,9 +5,9 @@
 //
 // Contract:
 // - Cells are stored in the grid (SetItem) or, in owner-data mode, asked of
-//   the owner through ZbGridOwner::OnGetCellData each time one is needed; the
-//   query and click records are valid only during the call. The owner is
-//   whoever calls Init and must outlive the grid's use of it.
+//   the owner through qv::grid::GridOwner::OnGetCellData each time one is
+//   needed; the query and click records are valid only during the call. The
+//   owner is whoever calls Init and must outlive the grid's use of it.
 // - Rows and columns count from 0; "row" is a storage index except where a
 //   display row is named. The row count includes the header row.
 // - Results follow the system's rule: 1 done, 0 refused. Nothing reports
@@ -33,9 +33,9 @@
 class QPainter;
 
 // The widget has no signals of its own: it speaks to its owner through
-// ZbGridOwner. Files that include this header pull in Qt's object headers and
-// so compile with UTF-8 literals (see qv_exec_charset_utf8).
-class CZbGrid : public QAbstractScrollArea, public ZbGridModel {
+// qv::grid::GridOwner. Files that include this header pull in Qt's object
+// headers and so compile with UTF-8 literals (see qv_exec_charset_utf8).
+class CZbGrid : public QAbstractScrollArea, public qv::grid::GridModel {
 public:
     explicit CZbGrid(QWidget *parent = nullptr);
     ~CZbGrid() override;

@@ -5,13 +5,13 @@
 
 namespace qv::grid {
 
-ZbCellKind kind_of_code(std::string_view text)
+CellKind kind_of_code(std::string_view text)
 {
     if (text.starts_with("##"))
-        return ZbCellKind::Picture;
+        return CellKind::Picture;
     if (text.starts_with("#"))
-        return ZbCellKind::Bar;
-    return ZbCellKind::Text;
+        return CellKind::Bar;
+    return CellKind::Text;
 }
 
 std::string bar_text(int percent) { return "#" + std::to_string(percent); }
@@ -20,7 +20,7 @@ std::string picture_text(int image_id) { return "##" + qv::image_id_hex(image_id
 
 int bar_percent(const CZbCellData &cell)
 {
-    if (cell.kind != ZbCellKind::Bar || !cell.text.starts_with("#"))
+    if (cell.kind != CellKind::Bar || !cell.text.starts_with("#"))
         return 0;
     long n = qv::to_long(std::string_view(cell.text).substr(1));
     return n < 0 ? 0 : n > 100 ? 100 : static_cast<int>(n);
@@ -28,7 +28,7 @@ int bar_percent(const CZbCellData &cell)
 
 int picture_id(const CZbCellData &cell)
 {
-    if (cell.kind != ZbCellKind::Picture || !cell.text.starts_with("##"))
+    if (cell.kind != CellKind::Picture || !cell.text.starts_with("##"))
         return 0;
     return qv::parse_image_id_hex(std::string_view(cell.text).substr(2));
 }

@@ -9,28 +9,32 @@
 #include <string>
 #include <string_view>
 
+namespace qv::grid {
+
 // What a cell shows. A text is always shown as it stands, even when it begins
 // with "#"; a bar cell's text is "#n" (n per cent of the cell's width) and a
 // picture cell's text is "##" and the hexadecimal id of an image of the
 // canvas's image registry.
-enum class ZbCellKind : std::uint8_t { Text = 0, Bar = 1, Picture = 2 };
+enum class CellKind : std::uint8_t { Text = 0, Bar = 1, Picture = 2 };
 
 // Colours are COLORREF values (0x00BBGGRR); 0x80000000 plus an index names a
-// system colour (qv::resolve_color). As a back colour, kZbNoFill is no fill.
-constexpr std::uint32_t kZbNoFill = 0xFFFFFF;
+// system colour (qv::resolve_color). As a back colour, kNoFill is no fill.
+constexpr std::uint32_t kNoFill = 0xFFFFFF;
 // The part of an owner's bold mark that counts.
-constexpr std::int32_t kZbBoldMask = 0xFF;
+constexpr std::int32_t kBoldMask = 0xFF;
+
+} // namespace qv::grid
 
 // One cell.
 struct CZbCellData {
     short link = 0;            // 1: a link cell (hand pointer over it)
     unsigned short format = 0; // DrawText flags (qv::dt); the alignment in qv::dt::align_mask
     std::uint32_t text_color = 0;
-    std::uint32_t back_color = kZbNoFill;
+    std::uint32_t back_color = qv::grid::kNoFill;
     int bold = 0;
     std::string text;
     std::string text2; // never shown: a record code, or a trend's number
-    ZbCellKind kind = ZbCellKind::Text;
+    qv::grid::CellKind kind = qv::grid::CellKind::Text;
 };
 
 // The owner's answer to a cell request. The grid sets column and row_id and
@@ -40,15 +44,16 @@ struct ZbGridCellQuery {
     std::int32_t row_id = 0;
     short link = 0;
     unsigned short format = 0;
-    std::int32_t bold = 0; // only the low byte (kZbBoldMask) counts
+    std::int32_t bold = 0; // only the low byte (qv::grid::kBoldMask) counts
     std::uint32_t text_color = 0;
-    std::uint32_t back_color = kZbNoFill;
+    std::uint32_t back_color = qv::grid::kNoFill;
     std::string text;
     std::string text2;
-    ZbCellKind kind = ZbCellKind::Text;
+    qv::grid::CellKind kind = qv::grid::CellKind::Text;
 
     void SetCellData(std::string_view t, std::string_view t2, std::uint32_t text_colour, std::uint32_t back_colour,
-                     short link_mark, unsigned short fmt, int bold_mark, ZbCellKind k = ZbCellKind::Text)
+                     short link_mark, unsigned short fmt, int bold_mark,
+                     qv::grid::CellKind k = qv::grid::CellKind::Text)
     {
         text.assign(t);
         text2.assign(t2);
@@ -75,7 +80,7 @@ namespace qv::grid {
 
 // The kind the system's text codes stand for: "##..." a picture, "#..." a
 // bar, anything else a text. For owners that build cells from code texts.
-ZbCellKind kind_of_code(std::string_view text);
+CellKind kind_of_code(std::string_view text);
 
 // "#n" for a bar of n per cent; "##" and eight hexadecimal digits for a
 // picture.

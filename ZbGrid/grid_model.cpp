@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <numeric>
 
-void ZbGridModel::Init(ZbGridOwner *owner, long rows, long columns, long frozen, int owner_data, long lines_per_row,
-                       unsigned int default_format)
+namespace qv::grid {
+
+void GridModel::Init(GridOwner *owner, long rows, long columns, long frozen, int owner_data, long lines_per_row,
+                     unsigned int default_format)
 {
     owner_ = owner;
     bool was_owner_data = owner_data_;
@@ -25,7 +27,7 @@ void ZbGridModel::Init(ZbGridOwner *owner, long rows, long columns, long frozen,
     UnSort();
 }
 
-void ZbGridModel::MeasureHeights()
+void GridModel::MeasureHeights()
 {
     int h = MeasureTextHeight();
     if (h <= 0)
@@ -34,7 +36,7 @@ void ZbGridModel::MeasureHeights()
     header_height_ = h + 5;
 }
 
-void ZbGridModel::SetCellLine(long lines)
+void GridModel::SetCellLine(long lines)
 {
     lines = std::max(1L, lines);
     if (lines == lines_)
@@ -43,7 +45,7 @@ void ZbGridModel::SetCellLine(long lines)
     MeasureHeights();
 }
 
-void ZbGridModel::SetColCount(long n)
+void GridModel::SetColCount(long n)
 {
     n = std::max(0L, n);
     if (n == cols_)
@@ -60,7 +62,7 @@ void ZbGridModel::SetColCount(long n)
     AdjustScroll(true);
 }
 
-void ZbGridModel::SetRowCount(long n)
+void GridModel::SetRowCount(long n)
 {
     n = std::max(0L, n);
     if (n == rows_)
@@ -77,7 +79,7 @@ void ZbGridModel::SetRowCount(long n)
     AdjustScroll(true);
 }
 
-void ZbGridModel::SetFixColCount(long n)
+void GridModel::SetFixColCount(long n)
 {
     n = std::clamp(n, 0L, cols_);
     if (n == frozen_)
@@ -88,7 +90,7 @@ void ZbGridModel::SetFixColCount(long n)
     AdjustScroll(true);
 }
 
-void ZbGridModel::SetCol(long col)
+void GridModel::SetCol(long col)
 {
     if (col < 0 || col >= cols_)
         return;
@@ -96,7 +98,7 @@ void ZbGridModel::SetCol(long col)
     AdjustScroll(false);
 }
 
-void ZbGridModel::SetRow(long row)
+void GridModel::SetRow(long row)
 {
     if (row < 0 || row >= rows_)
         return;
@@ -106,12 +108,12 @@ void ZbGridModel::SetRow(long row)
     AdjustScroll(false);
 }
 
-long ZbGridModel::GetColWidth(long col) const
+long GridModel::GetColWidth(long col) const
 {
     return col >= 0 && col < cols_ ? widths_[static_cast<std::size_t>(col)] : 0;
 }
 
-void ZbGridModel::SetColWidth(long col, long width, int repaint)
+void GridModel::SetColWidth(long col, long width, int repaint)
 {
     if (col < 0 || col >= cols_)
         return;
@@ -122,14 +124,14 @@ void ZbGridModel::SetColWidth(long col, long width, int repaint)
     AdjustScroll(repaint != 0);
 }
 
-long ZbGridModel::GetFitColWidth(long col)
+long GridModel::GetFitColWidth(long col)
 {
     if (col < 0 || col >= cols_)
         return 0;
     int best = 0;
     for (int r = 0; r < rows_; ++r) {
         const CZbCellData &cell = CellAt(r, static_cast<int>(col));
-        if (cell.kind != ZbCellKind::Text)
+        if (cell.kind != CellKind::Text)
             continue;
         best = std::max(best,
                         MeasureTextWidth(qv::grid::widest_line(cell.text, static_cast<int>(lines_)), cell.bold != 0));
@@ -137,21 +139,21 @@ long ZbGridModel::GetFitColWidth(long col)
     return best + 6;
 }
 
-void ZbGridModel::SetRowID(int row, int id)
+void GridModel::SetRowID(int row, int id)
 {
     if (row >= 0 && row < rows_)
         ids_[static_cast<std::size_t>(row)] = id;
 }
 
-int ZbGridModel::GetRowID(int row) const { return row >= 0 && row < rows_ ? ids_[static_cast<std::size_t>(row)] : -1; }
+int GridModel::GetRowID(int row) const { return row >= 0 && row < rows_ ? ids_[static_cast<std::size_t>(row)] : -1; }
 
-int ZbGridModel::StorageRow(long display_row) const
+int GridModel::StorageRow(long display_row) const
 {
     return display_row >= 0 && display_row < rows_ ? order_[static_cast<std::size_t>(display_row)] : -1;
 }
 
-int ZbGridModel::SetItem(long row, long col, const char *text, const char *text2, unsigned long text_color,
-                         unsigned long back_color, short link, int bold, unsigned short format, ZbCellKind kind)
+int GridModel::SetItem(long row, long col, const char *text, const char *text2, unsigned long text_color,
+                       unsigned long back_color, short link, int bold, unsigned short format, CellKind kind)
 {
     if (owner_data_ || row < 0 || row >= rows_ || col < 0 || col >= cols_)
         return 0;
@@ -177,21 +179,21 @@ int ZbGridModel::SetItem(long row, long col, const char *text, const char *text2
     return 1;
 }
 
-std::string ZbGridModel::GetCaption(long row, long col)
+std::string GridModel::GetCaption(long row, long col)
 {
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_)
         return "";
     return CellAt(static_cast<int>(row), static_cast<int>(col)).text;
 }
 
-std::string ZbGridModel::GetDate(long row, long col)
+std::string GridModel::GetDate(long row, long col)
 {
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_)
         return "";
     return CellAt(static_cast<int>(row), static_cast<int>(col)).text2;
 }
 
-void ZbGridModel::FetchCell(int storage_row, int col, CZbCellData &out)
+void GridModel::FetchCell(int storage_row, int col, CZbCellData &out)
 {
     ZbGridCellQuery q;
     q.column = col;
@@ -200,7 +202,7 @@ void ZbGridModel::FetchCell(int storage_row, int col, CZbCellData &out)
         owner_->OnGetCellData(*this, q);
     out.link = q.link;
     out.format = q.format;
-    out.bold = q.bold & kZbBoldMask;
+    out.bold = q.bold & kBoldMask;
     out.text_color = q.text_color;
     out.back_color = q.back_color;
     out.text = std::move(q.text);
@@ -208,7 +210,7 @@ void ZbGridModel::FetchCell(int storage_row, int col, CZbCellData &out)
     out.kind = q.kind;
 }
 
-const CZbCellData &ZbGridModel::CellAt(int storage_row, int col)
+const CZbCellData &GridModel::CellAt(int storage_row, int col)
 {
     if (storage_row < 0 || storage_row >= rows_ || col < 0 || col >= cols_)
         return empty_;
@@ -218,7 +220,7 @@ const CZbCellData &ZbGridModel::CellAt(int storage_row, int col)
     return scratch_;
 }
 
-void ZbGridModel::ClickInfo(bool right)
+void GridModel::ClickInfo(bool right)
 {
     if (!owner_ || cur_row_ < 0 || cur_row_ >= rows_ || cur_col_ < 0 || cur_col_ >= cols_)
         return;
@@ -236,6 +238,8 @@ void ZbGridModel::ClickInfo(bool right)
         owner_->OnGridClicked(*this, info);
 }
 
-void ZbGridModel::FireClick() { ClickInfo(false); }
+void GridModel::FireClick() { ClickInfo(false); }
 
-void ZbGridModel::FireRClick() { ClickInfo(true); }
+void GridModel::FireRClick() { ClickInfo(true); }
+
+} // namespace qv::grid

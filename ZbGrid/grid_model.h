@@ -3,6 +3,8 @@
 // the current cell, pointer and key handling, the text and print layout, and
 // drawing and printing on a canvas. CZbGrid (ZbGrid.h) puts it in a window;
 // everything here is plain data used from the thread that owns the grid.
+// The model, its owner interface and its types are the library's own
+// (qv::grid); the cell and message records of grid_cell.h are the system's.
 #ifndef ZBGRID_GRID_MODEL_H
 #define ZBGRID_GRID_MODEL_H
 
@@ -13,34 +15,36 @@
 #include <string_view>
 #include <vector>
 
-class ZbGridModel;
+namespace qv::grid {
+
+class GridModel;
 
 // Whoever creates a grid answers its cell requests (owner-data mode) and
 // hears its clicks. The handlers run inside the grid's call.
-class ZbGridOwner {
+class GridOwner {
 public:
-    virtual void OnGetCellData(ZbGridModel &grid, ZbGridCellQuery &query) {}
-    virtual void OnGridClicked(ZbGridModel &grid, const ZbGridClickInfo &info) {}
-    virtual void OnGridRClicked(ZbGridModel &grid, const ZbGridClickInfo &info) {}
+    virtual void OnGetCellData(GridModel &grid, ZbGridCellQuery &query) {}
+    virtual void OnGridClicked(GridModel &grid, const ZbGridClickInfo &info) {}
+    virtual void OnGridRClicked(GridModel &grid, const ZbGridClickInfo &info) {}
 
 protected:
-    ~ZbGridOwner() = default;
+    ~GridOwner() = default;
 };
 
 // A displayed column: its index, left edge and width.
-struct ZbColumnSlot {
+struct ColumnSlot {
     int col = 0;
     int x = 0;
     int width = 0;
 };
 
-enum class ZbScroll { LineBack, LineForward, PageBack, PageForward, Thumb, First, Last, End };
-enum class ZbKey { Enter, PageUp, PageDown, End, Home, Left, Up, Right, Down };
-enum class ZbPointer { Normal = 0, Resize = 1, Link = 2 };
+enum class Scroll { LineBack, LineForward, PageBack, PageForward, Thumb, First, Last, End };
+enum class Key { Enter, PageUp, PageDown, End, Home, Left, Up, Right, Down };
+enum class Pointer { Normal = 0, Resize = 1, Link = 2 };
 
 // Printer metrics for the print layout, in device units with the print font:
 // page size (the resolution), text height and average character width.
-struct ZbPrintMetrics {
+struct PrintMetrics {
     int page_width = 0;
     int page_height = 0;
     int text_height = 0;
@@ -49,7 +53,7 @@ struct ZbPrintMetrics {
 
 // One text of a printed page: drawn at (x, y) in the device's current
 // colours unless the cell's colours are asked for.
-struct ZbPrintText {
+struct PrintText {
     int x = 0;
     int y = 0;
     std::string text;
@@ -57,21 +61,21 @@ struct ZbPrintText {
     bool opaque = false;    // on a background of `back`
     std::uint32_t color = 0;
     std::uint32_t back = 0;
-    bool operator==(const ZbPrintText &) const = default;
+    bool operator==(const PrintText &) const = default;
 };
 
-class ZbGridModel {
+class GridModel {
 public:
-    ZbGridModel() = default;
-    virtual ~ZbGridModel() = default;
-    ZbGridModel(const ZbGridModel &) = delete;
-    ZbGridModel &operator=(const ZbGridModel &) = delete;
+    GridModel() = default;
+    virtual ~GridModel() = default;
+    GridModel(const GridModel &) = delete;
+    GridModel &operator=(const GridModel &) = delete;
 
     // ---- Set-up, rows, columns and cells --------------------------------
 
-    void Init(ZbGridOwner *owner, long rows, long columns, long frozen, int owner_data, long lines_per_row,
+    void Init(GridOwner *owner, long rows, long columns, long frozen, int owner_data, long lines_per_row,
               unsigned int default_format);
-    ZbGridOwner *owner() const { return owner_; }
+    GridOwner *owner() const { return owner_; }
     bool IsOwnerData() const { return owner_data_; }
 
     long GetCellLine() const { return lines_; }
@@ -101,8 +105,7 @@ public:
     int StorageRow(long display_row) const;
 
     int SetItem(long row, long col, const char *text, const char *text2, unsigned long text_color,
-                unsigned long back_color, short link, int bold, unsigned short format,
-                ZbCellKind kind = ZbCellKind::Text);
+                unsigned long back_color, short link, int bold, unsigned short format, CellKind kind = CellKind::Text);
     std::string GetCaption(long row, long col);
     std::string GetDate(long row, long col);
 
@@ -142,8 +145,8 @@ public:
 
     // The displayed columns whose left edge is inside the client: the frozen
     // ones, then the scrolled ones from the first scrolled column.
-    std::vector<ZbColumnSlot> ColumnLayout() const;
-    bool ColumnSlotOf(long col, ZbColumnSlot &out) const;
+    std::vector<ColumnSlot> ColumnLayout() const;
+    bool ColumnSlotOf(long col, ColumnSlot &out) const;
     // The rows a paint reaches, the header included.
     int RowsReached() const;
     // The top of a display row in client pixels.
@@ -157,8 +160,8 @@ public:
     void SetFocusState(bool focused);
 
     // Rows and columns moved by the scroll.
-    int VScroll(ZbScroll action, int count = 0, int position = 0);
-    int HScroll(ZbScroll action, int count = 0, int position = 0);
+    int VScroll(Scroll action, int count = 0, int position = 0);
+    int HScroll(Scroll action, int count = 0, int position = 0);
     void MouseWheel(bool away_from_user, bool shift);
 
     // ---- Pointer and keys --------------------------------------------------
@@ -166,22 +169,22 @@ public:
     struct Hit {
         long row = -1; // display row, 0 the header; -1 outside every cell
         long col = -1;
-        ZbColumnSlot slot;
+        ColumnSlot slot;
     };
     Hit HitTest(int x, int y) const;
 
     void MouseMove(int x, int y, bool left_button);
-    void MouseLeave() { pointer_ = ZbPointer::Normal; }
+    void MouseLeave() { pointer_ = Pointer::Normal; }
     void LButtonDown(int x, int y);
     void LButtonUp(int x, int y);
     void LButtonDblClk(int x, int y);
     void RButtonDown(int x, int y);
-    ZbPointer PointerMode() const { return pointer_; }
+    Pointer PointerMode() const { return pointer_; }
     bool Resizing() const { return resize_active_; }
     long ResizeColumn() const { return resize_col_; }
     int ResizeLastX() const { return resize_last_x_; }
     // False for keys the grid leaves to others.
-    bool KeyDown(ZbKey key);
+    bool KeyDown(Key key);
 
     void FireClick();
     void FireRClick();
@@ -193,15 +196,15 @@ public:
     std::string GetRowText(long display_row);
 
     // The page count; 0 for nothing to print or when memory runs out.
-    int PrintInit(const ZbPrintMetrics &metrics, int offset, int left_margin);
+    int PrintInit(const PrintMetrics &metrics, int offset, int left_margin);
     int IsPrintOffset() const { return print_offset_; }
     int PrintPageCount() const { return print_pages_; }
     const std::vector<long> &PrintRowStarts() const { return print_row_starts_; }
     const std::vector<long> &PrintColStarts() const { return print_col_starts_; }
     // The texts of one page laid out by the last PrintInit.
-    std::vector<ZbPrintText> PrintPageTexts(int page, int color);
-    std::vector<ZbPrintText> RowPrintTexts(long x, long y, long display_row, int color);
-    std::vector<ZbPrintText> PrintCellTexts(long x, long y, long width, const CZbCellData &cell, int color);
+    std::vector<PrintText> PrintPageTexts(int page, int color);
+    std::vector<PrintText> RowPrintTexts(long x, long y, long display_row, int color);
+    std::vector<PrintText> PrintCellTexts(long x, long y, long width, const CZbCellData &cell, int color);
 
     // The same on a printer canvas whose selected font is the print font:
     // PrintInit takes the page size and the font's metrics from it; OnPrint
@@ -254,12 +257,11 @@ private:
     int PageRows() const;
     void ClickInfo(bool right);
     void ScrollRightToShow(long col);
-    std::vector<ZbPrintText> PrintField(long x, long y, long width, const CZbCellData &cell, int color,
-                                        std::size_t cap);
-    void DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top, const CZbCellData &cell);
-    int LayOutPages(const ZbPrintMetrics &metrics, int offset, int left_margin);
+    std::vector<PrintText> PrintField(long x, long y, long width, const CZbCellData &cell, int color, std::size_t cap);
+    void DrawCell(qv::Canvas &canvas, const ColumnSlot &slot, int top, const CZbCellData &cell);
+    int LayOutPages(const PrintMetrics &metrics, int offset, int left_margin);
 
-    ZbGridOwner *owner_ = nullptr;
+    GridOwner *owner_ = nullptr;
     bool owner_data_ = false;
     long rows_ = 0;
     long cols_ = 0;
@@ -292,7 +294,7 @@ private:
     bool frame_shown_ = true;
     int h_min_ = 0, h_max_ = 0, v_min_ = 1, v_max_ = 1;
 
-    ZbPointer pointer_ = ZbPointer::Normal;
+    Pointer pointer_ = Pointer::Normal;
     bool on_cell_ = false;
     bool resize_active_ = false;
     long resize_col_ = -1;
@@ -310,9 +312,11 @@ private:
     int print_rows_per_page_ = 0;
     int print_left_ = 0;
     int print_pages_ = 0;
-    ZbPrintMetrics print_metrics_;
+    PrintMetrics print_metrics_;
     std::vector<long> print_row_starts_;
     std::vector<long> print_col_starts_;
 };
+
+} // namespace qv::grid
 
 #endif

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace qv::grid {
+
 namespace {
 
 constexpr qv::ColorRef kWhite = 0xFFFFFF;
@@ -11,13 +13,13 @@ constexpr qv::ColorRef kFrameIdle = 0xFFA0A0;    // light blue
 
 } // namespace
 
-void ZbGridModel::DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top, const CZbCellData &cell)
+void GridModel::DrawCell(qv::Canvas &canvas, const ColumnSlot &slot, int top, const CZbCellData &cell)
 {
     qv::Rect r{slot.x, top, slot.x + slot.width, top + RowHeight()};
-    if (cell.back_color != kZbNoFill)
+    if (cell.back_color != kNoFill)
         canvas.fill_rect(r.inflated(-1), qv::resolve_color(cell.back_color));
     switch (cell.kind) {
-    case ZbCellKind::Picture: {
+    case CellKind::Picture: {
         int id = qv::grid::picture_id(cell);
         qv::Size size;
         if (id > 0 && image_sizes_ && image_sizes_->image_size(id, &size)) {
@@ -28,7 +30,7 @@ void ZbGridModel::DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top
         }
         break;
     }
-    case ZbCellKind::Bar: {
+    case CellKind::Bar: {
         int n = qv::grid::bar_percent(cell);
         if (n > 0) {
             int g = RowHeight() / 2 - HeaderHeight() / 4;
@@ -37,7 +39,7 @@ void ZbGridModel::DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top
         }
         break;
     }
-    case ZbCellKind::Text: {
+    case CellKind::Text: {
         if (cell.text.empty())
             break;
         unsigned format = GetCellLine() <= 1 || cell.text.find('\n') == std::string::npos
@@ -51,14 +53,14 @@ void ZbGridModel::DrawCell(qv::Canvas &canvas, const ZbColumnSlot &slot, int top
     }
 }
 
-int ZbGridModel::MeasureTextHeight() { return measurer_ ? measurer_->font_metrics(&bold_font_).height : 0; }
+int GridModel::MeasureTextHeight() { return measurer_ ? measurer_->font_metrics(&bold_font_).height : 0; }
 
-int ZbGridModel::MeasureTextWidth(std::string_view text, bool bold)
+int GridModel::MeasureTextWidth(std::string_view text, bool bold)
 {
     return measurer_ ? measurer_->text_extent(bold ? &bold_font_ : &normal_font_, text).cx : 0;
 }
 
-void ZbGridModel::Draw(qv::Canvas &canvas, const qv::Rect &update)
+void GridModel::Draw(qv::Canvas &canvas, const qv::Rect &update)
 {
     qv::CanvasState saved = canvas.state();
     const qv::ColorRef shadow = qv::sys_color(qv::sys_btn_shadow);
@@ -76,7 +78,7 @@ void ZbGridModel::Draw(qv::Canvas &canvas, const qv::Rect &update)
         return;
     }
 
-    std::vector<ZbColumnSlot> columns = ColumnLayout();
+    std::vector<ColumnSlot> columns = ColumnLayout();
     int x_end = columns.empty() ? 0 : columns.back().x + columns.back().width;
     int y_end = std::min(ch, HeaderHeight() + static_cast<int>(GetRowCount() - TopRow()) * RowHeight());
     if (GetRowCount() > 1)
@@ -89,7 +91,7 @@ void ZbGridModel::Draw(qv::Canvas &canvas, const qv::Rect &update)
         canvas.fill_rect(below, shadow);
 
     // Header row.
-    for (const ZbColumnSlot &s : columns) {
+    for (const ColumnSlot &s : columns) {
         qv::Rect r{s.x, 0, s.x + s.width, HeaderHeight()};
         if (!r.intersects(update))
             continue;
@@ -115,7 +117,7 @@ void ZbGridModel::Draw(qv::Canvas &canvas, const qv::Rect &update)
             canvas.select_pen({shadow, 1, qv::PenStyle::solid});
             canvas.line(0, bottom - 1, cw, bottom - 1);
         }
-        for (const ZbColumnSlot &s : columns) {
+        for (const ColumnSlot &s : columns) {
             qv::Rect r{s.x, top, s.x + s.width, bottom};
             if (!r.intersects(update))
                 continue;
@@ -147,3 +149,5 @@ void ZbGridModel::Draw(qv::Canvas &canvas, const qv::Rect &update)
     canvas.pop_clip();
     canvas.restore(saved);
 }
+
+} // namespace qv::grid

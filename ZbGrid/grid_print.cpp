@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace qv::grid {
+
 namespace {
 
 constexpr std::size_t kRowTextCap = 254;
@@ -16,9 +18,9 @@ constexpr std::size_t kPrintCap = 511;
 // blank each, a picture becomes its trend word.
 std::string single_line_text(const CZbCellData &cell, bool for_print)
 {
-    if (cell.kind == ZbCellKind::Picture)
+    if (cell.kind == CellKind::Picture)
         return std::string(qv::grid::trend_word(cell.text2, for_print));
-    if (cell.kind == ZbCellKind::Bar)
+    if (cell.kind == CellKind::Bar)
         return "";
     std::string out;
     out.reserve(cell.text.size());
@@ -52,11 +54,11 @@ std::string aligned_field(std::string_view text, std::size_t width, unsigned for
 
 // The cell's colours, only when the printer prints in colour: a filled cell
 // prints opaque on its fill, another in its text colour unless that is black.
-void apply_colors(ZbPrintText &t, const CZbCellData &cell, int color)
+void apply_colors(PrintText &t, const CZbCellData &cell, int color)
 {
     if (!color)
         return;
-    if (cell.back_color != kZbNoFill) {
+    if (cell.back_color != kNoFill) {
         t.opaque = t.set_color = true;
         t.back = qv::resolve_color(cell.back_color);
         t.color = qv::resolve_color(cell.text_color);
@@ -68,7 +70,7 @@ void apply_colors(ZbPrintText &t, const CZbCellData &cell, int color)
 
 } // namespace
 
-int ZbGridModel::CalcRowText()
+int GridModel::CalcRowText()
 {
     std::size_t n = static_cast<std::size_t>(cols_);
     text_widths_.assign(n, 0);
@@ -80,9 +82,9 @@ int ZbGridModel::CalcRowText()
             const CZbCellData &cell = CellAt(r, c);
             int &w = text_widths_[static_cast<std::size_t>(c)];
             switch (cell.kind) {
-            case ZbCellKind::Picture: w = std::max(w, 4); break;
-            case ZbCellKind::Bar: has_bar[static_cast<std::size_t>(c)] = 1; break;
-            case ZbCellKind::Text:
+            case CellKind::Picture: w = std::max(w, 4); break;
+            case CellKind::Bar: has_bar[static_cast<std::size_t>(c)] = 1; break;
+            case CellKind::Text:
                 w = std::max(w, static_cast<int>(qv::grid::widest_line(cell.text, static_cast<int>(lines_)).size()));
                 break;
             }
@@ -96,7 +98,7 @@ int ZbGridModel::CalcRowText()
     return full + std::max(0, static_cast<int>(cols_) - 1);
 }
 
-std::string ZbGridModel::GetRowText(long display_row)
+std::string GridModel::GetRowText(long display_row)
 {
     if (text_widths_.size() != static_cast<std::size_t>(cols_) || display_row < 0 || display_row >= rows_)
         return "";
@@ -112,7 +114,7 @@ std::string ZbGridModel::GetRowText(long display_row)
     return line;
 }
 
-int ZbGridModel::PrintInit(const ZbPrintMetrics &m, int offset, int left_margin)
+int GridModel::PrintInit(const PrintMetrics &m, int offset, int left_margin)
 {
     int pages = qv::no_throw([&] { return LayOutPages(m, offset, left_margin); }, 0);
     if (pages == 0) {
@@ -125,7 +127,7 @@ int ZbGridModel::PrintInit(const ZbPrintMetrics &m, int offset, int left_margin)
     return pages;
 }
 
-int ZbGridModel::LayOutPages(const ZbPrintMetrics &m, int offset, int left_margin)
+int GridModel::LayOutPages(const PrintMetrics &m, int offset, int left_margin)
 {
     int full = CalcRowText();
     print_metrics_ = m;
@@ -179,11 +181,11 @@ int ZbGridModel::LayOutPages(const ZbPrintMetrics &m, int offset, int left_margi
     return print_pages_;
 }
 
-std::vector<ZbPrintText> ZbGridModel::PrintField(long x, long y, long width, const CZbCellData &cell, int color,
-                                                 std::size_t cap)
+std::vector<PrintText> GridModel::PrintField(long x, long y, long width, const CZbCellData &cell, int color,
+                                             std::size_t cap)
 {
     std::size_t w = std::min(static_cast<std::size_t>(std::max(0L, width)), cap);
-    ZbPrintText t;
+    PrintText t;
     t.x = static_cast<int>(x);
     t.y = static_cast<int>(y);
     t.text = aligned_field(single_line_text(cell, true), w, cell.format);
@@ -191,13 +193,13 @@ std::vector<ZbPrintText> ZbGridModel::PrintField(long x, long y, long width, con
     return {t};
 }
 
-std::vector<ZbPrintText> ZbGridModel::PrintCellTexts(long x, long y, long width, const CZbCellData &cell, int color)
+std::vector<PrintText> GridModel::PrintCellTexts(long x, long y, long width, const CZbCellData &cell, int color)
 {
-    if (lines_ <= 1 || cell.kind != ZbCellKind::Text || cell.text.find('\n') == std::string::npos)
+    if (lines_ <= 1 || cell.kind != CellKind::Text || cell.text.find('\n') == std::string::npos)
         return PrintField(x, y, width, cell, color, kPrintCap);
     // Several lines, one below the other from the cell's left.
-    std::vector<ZbPrintText> out;
-    ZbPrintText proto;
+    std::vector<PrintText> out;
+    PrintText proto;
     proto.x = static_cast<int>(x);
     apply_colors(proto, cell, color);
     std::string_view rest = cell.text;
@@ -216,25 +218,25 @@ std::vector<ZbPrintText> ZbGridModel::PrintCellTexts(long x, long y, long width,
     return out;
 }
 
-std::vector<ZbPrintText> ZbGridModel::RowPrintTexts(long x, long y, long display_row, int color)
+std::vector<PrintText> GridModel::RowPrintTexts(long x, long y, long display_row, int color)
 {
-    std::vector<ZbPrintText> out;
+    std::vector<PrintText> out;
     if (text_widths_.size() != static_cast<std::size_t>(cols_) || display_row < 0 || display_row >= rows_)
         return out;
     for (int c = 0; c < cols_; ++c) {
         int w = text_widths_[static_cast<std::size_t>(c)];
         if (w <= 0)
             continue;
-        std::vector<ZbPrintText> t = PrintField(x, y, w, DisplayCell(display_row, c), color, kPrintCap);
+        std::vector<PrintText> t = PrintField(x, y, w, DisplayCell(display_row, c), color, kPrintCap);
         out.insert(out.end(), t.begin(), t.end());
         x += static_cast<long>(w + 1) * print_metrics_.char_width;
     }
     return out;
 }
 
-std::vector<ZbPrintText> ZbGridModel::PrintPageTexts(int page, int color)
+std::vector<PrintText> GridModel::PrintPageTexts(int page, int color)
 {
-    std::vector<ZbPrintText> out;
+    std::vector<PrintText> out;
     if (page < 0 || page >= print_pages_ || text_widths_.size() != static_cast<std::size_t>(cols_))
         return out;
     std::size_t hpages = print_col_starts_.size();
@@ -256,7 +258,7 @@ std::vector<ZbPrintText> ZbGridModel::PrintPageTexts(int page, int color)
             int w = text_widths_[static_cast<std::size_t>(c)];
             if (w <= 0)
                 continue;
-            std::vector<ZbPrintText> t = PrintCellTexts(x, y, w, DisplayCell(display_row, static_cast<int>(c)), color);
+            std::vector<PrintText> t = PrintCellTexts(x, y, w, DisplayCell(display_row, static_cast<int>(c)), color);
             out.insert(out.end(), t.begin(), t.end());
             x += static_cast<long>(w + 1) * print_metrics_.char_width;
         }
@@ -273,11 +275,11 @@ std::vector<ZbPrintText> ZbGridModel::PrintPageTexts(int page, int color)
 
 namespace {
 
-void draw_print_texts(qv::Canvas &printer, const std::vector<ZbPrintText> &texts)
+void draw_print_texts(qv::Canvas &printer, const std::vector<PrintText> &texts)
 {
     qv::CanvasState saved = printer.state();
     printer.set_text_align(qv::ta::left | qv::ta::top);
-    for (const ZbPrintText &t : texts) {
+    for (const PrintText &t : texts) {
         printer.set_text_color(t.set_color ? t.color : saved.text_color);
         if (t.opaque) {
             printer.set_bk_mode(qv::BkMode::opaque);
@@ -293,24 +295,26 @@ void draw_print_texts(qv::Canvas &printer, const std::vector<ZbPrintText> &texts
 
 } // namespace
 
-int ZbGridModel::PrintInit(qv::Canvas &printer, int offset, int left_margin)
+int GridModel::PrintInit(qv::Canvas &printer, int offset, int left_margin)
 {
     qv::DeviceCaps caps = printer.device_caps();
     qv::FontMetrics fm = qv::no_throw([&] { return printer.text_metrics(); }, qv::FontMetrics{});
-    return PrintInit(ZbPrintMetrics{caps.width, caps.height, fm.height, fm.ave_char_width}, offset, left_margin);
+    return PrintInit(PrintMetrics{caps.width, caps.height, fm.height, fm.ave_char_width}, offset, left_margin);
 }
 
-void ZbGridModel::OnPrint(qv::Canvas &printer, int page, int color)
+void GridModel::OnPrint(qv::Canvas &printer, int page, int color)
 {
     draw_print_texts(printer, PrintPageTexts(page, color));
 }
 
-void ZbGridModel::RowPrint(qv::Canvas &printer, long x, long y, long display_row, int color)
+void GridModel::RowPrint(qv::Canvas &printer, long x, long y, long display_row, int color)
 {
     draw_print_texts(printer, RowPrintTexts(x, y, display_row, color));
 }
 
-void ZbGridModel::PrintCell(qv::Canvas &printer, long x, long y, long width, const CZbCellData &cell, int color)
+void GridModel::PrintCell(qv::Canvas &printer, long x, long y, long width, const CZbCellData &cell, int color)
 {
     draw_print_texts(printer, PrintCellTexts(x, y, width, cell, color));
 }
+
+} // namespace qv::grid

@@ -4,36 +4,38 @@
 #include <algorithm>
 #include <climits>
 
+namespace qv::grid {
+
 namespace {
 
 // Where a scroll action goes from pos: lines by count (1 when 0), a page,
 // the thumb's position, the first or last position; kept in [lo, hi].
-long scroll_target(ZbScroll action, long pos, int count, long page, long thumb, int lo, int hi)
+long scroll_target(Scroll action, long pos, int count, long page, long thumb, int lo, int hi)
 {
     long n = count ? count : 1;
     switch (action) {
-    case ZbScroll::LineBack: pos -= n; break;
-    case ZbScroll::LineForward: pos += n; break;
-    case ZbScroll::PageBack: pos -= page; break;
-    case ZbScroll::PageForward: pos += page; break;
-    case ZbScroll::Thumb: pos = thumb; break;
-    case ZbScroll::First: pos = lo; break;
-    case ZbScroll::Last: pos = hi; break;
-    case ZbScroll::End: break;
+    case Scroll::LineBack: pos -= n; break;
+    case Scroll::LineForward: pos += n; break;
+    case Scroll::PageBack: pos -= page; break;
+    case Scroll::PageForward: pos += page; break;
+    case Scroll::Thumb: pos = thumb; break;
+    case Scroll::First: pos = lo; break;
+    case Scroll::Last: pos = hi; break;
+    case Scroll::End: break;
     }
     return std::clamp(pos, static_cast<long>(lo), static_cast<long>(std::max(lo, hi)));
 }
 
 } // namespace
 
-void ZbGridModel::SetClientSize(int width, int height)
+void GridModel::SetClientSize(int width, int height)
 {
     client_w_ = std::max(0, width);
     client_h_ = std::max(0, height);
     AdjustScroll(false);
 }
 
-int ZbGridModel::FrozenWidth() const
+int GridModel::FrozenWidth() const
 {
     int w = 0;
     for (long c = 0; c < frozen_; ++c)
@@ -41,9 +43,9 @@ int ZbGridModel::FrozenWidth() const
     return w;
 }
 
-std::vector<ZbColumnSlot> ZbGridModel::ColumnLayout() const
+std::vector<ColumnSlot> GridModel::ColumnLayout() const
 {
-    std::vector<ZbColumnSlot> slots;
+    std::vector<ColumnSlot> slots;
     int x = 0;
     auto add = [&](long c) {
         if (x >= client_w_)
@@ -62,14 +64,14 @@ std::vector<ZbColumnSlot> ZbGridModel::ColumnLayout() const
     return slots;
 }
 
-int ZbGridModel::RowTop(long display_row) const
+int GridModel::RowTop(long display_row) const
 {
     if (display_row == 0)
         return 0;
     return header_height_ + static_cast<int>(display_row - top_row_) * row_height_;
 }
 
-int ZbGridModel::RowsReached() const
+int GridModel::RowsReached() const
 {
     if (rows_ <= 0)
         return 0;
@@ -79,11 +81,11 @@ int ZbGridModel::RowsReached() const
     return n;
 }
 
-int ZbGridModel::PageRows() const { return std::max(1, client_h_ / std::max(1, row_height_) - 1); }
+int GridModel::PageRows() const { return std::max(1, client_h_ / std::max(1, row_height_) - 1); }
 
-bool ZbGridModel::ColumnSlotOf(long col, ZbColumnSlot &out) const
+bool GridModel::ColumnSlotOf(long col, ColumnSlot &out) const
 {
-    for (const ZbColumnSlot &s : ColumnLayout())
+    for (const ColumnSlot &s : ColumnLayout())
         if (s.col == col) {
             out = s;
             return true;
@@ -91,16 +93,16 @@ bool ZbGridModel::ColumnSlotOf(long col, ZbColumnSlot &out) const
     return false;
 }
 
-qv::Rect ZbGridModel::FrameRect() const
+qv::Rect GridModel::FrameRect() const
 {
-    ZbColumnSlot s;
+    ColumnSlot s;
     if (rows_ <= 1 || frame_row_ < top_row_ || frame_row_ >= rows_ || !ColumnSlotOf(cur_col_, s))
         return {};
     int top = RowTop(frame_row_);
     return {s.x, top, s.x + s.width, top + row_height_};
 }
 
-qv::Rect ZbGridModel::FrameBand() const
+qv::Rect GridModel::FrameBand() const
 {
     if (rows_ <= 1 || frame_row_ < top_row_ || frame_row_ >= rows_)
         return {};
@@ -108,25 +110,25 @@ qv::Rect ZbGridModel::FrameBand() const
     return {0, top, client_w_, top + row_height_};
 }
 
-void ZbGridModel::HideFrame()
+void GridModel::HideFrame()
 {
     frame_shown_ = false;
     InvalidateRect(FrameBand());
 }
 
-void ZbGridModel::ShowFrame()
+void GridModel::ShowFrame()
 {
     frame_shown_ = true;
     InvalidateRect(FrameBand());
 }
 
-void ZbGridModel::SetFocusState(bool focused)
+void GridModel::SetFocusState(bool focused)
 {
     focus_ = focused;
     ShowFrame();
 }
 
-void ZbGridModel::AdjustScroll(bool repaint)
+void GridModel::AdjustScroll(bool repaint)
 {
     // Horizontal: how many of the last columns fit beside the frozen ones.
     int avail = client_w_ - FrozenWidth();
@@ -198,9 +200,9 @@ void ZbGridModel::AdjustScroll(bool repaint)
         Invalidate();
 }
 
-int ZbGridModel::VScroll(ZbScroll action, int count, int position)
+int GridModel::VScroll(Scroll action, int count, int position)
 {
-    if (action == ZbScroll::End)
+    if (action == Scroll::End)
         return 0;
     long p = std::max(1L, scroll_target(action, top_row_, count, PageRows(), position, v_min_, v_max_));
     if (p == top_row_)
@@ -223,9 +225,9 @@ int ZbGridModel::VScroll(ZbScroll action, int count, int position)
     return delta;
 }
 
-int ZbGridModel::HScroll(ZbScroll action, int count, int position)
+int GridModel::HScroll(Scroll action, int count, int position)
 {
-    if (action == ZbScroll::End || cols_ == 0)
+    if (action == Scroll::End || cols_ == 0)
         return 0;
     // A page is five columns.
     long p = scroll_target(action, first_col_, count, 5, position, h_min_,
@@ -241,7 +243,7 @@ int ZbGridModel::HScroll(ZbScroll action, int count, int position)
     first_col_ = p;
     ScrollPixels(right ? -dx : dx, 0);
 
-    ZbColumnSlot s;
+    ColumnSlot s;
     if (!right) {
         // A current column pushed past the right edge comes back inside.
         while (cur_col_ > first_col_ && !(ColumnSlotOf(cur_col_, s) && s.x + s.width <= client_w_))
@@ -254,16 +256,16 @@ int ZbGridModel::HScroll(ZbScroll action, int count, int position)
     return static_cast<int>(p - old);
 }
 
-void ZbGridModel::MouseWheel(bool away_from_user, bool shift)
+void GridModel::MouseWheel(bool away_from_user, bool shift)
 {
-    ZbScroll dir = away_from_user ? ZbScroll::LineBack : ZbScroll::LineForward;
+    Scroll dir = away_from_user ? Scroll::LineBack : Scroll::LineForward;
     if (shift)
         HScroll(dir, 3);
     else
         VScroll(dir, 3);
 }
 
-ZbGridModel::Hit ZbGridModel::HitTest(int x, int y) const
+GridModel::Hit GridModel::HitTest(int x, int y) const
 {
     Hit hit;
     if (x < 0 || y < 0 || x >= client_w_ || y >= client_h_ || rows_ <= 0)
@@ -271,7 +273,7 @@ ZbGridModel::Hit ZbGridModel::HitTest(int x, int y) const
     long row = y < header_height_ ? 0 : top_row_ + (y - header_height_) / row_height_;
     if (row >= rows_)
         return hit;
-    for (const ZbColumnSlot &s : ColumnLayout())
+    for (const ColumnSlot &s : ColumnLayout())
         if (x >= s.x && x < s.x + s.width) {
             hit.row = row;
             hit.col = s.col;
@@ -281,9 +283,9 @@ ZbGridModel::Hit ZbGridModel::HitTest(int x, int y) const
     return hit;
 }
 
-void ZbGridModel::MouseMove(int x, int y, bool left_button)
+void GridModel::MouseMove(int x, int y, bool left_button)
 {
-    if (resize_active_ && left_button && pointer_ == ZbPointer::Resize) {
+    if (resize_active_ && left_button && pointer_ == Pointer::Resize) {
         InvalidateRect({resize_last_x_, 0, resize_last_x_ + 1, client_h_});
         resize_last_x_ = x;
         InvalidateRect({x, 0, x + 1, client_h_});
@@ -291,7 +293,7 @@ void ZbGridModel::MouseMove(int x, int y, bool left_button)
     }
     Hit hit = HitTest(x, y);
     if (hit.row < 0) {
-        pointer_ = ZbPointer::Normal;
+        pointer_ = Pointer::Normal;
         on_cell_ = false;
         return;
     }
@@ -305,30 +307,30 @@ void ZbGridModel::MouseMove(int x, int y, bool left_button)
     }
     cur_row_ = hit.row;
     if (hit.row >= 1) {
-        pointer_ = DisplayCell(hit.row, static_cast<int>(hit.col)).link == 1 ? ZbPointer::Link : ZbPointer::Normal;
+        pointer_ = DisplayCell(hit.row, static_cast<int>(hit.col)).link == 1 ? Pointer::Link : Pointer::Normal;
         return;
     }
-    const ZbColumnSlot &s = hit.slot;
-    pointer_ = ZbPointer::Normal;
+    const ColumnSlot &s = hit.slot;
+    pointer_ = Pointer::Normal;
     if (x >= s.x + s.width - 4) {
-        pointer_ = ZbPointer::Resize;
+        pointer_ = Pointer::Resize;
         resize_col_ = s.col;
     } else if (x < s.x + 3 && s.x > 0) {
         // The border on the left belongs to the column shown before this one.
-        std::vector<ZbColumnSlot> layout = ColumnLayout();
+        std::vector<ColumnSlot> layout = ColumnLayout();
         for (std::size_t i = 1; i < layout.size(); ++i)
             if (layout[i].col == s.col) {
-                pointer_ = ZbPointer::Resize;
+                pointer_ = Pointer::Resize;
                 resize_col_ = layout[i - 1].col;
             }
     }
 }
 
-void ZbGridModel::LButtonDown(int x, int y)
+void GridModel::LButtonDown(int x, int y)
 {
     TakeFocus();
     MouseMove(x, y, false);
-    if (pointer_ == ZbPointer::Resize) {
+    if (pointer_ == Pointer::Resize) {
         CaptureMouse(true);
         resize_active_ = true;
         resize_start_x_ = resize_last_x_ = x;
@@ -338,43 +340,43 @@ void ZbGridModel::LButtonDown(int x, int y)
     }
 }
 
-void ZbGridModel::LButtonUp(int x, int y)
+void GridModel::LButtonUp(int x, int y)
 {
     if (!resize_active_)
         return;
     InvalidateRect({resize_last_x_, 0, resize_last_x_ + 1, client_h_});
     CaptureMouse(false);
-    pointer_ = ZbPointer::Normal;
+    pointer_ = Pointer::Normal;
     resize_active_ = false;
     int d = x - resize_start_x_;
     if (d != 0 && resize_col_ >= 0 && resize_col_ < cols_ && widths_[static_cast<std::size_t>(resize_col_)] + d > 5) {
         widths_[static_cast<std::size_t>(resize_col_)] += d;
         total_width_ += d;
-        pointer_ = ZbPointer::Resize;
+        pointer_ = Pointer::Resize;
         HideFrame();
         AdjustScroll(true);
     }
 }
 
-void ZbGridModel::LButtonDblClk(int x, int y)
+void GridModel::LButtonDblClk(int x, int y)
 {
     MouseMove(x, y, false);
-    if (pointer_ != ZbPointer::Resize)
+    if (pointer_ != Pointer::Resize)
         return;
     SetColWidth(resize_col_, GetFitColWidth(resize_col_), 1);
-    pointer_ = ZbPointer::Normal;
+    pointer_ = Pointer::Normal;
 }
 
-void ZbGridModel::RButtonDown(int x, int y)
+void GridModel::RButtonDown(int x, int y)
 {
     MouseMove(x, y, false);
     if (on_cell_)
         FireRClick();
 }
 
-void ZbGridModel::ScrollRightToShow(long col)
+void GridModel::ScrollRightToShow(long col)
 {
-    ZbColumnSlot s;
+    ColumnSlot s;
     long overflow;
     if (ColumnSlotOf(col, s)) {
         overflow = s.x + s.width - client_w_;
@@ -392,57 +394,57 @@ void ZbGridModel::ScrollRightToShow(long col)
     for (long c = first_col_; c < cols_ && covered < overflow; ++c, ++m)
         covered += widths_[static_cast<std::size_t>(c)];
     if (m > 0)
-        HScroll(ZbScroll::Thumb, 0, static_cast<int>(std::min(first_col_ + m, static_cast<long>(h_max_))));
+        HScroll(Scroll::Thumb, 0, static_cast<int>(std::min(first_col_ + m, static_cast<long>(h_max_))));
 }
 
-bool ZbGridModel::KeyDown(ZbKey key)
+bool GridModel::KeyDown(Key key)
 {
     HideFrame();
     long last = std::max(1L, LastRow());
     switch (key) {
-    case ZbKey::Enter:
+    case Key::Enter:
         if (rows_ > 1)
             FireClick();
         break;
-    case ZbKey::PageUp:
-        VScroll(ZbScroll::PageBack);
+    case Key::PageUp:
+        VScroll(Scroll::PageBack);
         cur_row_ = frame_row_ = top_row_;
         break;
-    case ZbKey::PageDown:
+    case Key::PageDown:
         if (top_row_ >= v_max_) {
             cur_row_ = frame_row_ = last;
         } else {
-            VScroll(ZbScroll::PageForward);
+            VScroll(Scroll::PageForward);
             cur_row_ = frame_row_ = top_row_;
         }
         break;
-    case ZbKey::End:
-        VScroll(ZbScroll::Last);
-        HScroll(ZbScroll::Last);
+    case Key::End:
+        VScroll(Scroll::Last);
+        HScroll(Scroll::Last);
         cur_row_ = frame_row_ = last;
         cur_col_ = std::max(0L, cols_ - 1);
         break;
-    case ZbKey::Home:
-        VScroll(ZbScroll::First);
-        HScroll(ZbScroll::First);
+    case Key::Home:
+        VScroll(Scroll::First);
+        HScroll(Scroll::First);
         cur_row_ = frame_row_ = 1;
         cur_col_ = 0;
         break;
-    case ZbKey::Left:
+    case Key::Left:
         if (cur_col_ > 0) {
             --cur_col_;
             if (cur_col_ < first_col_ && first_col_ > frozen_)
-                HScroll(ZbScroll::LineBack, 1);
+                HScroll(Scroll::LineBack, 1);
         }
         break;
-    case ZbKey::Up:
+    case Key::Up:
         if (frame_row_ >= 2) {
             cur_row_ = --frame_row_;
             if (frame_row_ < top_row_)
-                VScroll(ZbScroll::LineBack, 1);
+                VScroll(Scroll::LineBack, 1);
         }
         break;
-    case ZbKey::Right:
+    case Key::Right:
         if (cur_col_ < cols_ - 1) {
             ++cur_col_;
             if (cur_col_ == frozen_)
@@ -450,14 +452,16 @@ bool ZbGridModel::KeyDown(ZbKey key)
             ScrollRightToShow(cur_col_);
         }
         break;
-    case ZbKey::Down:
+    case Key::Down:
         if (frame_row_ < LastRow()) {
             cur_row_ = ++frame_row_;
             if (RowTop(frame_row_) + row_height_ > client_h_)
-                VScroll(ZbScroll::LineForward, 1);
+                VScroll(Scroll::LineForward, 1);
         }
         break;
     }
     ShowFrame();
     return true;
 }
+
+} // namespace qv::grid

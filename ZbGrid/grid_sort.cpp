@@ -7,6 +7,8 @@
 #include <numeric>
 #include <utility>
 
+namespace qv::grid {
+
 namespace {
 
 // The partition sort of the display positions [first, last]: the pivot is the
@@ -66,7 +68,7 @@ void character_order_key(std::string_view text, std::string &out)
 
 } // namespace
 
-void ZbGridModel::StartSortCache()
+void GridModel::StartSortCache()
 {
     // Owner data: each row's text is asked once for the whole sort.
     std::size_t n = owner_data_ ? static_cast<std::size_t>(rows_) : 0;
@@ -74,7 +76,7 @@ void ZbGridModel::StartSortCache()
     sort_fetched_.assign(n, 0);
 }
 
-const std::string &ZbGridModel::SortKeyText(int storage_row, int col, int mode)
+const std::string &GridModel::SortKeyText(int storage_row, int col, int mode)
 {
     bool second = mode >= 2;
     if (!owner_data_) {
@@ -90,7 +92,7 @@ const std::string &ZbGridModel::SortKeyText(int storage_row, int col, int mode)
     return sort_text_[r];
 }
 
-int ZbGridModel::Sort(long col, int mode)
+int GridModel::Sort(long col, int mode)
 {
     if (rows_ - 1 < 2 || col < 0 || col >= cols_ || mode < 0 || mode > 3)
         return 0;
@@ -103,7 +105,7 @@ int ZbGridModel::Sort(long col, int mode)
     return sorted;
 }
 
-int ZbGridModel::SortRows(int c, int mode)
+int GridModel::SortRows(int c, int mode)
 {
     long col = c;
     StartSortCache();
@@ -140,9 +142,11 @@ int ZbGridModel::SortRows(int c, int mode)
     return 1;
 }
 
-void ZbGridModel::UnSort()
+void GridModel::UnSort()
 {
     std::iota(order_.begin(), order_.end(), 0);
     reverse_ = false;
     AdjustScroll(true);
 }
+
+} // namespace qv::grid

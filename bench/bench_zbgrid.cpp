@@ -16,12 +16,18 @@
 #include <string>
 #include <vector>
 
+using qv::grid::CellKind;
+using qv::grid::GridModel;
+using qv::grid::GridOwner;
+using qv::grid::kNoFill;
+using qv::grid::Scroll;
+
 namespace {
 
 constexpr int kRows = 100000;
 
 // Owner data of a search result: a horse name, a number and a code per row.
-class ResultOwner : public ZbGridOwner {
+class ResultOwner : public GridOwner {
 public:
     std::vector<std::string> names, numbers, codes;
 
@@ -43,23 +49,22 @@ public:
         }
     }
 
-    void OnGetCellData(ZbGridModel &, ZbGridCellQuery &q) override
+    void OnGetCellData(GridModel &, ZbGridCellQuery &q) override
     {
         if (q.row_id == 0) {
             static const char *const titles[] = {"馬名", "賞金", "コード", "着順", "騎手", "厩舎"};
-            q.SetCellData(titles[q.column % 6], "", 0, kZbNoFill, 0, 1, 1);
+            q.SetCellData(titles[q.column % 6], "", 0, kNoFill, 0, 1, 1);
             return;
         }
         std::size_t i = static_cast<std::size_t>(q.row_id - 1);
         switch (q.column) {
-        case 0: q.SetCellData(names[i], codes[i], 0, kZbNoFill, 1, 0, 0); break;
-        case 1: q.SetCellData(numbers[i], "", 0, kZbNoFill, 0, 2, 0); break;
+        case 0: q.SetCellData(names[i], codes[i], 0, kNoFill, 1, 0, 0); break;
+        case 1: q.SetCellData(numbers[i], "", 0, kNoFill, 0, 2, 0); break;
         case 2: q.SetCellData(codes[i], "", 0, 0xE0FFE0, 0, 1, 0); break;
         case 3:
-            q.SetCellData(qv::grid::bar_text(static_cast<int>(i % 101)), "", 0xFF0000, kZbNoFill, 0, 0, 0,
-                          ZbCellKind::Bar);
+            q.SetCellData(qv::grid::bar_text(static_cast<int>(i % 101)), "", 0xFF0000, kNoFill, 0, 0, 0, CellKind::Bar);
             break;
-        default: q.SetCellData(names[(i * 7) % names.size()], "", 0, kZbNoFill, 0, 0, 0); break;
+        default: q.SetCellData(names[(i * 7) % names.size()], "", 0, kNoFill, 0, 0, 0); break;
         }
     }
 };
@@ -72,7 +77,7 @@ ResultOwner &owner()
 
 void BM_SortOwnerData(benchmark::State &state)
 {
-    ZbGridModel grid;
+    GridModel grid;
     grid.Init(&owner(), kRows + 1, 6, 1, 1, 1, 4);
     for (int r = 1; r <= kRows; ++r)
         grid.SetRowID(r, r);
@@ -93,7 +98,7 @@ void BM_PaintOneScreen(benchmark::State &state)
 {
     QImage image(1024, 768, QImage::Format_RGB32);
     qv::QtTextMeasurer measurer(&image);
-    ZbGridModel grid;
+    GridModel grid;
     grid.SetTextMeasurer(&measurer);
     grid.SetImageSizes(&qv::ImageRegistry::global());
     grid.SetClientSize(image.width(), image.height());
@@ -102,7 +107,7 @@ void BM_PaintOneScreen(benchmark::State &state)
         grid.SetColWidth(c, 170, 0);
     for (int r = 1; r <= kRows; ++r)
         grid.SetRowID(r, r);
-    grid.VScroll(ZbScroll::Thumb, 0, kRows / 2);
+    grid.VScroll(Scroll::Thumb, 0, kRows / 2);
     for (auto _ : state) {
         QPainter painter(&image);
         qv::QtCanvas canvas(painter);

@@ -30,11 +30,16 @@ function(qv_add_test src)
     QV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/work_${base})
   file(MAKE_DIRECTORY ${workdir})
+  # The discovery flattens PROPERTIES into one list, so a value that is itself
+  # a list (ENVIRONMENT) pairs up wrongly what follows it: the fixture of the
+  # tree check comes first.
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${workdir}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${folder};${A_LABELS}"
+    PROPERTIES FIXTURES_REQUIRED qv_source_tree
+               LABELS "${folder};${A_LABELS}"
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${workdir}/config")
+  qv_before_tree_check()
 endfunction()
 
 # qv_add_asan_test(name SOURCES ... [INCLUDES ...] [LIBS ...] [LABELS ...]
@@ -62,6 +67,7 @@ function(qv_add_asan_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS "${A_LABELS};asan"
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+  qv_before_tree_check()
 endfunction()
 
 # qv_add_sanitized_library(name SOURCES ... [LIBS ...]): a library's sources
@@ -124,4 +130,37 @@ function(qv_add_ascii_check)
       COMMAND sh -c "! LC_ALL=C grep -nP '[^\\x00-\\x7F]' \"$@\"" check ${files})
     set_tests_properties(qt_sources_are_ascii PROPERTIES LABELS "build")
   endif()
+endfunction()
+
+# The check that the source tree is clean (source_tree_is_clean) runs after
+# every other test, alone: it is the cleanup of the fixture qv_source_tree,
+# which every test requires. qv_add_test gives it to the GoogleTest cases it
+# discovers; every other test of a folder that uses these helpers gets it at
+# the end of the folder's list, from a call deferred there once per folder.
+# (A selection such as ctest -R runs the check too; ctest -FC qv_source_tree
+# leaves it out while changes are not committed yet.)
+function(qv_before_tree_check)
+  get_property(deferred DIRECTORY PROPERTY QV_TREE_CHECK_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY QV_TREE_CHECK_DEFERRED TRUE)
+    cmake_language(DEFER CALL qv_require_clean_tree_check)
+  endif()
+endfunction()
+
+function(qv_require_clean_tree_check)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  list(REMOVE_ITEM tests source_tree_is_clean)
+  if(tests)
+    set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED qv_source_tree)
+  endif()
+endfunction()
+
+# Called once at the end of the top-level list: fails when git status of the
+# source tree is not empty after the suite (cmake/check_clean_tree.cmake).
+function(qv_add_tree_check)
+  add_test(NAME source_tree_is_clean
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/check_clean_tree.cmake)
+  set_tests_properties(source_tree_is_clean PROPERTIES
+    FIXTURES_CLEANUP qv_source_tree RUN_SERIAL TRUE LABELS "build")
+  qv_before_tree_check()
 endfunction()

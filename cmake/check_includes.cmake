@@ -109,8 +109,8 @@ foreach(src ${sources})
     set(allowed ${closure} tools platform ${test_links_${folder}})
   endif()
   # Benchmarks set their baselines up with a library's own settings, as tests
-  # reach its internals.
-  if(folder STREQUAL "bench")
+  # reach its internals; the tools' own tests are tests too.
+  if(folder STREQUAL "bench" OR src MATCHES "^tools/[^/]+/tests/")
     set(is_test TRUE)
   endif()
   string(REGEX REPLACE "\\.(h|cpp)$" "" stem "${src}")

@@ -12,14 +12,14 @@
 
 // Text 12 pixels high; 7 pixels a byte, 8 in bold. Rows are 17 high with one
 // line (12 + 5).
-class TestGrid : public ZbGridModel {
+class TestGrid : public qv::grid::GridModel {
 public:
     int repaints = 0;
     int focus_taken = 0;
     std::vector<std::pair<int, int>> scrolled;
     std::vector<qv::Rect> invalidated;
-    using ZbGridModel::HideFrame;
-    using ZbGridModel::ShowFrame;
+    using qv::grid::GridModel::HideFrame;
+    using qv::grid::GridModel::ShowFrame;
 
 protected:
     void Invalidate() override { ++repaints; }
@@ -34,7 +34,7 @@ protected:
 };
 
 // An owner-data table: row id -> texts of each column; counts every request.
-class TableOwner : public ZbGridOwner {
+class TableOwner : public qv::grid::GridOwner {
 public:
     struct Row {
         std::vector<std::string> text;
@@ -47,7 +47,7 @@ public:
     std::vector<std::pair<std::string, std::string>> click_texts;
     std::vector<ZbGridClickInfo> rclicks;
 
-    void OnGetCellData(ZbGridModel &, ZbGridCellQuery &q) override
+    void OnGetCellData(qv::grid::GridModel &, ZbGridCellQuery &q) override
     {
         ++requests;
         ++requests_by_id[q.row_id];
@@ -63,27 +63,28 @@ public:
             q.text2 = it->second.text2[c];
         q.kind = qv::grid::kind_of_code(q.text);
     }
-    void OnGridClicked(ZbGridModel &, const ZbGridClickInfo &info) override
+    void OnGridClicked(qv::grid::GridModel &, const ZbGridClickInfo &info) override
     {
         clicks.push_back(info);
         click_texts.emplace_back(info.text, info.text2);
     }
-    void OnGridRClicked(ZbGridModel &, const ZbGridClickInfo &info) override { rclicks.push_back(info); }
+    void OnGridRClicked(qv::grid::GridModel &, const ZbGridClickInfo &info) override { rclicks.push_back(info); }
 };
 
 // A stored grid of one column per entry of `columns` with the given data
 // texts (row 1 on); titles "c0", "c1", ...
-inline void fill_stored(ZbGridModel &g, const std::vector<std::vector<std::string>> &rows, long frozen = 0,
-                        ZbGridOwner *owner = nullptr, long lines = 1)
+inline void fill_stored(qv::grid::GridModel &g, const std::vector<std::vector<std::string>> &rows, long frozen = 0,
+                        qv::grid::GridOwner *owner = nullptr, long lines = 1)
 {
     long cols = rows.empty() ? 1 : static_cast<long>(rows.front().size());
     g.Init(owner, static_cast<long>(rows.size()) + 1, cols, frozen, 0, lines, 4);
     for (long c = 0; c < cols; ++c)
-        g.SetItem(0, c, ("c" + std::to_string(c)).c_str(), "", 0, kZbNoFill, 0, 0, 1);
+        g.SetItem(0, c, ("c" + std::to_string(c)).c_str(), "", 0, qv::grid::kNoFill, 0, 0, 1);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             g.SetItem(static_cast<long>(r + 1), static_cast<long>(c), rows[r][c].c_str(),
-                      ("k" + std::to_string(r + 1)).c_str(), 0, kZbNoFill, 0, 0, 0, qv::grid::kind_of_code(rows[r][c]));
+                      ("k" + std::to_string(r + 1)).c_str(), 0, qv::grid::kNoFill, 0, 0, 0,
+                      qv::grid::kind_of_code(rows[r][c]));
 }
 
 #endif

@@ -15,7 +15,7 @@ constexpr int kCols = 20;
 
 // 150 runners; frozen number and name columns, 17 columns of item texts of
 // 10 bytes, and a trend picture column (second texts "1" and "5" by turns).
-void fill(ZbGridModel &grid);
+void fill(qv::grid::GridModel &grid);
 
 // The three header lines a window prints above the grid.
 const char *header_line(int i);

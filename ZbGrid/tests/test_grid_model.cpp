@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+using qv::grid::CellKind;
+using qv::grid::kNoFill;
+
 namespace {
 
 TEST(GridModel, InitMeasuresHeightsAndSetsDefaults)
@@ -39,17 +42,17 @@ TEST(GridModel, SetItemStoresAndRefuses)
     EXPECT_EQ(g.GetCaption(1, 1), "阪神");
     EXPECT_EQ(g.GetDate(1, 1), "0012345");
 
-    EXPECT_EQ(g.SetItem(1, 0, nullptr, nullptr, 0, kZbNoFill, 0, 0, 0), 1);
+    EXPECT_EQ(g.SetItem(1, 0, nullptr, nullptr, 0, kNoFill, 0, 0, 0), 1);
     EXPECT_EQ(g.GetCaption(1, 0), "");
     for (auto [r, col] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}})
-        EXPECT_EQ(g.SetItem(r, col, "x", "", 0, kZbNoFill, 0, 0, 0), 0) << r << "," << col;
+        EXPECT_EQ(g.SetItem(r, col, "x", "", 0, kNoFill, 0, 0, 0), 0) << r << "," << col;
     EXPECT_EQ(g.GetCaption(3, 0), "");
     EXPECT_EQ(g.GetDate(0, 5), "");
 
     TestGrid owned;
     TableOwner owner;
     owned.Init(&owner, 3, 2, 0, 1, 1, 4);
-    EXPECT_EQ(owned.SetItem(1, 1, "x", "", 0, kZbNoFill, 0, 0, 0), 0);
+    EXPECT_EQ(owned.SetItem(1, 1, "x", "", 0, kNoFill, 0, 0, 0), 0);
     EXPECT_EQ(owner.requests, 0);
 }
 
@@ -57,7 +60,7 @@ TEST(GridModel, SetRowCountResetsIdsOnlyWhenTheCountChanges)
 {
     TestGrid g;
     g.Init(nullptr, 4, 1, 0, 0, 1, 4);
-    g.SetItem(2, 0, "kept", "", 0, kZbNoFill, 0, 0, 0);
+    g.SetItem(2, 0, "kept", "", 0, kNoFill, 0, 0, 0);
     g.SetRowID(2, 77);
     g.SetRowID(9, 5); // outside: ignored
     g.SetRowCount(4);
@@ -88,7 +91,7 @@ TEST(GridModel, AddedColumnsAreSixtyWideAndEmpty)
     for (int c : {3, 4}) {
         const CZbCellData &cell = g.CellAt(1, c);
         EXPECT_EQ(cell.text, "");
-        EXPECT_EQ(cell.back_color, kZbNoFill);
+        EXPECT_EQ(cell.back_color, kNoFill);
     }
     EXPECT_EQ(g.CellAt(1, 2).back_color, 0x00FF00u);
     g.SetColWidth(7, 10, 1); // outside: ignored
@@ -100,12 +103,12 @@ TEST(GridModel, FitWidthSkipsBarsAndPictures)
     TestGrid g;
     fill_stored(g, {{"#50", "abc"}, {"##0000000A", "abcdef"}, {"#0", "ab"}});
     // The titles "c0" and "c1" are 2 bytes and not bold.
-    g.SetItem(0, 0, "#", "", 0, kZbNoFill, 0, 0, 0, ZbCellKind::Bar);
+    g.SetItem(0, 0, "#", "", 0, kNoFill, 0, 0, 0, CellKind::Bar);
     EXPECT_EQ(g.GetFitColWidth(0), 6);
     EXPECT_EQ(g.GetFitColWidth(1), 6 * 7 + 6);
-    g.SetItem(3, 1, "abcde", "", 0, kZbNoFill, 0, 1, 0);
+    g.SetItem(3, 1, "abcde", "", 0, kNoFill, 0, 1, 0);
     EXPECT_EQ(g.GetFitColWidth(1), 42 + 6) << "6 bytes plain beat 5 bytes bold (40)";
-    g.SetItem(3, 1, "abcdefg", "", 0, kZbNoFill, 0, 1, 0);
+    g.SetItem(3, 1, "abcdefg", "", 0, kNoFill, 0, 1, 0);
     EXPECT_EQ(g.GetFitColWidth(1), 56 + 6);
 }
 
@@ -113,7 +116,7 @@ TEST(GridModel, FitWidthTakesTheWidestLineOfSeveral)
 {
     TestGrid g;
     g.Init(nullptr, 2, 1, 0, 0, 2, 4);
-    g.SetItem(1, 0, "ab\r\nabcd\nabc", "", 0, kZbNoFill, 0, 0, 0);
+    g.SetItem(1, 0, "ab\r\nabcd\nabc", "", 0, kNoFill, 0, 0, 0);
     EXPECT_EQ(g.GetFitColWidth(0), 4 * 7 + 6);
     EXPECT_EQ(qv::grid::widest_line("ab\r\nabcd\nwxyz", 2), "abcd");
     EXPECT_EQ(qv::grid::widest_line("ab\r\nab", 2), "ab");
@@ -142,24 +145,24 @@ TEST(GridModel, CellCodesAreTextUnlessMarked)
 {
     TestGrid g;
     g.Init(nullptr, 2, 1, 0, 0, 1, 4);
-    g.SetItem(1, 0, "#12 Derby", "", 0, kZbNoFill, 0, 0, 0);
-    EXPECT_EQ(g.CellAt(1, 0).kind, ZbCellKind::Text);
+    g.SetItem(1, 0, "#12 Derby", "", 0, kNoFill, 0, 0, 0);
+    EXPECT_EQ(g.CellAt(1, 0).kind, CellKind::Text);
     EXPECT_EQ(qv::grid::bar_percent(g.CellAt(1, 0)), 0);
 
     struct Case {
         const char *name;
         std::string text;
-        ZbCellKind kind;
+        CellKind kind;
         int percent;
         int image;
     } cases[] = {
-        {"bar", "#35", ZbCellKind::Bar, 35, 0},
-        {"bar zero", "#0", ZbCellKind::Bar, 0, 0},
-        {"bar over a hundred", "#250", ZbCellKind::Bar, 100, 0},
-        {"bar without number", "#", ZbCellKind::Bar, 0, 0},
-        {"picture", "##0000001F", ZbCellKind::Picture, 0, 0x1F},
-        {"picture without number", "##", ZbCellKind::Picture, 0, 0},
-        {"text", "abc", ZbCellKind::Text, 0, 0},
+        {"bar", "#35", CellKind::Bar, 35, 0},
+        {"bar zero", "#0", CellKind::Bar, 0, 0},
+        {"bar over a hundred", "#250", CellKind::Bar, 100, 0},
+        {"bar without number", "#", CellKind::Bar, 0, 0},
+        {"picture", "##0000001F", CellKind::Picture, 0, 0x1F},
+        {"picture without number", "##", CellKind::Picture, 0, 0},
+        {"text", "abc", CellKind::Text, 0, 0},
     };
     for (const Case &c : cases) {
         CZbCellData cell;

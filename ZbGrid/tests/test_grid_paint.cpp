@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+using qv::grid::CellKind;
+using qv::grid::kNoFill;
+
 namespace {
 
 // One image of 10 x 6 pixels, id 7.
@@ -64,13 +67,13 @@ TEST(GridPaint, CellsBarsPicturesAndFills)
     Painted p;
     TestGrid &g = p.g;
     g.Init(nullptr, 3, 4, 1, 0, 1, 4);
-    g.SetItem(0, 0, "馬名", "", 0, kZbNoFill, 0, 1, 1);
+    g.SetItem(0, 0, "馬名", "", 0, kNoFill, 0, 1, 1);
     g.SetItem(1, 0, "アイネス", "", 0x0000FF, 0x00FFFF, 1, 0, 0);
-    g.SetItem(1, 1, "#50", "", 0xFF0000, kZbNoFill, 0, 0, 0, ZbCellKind::Bar);
-    g.SetItem(1, 2, qv::grid::picture_text(7).c_str(), "1", 0, kZbNoFill, 0, 0, 0, ZbCellKind::Picture);
-    g.SetItem(1, 3, "#1 レース", "", 0, kZbNoFill, 0, 0, 2);
-    g.SetItem(2, 1, "#0", "", 0xFF0000, kZbNoFill, 0, 0, 0, ZbCellKind::Bar);
-    g.SetItem(2, 2, "##", "", 0, kZbNoFill, 0, 0, 0, ZbCellKind::Picture);
+    g.SetItem(1, 1, "#50", "", 0xFF0000, kNoFill, 0, 0, 0, CellKind::Bar);
+    g.SetItem(1, 2, qv::grid::picture_text(7).c_str(), "1", 0, kNoFill, 0, 0, 0, CellKind::Picture);
+    g.SetItem(1, 3, "#1 レース", "", 0, kNoFill, 0, 0, 2);
+    g.SetItem(2, 1, "#0", "", 0xFF0000, kNoFill, 0, 0, 0, CellKind::Bar);
+    g.SetItem(2, 2, "##", "", 0, kNoFill, 0, 0, 0, CellKind::Picture);
     p.draw();
 
     EXPECT_TRUE(p.has_text("馬名"));

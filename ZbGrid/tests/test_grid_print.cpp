@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+using qv::grid::CellKind;
+using qv::grid::kNoFill;
+using qv::grid::PrintText;
+
 namespace {
 
 // A race-card-like grid: name (left), odds (right), mark (centred), trend
@@ -18,18 +22,18 @@ void make_card(TestGrid &g)
     g.Init(nullptr, 3, 6, 1, 0, 1, 4);
     const char *titles[] = {"馬名", "ｵｯｽﾞ", "印", "調子", "指数", "備考"};
     for (int c = 0; c < 6; ++c)
-        g.SetItem(0, c, titles[c], "", 0, kZbNoFill, 0, 1, 1);
-    g.SetItem(1, 0, "アイネス", "1234567", 0, kZbNoFill, 1, 0, 0);
-    g.SetItem(1, 1, "12.5", "", 0, kZbNoFill, 0, 0, 2);
-    g.SetItem(1, 2, "◎", "", 0xFF, kZbNoFill, 0, 0, 1);
-    g.SetItem(1, 3, "##00000001", "1", 0, kZbNoFill, 0, 0, 1, ZbCellKind::Picture);
-    g.SetItem(1, 4, "#50", "", 0xFF0000, kZbNoFill, 0, 0, 0, ZbCellKind::Bar);
+        g.SetItem(0, c, titles[c], "", 0, kNoFill, 0, 1, 1);
+    g.SetItem(1, 0, "アイネス", "1234567", 0, kNoFill, 1, 0, 0);
+    g.SetItem(1, 1, "12.5", "", 0, kNoFill, 0, 0, 2);
+    g.SetItem(1, 2, "◎", "", 0xFF, kNoFill, 0, 0, 1);
+    g.SetItem(1, 3, "##00000001", "1", 0, kNoFill, 0, 0, 1, CellKind::Picture);
+    g.SetItem(1, 4, "#50", "", 0xFF0000, kNoFill, 0, 0, 0, CellKind::Bar);
     g.SetItem(1, 5, "ab", "", 0, 0x00FFFF, 0, 0, 6);
-    g.SetItem(2, 0, "ｱｲ", "7654321", 0, kZbNoFill, 1, 0, 0);
-    g.SetItem(2, 1, "3.1", "", 0, kZbNoFill, 0, 0, 2);
-    g.SetItem(2, 3, "##00000001", "", 0, kZbNoFill, 0, 0, 1, ZbCellKind::Picture);
-    g.SetItem(2, 4, "#0", "", 0, kZbNoFill, 0, 0, 0, ZbCellKind::Bar);
-    g.SetItem(2, 5, "逃げ", "", 0, kZbNoFill, 0, 0, 0x24);
+    g.SetItem(2, 0, "ｱｲ", "7654321", 0, kNoFill, 1, 0, 0);
+    g.SetItem(2, 1, "3.1", "", 0, kNoFill, 0, 0, 2);
+    g.SetItem(2, 3, "##00000001", "", 0, kNoFill, 0, 0, 1, CellKind::Picture);
+    g.SetItem(2, 4, "#0", "", 0, kNoFill, 0, 0, 0, CellKind::Bar);
+    g.SetItem(2, 5, "逃げ", "", 0, kNoFill, 0, 0, 0x24);
 }
 
 TEST(GridText, CalcRowTextCountsCp932Bytes)
@@ -80,10 +84,10 @@ TEST(GridText, ABarColumnIsLeftOutWhateverTheRowOrder)
     for (bool bar_first : {true, false}) {
         TestGrid g;
         g.Init(nullptr, 3, 2, 0, 0, 1, 4);
-        g.SetItem(0, 0, "指数", "", 0, kZbNoFill, 0, 0, 0);
-        g.SetItem(0, 1, "x", "", 0, kZbNoFill, 0, 0, 0);
-        g.SetItem(bar_first ? 1 : 2, 0, "#40", "", 0, kZbNoFill, 0, 0, 0, ZbCellKind::Bar);
-        g.SetItem(bar_first ? 2 : 1, 0, "長いテキスト", "", 0, kZbNoFill, 0, 0, 0);
+        g.SetItem(0, 0, "指数", "", 0, kNoFill, 0, 0, 0);
+        g.SetItem(0, 1, "x", "", 0, kNoFill, 0, 0, 0);
+        g.SetItem(bar_first ? 1 : 2, 0, "#40", "", 0, kNoFill, 0, 0, 0, CellKind::Bar);
+        g.SetItem(bar_first ? 2 : 1, 0, "長いテキスト", "", 0, kNoFill, 0, 0, 0);
         EXPECT_EQ(g.CalcRowText(), 0 + 1 + 1) << bar_first;
         EXPECT_EQ(g.GetRowText(0), "x ") << bar_first;
     }
@@ -93,7 +97,7 @@ TEST(GridText, TextsStartingWithAHashAreText)
 {
     TestGrid g;
     fill_stored(g, {{"#5 race"}});
-    g.SetItem(1, 0, "#5 race", "", 0, kZbNoFill, 0, 0, 0, ZbCellKind::Text);
+    g.SetItem(1, 0, "#5 race", "", 0, kNoFill, 0, 0, 0, CellKind::Text);
     EXPECT_EQ(g.CalcRowText(), 7);
     EXPECT_EQ(g.GetRowText(1), "#5 race ");
 }
@@ -104,8 +108,8 @@ TEST(GridText, LongTextsAreCutAtACharacterBoundary)
     g.Init(nullptr, 3, 1, 0, 0, 2, 4);
     std::string long_text(253, 'a');
     long_text += "阪神"; // 257 bytes: the field of 254 ends inside the kanji
-    g.SetItem(1, 0, long_text.c_str(), "", 0, kZbNoFill, 0, 0, 0);
-    g.SetItem(2, 0, "abcdef\r\nab", "", 0, kZbNoFill, 0, 0, 2);
+    g.SetItem(1, 0, long_text.c_str(), "", 0, kNoFill, 0, 0, 0);
+    g.SetItem(2, 0, "abcdef\r\nab", "", 0, kNoFill, 0, 0, 2);
     EXPECT_EQ(g.CalcRowText(), 257);
     std::string row1 = g.GetRowText(1);
     EXPECT_EQ(row1, std::string(253, 'a') + "  ");
@@ -113,7 +117,7 @@ TEST(GridText, LongTextsAreCutAtACharacterBoundary)
     // goes into the field from its start.
     TestGrid two;
     two.Init(nullptr, 2, 1, 0, 0, 2, 4);
-    two.SetItem(1, 0, "abcdef\r\nab", "", 0, kZbNoFill, 0, 0, 2);
+    two.SetItem(1, 0, "abcdef\r\nab", "", 0, kNoFill, 0, 0, 2);
     EXPECT_EQ(two.CalcRowText(), 6);
     EXPECT_EQ(two.GetRowText(1), "abcdef ");
 }
@@ -124,9 +128,9 @@ void make_widths(TestGrid &g, const std::vector<int> &widths, long frozen, long 
 {
     g.Init(nullptr, data_rows + 1, static_cast<long>(widths.size()), frozen, 0, 1, 4);
     for (std::size_t c = 0; c < widths.size(); ++c) {
-        g.SetItem(0, static_cast<long>(c), "T", "", 0, kZbNoFill, 0, 0, 0);
+        g.SetItem(0, static_cast<long>(c), "T", "", 0, kNoFill, 0, 0, 0);
         g.SetItem(1, static_cast<long>(c), std::string(static_cast<std::size_t>(widths[c]), 'x').c_str(), "", 0,
-                  kZbNoFill, 0, 0, 0);
+                  kNoFill, 0, 0, 0);
     }
 }
 
@@ -182,10 +186,10 @@ TEST(GridPrint, WideColumnsSplitIntoPagesThatRepeatTheFrozenOnes)
     }
 }
 
-std::vector<std::string> texts_at(const std::vector<ZbPrintText> &t, int y)
+std::vector<std::string> texts_at(const std::vector<PrintText> &t, int y)
 {
     std::vector<std::string> out;
-    for (const ZbPrintText &p : t)
+    for (const PrintText &p : t)
         if (p.y == y)
             out.push_back(p.text);
     return out;
@@ -195,21 +199,21 @@ TEST(GridPrint, EveryPagePrintsTheHeaderAndTheFrozenColumns)
 {
     TestGrid g;
     make_widths(g, {2, 1, 3, 3}, 2, 3);
-    g.SetItem(2, 0, "ab", "", 0, kZbNoFill, 0, 0, 2);
+    g.SetItem(2, 0, "ab", "", 0, kNoFill, 0, 0, 2);
     // Usable 90 units: frozen 2 + 1 chars with a separator = 40; column 2
     // makes 80, column 3 120 > 90.
     ASSERT_EQ(g.PrintInit({100, 30, 10, 10}, 0, 10), 2 * 2);
     EXPECT_EQ(g.PrintRowStarts(), (std::vector<long>{1, 3}));
-    std::vector<ZbPrintText> p1 = g.PrintPageTexts(1, 0);
+    std::vector<PrintText> p1 = g.PrintPageTexts(1, 0);
     EXPECT_EQ(texts_at(p1, 0), (std::vector<std::string>{"T ", "T", "T  "}));
     EXPECT_EQ(texts_at(p1, 10), (std::vector<std::string>{"xx", "x", "xxx"}));
     EXPECT_EQ(texts_at(p1, 20), (std::vector<std::string>{"ab", " ", "   "}));
     std::vector<int> xs;
-    for (const ZbPrintText &p : p1)
+    for (const PrintText &p : p1)
         if (p.y == 0)
             xs.push_back(p.x);
     EXPECT_EQ(xs, (std::vector<int>{10, 40, 60}));
-    std::vector<ZbPrintText> p2 = g.PrintPageTexts(2, 0);
+    std::vector<PrintText> p2 = g.PrintPageTexts(2, 0);
     EXPECT_EQ(texts_at(p2, 0).size(), 3u) << "the header opens the second row page";
     EXPECT_EQ(texts_at(p2, 10), (std::vector<std::string>{"  ", " ", "   "}));
     EXPECT_TRUE(g.PrintPageTexts(4, 0).empty());
@@ -220,20 +224,20 @@ TEST(GridPrint, TrendWordsBarsAndColours)
     TestGrid g;
     make_card(g);
     ASSERT_EQ(g.PrintInit({2000, 800, 10, 10}, 0, 0), 1);
-    std::vector<ZbPrintText> mono = g.PrintPageTexts(0, 0);
+    std::vector<PrintText> mono = g.PrintPageTexts(0, 0);
     EXPECT_EQ(texts_at(mono, 10), (std::vector<std::string>{"アイネス", "12.5", "◎", "一変", "  ab"}));
     EXPECT_EQ(texts_at(mono, 20), (std::vector<std::string>{"ｱｲ      ", " 3.1", "  ", "　　", "逃げ"}));
-    for (const ZbPrintText &p : mono)
+    for (const PrintText &p : mono)
         EXPECT_FALSE(p.set_color || p.opaque) << p.text;
 
-    std::vector<ZbPrintText> colour = g.PrintPageTexts(0, 1);
+    std::vector<PrintText> colour = g.PrintPageTexts(0, 1);
     ASSERT_EQ(colour.size(), mono.size());
-    const ZbPrintText &mark = colour[5 + 2];
+    const PrintText &mark = colour[5 + 2];
     EXPECT_EQ(mark.text, "◎");
     EXPECT_TRUE(mark.set_color);
     EXPECT_FALSE(mark.opaque);
     EXPECT_EQ(mark.color, 0xFFu);
-    const ZbPrintText &filled = colour[5 + 4];
+    const PrintText &filled = colour[5 + 4];
     EXPECT_TRUE(filled.opaque);
     EXPECT_EQ(filled.back, 0x00FFFFu);
     EXPECT_EQ(filled.color, 0u);
@@ -244,13 +248,13 @@ TEST(GridPrint, TwoLinesPerRowPrintABrokenTextOnTwoLines)
 {
     TestGrid g;
     g.Init(nullptr, 3, 2, 0, 0, 2, 4);
-    g.SetItem(0, 0, "名", "", 0, kZbNoFill, 0, 0, 0);
-    g.SetItem(0, 1, "備考", "", 0, kZbNoFill, 0, 0, 0);
-    g.SetItem(1, 0, "上段\r\n下段", "", 0, kZbNoFill, 0, 0, 1);
-    g.SetItem(1, 1, "one", "", 0, kZbNoFill, 0, 0, 2);
-    g.SetItem(2, 0, "a\nb\nc", "", 0, kZbNoFill, 0, 0, 0);
+    g.SetItem(0, 0, "名", "", 0, kNoFill, 0, 0, 0);
+    g.SetItem(0, 1, "備考", "", 0, kNoFill, 0, 0, 0);
+    g.SetItem(1, 0, "上段\r\n下段", "", 0, kNoFill, 0, 0, 1);
+    g.SetItem(1, 1, "one", "", 0, kNoFill, 0, 0, 2);
+    g.SetItem(2, 0, "a\nb\nc", "", 0, kNoFill, 0, 0, 0);
     ASSERT_EQ(g.PrintInit({1000, 800, 10, 10}, 0, 0), 1);
-    std::vector<ZbPrintText> page = g.PrintPageTexts(0, 0);
+    std::vector<PrintText> page = g.PrintPageTexts(0, 0);
     EXPECT_EQ(texts_at(page, 10), (std::vector<std::string>{"上段", " one"}));
     EXPECT_EQ(texts_at(page, 20), (std::vector<std::string>{"下段"}));
     // Rows are two lines high: row 2 starts at 30 and shows two lines only.
@@ -264,12 +268,12 @@ TEST(GridPrint, RowPrintPlacesOneRow)
     TestGrid g;
     make_card(g);
     g.PrintInit({2000, 800, 10, 10}, 0, 0);
-    std::vector<ZbPrintText> row = g.RowPrintTexts(5, 7, 1, 0);
+    std::vector<PrintText> row = g.RowPrintTexts(5, 7, 1, 0);
     ASSERT_EQ(row.size(), 5u);
     EXPECT_EQ(row[0].x, 5);
     EXPECT_EQ(row[1].x, 5 + 90);
     EXPECT_EQ(row[4].text, "  ab");
-    for (const ZbPrintText &p : row)
+    for (const PrintText &p : row)
         EXPECT_EQ(p.y, 7);
 }
 
@@ -313,7 +317,7 @@ TEST(GridPrint, RowPrintAndPrintCellDrawOnThePrinterCanvas)
     EXPECT_TRUE(printer.ops_of(qv::OpKind::fill).empty());
     TestGrid two;
     two.Init(nullptr, 2, 1, 0, 0, 2, 4);
-    two.SetItem(1, 0, "上段\r\n下段", "", 0xFF, kZbNoFill, 0, 0, 0);
+    two.SetItem(1, 0, "上段\r\n下段", "", 0xFF, kNoFill, 0, 0, 0);
     ASSERT_EQ(two.PrintInit(printer, 0, 0), 1);
     printer.clear();
     two.PrintCell(printer, 3, 40, 4, two.CellAt(1, 0), 1);

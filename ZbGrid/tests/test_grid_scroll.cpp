@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+using qv::grid::GridModel;
+using qv::grid::Key;
+using qv::grid::Pointer;
+using qv::grid::Scroll;
+
 namespace {
 
 // 100 data rows of 10 columns 60 wide; rows and the header 17 high.
@@ -44,8 +49,8 @@ TEST(GridScroll, APositionBeyondANewMaximumMovesBack)
 {
     TestGrid g;
     make_big(g, nullptr, 2, 300, 200);
-    g.HScroll(ZbScroll::Last);
-    g.VScroll(ZbScroll::Last);
+    g.HScroll(Scroll::Last);
+    g.VScroll(Scroll::Last);
     EXPECT_EQ(g.FirstScrolledCol(), 7);
     EXPECT_EQ(g.TopRow(), 91);
     g.SetClientSize(420, 400); // 300 beside the frozen: the last 5 columns
@@ -64,21 +69,21 @@ TEST(GridScroll, VerticalScrollMovesPixelsAndKeepsTheFrameInView)
     make_big(g, nullptr, 0, 300, 200);
     struct Step {
         const char *name;
-        ZbScroll action;
+        Scroll action;
         int count, pos;
         long top;
         int moved;
     } steps[] = {
-        {"line down", ZbScroll::LineForward, 0, 0, 2, 1},
-        {"three lines down", ZbScroll::LineForward, 3, 0, 5, 3},
-        {"page down is ten rows", ZbScroll::PageForward, 0, 0, 15, 10},
-        {"page up", ZbScroll::PageBack, 0, 0, 5, -10},
-        {"thumb", ZbScroll::Thumb, 0, 50, 50, 45},
-        {"thumb beyond the end", ZbScroll::Thumb, 0, 500, 91, 41},
-        {"end of scroll does nothing", ZbScroll::End, 0, 0, 91, 0},
-        {"bottom again does nothing", ZbScroll::Last, 0, 0, 91, 0},
-        {"top", ZbScroll::First, 0, 0, 1, -90},
-        {"line up at the top does nothing", ZbScroll::LineBack, 0, 0, 1, 0},
+        {"line down", Scroll::LineForward, 0, 0, 2, 1},
+        {"three lines down", Scroll::LineForward, 3, 0, 5, 3},
+        {"page down is ten rows", Scroll::PageForward, 0, 0, 15, 10},
+        {"page up", Scroll::PageBack, 0, 0, 5, -10},
+        {"thumb", Scroll::Thumb, 0, 50, 50, 45},
+        {"thumb beyond the end", Scroll::Thumb, 0, 500, 91, 41},
+        {"end of scroll does nothing", Scroll::End, 0, 0, 91, 0},
+        {"bottom again does nothing", Scroll::Last, 0, 0, 91, 0},
+        {"top", Scroll::First, 0, 0, 1, -90},
+        {"line up at the top does nothing", Scroll::LineBack, 0, 0, 1, 0},
     };
     for (const Step &s : steps) {
         g.scrolled.clear();
@@ -93,11 +98,11 @@ TEST(GridScroll, VerticalScrollMovesPixelsAndKeepsTheFrameInView)
     }
 
     g.SetRow(1);
-    g.VScroll(ZbScroll::Thumb, 0, 5);
+    g.VScroll(Scroll::Thumb, 0, 5);
     EXPECT_EQ(g.FrameRow(), 5) << "a frame above the new top follows it";
-    g.VScroll(ZbScroll::Thumb, 0, 50);
+    g.VScroll(Scroll::Thumb, 0, 50);
     g.SetRow(55);
-    g.VScroll(ZbScroll::Thumb, 0, 40);
+    g.VScroll(Scroll::Thumb, 0, 40);
     // From top 40 rows 40 to 50 are reached (with the header, 12).
     EXPECT_EQ(g.FrameRow(), 50);
     EXPECT_EQ(g.GetRow(), 50);
@@ -107,12 +112,12 @@ TEST(GridScroll, HorizontalScrollAndWheel)
 {
     TestGrid g;
     make_big(g, nullptr, 2, 300, 200);
-    EXPECT_EQ(g.HScroll(ZbScroll::PageForward), 5);
+    EXPECT_EQ(g.HScroll(Scroll::PageForward), 5);
     EXPECT_EQ(g.FirstScrolledCol(), 7);
     EXPECT_EQ(g.scrolled.back(), (std::pair<int, int>{-300, 0}));
-    EXPECT_EQ(g.HScroll(ZbScroll::LineBack, 2), -2);
+    EXPECT_EQ(g.HScroll(Scroll::LineBack, 2), -2);
     EXPECT_EQ(g.scrolled.back(), (std::pair<int, int>{120, 0}));
-    EXPECT_EQ(g.HScroll(ZbScroll::First), -3);
+    EXPECT_EQ(g.HScroll(Scroll::First), -3);
     EXPECT_EQ(g.FirstScrolledCol(), 2);
 
     g.MouseWheel(false, false);
@@ -140,25 +145,25 @@ TEST(GridKeys, MoveTheFrameAndScroll)
     make_big(g, &owner, 2, 300, 200);
     struct Step {
         const char *name;
-        ZbKey key;
+        Key key;
         long row, col, top, first;
     } steps[] = {
-        {"down", ZbKey::Down, 2, 0, 1, 2},
-        {"page down", ZbKey::PageDown, 11, 0, 11, 2},
-        {"page up", ZbKey::PageUp, 1, 0, 1, 2},
-        {"right", ZbKey::Right, 1, 1, 1, 2},
-        {"right from the last frozen", ZbKey::Right, 1, 2, 1, 2},
-        {"right", ZbKey::Right, 1, 3, 1, 2},
-        {"right", ZbKey::Right, 1, 4, 1, 2},
-        {"right past the edge scrolls one column", ZbKey::Right, 1, 5, 1, 3},
-        {"left", ZbKey::Left, 1, 4, 1, 3},
-        {"left", ZbKey::Left, 1, 3, 1, 3},
-        {"left onto a hidden column scrolls back", ZbKey::Left, 1, 2, 1, 2},
-        {"end", ZbKey::End, 100, 9, 91, 7},
-        {"page down at the end", ZbKey::PageDown, 100, 9, 91, 7},
-        {"up", ZbKey::Up, 99, 9, 91, 7},
-        {"home", ZbKey::Home, 1, 0, 1, 2},
-        {"up at the first row", ZbKey::Up, 1, 0, 1, 2},
+        {"down", Key::Down, 2, 0, 1, 2},
+        {"page down", Key::PageDown, 11, 0, 11, 2},
+        {"page up", Key::PageUp, 1, 0, 1, 2},
+        {"right", Key::Right, 1, 1, 1, 2},
+        {"right from the last frozen", Key::Right, 1, 2, 1, 2},
+        {"right", Key::Right, 1, 3, 1, 2},
+        {"right", Key::Right, 1, 4, 1, 2},
+        {"right past the edge scrolls one column", Key::Right, 1, 5, 1, 3},
+        {"left", Key::Left, 1, 4, 1, 3},
+        {"left", Key::Left, 1, 3, 1, 3},
+        {"left onto a hidden column scrolls back", Key::Left, 1, 2, 1, 2},
+        {"end", Key::End, 100, 9, 91, 7},
+        {"page down at the end", Key::PageDown, 100, 9, 91, 7},
+        {"up", Key::Up, 99, 9, 91, 7},
+        {"home", Key::Home, 1, 0, 1, 2},
+        {"up at the first row", Key::Up, 1, 0, 1, 2},
     };
     for (const Step &s : steps) {
         EXPECT_TRUE(g.KeyDown(s.key)) << s.name;
@@ -169,10 +174,10 @@ TEST(GridKeys, MoveTheFrameAndScroll)
     }
     // Down at the last whole row shown scrolls one line.
     g.SetRow(10);
-    g.KeyDown(ZbKey::Down);
+    g.KeyDown(Key::Down);
     EXPECT_EQ(g.FrameRow(), 11);
     EXPECT_EQ(g.TopRow(), 2);
-    g.KeyDown(ZbKey::Enter);
+    g.KeyDown(Key::Enter);
     ASSERT_EQ(owner.clicks.size(), 1u);
     EXPECT_EQ(owner.clicks[0].row_id, 11);
     EXPECT_EQ(owner.clicks[0].column, 0);
@@ -182,9 +187,9 @@ TEST(GridKeys, RightAtTheLastFrozenColumnJumpsToTheFirstScrolled)
 {
     TestGrid g;
     make_big(g, nullptr, 2, 300, 200);
-    g.HScroll(ZbScroll::Thumb, 0, 5);
+    g.HScroll(Scroll::Thumb, 0, 5);
     g.SetCol(1);
-    g.KeyDown(ZbKey::Right);
+    g.KeyDown(Key::Right);
     EXPECT_EQ(g.GetCol(), 5) << "not the hidden column 2";
     EXPECT_EQ(g.FirstScrolledCol(), 5);
 }
@@ -198,25 +203,25 @@ TEST(GridPointer, HitTestsAndPointerModes)
         const char *name;
         int x, y;
         long row, col;
-        ZbPointer mode;
+        Pointer mode;
         long resize_col;
     } cases[] = {
-        {"header cell", 30, 5, 0, 0, ZbPointer::Normal, -1},
-        {"header near the right border", 57, 5, 0, 0, ZbPointer::Resize, 0},
-        {"header just right of a border", 61, 5, 0, 1, ZbPointer::Resize, 0},
-        {"first column's left edge is no border", 1, 5, 0, 0, ZbPointer::Normal, -1},
-        {"link cell", 30, 20, 1, 0, ZbPointer::Link, -1},
-        {"plain cell", 90, 20, 1, 1, ZbPointer::Normal, -1},
-        {"a row further down", 90, 17 + 17 * 4 + 3, 5, 1, ZbPointer::Normal, -1},
-        {"outside the client", 310, 20, -1, -1, ZbPointer::Normal, -1},
+        {"header cell", 30, 5, 0, 0, Pointer::Normal, -1},
+        {"header near the right border", 57, 5, 0, 0, Pointer::Resize, 0},
+        {"header just right of a border", 61, 5, 0, 1, Pointer::Resize, 0},
+        {"first column's left edge is no border", 1, 5, 0, 0, Pointer::Normal, -1},
+        {"link cell", 30, 20, 1, 0, Pointer::Link, -1},
+        {"plain cell", 90, 20, 1, 1, Pointer::Normal, -1},
+        {"a row further down", 90, 17 + 17 * 4 + 3, 5, 1, Pointer::Normal, -1},
+        {"outside the client", 310, 20, -1, -1, Pointer::Normal, -1},
     };
     for (const Case &c : cases) {
-        ZbGridModel::Hit hit = g.HitTest(c.x, c.y);
+        GridModel::Hit hit = g.HitTest(c.x, c.y);
         EXPECT_EQ(hit.row, c.row) << c.name;
         EXPECT_EQ(hit.col, c.col) << c.name;
         g.MouseMove(c.x, c.y, false);
         EXPECT_EQ(g.PointerMode(), c.mode) << c.name;
-        if (c.mode == ZbPointer::Resize) {
+        if (c.mode == Pointer::Resize) {
             EXPECT_EQ(g.ResizeColumn(), c.resize_col) << c.name;
         }
         if (c.row >= 0) {
@@ -232,9 +237,9 @@ TEST(GridPointer, BorderLeftOfAScrolledColumnResizesTheShownNeighbour)
     // column.
     TestGrid g;
     make_big(g, nullptr, 2, 300, 200);
-    g.HScroll(ZbScroll::Thumb, 0, 5);
+    g.HScroll(Scroll::Thumb, 0, 5);
     g.MouseMove(121, 5, false);
-    EXPECT_EQ(g.PointerMode(), ZbPointer::Resize);
+    EXPECT_EQ(g.PointerMode(), Pointer::Resize);
     EXPECT_EQ(g.ResizeColumn(), 1);
 }
 
@@ -273,7 +278,7 @@ TEST(GridPointer, DoubleClickOnABorderFitsTheColumn)
     g.SetClientSize(300, 200);
     g.LButtonDblClk(58, 5);
     EXPECT_EQ(g.GetColWidth(0), 10 * 7 + 6);
-    EXPECT_EQ(g.PointerMode(), ZbPointer::Normal);
+    EXPECT_EQ(g.PointerMode(), Pointer::Normal);
     g.LButtonDblClk(100, 5); // inside column 1's header: no border
     EXPECT_EQ(g.GetColWidth(1), 60);
 }
@@ -346,7 +351,7 @@ TEST(GridFrame, FrameStandsOnTheFrameRowAndCurrentColumn)
     g.MouseMove(70, 5, false); // over the header: the frame stays
     EXPECT_EQ(g.FrameRow(), 3);
     EXPECT_EQ(g.GetRow(), 0);
-    g.VScroll(ZbScroll::Thumb, 0, 10);
+    g.VScroll(Scroll::Thumb, 0, 10);
     EXPECT_EQ(g.FrameRow(), 10);
     EXPECT_EQ(g.FrameRect().top, 17);
 }

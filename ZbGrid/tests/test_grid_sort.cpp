@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+using qv::grid::GridModel;
+using qv::grid::kNoFill;
+
 namespace {
 
 // The column's texts in display order, data rows only.
-std::vector<std::string> shown(ZbGridModel &g, int col)
+std::vector<std::string> shown(GridModel &g, int col)
 {
     std::vector<std::string> out;
     for (long r = 1; r < g.GetRowCount(); ++r)
@@ -67,11 +70,11 @@ TEST(GridSort, ModesCompareTextsOrNumbersOfEitherText)
         const char *text[] = {"9", "10", "x"};
         const char *text2[] = {"b", "2", "a"}; // the second texts of 9, 10 and x
         for (int r = 0; r < 3; ++r)
-            g.SetItem(r + 1, 0, text[r], text2[r], 0, kZbNoFill, 0, 0, 0);
+            g.SetItem(r + 1, 0, text[r], text2[r], 0, kNoFill, 0, 0, 0);
         if (c.mode == 3) {
-            g.SetItem(1, 0, "9", " 5", 0, kZbNoFill, 0, 0, 0);
-            g.SetItem(2, 0, "10", "-3", 0, kZbNoFill, 0, 0, 0);
-            g.SetItem(3, 0, "x", "+7", 0, kZbNoFill, 0, 0, 0);
+            g.SetItem(1, 0, "9", " 5", 0, kNoFill, 0, 0, 0);
+            g.SetItem(2, 0, "10", "-3", 0, kNoFill, 0, 0, 0);
+            g.SetItem(3, 0, "x", "+7", 0, kNoFill, 0, 0, 0);
         }
         ASSERT_EQ(g.Sort(0, c.mode), 1) << c.name;
         EXPECT_EQ(shown(g, 0), c.want) << c.name;

@@ -24,11 +24,16 @@
 #include <string>
 #include <vector>
 
+using qv::grid::GridModel;
+using qv::grid::GridOwner;
+using qv::grid::kNoFill;
+using qv::grid::Pointer;
+
 namespace {
 
 // A result list as the search windows keep it: the grid asks for every cell
 // and a header click sorts by that column.
-class ResultView : public ZbGridOwner {
+class ResultView : public GridOwner {
 public:
     struct Horse {
         int id;
@@ -45,23 +50,23 @@ public:
     std::vector<std::string> clicked_codes;
     int header_clicks = 0;
 
-    void OnGetCellData(ZbGridModel &, ZbGridCellQuery &q) override
+    void OnGetCellData(GridModel &, ZbGridCellQuery &q) override
     {
         static const char *const titles[] = {"Name", "Prize", "Code"};
         if (q.row_id == 0) {
-            q.SetCellData(titles[q.column], "", 0, kZbNoFill, 0, 1, 1);
+            q.SetCellData(titles[q.column], "", 0, kNoFill, 0, 1, 1);
             return;
         }
         auto h = std::find_if(horses.begin(), horses.end(), [&](const Horse &x) { return x.id == q.row_id; });
         if (h == horses.end())
             return;
         switch (q.column) {
-        case 0: q.SetCellData(h->name, h->code, 0, kZbNoFill, 1, 0, 0); break;
-        case 1: q.SetCellData(h->prize, "", 0, kZbNoFill, 0, 2, 0); break;
-        default: q.SetCellData(h->code, "", 0, kZbNoFill, 0, 1, 0); break;
+        case 0: q.SetCellData(h->name, h->code, 0, kNoFill, 1, 0, 0); break;
+        case 1: q.SetCellData(h->prize, "", 0, kNoFill, 0, 2, 0); break;
+        default: q.SetCellData(h->code, "", 0, kNoFill, 0, 1, 0); break;
         }
     }
-    void OnGridClicked(ZbGridModel &grid, const ZbGridClickInfo &info) override
+    void OnGridClicked(GridModel &grid, const ZbGridClickInfo &info) override
     {
         if (info.row_id == 0) {
             ++header_clicks;
@@ -271,7 +276,7 @@ TEST(GridWidget, ResizeAColumnByDraggingItsBorder)
     QMouseEvent hover(QEvent::MouseMove, QPointF(158, 5), vp->mapToGlobal(QPointF(158, 5)), Qt::NoButton, Qt::NoButton,
                       Qt::NoModifier);
     QApplication::sendEvent(vp, &hover);
-    EXPECT_EQ(s.grid.PointerMode(), ZbPointer::Resize);
+    EXPECT_EQ(s.grid.PointerMode(), Pointer::Resize);
     EXPECT_EQ(vp->cursor().shape(), Qt::SplitHCursor);
     QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(158, 5));
     QMouseEvent drag(QEvent::MouseMove, QPointF(190, 5), vp->mapToGlobal(QPointF(190, 5)), Qt::NoButton, Qt::LeftButton,

@@ -4,6 +4,7 @@
 #define QVBASE_TESTS_FIXTURE_H
 
 #include "qvbase/lookups/internal.h"
+#include "platform/tests/scratch_dir.h"
 #include "qvbase/state.h"
 #include "qvstore/qvstore.h"
 
@@ -50,10 +51,9 @@ protected:
     std::string dir, db_path;
     void SetUp() override
     {
-        char tmpl[] = "dbXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = qv::test::scratch_dir("db").string();
+        ASSERT_FALSE(dir.empty());
         qv::base::reset_state();
-        dir = (fs::current_path() / tmpl).string();
         db_path = dir + "/test.mdb";
         fs::create_directory(dir + "/data");
         ASSERT_EQ(QVB_mk_DBfile(db_path.c_str()), 1);

@@ -1,5 +1,6 @@
 // The database open of the programs: where the file is looked for, what each
 // mode starts, how failures come back, and the texts read once.
+#include "platform/tests/scratch_dir.h"
 #include "qvbase/qvbase.h"
 #include "qvbase/state.h"
 #include "qvstore/qvstore.h"
@@ -21,9 +22,8 @@ protected:
     std::string dir;
     void SetUp() override
     {
-        char tmpl[] = "openXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = (fs::current_path() / tmpl).string();
+        dir = qv::test::scratch_dir("open").string();
+        ASSERT_FALSE(dir.empty());
         fs::create_directory(dir + "/data");
         fs::create_directory(dir + "/dbf");
         qv::base::reset_state();

@@ -1,6 +1,7 @@
 // Single instance, the right to write the user files and the registration
 // lock, across real processes.
 #include "qvbase/tests/child_process.h"
+#include "platform/tests/scratch_dir.h"
 #include "qvbase/userdata/instance.h"
 #include "qvbase/qvbase.h"
 #include "qvbase/state.h"
@@ -23,9 +24,8 @@ protected:
     std::string dir;
     void SetUp() override
     {
-        char tmpl[] = "instXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = (fs::current_path() / tmpl).string();
+        dir = qv::test::scratch_dir("inst").string();
+        ASSERT_FALSE(dir.empty());
         fs::create_directory(dir + "/run");
         ::chmod((dir + "/run").c_str(), 0700);
         fs::create_directory(dir + "/data");

@@ -2,6 +2,7 @@
 // headless. ASCII only: CP932 texts are written as escapes.
 #include "qvbase/qt/qt_services.h"
 #include "platform/tests/qt_test_app.h"
+#include "platform/tests/scratch_dir.h"
 #include "qvbase/qvbase.h"
 #include "qvbase/state.h"
 
@@ -31,9 +32,8 @@ protected:
     void SetUp() override
     {
         qv::test::ensure_qt_app();
-        char tmpl[] = "qtsvcXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = (fs::current_path() / tmpl).string();
+        dir = qv::test::scratch_dir("qtsvc").string();
+        ASSERT_FALSE(dir.empty());
         ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }
     void TearDown() override

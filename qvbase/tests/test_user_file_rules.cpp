@@ -2,6 +2,7 @@
 // paths and the atomic replace.
 #include "qvbase/userdata/user_files.h"
 #include "qvbase/qvbase.h"
+#include "platform/tests/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,8 @@ protected:
     std::string dir;
     void SetUp() override
     {
-        char tmpl[] = "rulesXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = (fs::current_path() / tmpl).string();
+        dir = qv::test::scratch_dir("rules").string();
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 #define QVBASE_TESTS_USER_DATA_FIXTURE_H
 
 #include "qvbase/tests/fixture.h"
+#include "platform/tests/scratch_dir.h"
 #include "qvbase/userdata/instance.h"
 #include "qvbase/qvbase.h"
 #include "qvbase/state.h"
@@ -39,9 +40,8 @@ protected:
     std::string dir;
     void SetUp() override
     {
-        char tmpl[] = "dataXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = (fs::current_path() / tmpl).string();
+        dir = qv::test::scratch_dir("data").string();
+        ASSERT_FALSE(dir.empty());
         qv::base::reset_state();
         set_data_path(dir.c_str());
         qvb_test_set_writer(1);

@@ -6,6 +6,7 @@
 
 #include "platform/sim/desktop_sim.h"
 #include "platform/sim/terminal_sim.h"
+#include "platform/tests/scratch_dir.h"
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -41,18 +43,11 @@ const Library libraries[] = {{"qvbet", qv::bet::library, TerminalKind::older},
 
 constexpr int today = 20240601;
 
-// A folder of the running test's own, with its settings folder: CTest runs
-// the cases of both libraries side by side in one working folder.
+// A folder of the running test's own (empty when it cannot be made), with
+// its settings folder.
 std::string scratch_folder()
 {
-    const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char &c : name)
-        if (c == '/')
-            c = '_';
-    char cwd[4096];
-    std::string folder = std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + name;
-    mkdir(folder.c_str(), 0755);
+    std::string folder = qv::test::scratch_dir("pat").string();
     setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     return folder;
 }
@@ -101,6 +96,7 @@ protected:
         lib().use_desktop(&desk);
         qv::set_today(today);
         folder = scratch_folder();
+        ASSERT_FALSE(folder.empty());
         program = scratch_program(folder);
         std::remove(qv::native_path(qv::config_dir() + "/qvbet.ini").c_str());
     }
@@ -108,6 +104,8 @@ protected:
     {
         lib().reset_state();
         qv::set_today(0);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
     }
 
     const PatLibrary &lib() const { return GetParam().library(); }

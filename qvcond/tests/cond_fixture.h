@@ -4,6 +4,7 @@
 #ifndef QVCOND_TESTS_COND_FIXTURE_H
 #define QVCOND_TESTS_COND_FIXTURE_H
 
+#include "platform/tests/scratch_dir.h"
 #include "qvbase/qvbase.h"
 #include "qvcond/agent_search.h"
 #include "qvutil/qvutil.h"
@@ -24,16 +25,14 @@ using rd = qv::base::rec::racedrec;
 using rr = qv::base::rec::racerhrec;
 using cm = qv::base::rec::commentrec;
 
-// A scratch folder below the test's working folder, removed at the end;
+// A scratch folder of its own, removed at the end;
 // folder is its CP932 path with a trailing separator, as the dialog keeps it.
 struct TempFolder {
     std::filesystem::path dir;
     std::string folder;
     TempFolder()
     {
-        char tmpl[] = "condXXXXXX";
-        if (mkdtemp(tmpl))
-            dir = std::filesystem::current_path() / tmpl;
+        dir = qv::test::scratch_dir("cond");
         folder = qv::utf8_to_cp932(dir.string()) + "/";
     }
     ~TempFolder()

@@ -50,10 +50,9 @@ protected:
         std::vector<fs::path> days = qv::datagen::real_race_days();
         if (days.empty())
             return;
-        char tmpl[] = "realXXXXXX";
-        if (!mkdtemp(tmpl))
+        dir = qv::test::scratch_dir("real");
+        if (dir.empty())
             return;
-        dir = fs::current_path() / tmpl;
         std::string db = (dir / "zxdb.mdb").string();
         if (QVB_mk_DBfile(db.c_str()) != 1 || QVB_start(db.c_str()) != 1 || QVB_mk_table() != 1)
             return;

@@ -8,6 +8,7 @@
 #include "qvfetch/tests/loopback_server.h"
 
 #include "platform/sim/scripted_dialup.h"
+#include "platform/tests/scratch_dir.h"
 #include "qvfetch/qvfetch.h"
 
 #include <gtest/gtest.h>
@@ -106,9 +107,8 @@ protected:
 
     void SetUp() override
     {
-        char pattern[] = "qvfetch_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = std::filesystem::absolute(pattern);
+        dir_ = qv::test::scratch_dir("qvfetch_");
+        ASSERT_FALSE(dir_.empty());
         ::setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
         ::setenv("no_proxy", "127.0.0.1,127.0.0.2,localhost", 1);

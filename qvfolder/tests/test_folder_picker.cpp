@@ -4,6 +4,7 @@
 
 #include "platform/tests/modal_driver.h"
 #include "platform/tests/qt_test_app.h"
+#include "platform/tests/scratch_dir.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,10 +33,8 @@ protected:
     void SetUp() override
     {
         ensure_qt_app();
-        // Cases of this file run side by side in one working folder.
-        char tmpl[] = "pickerXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = fs::absolute(tmpl);
+        dir = qv::test::scratch_dir("picker");
+        ASSERT_FALSE(dir.empty());
         fs::create_directories(dir / "older" / "data");
     }
     void TearDown() override { fs::remove_all(dir); }

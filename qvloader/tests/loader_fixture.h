@@ -10,6 +10,7 @@
 #include "qvloader/options.h"
 #include "qvloader/services.h"
 
+#include "platform/tests/scratch_dir.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
 
@@ -214,9 +215,8 @@ class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "qvloader_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = fs::absolute(pattern);
+        dir_ = qv::test::scratch_dir("qvloader_");
+        ASSERT_FALSE(dir_.empty());
         fs::create_directories(dir_ / "root" / "program");
         fs::create_directories(dir_ / "root" / "lzh");
         fs::create_directories(dir_ / "tmp");

@@ -407,9 +407,8 @@ TEST(DownloadHistory, PaneRowsAndTotals)
 
 TEST(DownloadOptions, ThePasswordGoesToTheSecretStoreOnly)
 {
-    char pattern[] = "opt_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    fs::path dir = fs::absolute(pattern);
+    fs::path dir = qv::test::scratch_dir("opt_");
+    ASSERT_FALSE(dir.empty());
     qv::loader::Profile profile((dir / "qvloader.ini").string());
     profile.write_string("OPTION", "PASSW", "\t123045"); // an old scrambled form
     qv::MemorySecrets secrets;
@@ -447,9 +446,8 @@ TEST(DownloadOptions, ThePasswordGoesToTheSecretStoreOnly)
 
 TEST(DownloadHistory, TheRealHistoryCountsADownloadTwice)
 {
-    char pattern[] = "hist_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    fs::path dir = fs::absolute(pattern);
+    fs::path dir = qv::test::scratch_dir("hist_");
+    ASSERT_FALSE(dir.empty());
     fs::create_directories(dir / "data");
     qv::set_today(20260207);
     std::string data = (dir / "data").string() + "/";

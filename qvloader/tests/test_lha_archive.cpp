@@ -6,6 +6,8 @@
 #include "qvloader/tests/lha_writer.h"
 #include "qvloader/members.h"
 
+#include "platform/tests/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,9 +55,8 @@ class LhaArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "lha_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = fs::absolute(pattern);
+        dir_ = qv::test::scratch_dir("lha_");
+        ASSERT_FALSE(dir_.empty());
         fs::create_directories(dir_ / "out");
     }
     void TearDown() override

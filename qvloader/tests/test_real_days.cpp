@@ -5,6 +5,7 @@
 #include "qvloader/loader_texts.h"
 #include "qvloader/services.h"
 
+#include "platform/tests/scratch_dir.h"
 #include "qvbase/state.h"
 #include "tools/datagen/datagen.h"
 
@@ -23,9 +24,8 @@ protected:
         if (days.size() < 2)
             GTEST_SKIP() << "no real data";
         std::sort(days.begin(), days.end());
-        char pattern[] = "real_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root = fs::absolute(pattern);
+        root = qv::test::scratch_dir("real_");
+        ASSERT_FALSE(root.empty());
         ::setenv("QV_ROOT", root.c_str(), 1);
         ::setenv("TMPDIR", root.c_str(), 1);
         qv::base::reset_state();

@@ -4,6 +4,7 @@
 #ifndef QVMODEL_TESTS_FIXTURE_H
 #define QVMODEL_TESTS_FIXTURE_H
 
+#include "platform/tests/scratch_dir.h"
 #include "qvbase/qvbase.h"
 #include "qvmodel/objects/ZHorseDB.h"
 #include "qvstore/qvstore.h"
@@ -170,9 +171,8 @@ protected:
 
     void SetUp() override
     {
-        char tmpl[] = "instXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = (fs::current_path() / tmpl).string();
+        dir = qv::test::scratch_dir("inst").string();
+        ASSERT_FALSE(dir.empty());
         fs::create_directory(dir + "/dbf");
         fs::create_directory(dir + "/data");
         std::string path = dir + "/dbf/zxdb.mdb";

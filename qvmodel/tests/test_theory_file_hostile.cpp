@@ -4,6 +4,8 @@
 // reader allocate more than the file can hold.
 #include "qvmodel/theory/theory_search_file.h"
 
+#include "platform/tests/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -27,9 +29,8 @@ protected:
 
     void SetUp() override
     {
-        char tmpl[] = "hostileXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = (fs::current_path() / tmpl).string();
+        dir = qv::test::scratch_dir("hostile").string();
+        ASSERT_FALSE(dir.empty());
         path = dir + "/search.dat";
         TheorySearchData d;
         for (int r = 0; r < 2; ++r) {

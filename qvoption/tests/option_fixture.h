@@ -7,6 +7,7 @@
 #include "qvoption/state.h"
 
 #include "platform/secret_store.h"
+#include "platform/tests/scratch_dir.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
@@ -28,9 +29,8 @@ class OptionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "optXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = fs::absolute(tmpl);
+        dir = qv::test::scratch_dir("opt");
+        ASSERT_FALSE(dir.empty());
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         qv::option::reset_state();
         qv::option::set_secret_store(&secrets);

@@ -10,6 +10,7 @@
 #include "qvpaper/vertical.h"
 
 #include "platform/recording_canvas.h"
+#include "platform/tests/scratch_dir.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
@@ -215,9 +216,8 @@ protected:
     std::string dir;
     void SetUp() override
     {
-        char tmpl[] = "dbXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = (fs::current_path() / tmpl).string();
+        dir = qv::test::scratch_dir("db").string();
+        ASSERT_FALSE(dir.empty());
         fs::create_directory(dir + "/data");
         std::string db = dir + "/test.mdb";
         ASSERT_EQ(QVB_mk_DBfile(db.c_str()), 1);

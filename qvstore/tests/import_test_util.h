@@ -3,6 +3,7 @@
 #ifndef QVSTORE_TESTS_IMPORT_TEST_UTIL_H
 #define QVSTORE_TESTS_IMPORT_TEST_UTIL_H
 
+#include "platform/tests/scratch_dir.h"
 #include "tools/datagen/datagen.h"
 #include "qvstore/db.h"
 #include "qvstore/import/import_framework.h"
@@ -70,10 +71,8 @@ protected:
     {
         db_reset_state();
         qv::store::imp::reset_import_state();
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::string("db_") + info->test_suite_name() + "_" + info->name();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = qv::test::scratch_dir("db_").string();
+        ASSERT_FALSE(dir_.empty());
         db_path_ = dir_ + "/test.db";
         ASSERT_EQ(QVB_mk_DBfile(db_path_.c_str()), 1);
         ASSERT_EQ(QVB_start(db_path_.c_str()), 1);
@@ -89,6 +88,8 @@ protected:
         db_reset_state();
         qv::store::imp::reset_import_state();
         g_calls = nullptr;
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
     }
 
     std::string path(const std::string &name) const { return dir_ + "/" + name; }

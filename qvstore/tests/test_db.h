@@ -3,6 +3,7 @@
 #ifndef QVSTORE_TESTS_TEST_DB_H
 #define QVSTORE_TESTS_TEST_DB_H
 
+#include "platform/tests/scratch_dir.h"
 #include "qvstore/db.h"
 #include "qvstore/qvstore.h"
 
@@ -20,11 +21,8 @@ protected:
 
     void SetUp() override
     {
-        char tmpl[] = "dbXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        char *cwd = getcwd(nullptr, 0);
-        dir = std::string(cwd) + "/" + tmpl;
-        std::free(cwd);
+        dir = qv::test::scratch_dir("db").string();
+        ASSERT_FALSE(dir.empty());
         path = dir + "/zxdb.mdb";
         db_reset_state();
     }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 
 using namespace qv::test;
 namespace fs = std::filesystem;
@@ -24,8 +25,7 @@ const Files &files()
 {
     static const Files f = [] {
         Files out;
-        out.dir = fs::absolute("paths_files_" + std::to_string(::getpid())); // tests run side by side
-        fs::remove_all(out.dir);
+        out.dir = qv::test::scratch_dir("paths_files_");
         qv::datagen::SeasonOptions o;
         o.race_days = 6;
         o.meetings_per_day = 2;
@@ -45,6 +45,11 @@ const Files &files()
         }
         return out;
     }();
+    // Removed at exit, before the files themselves go.
+    static const std::unique_ptr<const fs::path, void (*)(const fs::path *)> removal(&f.dir, [](const fs::path *dir) {
+        std::error_code ec;
+        fs::remove_all(*dir, ec);
+    });
     return f;
 }
 
@@ -184,6 +189,7 @@ TEST_F(ImportPaths, FailedFileOfAnArchiveIsUndoneAlone)
 TEST_F(ImportPaths, CrashDuringAFirstRegistrationLeavesTheOldFile)
 {
     QVB_end();
+    files(); // made before the fork: the child exits without removing what it makes
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {

@@ -1,3 +1,4 @@
+#include "platform/tests/scratch_dir.h"
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,8 @@ protected:
     std::string dir;
     void SetUp() override
     {
-        char tmpl[] = "scratchXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        char *cwd = getcwd(nullptr, 0);
-        dir = std::string(cwd) + "/" + tmpl;
-        free(cwd);
+        dir = qv::test::scratch_dir("scratch").string();
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 };

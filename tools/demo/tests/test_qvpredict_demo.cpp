@@ -1,5 +1,6 @@
 // The prediction demo on a tiny input: one real race day (when the real data
 // is there) and a search of two generations over a few generated races.
+#include "platform/tests/scratch_dir.h"
 #include "qvutil/qvutil.h"
 #include "tools/datagen/datagen.h"
 
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 std::string run(const fs::path &real, const fs::path &work, int &status)
 {
-    fs::path out = fs::current_path() / "demo.out";
+    fs::path out = work.parent_path() / "demo.out";
     std::string command = std::string(QV_PREDICT_DEMO) + " '" + real.string() + "' '" + work.string() + "' 2 24 > '" +
                           out.string() + "' 2>&1";
     status = std::system(command.c_str());
@@ -27,14 +28,15 @@ std::string run(const fs::path &real, const fs::path &work, int &status)
 
 TEST(QvpredictDemo, TheFavouriteAndATwoGenerationSearchOnATinyInput)
 {
-    fs::path real = fs::current_path() / "tiny_real";
-    fs::remove_all(real);
+    fs::path scratch = qv::test::scratch_dir("predict");
+    ASSERT_FALSE(scratch.empty());
+    fs::path real = scratch / "tiny_real";
     fs::create_directories(real);
     std::vector<fs::path> days = qv::datagen::real_race_days();
     if (!days.empty())
         fs::copy(days.front(), real / days.front().filename());
     int status = 0;
-    std::string out = run(real, fs::current_path() / "work", status);
+    std::string out = run(real, scratch / "work", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("generation  1:"), std::string::npos) << out;
     EXPECT_NE(out.find("generation  2:"), std::string::npos) << out;
@@ -48,10 +50,11 @@ TEST(QvpredictDemo, TheFavouriteAndATwoGenerationSearchOnATinyInput)
     } else {
         EXPECT_NE(out.find("no real races"), std::string::npos) << out;
     }
-    EXPECT_TRUE(fs::exists(fs::current_path() / "work" / "data" / "theory_search.dat"));
+    EXPECT_TRUE(fs::exists(scratch / "work" / "data" / "theory_search.dat"));
 
     int usage = std::system((std::string(QV_PREDICT_DEMO) + " > /dev/null 2>&1").c_str());
     EXPECT_NE(usage, 0) << "no arguments: the usage";
+    fs::remove_all(scratch);
 }
 
 } // namespace

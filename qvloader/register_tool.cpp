@@ -4,7 +4,8 @@
 // the same classes as the window, printing the log.
 //   qvloader_register --root DIR [--pack DAYS_FOLDER] [archive.lzh ...]
 // --pack makes one archive per race-day folder of DAYS_FOLDER in the
-// download folder first.
+// download folder first. Built with the tests, whose headless host and LHA
+// writer (qvloader/tests/headless.h) it shares.
 #include "qvloader/document.h"
 #include "qvloader/tests/headless.h"
 #include "qvloader/options.h"
