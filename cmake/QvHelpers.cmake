@@ -11,12 +11,13 @@ function(qv_add_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
 endfunction()
 
-# qv_add_test(source.cpp [LIBS ...] [LABELS ...]): one GoogleTest binary of the
+# qv_add_test(source.cpp [LIBS ...]): one GoogleTest binary of the
 # current folder's tests, registered with CTest case by case. The test runs in
-# its own scratch folder; the shared real data (the cache variable
+# its own work folder, labelled with the library's name, with
+# XDG_CONFIG_HOME there and QT_QPA_PLATFORM=offscreen; the shared real data (the cache variable
 # QV_REALDATA_DIR) is found through qvdatagen's real_race_days().
 function(qv_add_test src)
-  cmake_parse_arguments(A "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   get_filename_component(base ${src} NAME_WE)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   if(folder STREQUAL "tests")
@@ -30,15 +31,17 @@ function(qv_add_test src)
     QV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/work_${base})
   file(MAKE_DIRECTORY ${workdir})
-  # The discovery flattens PROPERTIES into one list, so a value that is itself
-  # a list (ENVIRONMENT) pairs up wrongly what follows it: the fixture of the
-  # tree check comes first.
+  # The discovery flattens PROPERTIES into one list, so no value may be a
+  # list itself: one label, and each environment setting through a property
+  # of its own. The test's settings live in its work folder, never in the
+  # user's.
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${workdir}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES FIXTURES_REQUIRED qv_source_tree
-               LABELS "${folder};${A_LABELS}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${workdir}/config")
+               LABELS "${folder}"
+               ENVIRONMENT "XDG_CONFIG_HOME=${workdir}/config"
+               ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   qv_before_tree_check()
 endfunction()
 
