@@ -828,17 +828,9 @@ bool KeyedTable::write(Outcome o, int insert_error, int update_error)
 
 // ---- Key checks -------------------------------------------------------------------
 
-bool all_digits(const char *p, int width)
-{
-    for (int i = 0; i < width; ++i)
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-    return true;
-}
-
 bool real_date(const char *p)
 {
-    if (!all_digits(p, 8))
+    if (!qv::digits_at(p, 8))
         return false;
     int year = mui(p, 4), month = mui(p + 4, 2), day = mui(p + 6, 2);
     if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1)
@@ -855,15 +847,16 @@ namespace {
 bool race_key_valid(const char *rec)
 {
     namespace rk = layout::race_key;
-    return all_digits(rec + rk::kPlace.off, rk::kPlace.width) && all_digits(rec + rk::kYear.off, rk::kYear.width) &&
-           all_digits(rec + rk::kRace.off, rk::kRace.width) && real_date(rec + rk::kDate.off);
+    return qv::digits_at(rec + rk::kPlace.off, rk::kPlace.width) &&
+           qv::digits_at(rec + rk::kYear.off, rk::kYear.width) && qv::digits_at(rec + rk::kRace.off, rk::kRace.width) &&
+           real_date(rec + rk::kDate.off);
 }
 
 // A code field of the layout: its digits.
 bool code_valid(const char *rec, const layout::RecordLayout &l, std::string_view name)
 {
     const layout::Field *f = layout::find_field(l, name);
-    return f && all_digits(rec + f->off, f->width);
+    return f && qv::digits_at(rec + f->off, f->width);
 }
 
 bool make_date_valid(const char *rec, const layout::RecordLayout &l)
@@ -898,7 +891,7 @@ bool record_keys_valid(int kind, const char *rec)
     // The special registrations and the course records keep no make date.
     case QVB_DATA_SPECIAL_RACE: return race_key_valid(rec);
     case QVB_DATA_SPECIAL_RUNNER: return race_key_valid(rec) && code_valid(rec, kSpecialRunner, "UMACD");
-    case QVB_DATA_COURSE_RECORD: return all_digits(rec, 2) && real_date(rec + 2) && all_digits(rec + 10, 2);
+    case QVB_DATA_COURSE_RECORD: return qv::digits_at(rec, 2) && real_date(rec + 2) && qv::digits_at(rec + 10, 2);
     default: return false;
     }
 }

@@ -288,8 +288,6 @@ inline constexpr int kSkipShare = 10;
 bool record_keys_valid(int kind, const char *record);
 // True for 8 digits yyyymmdd of a real day (years 1900 to 2099).
 bool real_date(const char *digits8);
-// True for `width` ASCII digits.
-bool all_digits(const char *p, int width);
 
 // One data file being imported: its records, the transaction of the file and
 // the race-added reports waiting for the commit.

@@ -70,8 +70,8 @@ bool run_horses(FileImport &f)
 bool complete_race_key(const char *block)
 {
     namespace rk = layout::race_key;
-    return all_digits(block + rk::kPlace.off, rk::kPlace.width) && real_date(block + rk::kDate.off) &&
-           all_digits(block + rk::kRace.off, rk::kRace.width) && std::memcmp(block + rk::kRace.off, "00", 2) != 0;
+    return qv::digits_at(block + rk::kPlace.off, rk::kPlace.width) && real_date(block + rk::kDate.off) &&
+           qv::digits_at(block + rk::kRace.off, rk::kRace.width) && std::memcmp(block + rk::kRace.off, "00", 2) != 0;
 }
 
 // "2003年３回中山６日11Ｒ - <horse name>": the race of the block and the

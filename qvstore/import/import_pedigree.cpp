@@ -61,7 +61,7 @@ public:
         const char *entry = rec + pd::entry_offset(e);
         // An unknown ancestor (a blank code) gets no row shared by every
         // blank code; a damaged code no row under a code no horse has.
-        if (!all_digits(entry_code(rec, e), kCodeWidth))
+        if (!qv::digits_at(entry_code(rec, e), kCodeWidth))
             return true;
         const int gen = pd::generation(e);
         p_.clear();
