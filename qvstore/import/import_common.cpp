@@ -65,36 +65,49 @@ const char *course_short_name(const char *field, int width)
     return code >= 0 && code <= 99 ? courses().names[code] : "????";
 }
 
-int field_int(const char *record, int offset, int width) { return mui(record + offset, width); }
-
 char *race_desc(const char *record, char *buffer)
 {
-    namespace rk = layout::race_key;
+    using layout::RaceKey;
+    const qv::ConstRecord key(record);
     char kai[16], day[16], race[16];
-    n2zn(kai, field_int(record, rk::kKai.off, rk::kKai.width));
-    n2zn(day, field_int(record, rk::kKaisai.off, rk::kKaisai.width));
-    n2zn(race, field_int(record, rk::kRace.off, rk::kRace.width));
-    std::snprintf(buffer, kDescText, "%.4s年%s回%s%s日%sＲ", record + rk::kDate.off, kai,
-                  course_short_name(record + rk::kPlace.off, rk::kPlace.width), day, race);
+    n2zn(kai, key.number(RaceKey::KAI));
+    n2zn(day, key.number(RaceKey::KAISAI));
+    n2zn(race, key.number(RaceKey::RACE));
+    std::snprintf(buffer, kDescText, "%.4s年%s回%s%s日%sＲ", key.at(RaceKey::DATE), kai,
+                  course_short_name(key.at(RaceKey::PLACE), RaceKey::PLACE.width), day, race);
+    return buffer;
+}
+
+char *race_horse_desc(const char *key_block, std::string_view name, char *buffer)
+{
+    race_desc(key_block, buffer);
+    std::size_t n = std::strlen(buffer);
+    std::snprintf(buffer + n, kDescText - n, " - %.*s", static_cast<int>(name.size()), name.data());
+    del_tspace(buffer);
     return buffer;
 }
 
 char *race_horse_desc(const char *record, char *buffer)
 {
-    race_desc(record, buffer);
-    std::size_t n = std::strlen(buffer);
-    std::snprintf(buffer + n, kDescText - n, " - %.30s", record + 32);
-    del_tspace(buffer);
-    return buffer;
+    return race_horse_desc(record, qv::ConstRecord(record).terminated(layout::RunnerCardFields::KBAMEI), buffer);
 }
 
-void race_code(const char *record, char *out)
+void race_code(qv::ConstRecord key, char *out)
 {
-    namespace rk = layout::race_key;
-    std::memcpy(out, record + rk::kPlace.off, 2);
-    std::memcpy(out + 2, record + rk::kDate.off, 8);
-    std::memcpy(out + 10, record + rk::kRace.off, 2);
-    out[12] = 0;
+    using layout::RaceKey;
+    const qv::Record code(out);
+    code.assign(qv::RaceCode::PLACE, key.bytes(RaceKey::PLACE));
+    code.assign(qv::RaceCode::DATE, key.bytes(RaceKey::DATE));
+    code.assign(qv::RaceCode::RACE, key.bytes(RaceKey::RACE));
+    out[qv::RaceCode::kSize] = 0;
+}
+
+std::string_view trimmed(qv::ConstRecord rec, const qv::Field &f)
+{
+    std::string_view v = rec.terminated(f);
+    while (!v.empty() && v.back() == ' ')
+        v.remove_suffix(1);
+    return v;
 }
 
 void report_write_wait(int waited_ms, int total)
@@ -130,26 +143,24 @@ bool Statement::prepare(const std::string &sql)
 
 void Params::add_layout(const layout::RecordLayout &l)
 {
-    auto add_field = [this](const layout::Field &f, int base, std::string column) {
+    auto add_field = [this](const layout::Field &f, std::string column) {
         Slot s;
         s.column = std::move(column);
         s.is_int = f.conv == layout::Conv::Int;
         s.from_record = true;
-        s.conv = f.conv;
-        s.off = base + f.off;
-        s.width = f.width;
+        s.field = f;
         slots_.push_back(std::move(s));
     };
     for (const layout::Field &f : l.fields)
         if (layout::is_column(f.conv))
-            add_field(f, 0, std::string(f.name));
+            add_field(f, std::string(f.name));
     for (const layout::Block &b : l.blocks) {
         if (!b.numbered_columns)
             continue; // blocks stored as rows of their own are the importer's
         for (int n = 0; n < b.count; ++n)
             for (const layout::Field &f : b.fields)
                 if (layout::is_column(f.conv))
-                    add_field(f, b.off + n * b.stride, std::string(f.name) + std::to_string(n + 1));
+                    add_field(b.at(f, n), std::string(f.name) + std::to_string(n + 1));
     }
 }
 
@@ -157,8 +168,7 @@ int Params::add_text(std::string column, int width, bool nullable)
 {
     Slot s;
     s.column = std::move(column);
-    s.width = width;
-    s.conv = nullable ? layout::Conv::TrimNull : layout::Conv::Text;
+    s.field = layout::Field({}, 0, width, nullable ? layout::Conv::TrimNull : layout::Conv::Text);
     slots_.push_back(std::move(s));
     return size() - 1;
 }
@@ -168,7 +178,7 @@ int Params::add_int(std::string column)
     Slot s;
     s.column = std::move(column);
     s.is_int = true;
-    s.conv = layout::Conv::Int;
+    s.field = layout::Field({}, 0, 0, layout::Conv::Int);
     slots_.push_back(std::move(s));
     return size() - 1;
 }
@@ -181,7 +191,7 @@ void Params::finish()
             s.at = static_cast<int>(ints++);
         } else {
             s.at = static_cast<int>(text_bytes);
-            text_bytes += static_cast<std::size_t>(s.width) + 1; // one byte longer than the field
+            text_bytes += static_cast<std::size_t>(s.field.width) + 1; // one byte longer than the field
         }
     }
     texts_.assign(text_bytes, 0);
@@ -282,24 +292,34 @@ bool Params::bind(QVHSTMT h, std::initializer_list<std::string_view> columns)
     return true;
 }
 
+void Params::set_text(int slot, std::string_view value)
+{
+    const std::size_t n =
+        std::min(value.size(), static_cast<std::size_t>(slots_[static_cast<std::size_t>(slot)].field.width));
+    char *t = text(slot);
+    std::memcpy(t, value.data(), n);
+    t[n] = 0;
+}
+
 void Params::null_when_empty(int slot)
 {
     indicators_[static_cast<std::size_t>(slot)] = *text(slot) ? QVB_NTS : QVB_NULL_DATA;
 }
 
-void Params::fill_one(int slot, const char *record)
+void Params::fill_one(int slot, qv::ConstRecord record)
 {
     const Slot &s = slots_[static_cast<std::size_t>(slot)];
     if (!s.from_record)
         return;
     if (s.is_int) {
-        integer(slot) = mui(record + s.off, s.width);
+        integer(slot) = record.number(s.field);
         return;
     }
     char *t = text(slot);
-    std::memcpy(t, record + s.off, static_cast<std::size_t>(s.width));
-    t[s.width] = 0; // a zero byte inside the field ends the value early
-    switch (s.conv) {
+    const std::string_view bytes = record.bytes(s.field);
+    std::memcpy(t, bytes.data(), bytes.size());
+    t[bytes.size()] = 0; // a zero byte inside the field ends the value early
+    switch (s.field.conv) {
     case layout::Conv::Trim: del_tspace(t); break;
     case layout::Conv::TrimNull:
         del_tspace(t);
@@ -313,7 +333,7 @@ void Params::fill_one(int slot, const char *record)
     }
 }
 
-void Params::fill(const char *record)
+void Params::fill(qv::ConstRecord record)
 {
     for (int i = 0; i < size(); ++i)
         fill_one(i, record);
@@ -842,56 +862,54 @@ bool real_date(const char *p)
 
 namespace {
 
-// The race code of a race-keyed record (place, date, race number) and the
+// The race code of a race key block (place, date, race number) and the
 // meeting year beside it.
-bool race_key_valid(const char *rec)
+bool race_key_valid(qv::ConstRecord key)
 {
-    namespace rk = layout::race_key;
-    return qv::digits_at(rec + rk::kPlace.off, rk::kPlace.width) &&
-           qv::digits_at(rec + rk::kYear.off, rk::kYear.width) && qv::digits_at(rec + rk::kRace.off, rk::kRace.width) &&
-           real_date(rec + rk::kDate.off);
+    using layout::RaceKey;
+    return key.digits(RaceKey::PLACE) && key.digits(RaceKey::YEAR) && key.digits(RaceKey::RACE) &&
+           real_date(key.at(RaceKey::DATE));
 }
 
-// A code field of the layout: its digits.
-bool code_valid(const char *rec, const layout::RecordLayout &l, std::string_view name)
+// A race-keyed record of layout L with its make date.
+template <class L> bool race_keys_valid(qv::ConstRecord rec)
 {
-    const layout::Field *f = layout::find_field(l, name);
-    return f && qv::digits_at(rec + f->off, f->width);
+    return race_key_valid(key_of<L>(rec)) && real_date(rec.at(L::MKDATE));
 }
 
-bool make_date_valid(const char *rec, const layout::RecordLayout &l)
+// An entity record of layout L: its code's digits and its make date.
+template <class L> bool entity_keys_valid(qv::ConstRecord rec, const qv::Field &code)
 {
-    const layout::Field *f = layout::find_field(l, "MKDATE");
-    return f && real_date(rec + f->off);
+    return rec.digits(code) && real_date(rec.at(L::MKDATE));
 }
 
 } // namespace
 
-bool record_keys_valid(int kind, const char *rec)
+bool record_keys_valid(int kind, qv::ConstRecord rec)
 {
     using namespace layout;
     switch (kind) {
     case QVB_DATA_HORSE:
-    case QVB_DATA_HORSE_PAST_RUNS: return code_valid(rec, kHorse, "UMACD") && make_date_valid(rec, kHorse);
-    case QVB_DATA_SIRE: return code_valid(rec, kSire, "SYUBOCD") && make_date_valid(rec, kSire);
-    case QVB_DATA_JOCKEY: return code_valid(rec, kJockey, "BKISYCD") && make_date_valid(rec, kJockey);
-    case QVB_DATA_STABLE: return code_valid(rec, kStable, "BKYUSCD") && make_date_valid(rec, kStable);
-    case QVB_DATA_PEDIGREE: return code_valid(rec, kPedigree, "umacd") && make_date_valid(rec, kPedigree);
-    case QVB_DATA_RACE_RESULT: return race_key_valid(rec) && make_date_valid(rec, kRaceResult);
-    case QVB_DATA_RACE_CARD: return race_key_valid(rec) && make_date_valid(rec, kRaceCard);
+    case QVB_DATA_HORSE_PAST_RUNS: return entity_keys_valid<Horse>(rec, Horse::UMACD);
+    case QVB_DATA_SIRE: return entity_keys_valid<Sire>(rec, Sire::SYUBOCD);
+    case QVB_DATA_JOCKEY: return entity_keys_valid<Jockey>(rec, Jockey::BKISYCD);
+    case QVB_DATA_STABLE: return entity_keys_valid<Stable>(rec, Stable::BKYUSCD);
+    case QVB_DATA_PEDIGREE: return entity_keys_valid<Pedigree>(rec, Pedigree::UMACD);
+    case QVB_DATA_RACE_RESULT: return race_keys_valid<RaceResult>(rec);
+    case QVB_DATA_RACE_CARD: return race_keys_valid<RaceCard>(rec);
     case QVB_DATA_FORECAST_ODDS:
-    case QVB_DATA_FINAL_ODDS: return race_key_valid(rec) && make_date_valid(rec, kOdds);
-    case QVB_DATA_RUNNER_RESULT:
-        return race_key_valid(rec) && code_valid(rec, kRunnerResult, "UMACD") && make_date_valid(rec, kRunnerResult);
-    case QVB_DATA_RACE_CARD_RUNNER:
-        return race_key_valid(rec) && code_valid(rec, kRaceCardRunner, "UMACD") &&
-               make_date_valid(rec, kRaceCardRunner);
-    case QVB_DATA_COMMENT:
-        return race_key_valid(rec) && code_valid(rec, kComment, "UMACD") && make_date_valid(rec, kComment);
+    case QVB_DATA_FINAL_ODDS: return race_keys_valid<Odds>(rec);
+    case QVB_DATA_RUNNER_RESULT: return race_keys_valid<RunnerResult>(rec) && rec.digits(RunnerResult::UMACD);
+    case QVB_DATA_RACE_CARD_RUNNER: return race_keys_valid<RaceCardRunner>(rec) && rec.digits(RaceCardRunner::UMACD);
+    case QVB_DATA_COMMENT: return race_keys_valid<Comment>(rec) && rec.digits(Comment::UMACD);
     // The special registrations and the course records keep no make date.
-    case QVB_DATA_SPECIAL_RACE: return race_key_valid(rec);
-    case QVB_DATA_SPECIAL_RUNNER: return race_key_valid(rec) && code_valid(rec, kSpecialRunner, "UMACD");
-    case QVB_DATA_COURSE_RECORD: return qv::digits_at(rec, 2) && real_date(rec + 2) && qv::digits_at(rec + 10, 2);
+    case QVB_DATA_SPECIAL_RACE: return race_key_valid(key_of<SpecialRace>(rec));
+    case QVB_DATA_SPECIAL_RUNNER: return race_key_valid(key_of<SpecialRunner>(rec)) && rec.digits(SpecialRunner::UMACD);
+    case QVB_DATA_COURSE_RECORD: {
+        const qv::ConstRecord code = rec.inner<qv::RaceCode>(CourseRecord::RACECD);
+        return code.digits(qv::RaceCode::PLACE) && real_date(code.at(qv::RaceCode::DATE)) &&
+               code.digits(qv::RaceCode::RACE);
+    }
     default: return false;
     }
 }
@@ -1023,11 +1041,11 @@ bool FileImport::skip(int i)
     return fail(QVB_ERR_READ_RECORD, text);
 }
 
-void FileImport::race_added(const char *record)
+void FileImport::race_added(qv::ConstRecord key)
 {
-    std::array<char, layout::race_key::kSize> key;
-    std::memcpy(key.data(), record, key.size());
-    races_.push_back(key);
+    KeyBlock block;
+    std::memcpy(block.data(), key.data(), block.size());
+    races_.push_back(block);
 }
 
 bool FileImport::fail(int error, const char *reason)

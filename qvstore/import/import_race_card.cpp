@@ -3,6 +3,7 @@
 // into QVDEN2 with the sire code from QVHORSEFM.
 #include "qvstore/import/import_framework.h"
 #include "qvstore/import/layouts/race_card.h"
+#include "qvstore/import/layouts/sire.h"
 
 #include <cstring>
 #include <utility>
@@ -15,8 +16,9 @@ namespace {
 constexpr OutcomeTexts kCardTexts{"出馬1情報処理..追加(%s)", "出馬1情報処理..置換(%s)", "出馬1情報処理..SKIP(%s)"};
 constexpr OutcomeTexts kRunnerTexts{"出馬2情報処理..追加(%s)", "出馬2情報処理..置換(%s)", "出馬2情報処理..SKIP(%s)"};
 
-constexpr int kMkdate = layout::offset_of(layout::kRaceCard, "MKDATE");
-constexpr int kRunnerMkdate = layout::offset_of(layout::kRaceCardRunner, "MKDATE");
+using layout::RaceCard;
+using layout::RaceCardRunner;
+using layout::RaceKey;
 
 // The race-card side of QVYEAR and QVCALENDER, kept for every race new to
 // QVDEN1. The stored rows are read once per file and date, counted in memory
@@ -30,7 +32,7 @@ public:
     bool widen_year_bounds(int year);
     // False when the stored day could not be read; *fits false when the day
     // has three other meetings already and the card finds no slot.
-    bool count_into_calendar(const char *record, bool *fits);
+    bool count_into_calendar(qv::ConstRecord key, bool *fits);
     bool write_back();
 
 private:
@@ -146,22 +148,24 @@ CardSideTables::Day *CardSideTables::day_of(int date)
     return &days_.back().second;
 }
 
-// One more race card for the record's meeting on its date: a new date, a
-// further meeting (up to three) or one more race of a known meeting.
-bool CardSideTables::count_into_calendar(const char *record, bool *fits)
+// One more race card for the meeting of the race key block on its date: a
+// new date, a further meeting (up to three) or one more race of a known
+// meeting.
+bool CardSideTables::count_into_calendar(qv::ConstRecord key, bool *fits)
 {
-    namespace rk = layout::race_key;
     *fits = true;
-    Day *d = day_of(field_int(record, rk::kDate.off, rk::kDate.width));
+    Day *d = day_of(key.number(RaceKey::DATE));
     if (!d)
         return FileImport::fail(QVB_ERR_PROBE);
-    char code[11], kaihi[5];
-    std::memcpy(code, record + rk::kPlace.off, 2);
-    std::memcpy(code + 2, record + rk::kDate.off, 8);
-    code[10] = 0;
-    std::memcpy(kaihi, record + rk::kKai.off, 2);
-    std::memcpy(kaihi + 2, record + rk::kKaisai.off, 2);
-    kaihi[4] = 0;
+    // The meeting as the calendar keeps it: RACEKCODE its place and date,
+    // KAIHI its number and day.
+    char code[qv::RaceCode::PLACE_DATE.width + 1], kaihi[RaceKey::KAIHI.width + 1];
+    const qv::Record c(code);
+    c.assign(qv::RaceCode::PLACE, key.bytes(RaceKey::PLACE));
+    c.assign(qv::RaceCode::DATE, key.bytes(RaceKey::DATE));
+    code[qv::RaceCode::PLACE_DATE.width] = 0;
+    std::memcpy(kaihi, key.at(RaceKey::KAIHI), RaceKey::KAIHI.width);
+    kaihi[RaceKey::KAIHI.width] = 0;
     int used = d->kcnt < 3 ? d->kcnt : 3;
     int m = 0;
     while (m < used && std::strncmp(d->codes[m], code, 10) != 0)
@@ -199,7 +203,7 @@ bool CardSideTables::write_back()
 bool run_race_cards(FileImport &f)
 {
     Params p;
-    const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
+    const int racecd = p.add_text("RACECD", qv::RaceCode::kSize);
     p.add_layout(layout::kRaceCard);
     p.finish();
     KeyedTable table;
@@ -208,10 +212,11 @@ bool run_race_cards(FileImport &f)
         return false;
 
     char desc[kDescText];
-    bool ok = each_record(f, [&](const char *rec, int i) {
-        race_code(rec, p.text(racecd));
+    bool ok = each_record(f, [&](qv::ConstRecord rec, int i) {
+        const qv::ConstRecord key = key_of<RaceCard>(rec);
+        race_code(key, p.text(racecd));
         Outcome o;
-        if (!table.decide(field_int(rec, kMkdate, 8), o))
+        if (!table.decide(rec.number(RaceCard::MKDATE), o))
             return false;
         if (o != Outcome::Kept) {
             p.fill(rec);
@@ -220,14 +225,13 @@ bool run_race_cards(FileImport &f)
         }
         bool fits = true;
         if (o == Outcome::Added &&
-            (!side.widen_year_bounds(field_int(rec, layout::race_key::kYear.off, layout::race_key::kYear.width)) ||
-             !side.count_into_calendar(rec, &fits)))
+            (!side.widen_year_bounds(key.number(RaceKey::YEAR)) || !side.count_into_calendar(key, &fits)))
             return false;
         std::string format = kCardTexts.of(o);
         if (!fits)
             format += kCalendarFull;
-        report_record(f, i, format.c_str(), [&] { return race_desc(rec, desc); });
-        f.race_added(rec);
+        report_record(f, i, format.c_str(), [&] { return race_desc(key.data(), desc); });
+        f.race_added(key);
         return true;
     });
     return ok && side.write_back();
@@ -236,9 +240,9 @@ bool run_race_cards(FileImport &f)
 bool run_race_card_runners(FileImport &f)
 {
     Params p;
-    const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
+    const int racecd = p.add_text("RACECD", qv::RaceCode::kSize);
     p.add_layout(layout::kRaceCardRunner);
-    const int syubocd = p.add_text("SYUBOCD", 7, true);
+    const int syubocd = p.add_text("SYUBOCD", layout::Sire::SYUBOCD.width, true);
     p.finish();
     const int umacd = p.find("UMACD");
     KeyedTable table;
@@ -250,11 +254,11 @@ bool run_race_card_runners(FileImport &f)
         return false;
 
     char desc[kDescText];
-    return each_record(f, [&](const char *rec, int i) {
-        race_code(rec, p.text(racecd));
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
+        race_code(key_of<RaceCardRunner>(rec), p.text(racecd));
         p.fill_one(umacd, rec);
         Outcome o;
-        if (!table.decide(field_int(rec, kRunnerMkdate, 8), o))
+        if (!table.decide(rec.number(RaceCardRunner::MKDATE), o))
             return false;
         if (o != Outcome::Kept) {
             p.fill(rec);
@@ -269,7 +273,7 @@ bool run_race_card_runners(FileImport &f)
             if (!table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
         }
-        report_record(f, i, kRunnerTexts.of(o), [&] { return race_horse_desc(rec, desc); });
+        report_record(f, i, kRunnerTexts.of(o), [&] { return race_horse_desc(rec.data(), desc); });
         return true;
     });
 }

@@ -18,17 +18,16 @@ namespace {
 
 constexpr OutcomeTexts kTexts{"成績1情報処理..追加(%s)", "成績1情報処理..置換(%s)", "成績1情報処理..SKIP(%s)"};
 
-constexpr int kMkdate = layout::offset_of(layout::kRaceResult, "MKDATE");
-constexpr int kGrade = layout::offset_of(layout::kRaceResult, "GRADE");
-constexpr int kRaceName = layout::offset_of(layout::kRaceResult, "TOKU15");
-constexpr int kRaceNameWidth = layout::width_of(layout::kRaceResult, "TOKU15");
+using layout::RaceKey;
+using layout::RaceResult;
+
 constexpr const char *kNameRowCode = "000000000000";
 constexpr int kFirstGradeCode = 10; // also the step between two codes of a grade
 
-bool ends_with_crlf(const char *record)
+bool ends_with_crlf(qv::ConstRecord record)
 {
-    for (const layout::Fixed &x : layout::kRaceResult.fixed)
-        if (std::memcmp(record + x.off, x.bytes.data(), x.bytes.size()) != 0)
+    for (const layout::Fixed &x : RaceResult::kFixed)
+        if (record.bytes(x.field) != x.bytes)
             return false;
     return true;
 }
@@ -44,7 +43,7 @@ public:
     bool prepare();
     // Gives the race its grade-code row when it is graded and has none; false
     // (with the last error) when a statement failed.
-    bool assign(const char *record, const char *racecd);
+    bool assign(qv::ConstRecord record, const char *racecd);
 
 private:
     bool insert_row(const char *racecd, const char *kai, const char *kaisai);
@@ -95,10 +94,10 @@ bool GradeCodes::insert_row(const char *racecd, const char *kai, const char *kai
     return db_execute(insert_.get()) == 0 || FileImport::fail(QVB_ERR_INSERT);
 }
 
-bool GradeCodes::assign(const char *record, const char *racecd)
+bool GradeCodes::assign(qv::ConstRecord record, const char *racecd)
 {
-    namespace rk = layout::race_key;
-    const char grade = record[kGrade];
+    const qv::ConstRecord key = key_of<RaceResult>(record);
+    const char grade = record.byte(RaceResult::GRADE);
     if (grade != '0' && grade != '1' && grade != '2')
         return true;
     std::snprintf(racecd_, sizeof racecd_, "%s", racecd);
@@ -110,14 +109,15 @@ bool GradeCodes::assign(const char *record, const char *racecd)
 
     grade_[0] = grade;
     grade_[1] = 0;
-    touzai_[0] = field_int(record, rk::kPlace.off, rk::kPlace.width) < 4 ? '0' : '1';
+    touzai_[0] = key.number(RaceKey::PLACE) < 4 ? '0' : '1';
     touzai_[1] = 0;
-    std::memcpy(name_, record + kRaceName, kRaceNameWidth);
-    name_[kRaceNameWidth] = 0;
+    const std::string_view name = record.bytes(RaceResult::TOKU15);
+    std::memcpy(name_, name.data(), name.size());
+    name_[name.size()] = 0;
     del_tspace(name_);
     char kai[3], kaisai[3];
-    std::snprintf(kai, sizeof kai, "%.2s", record + rk::kKai.off);
-    std::snprintf(kaisai, sizeof kaisai, "%.2s", record + rk::kKaisai.off);
+    std::snprintf(kai, sizeof kai, "%.*s", RaceKey::KAI.width, key.at(RaceKey::KAI));
+    std::snprintf(kaisai, sizeof kaisai, "%.*s", RaceKey::KAISAI.width, key.at(RaceKey::KAISAI));
 
     code_[0] = 0;
     int known = db_execute_fetch(by_name_.get());
@@ -192,9 +192,10 @@ class ResultCalendar {
 public:
     enum class Outcome { Counted, Full, Failed };
     bool prepare();
-    // Counts the record's race into its meeting. Full: three other meetings
-    // hold the date, nothing changes. Failed: a statement failed (1011).
-    Outcome count(const char *record);
+    // Counts the race of the race key block into its meeting. Full: three
+    // other meetings hold the date, nothing changes. Failed: a statement
+    // failed (1011).
+    Outcome count(qv::ConstRecord key);
 
 private:
     Outcome write(QVHSTMT h);
@@ -240,13 +241,16 @@ ResultCalendar::Outcome ResultCalendar::write(QVHSTMT h)
     return Outcome::Failed;
 }
 
-ResultCalendar::Outcome ResultCalendar::count(const char *record)
+ResultCalendar::Outcome ResultCalendar::count(qv::ConstRecord key)
 {
-    namespace rk = layout::race_key;
-    char code[11], kaihi[5];
-    std::snprintf(code, sizeof code, "%.2s%.8s", record + rk::kPlace.off, record + rk::kDate.off);
-    std::snprintf(kaihi, sizeof kaihi, "%.2s%.2s", record + rk::kKai.off, record + rk::kKaisai.off);
-    rdate_ = field_int(record, rk::kDate.off, rk::kDate.width);
+    // The meeting as the calendar keeps it: RACEKCODE its place and date,
+    // KAIHI its number and day.
+    char code[qv::RaceCode::PLACE_DATE.width + 1], kaihi[RaceKey::KAIHI.width + 1];
+    std::snprintf(code, sizeof code, "%.*s%.*s", RaceKey::PLACE.width, key.at(RaceKey::PLACE), RaceKey::DATE.width,
+                  key.at(RaceKey::DATE));
+    std::snprintf(kaihi, sizeof kaihi, "%.*s%.*s", RaceKey::KAI.width, key.at(RaceKey::KAI), RaceKey::KAISAI.width,
+                  key.at(RaceKey::KAISAI));
+    rdate_ = key.number(RaceKey::DATE);
     kcnt_ = 0;
     std::memset(codes_, 0, sizeof codes_);
     std::memset(kaihi_, 0, sizeof kaihi_);
@@ -291,43 +295,43 @@ public:
 
 private:
     Statement update_;
-    int ind_[layout::kRunnerRaceColumns.size() + 1] = {};
+    int ind_[std::size(layout::kRunnerRaceColumns) + 1] = {};
 };
 
 bool RunnerRaceColumns::prepare(Params &race)
 {
     std::string sql = "update QVSEI2 set ";
-    for (std::size_t i = 0; i < layout::kRunnerRaceColumns.size(); ++i)
-        sql += (i ? ", " : "") + std::string(layout::kRunnerRaceColumns[i]) + "=?";
+    const char *sep = "";
+    for (const layout::Field &c : layout::kRunnerRaceColumns) {
+        sql += sep + std::string(c.name) + "=?";
+        sep = ", ";
+    }
     sql += " where RACECD=? and DATAFLG='1';";
     if (!update_.prepare(sql))
         return false;
     int marker = 0;
-    auto bind = [&](std::string_view column) {
+    auto bind = [&](std::string_view column, bool is_int) {
         int slot = race.find(column);
-        const layout::Field *f = layout::find_field(layout::kRaceResultRace, column);
         ++marker;
         if (slot < 0)
             return false;
-        bool is_int = f && f->conv == layout::Conv::Int;
         return (is_int ? db_bind_int_param(update_.get(), marker, &race.integer(slot), nullptr)
                        : db_bind_text_param(update_.get(), marker, race.text(slot), &ind_[marker - 1])) == 0;
     };
-    for (std::string_view c : layout::kRunnerRaceColumns)
-        if (!bind(c))
+    for (const layout::Field &c : layout::kRunnerRaceColumns)
+        if (!bind(c.name, c.conv == layout::Conv::Int))
             return FileImport::fail(QVB_ERR_SQL);
-    return bind("RACECD") || FileImport::fail(QVB_ERR_SQL);
+    return bind("RACECD", false) || FileImport::fail(QVB_ERR_SQL);
 }
 
 bool run_race_results(FileImport &f)
 {
-    namespace rk = layout::race_key;
     Params race, running;
-    const int racecd = race.add_text("RACECD", rk::kRacecdSize);
+    const int racecd = race.add_text("RACECD", qv::RaceCode::kSize);
     race.add_layout(layout::kRaceResultRace);
     const int negahi = race.add_int("NEGAHI");
     race.finish();
-    const int run_racecd = running.add_text("RACECD", rk::kRacecdSize);
+    const int run_racecd = running.add_text("RACECD", qv::RaceCode::kSize);
     running.add_layout(layout::kRaceResultRunning);
     const int run_mkdate = running.add_int("MKDATE");
     running.finish();
@@ -345,19 +349,20 @@ bool run_race_results(FileImport &f)
         return false;
 
     char desc[kDescText];
-    return each_record(f, [&](const char *rec, int i) {
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
         if (!ends_with_crlf(rec))
             return FileImport::fail(QVB_ERR_READ_RECORD);
-        race_code(rec, race.text(racecd));
-        const int mkdate = field_int(rec, kMkdate, 8);
+        const qv::ConstRecord key = key_of<RaceResult>(rec);
+        race_code(key, race.text(racecd));
+        const int mkdate = rec.number(RaceResult::MKDATE);
         Outcome o;
         if (!races.decide(mkdate, o))
             return false;
         if (o != Outcome::Kept) {
             race.fill(rec);
-            race.integer(negahi) = field_int(rec, rk::kDate.off, rk::kDate.width);
+            race.integer(negahi) = key.number(RaceKey::DATE);
             running.fill(rec);
-            std::memcpy(running.text(run_racecd), race.text(racecd), rk::kRacecdSize + 1);
+            running.set_text(run_racecd, race.text(racecd));
             running.integer(run_mkdate) = mkdate;
             if (!races.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
@@ -369,9 +374,9 @@ bool run_race_results(FileImport &f)
         bool full = false;
         if (o == Outcome::Added) {
             // The side tables fail the file like every other write.
-            if (!years.widen(field_int(rec, rk::kYear.off, rk::kYear.width)))
+            if (!years.widen(key.number(RaceKey::YEAR)))
                 return false;
-            ResultCalendar::Outcome counted = calendar.count(rec);
+            ResultCalendar::Outcome counted = calendar.count(key);
             if (counted == ResultCalendar::Outcome::Failed)
                 return false;
             full = counted == ResultCalendar::Outcome::Full;
@@ -379,8 +384,8 @@ bool run_race_results(FileImport &f)
         std::string format = kTexts.of(o);
         if (full)
             format += kCalendarFull;
-        report_record(f, i, format.c_str(), [&] { return race_desc(rec, desc); });
-        f.race_added(rec);
+        report_record(f, i, format.c_str(), [&] { return race_desc(key.data(), desc); });
+        f.race_added(key);
         return true;
     });
 }

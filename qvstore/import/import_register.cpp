@@ -20,7 +20,7 @@ bool g_plain_updates = false;
 // come with different callbacks, or none).
 struct HeldRace {
     QVB_RACEADDED to;
-    std::array<char, qv::store::layout::race_key::kSize> key;
+    qv::store::imp::KeyBlock key;
 };
 std::vector<HeldRace> g_archive_races;
 
@@ -88,18 +88,19 @@ int report_progress(int current, int total, const char *text)
 
 namespace {
 
-void report_race_to(QVB_RACEADDED to, const char *key_block)
+void report_race_to(QVB_RACEADDED to, const KeyBlock &block)
 {
     if (!to)
         return;
-    namespace rk = layout::race_key;
-    to(key_block + rk::kDate.off, key_block + rk::kPlace.off, key_block + rk::kKai.off, key_block + rk::kKaisai.off,
-       key_block + rk::kRace.off);
+    using layout::RaceKey;
+    const qv::ConstRecord key(block.data());
+    to(key.at(RaceKey::DATE), key.at(RaceKey::PLACE), key.at(RaceKey::KAI), key.at(RaceKey::KAISAI),
+       key.at(RaceKey::RACE));
 }
 
 } // namespace
 
-void report_races_added(const char *key_block) { report_race_to(g_race_added, key_block); }
+void report_races_added(const KeyBlock &key) { report_race_to(g_race_added, key); }
 
 void report_held_races(bool committed)
 {
@@ -107,10 +108,10 @@ void report_held_races(bool committed)
     races.swap(g_archive_races);
     if (committed)
         for (const HeldRace &r : races)
-            report_race_to(r.to, r.key.data());
+            report_race_to(r.to, r.key);
 }
 
-void report_committed_races(const std::vector<std::array<char, layout::race_key::kSize>> &races)
+void report_committed_races(const std::vector<KeyBlock> &races)
 {
     if (db_in_archive()) {
         if (g_race_added)
@@ -119,7 +120,7 @@ void report_committed_races(const std::vector<std::array<char, layout::race_key:
         return;
     }
     for (const auto &key : races)
-        report_races_added(key.data());
+        report_races_added(key);
 }
 
 void reset_file_answer()
