@@ -139,6 +139,66 @@ bool Statement::prepare(const std::string &sql)
     return true;
 }
 
+// ---- Statement texts ------------------------------------------------------------
+
+namespace {
+int position_of(const std::vector<std::string> &names, std::string_view name)
+{
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+std::string joined(const std::vector<std::string> &parts, const char *suffix, const char *separator)
+{
+    std::string out;
+    for (const std::string &p : parts)
+        out += (out.empty() ? "" : separator) + p + suffix;
+    return out;
+}
+} // namespace
+
+int SqlText::marker(std::string_view column) const { return position_of(markers, column); }
+int SqlText::result(std::string_view column) const { return position_of(results, column); }
+
+SqlText insert_text(std::string_view table, const std::vector<std::string> &bound,
+                    const std::vector<std::pair<std::string, std::string>> &constants)
+{
+    SqlText s;
+    s.markers = bound;
+    std::string columns = joined(bound, "", ", "), values;
+    for (std::size_t i = 0; i < bound.size(); ++i)
+        values += i ? ", ?" : "?";
+    for (const auto &[column, value] : constants) {
+        columns += (columns.empty() ? "" : ", ") + column;
+        values += (values.empty() ? "" : ", ") + value;
+    }
+    s.text = "insert into " + std::string(table) + " (" + columns + ") values (" + values + ");";
+    return s;
+}
+
+SqlText update_text(std::string_view table, const std::vector<std::string> &set, const std::vector<std::string> &keys)
+{
+    SqlText s;
+    s.markers = set;
+    s.markers.insert(s.markers.end(), keys.begin(), keys.end());
+    s.text = "update " + std::string(table) + " set " + joined(set, "=?", ", ") +
+             (keys.empty() ? "" : " where " + joined(keys, "=?", " and ")) + ";";
+    return s;
+}
+
+SqlText select_text(std::string_view table, const std::vector<std::string> &columns,
+                    const std::vector<std::string> &keys)
+{
+    SqlText s;
+    s.results = columns;
+    s.markers = keys;
+    s.text = "select " + joined(columns, "", ", ") + " from " + std::string(table) +
+             (keys.empty() ? "" : " where " + joined(keys, "=?", " and ")) + ";";
+    return s;
+}
+
 // ---- Parameter record ---------------------------------------------------------------
 
 void Params::add_layout(const layout::RecordLayout &l)

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qv::store::imp {
@@ -95,6 +96,27 @@ public:
 private:
     QVHSTMT h_ = nullptr;
 };
+
+// A statement's text with the column each of its markers binds and the
+// columns it selects, both in the order of the text: binds look their
+// position up by the column's name (1-based; 0 for a column the statement
+// does not have), so that a text and its binds cannot drift apart.
+struct SqlText {
+    std::string text;
+    std::vector<std::string> markers; // the column of each "?"
+    std::vector<std::string> results; // the columns selected
+    int marker(std::string_view column) const;
+    int result(std::string_view column) const;
+};
+// "insert into T (b1, .., c1, ..) values (?, .., v1, ..);": the bound
+// columns, then the columns given constants (SQL literals as written).
+SqlText insert_text(std::string_view table, const std::vector<std::string> &bound,
+                    const std::vector<std::pair<std::string, std::string>> &constants = {});
+// "update T set s1=?, .. where k1=? and ..;" (every row without keys).
+SqlText update_text(std::string_view table, const std::vector<std::string> &set, const std::vector<std::string> &keys);
+// "select c1, .. from T where k1=? and ..;" (every row without keys).
+SqlText select_text(std::string_view table, const std::vector<std::string> &columns,
+                    const std::vector<std::string> &keys = {});
 
 // The parameter record: one slot per column, filled from a record by the
 // layout's conversions and bound by address to the markers of the prepared

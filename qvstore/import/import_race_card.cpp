@@ -5,7 +5,10 @@
 #include "qvstore/import/layouts/race_card.h"
 #include "qvstore/import/layouts/sire.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,52 +58,62 @@ private:
     std::vector<std::pair<int, Day>> days_;
     Day io_; // the row being read or written
     int rdate_ = 0, kcnt_ind_ = 0;
-    int col_ind_[9] = {};
-    int par_ind_[6] = {};
+    int code_ind_[3] = {}, den_ind_[3] = {}, kaihi_ind_[3] = {};
+    int code_par_ind_[3] = {}, kaihi_par_ind_[3] = {};
 };
 
 bool CardSideTables::prepare()
 {
-    bool ok = year_select_.prepare("select MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN from QVYEAR;") &&
-              year_update_.prepare("update QVYEAR set MINYEARSEI=?, MAXYEARSEI=?, MINYEARDEN=?, MAXYEARDEN=?;") &&
-              year_insert_.prepare(
-                  "insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) values (?, ?, ?, ?);");
-    if (!ok)
+    const std::vector<std::string> years{"MINYEARSEI", "MAXYEARSEI", "MINYEARDEN", "MAXYEARDEN"};
+    const SqlText year_select = select_text("QVYEAR", years), year_update = update_text("QVYEAR", years, {}),
+                  year_insert = insert_text("QVYEAR", years);
+    if (!year_select_.prepare(year_select.text) || !year_update_.prepare(year_update.text) ||
+        !year_insert_.prepare(year_insert.text))
         return false;
-    for (int i = 0; i < 4; ++i) {
-        if (db_bind_int_column(year_select_.get(), i + 1, &bounds_[i], &bound_ind_[i]) != 0 ||
-            db_bind_int_param(year_update_.get(), i + 1, &bounds_[i], nullptr) != 0 ||
-            db_bind_int_param(year_insert_.get(), i + 1, &bounds_[i], nullptr) != 0)
+    for (std::size_t i = 0; i < years.size(); ++i) {
+        const std::string &y = years[i];
+        if (db_bind_int_column(year_select_.get(), year_select.result(y), &bounds_[i], &bound_ind_[i]) != 0 ||
+            db_bind_int_param(year_update_.get(), year_update.marker(y), &bounds_[i], nullptr) != 0 ||
+            db_bind_int_param(year_insert_.get(), year_insert.marker(y), &bounds_[i], nullptr) != 0)
             return FileImport::fail(QVB_ERR_SQL);
     }
 
-    ok = cal_select_.prepare("select KCNT, RACEKCODE1, DENRCNT1, RACEKCODE2, DENRCNT2, RACEKCODE3, DENRCNT3, "
-                             "KAIHI1, KAIHI2, KAIHI3 from QVCALENDER where RDATE=?;") &&
-         cal_insert_.prepare("insert into QVCALENDER (RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, DENRCNT1, "
-                             "YOBI11, YOBI12, YOBI13, RACEKCODE2, KAIHI2, SEIRCNT2, DENRCNT2, YOBI21, YOBI22, "
-                             "YOBI23, RACEKCODE3, KAIHI3, SEIRCNT3, DENRCNT3, YOBI31, YOBI32, YOBI33) values "
-                             "(?, ?, ?, ?, 0, ?, 0, 0, 0, ?, ?, 0, ?, 0, 0, 0, ?, ?, 0, ?, 0, 0, 0);") &&
-         cal_update_.prepare("update QVCALENDER set KCNT=?, RACEKCODE1=?, KAIHI1=?, DENRCNT1=?, RACEKCODE2=?, "
-                             "KAIHI2=?, DENRCNT2=?, RACEKCODE3=?, KAIHI3=?, DENRCNT3=? where RDATE=?;");
-    if (!ok)
+    // The meetings of a day (n = 1 to 3): their code, meeting and day, and
+    // race cards; the result counts and spare columns of a new row are 0.
+    auto nth = [](const char *column, int m) { return column + std::to_string(m + 1); };
+    std::vector<std::string> meetings;
+    std::vector<std::pair<std::string, std::string>> zeros;
+    for (int m = 0; m < 3; ++m) {
+        meetings.insert(meetings.end(), {nth("RACEKCODE", m), nth("KAIHI", m), nth("DENRCNT", m)});
+        zeros.emplace_back(nth("SEIRCNT", m), "0");
+        for (int k = 0; k < 3; ++k)
+            zeros.emplace_back(nth("YOBI", m) + std::to_string(k + 1), "0");
+    }
+    std::vector<std::string> day{"KCNT"};
+    day.insert(day.end(), meetings.begin(), meetings.end());
+    std::vector<std::string> dated{"RDATE"};
+    dated.insert(dated.end(), day.begin(), day.end());
+    const SqlText select = select_text("QVCALENDER", day, {"RDATE"}), insert = insert_text("QVCALENDER", dated, zeros),
+                  update = update_text("QVCALENDER", day, {"RDATE"});
+    if (!cal_select_.prepare(select.text) || !cal_insert_.prepare(insert.text) || !cal_update_.prepare(update.text))
         return false;
-    // The insert and the update take the same values in the same order
-    // (RDATE first in the insert, last in the update).
-    QVHSTMT s = cal_select_.get(), ins = cal_insert_.get(), upd = cal_update_.get();
-    bool bound =
-        db_bind_int_param(s, 1, &rdate_, nullptr) == 0 && db_bind_int_column(s, 1, &io_.kcnt, &kcnt_ind_) == 0 &&
-        db_bind_int_param(ins, 1, &rdate_, nullptr) == 0 && db_bind_int_param(ins, 2, &io_.kcnt, nullptr) == 0 &&
-        db_bind_int_param(upd, 1, &io_.kcnt, nullptr) == 0 && db_bind_int_param(upd, 11, &rdate_, nullptr) == 0;
-    for (int m = 0; m < 3 && bound; ++m) {
-        bound = db_bind_text_column(s, 2 + 2 * m, io_.codes[m], sizeof io_.codes[m], &col_ind_[3 * m]) == 0 &&
-                db_bind_int_column(s, 3 + 2 * m, &io_.den[m], &col_ind_[3 * m + 1]) == 0 &&
-                db_bind_text_column(s, 8 + m, io_.kaihi[m], sizeof io_.kaihi[m], &col_ind_[3 * m + 2]) == 0;
-        for (QVHSTMT w : {ins, upd}) {
-            int first = w == ins ? 3 + 3 * m : 2 + 3 * m;
-            bound = bound && db_bind_text_param(w, first, io_.codes[m], &par_ind_[2 * m]) == 0 &&
-                    db_bind_text_param(w, first + 1, io_.kaihi[m], &par_ind_[2 * m + 1]) == 0 &&
-                    db_bind_int_param(w, first + 2, &io_.den[m], nullptr) == 0;
-        }
+    QVHSTMT s = cal_select_.get();
+    bool bound = db_bind_int_param(s, select.marker("RDATE"), &rdate_, nullptr) == 0 &&
+                 db_bind_int_column(s, select.result("KCNT"), &io_.kcnt, &kcnt_ind_) == 0;
+    for (int m = 0; m < 3 && bound; ++m)
+        bound = db_bind_text_column(s, select.result(nth("RACEKCODE", m)), io_.codes[m], sizeof io_.codes[m],
+                                    &code_ind_[m]) == 0 &&
+                db_bind_int_column(s, select.result(nth("DENRCNT", m)), &io_.den[m], &den_ind_[m]) == 0 &&
+                db_bind_text_column(s, select.result(nth("KAIHI", m)), io_.kaihi[m], sizeof io_.kaihi[m],
+                                    &kaihi_ind_[m]) == 0;
+    // The insert and the update write the same values.
+    for (const auto &[w, text] : {std::pair{cal_insert_.get(), &insert}, std::pair{cal_update_.get(), &update}}) {
+        bound = bound && db_bind_int_param(w, text->marker("RDATE"), &rdate_, nullptr) == 0 &&
+                db_bind_int_param(w, text->marker("KCNT"), &io_.kcnt, nullptr) == 0;
+        for (int m = 0; m < 3 && bound; ++m)
+            bound = db_bind_text_param(w, text->marker(nth("RACEKCODE", m)), io_.codes[m], &code_par_ind_[m]) == 0 &&
+                    db_bind_text_param(w, text->marker(nth("KAIHI", m)), io_.kaihi[m], &kaihi_par_ind_[m]) == 0 &&
+                    db_bind_int_param(w, text->marker(nth("DENRCNT", m)), &io_.den[m], nullptr) == 0;
     }
     return bound || FileImport::fail(QVB_ERR_SQL);
 }
@@ -192,8 +205,8 @@ bool CardSideTables::write_back()
             continue;
         io_ = d;
         rdate_ = date;
-        for (int &ind : par_ind_)
-            ind = QVB_NTS;
+        std::fill(std::begin(code_par_ind_), std::end(code_par_ind_), QVB_NTS);
+        std::fill(std::begin(kaihi_par_ind_), std::end(kaihi_par_ind_), QVB_NTS);
         if (db_execute(d.stored ? cal_update_.get() : cal_insert_.get()) != 0)
             return FileImport::fail(d.stored ? QVB_ERR_UPDATE : QVB_ERR_INSERT);
     }

@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qv::store::imp {
 
@@ -58,13 +61,19 @@ private:
 
 bool GradeCodes::prepare()
 {
+    // The row's columns and their values (ind_ by the same index).
+    const std::pair<const char *, char *> columns[] = {{"RACECD", racecd_}, {"GRADE", grade_},   {"GCODE", code_},
+                                                       {"TOKU15", name_},   {"TOUZAI", touzai_}, {"KAI", kai_},
+                                                       {"KAISAI", kaisai_}};
+    std::vector<std::string> names;
+    for (const auto &c : columns)
+        names.push_back(c.first);
+    const SqlText insert = insert_text("QVSEI1GCODE", names);
     if (!race_count_.prepare("select count(*) from QVSEI1GCODE where RACECD=?;") ||
         !by_name_.prepare("select GCODE from QVSEI1GCODE where TOKU15=? and GRADE=? and TOUZAI=? limit 1;") ||
         !highest_.prepare("select GCODE from QVSEI1GCODE where GRADE=? order by GCODE desc limit 1;") ||
-        !insert_.prepare("insert into QVSEI1GCODE (RACECD, GRADE, GCODE, TOKU15, TOUZAI, KAI, KAISAI) "
-                         "values (?, ?, ?, ?, ?, ?, ?);"))
+        !insert_.prepare(insert.text))
         return false;
-    char *values[7] = {racecd_, grade_, code_, name_, touzai_, kai_, kaisai_};
     bool ok = db_bind_text_param(race_count_.get(), 1, racecd_, &ind_[0]) == 0 &&
               db_bind_text_param(by_name_.get(), 1, name_, &ind_[3]) == 0 &&
               db_bind_text_param(by_name_.get(), 2, grade_, &ind_[1]) == 0 &&
@@ -72,8 +81,8 @@ bool GradeCodes::prepare()
               db_bind_text_column(by_name_.get(), 1, code_, 7, &code_ind_) == 0 &&
               db_bind_text_param(highest_.get(), 1, grade_, &ind_[1]) == 0 &&
               db_bind_text_column(highest_.get(), 1, code_, 7, &code_ind_) == 0;
-    for (int i = 0; i < 7 && ok; ++i)
-        ok = db_bind_text_param(insert_.get(), i + 1, values[i], &ind_[i]) == 0;
+    for (std::size_t i = 0; i < std::size(columns) && ok; ++i)
+        ok = db_bind_text_param(insert_.get(), insert.marker(columns[i].first), columns[i].second, &ind_[i]) == 0;
     // Every value is a terminated text, an empty race name included.
     return ok || FileImport::fail(QVB_ERR_SQL);
 }
@@ -157,16 +166,18 @@ private:
 
 bool ResultYears::prepare()
 {
-    if (!select_.prepare("select MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN from QVYEAR;") ||
-        !update_.prepare("update QVYEAR set MINYEARSEI=?, MAXYEARSEI=?;") ||
-        !insert_.prepare("insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) values (?, ?, 0, 0);"))
+    const std::vector<std::string> years{"MINYEARSEI", "MAXYEARSEI", "MINYEARDEN", "MAXYEARDEN"};
+    const std::vector<std::string> results(years.begin(), years.begin() + 2);
+    const SqlText select = select_text("QVYEAR", years), update = update_text("QVYEAR", results, {}),
+                  insert = insert_text("QVYEAR", results, {{"MINYEARDEN", "0"}, {"MAXYEARDEN", "0"}});
+    if (!select_.prepare(select.text) || !update_.prepare(update.text) || !insert_.prepare(insert.text))
         return false;
     bool ok = true;
-    for (int i = 0; i < 4 && ok; ++i)
-        ok = db_bind_int_column(select_.get(), i + 1, &bounds_[i], &ind_[i]) == 0;
-    for (int i = 0; i < 2 && ok; ++i)
-        ok = db_bind_int_param(update_.get(), i + 1, &bounds_[i], nullptr) == 0 &&
-             db_bind_int_param(insert_.get(), i + 1, &bounds_[i], nullptr) == 0;
+    for (std::size_t i = 0; i < years.size() && ok; ++i)
+        ok = db_bind_int_column(select_.get(), select.result(years[i]), &bounds_[i], &ind_[i]) == 0;
+    for (std::size_t i = 0; i < results.size() && ok; ++i)
+        ok = db_bind_int_param(update_.get(), update.marker(results[i]), &bounds_[i], nullptr) == 0 &&
+             db_bind_int_param(insert_.get(), insert.marker(results[i]), &bounds_[i], nullptr) == 0;
     return ok || FileImport::fail(QVB_ERR_SQL);
 }
 
@@ -203,33 +214,49 @@ private:
     Statement select_, insert_, update_;
     int rdate_ = 0, kcnt_ = 0, seir_[3] = {};
     char codes_[3][12] = {}, kaihi_[3][5] = {};
-    int col_ind_[10] = {}, par_ind_[6] = {};
+    int kcnt_ind_ = 0, code_ind_[3] = {}, seir_ind_[3] = {}, kaihi_ind_[3] = {};
+    int code_par_ind_[3] = {}, kaihi_par_ind_[3] = {};
 };
 
 bool ResultCalendar::prepare()
 {
-    if (!select_.prepare("select KCNT, RACEKCODE1, SEIRCNT1, RACEKCODE2, SEIRCNT2, RACEKCODE3, SEIRCNT3, "
-                         "KAIHI1, KAIHI2, KAIHI3 from QVCALENDER where RDATE=?;") ||
-        !insert_.prepare("insert into QVCALENDER (RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, DENRCNT1, YOBI11, "
-                         "YOBI12, YOBI13, RACEKCODE2, KAIHI2, SEIRCNT2, DENRCNT2, YOBI21, YOBI22, YOBI23, "
-                         "RACEKCODE3, KAIHI3, SEIRCNT3, DENRCNT3, YOBI31, YOBI32, YOBI33) values (?, 1, ?, ?, 1, "
-                         "0, 0, 0, 0, '', '', 0, 0, 0, 0, 0, '', '', 0, 0, 0, 0, 0);") ||
-        !update_.prepare("update QVCALENDER set KCNT=?, RACEKCODE1=?, KAIHI1=?, SEIRCNT1=?, RACEKCODE2=?, "
-                         "KAIHI2=?, SEIRCNT2=?, RACEKCODE3=?, KAIHI3=?, SEIRCNT3=? where RDATE=?;"))
+    // The meetings of a day (n = 1 to 3): their code, meeting and day, and
+    // result races. A new row holds the race's meeting first, with one race.
+    auto nth = [](const char *column, int m) { return column + std::to_string(m + 1); };
+    std::vector<std::string> day{"KCNT"};
+    std::vector<std::pair<std::string, std::string>> first{{"KCNT", "1"}, {"SEIRCNT1", "1"}, {"DENRCNT1", "0"}};
+    for (int m = 0; m < 3; ++m) {
+        day.insert(day.end(), {nth("RACEKCODE", m), nth("KAIHI", m), nth("SEIRCNT", m)});
+        if (m > 0)
+            first.insert(first.end(), {{nth("RACEKCODE", m), "''"},
+                                       {nth("KAIHI", m), "''"},
+                                       {nth("SEIRCNT", m), "0"},
+                                       {nth("DENRCNT", m), "0"}});
+        for (int k = 0; k < 3; ++k)
+            first.emplace_back(nth("YOBI", m) + std::to_string(k + 1), "0");
+    }
+    const SqlText select = select_text("QVCALENDER", day, {"RDATE"}),
+                  insert = insert_text("QVCALENDER", {"RDATE", "RACEKCODE1", "KAIHI1"}, first),
+                  update = update_text("QVCALENDER", day, {"RDATE"});
+    if (!select_.prepare(select.text) || !insert_.prepare(insert.text) || !update_.prepare(update.text))
         return false;
     QVHSTMT s = select_.get(), ins = insert_.get(), upd = update_.get();
-    bool ok = db_bind_int_param(s, 1, &rdate_, nullptr) == 0 && db_bind_int_column(s, 1, &kcnt_, &col_ind_[0]) == 0 &&
-              db_bind_int_param(ins, 1, &rdate_, nullptr) == 0 &&
-              db_bind_text_param(ins, 2, codes_[0], &par_ind_[0]) == 0 &&
-              db_bind_text_param(ins, 3, kaihi_[0], &par_ind_[1]) == 0 &&
-              db_bind_int_param(upd, 1, &kcnt_, nullptr) == 0 && db_bind_int_param(upd, 11, &rdate_, nullptr) == 0;
-    for (int m = 0; m < 3 && ok; ++m)
-        ok = db_bind_text_column(s, 2 + 2 * m, codes_[m], sizeof codes_[m], &col_ind_[1 + m]) == 0 &&
-             db_bind_int_column(s, 3 + 2 * m, &seir_[m], &col_ind_[4 + m]) == 0 &&
-             db_bind_text_column(s, 8 + m, kaihi_[m], sizeof kaihi_[m], &col_ind_[7 + m]) == 0 &&
-             db_bind_text_param(upd, 2 + 3 * m, codes_[m], &par_ind_[2 * m]) == 0 &&
-             db_bind_text_param(upd, 3 + 3 * m, kaihi_[m], &par_ind_[2 * m + 1]) == 0 &&
-             db_bind_int_param(upd, 4 + 3 * m, &seir_[m], nullptr) == 0;
+    bool ok = db_bind_int_param(s, select.marker("RDATE"), &rdate_, nullptr) == 0 &&
+              db_bind_int_column(s, select.result("KCNT"), &kcnt_, &kcnt_ind_) == 0 &&
+              db_bind_int_param(ins, insert.marker("RDATE"), &rdate_, nullptr) == 0 &&
+              db_bind_text_param(ins, insert.marker("RACEKCODE1"), codes_[0], &code_par_ind_[0]) == 0 &&
+              db_bind_text_param(ins, insert.marker("KAIHI1"), kaihi_[0], &kaihi_par_ind_[0]) == 0 &&
+              db_bind_int_param(upd, update.marker("KCNT"), &kcnt_, nullptr) == 0 &&
+              db_bind_int_param(upd, update.marker("RDATE"), &rdate_, nullptr) == 0;
+    for (int m = 0; m < 3 && ok; ++m) {
+        const std::string code = nth("RACEKCODE", m), kaihi = nth("KAIHI", m), seir = nth("SEIRCNT", m);
+        ok = db_bind_text_column(s, select.result(code), codes_[m], sizeof codes_[m], &code_ind_[m]) == 0 &&
+             db_bind_int_column(s, select.result(seir), &seir_[m], &seir_ind_[m]) == 0 &&
+             db_bind_text_column(s, select.result(kaihi), kaihi_[m], sizeof kaihi_[m], &kaihi_ind_[m]) == 0 &&
+             db_bind_text_param(upd, update.marker(code), codes_[m], &code_par_ind_[m]) == 0 &&
+             db_bind_text_param(upd, update.marker(kaihi), kaihi_[m], &kaihi_par_ind_[m]) == 0 &&
+             db_bind_int_param(upd, update.marker(seir), &seir_[m], nullptr) == 0;
+    }
     return ok || FileImport::fail(QVB_ERR_SQL);
 }
 
