@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace qv::store {
+
 namespace {
 
 constexpr int kBusyTimeoutMs = 15000;
@@ -70,8 +72,6 @@ void report_connect_failure(const std::string &message, int code)
 }
 
 } // namespace
-
-namespace qv::store {
 
 QVHSTMT adopt_statement(std::unique_ptr<QvbStatement> st)
 {
@@ -156,8 +156,6 @@ int begin_write_if_needed(sqlite3_stmt *st, bool *began)
     *began = rc == SQLITE_OK;
     return rc;
 }
-
-} // namespace qv::store
 
 // ---- Internal connection operations ----------------------------------------------
 
@@ -459,6 +457,10 @@ int db_end_archive(bool commit)
 }
 
 // ---- Exported connection functions ----------------------------------------------
+
+} // namespace qv::store
+
+using namespace qv::store;
 
 extern "C" {
 

@@ -144,6 +144,8 @@ void reset_import_state()
 
 } // namespace qv::store::imp
 
+namespace qv::store {
+
 // The make-date rule: an older record keeps the stored row, a newer one
 // replaces it; equal dates follow the cached answer, else ask once.
 int decide_overwrite(int incoming, int stored)
@@ -162,6 +164,10 @@ int decide_overwrite(int incoming, int stored)
     g_cached_answer = answer;
     return kOverwrite[answer];
 }
+
+} // namespace qv::store
+
+using namespace qv::store;
 
 extern "C" {
 

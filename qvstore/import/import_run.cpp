@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace qv::store {
+
 namespace {
 
 // Pages of write-ahead log between checkpoints inside a run (64 MB), and at
@@ -49,10 +51,8 @@ struct Run {
 
 Run g_run;
 
-using qv::store::folder_of;
-using qv::store::sync_path;
 
-std::string answer(sqlite3 *db, const char *sql) { return qv::store::pragma_answer(db, sql); }
+std::string answer(sqlite3 *db, const char *sql) { return pragma_answer(db, sql); }
 
 bool exec(sqlite3 *db, const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -179,6 +179,10 @@ bool end_bulk_load(bool keep)
 }
 
 } // namespace
+
+} // namespace qv::store
+
+using namespace qv::store;
 
 extern "C" {
 

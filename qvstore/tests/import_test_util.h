@@ -68,7 +68,7 @@ class ImportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db_reset_state();
+        qv::store::db_reset_state();
         qv::store::imp::reset_import_state();
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::string("db_") + info->test_suite_name() + "_" + info->name();
@@ -86,7 +86,7 @@ protected:
         if (reader_)
             sqlite3_close(reader_);
         QVB_end();
-        db_reset_state();
+        qv::store::db_reset_state();
         qv::store::imp::reset_import_state();
         g_calls = nullptr;
     }
@@ -125,8 +125,8 @@ protected:
     // Runs a statement on the import connection and commits it.
     void exec(const std::string &sql)
     {
-        ASSERT_EQ(db_exec_once(sql.c_str()), 0) << sql;
-        ASSERT_EQ(db_end_transaction(1), 0);
+        ASSERT_EQ(qv::store::db_exec_once(sql.c_str()), 0) << sql;
+        ASSERT_EQ(qv::store::db_end_transaction(1), 0);
     }
 
     Calls calls;

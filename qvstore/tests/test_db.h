@@ -26,11 +26,11 @@ protected:
         dir = std::string(cwd) + "/" + tmpl;
         std::free(cwd);
         path = dir + "/zxdb.mdb";
-        db_reset_state();
+        qv::store::db_reset_state();
     }
     void TearDown() override
     {
-        db_reset_state();
+        qv::store::db_reset_state();
         std::system(("rm -rf '" + dir + "'").c_str());
     }
 
@@ -43,7 +43,7 @@ protected:
     }
 
     // Runs a statement that must succeed (and frees it).
-    void exec(const std::string &sql) { ASSERT_EQ(db_exec_once(sql.c_str()), 0) << sql; }
+    void exec(const std::string &sql) { ASSERT_EQ(qv::store::db_exec_once(sql.c_str()), 0) << sql; }
 
     int count(const std::string &sql) { return QVB_reccnt_direct(sql.c_str()); }
 
