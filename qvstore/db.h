@@ -92,12 +92,8 @@ const std::string &db_error_reason();
 void db_note_engine_reason();
 
 // How long a write waits for another connection's write lock (15 s; tests
-// shorten it). db_reset_state restores it.
+// shorten it). reset_state (state.h) restores it.
 void db_set_busy_timeout(int ms);
-
-// Ends the connection and restores every process-wide value (last error,
-// error hook, busy timeout) to its start; for tests.
-void db_reset_state();
 
 // ---- Files of the database (file_maint.cpp) ------------------------------------------
 

@@ -2,6 +2,7 @@
 // bound to prepared statements, and the data file with its transaction.
 #include "qvstore/import/import_framework.h"
 #include "qvstore/import/layouts/layouts.h"
+#include "qvstore/state.h"
 #include "qvstore/statement.h"
 
 #include "qvutil/qvutil.h"
@@ -415,69 +416,27 @@ namespace {
 constexpr const char *kRememberedTables[] = {"QVSEI2",   "QVHORSE", "QVHORSEFM", "QVPED",
                                              "QVPHORSE", "QVSIRE",  "QVJOCKEY",  "QVSTABLE"};
 
-struct RememberedRow {
-    std::string content; // every slot but the keys and the make date, as bound
-    int mkdate = 0;
-    int shape = -1; // the column set of the statement that wrote it
-    sqlite3_int64 rowid = 0;
-};
+// The memory of the run, kept in the library's state.
+RowMemory &memory() { return state().memory; }
 
-struct TableMemory {
-    std::unordered_map<std::string, RememberedRow> rows; // by key
-    std::unordered_map<sqlite3_int64, std::string> keys; // by rowid
-    void clear()
-    {
-        rows.clear();
-        keys.clear();
-    }
-    void erase_rowid(sqlite3_int64 rowid)
-    {
-        auto it = keys.find(rowid);
-        if (it == keys.end())
-            return;
-        rows.erase(it->second);
-        keys.erase(it);
-    }
-};
-
-struct RowMemory {
-    bool on = false;
-    sqlite3 *db = nullptr;
-    long long data_version = -1, schema_version = -1;
-    sqlite3_int64 changes_base = 0, hooked = 0;
-    // A write of a StoredRow: the row it changed, which it remembers itself.
-    bool own = false;
-    int own_rows = 0;
-    sqlite3_int64 own_rowid = 0;
-    std::unordered_map<std::string, TableMemory> tables;
-    std::unordered_map<std::string, int> shapes;
-
-    void forget()
-    {
-        for (auto &entry : tables)
-            entry.second.clear();
-    }
-};
-
-RowMemory g_memory;
-
-void on_row_change(void *, int op, const char *, const char *table, sqlite3_int64 rowid)
+void on_row_change(void *arg, int op, const char *, const char *table, sqlite3_int64 rowid)
 {
-    ++g_memory.hooked;
-    if (g_memory.own) {
-        ++g_memory.own_rows;
-        g_memory.own_rowid = rowid;
+    RowMemory &m = *static_cast<RowMemory *>(arg);
+    ++m.hooked;
+    if (m.own) {
+        ++m.own_rows;
+        m.own_rowid = rowid;
         return;
     }
-    auto it = g_memory.tables.find(table);
-    if (it == g_memory.tables.end())
+    auto it = m.tables.find(table);
+    if (it == m.tables.end())
         return;
     if (op == SQLITE_INSERT)
         return; // a new rowid; a remembered key cannot be inserted again
     it->second.erase_rowid(rowid);
 }
 
-void on_rollback(void *) { g_memory.forget(); }
+void on_rollback(void *arg) { static_cast<RowMemory *>(arg)->forget(); }
 
 long long pragma_number(sqlite3 *db, const char *sql)
 {
@@ -491,12 +450,13 @@ long long pragma_number(sqlite3 *db, const char *sql)
 
 void unhook()
 {
+    RowMemory &m = memory();
     sqlite3 *db = db_handle();
-    if (db && db == g_memory.db) {
+    if (db && db == m.db) {
         sqlite3_update_hook(db, nullptr, nullptr);
         sqlite3_rollback_hook(db, nullptr, nullptr);
     }
-    g_memory.db = nullptr;
+    m.db = nullptr;
 }
 
 // Marks a StoredRow's own write; counts the rows it changed.
@@ -504,51 +464,54 @@ class OwnWrite {
 public:
     OwnWrite()
     {
-        g_memory.own = true;
-        g_memory.own_rows = 0;
+        RowMemory &m = memory();
+        m.own = true;
+        m.own_rows = 0;
     }
-    ~OwnWrite() { g_memory.own = false; }
+    ~OwnWrite() { memory().own = false; }
 };
 
 } // namespace
 
 void row_memory_begin()
 {
-    g_memory.forget();
-    g_memory.on = true;
-    g_memory.db = nullptr; // hooked at the first file
+    RowMemory &m = memory();
+    m.forget();
+    m.on = true;
+    m.db = nullptr; // hooked at the first file
 }
 
 void row_memory_end()
 {
     unhook();
-    g_memory.on = false;
-    g_memory.tables.clear();
+    RowMemory &m = memory();
+    m.on = false;
+    m.tables.clear();
 }
 
-void row_memory_forget() { g_memory.forget(); }
+void row_memory_forget() { memory().forget(); }
 
 void row_memory_check()
 {
+    RowMemory &m = memory();
     sqlite3 *db = db_handle();
-    if (!g_memory.on || !db)
+    if (!m.on || !db)
         return;
     // Hooks put on again each time: a connection opened anew (even at the
     // same address) has none, and nothing of it is known.
-    void *before = sqlite3_update_hook(db, on_row_change, &g_memory);
-    sqlite3_rollback_hook(db, on_rollback, &g_memory);
+    void *before = sqlite3_update_hook(db, on_row_change, &m);
+    sqlite3_rollback_hook(db, on_rollback, &m);
     const long long data_version = pragma_number(db, "PRAGMA data_version");
     const long long schema_version = pragma_number(db, "PRAGMA schema_version");
     const sqlite3_int64 changes = sqlite3_total_changes64(db);
-    if (before != &g_memory || db != g_memory.db || data_version != g_memory.data_version ||
-        schema_version != g_memory.schema_version || data_version < 0 || schema_version < 0 ||
-        changes - g_memory.changes_base != g_memory.hooked)
-        g_memory.forget();
-    g_memory.db = db;
-    g_memory.data_version = data_version;
-    g_memory.schema_version = schema_version;
-    g_memory.changes_base = changes;
-    g_memory.hooked = 0;
+    if (before != &m || db != m.db || data_version != m.data_version || schema_version != m.schema_version ||
+        data_version < 0 || schema_version < 0 || changes - m.changes_base != m.hooked)
+        m.forget();
+    m.db = db;
+    m.data_version = data_version;
+    m.schema_version = schema_version;
+    m.changes_base = changes;
+    m.hooked = 0;
 }
 
 // ---- Stored rows --------------------------------------------------------------------
@@ -606,15 +569,15 @@ bool StoredRow::prepare(Params &p, std::string_view table, std::initializer_list
         }
     mkdate_slot_ = mkdate;
     memory_ = nullptr;
-    if (g_memory.on && mkdate >= 0 &&
+    if (memory().on && mkdate >= 0 &&
         std::find_if(std::begin(kRememberedTables), std::end(kRememberedTables),
                      [&](const char *t) { return table_ == t; }) != std::end(kRememberedTables)) {
         std::string shape = table_ + ":" + where_;
         for (int i : values_)
             shape += "," + p.column(i);
-        auto [it, added] = g_memory.shapes.try_emplace(shape, static_cast<int>(g_memory.shapes.size()));
+        auto [it, added] = memory().shapes.try_emplace(shape, static_cast<int>(memory().shapes.size()));
         shape_ = it->second;
-        memory_ = &g_memory.tables[table_];
+        memory_ = &memory().tables[table_];
     }
     std::vector<int> set_slots{mkdate};
     set_slots.insert(set_slots.end(), keys_.begin(), keys_.end());
@@ -664,7 +627,7 @@ void append_values(std::string &out, Params &p, const std::vector<int> &slots, i
 
 bool StoredRow::recall()
 {
-    if (!memory_ || !g_memory.on || plain_updates())
+    if (!memory_ || !memory().on || plain_updates())
         return false;
     key_.clear();
     append_values(key_, *p_, keys_, -1);
@@ -685,12 +648,12 @@ bool StoredRow::recall()
 
 void StoredRow::remember(bool keep)
 {
-    if (!memory_ || !g_memory.on)
+    if (!memory_ || !memory().on)
         return;
     auto *table = static_cast<TableMemory *>(memory_);
     key_.clear();
     append_values(key_, *p_, keys_, -1);
-    if (!keep || g_memory.own_rows != 1) { // not the one row of the key: nothing is known of it
+    if (!keep || memory().own_rows != 1) { // not the one row of the key: nothing is known of it
         auto it = table->rows.find(key_);
         if (it != table->rows.end()) {
             table->keys.erase(it->second.rowid);
@@ -699,15 +662,15 @@ void StoredRow::remember(bool keep)
         return;
     }
     RememberedRow &row = table->rows[key_];
-    if (row.rowid != g_memory.own_rowid) {
+    if (row.rowid != memory().own_rowid) {
         table->keys.erase(row.rowid);
-        table->keys[g_memory.own_rowid] = key_;
+        table->keys[memory().own_rowid] = key_;
     }
     row.content.clear();
     append_values(row.content, *p_, values_, mkdate_slot_);
     row.mkdate = p_->integer(mkdate_slot_);
     row.shape = shape_;
-    row.rowid = g_memory.own_rowid;
+    row.rowid = memory().own_rowid;
 }
 
 int StoredRow::set_make_date()
@@ -715,7 +678,7 @@ int StoredRow::set_make_date()
     OwnWrite own;
     if (db_execute(set_mkdate_.get()) != DB_OK)
         return DB_FAIL;
-    if (g_memory.own_rows != 1) { // not where it was remembered: nothing of the table is trusted
+    if (memory().own_rows != 1) { // not where it was remembered: nothing of the table is trusted
         static_cast<TableMemory *>(memory_)->clear();
         return DB_DONE;
     }

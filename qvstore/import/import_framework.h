@@ -42,9 +42,6 @@ void report_committed_races(const std::vector<KeyBlock> &races);
 void report_held_races(bool committed);
 // Sets the cached answer to "none" when it holds 0 or 2 (one file's answer).
 void reset_file_answer();
-// Restores the callbacks and the cached answer to their start (and plain
-// updates off); for tests.
-void reset_import_state();
 // For tests: every replacement writes every column and no make date is
 // refreshed alone, as the importers did before they wrote only what changed.
 void set_plain_updates(bool plain);

@@ -5,6 +5,7 @@
 
 #include "tools/datagen/datagen.h"
 #include "qvstore/db.h"
+#include "qvstore/state.h"
 #include "qvstore/import/import_framework.h"
 #include "qvstore/qvstore.h"
 
@@ -68,8 +69,7 @@ class ImportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qv::store::db_reset_state();
-        qv::store::imp::reset_import_state();
+        qv::store::reset_state();
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::string("db_") + info->test_suite_name() + "_" + info->name();
         std::filesystem::remove_all(dir_);
@@ -86,8 +86,7 @@ protected:
         if (reader_)
             sqlite3_close(reader_);
         QVB_end();
-        qv::store::db_reset_state();
-        qv::store::imp::reset_import_state();
+        qv::store::reset_state();
         g_calls = nullptr;
     }
 

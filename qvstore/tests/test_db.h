@@ -4,6 +4,7 @@
 #define QVSTORE_TESTS_TEST_DB_H
 
 #include "qvstore/db.h"
+#include "qvstore/state.h"
 #include "qvstore/qvstore.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,11 @@ protected:
         dir = std::string(cwd) + "/" + tmpl;
         std::free(cwd);
         path = dir + "/zxdb.mdb";
-        qv::store::db_reset_state();
+        qv::store::reset_state();
     }
     void TearDown() override
     {
-        qv::store::db_reset_state();
+        qv::store::reset_state();
         std::system(("rm -rf '" + dir + "'").c_str());
     }
 

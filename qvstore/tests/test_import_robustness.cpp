@@ -339,13 +339,13 @@ TEST(DatabaseFile, CreatedOnAFullDiskLeavesNoFileBehind)
     EXPECT_TRUE(std::filesystem::is_empty(dir)); // neither the file nor its temporary
 
     // With room, the file is made whole and can be opened at once.
-    qv::store::db_reset_state();
+    qv::store::reset_state();
     ASSERT_EQ(QVB_mk_DBfile(db.c_str()), 1);
     EXPECT_EQ(QVB_mk_DBfile(db.c_str()), 0); // an existing file is never replaced
     ASSERT_EQ(QVB_start(db.c_str()), 1);
     EXPECT_GE(QVB_reccnt_direct("select count(*) from sqlite_master where type='table' and name like 'QV%'"), 69);
     EXPECT_EQ(QVB_reccnt_direct("select count(*) from QVSEI2"), 0);
-    qv::store::db_reset_state();
+    qv::store::reset_state();
     std::filesystem::remove_all(dir);
 }
 
