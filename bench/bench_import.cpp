@@ -79,24 +79,24 @@ void BM_BareInsert(benchmark::State &state)
     const std::string &file = files().path[kind];
 
     // Columns: RACECD, the record's columns (numbered blocks expanded), and
-    // the sire code of a runner.
-    using qv::store::layout::Conv;
+    // the sire code of a runner (its horse code stands in).
+    namespace layout = qv::store::layout;
+    using layout::Conv;
     struct Col {
         std::string name;
-        Conv conv;
-        int off, width;
+        layout::Field field;
+        bool race_code = false;
     };
-    std::vector<Col> cols{{"RACECD", Conv::Text, -1, 12}};
+    std::vector<Col> cols{{"RACECD", layout::Field("RACECD", 0, 12, Conv::Text), true}};
     for (const auto &f : l.fields)
-        if (qv::store::layout::is_column(f.conv))
-            cols.push_back({std::string(f.name), f.conv, f.off, f.width});
+        if (layout::is_column(f.conv))
+            cols.push_back({std::string(f.name), f});
     for (const auto &b : l.blocks)
         for (int n = 0; n < b.count; ++n)
             for (const auto &f : b.fields)
-                cols.push_back(
-                    {std::string(f.name) + std::to_string(n + 1), f.conv, b.off + n * b.stride + f.off, f.width});
+                cols.push_back({std::string(f.name) + std::to_string(n + 1), b.at(f, n)});
     if (kind == 12)
-        cols.push_back({"SYUBOCD", Conv::Text, 25, 7});
+        cols.push_back({"SYUBOCD", layout::RaceCardRunner::UMACD});
     std::string sql = std::string("insert into ") + table + " (", marks;
     for (std::size_t i = 0; i < cols.size(); ++i) {
         sql += (i ? ", " : "") + cols[i].name;
@@ -110,18 +110,20 @@ void BM_BareInsert(benchmark::State &state)
     std::vector<std::vector<std::string>> texts;
     std::vector<std::vector<int>> ints;
     while (in && std::fread(rec.data(), 1, rec.size(), in) == rec.size()) {
+        const qv::ConstRecord r(rec.data());
         std::vector<std::string> t;
         std::vector<int> v;
         for (const Col &c : cols) {
-            if (c.off < 0) {
-                t.push_back(std::string(rec.data(), 2) + std::string(rec.data() + 12, 8) +
-                            std::string(rec.data() + 10, 2));
-            } else if (c.conv == Conv::Int) {
-                v.push_back(qv::to_int(std::string_view(rec.data() + c.off, static_cast<std::size_t>(c.width))));
+            if (c.race_code) {
+                using layout::RaceKey;
+                t.push_back(std::string(r.bytes(RaceKey::PLACE)) + std::string(r.bytes(RaceKey::DATE)) +
+                            std::string(r.bytes(RaceKey::RACE)));
+            } else if (c.field.conv == Conv::Int) {
+                v.push_back(qv::to_int(r.bytes(c.field)));
             } else {
                 // The same bytes the importer stores: blanks kept or cut as the layout says.
-                std::string s(rec.data() + c.off, static_cast<std::size_t>(c.width));
-                if (c.conv != Conv::Text)
+                std::string s(r.bytes(c.field));
+                if (c.field.conv != Conv::Text)
                     while (!s.empty() && s.back() == ' ')
                         s.pop_back();
                 t.push_back(s);
@@ -150,7 +152,7 @@ void BM_BareInsert(benchmark::State &state)
             std::size_t ti = 0, ii = 0;
             for (std::size_t c = 0; c < cols.size(); ++c) {
                 int n = static_cast<int>(c) + 1;
-                if (cols[c].conv == Conv::Int)
+                if (cols[c].field.conv == Conv::Int)
                     sqlite3_bind_int(st, n, ints[r][ii++]);
                 else {
                     const std::string &s = texts[r][ti++];

@@ -91,9 +91,9 @@ struct Baseline {
     std::vector<Row> rows;
 };
 
-std::string cut(const char *at, int width, bool trim)
+std::string cut(std::string_view bytes, bool trim)
 {
-    std::string s(at, static_cast<std::size_t>(width));
+    std::string s(bytes);
     if (std::size_t zero = s.find('\0'); zero != std::string::npos)
         s.resize(zero);
     if (trim)
@@ -102,14 +102,14 @@ std::string cut(const char *at, int width, bool trim)
     return s;
 }
 
-Value field_value(const char *base, const layout::Field &f)
+Value field_value(qv::ConstRecord rec, const layout::Field &f)
 {
     Value v;
     if (f.conv == layout::Conv::Int) {
         v.is_int = true;
-        v.number = qv::to_int(std::string_view(base + f.off, static_cast<std::size_t>(f.width)));
+        v.number = qv::to_int(rec.bytes(f));
     } else {
-        v.text = cut(base + f.off, f.width, f.conv != layout::Conv::Text);
+        v.text = cut(rec.bytes(f), f.conv != layout::Conv::Text);
     }
     return v;
 }
@@ -132,20 +132,35 @@ std::string insert_sql(const std::string &table, const std::vector<std::string> 
 // The rows the importer of the kind writes to its main tables, from the file.
 Baseline baseline_of(int kind)
 {
+    using layout::Ancestor;
+    using layout::Parent;
+    using layout::PastRun;
+    using layout::Pedigree;
+    using HorseRecord = layout::Horse;
     Baseline b;
     const int size = layout::record_size_of_kind(kind);
+    auto columns_of = [](std::span<const layout::Field> fields) {
+        std::vector<layout::Field> out;
+        for (const layout::Field &f : fields)
+            if (layout::is_column(f.conv))
+                out.push_back(f);
+        return out;
+    };
+    const std::vector<layout::Field> horse = columns_of(layout::kHorse.fields),
+                                     family = columns_of(layout::kHorseFamily.fields),
+                                     past_run = columns_of(layout::kPastRun.fields);
     std::vector<std::string> columns;
     if (kind == 0) {
-        for (const layout::Field &f : layout::kHorseFields)
+        for (const layout::Field &f : horse)
             columns.emplace_back(f.name);
         b.sql.push_back(insert_sql("QVHORSE", columns));
         columns.clear();
-        for (const layout::Field &f : layout::kHorseFamilyFields)
+        for (const layout::Field &f : family)
             columns.emplace_back(f.name);
         b.sql.push_back(insert_sql("QVHORSEFM", columns));
     } else if (kind == 9) {
         columns = {"DATAFLG", "RACECD", "UMACD", "KBAMEI", "SYUBOCD", "MKDATE", "NEGAHI"};
-        for (const layout::Field &f : layout::kPastRunFields)
+        for (const layout::Field &f : past_run)
             columns.emplace_back(f.name);
         b.sql.push_back(insert_sql("QVSEI2", columns));
     } else {
@@ -156,46 +171,53 @@ Baseline baseline_of(int kind)
     std::FILE *in = std::fopen(files().path[kind].c_str(), "rb");
     std::vector<char> buf(static_cast<std::size_t>(size));
     while (in && std::fread(buf.data(), 1, buf.size(), in) == buf.size()) {
-        const char *rec = buf.data();
+        const qv::ConstRecord rec(buf.data());
         if (kind == 0) {
-            Row horse, family{1, {}};
-            for (const layout::Field &f : layout::kHorseFields)
-                horse.values.push_back(field_value(rec, f));
-            for (const layout::Field &f : layout::kHorseFamilyFields)
-                family.values.push_back(field_value(rec, f));
-            b.rows.push_back(std::move(horse));
-            b.rows.push_back(std::move(family));
+            Row horse_row, family_row{1, {}};
+            for (const layout::Field &f : horse)
+                horse_row.values.push_back(field_value(rec, f));
+            for (const layout::Field &f : family)
+                family_row.values.push_back(field_value(rec, f));
+            b.rows.push_back(std::move(horse_row));
+            b.rows.push_back(std::move(family_row));
         } else if (kind == 9) {
-            for (int k = 0; k < layout::kPastRunCount; ++k) {
-                const char *block = rec + layout::kHorseBlocks[0].off + k * layout::kPastRunSize;
-                if (block[0] == ' ')
+            for (int k = 0; k < HorseRecord::kPastRuns; ++k) {
+                const qv::ConstRecord run = rec.inner<PastRun>(HorseRecord::PAST_RUNS, k);
+                if (run.byte(PastRun::BASYOCD) == ' ')
                     continue;
+                using layout::RaceKey;
+                const qv::ConstRecord key = run.inner<RaceKey>(PastRun::KEY);
                 Row r;
                 r.values = {text("0"),
-                            text(std::string(block, 2) + std::string(block + 12, 8) + std::string(block + 10, 2)),
-                            text(cut(rec, 7, false)),
-                            text(cut(rec + 7, 30, true)),
-                            text(cut(rec + 97, 7, false)),
-                            number(qv::to_int(std::string_view(rec + 624, 8))),
-                            number(qv::to_int(std::string_view(block + 12, 8)))};
-                for (const layout::Field &f : layout::kPastRunFields)
-                    r.values.push_back(field_value(block, f));
+                            text(std::string(key.bytes(RaceKey::PLACE)) + std::string(key.bytes(RaceKey::DATE)) +
+                                 std::string(key.bytes(RaceKey::RACE))),
+                            text(cut(rec.bytes(HorseRecord::UMACD), false)),
+                            text(cut(rec.bytes(HorseRecord::KBAMEI), true)),
+                            text(cut(rec.bytes(HorseRecord::SYUBOCD), false)),
+                            number(qv::to_int(rec.bytes(HorseRecord::MKDATE))),
+                            number(qv::to_int(key.bytes(RaceKey::DATE)))};
+                for (const layout::Field &f : past_run)
+                    r.values.push_back(field_value(run, f));
                 b.rows.push_back(std::move(r));
             }
         } else {
-            const int mkdate = qv::to_int(std::string_view(rec + 709, 8));
-            auto code = [&](int e) { return cut(rec + layout::pedigree::entry_offset(e) + 1, 7, false); };
-            b.rows.push_back({0, {text(cut(rec, 7, false)), text(code(0)), text(code(1)), number(mkdate)}});
-            for (int e = 0; e < layout::pedigree::kEntries; ++e) {
-                const char *entry = rec + layout::pedigree::entry_offset(e);
-                const int gen = layout::pedigree::generation(e);
+            namespace pd = layout::pedigree;
+            const int mkdate = qv::to_int(rec.bytes(Pedigree::MKDATE));
+            auto code = [&](int e) { return cut(pd::entry(rec, e).bytes(Ancestor::UMACD), false); };
+            b.rows.push_back(
+                {0, {text(cut(rec.bytes(Pedigree::UMACD), false)), text(code(0)), text(code(1)), number(mkdate)}});
+            for (int e = 0; e < pd::kEntries; ++e) {
+                const qv::ConstRecord entry = pd::entry(rec, e);
+                const int gen = pd::generation(e);
+                auto parent = [&](const layout::Field &f, bool trim) {
+                    return text(gen == 1 ? cut(entry.bytes(f), trim) : "");
+                };
                 Row r{1,
-                      {text(code(e)), text(std::to_string(gen)), text(cut(entry + 8, 34, true)),
-                       text(gen == 1 ? cut(entry + 42, 34, true) : ""), text(cut(entry, 1, false)),
-                       number(gen == 1 ? qv::to_int(std::string_view(entry + 76, 4)) : 0),
-                       text(gen == 1 ? cut(entry + 80, 2, false) : ""), text(gen == 1 ? cut(entry + 82, 2, false) : ""),
-                       text(gen < 3 ? code(layout::pedigree::sire_of(e)) : ""),
-                       text(gen < 3 ? code(layout::pedigree::dam_of(e)) : ""), number(mkdate)}};
+                      {text(code(e)), text(std::to_string(gen)), text(cut(entry.bytes(Ancestor::KBAMEI), true)),
+                       parent(Parent::EBAMEI, true), text(cut(entry.bytes(Ancestor::YUNYUF), false)),
+                       number(gen == 1 ? qv::to_int(entry.bytes(Parent::SEINEN)) : 0), parent(Parent::KEIROCD, false),
+                       parent(Parent::BKESYCD, false), text(gen < 3 ? code(pd::sire_of(e)) : ""),
+                       text(gen < 3 ? code(pd::dam_of(e)) : ""), number(mkdate)}};
                 b.rows.push_back(std::move(r));
             }
         }

@@ -75,7 +75,7 @@ inline std::string fresh_database(const std::filesystem::path &dir, const char *
 // again after it by build_floor_indexes, inside the timing.
 inline void baseline_settings(sqlite3 *db, bool floor)
 {
-    sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, qv::store::kConnectionSettings, nullptr, nullptr, nullptr);
     if (!floor)
         return;
     sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);

@@ -102,7 +102,7 @@ void BM_TenYearPlainSelect(benchmark::State &state)
         state.SkipWithError("cannot open the benchmark database");
         return;
     }
-    sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, qv::store::kConnectionSettings, nullptr, nullptr, nullptr);
     std::string columns;
     if (state.range(0) == 0) {
         std::set<std::string_view> names = {"JYONS"};

@@ -1,8 +1,8 @@
 // The one connection of the process, its transactions, the last error and
-// the connect-failure hook: all of the library's process-wide state lives
-// here (db_reset_state restores it for tests).
+// the connect-failure hook, kept in the library's state (state.h).
 #include "qvstore/schema.h"
 #include "qvstore/sql_functions.h"
+#include "qvstore/state.h"
 #include "qvstore/statement.h"
 
 #include "qvutil/qvutil.h"
@@ -16,40 +16,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace {
-
-constexpr int kBusyTimeoutMs = 15000;
+namespace qv::store {
 
 void default_error_hook(const char *message, int code) { std::fprintf(stderr, "qvstore: %s (%d)\n", message, code); }
 
-struct Connection {
-    bool allocated = false;
-    sqlite3 *db = nullptr;
-    bool manual_commit = false;
-    int read_depth = 0;      // nesting of QVB_begin_read
-    bool read_began = false; // the outermost QVB_begin_read opened a transaction
-    bool archive = false;    // QVB_begin_archive's transaction is open
-    // How the open data file holds its writes (db_begin_file).
-    enum class File { none, transaction, savepoint, savepoint_then_commit } file = File::none;
-    std::unordered_set<QvbStatement *> live;
-    // Prepared statements not in use, the one kept last first, and where
-    // each text stands in that list.
-    struct Kept {
-        std::string text;
-        SqliteStmtPtr stmt;
-    };
-    std::list<Kept> kept;
-    std::unordered_multimap<std::string, std::list<Kept>::iterator> cached;
-};
+namespace {
 
 // Kept prepared statements, at most; others are finalized when freed.
 constexpr std::size_t kStatementCacheSize = 256;
-
-Connection g_conn;
-int g_last_error = 0;
-std::string g_error_reason;
-int g_busy_timeout = kBusyTimeoutMs;
-QVB_ERRORHOOK g_error_hook = default_error_hook;
 
 long long now_ms()
 {
@@ -66,57 +40,56 @@ void pause_ms(int ms)
 
 void report_connect_failure(const std::string &message, int code)
 {
-    (g_error_hook ? g_error_hook : default_error_hook)(message.c_str(), code);
+    QVB_ERRORHOOK hook = state().error_hook;
+    (hook ? hook : default_error_hook)(message.c_str(), code);
 }
 
 } // namespace
 
-namespace qv::store {
-
 QVHSTMT adopt_statement(std::unique_ptr<QvbStatement> st)
 {
     QvbStatement *h = st.release();
-    g_conn.live.insert(h);
+    state().conn.live.insert(h);
     return h;
 }
 
-void forget_statement(QvbStatement *h) { g_conn.live.erase(h); }
+void forget_statement(QvbStatement *h) { state().conn.live.erase(h); }
 
 SqliteStmtPtr take_cached_statement(const std::string &text)
 {
-    auto it = g_conn.cached.find(text);
-    if (it == g_conn.cached.end())
+    auto it = state().conn.cached.find(text);
+    if (it == state().conn.cached.end())
         return nullptr;
     SqliteStmtPtr st = std::move(it->second->stmt);
-    g_conn.kept.erase(it->second);
-    g_conn.cached.erase(it);
+    state().conn.kept.erase(it->second);
+    state().conn.cached.erase(it);
     return st;
 }
 
 void keep_cached_statement(std::string text, SqliteStmtPtr st) noexcept
 {
-    if (!st || !g_conn.db)
+    if (!st || !state().conn.db)
         return; // finalized here
     sqlite3_reset(st.get());
     sqlite3_clear_bindings(st.get());
     // Full: the statement kept longest ago makes room, so that texts used
     // once (a code written into them) do not keep the busy ones out.
-    if (g_conn.kept.size() >= kStatementCacheSize) {
-        auto oldest = std::prev(g_conn.kept.end());
-        auto [first, last] = g_conn.cached.equal_range(oldest->text);
+    if (state().conn.kept.size() >= kStatementCacheSize) {
+        auto oldest = std::prev(state().conn.kept.end());
+        auto [first, last] = state().conn.cached.equal_range(oldest->text);
         for (auto it = first; it != last; ++it)
             if (it->second == oldest) {
-                g_conn.cached.erase(it);
+                state().conn.cached.erase(it);
                 break;
             }
-        g_conn.kept.erase(oldest);
+        state().conn.kept.erase(oldest);
     }
     try {
-        g_conn.kept.push_front({std::move(text), std::move(st)});
+        state().conn.kept.push_front({std::move(text), std::move(st)});
         try {
-            g_conn.cached.emplace(g_conn.kept.front().text, g_conn.kept.begin());
+            state().conn.cached.emplace(state().conn.kept.front().text, state().conn.kept.begin());
         } catch (const std::bad_alloc &) {
-            g_conn.kept.pop_front();
+            state().conn.kept.pop_front();
         }
     } catch (const std::bad_alloc &) {
         // No room to keep it: finalized, as without a cache.
@@ -125,13 +98,13 @@ void keep_cached_statement(std::string text, SqliteStmtPtr st) noexcept
 
 void clear_statement_cache()
 {
-    g_conn.cached.clear();
-    g_conn.kept.clear();
+    state().conn.cached.clear();
+    state().conn.kept.clear();
 }
 
 void finalize_live_statements()
 {
-    for (QvbStatement *h : g_conn.live) {
+    for (QvbStatement *h : state().conn.live) {
         h->stmt.reset();
         h->row = QvbStatement::Row::done;
     }
@@ -139,9 +112,9 @@ void finalize_live_statements()
 
 int exec_raw(const char *sql)
 {
-    if (!g_conn.db)
+    if (!state().conn.db)
         return SQLITE_MISUSE;
-    int rc = sqlite3_exec(g_conn.db, sql, nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(state().conn.db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         db_note_engine_reason();
     return rc;
@@ -150,14 +123,12 @@ int exec_raw(const char *sql)
 int begin_write_if_needed(sqlite3_stmt *st, bool *began)
 {
     *began = false;
-    if (!g_conn.manual_commit || sqlite3_stmt_readonly(st) || !sqlite3_get_autocommit(g_conn.db))
+    if (!state().conn.manual_commit || sqlite3_stmt_readonly(st) || !sqlite3_get_autocommit(state().conn.db))
         return SQLITE_OK;
     int rc = exec_raw("BEGIN IMMEDIATE");
     *began = rc == SQLITE_OK;
     return rc;
 }
-
-} // namespace qv::store
 
 // ---- Internal connection operations ----------------------------------------------
 
@@ -169,7 +140,7 @@ const char *const kConnectionSettings = "PRAGMA journal_mode=WAL; PRAGMA synchro
 
 int db_alloc_handles()
 {
-    g_conn.allocated = true;
+    state().conn.allocated = true;
     return DB_OK;
 }
 
@@ -201,126 +172,118 @@ int db_connect_native(const std::string &native, const char *path)
     if (rc != SQLITE_OK)
         return fail(rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, g_busy_timeout);
+    sqlite3_busy_timeout(db, state().busy_timeout);
     if ((rc = qv::store::register_sql_functions(db)) != SQLITE_OK)
         return fail(rc);
     // The first statement also proves that the file is a database.
     if ((rc = sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
-    g_conn.db = db;
-    g_conn.manual_commit = false;
-    g_conn.read_depth = 0;
-    g_conn.read_began = false;
-    g_conn.archive = false;
-    g_conn.file = Connection::File::none;
+    state().conn.db = db;
+    state().conn.manual_commit = false;
+    state().conn.read_depth = 0;
+    state().conn.read_began = false;
+    state().conn.archive = false;
+    state().conn.file = Connection::File::none;
     return DB_OK;
 }
 
 int db_set_manual_commit(int flag)
 {
-    if (!g_conn.db || (flag != 0 && flag != 1))
+    if (!state().conn.db || (flag != 0 && flag != 1))
         return DB_FAIL;
-    if (flag == 0 && !sqlite3_get_autocommit(g_conn.db)) {
+    if (flag == 0 && !sqlite3_get_autocommit(state().conn.db)) {
         // Switching to autocommit commits what is open.
         if (qv::store::exec_raw("COMMIT") != SQLITE_OK)
             return DB_FAIL;
-        g_conn.read_began = false;
+        state().conn.read_began = false;
     }
-    g_conn.manual_commit = flag == 1;
+    state().conn.manual_commit = flag == 1;
     return DB_OK;
 }
 
 int db_end_transaction(int flag)
 {
-    if (!g_conn.db)
+    if (!state().conn.db)
         return DB_FAIL;
-    if (sqlite3_get_autocommit(g_conn.db))
+    if (sqlite3_get_autocommit(state().conn.db))
         return DB_OK;
     int rc = qv::store::exec_raw(flag == 1 ? "COMMIT" : "ROLLBACK");
     if (rc != SQLITE_OK)
         return DB_FAIL;
-    g_conn.read_began = false;
-    g_conn.archive = false; // a commit or rollback by the caller ends an archive too
+    state().conn.read_began = false;
+    state().conn.archive = false; // a commit or rollback by the caller ends an archive too
     return DB_OK;
 }
 
 void db_disconnect()
 {
-    if (!g_conn.db)
+    if (!state().conn.db)
         return;
-    if (!sqlite3_get_autocommit(g_conn.db) && qv::store::exec_raw("COMMIT") != SQLITE_OK)
+    if (!sqlite3_get_autocommit(state().conn.db) && qv::store::exec_raw("COMMIT") != SQLITE_OK)
         qv::store::exec_raw("ROLLBACK");
     qv::store::finalize_live_statements();
     qv::store::clear_statement_cache();
     // The write-ahead log folded into the file and cut to nothing, so that a
     // closed database is one file; without waiting for readers of other
     // programs (the last of them does it when it closes).
-    sqlite3_busy_timeout(g_conn.db, 0);
-    sqlite3_exec(g_conn.db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(g_conn.db);
-    g_conn.db = nullptr;
-    g_conn.manual_commit = false;
-    g_conn.read_depth = 0;
-    g_conn.read_began = false;
-    g_conn.archive = false;
-    g_conn.file = Connection::File::none;
+    sqlite3_busy_timeout(state().conn.db, 0);
+    sqlite3_exec(state().conn.db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(state().conn.db);
+    state().conn.db = nullptr;
+    state().conn.manual_commit = false;
+    state().conn.read_depth = 0;
+    state().conn.read_began = false;
+    state().conn.archive = false;
+    state().conn.file = Connection::File::none;
 }
 
-void db_free_handles() { g_conn.allocated = false; }
+void db_free_handles() { state().conn.allocated = false; }
 
-bool db_is_connected() { return g_conn.db != nullptr; }
+bool db_is_connected() { return state().conn.db != nullptr; }
 
 std::string db_native_path()
 {
-    const char *name = g_conn.db ? sqlite3_db_filename(g_conn.db, "main") : nullptr;
+    const char *name = state().conn.db ? sqlite3_db_filename(state().conn.db, "main") : nullptr;
     return name ? name : "";
 }
 
 int db_reopen_native(const std::string &native)
 {
-    const bool manual = g_conn.manual_commit;
+    const bool manual = state().conn.manual_commit;
     db_disconnect();
     if (db_connect_native(native, native.c_str()) != DB_OK)
         return DB_FAIL;
     return manual ? db_set_manual_commit(1) : DB_OK;
 }
-bool db_in_manual_commit() { return g_conn.db && g_conn.manual_commit; }
-bool db_in_write_transaction() { return g_conn.db && sqlite3_txn_state(g_conn.db, nullptr) == SQLITE_TXN_WRITE; }
-sqlite3 *db_handle() { return g_conn.db; }
-int db_changes() { return g_conn.db ? sqlite3_changes(g_conn.db) : 0; }
+bool db_in_manual_commit() { return state().conn.db && state().conn.manual_commit; }
+bool db_in_write_transaction()
+{
+    return state().conn.db && sqlite3_txn_state(state().conn.db, nullptr) == SQLITE_TXN_WRITE;
+}
+sqlite3 *db_handle() { return state().conn.db; }
+int db_changes() { return state().conn.db ? sqlite3_changes(state().conn.db) : 0; }
 
 void db_set_last_error(int code)
 {
-    g_last_error = code;
+    state().last_error = code;
     if (code == 0)
-        g_error_reason.clear();
+        state().error_reason.clear();
 }
-int db_last_error() { return g_last_error; }
+int db_last_error() { return state().last_error; }
 
-void db_set_error_reason(std::string_view reason) { g_error_reason.assign(reason); }
-const std::string &db_error_reason() { return g_error_reason; }
+void db_set_error_reason(std::string_view reason) { state().error_reason.assign(reason); }
+const std::string &db_error_reason() { return state().error_reason; }
 void db_note_engine_reason()
 {
-    if (g_conn.db)
-        g_error_reason = sqlite3_errmsg(g_conn.db);
+    if (state().conn.db)
+        state().error_reason = sqlite3_errmsg(state().conn.db);
 }
 
 void db_set_busy_timeout(int ms)
 {
-    g_busy_timeout = ms;
-    if (g_conn.db)
-        sqlite3_busy_timeout(g_conn.db, ms);
-}
-
-void db_reset_state()
-{
-    qv::store::end_registration_run();
-    db_disconnect();
-    db_free_handles();
-    g_last_error = 0;
-    g_error_reason.clear();
-    g_busy_timeout = kBusyTimeoutMs;
-    g_error_hook = default_error_hook;
+    state().busy_timeout = ms;
+    if (state().conn.db)
+        sqlite3_busy_timeout(state().conn.db, ms);
 }
 
 // ---- The write transaction of a data file ------------------------------------------
@@ -331,7 +294,7 @@ namespace {
 // up to the busy timeout; the caller hears of the wait.
 int begin_immediate(const std::function<void(int)> &wait)
 {
-    sqlite3_busy_timeout(g_conn.db, 0);
+    sqlite3_busy_timeout(state().conn.db, 0);
     const long long start = now_ms();
     long long next_report = 0;
     int rc;
@@ -340,7 +303,7 @@ int begin_immediate(const std::function<void(int)> &wait)
         if ((rc & 0xff) != SQLITE_BUSY)
             break;
         long long waited = now_ms() - start;
-        if (waited >= g_busy_timeout)
+        if (waited >= state().busy_timeout)
             break;
         if (wait && waited >= next_report) {
             wait(static_cast<int>(waited));
@@ -348,7 +311,7 @@ int begin_immediate(const std::function<void(int)> &wait)
         }
         pause_ms(20);
     }
-    sqlite3_busy_timeout(g_conn.db, g_busy_timeout);
+    sqlite3_busy_timeout(state().conn.db, state().busy_timeout);
     if (rc == SQLITE_OK)
         return DB_OK;
     if ((rc & 0xff) == SQLITE_BUSY) {
@@ -363,7 +326,7 @@ int begin_immediate(const std::function<void(int)> &wait)
 
 int db_begin_file(const std::function<void(int waited_ms)> &wait)
 {
-    if (!g_conn.db) {
+    if (!state().conn.db) {
         db_set_last_error(QVB_ERR_NOT_CONNECTED);
         return DB_FAIL;
     }
@@ -375,31 +338,31 @@ int db_begin_file(const std::function<void(int waited_ms)> &wait)
             db_set_last_error(QVB_ERR_SQL);
             return DB_FAIL;
         }
-        g_conn.file = g_conn.archive ? File::savepoint : File::savepoint_then_commit;
+        state().conn.file = state().conn.archive ? File::savepoint : File::savepoint_then_commit;
         return DB_OK;
     }
-    if (!sqlite3_get_autocommit(g_conn.db)) {
+    if (!sqlite3_get_autocommit(state().conn.db)) {
         // A read snapshot cannot become a write: it ends (it holds nothing).
         qv::store::exec_raw("COMMIT");
-        g_conn.read_began = false;
+        state().conn.read_began = false;
     }
     int r = begin_immediate(wait);
     if (r == DB_OK)
-        g_conn.file = File::transaction;
+        state().conn.file = File::transaction;
     return r;
 }
 
 int db_end_file(bool keep)
 {
     using File = Connection::File;
-    File how = g_conn.file;
-    g_conn.file = File::none;
-    if (!g_conn.db || how == File::none)
+    File how = state().conn.file;
+    state().conn.file = File::none;
+    if (!state().conn.db || how == File::none)
         return keep ? DB_FAIL : DB_OK;
     if (how == File::transaction) {
         if (keep && qv::store::exec_raw("COMMIT") == SQLITE_OK)
             return DB_OK;
-        if (!sqlite3_get_autocommit(g_conn.db))
+        if (!sqlite3_get_autocommit(state().conn.db))
             qv::store::exec_raw("ROLLBACK");
         return keep ? DB_FAIL : DB_OK;
     }
@@ -417,38 +380,38 @@ int db_end_file(bool keep)
     return DB_OK;
 }
 
-bool db_in_archive() { return g_conn.db && g_conn.archive; }
+bool db_in_archive() { return state().conn.db && state().conn.archive; }
 
 int db_begin_archive(const std::function<void(int waited_ms)> &wait)
 {
-    if (!g_conn.db) {
+    if (!state().conn.db) {
         db_set_last_error(QVB_ERR_NOT_CONNECTED);
         return DB_FAIL;
     }
-    if (g_conn.archive) {
+    if (state().conn.archive) {
         db_set_error_reason("an archive is open already");
         db_set_last_error(QVB_ERR_SQL);
         return DB_FAIL;
     }
     if (!db_in_write_transaction()) {
-        if (!sqlite3_get_autocommit(g_conn.db)) {
+        if (!sqlite3_get_autocommit(state().conn.db)) {
             qv::store::exec_raw("COMMIT"); // a read snapshot holds nothing
-            g_conn.read_began = false;
+            state().conn.read_began = false;
         }
         int r = begin_immediate(wait);
         if (r != DB_OK)
             return r;
     }
-    g_conn.archive = true;
+    state().conn.archive = true;
     return DB_OK;
 }
 
 int db_end_archive(bool commit)
 {
-    if (!g_conn.db || !g_conn.archive)
+    if (!state().conn.db || !state().conn.archive)
         return commit ? DB_FAIL : DB_OK;
-    g_conn.archive = false;
-    if (sqlite3_get_autocommit(g_conn.db))
+    state().conn.archive = false;
+    if (sqlite3_get_autocommit(state().conn.db))
         return DB_OK; // ended by the caller meanwhile
     if (commit && qv::store::exec_raw("COMMIT") == SQLITE_OK)
         return DB_OK;
@@ -459,6 +422,10 @@ int db_end_archive(bool commit)
 }
 
 // ---- Exported connection functions ----------------------------------------------
+
+} // namespace qv::store
+
+using namespace qv::store;
 
 extern "C" {
 
@@ -508,9 +475,9 @@ int QVB_start_c(const char *path) { return start(path, false); }
 
 void QVB_end(void)
 {
-    if (!g_conn.allocated && !g_conn.db)
+    if (!state().conn.allocated && !state().conn.db)
         return;
-    if (g_conn.archive)
+    if (state().conn.archive)
         QVB_end_archive(1);            // committed, as everything open at the end; its races reported
     qv::store::end_registration_run(); // a load in a new file is put in place
     db_disconnect();
@@ -521,44 +488,44 @@ int QVB_commit(int flag) { return db_end_transaction(flag) == DB_OK ? 0 : -1; }
 
 QVB_ERRORHOOK QVB_SetErrorHook(QVB_ERRORHOOK hook)
 {
-    QVB_ERRORHOOK previous = g_error_hook;
-    g_error_hook = hook ? hook : default_error_hook;
+    QVB_ERRORHOOK previous = state().error_hook;
+    state().error_hook = hook ? hook : default_error_hook;
     return previous;
 }
 
 int QVB_begin_read(void)
 {
-    if (!g_conn.db)
+    if (!state().conn.db)
         return -1;
-    if (g_conn.read_depth++ > 0)
+    if (state().conn.read_depth++ > 0)
         return 0;
-    g_conn.read_began = false;
-    if (!sqlite3_get_autocommit(g_conn.db))
+    state().conn.read_began = false;
+    if (!sqlite3_get_autocommit(state().conn.db))
         return 0; // a write transaction already gives one view
     if (qv::store::exec_raw("BEGIN DEFERRED") != SQLITE_OK) {
-        g_conn.read_depth = 0;
+        state().conn.read_depth = 0;
         return -1;
     }
-    g_conn.read_began = true;
+    state().conn.read_began = true;
     return 0;
 }
 
 void QVB_end_read(void)
 {
-    if (!g_conn.db || g_conn.read_depth == 0 || --g_conn.read_depth > 0)
+    if (!state().conn.db || state().conn.read_depth == 0 || --state().conn.read_depth > 0)
         return;
-    if (!g_conn.read_began)
+    if (!state().conn.read_began)
         return;
-    g_conn.read_began = false;
-    if (sqlite3_get_autocommit(g_conn.db))
+    state().conn.read_began = false;
+    if (sqlite3_get_autocommit(state().conn.db))
         return; // committed meanwhile
     // A write made inside the snapshot stays in the write transaction.
-    if (g_conn.manual_commit && sqlite3_txn_state(g_conn.db, nullptr) == SQLITE_TXN_WRITE)
+    if (state().conn.manual_commit && sqlite3_txn_state(state().conn.db, nullptr) == SQLITE_TXN_WRITE)
         return;
     qv::store::exec_raw("COMMIT");
 }
 
-int QVB_GetLastError(void) { return g_last_error; }
+int QVB_GetLastError(void) { return state().last_error; }
 
 const char *QVB_GetLastErrorText(void)
 {
@@ -580,20 +547,21 @@ const char *QVB_GetLastErrorText(void)
         {QVB_ERR_KIND, "取り込めない種別のデータファイルです"},
         {QVB_ERR_BUSY, "他のプログラムがデータベースに書き込み中です"},
     };
-    static std::string text;
     return qv::no_throw(
         [&]() -> const char * {
+            State &s = state();
+            std::string &text = s.error_text; // valid until the next call
             text.clear();
-            if (g_last_error == 0)
+            if (s.last_error == 0)
                 return text.c_str();
             for (const auto &t : kTexts)
-                if (t.code == g_last_error)
+                if (t.code == s.last_error)
                     text = t.text;
             if (text.empty())
                 text = "エラー";
-            text += " (" + std::to_string(g_last_error) + ")";
-            if (!g_error_reason.empty())
-                text += ": " + g_error_reason;
+            text += " (" + std::to_string(s.last_error) + ")";
+            if (!s.error_reason.empty())
+                text += ": " + s.error_reason;
             return text.c_str();
         },
         "");

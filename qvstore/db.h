@@ -1,6 +1,7 @@
 // The internal statement layer of qvstore: every statement of the library
 // (schema, query language, importers) goes through these operations, on the
-// one connection of the process. Not part of the public interface.
+// one connection of the process. Not part of the public interface: all of it
+// is in qv::store, the exported QVB_ functions are built on it.
 //
 // - A "handle variable" is the caller's QVHSTMT variable that receives a
 //   statement; on failure it is set to null and nothing stays allocated.
@@ -32,6 +33,8 @@
 #include <utility>
 
 struct sqlite3;
+
+namespace qv::store {
 
 // ---- Results ---------------------------------------------------------------------
 
@@ -89,16 +92,11 @@ const std::string &db_error_reason();
 void db_note_engine_reason();
 
 // How long a write waits for another connection's write lock (15 s; tests
-// shorten it). db_reset_state restores it.
+// shorten it). reset_state (state.h) restores it.
 void db_set_busy_timeout(int ms);
-
-// Ends the connection and restores every process-wide value (last error,
-// error hook, busy timeout) to its start; for tests.
-void db_reset_state();
 
 // ---- Files of the database (file_maint.cpp) ------------------------------------------
 
-namespace qv::store {
 // The single text of a statement's (a pragma's) answer on an engine handle,
 // or empty.
 std::string pragma_answer(sqlite3 *db, const char *sql);
@@ -106,7 +104,6 @@ std::string pragma_answer(sqlite3 *db, const char *sql);
 bool sync_path(const std::string &path, int flags);
 // The folder of a path ("." without one).
 std::string folder_of(const std::string &path);
-} // namespace qv::store
 
 // ---- The write transaction of a data file ------------------------------------------
 
@@ -123,9 +120,7 @@ int db_begin_file(const std::function<void(int waited_ms)> &wait);
 int db_end_file(bool keep);
 // Ends an open registration run as QVB_end_run(1) does (before the
 // connection closes); nothing without one.
-namespace qv::store {
 void end_registration_run();
-}
 
 // True while an archive transaction (QVB_begin_archive) is open.
 bool db_in_archive();
@@ -141,7 +136,6 @@ int db_end_archive(bool commit);
 // The boundary of an exported function: its body runs through qv::no_throw;
 // when memory runs out the result is `failure` and the last error `error`
 // (a null statement handle with last error 0 would read as "no row").
-namespace qv::store {
 template <class F> auto guarded(int error, decltype(std::declval<F &>()()) failure, F body) -> decltype(body())
 {
     bool done = false;
@@ -156,7 +150,6 @@ template <class F> auto guarded(int error, decltype(std::declval<F &>()()) failu
         db_set_last_error(error);
     return result;
 }
-} // namespace qv::store
 
 // ---- Statements -----------------------------------------------------------------
 
@@ -210,5 +203,7 @@ void db_drop_statement(QVHSTMT *var);
 
 // The make-date rule of the import framework: 1 replace, 0 keep.
 int decide_overwrite(int incoming, int stored);
+
+} // namespace qv::store
 
 #endif

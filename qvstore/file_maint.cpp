@@ -143,7 +143,7 @@ int QVB_mk_DBfile(const char *path)
 {
     return qv::store::guarded(QVB_ERR_CREATE_FILE, 0, [&]() -> int {
         auto failed = [] {
-            db_set_last_error(QVB_ERR_CREATE_FILE);
+            qv::store::db_set_last_error(QVB_ERR_CREATE_FILE);
             return 0;
         };
         if (!path || !*path)

@@ -242,7 +242,7 @@ int QVB_reccnt(const char *spec, int kind)
             std::string sql;
             if (qv::store::build_count_sql(kind, spec, &sql) != 0 || sql.size() >= qv::store::kQueryCountRoom)
                 return -1;
-            return db_count_sql(sql.c_str());
+            return qv::store::db_count_sql(sql.c_str());
         },
         -1);
 }

@@ -25,6 +25,10 @@
 #ifndef QVSTORE_QVSTORE_H
 #define QVSTORE_QVSTORE_H
 
+namespace qv::store {
+struct QvbStatement;
+}
+
 extern "C" {
 
 // Last-error codes.
@@ -109,7 +113,7 @@ enum qvb_query_kind {
 };
 
 // A statement handle (opaque).
-typedef struct QvbStatement *QVHSTMT;
+typedef qv::store::QvbStatement *QVHSTMT;
 
 // One entry of a column-binding table for QVB_bind; a table ends with an
 // entry of type 0. Type 1: a text field of `size` bytes at `offset` in the
@@ -309,9 +313,9 @@ int next_row(QVHSTMT h);
 
 // Frees a statement handle.
 struct StatementFree {
-    void operator()(QvbStatement *h) const { QVB_freehstmt(h); }
+    void operator()(QVHSTMT h) const { QVB_freehstmt(h); }
 };
-using StatementPtr = std::unique_ptr<QvbStatement, StatementFree>;
+using StatementPtr = std::unique_ptr<qv::store::QvbStatement, StatementFree>;
 
 // A read snapshot for the scope (QVB_begin_read / QVB_end_read).
 class ReadScope {

@@ -436,7 +436,7 @@ extern "C" int QVB_mk_table(void)
     return qv::store::guarded(QVB_ERR_CREATE_TABLES, 0, [&]() -> int {
         if (qv::store::db_create_tables() == 1)
             return 1;
-        db_set_last_error(QVB_ERR_CREATE_TABLES);
+        qv::store::db_set_last_error(QVB_ERR_CREATE_TABLES);
         return 0;
     });
 }

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace qv::store {
+
 namespace {
 
 using Row = QvbStatement::Row;
@@ -183,8 +185,6 @@ int get_data(QVHSTMT h, int kind, int ncols, int col, char *buf, int size)
 
 } // namespace
 
-namespace qv::store {
-
 std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *error)
 {
     sqlite3 *db = db_handle();
@@ -225,6 +225,8 @@ std::unique_ptr<QvbStatement> prepare_statement(const char *sql, std::string *er
 
 } // namespace qv::store
 
+using namespace qv::store;
+
 int qv::row_texts(QVHSTMT h, std::vector<std::string_view> &columns)
 {
     columns.clear();
@@ -261,6 +263,8 @@ int qv::next_row(QVHSTMT h)
     }
     return r == DB_ROW ? 1 : 0;
 }
+
+namespace qv::store {
 
 QvbStatement::~QvbStatement()
 {
@@ -492,6 +496,8 @@ QVHSTMT on_first_row(QVHSTMT h)
 }
 
 } // namespace
+
+} // namespace qv::store
 
 extern "C" {
 

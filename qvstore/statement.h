@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace qv::store {
+
 struct StmtFinalize {
     void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
 };
@@ -58,8 +60,6 @@ struct QvbStatement {
     // The decimal texts of the integer columns of the current row (row_texts).
     std::vector<std::string> row_numbers;
 };
-
-namespace qv::store {
 
 // Prepares one statement (the text adapted first). Null on failure, with
 // the engine's message in *error when given.

@@ -256,8 +256,11 @@ struct Field {
 };
 
 // True when the fields follow one another without gap or overlap and end
-// exactly at the record size: every layout static_asserts it of its table.
-template <std::size_t N> constexpr bool covers(const Field (&fields)[N], int size)
+// exactly at the record size: every layout static_asserts it of its table
+// (of Fields, or of a type that extends Field, as the data-file layouts' do).
+template <class F, std::size_t N>
+requires std::is_base_of_v<Field, F>
+constexpr bool covers(const F (&fields)[N], int size)
 {
     int at = 0;
     for (const Field &f : fields) {

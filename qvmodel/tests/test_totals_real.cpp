@@ -39,8 +39,8 @@ qv::Field field(const L::RecordLayout &l, std::string_view name) { return *L::fi
 
 std::string race_code(qv::ConstRecord r)
 {
-    return std::string(r.bytes(L::race_key::kPlace)) + std::string(r.bytes(L::race_key::kDate)) +
-           std::string(r.bytes(L::race_key::kRace));
+    return std::string(r.bytes(L::RaceKey::PLACE)) + std::string(r.bytes(L::RaceKey::DATE)) +
+           std::string(r.bytes(L::RaceKey::RACE));
 }
 
 // What the data files say.

@@ -243,6 +243,7 @@ int import_code_master_file(const char *path, int kind)
 extern "C" int QVB_set_DBcode(void)
 {
     return qv::store::guarded(QVB_ERR_SQL, 0, [&]() -> int {
+        using namespace qv::store;
         using namespace qv::store::imp;
         if (!db_is_connected()) {
             db_set_last_error(QVB_ERR_NOT_CONNECTED);

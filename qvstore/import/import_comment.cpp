@@ -2,7 +2,6 @@
 // QVJCOM, each by the make-date rule on its own; blank texts are not stored.
 #include "qvstore/import/import_framework.h"
 #include "qvstore/import/layouts/comment.h"
-#include "qvstore/import/import_name_list.h"
 
 #include "qvutil/qvutil.h"
 
@@ -15,16 +14,16 @@ namespace {
 constexpr OutcomeTexts kCommentTexts{"コメント情報処理中..追加(%s)", "コメント情報処理中..置換(%s)",
                                      "コメント情報処理中..SKIP(%s)"};
 
-const layout::Field &field(std::string_view name) { return *layout::find_field(layout::kComment, name); }
+using layout::Comment;
 
 // One of the two tables: RACECD, UMACD, the text column and MKDATE.
 class CommentTable {
 public:
-    bool prepare(const char *table, const char *column)
+    bool prepare(const char *table, const qv::Field &column)
     {
-        racecd_ = p_.add_text("RACECD", layout::race_key::kRacecdSize);
-        umacd_ = p_.add_text("UMACD", field("UMACD").width);
-        text_ = p_.add_text(column, field(column).width);
+        racecd_ = p_.add_text("RACECD", qv::RaceCode::kSize);
+        umacd_ = p_.add_text("UMACD", Comment::UMACD.width);
+        text_ = p_.add_text(std::string(column.name), column.width);
         mkdate_ = p_.add_int("MKDATE");
         p_.finish();
         return table_.prepare(p_, table, {"RACECD", "UMACD"});
@@ -32,15 +31,14 @@ public:
 
     // Stores the text of the record's runner by the make-date rule; false on
     // failure (1010 probe, 1008 insert, 1009 update).
-    bool write(const char *rec, const std::string &text, Outcome &out)
+    bool write(qv::ConstRecord rec, std::string_view text, Outcome &out)
     {
-        race_code(rec, p_.text(racecd_));
-        std::string umacd = text_field(rec, field("UMACD").off, field("UMACD").width);
-        std::memcpy(p_.text(umacd_), umacd.c_str(), umacd.size() + 1);
-        const int incoming = field_int(rec, field("MKDATE").off, field("MKDATE").width);
+        race_code(key_of<Comment>(rec), p_.text(racecd_));
+        p_.set_text(umacd_, rec.terminated(Comment::UMACD));
+        const int incoming = rec.number(Comment::MKDATE);
         if (!table_.decide(incoming, out))
             return false;
-        std::memcpy(p_.text(text_), text.c_str(), text.size() + 1);
+        p_.set_text(text_, text);
         p_.integer(mkdate_) = incoming;
         return table_.write(out, QVB_ERR_INSERT, QVB_ERR_UPDATE);
     }
@@ -51,38 +49,29 @@ private:
     int racecd_ = 0, umacd_ = 0, text_ = 0, mkdate_ = 0;
 };
 
-// "2003年３回中山６日11Ｒ - <horse name>", trailing blanks cut.
-char *comment_desc(const char *rec, char *buffer)
-{
-    race_desc(rec, buffer);
-    std::size_t n = std::strlen(buffer);
-    const layout::Field &name = field("bamei");
-    std::snprintf(buffer + n, kDescText - n, " - %.*s", name.width, rec + name.off);
-    del_tspace(buffer);
-    return buffer;
-}
-
 bool run_comments(FileImport &f)
 {
     CommentTable comments, memos;
-    if (!comments.prepare("QVKKCOM", "KKCOM") || !memos.prepare("QVJCOM", "JCOM"))
+    if (!comments.prepare("QVKKCOM", Comment::KKCOM) || !memos.prepare("QVJCOM", Comment::JCOM))
         return false;
-    const layout::Field &kkcom = field("KKCOM"), &jcom = field("JCOM");
 
     char desc[kDescText];
-    return each_record(f, [&](const char *rec, int i) {
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
         // The outcome reported is this record's own: its comment's, else its
         // memo's; a record with neither text is reported as kept.
         Outcome comment = Outcome::Kept, memo = Outcome::Kept;
-        std::string text = trimmed_field(rec, kkcom.off, kkcom.width);
+        std::string_view text = trimmed(rec, Comment::KKCOM);
         const bool has_comment = !text.empty();
         if (has_comment && !comments.write(rec, text, comment))
             return false;
-        text = trimmed_field(rec, jcom.off, jcom.width);
+        text = trimmed(rec, Comment::JCOM);
         if (!text.empty() && !memos.write(rec, text, memo))
             return false;
-        report_record(f, i, kCommentTexts.of(has_comment ? comment : memo), [&] { return comment_desc(rec, desc); });
-        f.race_added(rec);
+        // "2003年３回中山６日11Ｒ - <horse name>", trailing blanks cut.
+        report_record(f, i, kCommentTexts.of(has_comment ? comment : memo), [&] {
+            return race_horse_desc(key_of<Comment>(rec).data(), rec.terminated(Comment::BAMEI), desc);
+        });
+        f.race_added(key_of<Comment>(rec));
         return true;
     });
 }

@@ -2,6 +2,7 @@
 // bound to prepared statements, and the data file with its transaction.
 #include "qvstore/import/import_framework.h"
 #include "qvstore/import/layouts/layouts.h"
+#include "qvstore/state.h"
 #include "qvstore/statement.h"
 
 #include "qvutil/qvutil.h"
@@ -67,36 +68,48 @@ const char *course_short_name(const char *field, int width)
     return code >= 0 && code <= 99 ? courses().names[code] : "????";
 }
 
-int field_int(const char *record, int offset, int width) { return mui(record + offset, width); }
-
 char *race_desc(const char *record, char *buffer)
 {
-    namespace rk = layout::race_key;
-    const char *year = record + rk::kDate.off;
-    std::string title = qv::race_title(
-        std::string_view(year, strnlen(year, 4)), field_int(record, rk::kKai.off, rk::kKai.width),
-        course_short_name(record + rk::kPlace.off, rk::kPlace.width),
-        field_int(record, rk::kKaisai.off, rk::kKaisai.width), field_int(record, rk::kRace.off, rk::kRace.width));
+    using layout::RaceKey;
+    const qv::ConstRecord key(record);
+    std::string_view year = key.bytes(RaceKey::DATE).substr(0, 4);
+    std::string title = qv::race_title(year.substr(0, std::min(year.find('\0'), year.size())), key.number(RaceKey::KAI),
+                                       course_short_name(key.at(RaceKey::PLACE), RaceKey::PLACE.width),
+                                       key.number(RaceKey::KAISAI), key.number(RaceKey::RACE));
     qv::cp932_copy(buffer, kDescText, title);
+    return buffer;
+}
+
+char *race_horse_desc(const char *key_block, std::string_view name, char *buffer)
+{
+    race_desc(key_block, buffer);
+    std::size_t n = std::strlen(buffer);
+    std::snprintf(buffer + n, kDescText - n, " - %.*s", static_cast<int>(name.size()), name.data());
+    del_tspace(buffer);
     return buffer;
 }
 
 char *race_horse_desc(const char *record, char *buffer)
 {
-    race_desc(record, buffer);
-    std::size_t n = std::strlen(buffer);
-    std::snprintf(buffer + n, kDescText - n, " - %.30s", record + 32);
-    del_tspace(buffer);
-    return buffer;
+    return race_horse_desc(record, qv::ConstRecord(record).terminated(layout::RunnerCardFields::KBAMEI), buffer);
 }
 
-void race_code(const char *record, char *out)
+void race_code(qv::ConstRecord key, char *out)
 {
-    namespace rk = layout::race_key;
-    std::memcpy(out, record + rk::kPlace.off, 2);
-    std::memcpy(out + 2, record + rk::kDate.off, 8);
-    std::memcpy(out + 10, record + rk::kRace.off, 2);
-    out[12] = 0;
+    using layout::RaceKey;
+    const qv::Record code(out);
+    code.assign(qv::RaceCode::PLACE, key.bytes(RaceKey::PLACE));
+    code.assign(qv::RaceCode::DATE, key.bytes(RaceKey::DATE));
+    code.assign(qv::RaceCode::RACE, key.bytes(RaceKey::RACE));
+    out[qv::RaceCode::kSize] = 0;
+}
+
+std::string_view trimmed(qv::ConstRecord rec, const qv::Field &f)
+{
+    std::string_view v = rec.terminated(f);
+    while (!v.empty() && v.back() == ' ')
+        v.remove_suffix(1);
+    return v;
 }
 
 void report_write_wait(int waited_ms, int total)
@@ -128,30 +141,88 @@ bool Statement::prepare(const std::string &sql)
     return true;
 }
 
+// ---- Statement texts ------------------------------------------------------------
+
+namespace {
+int position_of(const std::vector<std::string> &names, std::string_view name)
+{
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+std::string joined(const std::vector<std::string> &parts, const char *suffix, const char *separator)
+{
+    std::string out;
+    for (const std::string &p : parts)
+        out += (out.empty() ? "" : separator) + p + suffix;
+    return out;
+}
+} // namespace
+
+int SqlText::marker(std::string_view column) const { return position_of(markers, column); }
+int SqlText::result(std::string_view column) const { return position_of(results, column); }
+
+SqlText insert_text(std::string_view table, const std::vector<std::string> &bound,
+                    const std::vector<std::pair<std::string, std::string>> &constants)
+{
+    SqlText s;
+    s.markers = bound;
+    std::string columns = joined(bound, "", ", "), values;
+    for (std::size_t i = 0; i < bound.size(); ++i)
+        values += i ? ", ?" : "?";
+    for (const auto &[column, value] : constants) {
+        columns += (columns.empty() ? "" : ", ") + column;
+        values += (values.empty() ? "" : ", ") + value;
+    }
+    s.text = "insert into " + std::string(table) + " (" + columns + ") values (" + values + ");";
+    return s;
+}
+
+SqlText update_text(std::string_view table, const std::vector<std::string> &set, const std::vector<std::string> &keys)
+{
+    SqlText s;
+    s.markers = set;
+    s.markers.insert(s.markers.end(), keys.begin(), keys.end());
+    s.text = "update " + std::string(table) + " set " + joined(set, "=?", ", ") +
+             (keys.empty() ? "" : " where " + joined(keys, "=?", " and ")) + ";";
+    return s;
+}
+
+SqlText select_text(std::string_view table, const std::vector<std::string> &columns,
+                    const std::vector<std::string> &keys)
+{
+    SqlText s;
+    s.results = columns;
+    s.markers = keys;
+    s.text = "select " + joined(columns, "", ", ") + " from " + std::string(table) +
+             (keys.empty() ? "" : " where " + joined(keys, "=?", " and ")) + ";";
+    return s;
+}
+
 // ---- Parameter record ---------------------------------------------------------------
 
 void Params::add_layout(const layout::RecordLayout &l)
 {
-    auto add_field = [this](const layout::Field &f, int base, std::string column) {
+    auto add_field = [this](const layout::Field &f, std::string column) {
         Slot s;
         s.column = std::move(column);
         s.is_int = f.conv == layout::Conv::Int;
         s.from_record = true;
-        s.conv = f.conv;
-        s.off = base + f.off;
-        s.width = f.width;
+        s.field = f;
         slots_.push_back(std::move(s));
     };
     for (const layout::Field &f : l.fields)
         if (layout::is_column(f.conv))
-            add_field(f, 0, std::string(f.name));
+            add_field(f, std::string(f.name));
     for (const layout::Block &b : l.blocks) {
         if (!b.numbered_columns)
             continue; // blocks stored as rows of their own are the importer's
         for (int n = 0; n < b.count; ++n)
             for (const layout::Field &f : b.fields)
                 if (layout::is_column(f.conv))
-                    add_field(f, b.off + n * b.stride, std::string(f.name) + std::to_string(n + 1));
+                    add_field(b.at(f, n), std::string(f.name) + std::to_string(n + 1));
     }
 }
 
@@ -159,8 +230,7 @@ int Params::add_text(std::string column, int width, bool nullable)
 {
     Slot s;
     s.column = std::move(column);
-    s.width = width;
-    s.conv = nullable ? layout::Conv::TrimNull : layout::Conv::Text;
+    s.field = layout::Field({}, 0, width, nullable ? layout::Conv::TrimNull : layout::Conv::Text);
     slots_.push_back(std::move(s));
     return size() - 1;
 }
@@ -170,7 +240,7 @@ int Params::add_int(std::string column)
     Slot s;
     s.column = std::move(column);
     s.is_int = true;
-    s.conv = layout::Conv::Int;
+    s.field = layout::Field({}, 0, 0, layout::Conv::Int);
     slots_.push_back(std::move(s));
     return size() - 1;
 }
@@ -183,7 +253,7 @@ void Params::finish()
             s.at = static_cast<int>(ints++);
         } else {
             s.at = static_cast<int>(text_bytes);
-            text_bytes += static_cast<std::size_t>(s.width) + 1; // one byte longer than the field
+            text_bytes += static_cast<std::size_t>(s.field.width) + 1; // one byte longer than the field
         }
     }
     texts_.assign(text_bytes, 0);
@@ -284,24 +354,34 @@ bool Params::bind(QVHSTMT h, std::initializer_list<std::string_view> columns)
     return true;
 }
 
+void Params::set_text(int slot, std::string_view value)
+{
+    const std::size_t n =
+        std::min(value.size(), static_cast<std::size_t>(slots_[static_cast<std::size_t>(slot)].field.width));
+    char *t = text(slot);
+    std::memcpy(t, value.data(), n);
+    t[n] = 0;
+}
+
 void Params::null_when_empty(int slot)
 {
     indicators_[static_cast<std::size_t>(slot)] = *text(slot) ? QVB_NTS : QVB_NULL_DATA;
 }
 
-void Params::fill_one(int slot, const char *record)
+void Params::fill_one(int slot, qv::ConstRecord record)
 {
     const Slot &s = slots_[static_cast<std::size_t>(slot)];
     if (!s.from_record)
         return;
     if (s.is_int) {
-        integer(slot) = mui(record + s.off, s.width);
+        integer(slot) = record.number(s.field);
         return;
     }
     char *t = text(slot);
-    std::memcpy(t, record + s.off, static_cast<std::size_t>(s.width));
-    t[s.width] = 0; // a zero byte inside the field ends the value early
-    switch (s.conv) {
+    const std::string_view bytes = record.bytes(s.field);
+    std::memcpy(t, bytes.data(), bytes.size());
+    t[bytes.size()] = 0; // a zero byte inside the field ends the value early
+    switch (s.field.conv) {
     case layout::Conv::Trim: del_tspace(t); break;
     case layout::Conv::TrimNull:
         del_tspace(t);
@@ -315,7 +395,7 @@ void Params::fill_one(int slot, const char *record)
     }
 }
 
-void Params::fill(const char *record)
+void Params::fill(qv::ConstRecord record)
 {
     for (int i = 0; i < size(); ++i)
         fill_one(i, record);
@@ -337,69 +417,27 @@ namespace {
 constexpr const char *kRememberedTables[] = {"QVSEI2",   "QVHORSE", "QVHORSEFM", "QVPED",
                                              "QVPHORSE", "QVSIRE",  "QVJOCKEY",  "QVSTABLE"};
 
-struct RememberedRow {
-    std::string content; // every slot but the keys and the make date, as bound
-    int mkdate = 0;
-    int shape = -1; // the column set of the statement that wrote it
-    sqlite3_int64 rowid = 0;
-};
+// The memory of the run, kept in the library's state.
+RowMemory &memory() { return state().memory; }
 
-struct TableMemory {
-    std::unordered_map<std::string, RememberedRow> rows; // by key
-    std::unordered_map<sqlite3_int64, std::string> keys; // by rowid
-    void clear()
-    {
-        rows.clear();
-        keys.clear();
-    }
-    void erase_rowid(sqlite3_int64 rowid)
-    {
-        auto it = keys.find(rowid);
-        if (it == keys.end())
-            return;
-        rows.erase(it->second);
-        keys.erase(it);
-    }
-};
-
-struct RowMemory {
-    bool on = false;
-    sqlite3 *db = nullptr;
-    long long data_version = -1, schema_version = -1;
-    sqlite3_int64 changes_base = 0, hooked = 0;
-    // A write of a StoredRow: the row it changed, which it remembers itself.
-    bool own = false;
-    int own_rows = 0;
-    sqlite3_int64 own_rowid = 0;
-    std::unordered_map<std::string, TableMemory> tables;
-    std::unordered_map<std::string, int> shapes;
-
-    void forget()
-    {
-        for (auto &entry : tables)
-            entry.second.clear();
-    }
-};
-
-RowMemory g_memory;
-
-void on_row_change(void *, int op, const char *, const char *table, sqlite3_int64 rowid)
+void on_row_change(void *arg, int op, const char *, const char *table, sqlite3_int64 rowid)
 {
-    ++g_memory.hooked;
-    if (g_memory.own) {
-        ++g_memory.own_rows;
-        g_memory.own_rowid = rowid;
+    RowMemory &m = *static_cast<RowMemory *>(arg);
+    ++m.hooked;
+    if (m.own) {
+        ++m.own_rows;
+        m.own_rowid = rowid;
         return;
     }
-    auto it = g_memory.tables.find(table);
-    if (it == g_memory.tables.end())
+    auto it = m.tables.find(table);
+    if (it == m.tables.end())
         return;
     if (op == SQLITE_INSERT)
         return; // a new rowid; a remembered key cannot be inserted again
     it->second.erase_rowid(rowid);
 }
 
-void on_rollback(void *) { g_memory.forget(); }
+void on_rollback(void *arg) { static_cast<RowMemory *>(arg)->forget(); }
 
 long long pragma_number(sqlite3 *db, const char *sql)
 {
@@ -413,12 +451,13 @@ long long pragma_number(sqlite3 *db, const char *sql)
 
 void unhook()
 {
+    RowMemory &m = memory();
     sqlite3 *db = db_handle();
-    if (db && db == g_memory.db) {
+    if (db && db == m.db) {
         sqlite3_update_hook(db, nullptr, nullptr);
         sqlite3_rollback_hook(db, nullptr, nullptr);
     }
-    g_memory.db = nullptr;
+    m.db = nullptr;
 }
 
 // Marks a StoredRow's own write; counts the rows it changed.
@@ -426,51 +465,54 @@ class OwnWrite {
 public:
     OwnWrite()
     {
-        g_memory.own = true;
-        g_memory.own_rows = 0;
+        RowMemory &m = memory();
+        m.own = true;
+        m.own_rows = 0;
     }
-    ~OwnWrite() { g_memory.own = false; }
+    ~OwnWrite() { memory().own = false; }
 };
 
 } // namespace
 
 void row_memory_begin()
 {
-    g_memory.forget();
-    g_memory.on = true;
-    g_memory.db = nullptr; // hooked at the first file
+    RowMemory &m = memory();
+    m.forget();
+    m.on = true;
+    m.db = nullptr; // hooked at the first file
 }
 
 void row_memory_end()
 {
     unhook();
-    g_memory.on = false;
-    g_memory.tables.clear();
+    RowMemory &m = memory();
+    m.on = false;
+    m.tables.clear();
 }
 
-void row_memory_forget() { g_memory.forget(); }
+void row_memory_forget() { memory().forget(); }
 
 void row_memory_check()
 {
+    RowMemory &m = memory();
     sqlite3 *db = db_handle();
-    if (!g_memory.on || !db)
+    if (!m.on || !db)
         return;
     // Hooks put on again each time: a connection opened anew (even at the
     // same address) has none, and nothing of it is known.
-    void *before = sqlite3_update_hook(db, on_row_change, &g_memory);
-    sqlite3_rollback_hook(db, on_rollback, &g_memory);
+    void *before = sqlite3_update_hook(db, on_row_change, &m);
+    sqlite3_rollback_hook(db, on_rollback, &m);
     const long long data_version = pragma_number(db, "PRAGMA data_version");
     const long long schema_version = pragma_number(db, "PRAGMA schema_version");
     const sqlite3_int64 changes = sqlite3_total_changes64(db);
-    if (before != &g_memory || db != g_memory.db || data_version != g_memory.data_version ||
-        schema_version != g_memory.schema_version || data_version < 0 || schema_version < 0 ||
-        changes - g_memory.changes_base != g_memory.hooked)
-        g_memory.forget();
-    g_memory.db = db;
-    g_memory.data_version = data_version;
-    g_memory.schema_version = schema_version;
-    g_memory.changes_base = changes;
-    g_memory.hooked = 0;
+    if (before != &m || db != m.db || data_version != m.data_version || schema_version != m.schema_version ||
+        data_version < 0 || schema_version < 0 || changes - m.changes_base != m.hooked)
+        m.forget();
+    m.db = db;
+    m.data_version = data_version;
+    m.schema_version = schema_version;
+    m.changes_base = changes;
+    m.hooked = 0;
 }
 
 // ---- Stored rows --------------------------------------------------------------------
@@ -528,15 +570,15 @@ bool StoredRow::prepare(Params &p, std::string_view table, std::initializer_list
         }
     mkdate_slot_ = mkdate;
     memory_ = nullptr;
-    if (g_memory.on && mkdate >= 0 &&
+    if (memory().on && mkdate >= 0 &&
         std::find_if(std::begin(kRememberedTables), std::end(kRememberedTables),
                      [&](const char *t) { return table_ == t; }) != std::end(kRememberedTables)) {
         std::string shape = table_ + ":" + where_;
         for (int i : values_)
             shape += "," + p.column(i);
-        auto [it, added] = g_memory.shapes.try_emplace(shape, static_cast<int>(g_memory.shapes.size()));
+        auto [it, added] = memory().shapes.try_emplace(shape, static_cast<int>(memory().shapes.size()));
         shape_ = it->second;
-        memory_ = &g_memory.tables[table_];
+        memory_ = &memory().tables[table_];
     }
     std::vector<int> set_slots{mkdate};
     set_slots.insert(set_slots.end(), keys_.begin(), keys_.end());
@@ -586,7 +628,7 @@ void append_values(std::string &out, Params &p, const std::vector<int> &slots, i
 
 bool StoredRow::recall()
 {
-    if (!memory_ || !g_memory.on || plain_updates())
+    if (!memory_ || !memory().on || plain_updates())
         return false;
     key_.clear();
     append_values(key_, *p_, keys_, -1);
@@ -607,12 +649,12 @@ bool StoredRow::recall()
 
 void StoredRow::remember(bool keep)
 {
-    if (!memory_ || !g_memory.on)
+    if (!memory_ || !memory().on)
         return;
     auto *table = static_cast<TableMemory *>(memory_);
     key_.clear();
     append_values(key_, *p_, keys_, -1);
-    if (!keep || g_memory.own_rows != 1) { // not the one row of the key: nothing is known of it
+    if (!keep || memory().own_rows != 1) { // not the one row of the key: nothing is known of it
         auto it = table->rows.find(key_);
         if (it != table->rows.end()) {
             table->keys.erase(it->second.rowid);
@@ -621,15 +663,15 @@ void StoredRow::remember(bool keep)
         return;
     }
     RememberedRow &row = table->rows[key_];
-    if (row.rowid != g_memory.own_rowid) {
+    if (row.rowid != memory().own_rowid) {
         table->keys.erase(row.rowid);
-        table->keys[g_memory.own_rowid] = key_;
+        table->keys[memory().own_rowid] = key_;
     }
     row.content.clear();
     append_values(row.content, *p_, values_, mkdate_slot_);
     row.mkdate = p_->integer(mkdate_slot_);
     row.shape = shape_;
-    row.rowid = g_memory.own_rowid;
+    row.rowid = memory().own_rowid;
 }
 
 int StoredRow::set_make_date()
@@ -637,7 +679,7 @@ int StoredRow::set_make_date()
     OwnWrite own;
     if (db_execute(set_mkdate_.get()) != DB_OK)
         return DB_FAIL;
-    if (g_memory.own_rows != 1) { // not where it was remembered: nothing of the table is trusted
+    if (memory().own_rows != 1) { // not where it was remembered: nothing of the table is trusted
         static_cast<TableMemory *>(memory_)->clear();
         return DB_DONE;
     }
@@ -830,17 +872,9 @@ bool KeyedTable::write(Outcome o, int insert_error, int update_error)
 
 // ---- Key checks -------------------------------------------------------------------
 
-bool all_digits(const char *p, int width)
-{
-    for (int i = 0; i < width; ++i)
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-    return true;
-}
-
 bool real_date(const char *p)
 {
-    if (!all_digits(p, 8))
+    if (!qv::digits_at(p, 8))
         return false;
     const int date = mui(p, 8), year = date / 10000;
     return year >= 1900 && year <= 2099 && qv::valid_date(date);
@@ -848,55 +882,54 @@ bool real_date(const char *p)
 
 namespace {
 
-// The race code of a race-keyed record (place, date, race number) and the
+// The race code of a race key block (place, date, race number) and the
 // meeting year beside it.
-bool race_key_valid(const char *rec)
+bool race_key_valid(qv::ConstRecord key)
 {
-    namespace rk = layout::race_key;
-    return all_digits(rec + rk::kPlace.off, rk::kPlace.width) && all_digits(rec + rk::kYear.off, rk::kYear.width) &&
-           all_digits(rec + rk::kRace.off, rk::kRace.width) && real_date(rec + rk::kDate.off);
+    using layout::RaceKey;
+    return key.digits(RaceKey::PLACE) && key.digits(RaceKey::YEAR) && key.digits(RaceKey::RACE) &&
+           real_date(key.at(RaceKey::DATE));
 }
 
-// A code field of the layout: its digits.
-bool code_valid(const char *rec, const layout::RecordLayout &l, std::string_view name)
+// A race-keyed record of layout L with its make date.
+template <class L> bool race_keys_valid(qv::ConstRecord rec)
 {
-    const layout::Field *f = layout::find_field(l, name);
-    return f && all_digits(rec + f->off, f->width);
+    return race_key_valid(key_of<L>(rec)) && real_date(rec.at(L::MKDATE));
 }
 
-bool make_date_valid(const char *rec, const layout::RecordLayout &l)
+// An entity record of layout L: its code's digits and its make date.
+template <class L> bool entity_keys_valid(qv::ConstRecord rec, const qv::Field &code)
 {
-    const layout::Field *f = layout::find_field(l, "MKDATE");
-    return f && real_date(rec + f->off);
+    return rec.digits(code) && real_date(rec.at(L::MKDATE));
 }
 
 } // namespace
 
-bool record_keys_valid(int kind, const char *rec)
+bool record_keys_valid(int kind, qv::ConstRecord rec)
 {
     using namespace layout;
     switch (kind) {
     case QVB_DATA_HORSE:
-    case QVB_DATA_HORSE_PAST_RUNS: return code_valid(rec, kHorse, "UMACD") && make_date_valid(rec, kHorse);
-    case QVB_DATA_SIRE: return code_valid(rec, kSire, "SYUBOCD") && make_date_valid(rec, kSire);
-    case QVB_DATA_JOCKEY: return code_valid(rec, kJockey, "BKISYCD") && make_date_valid(rec, kJockey);
-    case QVB_DATA_STABLE: return code_valid(rec, kStable, "BKYUSCD") && make_date_valid(rec, kStable);
-    case QVB_DATA_PEDIGREE: return code_valid(rec, kPedigree, "umacd") && make_date_valid(rec, kPedigree);
-    case QVB_DATA_RACE_RESULT: return race_key_valid(rec) && make_date_valid(rec, kRaceResult);
-    case QVB_DATA_RACE_CARD: return race_key_valid(rec) && make_date_valid(rec, kRaceCard);
+    case QVB_DATA_HORSE_PAST_RUNS: return entity_keys_valid<Horse>(rec, Horse::UMACD);
+    case QVB_DATA_SIRE: return entity_keys_valid<Sire>(rec, Sire::SYUBOCD);
+    case QVB_DATA_JOCKEY: return entity_keys_valid<Jockey>(rec, Jockey::BKISYCD);
+    case QVB_DATA_STABLE: return entity_keys_valid<Stable>(rec, Stable::BKYUSCD);
+    case QVB_DATA_PEDIGREE: return entity_keys_valid<Pedigree>(rec, Pedigree::UMACD);
+    case QVB_DATA_RACE_RESULT: return race_keys_valid<RaceResult>(rec);
+    case QVB_DATA_RACE_CARD: return race_keys_valid<RaceCard>(rec);
     case QVB_DATA_FORECAST_ODDS:
-    case QVB_DATA_FINAL_ODDS: return race_key_valid(rec) && make_date_valid(rec, kOdds);
-    case QVB_DATA_RUNNER_RESULT:
-        return race_key_valid(rec) && code_valid(rec, kRunnerResult, "UMACD") && make_date_valid(rec, kRunnerResult);
-    case QVB_DATA_RACE_CARD_RUNNER:
-        return race_key_valid(rec) && code_valid(rec, kRaceCardRunner, "UMACD") &&
-               make_date_valid(rec, kRaceCardRunner);
-    case QVB_DATA_COMMENT:
-        return race_key_valid(rec) && code_valid(rec, kComment, "UMACD") && make_date_valid(rec, kComment);
+    case QVB_DATA_FINAL_ODDS: return race_keys_valid<Odds>(rec);
+    case QVB_DATA_RUNNER_RESULT: return race_keys_valid<RunnerResult>(rec) && rec.digits(RunnerResult::UMACD);
+    case QVB_DATA_RACE_CARD_RUNNER: return race_keys_valid<RaceCardRunner>(rec) && rec.digits(RaceCardRunner::UMACD);
+    case QVB_DATA_COMMENT: return race_keys_valid<Comment>(rec) && rec.digits(Comment::UMACD);
     // The special registrations and the course records keep no make date.
-    case QVB_DATA_SPECIAL_RACE: return race_key_valid(rec);
-    case QVB_DATA_SPECIAL_RUNNER: return race_key_valid(rec) && code_valid(rec, kSpecialRunner, "UMACD");
-    case QVB_DATA_COURSE_RECORD: return all_digits(rec, 2) && real_date(rec + 2) && all_digits(rec + 10, 2);
+    case QVB_DATA_SPECIAL_RACE: return race_key_valid(key_of<SpecialRace>(rec));
+    case QVB_DATA_SPECIAL_RUNNER: return race_key_valid(key_of<SpecialRunner>(rec)) && rec.digits(SpecialRunner::UMACD);
+    case QVB_DATA_COURSE_RECORD: {
+        const qv::ConstRecord code = rec.inner<qv::RaceCode>(CourseRecord::RACECD);
+        return code.digits(qv::RaceCode::PLACE) && real_date(code.at(qv::RaceCode::DATE)) &&
+               code.digits(qv::RaceCode::RACE);
+    }
     default: return false;
     }
 }
@@ -1028,11 +1061,11 @@ bool FileImport::skip(int i)
     return fail(QVB_ERR_READ_RECORD, text);
 }
 
-void FileImport::race_added(const char *record)
+void FileImport::race_added(qv::ConstRecord key)
 {
-    std::array<char, layout::race_key::kSize> key;
-    std::memcpy(key.data(), record, key.size());
-    races_.push_back(key);
+    KeyBlock block;
+    std::memcpy(block.data(), key.data(), block.size());
+    races_.push_back(block);
 }
 
 bool FileImport::fail(int error, const char *reason)

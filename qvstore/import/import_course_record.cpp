@@ -15,24 +15,26 @@ namespace {
 
 constexpr const char *kText = "成績1情報登録中です(%s)";
 
+using layout::CourseRecord;
+using qv::RaceCode;
+
 // "2003年４月６日中山11Ｒ" from the race code at the start of the record.
-char *course_record_desc(const char *record, char *buffer)
+char *course_record_desc(qv::ConstRecord record, char *buffer)
 {
+    const qv::ConstRecord code = record.inner<RaceCode>(CourseRecord::RACECD);
     char month[16], day[16], race[16];
-    n2zn(month, field_int(record, 6, 2));
-    n2zn(day, field_int(record, 8, 2));
-    n2zn(race, field_int(record, 10, 2));
-    std::snprintf(buffer, kDescText, "%.4s年%s月%s日%s%sＲ", record + 2, month, day, course_short_name(record, 2),
-                  race);
+    n2zn(month, code.number(RaceCode::MONTH));
+    n2zn(day, code.number(RaceCode::DAY));
+    n2zn(race, code.number(RaceCode::RACE));
+    std::snprintf(buffer, kDescText, "%.4s年%s月%s日%s%sＲ", code.at(RaceCode::YEAR), month, day,
+                  course_short_name(code.at(RaceCode::PLACE), RaceCode::PLACE.width), race);
     return buffer;
 }
 
 bool run_course_records(FileImport &f)
 {
-    constexpr int kCodeAt = layout::offset_of(layout::kCourseRecord, "racecd");
-    constexpr int kCodeWidth = layout::width_of(layout::kCourseRecord, "racecd");
     Params p;
-    const int racecd = p.add_text("RACECD", kCodeWidth);
+    const int racecd = p.add_text("RACECD", CourseRecord::RACECD.width);
     p.add_layout(layout::kCourseRecord);
     p.finish();
     Statement update, probe;
@@ -44,11 +46,10 @@ bool run_course_records(FileImport &f)
         return FileImport::fail(QVB_ERR_SQL);
 
     char desc[kDescText];
-    return each_record(f, [&](const char *rec, int i) {
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
         // Reported before the record is written, whatever comes of it.
         report_record(f, i, kText, [&] { return course_record_desc(rec, desc); });
-        std::memcpy(p.text(racecd), rec + kCodeAt, kCodeWidth);
-        p.text(racecd)[kCodeWidth] = 0;
+        p.set_text(racecd, rec.bytes(CourseRecord::RACECD));
         p.fill(rec);
         int found = db_execute_fetch(probe.get());
         if (found == DB_FAIL)

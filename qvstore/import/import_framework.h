@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qv::store::imp {
@@ -28,20 +29,19 @@ namespace qv::store::imp {
 // Calls the progress callback when one is set and returns its result (1
 // without one). The result never stops an import.
 int report_progress(int current, int total, const char *text);
+// A race key block as kept for a race-added report.
+using KeyBlock = std::array<char, layout::RaceKey::kSize>;
 // Calls the race-added callback, when one is set, with the fields of a race
 // key block (date, place, KAI, KAISAI, race number; not terminated).
-void report_races_added(const char *key_block);
+void report_races_added(const KeyBlock &key);
 // The race-added reports of a committed file: given now, or inside an
 // archive kept until the archive commits (and dropped when it rolls back).
-void report_committed_races(const std::vector<std::array<char, layout::race_key::kSize>> &races);
+void report_committed_races(const std::vector<KeyBlock> &races);
 // The held reports of an archive that ended: each to the callback its file
 // was registered with when the archive committed; dropped otherwise.
 void report_held_races(bool committed);
 // Sets the cached answer to "none" when it holds 0 or 2 (one file's answer).
 void reset_file_answer();
-// Restores the callbacks and the cached answer to their start (and plain
-// updates off); for tests.
-void reset_import_state();
 // For tests: every replacement writes every column and no make date is
 // refreshed alone, as the importers did before they wrote only what changed.
 void set_plain_updates(bool plain);
@@ -60,14 +60,20 @@ inline constexpr int kDescText = 128;
 const char *course_short_name(const char *field, int width);
 // "2003年３回中山６日11Ｒ" from the race key block of the record.
 char *race_desc(const char *record, char *buffer);
-// race_desc, " - " and the horse name at offset 32 (30 bytes), trailing
-// blanks cut.
+// race_desc of the race key block, " - " and the horse's name (up to a zero
+// byte), trailing blanks cut.
+char *race_horse_desc(const char *key_block, std::string_view name, char *buffer);
+// The same for a race card 2 or special registration 2 record: its KBAMEI.
 char *race_horse_desc(const char *record, char *buffer);
-// RACECD of a race-keyed record: place + date + race, 12 characters and a
+
+// The race key block of a race-keyed record of layout L.
+template <class L> qv::ConstRecord key_of(qv::ConstRecord rec) { return rec.inner<layout::RaceKey>(L::KEY); }
+// RACECD of a race key block: place + date + race, 12 characters and a
 // terminator.
-void race_code(const char *record, char *out);
-// The integer value of a field (mui).
-int field_int(const char *record, int offset, int width);
+void race_code(qv::ConstRecord key, char *out);
+// A field as the text conversion reads it (up to a zero byte), with its
+// trailing ASCII blanks cut: as the trimmed conversion makes a column.
+std::string_view trimmed(qv::ConstRecord rec, const qv::Field &f);
 
 // ---- Statements -----------------------------------------------------------------
 
@@ -87,6 +93,27 @@ public:
 private:
     QVHSTMT h_ = nullptr;
 };
+
+// A statement's text with the column each of its markers binds and the
+// columns it selects, both in the order of the text: binds look their
+// position up by the column's name (1-based; 0 for a column the statement
+// does not have), so that a text and its binds cannot drift apart.
+struct SqlText {
+    std::string text;
+    std::vector<std::string> markers; // the column of each "?"
+    std::vector<std::string> results; // the columns selected
+    int marker(std::string_view column) const;
+    int result(std::string_view column) const;
+};
+// "insert into T (b1, .., c1, ..) values (?, .., v1, ..);": the bound
+// columns, then the columns given constants (SQL literals as written).
+SqlText insert_text(std::string_view table, const std::vector<std::string> &bound,
+                    const std::vector<std::pair<std::string, std::string>> &constants = {});
+// "update T set s1=?, .. where k1=? and ..;" (every row without keys).
+SqlText update_text(std::string_view table, const std::vector<std::string> &set, const std::vector<std::string> &keys);
+// "select c1, .. from T where k1=? and ..;" (every row without keys).
+SqlText select_text(std::string_view table, const std::vector<std::string> &columns,
+                    const std::vector<std::string> &keys = {});
 
 // The parameter record: one slot per column, filled from a record by the
 // layout's conversions and bound by address to the markers of the prepared
@@ -117,13 +144,15 @@ public:
 
     // Converts every field slot from the record (texts, cut texts, NULLs,
     // integers); the importer's own slots are left as they are.
-    void fill(const char *record);
+    void fill(qv::ConstRecord record);
     // Converts the field slot of that column alone.
-    void fill_one(int slot, const char *record);
+    void fill_one(int slot, qv::ConstRecord record);
     // Blanks every slot (texts empty and not NULL, integers 0).
     void clear();
 
     char *text(int slot) { return &texts_[static_cast<std::size_t>(slots_[static_cast<std::size_t>(slot)].at)]; }
+    // Sets a text slot to the value, cut to the slot's width, terminated.
+    void set_text(int slot, std::string_view value);
     int &integer(int slot) { return ints_[static_cast<std::size_t>(slots_[static_cast<std::size_t>(slot)].at)]; }
     // Marks a text slot NULL when it is empty, a value otherwise.
     void null_when_empty(int slot);
@@ -140,9 +169,8 @@ private:
         std::string column;
         bool is_int = false;
         bool from_record = false;
-        layout::Conv conv = layout::Conv::Text;
-        int off = 0, width = 0; // the field in the record
-        int at = 0;             // index into texts_ or ints_
+        layout::Field field; // in the record; its width also for the importer's own texts
+        int at = 0;          // index into texts_ or ints_
     };
     bool bind_slot(QVHSTMT h, int marker, int slot);
 
@@ -285,11 +313,9 @@ inline constexpr int kSkipShare = 10;
 // True when the record's key fields read as keys of its kind: codes of their
 // digits (race code 12, horse and sire 7, jockey and stable 5), the race
 // date and the make date real dates. A record that fails is never stored.
-bool record_keys_valid(int kind, const char *record);
+bool record_keys_valid(int kind, qv::ConstRecord record);
 // True for 8 digits yyyymmdd of a real day (years 1900 to 2099).
 bool real_date(const char *digits8);
-// True for `width` ASCII digits.
-bool all_digits(const char *p, int width);
 
 // One data file being imported: its records, the transaction of the file and
 // the race-added reports waiting for the commit.
@@ -320,8 +346,8 @@ public:
     bool skip(int i);
     int skipped() const { return skipped_; }
 
-    // Keeps the race key block of the record for a race-added report.
-    void race_added(const char *record);
+    // Keeps a race key block for a race-added report.
+    void race_added(qv::ConstRecord key);
 
     // Sets the last error of a failure and returns false; a reason (else
     // none for the file's own errors, the engine's for the others) goes with it.
@@ -338,7 +364,7 @@ private:
     bool open_ = false; // the write lock is taken and not given back: the destructor undoes
     int kind_ = -1, size_ = 0, count_ = 0, skipped_ = 0;
     std::vector<char> record_;
-    std::vector<std::array<char, layout::race_key::kSize>> races_;
+    std::vector<KeyBlock> races_;
 };
 
 // Opens the data file, runs the importer's body over it and ends the file:
@@ -355,12 +381,14 @@ template <class Body> int import_file(const char *path, int kind, Body body)
 // Calls fn(record, index) for every record of the file whose keys are
 // valid, skipping (and counting) the others; false at the first record that
 // does not read whole (1007), that fn refuses, or when too many were skipped.
+// The record is a view of one whole record of the file's kind.
 template <class Fn> bool each_record(FileImport &f, Fn fn)
 {
     for (int i = 0; i < f.count(); ++i) {
-        const char *rec = f.next();
-        if (!rec)
+        const char *bytes = f.next();
+        if (!bytes)
             return false;
+        const qv::ConstRecord rec(bytes);
         if (!record_keys_valid(f.kind(), rec)) {
             if (!f.skip(i))
                 return false;

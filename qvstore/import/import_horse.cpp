@@ -16,7 +16,8 @@ namespace qv::store::imp {
 
 namespace {
 
-namespace h = layout::horse;
+using layout::Horse;
+using layout::PastRun;
 
 constexpr OutcomeTexts kHorseTexts{"競走馬情報処理..追加(%s)", "競走馬情報処理..置換(%s)", "競走馬情報処理..SKIP(%s)"};
 constexpr OutcomeTexts kPastRunTexts{"過去5走情報処理..追加(%s)", "過去5走情報処理..置換(%s)",
@@ -36,14 +37,14 @@ bool run_horses(FileImport &f)
         !breeders.prepare("QVSEISANLIST", "SEISAN"))
         return false;
 
-    return each_record(f, [&](const char *rec, int i) {
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
         horse.fill(rec);
         family.fill(rec);
         // A horse filed again as it stands, with a newer make date, takes the
         // make date alone; any other goes by the make-date rule.
         bool refreshed = false;
         Outcome o = Outcome::Replaced;
-        if (!horses.refresh(&refreshed) || (!refreshed && !horses.decide(field_int(rec, h::kMkdate, 8), o)))
+        if (!horses.refresh(&refreshed) || (!refreshed && !horses.decide(rec.number(Horse::MKDATE), o)))
             return false;
         if (o != Outcome::Kept) {
             // The family row follows the horse row: added or replaced with it.
@@ -52,13 +53,11 @@ bool run_horses(FileImport &f)
                 return false;
             // The dam is listed by its code as it stands, blanks kept. A horse
             // refreshed as it stood listed its names when it was written.
-            if (!refreshed && (!dams.add(text_field(rec, h::kDam, h::kCodeWidth),
-                                         trimmed_field(rec, h::kDamName, h::kDamNameWidth)) ||
-                               !owners.add(trimmed_field(rec, h::kOwner, h::kOwnerWidth)) ||
-                               !breeders.add(trimmed_field(rec, h::kBreeder, h::kBreederWidth))))
+            if (!refreshed && (!dams.add(rec.terminated(Horse::MCODE), trimmed(rec, Horse::MNAME)) ||
+                               !owners.add(trimmed(rec, Horse::BANUSI)) || !breeders.add(trimmed(rec, Horse::SEISAN))))
                 return false;
         }
-        report_record(f, i, kHorseTexts.of(o), [&] { return trimmed_field(rec, h::kName, h::kNameWidth); });
+        report_record(f, i, kHorseTexts.of(o), [&] { return trimmed(rec, Horse::KBAMEI); });
         return true;
     });
 }
@@ -67,34 +66,30 @@ bool run_horses(FileImport &f)
 // date of a real day and a race number 01 to 99. A blank block is no run; a
 // block with a part of its key blank or damaged is skipped too, rather than
 // stored under a code that no race has.
-bool complete_race_key(const char *block)
+bool complete_race_key(qv::ConstRecord key)
 {
-    namespace rk = layout::race_key;
-    return all_digits(block + rk::kPlace.off, rk::kPlace.width) && real_date(block + rk::kDate.off) &&
-           all_digits(block + rk::kRace.off, rk::kRace.width) && std::memcmp(block + rk::kRace.off, "00", 2) != 0;
+    using layout::RaceKey;
+    return key.digits(RaceKey::PLACE) && real_date(key.at(RaceKey::DATE)) && key.digits(RaceKey::RACE) &&
+           key.bytes(RaceKey::RACE) != "00";
 }
 
 // "2003年３回中山６日11Ｒ - <horse name>": the race of the block and the
 // horse of the record, trailing blanks cut.
-char *past_run_desc(const char *block, const char *rec, char *buffer)
+char *past_run_desc(qv::ConstRecord run, qv::ConstRecord rec, char *buffer)
 {
-    race_desc(block, buffer);
-    std::size_t n = std::strlen(buffer);
-    std::snprintf(buffer + n, kDescText - n, " - %.*s", h::kNameWidth, rec + h::kName);
-    del_tspace(buffer);
-    return buffer;
+    return race_horse_desc(key_of<PastRun>(run).data(), rec.terminated(Horse::KBAMEI), buffer);
 }
 
 bool run_past_runs(FileImport &f)
 {
     Params p;
     const int dataflg = p.add_text("DATAFLG", 1);
-    const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
-    const int umacd = p.add_text("UMACD", h::kCodeWidth);
+    const int racecd = p.add_text("RACECD", qv::RaceCode::kSize);
+    const int umacd = p.add_text("UMACD", Horse::UMACD.width);
     p.add_layout(layout::kPastRun);
     const int negahi = p.add_int("NEGAHI");
-    const int kbamei = p.add_text("KBAMEI", h::kNameWidth, true);
-    const int syubocd = p.add_text("SYUBOCD", h::kSireWidth);
+    const int kbamei = p.add_text("KBAMEI", Horse::KBAMEI.width, true);
+    const int syubocd = p.add_text("SYUBOCD", Horse::SYUBOCD.width);
     const int mkdate = p.add_int("MKDATE");
     p.finish();
 
@@ -105,33 +100,32 @@ bool run_past_runs(FileImport &f)
         return false;
 
     char desc[kDescText];
-    return each_record(f, [&](const char *rec, int i) {
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
         // The horse's columns of every row of the record.
-        std::memcpy(p.text(umacd), rec + h::kCode, h::kCodeWidth);
-        std::string name = trimmed_field(rec, h::kName, h::kNameWidth);
-        std::memcpy(p.text(kbamei), name.c_str(), name.size() + 1);
+        p.set_text(umacd, rec.bytes(Horse::UMACD));
+        p.set_text(kbamei, trimmed(rec, Horse::KBAMEI));
         p.null_when_empty(kbamei);
-        std::memcpy(p.text(syubocd), rec + h::kSire, h::kSireWidth);
-        const int incoming = field_int(rec, h::kMkdate, 8);
+        p.set_text(syubocd, rec.bytes(Horse::SYUBOCD));
+        const int incoming = rec.number(Horse::MKDATE);
         p.integer(mkdate) = incoming;
 
         // The runs of a record are reported once all of them are written.
         std::vector<std::string> reports;
-        for (int b = 0; b < layout::kPastRunCount; ++b) {
-            const char *block = rec + layout::kHorseBlocks[0].off + b * layout::kPastRunSize;
-            if (!complete_race_key(block))
+        for (int b = 0; b < Horse::kPastRuns; ++b) {
+            const qv::ConstRecord run = rec.inner<PastRun>(Horse::PAST_RUNS, b), key = key_of<PastRun>(run);
+            if (!complete_race_key(key))
                 continue;
-            race_code(block, p.text(racecd));
-            p.fill(block);
+            race_code(key, p.text(racecd));
+            p.fill(run);
             std::memcpy(p.text(dataflg), "0", 2);
-            p.integer(negahi) = field_int(block, layout::race_key::kDate.off, layout::race_key::kDate.width);
+            p.integer(negahi) = key.number(layout::RaceKey::DATE);
             // A run filed again as it stands takes the newer make date alone.
             int refreshed = stored.refresh_make_date();
             if (refreshed == DB_FAIL)
                 return FileImport::fail(QVB_ERR_SQL);
             if (refreshed == 1) {
                 if (reporting())
-                    reports.emplace_back(text_of(kPastRunTexts.of(Outcome::Replaced), past_run_desc(block, rec, desc)));
+                    reports.emplace_back(text_of(kPastRunTexts.of(Outcome::Replaced), past_run_desc(run, rec, desc)));
                 continue;
             }
             int found = stored.find();
@@ -153,7 +147,7 @@ bool run_past_runs(FileImport &f)
                 (o == Outcome::Added ? stored.insert(insert) != DB_OK : !stored.write_changed(QVB_ERR_SQL)))
                 return FileImport::fail(QVB_ERR_SQL);
             if (reporting())
-                reports.emplace_back(text_of(kPastRunTexts.of(o), past_run_desc(block, rec, desc)));
+                reports.emplace_back(text_of(kPastRunTexts.of(o), past_run_desc(run, rec, desc)));
         }
         for (const std::string &text : reports)
             report_progress(i + 1, f.count(), text.c_str());

@@ -7,22 +7,6 @@
 
 namespace qv::store::imp {
 
-std::string text_field(const char *record, int offset, int width)
-{
-    const char *at = record + offset;
-    const void *zero = std::memchr(at, 0, static_cast<std::size_t>(width));
-    return std::string(at, zero ? static_cast<std::size_t>(static_cast<const char *>(zero) - at)
-                                : static_cast<std::size_t>(width));
-}
-
-std::string trimmed_field(const char *record, int offset, int width)
-{
-    std::string s = text_field(record, offset, width);
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 bool NameList::prepare(std::string_view table, std::string_view key, std::string_view name)
 {
     std::string t(table), k(key), n(name);

@@ -12,12 +12,6 @@
 
 namespace qv::store::imp {
 
-// A field's value as the text conversion makes it: its bytes up to a zero
-// byte, blanks kept.
-std::string text_field(const char *record, int offset, int width);
-// The same with the trailing ASCII blanks cut (the trimmed conversion).
-std::string trimmed_field(const char *record, int offset, int width);
-
 // One list during one data file. A key is looked up once (through the list's
 // index, inside the file's write transaction) and kept in memory with the
 // keys the file adds: the same rows as a count by key before every insert,

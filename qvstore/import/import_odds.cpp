@@ -15,12 +15,12 @@ constexpr OutcomeTexts kForecastTexts{"予想オッズ情報処理..追加(%s)",
 constexpr OutcomeTexts kFinalTexts{"確定オッズ情報処理..追加(%s)", "確定オッズ情報処理..置換(%s)",
                                    "確定オッズ情報処理..SKIP(%s)"};
 
-constexpr int kMkdate = layout::offset_of(layout::kOdds, "MKDATE");
+using layout::Odds;
 
 bool run_odds(FileImport &f, int kind)
 {
     Params p;
-    const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
+    const int racecd = p.add_text("RACECD", qv::RaceCode::kSize);
     p.add_layout(layout::kOdds);
     p.finish();
     KeyedTable table;
@@ -29,14 +29,15 @@ bool run_odds(FileImport &f, int kind)
     const OutcomeTexts &texts = kind == QVB_DATA_FORECAST_ODDS ? kForecastTexts : kFinalTexts;
 
     char desc[kDescText];
-    return each_record(f, [&](const char *rec, int i) {
-        race_code(rec, p.text(racecd));
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
+        const qv::ConstRecord key = key_of<Odds>(rec);
+        race_code(key, p.text(racecd));
         p.fill(rec);
         Outcome o;
-        if (!table.decide(field_int(rec, kMkdate, 8), o) || !table.write(o, QVB_ERR_SQL, QVB_ERR_SQL))
+        if (!table.decide(rec.number(Odds::MKDATE), o) || !table.write(o, QVB_ERR_SQL, QVB_ERR_SQL))
             return false;
-        report_record(f, i, texts.of(o), [&] { return race_desc(rec, desc); });
-        f.race_added(rec);
+        report_record(f, i, texts.of(o), [&] { return race_desc(key.data(), desc); });
+        f.race_added(key);
         return true;
     });
 }

@@ -4,7 +4,6 @@
 // it (SEDCD).
 #include "qvstore/import/import_framework.h"
 #include "qvstore/import/layouts/pedigree.h"
-#include "qvstore/import/import_name_list.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -19,14 +18,12 @@ namespace pd = layout::pedigree;
 
 constexpr OutcomeTexts kPedigreeTexts{"血統情報処理..追加(%s)", "血統情報処理..置換(%s)", "血統情報処理..SKIP(%s)"};
 
-constexpr int kMkdate = layout::offset_of(layout::kPedigree, "MKDATE");
-constexpr int kCodeWidth = 7;
+using layout::Ancestor;
+using layout::Parent;
+using layout::Pedigree;
 
-// Field offsets inside an entry (the generation-1 entry holds them all).
-const layout::Field &entry_field(std::string_view name) { return *layout::find_field(layout::kParentFields, name); }
-
-// The code of entry e as it stands in the record (blanks kept).
-const char *entry_code(const char *rec, int e) { return rec + pd::entry_offset(e) + entry_field("UMACD").off; }
+// The code of entry e as it stands in the record (blanks kept, up to a zero byte).
+std::string_view entry_code(qv::ConstRecord rec, int e) { return pd::entry(rec, e).terminated(Ancestor::UMACD); }
 
 // The rank rule decides between generations; between rows of one rank the
 // make dates do: an older record keeps the stored row, an equal or newer one
@@ -38,16 +35,16 @@ class PedigreeRows {
 public:
     bool prepare()
     {
-        code_ = p_.add_text("UMACD", kCodeWidth);
+        code_ = p_.add_text("UMACD", Ancestor::UMACD.width);
         sedcd_ = p_.add_text("SEDCD", 1);
-        kbamei_ = p_.add_text("KBAMEI", entry_field("KBAMEI").width);
-        ebamei_ = p_.add_text("EBAMEI", entry_field("EBAMEI").width, true);
-        yunyuf_ = p_.add_text("YUNYUF", 1);
+        kbamei_ = p_.add_text("KBAMEI", Ancestor::KBAMEI.width);
+        ebamei_ = p_.add_text("EBAMEI", Parent::EBAMEI.width, true);
+        yunyuf_ = p_.add_text("YUNYUF", Ancestor::YUNYUF.width);
         seinen_ = p_.add_int("SEINEN");
-        keirocd_ = p_.add_text("KEIROCD", 2, true);
-        bkesycd_ = p_.add_text("BKESYCD", 2, true);
-        fcode_ = p_.add_text("FCODE", kCodeWidth, true);
-        mcode_ = p_.add_text("MCODE", kCodeWidth, true);
+        keirocd_ = p_.add_text("KEIROCD", Parent::KEIROCD.width, true);
+        bkesycd_ = p_.add_text("BKESYCD", Parent::BKESYCD.width, true);
+        fcode_ = p_.add_text("FCODE", Ancestor::UMACD.width, true);
+        mcode_ = p_.add_text("MCODE", Ancestor::UMACD.width, true);
         mkdate_ = p_.add_int("MKDATE");
         p_.finish();
         return insert_.prepare(p_.insert_sql("QVPED")) && p_.bind_insert(insert_.get()) &&
@@ -56,30 +53,24 @@ public:
 
     // Writes entry e of the record unless its code is blank or a nearer
     // generation (or a newer record) wrote the row. False on failure.
-    bool write(const char *rec, int e, int mkdate)
+    bool write(qv::ConstRecord rec, int e, int mkdate)
     {
-        const char *entry = rec + pd::entry_offset(e);
+        const qv::ConstRecord entry = pd::entry(rec, e);
         // An unknown ancestor (a blank code) gets no row shared by every
         // blank code; a damaged code no row under a code no horse has.
-        if (!all_digits(entry_code(rec, e), kCodeWidth))
+        if (!entry.digits(Ancestor::UMACD))
             return true;
         const int gen = pd::generation(e);
         p_.clear();
-        auto copy = [&](int slot, const char *field_name, bool trim) {
-            const layout::Field &f = entry_field(field_name);
-            std::string v = trim ? trimmed_field(entry, f.off, f.width) : text_field(entry, f.off, f.width);
-            std::memcpy(p_.text(slot), v.c_str(), v.size() + 1);
-        };
-        copy(code_, "UMACD", false);
-        copy(kbamei_, "KBAMEI", true);
-        copy(yunyuf_, "YUNYUF", false);
+        p_.set_text(code_, entry.terminated(Ancestor::UMACD));
+        p_.set_text(kbamei_, trimmed(entry, Ancestor::KBAMEI));
+        p_.set_text(yunyuf_, entry.terminated(Ancestor::YUNYUF));
         std::memcpy(p_.text(sedcd_), gen == 1 ? "1" : gen == 2 ? "2" : "3", 2);
         if (gen == 1) {
-            copy(ebamei_, "EBAMEI", true);
-            copy(keirocd_, "KEIROCD", false);
-            copy(bkesycd_, "BKESYCD", false);
-            const layout::Field &seinen = entry_field("SEINEN");
-            p_.integer(seinen_) = field_int(entry, seinen.off, seinen.width);
+            p_.set_text(ebamei_, trimmed(entry, Parent::EBAMEI));
+            p_.set_text(keirocd_, entry.terminated(Parent::KEIROCD));
+            p_.set_text(bkesycd_, entry.terminated(Parent::BKESYCD));
+            p_.integer(seinen_) = entry.number(Parent::SEINEN);
         } else {
             // Grandparents and great-grandparents carry name and origin only.
             p_.null_when_empty(ebamei_);
@@ -87,10 +78,8 @@ public:
             p_.null_when_empty(bkesycd_);
         }
         if (gen < 3) {
-            std::string sire = text_field(entry_code(rec, pd::sire_of(e)), 0, kCodeWidth);
-            std::string dam = text_field(entry_code(rec, pd::dam_of(e)), 0, kCodeWidth);
-            std::memcpy(p_.text(fcode_), sire.c_str(), sire.size() + 1);
-            std::memcpy(p_.text(mcode_), dam.c_str(), dam.size() + 1);
+            p_.set_text(fcode_, entry_code(rec, pd::sire_of(e)));
+            p_.set_text(mcode_, entry_code(rec, pd::dam_of(e)));
         } else {
             p_.null_when_empty(fcode_);
             p_.null_when_empty(mcode_);
@@ -149,26 +138,21 @@ private:
 bool run_pedigrees(FileImport &f)
 {
     Params root;
-    const int umacd = root.add_text("UMACD", kCodeWidth);
-    const int fcode = root.add_text("FCODE", kCodeWidth);
-    const int mcode = root.add_text("MCODE", kCodeWidth);
+    const int umacd = root.add_text("UMACD", Pedigree::UMACD.width);
+    const int fcode = root.add_text("FCODE", Ancestor::UMACD.width);
+    const int mcode = root.add_text("MCODE", Ancestor::UMACD.width);
     const int mkdate = root.add_int("MKDATE");
     root.finish();
     KeyedTable roots;
     PedigreeRows rows;
     if (!roots.prepare(root, "QVPHORSE", {"UMACD"}) || !rows.prepare())
         return false;
-    const layout::Field &name = *layout::find_field(layout::kPedigree, "bamei");
 
-    return each_record(f, [&](const char *rec, int i) {
-        auto put = [&](int slot, const char *code) {
-            std::string v = text_field(code, 0, kCodeWidth);
-            std::memcpy(root.text(slot), v.c_str(), v.size() + 1);
-        };
-        put(umacd, rec);
-        put(fcode, entry_code(rec, 0));
-        put(mcode, entry_code(rec, 1));
-        const int incoming = field_int(rec, kMkdate, 8);
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
+        root.set_text(umacd, rec.terminated(Pedigree::UMACD));
+        root.set_text(fcode, entry_code(rec, 0));
+        root.set_text(mcode, entry_code(rec, 1));
+        const int incoming = rec.number(Pedigree::MKDATE);
         root.integer(mkdate) = incoming;
         bool refreshed = false;
         Outcome o = Outcome::Replaced;
@@ -183,7 +167,7 @@ bool run_pedigrees(FileImport &f)
                 if (!rows.write(rec, e, incoming))
                     return false;
         }
-        report_record(f, i, kPedigreeTexts.of(o), [&] { return trimmed_field(rec, name.off, name.width); });
+        report_record(f, i, kPedigreeTexts.of(o), [&] { return trimmed(rec, Pedigree::BAMEI); });
         return true;
     });
 }

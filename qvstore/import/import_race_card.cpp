@@ -3,8 +3,12 @@
 // into QVDEN2 with the sire code from QVHORSEFM.
 #include "qvstore/import/import_framework.h"
 #include "qvstore/import/layouts/race_card.h"
+#include "qvstore/import/layouts/sire.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,8 +19,9 @@ namespace {
 constexpr OutcomeTexts kCardTexts{"出馬1情報処理..追加(%s)", "出馬1情報処理..置換(%s)", "出馬1情報処理..SKIP(%s)"};
 constexpr OutcomeTexts kRunnerTexts{"出馬2情報処理..追加(%s)", "出馬2情報処理..置換(%s)", "出馬2情報処理..SKIP(%s)"};
 
-constexpr int kMkdate = layout::offset_of(layout::kRaceCard, "MKDATE");
-constexpr int kRunnerMkdate = layout::offset_of(layout::kRaceCardRunner, "MKDATE");
+using layout::RaceCard;
+using layout::RaceCardRunner;
+using layout::RaceKey;
 
 // The race-card side of QVYEAR and QVCALENDER, kept for every race new to
 // QVDEN1. The stored rows are read once per file and date, counted in memory
@@ -30,7 +35,7 @@ public:
     bool widen_year_bounds(int year);
     // False when the stored day could not be read; *fits false when the day
     // has three other meetings already and the card finds no slot.
-    bool count_into_calendar(const char *record, bool *fits);
+    bool count_into_calendar(qv::ConstRecord key, bool *fits);
     bool write_back();
 
 private:
@@ -53,52 +58,62 @@ private:
     std::vector<std::pair<int, Day>> days_;
     Day io_; // the row being read or written
     int rdate_ = 0, kcnt_ind_ = 0;
-    int col_ind_[9] = {};
-    int par_ind_[6] = {};
+    int code_ind_[3] = {}, den_ind_[3] = {}, kaihi_ind_[3] = {};
+    int code_par_ind_[3] = {}, kaihi_par_ind_[3] = {};
 };
 
 bool CardSideTables::prepare()
 {
-    bool ok = year_select_.prepare("select MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN from QVYEAR;") &&
-              year_update_.prepare("update QVYEAR set MINYEARSEI=?, MAXYEARSEI=?, MINYEARDEN=?, MAXYEARDEN=?;") &&
-              year_insert_.prepare(
-                  "insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) values (?, ?, ?, ?);");
-    if (!ok)
+    const std::vector<std::string> years{"MINYEARSEI", "MAXYEARSEI", "MINYEARDEN", "MAXYEARDEN"};
+    const SqlText year_select = select_text("QVYEAR", years), year_update = update_text("QVYEAR", years, {}),
+                  year_insert = insert_text("QVYEAR", years);
+    if (!year_select_.prepare(year_select.text) || !year_update_.prepare(year_update.text) ||
+        !year_insert_.prepare(year_insert.text))
         return false;
-    for (int i = 0; i < 4; ++i) {
-        if (db_bind_int_column(year_select_.get(), i + 1, &bounds_[i], &bound_ind_[i]) != 0 ||
-            db_bind_int_param(year_update_.get(), i + 1, &bounds_[i], nullptr) != 0 ||
-            db_bind_int_param(year_insert_.get(), i + 1, &bounds_[i], nullptr) != 0)
+    for (std::size_t i = 0; i < years.size(); ++i) {
+        const std::string &y = years[i];
+        if (db_bind_int_column(year_select_.get(), year_select.result(y), &bounds_[i], &bound_ind_[i]) != 0 ||
+            db_bind_int_param(year_update_.get(), year_update.marker(y), &bounds_[i], nullptr) != 0 ||
+            db_bind_int_param(year_insert_.get(), year_insert.marker(y), &bounds_[i], nullptr) != 0)
             return FileImport::fail(QVB_ERR_SQL);
     }
 
-    ok = cal_select_.prepare("select KCNT, RACEKCODE1, DENRCNT1, RACEKCODE2, DENRCNT2, RACEKCODE3, DENRCNT3, "
-                             "KAIHI1, KAIHI2, KAIHI3 from QVCALENDER where RDATE=?;") &&
-         cal_insert_.prepare("insert into QVCALENDER (RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, DENRCNT1, "
-                             "YOBI11, YOBI12, YOBI13, RACEKCODE2, KAIHI2, SEIRCNT2, DENRCNT2, YOBI21, YOBI22, "
-                             "YOBI23, RACEKCODE3, KAIHI3, SEIRCNT3, DENRCNT3, YOBI31, YOBI32, YOBI33) values "
-                             "(?, ?, ?, ?, 0, ?, 0, 0, 0, ?, ?, 0, ?, 0, 0, 0, ?, ?, 0, ?, 0, 0, 0);") &&
-         cal_update_.prepare("update QVCALENDER set KCNT=?, RACEKCODE1=?, KAIHI1=?, DENRCNT1=?, RACEKCODE2=?, "
-                             "KAIHI2=?, DENRCNT2=?, RACEKCODE3=?, KAIHI3=?, DENRCNT3=? where RDATE=?;");
-    if (!ok)
+    // The meetings of a day (n = 1 to 3): their code, meeting and day, and
+    // race cards; the result counts and spare columns of a new row are 0.
+    auto nth = [](const char *column, int m) { return column + std::to_string(m + 1); };
+    std::vector<std::string> meetings;
+    std::vector<std::pair<std::string, std::string>> zeros;
+    for (int m = 0; m < 3; ++m) {
+        meetings.insert(meetings.end(), {nth("RACEKCODE", m), nth("KAIHI", m), nth("DENRCNT", m)});
+        zeros.emplace_back(nth("SEIRCNT", m), "0");
+        for (int k = 0; k < 3; ++k)
+            zeros.emplace_back(nth("YOBI", m) + std::to_string(k + 1), "0");
+    }
+    std::vector<std::string> day{"KCNT"};
+    day.insert(day.end(), meetings.begin(), meetings.end());
+    std::vector<std::string> dated{"RDATE"};
+    dated.insert(dated.end(), day.begin(), day.end());
+    const SqlText select = select_text("QVCALENDER", day, {"RDATE"}), insert = insert_text("QVCALENDER", dated, zeros),
+                  update = update_text("QVCALENDER", day, {"RDATE"});
+    if (!cal_select_.prepare(select.text) || !cal_insert_.prepare(insert.text) || !cal_update_.prepare(update.text))
         return false;
-    // The insert and the update take the same values in the same order
-    // (RDATE first in the insert, last in the update).
-    QVHSTMT s = cal_select_.get(), ins = cal_insert_.get(), upd = cal_update_.get();
-    bool bound =
-        db_bind_int_param(s, 1, &rdate_, nullptr) == 0 && db_bind_int_column(s, 1, &io_.kcnt, &kcnt_ind_) == 0 &&
-        db_bind_int_param(ins, 1, &rdate_, nullptr) == 0 && db_bind_int_param(ins, 2, &io_.kcnt, nullptr) == 0 &&
-        db_bind_int_param(upd, 1, &io_.kcnt, nullptr) == 0 && db_bind_int_param(upd, 11, &rdate_, nullptr) == 0;
-    for (int m = 0; m < 3 && bound; ++m) {
-        bound = db_bind_text_column(s, 2 + 2 * m, io_.codes[m], sizeof io_.codes[m], &col_ind_[3 * m]) == 0 &&
-                db_bind_int_column(s, 3 + 2 * m, &io_.den[m], &col_ind_[3 * m + 1]) == 0 &&
-                db_bind_text_column(s, 8 + m, io_.kaihi[m], sizeof io_.kaihi[m], &col_ind_[3 * m + 2]) == 0;
-        for (QVHSTMT w : {ins, upd}) {
-            int first = w == ins ? 3 + 3 * m : 2 + 3 * m;
-            bound = bound && db_bind_text_param(w, first, io_.codes[m], &par_ind_[2 * m]) == 0 &&
-                    db_bind_text_param(w, first + 1, io_.kaihi[m], &par_ind_[2 * m + 1]) == 0 &&
-                    db_bind_int_param(w, first + 2, &io_.den[m], nullptr) == 0;
-        }
+    QVHSTMT s = cal_select_.get();
+    bool bound = db_bind_int_param(s, select.marker("RDATE"), &rdate_, nullptr) == 0 &&
+                 db_bind_int_column(s, select.result("KCNT"), &io_.kcnt, &kcnt_ind_) == 0;
+    for (int m = 0; m < 3 && bound; ++m)
+        bound = db_bind_text_column(s, select.result(nth("RACEKCODE", m)), io_.codes[m], sizeof io_.codes[m],
+                                    &code_ind_[m]) == 0 &&
+                db_bind_int_column(s, select.result(nth("DENRCNT", m)), &io_.den[m], &den_ind_[m]) == 0 &&
+                db_bind_text_column(s, select.result(nth("KAIHI", m)), io_.kaihi[m], sizeof io_.kaihi[m],
+                                    &kaihi_ind_[m]) == 0;
+    // The insert and the update write the same values.
+    for (const auto &[w, text] : {std::pair{cal_insert_.get(), &insert}, std::pair{cal_update_.get(), &update}}) {
+        bound = bound && db_bind_int_param(w, text->marker("RDATE"), &rdate_, nullptr) == 0 &&
+                db_bind_int_param(w, text->marker("KCNT"), &io_.kcnt, nullptr) == 0;
+        for (int m = 0; m < 3 && bound; ++m)
+            bound = db_bind_text_param(w, text->marker(nth("RACEKCODE", m)), io_.codes[m], &code_par_ind_[m]) == 0 &&
+                    db_bind_text_param(w, text->marker(nth("KAIHI", m)), io_.kaihi[m], &kaihi_par_ind_[m]) == 0 &&
+                    db_bind_int_param(w, text->marker(nth("DENRCNT", m)), &io_.den[m], nullptr) == 0;
     }
     return bound || FileImport::fail(QVB_ERR_SQL);
 }
@@ -146,22 +161,24 @@ CardSideTables::Day *CardSideTables::day_of(int date)
     return &days_.back().second;
 }
 
-// One more race card for the record's meeting on its date: a new date, a
-// further meeting (up to three) or one more race of a known meeting.
-bool CardSideTables::count_into_calendar(const char *record, bool *fits)
+// One more race card for the meeting of the race key block on its date: a
+// new date, a further meeting (up to three) or one more race of a known
+// meeting.
+bool CardSideTables::count_into_calendar(qv::ConstRecord key, bool *fits)
 {
-    namespace rk = layout::race_key;
     *fits = true;
-    Day *d = day_of(field_int(record, rk::kDate.off, rk::kDate.width));
+    Day *d = day_of(key.number(RaceKey::DATE));
     if (!d)
         return FileImport::fail(QVB_ERR_PROBE);
-    char code[11], kaihi[5];
-    std::memcpy(code, record + rk::kPlace.off, 2);
-    std::memcpy(code + 2, record + rk::kDate.off, 8);
-    code[10] = 0;
-    std::memcpy(kaihi, record + rk::kKai.off, 2);
-    std::memcpy(kaihi + 2, record + rk::kKaisai.off, 2);
-    kaihi[4] = 0;
+    // The meeting as the calendar keeps it: RACEKCODE its place and date,
+    // KAIHI its number and day.
+    char code[qv::RaceCode::PLACE_DATE.width + 1], kaihi[RaceKey::KAIHI.width + 1];
+    const qv::Record c(code);
+    c.assign(qv::RaceCode::PLACE, key.bytes(RaceKey::PLACE));
+    c.assign(qv::RaceCode::DATE, key.bytes(RaceKey::DATE));
+    code[qv::RaceCode::PLACE_DATE.width] = 0;
+    std::memcpy(kaihi, key.at(RaceKey::KAIHI), RaceKey::KAIHI.width);
+    kaihi[RaceKey::KAIHI.width] = 0;
     int used = d->kcnt < 3 ? d->kcnt : 3;
     int m = 0;
     while (m < used && std::strncmp(d->codes[m], code, 10) != 0)
@@ -188,8 +205,8 @@ bool CardSideTables::write_back()
             continue;
         io_ = d;
         rdate_ = date;
-        for (int &ind : par_ind_)
-            ind = QVB_NTS;
+        std::fill(std::begin(code_par_ind_), std::end(code_par_ind_), QVB_NTS);
+        std::fill(std::begin(kaihi_par_ind_), std::end(kaihi_par_ind_), QVB_NTS);
         if (db_execute(d.stored ? cal_update_.get() : cal_insert_.get()) != 0)
             return FileImport::fail(d.stored ? QVB_ERR_UPDATE : QVB_ERR_INSERT);
     }
@@ -199,7 +216,7 @@ bool CardSideTables::write_back()
 bool run_race_cards(FileImport &f)
 {
     Params p;
-    const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
+    const int racecd = p.add_text("RACECD", qv::RaceCode::kSize);
     p.add_layout(layout::kRaceCard);
     p.finish();
     KeyedTable table;
@@ -208,10 +225,11 @@ bool run_race_cards(FileImport &f)
         return false;
 
     char desc[kDescText];
-    bool ok = each_record(f, [&](const char *rec, int i) {
-        race_code(rec, p.text(racecd));
+    bool ok = each_record(f, [&](qv::ConstRecord rec, int i) {
+        const qv::ConstRecord key = key_of<RaceCard>(rec);
+        race_code(key, p.text(racecd));
         Outcome o;
-        if (!table.decide(field_int(rec, kMkdate, 8), o))
+        if (!table.decide(rec.number(RaceCard::MKDATE), o))
             return false;
         if (o != Outcome::Kept) {
             p.fill(rec);
@@ -220,14 +238,13 @@ bool run_race_cards(FileImport &f)
         }
         bool fits = true;
         if (o == Outcome::Added &&
-            (!side.widen_year_bounds(field_int(rec, layout::race_key::kYear.off, layout::race_key::kYear.width)) ||
-             !side.count_into_calendar(rec, &fits)))
+            (!side.widen_year_bounds(key.number(RaceKey::YEAR)) || !side.count_into_calendar(key, &fits)))
             return false;
         std::string format = kCardTexts.of(o);
         if (!fits)
             format += kCalendarFull;
-        report_record(f, i, format.c_str(), [&] { return race_desc(rec, desc); });
-        f.race_added(rec);
+        report_record(f, i, format.c_str(), [&] { return race_desc(key.data(), desc); });
+        f.race_added(key);
         return true;
     });
     return ok && side.write_back();
@@ -236,9 +253,9 @@ bool run_race_cards(FileImport &f)
 bool run_race_card_runners(FileImport &f)
 {
     Params p;
-    const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
+    const int racecd = p.add_text("RACECD", qv::RaceCode::kSize);
     p.add_layout(layout::kRaceCardRunner);
-    const int syubocd = p.add_text("SYUBOCD", 7, true);
+    const int syubocd = p.add_text("SYUBOCD", layout::Sire::SYUBOCD.width, true);
     p.finish();
     const int umacd = p.find("UMACD");
     KeyedTable table;
@@ -250,11 +267,11 @@ bool run_race_card_runners(FileImport &f)
         return false;
 
     char desc[kDescText];
-    return each_record(f, [&](const char *rec, int i) {
-        race_code(rec, p.text(racecd));
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
+        race_code(key_of<RaceCardRunner>(rec), p.text(racecd));
         p.fill_one(umacd, rec);
         Outcome o;
-        if (!table.decide(field_int(rec, kRunnerMkdate, 8), o))
+        if (!table.decide(rec.number(RaceCardRunner::MKDATE), o))
             return false;
         if (o != Outcome::Kept) {
             p.fill(rec);
@@ -269,7 +286,7 @@ bool run_race_card_runners(FileImport &f)
             if (!table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
         }
-        report_record(f, i, kRunnerTexts.of(o), [&] { return race_horse_desc(rec, desc); });
+        report_record(f, i, kRunnerTexts.of(o), [&] { return race_horse_desc(rec.data(), desc); });
         return true;
     });
 }

@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qv::store::imp {
 
@@ -18,17 +21,16 @@ namespace {
 
 constexpr OutcomeTexts kTexts{"成績1情報処理..追加(%s)", "成績1情報処理..置換(%s)", "成績1情報処理..SKIP(%s)"};
 
-constexpr int kMkdate = layout::offset_of(layout::kRaceResult, "MKDATE");
-constexpr int kGrade = layout::offset_of(layout::kRaceResult, "GRADE");
-constexpr int kRaceName = layout::offset_of(layout::kRaceResult, "TOKU15");
-constexpr int kRaceNameWidth = layout::width_of(layout::kRaceResult, "TOKU15");
+using layout::RaceKey;
+using layout::RaceResult;
+
 constexpr const char *kNameRowCode = "000000000000";
 constexpr int kFirstGradeCode = 10; // also the step between two codes of a grade
 
-bool ends_with_crlf(const char *record)
+bool ends_with_crlf(qv::ConstRecord record)
 {
-    for (const layout::Fixed &x : layout::kRaceResult.fixed)
-        if (std::memcmp(record + x.off, x.bytes.data(), x.bytes.size()) != 0)
+    for (const layout::Fixed &x : RaceResult::kFixed)
+        if (record.bytes(x.field) != x.bytes)
             return false;
     return true;
 }
@@ -44,7 +46,7 @@ public:
     bool prepare();
     // Gives the race its grade-code row when it is graded and has none; false
     // (with the last error) when a statement failed.
-    bool assign(const char *record, const char *racecd);
+    bool assign(qv::ConstRecord record, const char *racecd);
 
 private:
     bool insert_row(const char *racecd, const char *kai, const char *kaisai);
@@ -59,13 +61,19 @@ private:
 
 bool GradeCodes::prepare()
 {
+    // The row's columns and their values (ind_ by the same index).
+    const std::pair<const char *, char *> columns[] = {{"RACECD", racecd_}, {"GRADE", grade_},   {"GCODE", code_},
+                                                       {"TOKU15", name_},   {"TOUZAI", touzai_}, {"KAI", kai_},
+                                                       {"KAISAI", kaisai_}};
+    std::vector<std::string> names;
+    for (const auto &c : columns)
+        names.push_back(c.first);
+    const SqlText insert = insert_text("QVSEI1GCODE", names);
     if (!race_count_.prepare("select count(*) from QVSEI1GCODE where RACECD=?;") ||
         !by_name_.prepare("select GCODE from QVSEI1GCODE where TOKU15=? and GRADE=? and TOUZAI=? limit 1;") ||
         !highest_.prepare("select GCODE from QVSEI1GCODE where GRADE=? order by GCODE desc limit 1;") ||
-        !insert_.prepare("insert into QVSEI1GCODE (RACECD, GRADE, GCODE, TOKU15, TOUZAI, KAI, KAISAI) "
-                         "values (?, ?, ?, ?, ?, ?, ?);"))
+        !insert_.prepare(insert.text))
         return false;
-    char *values[7] = {racecd_, grade_, code_, name_, touzai_, kai_, kaisai_};
     bool ok = db_bind_text_param(race_count_.get(), 1, racecd_, &ind_[0]) == 0 &&
               db_bind_text_param(by_name_.get(), 1, name_, &ind_[3]) == 0 &&
               db_bind_text_param(by_name_.get(), 2, grade_, &ind_[1]) == 0 &&
@@ -73,8 +81,8 @@ bool GradeCodes::prepare()
               db_bind_text_column(by_name_.get(), 1, code_, 7, &code_ind_) == 0 &&
               db_bind_text_param(highest_.get(), 1, grade_, &ind_[1]) == 0 &&
               db_bind_text_column(highest_.get(), 1, code_, 7, &code_ind_) == 0;
-    for (int i = 0; i < 7 && ok; ++i)
-        ok = db_bind_text_param(insert_.get(), i + 1, values[i], &ind_[i]) == 0;
+    for (std::size_t i = 0; i < std::size(columns) && ok; ++i)
+        ok = db_bind_text_param(insert_.get(), insert.marker(columns[i].first), columns[i].second, &ind_[i]) == 0;
     // Every value is a terminated text, an empty race name included.
     return ok || FileImport::fail(QVB_ERR_SQL);
 }
@@ -95,10 +103,10 @@ bool GradeCodes::insert_row(const char *racecd, const char *kai, const char *kai
     return db_execute(insert_.get()) == 0 || FileImport::fail(QVB_ERR_INSERT);
 }
 
-bool GradeCodes::assign(const char *record, const char *racecd)
+bool GradeCodes::assign(qv::ConstRecord record, const char *racecd)
 {
-    namespace rk = layout::race_key;
-    const char grade = record[kGrade];
+    const qv::ConstRecord key = key_of<RaceResult>(record);
+    const char grade = record.byte(RaceResult::GRADE);
     if (grade != '0' && grade != '1' && grade != '2')
         return true;
     std::snprintf(racecd_, sizeof racecd_, "%s", racecd);
@@ -110,14 +118,15 @@ bool GradeCodes::assign(const char *record, const char *racecd)
 
     grade_[0] = grade;
     grade_[1] = 0;
-    touzai_[0] = field_int(record, rk::kPlace.off, rk::kPlace.width) < 4 ? '0' : '1';
+    touzai_[0] = key.number(RaceKey::PLACE) < 4 ? '0' : '1';
     touzai_[1] = 0;
-    std::memcpy(name_, record + kRaceName, kRaceNameWidth);
-    name_[kRaceNameWidth] = 0;
+    const std::string_view name = record.bytes(RaceResult::TOKU15);
+    std::memcpy(name_, name.data(), name.size());
+    name_[name.size()] = 0;
     del_tspace(name_);
     char kai[3], kaisai[3];
-    std::snprintf(kai, sizeof kai, "%.2s", record + rk::kKai.off);
-    std::snprintf(kaisai, sizeof kaisai, "%.2s", record + rk::kKaisai.off);
+    std::snprintf(kai, sizeof kai, "%.*s", RaceKey::KAI.width, key.at(RaceKey::KAI));
+    std::snprintf(kaisai, sizeof kaisai, "%.*s", RaceKey::KAISAI.width, key.at(RaceKey::KAISAI));
 
     code_[0] = 0;
     int known = db_execute_fetch(by_name_.get());
@@ -157,16 +166,18 @@ private:
 
 bool ResultYears::prepare()
 {
-    if (!select_.prepare("select MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN from QVYEAR;") ||
-        !update_.prepare("update QVYEAR set MINYEARSEI=?, MAXYEARSEI=?;") ||
-        !insert_.prepare("insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) values (?, ?, 0, 0);"))
+    const std::vector<std::string> years{"MINYEARSEI", "MAXYEARSEI", "MINYEARDEN", "MAXYEARDEN"};
+    const std::vector<std::string> results(years.begin(), years.begin() + 2);
+    const SqlText select = select_text("QVYEAR", years), update = update_text("QVYEAR", results, {}),
+                  insert = insert_text("QVYEAR", results, {{"MINYEARDEN", "0"}, {"MAXYEARDEN", "0"}});
+    if (!select_.prepare(select.text) || !update_.prepare(update.text) || !insert_.prepare(insert.text))
         return false;
     bool ok = true;
-    for (int i = 0; i < 4 && ok; ++i)
-        ok = db_bind_int_column(select_.get(), i + 1, &bounds_[i], &ind_[i]) == 0;
-    for (int i = 0; i < 2 && ok; ++i)
-        ok = db_bind_int_param(update_.get(), i + 1, &bounds_[i], nullptr) == 0 &&
-             db_bind_int_param(insert_.get(), i + 1, &bounds_[i], nullptr) == 0;
+    for (std::size_t i = 0; i < years.size() && ok; ++i)
+        ok = db_bind_int_column(select_.get(), select.result(years[i]), &bounds_[i], &ind_[i]) == 0;
+    for (std::size_t i = 0; i < results.size() && ok; ++i)
+        ok = db_bind_int_param(update_.get(), update.marker(results[i]), &bounds_[i], nullptr) == 0 &&
+             db_bind_int_param(insert_.get(), insert.marker(results[i]), &bounds_[i], nullptr) == 0;
     return ok || FileImport::fail(QVB_ERR_SQL);
 }
 
@@ -192,9 +203,10 @@ class ResultCalendar {
 public:
     enum class Outcome { Counted, Full, Failed };
     bool prepare();
-    // Counts the record's race into its meeting. Full: three other meetings
-    // hold the date, nothing changes. Failed: a statement failed (1011).
-    Outcome count(const char *record);
+    // Counts the race of the race key block into its meeting. Full: three
+    // other meetings hold the date, nothing changes. Failed: a statement
+    // failed (1011).
+    Outcome count(qv::ConstRecord key);
 
 private:
     Outcome write(QVHSTMT h);
@@ -202,33 +214,49 @@ private:
     Statement select_, insert_, update_;
     int rdate_ = 0, kcnt_ = 0, seir_[3] = {};
     char codes_[3][12] = {}, kaihi_[3][5] = {};
-    int col_ind_[10] = {}, par_ind_[6] = {};
+    int kcnt_ind_ = 0, code_ind_[3] = {}, seir_ind_[3] = {}, kaihi_ind_[3] = {};
+    int code_par_ind_[3] = {}, kaihi_par_ind_[3] = {};
 };
 
 bool ResultCalendar::prepare()
 {
-    if (!select_.prepare("select KCNT, RACEKCODE1, SEIRCNT1, RACEKCODE2, SEIRCNT2, RACEKCODE3, SEIRCNT3, "
-                         "KAIHI1, KAIHI2, KAIHI3 from QVCALENDER where RDATE=?;") ||
-        !insert_.prepare("insert into QVCALENDER (RDATE, KCNT, RACEKCODE1, KAIHI1, SEIRCNT1, DENRCNT1, YOBI11, "
-                         "YOBI12, YOBI13, RACEKCODE2, KAIHI2, SEIRCNT2, DENRCNT2, YOBI21, YOBI22, YOBI23, "
-                         "RACEKCODE3, KAIHI3, SEIRCNT3, DENRCNT3, YOBI31, YOBI32, YOBI33) values (?, 1, ?, ?, 1, "
-                         "0, 0, 0, 0, '', '', 0, 0, 0, 0, 0, '', '', 0, 0, 0, 0, 0);") ||
-        !update_.prepare("update QVCALENDER set KCNT=?, RACEKCODE1=?, KAIHI1=?, SEIRCNT1=?, RACEKCODE2=?, "
-                         "KAIHI2=?, SEIRCNT2=?, RACEKCODE3=?, KAIHI3=?, SEIRCNT3=? where RDATE=?;"))
+    // The meetings of a day (n = 1 to 3): their code, meeting and day, and
+    // result races. A new row holds the race's meeting first, with one race.
+    auto nth = [](const char *column, int m) { return column + std::to_string(m + 1); };
+    std::vector<std::string> day{"KCNT"};
+    std::vector<std::pair<std::string, std::string>> first{{"KCNT", "1"}, {"SEIRCNT1", "1"}, {"DENRCNT1", "0"}};
+    for (int m = 0; m < 3; ++m) {
+        day.insert(day.end(), {nth("RACEKCODE", m), nth("KAIHI", m), nth("SEIRCNT", m)});
+        if (m > 0)
+            first.insert(first.end(), {{nth("RACEKCODE", m), "''"},
+                                       {nth("KAIHI", m), "''"},
+                                       {nth("SEIRCNT", m), "0"},
+                                       {nth("DENRCNT", m), "0"}});
+        for (int k = 0; k < 3; ++k)
+            first.emplace_back(nth("YOBI", m) + std::to_string(k + 1), "0");
+    }
+    const SqlText select = select_text("QVCALENDER", day, {"RDATE"}),
+                  insert = insert_text("QVCALENDER", {"RDATE", "RACEKCODE1", "KAIHI1"}, first),
+                  update = update_text("QVCALENDER", day, {"RDATE"});
+    if (!select_.prepare(select.text) || !insert_.prepare(insert.text) || !update_.prepare(update.text))
         return false;
     QVHSTMT s = select_.get(), ins = insert_.get(), upd = update_.get();
-    bool ok = db_bind_int_param(s, 1, &rdate_, nullptr) == 0 && db_bind_int_column(s, 1, &kcnt_, &col_ind_[0]) == 0 &&
-              db_bind_int_param(ins, 1, &rdate_, nullptr) == 0 &&
-              db_bind_text_param(ins, 2, codes_[0], &par_ind_[0]) == 0 &&
-              db_bind_text_param(ins, 3, kaihi_[0], &par_ind_[1]) == 0 &&
-              db_bind_int_param(upd, 1, &kcnt_, nullptr) == 0 && db_bind_int_param(upd, 11, &rdate_, nullptr) == 0;
-    for (int m = 0; m < 3 && ok; ++m)
-        ok = db_bind_text_column(s, 2 + 2 * m, codes_[m], sizeof codes_[m], &col_ind_[1 + m]) == 0 &&
-             db_bind_int_column(s, 3 + 2 * m, &seir_[m], &col_ind_[4 + m]) == 0 &&
-             db_bind_text_column(s, 8 + m, kaihi_[m], sizeof kaihi_[m], &col_ind_[7 + m]) == 0 &&
-             db_bind_text_param(upd, 2 + 3 * m, codes_[m], &par_ind_[2 * m]) == 0 &&
-             db_bind_text_param(upd, 3 + 3 * m, kaihi_[m], &par_ind_[2 * m + 1]) == 0 &&
-             db_bind_int_param(upd, 4 + 3 * m, &seir_[m], nullptr) == 0;
+    bool ok = db_bind_int_param(s, select.marker("RDATE"), &rdate_, nullptr) == 0 &&
+              db_bind_int_column(s, select.result("KCNT"), &kcnt_, &kcnt_ind_) == 0 &&
+              db_bind_int_param(ins, insert.marker("RDATE"), &rdate_, nullptr) == 0 &&
+              db_bind_text_param(ins, insert.marker("RACEKCODE1"), codes_[0], &code_par_ind_[0]) == 0 &&
+              db_bind_text_param(ins, insert.marker("KAIHI1"), kaihi_[0], &kaihi_par_ind_[0]) == 0 &&
+              db_bind_int_param(upd, update.marker("KCNT"), &kcnt_, nullptr) == 0 &&
+              db_bind_int_param(upd, update.marker("RDATE"), &rdate_, nullptr) == 0;
+    for (int m = 0; m < 3 && ok; ++m) {
+        const std::string code = nth("RACEKCODE", m), kaihi = nth("KAIHI", m), seir = nth("SEIRCNT", m);
+        ok = db_bind_text_column(s, select.result(code), codes_[m], sizeof codes_[m], &code_ind_[m]) == 0 &&
+             db_bind_int_column(s, select.result(seir), &seir_[m], &seir_ind_[m]) == 0 &&
+             db_bind_text_column(s, select.result(kaihi), kaihi_[m], sizeof kaihi_[m], &kaihi_ind_[m]) == 0 &&
+             db_bind_text_param(upd, update.marker(code), codes_[m], &code_par_ind_[m]) == 0 &&
+             db_bind_text_param(upd, update.marker(kaihi), kaihi_[m], &kaihi_par_ind_[m]) == 0 &&
+             db_bind_int_param(upd, update.marker(seir), &seir_[m], nullptr) == 0;
+    }
     return ok || FileImport::fail(QVB_ERR_SQL);
 }
 
@@ -240,13 +268,16 @@ ResultCalendar::Outcome ResultCalendar::write(QVHSTMT h)
     return Outcome::Failed;
 }
 
-ResultCalendar::Outcome ResultCalendar::count(const char *record)
+ResultCalendar::Outcome ResultCalendar::count(qv::ConstRecord key)
 {
-    namespace rk = layout::race_key;
-    char code[11], kaihi[5];
-    std::snprintf(code, sizeof code, "%.2s%.8s", record + rk::kPlace.off, record + rk::kDate.off);
-    std::snprintf(kaihi, sizeof kaihi, "%.2s%.2s", record + rk::kKai.off, record + rk::kKaisai.off);
-    rdate_ = field_int(record, rk::kDate.off, rk::kDate.width);
+    // The meeting as the calendar keeps it: RACEKCODE its place and date,
+    // KAIHI its number and day.
+    char code[qv::RaceCode::PLACE_DATE.width + 1], kaihi[RaceKey::KAIHI.width + 1];
+    std::snprintf(code, sizeof code, "%.*s%.*s", RaceKey::PLACE.width, key.at(RaceKey::PLACE), RaceKey::DATE.width,
+                  key.at(RaceKey::DATE));
+    std::snprintf(kaihi, sizeof kaihi, "%.*s%.*s", RaceKey::KAI.width, key.at(RaceKey::KAI), RaceKey::KAISAI.width,
+                  key.at(RaceKey::KAISAI));
+    rdate_ = key.number(RaceKey::DATE);
     kcnt_ = 0;
     std::memset(codes_, 0, sizeof codes_);
     std::memset(kaihi_, 0, sizeof kaihi_);
@@ -291,43 +322,43 @@ public:
 
 private:
     Statement update_;
-    int ind_[layout::kRunnerRaceColumns.size() + 1] = {};
+    int ind_[std::size(layout::kRunnerRaceColumns) + 1] = {};
 };
 
 bool RunnerRaceColumns::prepare(Params &race)
 {
     std::string sql = "update QVSEI2 set ";
-    for (std::size_t i = 0; i < layout::kRunnerRaceColumns.size(); ++i)
-        sql += (i ? ", " : "") + std::string(layout::kRunnerRaceColumns[i]) + "=?";
+    const char *sep = "";
+    for (const layout::Field &c : layout::kRunnerRaceColumns) {
+        sql += sep + std::string(c.name) + "=?";
+        sep = ", ";
+    }
     sql += " where RACECD=? and DATAFLG='1';";
     if (!update_.prepare(sql))
         return false;
     int marker = 0;
-    auto bind = [&](std::string_view column) {
+    auto bind = [&](std::string_view column, bool is_int) {
         int slot = race.find(column);
-        const layout::Field *f = layout::find_field(layout::kRaceResultRace, column);
         ++marker;
         if (slot < 0)
             return false;
-        bool is_int = f && f->conv == layout::Conv::Int;
         return (is_int ? db_bind_int_param(update_.get(), marker, &race.integer(slot), nullptr)
                        : db_bind_text_param(update_.get(), marker, race.text(slot), &ind_[marker - 1])) == 0;
     };
-    for (std::string_view c : layout::kRunnerRaceColumns)
-        if (!bind(c))
+    for (const layout::Field &c : layout::kRunnerRaceColumns)
+        if (!bind(c.name, c.conv == layout::Conv::Int))
             return FileImport::fail(QVB_ERR_SQL);
-    return bind("RACECD") || FileImport::fail(QVB_ERR_SQL);
+    return bind("RACECD", false) || FileImport::fail(QVB_ERR_SQL);
 }
 
 bool run_race_results(FileImport &f)
 {
-    namespace rk = layout::race_key;
     Params race, running;
-    const int racecd = race.add_text("RACECD", rk::kRacecdSize);
+    const int racecd = race.add_text("RACECD", qv::RaceCode::kSize);
     race.add_layout(layout::kRaceResultRace);
     const int negahi = race.add_int("NEGAHI");
     race.finish();
-    const int run_racecd = running.add_text("RACECD", rk::kRacecdSize);
+    const int run_racecd = running.add_text("RACECD", qv::RaceCode::kSize);
     running.add_layout(layout::kRaceResultRunning);
     const int run_mkdate = running.add_int("MKDATE");
     running.finish();
@@ -345,19 +376,20 @@ bool run_race_results(FileImport &f)
         return false;
 
     char desc[kDescText];
-    return each_record(f, [&](const char *rec, int i) {
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
         if (!ends_with_crlf(rec))
             return FileImport::fail(QVB_ERR_READ_RECORD);
-        race_code(rec, race.text(racecd));
-        const int mkdate = field_int(rec, kMkdate, 8);
+        const qv::ConstRecord key = key_of<RaceResult>(rec);
+        race_code(key, race.text(racecd));
+        const int mkdate = rec.number(RaceResult::MKDATE);
         Outcome o;
         if (!races.decide(mkdate, o))
             return false;
         if (o != Outcome::Kept) {
             race.fill(rec);
-            race.integer(negahi) = field_int(rec, rk::kDate.off, rk::kDate.width);
+            race.integer(negahi) = key.number(RaceKey::DATE);
             running.fill(rec);
-            std::memcpy(running.text(run_racecd), race.text(racecd), rk::kRacecdSize + 1);
+            running.set_text(run_racecd, race.text(racecd));
             running.integer(run_mkdate) = mkdate;
             if (!races.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
@@ -369,9 +401,9 @@ bool run_race_results(FileImport &f)
         bool full = false;
         if (o == Outcome::Added) {
             // The side tables fail the file like every other write.
-            if (!years.widen(field_int(rec, rk::kYear.off, rk::kYear.width)))
+            if (!years.widen(key.number(RaceKey::YEAR)))
                 return false;
-            ResultCalendar::Outcome counted = calendar.count(rec);
+            ResultCalendar::Outcome counted = calendar.count(key);
             if (counted == ResultCalendar::Outcome::Failed)
                 return false;
             full = counted == ResultCalendar::Outcome::Full;
@@ -379,8 +411,8 @@ bool run_race_results(FileImport &f)
         std::string format = kTexts.of(o);
         if (full)
             format += kCalendarFull;
-        report_record(f, i, format.c_str(), [&] { return race_desc(rec, desc); });
-        f.race_added(rec);
+        report_record(f, i, format.c_str(), [&] { return race_desc(key.data(), desc); });
+        f.race_added(key);
         return true;
     });
 }

@@ -1,28 +1,17 @@
 // The import entries: QVB_register, QVB_set_DBdata and QVB_SetUpdateAnswer,
 // the kinds and their importers, the callbacks and the make-date rule with
-// its cached answer. The process-wide import state lives here alone.
+// its cached answer (kept in the library's state, state.h).
 #include "qvstore/import/import_framework.h"
+#include "qvstore/state.h"
 
 #include <array>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
-namespace {
+static_assert(qv::store::kRaceKeyBytes == qv::store::layout::RaceKey::kSize);
 
-QVB_PROGRESS g_progress = nullptr;
-QVB_RACEADDED g_race_added = nullptr;
-QVB_UPDATEANSWER g_update_answer = nullptr;
-int g_cached_answer = -1; // -1 none; else the last answer 0 to 3
-bool g_plain_updates = false;
-// Races of the files of the open archive, reported when it commits, each to
-// the callback its own file was registered with (the files of one archive
-// come with different callbacks, or none).
-struct HeldRace {
-    QVB_RACEADDED to;
-    std::array<char, qv::store::layout::race_key::kSize> key;
-};
-std::vector<HeldRace> g_archive_races;
+namespace {
 
 // Answer -> 1 replace, 0 keep.
 constexpr int kOverwrite[4] = {1, 1, 0, 0};
@@ -79,69 +68,65 @@ long long now_ms()
 
 namespace qv::store::imp {
 
-bool reporting() { return g_progress != nullptr; }
+bool reporting() { return state().progress != nullptr; }
 
 int report_progress(int current, int total, const char *text)
 {
-    return g_progress ? g_progress(current, total, text) : 1;
+    QVB_PROGRESS progress = state().progress;
+    return progress ? progress(current, total, text) : 1;
 }
 
 namespace {
 
-void report_race_to(QVB_RACEADDED to, const char *key_block)
+void report_race_to(QVB_RACEADDED to, const KeyBlock &block)
 {
     if (!to)
         return;
-    namespace rk = layout::race_key;
-    to(key_block + rk::kDate.off, key_block + rk::kPlace.off, key_block + rk::kKai.off, key_block + rk::kKaisai.off,
-       key_block + rk::kRace.off);
+    using layout::RaceKey;
+    const qv::ConstRecord key(block.data());
+    to(key.at(RaceKey::DATE), key.at(RaceKey::PLACE), key.at(RaceKey::KAI), key.at(RaceKey::KAISAI),
+       key.at(RaceKey::RACE));
 }
 
 } // namespace
 
-void report_races_added(const char *key_block) { report_race_to(g_race_added, key_block); }
+void report_races_added(const KeyBlock &key) { report_race_to(state().race_added, key); }
 
 void report_held_races(bool committed)
 {
     std::vector<HeldRace> races;
-    races.swap(g_archive_races);
+    races.swap(state().archive_races);
     if (committed)
         for (const HeldRace &r : races)
-            report_race_to(r.to, r.key.data());
+            report_race_to(r.to, r.key);
 }
 
-void report_committed_races(const std::vector<std::array<char, layout::race_key::kSize>> &races)
+void report_committed_races(const std::vector<KeyBlock> &races)
 {
     if (db_in_archive()) {
-        if (g_race_added)
+        State &s = state();
+        if (s.race_added)
             for (const auto &key : races)
-                g_archive_races.push_back({g_race_added, key});
+                s.archive_races.push_back({s.race_added, key});
         return;
     }
     for (const auto &key : races)
-        report_races_added(key.data());
+        report_races_added(key);
 }
 
 void reset_file_answer()
 {
-    if (g_cached_answer == 0 || g_cached_answer == 2)
-        g_cached_answer = -1;
+    int &answer = state().cached_answer;
+    if (answer == 0 || answer == 2)
+        answer = -1;
 }
 
-void set_plain_updates(bool plain) { g_plain_updates = plain; }
-bool plain_updates() { return g_plain_updates; }
-
-void reset_import_state()
-{
-    g_plain_updates = false;
-    g_archive_races.clear();
-    g_progress = nullptr;
-    g_race_added = nullptr;
-    g_update_answer = nullptr;
-    g_cached_answer = -1;
-}
+void set_plain_updates(bool plain) { state().plain_updates = plain; }
+bool plain_updates() { return state().plain_updates; }
 
 } // namespace qv::store::imp
+
+namespace qv::store {
 
 // The make-date rule: an older record keeps the stored row, a newer one
 // replaces it; equal dates follow the cached answer, else ask once.
@@ -151,24 +136,29 @@ int decide_overwrite(int incoming, int stored)
         return 0;
     if (incoming > stored)
         return 1;
-    if (g_cached_answer >= 0)
-        return kOverwrite[g_cached_answer];
-    if (!g_update_answer)
+    State &s = state();
+    if (s.cached_answer >= 0)
+        return kOverwrite[s.cached_answer];
+    if (!s.update_answer)
         return 0; // nobody to ask: keep, and ask nothing later either
-    int answer = g_update_answer(g_cached_answer);
+    int answer = s.update_answer(s.cached_answer);
     if (answer < 0 || answer > 3)
         answer = 2; // an answer outside 0 to 3 keeps the stored row for this file
-    g_cached_answer = answer;
+    s.cached_answer = answer;
     return kOverwrite[answer];
 }
+
+} // namespace qv::store
+
+using namespace qv::store;
 
 extern "C" {
 
 int QVB_register(int kind, const char *path, QVB_PROGRESS progress, QVB_RACEADDED race_added)
 {
     return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
-        g_progress = progress;
-        g_race_added = race_added;
+        state().progress = progress;
+        state().race_added = race_added;
         if (!db_is_connected()) {
             db_set_last_error(QVB_ERR_NOT_CONNECTED);
             return -1;
@@ -231,8 +221,8 @@ int QVB_end_archive(int commit)
 
 QVB_UPDATEANSWER QVB_SetUpdateAnswer(QVB_UPDATEANSWER answer)
 {
-    g_update_answer = answer;
-    g_cached_answer = -1;
+    state().update_answer = answer;
+    state().cached_answer = -1;
     return answer;
 }
 

@@ -8,6 +8,7 @@
 // never taken for a database.
 #include "qvstore/import/import_framework.h"
 #include "qvstore/schema.h"
+#include "qvstore/state.h"
 
 #include "qvutil/qvutil.h"
 
@@ -21,6 +22,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace qv::store {
 
 namespace {
 
@@ -39,20 +42,10 @@ constexpr const char *kDataTables[] = {
     "QVHMLIST",    "QVBANUSILIST", "QVSEISANLIST", "QVSFLIST", "QVSMLIST",
 };
 
-struct Run {
-    bool open = false;
-    // A bulk load: the file in place, held exclusively meanwhile, and the
-    // new file the connection writes.
-    sqlite3 *holder = nullptr;
-    std::string original, loading;
-};
+// The run, kept in the library's state.
+Run &run() { return state().run; }
 
-Run g_run;
-
-using qv::store::folder_of;
-using qv::store::sync_path;
-
-std::string answer(sqlite3 *db, const char *sql) { return qv::store::pragma_answer(db, sql); }
+std::string answer(sqlite3 *db, const char *sql) { return pragma_answer(db, sql); }
 
 bool exec(sqlite3 *db, const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -78,12 +71,12 @@ void remove_stale_loads(const std::string &original)
 
 void drop_holder()
 {
-    if (g_run.holder) {
+    if (run().holder) {
         // The file stays a WAL database for whoever opens it next.
-        exec(g_run.holder, "PRAGMA journal_mode=WAL");
-        sqlite3_close_v2(g_run.holder);
+        exec(run().holder, "PRAGMA journal_mode=WAL");
+        sqlite3_close_v2(run().holder);
     }
-    g_run.holder = nullptr;
+    run().holder = nullptr;
 }
 
 // Switches the connection to a new file holding the database's rows, when
@@ -131,9 +124,9 @@ bool start_bulk_load()
             if (!qv::store::kLookupIndexes[i].imports_use)
                 ready = exec(db, (std::string("DROP INDEX IF EXISTS ") + qv::store::kLookupIndexes[i].name).c_str());
         if (ready) {
-            g_run.holder = holder;
-            g_run.original = original;
-            g_run.loading = loading;
+            run().holder = holder;
+            run().original = original;
+            run().loading = loading;
             return true;
         }
     }
@@ -163,22 +156,26 @@ bool end_bulk_load(bool keep)
         ok = ok && exec(db, "COMMIT") && answer(db, "PRAGMA journal_mode=WAL") == "wal";
     }
     db_disconnect();
-    ok = ok && sync_path(g_run.loading, O_RDONLY) && ::rename(g_run.loading.c_str(), g_run.original.c_str()) == 0;
+    ok = ok && sync_path(run().loading, O_RDONLY) && ::rename(run().loading.c_str(), run().original.c_str()) == 0;
     if (ok)
-        sync_path(folder_of(g_run.original), O_RDONLY | O_DIRECTORY);
+        sync_path(folder_of(run().original), O_RDONLY | O_DIRECTORY);
     for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        ::unlink((g_run.loading + suffix).c_str());
+        ::unlink((run().loading + suffix).c_str());
     // The holder's file is the old one (gone after the rename) or the
     // original again.
     drop_holder();
-    const std::string original = g_run.original;
-    g_run.original.clear();
-    g_run.loading.clear();
+    const std::string original = run().original;
+    run().original.clear();
+    run().loading.clear();
     bool reopened = db_connect_native(original, original.c_str()) == DB_OK;
     return ok && reopened;
 }
 
 } // namespace
+
+} // namespace qv::store
+
+using namespace qv::store;
 
 extern "C" {
 
@@ -190,7 +187,7 @@ int QVB_begin_run(void)
             db_set_last_error(QVB_ERR_NOT_CONNECTED);
             return -1;
         }
-        if (g_run.open) {
+        if (run().open) {
             db_set_error_reason("a registration run is open already");
             db_set_last_error(QVB_ERR_SQL);
             return -1;
@@ -204,7 +201,7 @@ int QVB_begin_run(void)
         }
         if (manual)
             db_set_manual_commit(1);
-        g_run.open = true;
+        run().open = true;
         qv::store::imp::row_memory_begin();
         exec(db_handle(), ("PRAGMA wal_autocheckpoint=" + std::to_string(kRunCheckpointPages)).c_str());
         exec(db_handle(), ("PRAGMA cache_size=-" + std::to_string(kRunCacheKiB)).c_str());
@@ -215,13 +212,13 @@ int QVB_begin_run(void)
 int QVB_end_run(int commit)
 {
     return qv::store::guarded(QVB_ERR_SQL, -1, [&]() -> int {
-        if (!g_run.open)
+        if (!run().open)
             return 0;
-        g_run.open = false;
+        run().open = false;
         if (db_in_archive())
             QVB_end_archive(commit == 1 ? 1 : 0);
         qv::store::imp::row_memory_end();
-        if (!g_run.loading.empty()) {
+        if (!run().loading.empty()) {
             const bool manual = db_in_manual_commit();
             bool ok = end_bulk_load(commit == 1);
             if (manual && db_is_connected())
@@ -248,7 +245,7 @@ namespace qv::store {
 
 void end_registration_run()
 {
-    if (g_run.open)
+    if (run().open)
         QVB_end_run(1);
 }
 

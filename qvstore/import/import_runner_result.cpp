@@ -2,7 +2,9 @@
 // the race columns of its race's QVSEI1 row and the sire code of the horse's
 // QVHORSEFM row. A stored past run (DATAFLG other than "1") is never touched.
 #include "qvstore/import/import_framework.h"
+#include "qvstore/import/layouts/horse.h"
 #include "qvstore/import/layouts/result.h"
+#include "qvstore/import/layouts/sire.h"
 
 #include "qvutil/qvutil.h"
 
@@ -16,18 +18,7 @@ namespace {
 
 constexpr OutcomeTexts kTexts{"成績2情報処理..追加(%s)", "成績2情報処理..置換(%s)", "成績2情報処理..SKIP(%s)"};
 
-constexpr int kMkdate = layout::offset_of(layout::kRunnerResult, "MKDATE");
-constexpr int kHorseName = layout::offset_of(layout::kRunnerResult, "KBAMEI");
-
-// race_desc, " - " and the horse name, trailing blanks cut.
-char *runner_result_desc(const char *record, char *buffer)
-{
-    race_desc(record, buffer);
-    std::size_t n = std::strlen(buffer);
-    std::snprintf(buffer + n, kDescText - n, " - %.30s", record + kHorseName);
-    del_tspace(buffer);
-    return buffer;
-}
+using layout::RunnerResult;
 
 // The race columns of one race, read from QVSEI1 into their slots. The rows
 // of a file come race by race: the last race read is kept.
@@ -50,23 +41,26 @@ private:
     std::vector<Column> columns_;
     std::vector<int> ind_;
     Statement lookup_;
-    char last_[layout::race_key::kRacecdSize + 1] = {};
+    char last_[qv::RaceCode::kSize + 1] = {};
 };
 
 void RaceColumns::add_slots(Params &p)
 {
-    for (std::string_view c : layout::kRunnerRaceColumns) {
-        const layout::Field *f = layout::find_field(layout::kRaceResultRace, c);
-        bool is_int = f->conv == layout::Conv::Int;
-        columns_.push_back({is_int ? p.add_int(std::string(c)) : p.add_text(std::string(c), f->width), is_int});
+    for (const layout::Field &c : layout::kRunnerRaceColumns) {
+        const bool is_int = c.conv == layout::Conv::Int;
+        const std::string column(c.name);
+        columns_.push_back({is_int ? p.add_int(column) : p.add_text(column, c.width), is_int});
     }
 }
 
 bool RaceColumns::prepare(Params &p)
 {
     std::string sql = "select ";
-    for (std::size_t i = 0; i < layout::kRunnerRaceColumns.size(); ++i)
-        sql += (i ? "," : "") + std::string(layout::kRunnerRaceColumns[i]);
+    const char *sep = "";
+    for (const layout::Field &c : layout::kRunnerRaceColumns) {
+        sql += sep + std::string(c.name);
+        sep = ",";
+    }
     sql += " from QVSEI1 where RACECD=?;";
     if (!lookup_.prepare(sql) || !p.bind(lookup_.get(), {"RACECD"}))
         return false;
@@ -74,9 +68,9 @@ bool RaceColumns::prepare(Params &p)
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const Column &c = columns_[i];
         const int n = static_cast<int>(i) + 1;
-        const layout::Field *f = layout::find_field(layout::kRaceResultRace, layout::kRunnerRaceColumns[i]);
+        const int width = layout::kRunnerRaceColumns[i].width;
         int rc = c.is_int ? db_bind_int_column(lookup_.get(), n, &p.integer(c.slot), &ind_[i])
-                          : db_bind_text_column(lookup_.get(), n, p.text(c.slot), f->width + 1, &ind_[i]);
+                          : db_bind_text_column(lookup_.get(), n, p.text(c.slot), width + 1, &ind_[i]);
         if (rc != 0)
             return FileImport::fail(QVB_ERR_SQL);
     }
@@ -109,16 +103,18 @@ void RaceColumns::fetch(Params &p, const char *racecd)
 
 bool run_runner_results(FileImport &f)
 {
-    namespace rk = layout::race_key;
     Params p;
     const int dataflg = p.add_text("DATAFLG", 1);
-    const int racecd = p.add_text("RACECD", rk::kRacecdSize);
+    const int racecd = p.add_text("RACECD", qv::RaceCode::kSize);
     p.add_layout(layout::kRunnerResult);
     RaceColumns race;
     race.add_slots(p);
-    const int syubocd = p.add_text("SYUBOCD", 7, true);
-    const int always_null[] = {p.add_text("KBASYO", 20, true), p.add_text("BM1OR2", 30, true),
-                               p.add_text("BM1OR2TIME", 4, true)};
+    const int syubocd = p.add_text("SYUBOCD", layout::Sire::SYUBOCD.width, true);
+    // The columns only a past run of the horse data files fills.
+    auto null_column = [&](const layout::Field &c) { return p.add_text(std::string(c.name), c.width, true); };
+    using layout::PastRun;
+    const int always_null[] = {null_column(PastRun::KBASYO), null_column(PastRun::BM1OR2),
+                               null_column(PastRun::BM1OR2TIME)};
     p.finish();
     const int umacd = p.find("UMACD");
 
@@ -138,8 +134,8 @@ bool run_runner_results(FileImport &f)
         p.null_when_empty(slot);
 
     char desc[kDescText];
-    return each_record(f, [&](const char *rec, int i) {
-        race_code(rec, p.text(racecd));
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
+        race_code(key_of<RunnerResult>(rec), p.text(racecd));
         p.fill_one(umacd, rec);
         int found = stored.find();
         if (found == DB_FAIL)
@@ -147,8 +143,8 @@ bool run_runner_results(FileImport &f)
         Outcome o = Outcome::Added;
         if (found == DB_ROW) { // a past run of the horse import is never replaced here
             bool ours = stored.text(dataflg) == "1";
-            o = ours && decide_overwrite(field_int(rec, kMkdate, 8), stored.integer(mkdate)) ? Outcome::Replaced
-                                                                                             : Outcome::Kept;
+            o = ours && decide_overwrite(rec.number(RunnerResult::MKDATE), stored.integer(mkdate)) ? Outcome::Replaced
+                                                                                                   : Outcome::Kept;
             if (o == Outcome::Kept)
                 stored.release();
         }
@@ -166,7 +162,9 @@ bool run_runner_results(FileImport &f)
             if (o == Outcome::Added ? stored.insert(insert) != DB_OK : !stored.write_changed(QVB_ERR_UPDATE))
                 return FileImport::fail(o == Outcome::Added ? QVB_ERR_INSERT : QVB_ERR_UPDATE);
         }
-        report_record(f, i, kTexts.of(o), [&] { return runner_result_desc(rec, desc); });
+        report_record(f, i, kTexts.of(o), [&] {
+            return race_horse_desc(key_of<RunnerResult>(rec).data(), rec.terminated(RunnerResult::KBAMEI), desc);
+        });
         return true;
     });
 }

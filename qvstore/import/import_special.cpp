@@ -3,6 +3,7 @@
 // the inserts are one transaction: a file that fails leaves the old rows.
 #include "qvstore/import/import_framework.h"
 #include "qvstore/import/layouts/race_card.h"
+#include "qvstore/import/layouts/sire.h"
 #include "qvstore/schema.h"
 
 #include <cstring>
@@ -10,6 +11,9 @@
 namespace qv::store::imp {
 
 namespace {
+
+using layout::SpecialRace;
+using layout::SpecialRunner;
 
 // Empties the table inside the file's transaction; false (1011) on failure.
 bool empty_table(const char *sql) { return db_exec_once(sql) == 0 || FileImport::fail(QVB_ERR_SQL); }
@@ -19,7 +23,7 @@ bool run_special_races(FileImport &f)
     if (f.count() == 0)
         return true; // an empty file (a failed download) keeps the stored registrations
     Params p;
-    const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
+    const int racecd = p.add_text("RACECD", qv::RaceCode::kSize);
     p.add_layout(layout::kSpecialRace);
     p.finish();
     Statement insert;
@@ -28,14 +32,15 @@ bool run_special_races(FileImport &f)
         return false;
 
     char desc[kDescText];
-    return each_record(f, [&](const char *rec, int i) {
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
         p.clear();
-        race_code(rec, p.text(racecd));
+        const qv::ConstRecord key = key_of<SpecialRace>(rec);
+        race_code(key, p.text(racecd));
         p.fill(rec);
         // A second record of one race meets the key and fails the file.
         if (db_execute(insert.get()) != 0)
             return FileImport::fail(QVB_ERR_INSERT);
-        report_record(f, i, "特別登録１追加(%s)", [&] { return race_desc(rec, desc); });
+        report_record(f, i, "特別登録１追加(%s)", [&] { return race_desc(key.data(), desc); });
         return true;
     });
 }
@@ -45,11 +50,11 @@ bool run_special_runners(FileImport &f)
     if (f.count() == 0)
         return true;
     Params p;
-    const int racecd = p.add_text("RACECD", layout::race_key::kRacecdSize);
+    const int racecd = p.add_text("RACECD", qv::RaceCode::kSize);
     p.add_layout(layout::kSpecialRunner);
     const int wakban = p.add_int("WAKBAN");
     const int umaban = p.add_int("UMABAN");
-    const int syubocd = p.add_text("SYUBOCD", 7, true);
+    const int syubocd = p.add_text("SYUBOCD", layout::Sire::SYUBOCD.width, true);
     p.finish();
     Statement insert, sire;
     int sire_ind = 0;
@@ -58,15 +63,13 @@ bool run_special_runners(FileImport &f)
         (db_bind_text_column(sire.get(), 1, p.text(syubocd), 8, &sire_ind) != 0 && !FileImport::fail(QVB_ERR_SQL)) ||
         !empty_table("delete from QVTOK2 where 1;"))
         return false;
-    constexpr int kNumberAt = layout::offset_of(layout::kSpecialRunner, "waku_uma");
-    constexpr int kNumberWidth = layout::width_of(layout::kSpecialRunner, "waku_uma");
 
     char desc[kDescText];
-    return each_record(f, [&](const char *rec, int i) {
+    return each_record(f, [&](qv::ConstRecord rec, int i) {
         p.clear();
-        race_code(rec, p.text(racecd));
+        race_code(key_of<SpecialRunner>(rec), p.text(racecd));
         p.fill(rec);
-        int number = field_int(rec, kNumberAt, kNumberWidth);
+        int number = rec.number(SpecialRunner::WAKU_UMA);
         p.integer(wakban) = number / 100;
         p.integer(umaban) = number % 100;
         // The horse's sire code, "0000000" when the horse has none stored;
@@ -77,7 +80,7 @@ bool run_special_runners(FileImport &f)
         p.null_when_empty(syubocd);
         if (db_execute(insert.get()) != 0)
             return FileImport::fail(QVB_ERR_INSERT);
-        report_record(f, i, "特別登録２追加(%s)", [&] { return race_horse_desc(rec, desc); });
+        report_record(f, i, "特別登録２追加(%s)", [&] { return race_horse_desc(rec.data(), desc); });
         return true;
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/tests/scratch_dir.h"
 #include "tools/datagen/datagen.h"
 #include "qvstore/db.h"
+#include "qvstore/state.h"
 #include "qvstore/import/import_framework.h"
 #include "qvstore/qvstore.h"
 
@@ -69,8 +70,7 @@ class ImportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db_reset_state();
-        qv::store::imp::reset_import_state();
+        qv::store::reset_state();
         dir_ = qv::test::scratch_dir("db_").string();
         ASSERT_FALSE(dir_.empty());
         db_path_ = dir_ + "/test.db";
@@ -85,8 +85,7 @@ protected:
         if (reader_)
             sqlite3_close(reader_);
         QVB_end();
-        db_reset_state();
-        qv::store::imp::reset_import_state();
+        qv::store::reset_state();
         g_calls = nullptr;
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -126,8 +125,8 @@ protected:
     // Runs a statement on the import connection and commits it.
     void exec(const std::string &sql)
     {
-        ASSERT_EQ(db_exec_once(sql.c_str()), 0) << sql;
-        ASSERT_EQ(db_end_transaction(1), 0);
+        ASSERT_EQ(qv::store::db_exec_once(sql.c_str()), 0) << sql;
+        ASSERT_EQ(qv::store::db_end_transaction(1), 0);
     }
 
     Calls calls;

@@ -5,6 +5,7 @@
 
 #include "platform/tests/scratch_dir.h"
 #include "qvstore/db.h"
+#include "qvstore/state.h"
 #include "qvstore/qvstore.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,11 @@ protected:
         dir = qv::test::scratch_dir("db").string();
         ASSERT_FALSE(dir.empty());
         path = dir + "/zxdb.mdb";
-        db_reset_state();
+        qv::store::reset_state();
     }
     void TearDown() override
     {
-        db_reset_state();
+        qv::store::reset_state();
         std::system(("rm -rf '" + dir + "'").c_str());
     }
 
@@ -41,7 +42,7 @@ protected:
     }
 
     // Runs a statement that must succeed (and frees it).
-    void exec(const std::string &sql) { ASSERT_EQ(db_exec_once(sql.c_str()), 0) << sql; }
+    void exec(const std::string &sql) { ASSERT_EQ(qv::store::db_exec_once(sql.c_str()), 0) << sql; }
 
     int count(const std::string &sql) { return QVB_reccnt_direct(sql.c_str()); }
 

@@ -69,7 +69,7 @@ TEST_F(ImportTest, FailedCodeMasterFileRollsBackItsLines)
     EXPECT_EQ(import(20, text_file(path("keiro.txt"), "01栗毛\r\n02栃栗\r\n")), -1);
     EXPECT_EQ(QVB_GetLastError(), QVB_ERR_INSERT);
     EXPECT_EQ(count("QVKEIRO"), 0);
-    EXPECT_FALSE(db_in_write_transaction());
+    EXPECT_FALSE(qv::store::db_in_write_transaction());
 }
 
 TEST_F(ImportTest, EmptyCodeMasterFileImportsNothingAndAMissingOneIs1006)
@@ -108,9 +108,9 @@ TEST_F(ImportTest, BuiltInCodeMastersTwiceAreTheSame)
 // statement at once, so that a later failed import could not roll back.
 TEST_F(ImportTest, BuiltInCodeMastersLeaveImportsOneTransaction)
 {
-    ASSERT_TRUE(db_in_manual_commit());
+    ASSERT_TRUE(qv::store::db_in_manual_commit());
     ASSERT_EQ(QVB_set_DBcode(), 1);
-    EXPECT_TRUE(db_in_manual_commit());
+    EXPECT_TRUE(qv::store::db_in_manual_commit());
 
     // A file whose second record fails: the first one must not stay.
     exec("create trigger no_second before insert on QVSIRE when (select count(*) from QVSIRE) >= 1 "

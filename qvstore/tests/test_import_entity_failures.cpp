@@ -161,7 +161,7 @@ TEST_F(ImportTest, FailedWritesNameTheirErrorAndRollBackTheFile)
         for (const std::string &sql : c.setup)
             exec(sql);
         calls = Calls{};
-        db_set_last_error(0);
+        qv::store::db_set_last_error(0);
         EXPECT_EQ(import(c.kind, file("data.qv2", c.records)), -1) << c.name;
         EXPECT_EQ(QVB_GetLastError(), c.error) << c.name;
         EXPECT_EQ(count(c.table), c.rows_before) << c.name;

@@ -24,7 +24,7 @@ TEST_F(ImportTest, RefusedKindsAre1012AndCallNothing)
 {
     std::string p = file("any.qv2", {card(key("05", 20030412, 11), 20030410)});
     for (int kind : {11, 23, 98, -1, 100}) {
-        db_set_last_error(QVB_ERR_OPEN_DATA);
+        qv::store::db_set_last_error(QVB_ERR_OPEN_DATA);
         EXPECT_EQ(import(kind, p), -1) << kind;
         EXPECT_EQ(QVB_GetLastError(), QVB_ERR_KIND) << kind;
         EXPECT_EQ(QVB_set_DBdata(p.c_str(), kind), 0) << kind;
@@ -50,7 +50,7 @@ TEST_F(ImportTest, FileThatDoesNotOpenIs1006)
 {
     std::filesystem::create_directories(path("folder.qv2"));
     for (const std::string &p : {path("missing.qv2"), path("folder.qv2")}) {
-        db_set_last_error(0);
+        qv::store::db_set_last_error(0);
         EXPECT_EQ(import(5, p), -1) << p;
         EXPECT_EQ(QVB_GetLastError(), QVB_ERR_OPEN_DATA) << p;
     }
@@ -150,7 +150,7 @@ TEST_F(ImportTest, FailedUpdateIs1009AndKeepsTheStoredRow)
 TEST_F(ImportTest, StatementThatDoesNotPrepareFailsBeforeTheFirstRecord)
 {
     exec("drop table QVCALENDER");
-    db_set_last_error(0);
+    qv::store::db_set_last_error(0);
     EXPECT_EQ(import(5, file("den1.qv2", {card(key("05", 20030412, 11), 20030410)})), -1);
     EXPECT_EQ(QVB_GetLastError(), QVB_ERR_SQL);
     EXPECT_EQ(count("QVDEN1"), 0);

@@ -319,14 +319,14 @@ TEST_F(ImportPaths, RepeatedRowsInARunAfterChangesAndFailuresStoreWhatThePlainPa
                 ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
                 EXPECT_GT(sqlite3_changes(other), 0) << sql;
             } else {
-                ASSERT_EQ(db_exec_once(sql.c_str()), 0) << sql;
-                EXPECT_GT(db_changes(), 0) << sql;
+                ASSERT_EQ(qv::store::db_exec_once(sql.c_str()), 0) << sql;
+                EXPECT_GT(qv::store::db_changes(), 0) << sql;
             }
         }
         if (other)
             sqlite3_close(other);
         else
-            ASSERT_EQ(db_end_transaction(1), 0);
+            ASSERT_EQ(qv::store::db_end_transaction(1), 0);
         register_folders({days.begin() + 9, days.end()}, archives, false);
         ASSERT_TRUE(!run || QVB_end_run(1) == 0);
         QVB_end();

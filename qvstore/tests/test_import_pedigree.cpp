@@ -158,12 +158,12 @@ TEST_F(ImportTest, PedigreeDecisionTable)
 
     exec("insert into QVPED (UMACD, SEDCD, MKDATE) values ('0000001', '2', 20020101)");
     QVHSTMT probe = nullptr;
-    ASSERT_EQ(db_prepare(&probe, "Select SEDCD,MKDATE from QVPED where UMACD=?"), 0);
+    ASSERT_EQ(qv::store::db_prepare(&probe, "Select SEDCD,MKDATE from QVPED where UMACD=?"), 0);
     char code[8] = "0000001", first[2] = "";
     int ind = 0, mk = 0;
-    db_bind_text_param(probe, 1, code, &ind);
-    db_bind_text_column(probe, 1, first, sizeof first, nullptr);
-    db_bind_int_column(probe, 2, &mk, nullptr);
+    qv::store::db_bind_text_param(probe, 1, code, &ind);
+    qv::store::db_bind_text_column(probe, 1, first, sizeof first, nullptr);
+    qv::store::db_bind_int_column(probe, 2, &mk, nullptr);
     // The stored values are read after the probe: k = 2 and its date decide.
     EXPECT_EQ(pedigree_probe_prepared(probe, 20020102, 2, first, &mk, decide_by_date), 1);
     EXPECT_EQ(pedigree_probe_prepared(probe, 20011231, 2, first, &mk, decide_by_date), 0);
@@ -171,7 +171,7 @@ TEST_F(ImportTest, PedigreeDecisionTable)
     std::strcpy(code, "0000002");
     EXPECT_EQ(pedigree_probe_prepared(probe, 20020102, 1, first, &mk, decide_by_date), 2);
     EXPECT_EQ(pedigree_probe_prepared(probe, 20020102, 7, first, &mk, decide_by_date), -1);
-    db_drop_statement(&probe);
+    qv::store::db_drop_statement(&probe);
     EXPECT_EQ(pedigree_probe_where("UMACD='0000001'", 20020102, 2, decide_by_date), 1);
     EXPECT_EQ(pedigree_probe_where("UMACD='0000009'", 20020102, 2, decide_by_date), -1);
 }

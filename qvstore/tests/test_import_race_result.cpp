@@ -83,7 +83,7 @@ TEST_F(ImportTest, RecordWithoutItsCrLfIs1007AndNothingOfTheFileStays)
         Record bad = result(key("05", 20030412, 12), 20030413);
         bad.put(2754, ending);
         calls = Calls{};
-        db_set_last_error(0);
+        qv::store::db_set_last_error(0);
         EXPECT_EQ(import(4, file("sei1.qv2", {good, bad})), -1);
         EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD);
         for (const char *table : {"QVSEI1", "QVSEI1KEIKA", "QVSEI1GCODE", "QVYEAR", "QVCALENDER"})

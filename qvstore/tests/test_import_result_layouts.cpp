@@ -47,8 +47,8 @@ TEST(ImportLayouts, ResultLayoutsFillEveryColumnOfTheirTables)
                                                {"SYUBOCD", {false, 7}}, {"KBASYO", {false, 20}},
                                                {"BM1OR2", {false, 30}}, {"BM1OR2TIME", {false, 4}}};
     const std::map<std::string, Filled> race = columns_of(layout::kRaceResultRace);
-    for (std::string_view c : layout::kRunnerRaceColumns)
-        runner_extra.emplace(std::string(c), race.at(std::string(c)));
+    for (const layout::Field &c : layout::kRunnerRaceColumns)
+        runner_extra.emplace(std::string(c.name), race.at(std::string(c.name)));
     struct Case {
         const layout::RecordLayout *l;
         const char *table;

@@ -107,7 +107,7 @@ TEST_F(ImportTest, NamedPipeAndDevicesAreRefusedWith1006BeforeTheyAreOpened)
     } cases[] = {{5, fifo}, {16, fifo}, {16, "/dev/zero"}, {12, "/dev/zero"}, {4, "/dev/null"}};
     for (const Case &c : cases) {
         Watchdog guard(20);
-        db_set_last_error(0);
+        qv::store::db_set_last_error(0);
         EXPECT_EQ(import(c.kind, c.path), -1) << c.kind << " " << c.path;
         EXPECT_EQ(QVB_GetLastError(), QVB_ERR_OPEN_DATA) << c.kind << " " << c.path;
     }
@@ -148,7 +148,7 @@ TEST_F(ImportTest, FileCutInsideItsLastRecordIs1007AndStoresNothing)
         std::string bytes = good_record(kind, 1).bytes() + good_record(kind, 2).bytes();
         bytes.pop_back(); // the final CR LF (or last byte) missing
         calls = Calls{};
-        db_set_last_error(0);
+        qv::store::db_set_last_error(0);
         EXPECT_EQ(import(kind, write_bytes(path("cut.qv2"), bytes)), -1) << kind;
         EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD) << kind;
         EXPECT_NE(std::string(QVB_GetLastErrorText()).find("割り切れません"), std::string::npos) << kind;
@@ -234,7 +234,7 @@ TEST_F(ImportTest, RecordsWithDamagedKeysAreSkippedAndCounted)
         }
         // Two bad records of twelve are too many: the file is refused whole.
         records[7].put(f.offset, bad);
-        db_set_last_error(0);
+        qv::store::db_set_last_error(0);
         EXPECT_EQ(import(f.kind, file("damaged.qv2", records)), -1);
         EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD);
         for (const char *table :
@@ -261,7 +261,7 @@ TEST_F(ImportTest, EveryImportCallSetsTheLastErrorByOneRule)
     std::filesystem::create_directories(path("folder"));
     const std::string empty = write_bytes(path("empty.qv2"), "");
     for (int kind : {0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 15, 16, 22, 99}) {
-        db_set_last_error(QVB_ERR_INSERT);
+        qv::store::db_set_last_error(QVB_ERR_INSERT);
         calls = Calls{};
         EXPECT_EQ(import(kind, empty), 0) << kind;
         EXPECT_EQ(QVB_GetLastError(), 0) << kind;
@@ -281,8 +281,8 @@ TEST_F(ImportTest, EveryImportCallSetsTheLastErrorByOneRule)
         cards.push_back(card(key(("0" + std::to_string(n % 10)).c_str(), 20030401 + n / 10 % 28, n / 280 + 1), 20030410,
                              "長い名前の特別競走"));
     int pages = std::stoi(cell("pragma page_count").value_or("0"));
-    ASSERT_EQ(sqlite3_exec(db_handle(), ("pragma max_page_count=" + std::to_string(pages + 2)).c_str(), nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(qv::store::db_handle(), ("pragma max_page_count=" + std::to_string(pages + 2)).c_str(),
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     EXPECT_EQ(import(5, file("den1.qv2", cards)), -1);
     EXPECT_EQ(QVB_GetLastError(), QVB_ERR_INSERT);
@@ -298,7 +298,7 @@ TEST_F(ImportTest, WaitForAnotherWriterIsReportedAndEndsAsBusy)
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open_v2(db_path_.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    db_set_busy_timeout(1500);
+    qv::store::db_set_busy_timeout(1500);
     std::string p = file("den1.qv2", {card(key("05", 20030412, 11), 20030410)});
     EXPECT_EQ(import(5, p), -1);
     EXPECT_EQ(QVB_GetLastError(), QVB_ERR_BUSY);
@@ -339,13 +339,13 @@ TEST(DatabaseFile, CreatedOnAFullDiskLeavesNoFileBehind)
     EXPECT_TRUE(std::filesystem::is_empty(dir)); // neither the file nor its temporary
 
     // With room, the file is made whole and can be opened at once.
-    db_reset_state();
+    qv::store::reset_state();
     ASSERT_EQ(QVB_mk_DBfile(db.c_str()), 1);
     EXPECT_EQ(QVB_mk_DBfile(db.c_str()), 0); // an existing file is never replaced
     ASSERT_EQ(QVB_start(db.c_str()), 1);
     EXPECT_GE(QVB_reccnt_direct("select count(*) from sqlite_master where type='table' and name like 'QV%'"), 69);
     EXPECT_EQ(QVB_reccnt_direct("select count(*) from QVSEI2"), 0);
-    db_reset_state();
+    qv::store::reset_state();
     std::filesystem::remove_all(dir);
 }
 

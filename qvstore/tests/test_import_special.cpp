@@ -70,7 +70,7 @@ TEST_F(ImportTest, FailedSpecialFileKeepsTheOldRows)
 
     // A table that cannot be emptied fails with its own error.
     exec("drop table QVTOK1");
-    db_set_last_error(0);
+    qv::store::db_set_last_error(0);
     EXPECT_EQ(import(14, file("c.qv2", {special_race(k, 10)})), -1);
     EXPECT_EQ(QVB_GetLastError(), QVB_ERR_SQL);
 }

@@ -13,7 +13,7 @@ TEST_F(ImportTest, ImportThatRunsOutOfMemoryRollsBack)
     // No recording callbacks: their own allocations are not the import's.
     int failures = qv::test::each_failed_allocation([&] { return QVB_register(5, p.c_str(), nullptr, nullptr); },
                                                     [&](int r, bool failed) {
-                                                        EXPECT_FALSE(db_in_write_transaction());
+                                                        EXPECT_FALSE(qv::store::db_in_write_transaction());
                                                         if (failed && r != 0) {
                                                             EXPECT_EQ(r, -1);
                                                             EXPECT_EQ(count("QVDEN1"), 0)

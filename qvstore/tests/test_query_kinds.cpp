@@ -21,10 +21,10 @@ const std::map<int, int> columns_of_kind = {
 int prepared_columns(const std::string &sql)
 {
     QVHSTMT h = nullptr;
-    if (db_prepare(&h, sql.c_str()) != 0)
+    if (qv::store::db_prepare(&h, sql.c_str()) != 0)
         return -1;
-    int n = db_column_count(h);
-    db_drop_statement(&h);
+    int n = qv::store::db_column_count(h);
+    qv::store::db_drop_statement(&h);
     return n;
 }
 

@@ -72,16 +72,16 @@ TEST_F(Schema, EveryTableWithItsColumns)
 TEST_F(Schema, KeysAreNotNullAndMemoIsText)
 {
     open_fresh();
-    EXPECT_EQ(db_exec_once("insert into QVSEI2 (RACECD, UMACD) values ('052002120801', NULL)"), -1);
-    EXPECT_EQ(db_exec_once("insert into QVHORSE (UMACD) values (NULL)"), -1);
+    EXPECT_EQ(qv::store::db_exec_once("insert into QVSEI2 (RACECD, UMACD) values ('052002120801', NULL)"), -1);
+    EXPECT_EQ(qv::store::db_exec_once("insert into QVHORSE (UMACD) values (NULL)"), -1);
     // A comment of digits stays the text it is (no numeric affinity).
     exec("insert into QVKKCOM (RACECD, UMACD, KKCOM) values ('052002120801', '0000001', '0012')");
     EXPECT_EQ(scalar("select typeof(KKCOM) || KKCOM from QVKKCOM"), "text0012");
     EXPECT_EQ(scalar("select type from pragma_table_info('QVKKCOM') where name='KKCOM'"), "TEXT");
     // A second row of the same key meets the primary key.
     exec("insert into QVTOK2 (RACECD, UMACD, WAKBAN, UMABAN) values ('052002120801', '0000001', 1, 1)");
-    EXPECT_EQ(db_exec_once("insert into QVTOK2 (RACECD, UMACD, WAKBAN, UMABAN) values "
-                           "('052002120801', '0000002', 1, 1)"),
+    EXPECT_EQ(qv::store::db_exec_once("insert into QVTOK2 (RACECD, UMACD, WAKBAN, UMABAN) values "
+                                      "('052002120801', '0000002', 1, 1)"),
               -1);
 }
 
@@ -91,7 +91,7 @@ TEST_F(Schema, MakingTablesTwiceChangesNothing)
     exec("insert into QVHORSE (UMACD, KBAMEI) values ('0000001', 'ア')");
     QVB_commit(1);
     EXPECT_EQ(QVB_mk_table(), 1);
-    EXPECT_FALSE(db_in_write_transaction());
+    EXPECT_FALSE(qv::store::db_in_write_transaction());
     EXPECT_EQ(count("select count(*) from QVHORSE"), 1);
     // A race-card runner row naming RATING goes in.
     exec("insert into QVDEN2 (RACECD, UMACD, RATING) values ('052002120801', '0000001', '100')");
@@ -127,7 +127,7 @@ TEST_F(Schema, StartAddsOnlyTheMissingCourseRows)
     EXPECT_EQ(count("select count(*) from QVBASYO"), 4);
     EXPECT_EQ(scalar("select NAIYO from QVBASYO where BASYOCD='76'"), "瑞典");
     EXPECT_EQ(scalar("select NAIYO from QVBASYO where BASYOCD='75'"), "own");
-    EXPECT_FALSE(db_in_write_transaction());
+    EXPECT_FALSE(qv::store::db_in_write_transaction());
 }
 
 TEST_F(Schema, StartCreatesEachMissingBaseTimeTable)

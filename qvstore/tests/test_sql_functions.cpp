@@ -159,7 +159,7 @@ TEST_F(AccessSql, PrefixLikeOnACodeUsesTheKey)
     sqlite3_stmt *st = nullptr;
     std::string sql = "EXPLAIN QUERY PLAN " + qv::store::adapt_access_sql("SELECT COUNT(*) FROM QVSEI2 WHERE "
                                                                           "RACECD Like '0520021208%'");
-    ASSERT_EQ(sqlite3_prepare_v2(db_handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(qv::store::db_handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK);
     std::string plan;
     while (sqlite3_step(st) == SQLITE_ROW)
         plan += reinterpret_cast<const char *>(sqlite3_column_text(st, 3));

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace qv::store;
+
 namespace {
 
 using Statements = DbTest;

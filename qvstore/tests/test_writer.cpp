@@ -75,12 +75,12 @@ int main(int argc, char **argv)
     }
     QVHSTMT insert = nullptr;
     int ind = 0;
-    if (db_prepare(&insert, "insert into QVSEI1 (RACECD) values (?)") != 0 ||
-        db_bind_text_param(insert, 1, argv[2], &ind) != 0 || db_execute(insert) != 0) {
+    if (qv::store::db_prepare(&insert, "insert into QVSEI1 (RACECD) values (?)") != 0 ||
+        qv::store::db_bind_text_param(insert, 1, argv[2], &ind) != 0 || qv::store::db_execute(insert) != 0) {
         std::fprintf(stderr, "insert failed\n");
         return 3;
     }
-    db_drop_statement(&insert);
+    qv::store::db_drop_statement(&insert);
     if (QVB_commit(1) != 0) {
         std::fprintf(stderr, "commit failed\n");
         return 4;

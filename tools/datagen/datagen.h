@@ -55,15 +55,17 @@ class BlockRef {
 public:
     BlockRef &text(std::string_view name, std::string_view value);
     BlockRef &num(std::string_view name, long long value, char pad = '0');
+    // Bytes as they stand into field f of the block (a field of its layout).
+    BlockRef &assign(const layout::Field &f, std::string_view bytes);
     // The race key block at the start of the block (past runs carry one).
     BlockRef &key(const RaceKey &k);
 
 private:
     friend class Record;
-    BlockRef(Record &r, const layout::Block &b, int base) : rec_(r), block_(b), base_(base) {}
+    BlockRef(Record &r, const layout::Block &b, int index) : rec_(r), block_(b), index_(index) {}
     Record &rec_;
     const layout::Block &block_;
-    int base_;
+    int index_;
 };
 
 class Record {
@@ -81,6 +83,9 @@ public:
     BlockRef block(std::string_view name, int index);
     // Raw bytes at an offset, for fixtures of broken records.
     Record &put(int offset, std::string_view bytes);
+    // Bytes as they stand into a field of the layout (a field copied from
+    // another record), the rest of the field padded.
+    Record &assign(const layout::Field &f, std::string_view bytes);
 
     // A field's bytes as they stand.
     std::string_view field(std::string_view name) const;
@@ -89,9 +94,12 @@ public:
 
 private:
     friend class BlockRef;
-    void put_text(const layout::Field &f, int base, std::string_view value);
-    void put_num(const layout::Field &f, int base, long long value, char pad);
-    void put_key(int base, const RaceKey &k);
+    qv::Record view() { return qv::Record(bytes_.data()); }
+    // Fields in the record's terms (a block's fields shifted to its place).
+    void put_text(const layout::Field &f, std::string_view value);
+    void put_num(const layout::Field &f, long long value, char pad);
+    // The race key block of the record, or of block `index` of b.
+    void put_key(const layout::Block *b, int index, const RaceKey &k);
     const layout::RecordLayout *layout_;
     std::string bytes_;
 };

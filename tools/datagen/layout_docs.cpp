@@ -19,15 +19,28 @@ const char *conv_text(layout::Conv c)
     case layout::Conv::SqueezeNull: return "text without blanks, NULL when empty";
     case layout::Conv::RecordInt: return "digits, no column";
     case layout::Conv::RecordText: return "bytes, no column";
+    case layout::Conv::Key: return "race key block";
+    case layout::Conv::Blocks: return "blocks";
+    case layout::Conv::Fixed: return "fixed bytes";
+    case layout::Conv::Filler: return "not read";
     }
     return "?";
+}
+
+// The tables list what is read field by field: the race key block has its own
+// table, a run of blocks and fixed bytes their own lines, and filler is the
+// bytes not listed.
+bool listed(layout::Conv c)
+{
+    return c != layout::Conv::Key && c != layout::Conv::Blocks && c != layout::Conv::Fixed && c != layout::Conv::Filler;
 }
 
 void table(std::string &out, std::span<const layout::Field> fields, const char *offset_head)
 {
     std::vector<const layout::Field *> sorted;
     for (const layout::Field &f : fields)
-        sorted.push_back(&f);
+        if (listed(f.conv))
+            sorted.push_back(&f);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const layout::Field *a, const layout::Field *b) { return a->off < b->off; });
     out += std::string("| ") + offset_head + " | width | field | conversion |\n|---|---|---|---|\n";
@@ -43,9 +56,7 @@ std::string layouts_markdown()
     std::string out;
     out += "### Race key block\n\nThe first 20 bytes of every race-keyed record; the race code is place + date + "
            "race.\n\n";
-    const layout::Field key[] = {layout::race_key::kPlace,  layout::race_key::kYear, layout::race_key::kKai,
-                                 layout::race_key::kKaisai, layout::race_key::kRace, layout::race_key::kDate};
-    table(out, key, "offset");
+    table(out, layout::RaceKey::kFields, "offset");
 
     // One section per layout, with every kind that uses it.
     std::vector<const layout::RecordLayout *> order;
@@ -79,7 +90,7 @@ std::string layouts_markdown()
             std::string shown;
             for (char c : x.bytes)
                 shown += c == '\r' ? "CR " : c == '\n' ? "LF " : std::string(1, c) + " ";
-            out += "\nFixed bytes at " + std::to_string(x.off) + ": " + shown.substr(0, shown.size() - 1) + ".\n";
+            out += "\nFixed bytes at " + std::to_string(x.field.off) + ": " + shown.substr(0, shown.size() - 1) + ".\n";
         }
     }
     return out;

@@ -51,12 +51,12 @@ std::string RaceKey::race_code() const
     return buf;
 }
 
-// ---- Record --------------------------------------------------------------------
+// ---- Record ----------------------------------------------------------------------
 
 Record::Record(const layout::RecordLayout &l) : layout_(&l), bytes_(static_cast<std::size_t>(l.size), ' ')
 {
     for (const layout::Fixed &x : l.fixed)
-        bytes_.replace(static_cast<std::size_t>(x.off), x.bytes.size(), x.bytes);
+        view().assign(x.field, x.bytes);
 }
 
 Record::Record(int kind)
@@ -68,7 +68,7 @@ Record::Record(int kind)
       }())
 {}
 
-void Record::put_text(const layout::Field &f, int base, std::string_view value)
+void Record::put_text(const layout::Field &f, std::string_view value)
 {
     if (value.size() > static_cast<std::size_t>(f.width))
         fail(std::string(f.name) + ": text of " + std::to_string(value.size()) + " bytes in a field of " +
@@ -76,12 +76,12 @@ void Record::put_text(const layout::Field &f, int base, std::string_view value)
     // A fixture text must not end in the middle of a double-byte character.
     if (ends_inside_character(value))
         fail(std::string(f.name) + ": text ends inside a double-byte character");
-    char *at = bytes_.data() + base + f.off;
-    std::memset(at, ' ', static_cast<std::size_t>(f.width));
-    std::memcpy(at, value.data(), value.size());
+    qv::Field blank_padded = f;
+    blank_padded.pad = ' ';
+    view().assign(blank_padded, value);
 }
 
-void Record::put_num(const layout::Field &f, int base, long long value, char pad)
+void Record::put_num(const layout::Field &f, long long value, char pad)
 {
     if (!layout::is_digits(f.conv))
         fail(std::string(f.name) + ": not a digit field");
@@ -90,27 +90,27 @@ void Record::put_num(const layout::Field &f, int base, long long value, char pad
     std::string digits = std::to_string(value);
     if (digits.size() > static_cast<std::size_t>(f.width))
         fail(std::string(f.name) + ": " + digits + " does not fit " + std::to_string(f.width) + " digits");
-    char *at = bytes_.data() + base + f.off;
-    std::memset(at, pad, static_cast<std::size_t>(f.width));
-    std::memcpy(at + f.width - digits.size(), digits.data(), digits.size());
+    qv::Field right_aligned = f;
+    right_aligned.pad = pad;
+    right_aligned.right = true;
+    view().put(right_aligned, digits);
 }
 
 Record &Record::text(std::string_view name, std::string_view value)
 {
-    put_text(field_of(layout_->fields, name, layout_->title), 0, value);
+    put_text(field_of(layout_->fields, name, layout_->title), value);
     return *this;
 }
 
 Record &Record::num(std::string_view name, long long value, char pad)
 {
-    put_num(field_of(layout_->fields, name, layout_->title), 0, value, pad);
+    put_num(field_of(layout_->fields, name, layout_->title), value, pad);
     return *this;
 }
 
 Record &Record::blank(std::string_view name)
 {
-    const layout::Field &f = field_of(layout_->fields, name, layout_->title);
-    std::memset(bytes_.data() + f.off, ' ', static_cast<std::size_t>(f.width));
+    put_text(field_of(layout_->fields, name, layout_->title), {});
     return *this;
 }
 
@@ -118,7 +118,7 @@ Record &Record::key(const RaceKey &k)
 {
     if (!layout_->race_keyed)
         fail(std::string(layout_->title) + ": no race key block");
-    put_key(0, k);
+    put_key(nullptr, 0, k);
     return *this;
 }
 
@@ -129,7 +129,7 @@ BlockRef Record::block(std::string_view name, int index)
         fail(std::string(layout_->title) + ": no block " + std::string(name));
     if (index < 0 || index >= b->count)
         fail(std::string(name) + ": no block " + std::to_string(index));
-    return BlockRef(*this, *b, b->off + index * b->stride);
+    return BlockRef(*this, *b, index);
 }
 
 Record &Record::put(int offset, std::string_view bytes)
@@ -140,46 +140,61 @@ Record &Record::put(int offset, std::string_view bytes)
     return *this;
 }
 
-void Record::put_key(int base, const RaceKey &k)
+Record &Record::assign(const layout::Field &f, std::string_view bytes)
 {
-    namespace rk = layout::race_key;
+    if (f.end() > layout_->size)
+        fail(std::string(f.name) + ": outside the record");
+    view().assign(f, bytes);
+    return *this;
+}
+
+void Record::put_key(const layout::Block *b, int index, const RaceKey &k)
+{
+    using Key = layout::RaceKey;
     if (k.place.size() != 2)
         fail("race key: the place code has 2 characters");
     if (k.date < 0 || k.date > 99999999)
         fail("race key: the date has 8 digits");
+    // The key block of the record, or of block `index` of b.
+    auto at = [&](const layout::Field &f) { return b ? b->at(f, index) : f; };
     char date[16];
     std::snprintf(date, sizeof date, "%08d", k.date);
-    put_text(rk::kPlace, base, k.place);
-    put_num(rk::kYear, base, k.year, '0');
-    put_text(rk::kKai, base, two(k.kai));
-    put_text(rk::kKaisai, base, two(k.kaisai));
-    put_text(rk::kRace, base, two(k.race));
-    put_text(rk::kDate, base, date);
+    put_text(at(Key::PLACE), k.place);
+    put_num(at(Key::YEAR), k.year, '0');
+    put_text(at(Key::KAI), two(k.kai));
+    put_text(at(Key::KAISAI), two(k.kaisai));
+    put_text(at(Key::RACE), two(k.race));
+    put_text(at(Key::DATE), date);
 }
 
 std::string_view Record::field(std::string_view name) const
 {
-    const layout::Field &f = field_of(layout_->fields, name, layout_->title);
-    return std::string_view(bytes_).substr(static_cast<std::size_t>(f.off), static_cast<std::size_t>(f.width));
+    return qv::ConstRecord(bytes_.data()).bytes(field_of(layout_->fields, name, layout_->title));
 }
 
 // ---- BlockRef ------------------------------------------------------------------
 
 BlockRef &BlockRef::text(std::string_view name, std::string_view value)
 {
-    rec_.put_text(field_of(block_.fields, name, block_.name), base_, value);
+    rec_.put_text(block_.at(field_of(block_.fields, name, block_.name), index_), value);
     return *this;
 }
 
 BlockRef &BlockRef::num(std::string_view name, long long value, char pad)
 {
-    rec_.put_num(field_of(block_.fields, name, block_.name), base_, value, pad);
+    rec_.put_num(block_.at(field_of(block_.fields, name, block_.name), index_), value, pad);
+    return *this;
+}
+
+BlockRef &BlockRef::assign(const layout::Field &f, std::string_view bytes)
+{
+    rec_.assign(block_.at(f, index_), bytes);
     return *this;
 }
 
 BlockRef &BlockRef::key(const RaceKey &k)
 {
-    rec_.put_key(base_, k);
+    rec_.put_key(&block_, index_, k);
     return *this;
 }
 

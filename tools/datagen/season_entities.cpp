@@ -189,20 +189,19 @@ const Runner *runner_placed(const Race &r, int place)
 // run and a runner result of one race agree; then the past run's own.
 void put_past_run(Record &rec, int b, const Season &s, const Race &r, const Runner &u)
 {
-    const int base = layout::kHorseBlocks[0].off + b * layout::kPastRunSize;
     const Record runner = runner_result_record(s, r, u), race = race_result_record(s, r);
-    for (const layout::Field &f : layout::kPastRunFields)
+    BlockRef block = rec.block("past_run", b);
+    for (const layout::Field &f : layout::PastRun::kFields)
         for (const Record *from : {&runner, &race}) {
             const layout::Field *g = layout::find_field(from->layout(), f.name);
             if (g && g->width == f.width && layout::is_column(g->conv)) {
-                rec.put(base + f.off, from->field(f.name));
+                block.assign(f, from->field(f.name));
                 break;
             }
         }
     const Runner *winner = runner_placed(r, 1), *second = runner_placed(r, 2);
     const Runner *other = u.finish == 1 ? second : winner;
     int place = std::stoi(r.key.place);
-    BlockRef block = rec.block("past_run", b);
     block.key(r.key).text("KBASYO", place >= 0 && place < 10 ? kCourseNames[place] : "");
     if (other)
         block.text("BM1OR2", s.horses[static_cast<std::size_t>(other->horse)].name)
@@ -346,7 +345,7 @@ Record horse_record(const Season &s, const Totals &t, int index, int mkdate)
     put_breakdowns(rec, x, 2, "", true, false);
 
     const std::vector<HorseRun> &runs = t.runs[static_cast<std::size_t>(index)];
-    for (std::size_t b = 0; b < runs.size() && b < static_cast<std::size_t>(layout::kPastRunCount); ++b)
+    for (std::size_t b = 0; b < runs.size() && b < static_cast<std::size_t>(layout::Horse::kPastRuns); ++b)
         put_past_run(rec, static_cast<int>(b), s, *runs[b].race, *runs[b].runner);
     return rec;
 }

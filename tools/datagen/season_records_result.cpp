@@ -44,7 +44,7 @@ void copy_shared_fields(Record &to, const Record &from, std::initializer_list<st
             continue;
         const layout::Field *g = layout::find_field(from.layout(), f.name);
         if (g && g->width == f.width && layout::is_column(g->conv))
-            to.put(f.off, from.field(f.name));
+            to.assign(f, from.field(f.name));
     }
 }
 
@@ -135,11 +135,10 @@ Record runner_result_record(const Season &s, const Race &r, const Runner &u)
     Record rec(layout::kRunnerResult);
     rec.key(r.key);
     copy_shared_fields(rec, card, {"MKDATE"});
-    // The last training note of the card, as the result carries it.
-    const layout::Block &training = *layout::find_block(card.layout(), "training");
-    rec.put(layout::kRunnerTrainingOffset,
-            std::string_view(card.bytes())
-                .substr(static_cast<std::size_t>(training.off), static_cast<std::size_t>(training.stride)));
+    // The first training note of the card, as the result carries it.
+    rec.assign(layout::RunnerResult::TRAINING, qv::ConstRecord(card.bytes().data())
+                                                   .bytes(layout::RaceCardRunner::TRAINING)
+                                                   .substr(0, layout::Training::kSize));
     const int n = static_cast<int>(r.runners.size());
     const Runner &winner = by_place(r, 1);
     Rng rng(u.detail_seed ^ 0x3C3Cull);

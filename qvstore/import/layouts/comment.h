@@ -6,26 +6,27 @@
 
 #include "qvstore/import/layouts/layout.h"
 
-#include <array>
-
 namespace qv::store::layout {
 
 // Begins with the race key block; the meeting year does not enter the key.
-inline constexpr std::array<Field, 5> kCommentFields{{
-    {"UMACD", 20, 7, Conv::Text},
-    {"bamei", 27, 18, Conv::RecordText}, // for the progress text only
-    // 45..90 not read
-    {"KKCOM", 91, 960, Conv::Trim},
-    {"JCOM", 1051, 960, Conv::Trim},
-    // 2011..2039 not read
-    {"MKDATE", 2040, 8, Conv::Int},
-    // 2048..2049 not read
-}};
+struct Comment {
+    static constexpr int kSize = 2050;
+    static constexpr Field KEY = kKeyBlock;
+    static constexpr Field UMACD{"UMACD", 20, 7, Conv::Text};
+    static constexpr Field BAMEI{"bamei", 27, 18, Conv::RecordText}; // for the progress text only
+    static constexpr Field RESERVE1{"RESERVE1", 45, 46, Conv::Filler};
+    static constexpr Field KKCOM{"KKCOM", 91, 960, Conv::Trim};
+    static constexpr Field JCOM{"JCOM", 1051, 960, Conv::Trim};
+    static constexpr Field RESERVE2{"RESERVE2", 2011, 29, Conv::Filler};
+    static constexpr Field MKDATE{"MKDATE", 2040, 8, Conv::Int};
+    static constexpr Field RESERVE3{"RESERVE3", 2048, 2, Conv::Filler};
+    static constexpr Field kFields[] = {KEY, UMACD, BAMEI, RESERVE1, KKCOM, JCOM, RESERVE2, MKDATE, RESERVE3};
+    static_assert(qv::covers(kFields, kSize));
+};
 
-inline constexpr RecordLayout kComment{13, "comment", 2050, true, kCommentFields};
+inline constexpr RecordLayout kComment = describe<Comment>(13, "comment");
 
 static_assert(layout_ok(kComment));
-static_assert(offset_of(kComment, "JCOM") + 960 == 2011);
 
 } // namespace qv::store::layout
 

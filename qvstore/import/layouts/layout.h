@@ -1,23 +1,39 @@
-// Layouts of the fixed-record data files, one table per import kind.
+// Layouts of the fixed-record data files, one per record of an import kind.
 //
-// A layout is a table of {name, offset, width, conversion} rows written down
-// once and read by the importers, the data-file writer and the tests. Stored
-// data files depend on these offsets: change them only with the files.
+// Each record is a type of its own (qv::store::layout::RaceCard, ...) in the
+// form of qvbase/records.h: its size kSize, its fields as named constants and
+// one table kFields that covers the record byte for byte, checked with
+// static_assert(qv::covers(kFields, kSize)); bytes that no importer reads are
+// named filler fields. Importers read a record through the record view of
+// qvutil by these names, at offsets fixed at compile time:
+// qv::ConstRecord(rec).number(RaceCard::MKDATE). A run of equal blocks
+// inside a record (training blocks, past runs, payouts) is a layout of its
+// own, its fields relative to the block.
 //
-// Header only: constexpr tables over plain arrays, checked at compile time
-// (every field inside its record, no two stored fields overlapping).
+// Other readings of bytes kFields covers (the parts of a payout, the race key
+// block over the columns that hold its bytes) are named constants beside the
+// table; those the docs and the data-file writer name are listed in
+// kReadings.
+//
+// A RecordLayout describes one layout for code that handles any kind: the
+// parameter record of the importers, the data-file writer, the layout docs
+// and the tests. Stored data files depend on these offsets: change them only
+// with the files.
+//
+// Header only, checked at compile time.
 #ifndef QVSTORE_LAYOUTS_LAYOUT_H
 #define QVSTORE_LAYOUTS_LAYOUT_H
 
 #include "qvutil/qvutil.h"
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
 
 namespace qv::store::layout {
 
-// How a field becomes a column value.
+// How a field becomes a column value, or why it is none.
 enum class Conv : unsigned char {
     Int,         // decimal digits read with mui; a blank field gives 0
     Text,        // the bytes as they stand, blanks kept; a zero byte ends the value
@@ -26,16 +42,20 @@ enum class Conv : unsigned char {
     SqueezeNull, // every ASCII blank removed; SQL NULL when nothing is left
     RecordInt,   // digits the importer reads itself (keys, derived values); no column
     RecordText,  // bytes the importer reads itself (keys, descriptors); no column
+    Key,         // bytes of the race key block, read through it (RaceKey); no column
+    Blocks,      // a run of blocks of a layout of their own (RecordLayout::blocks); no column
+    Fixed,       // bytes every record carries there (RecordLayout::fixed); no column
+    Filler,      // bytes no importer reads; no column
 };
 
-constexpr bool is_column(Conv c) { return c != Conv::RecordInt && c != Conv::RecordText; }
+constexpr bool is_column(Conv c) { return c <= Conv::SqueezeNull; }
 constexpr bool is_digits(Conv c) { return c == Conv::Int || c == Conv::RecordInt; }
 constexpr bool is_nullable(Conv c) { return c == Conv::TrimNull || c == Conv::SqueezeNull; }
 
 // One field of a record: a qv::Field (digit fields right-aligned and
 // zero-padded, the others blank-padded) with its conversion. For a column
-// the name is the column's; for a record-only field it is a lower-case name
-// of our own.
+// the name is the column's; for any other field it is a name of our own
+// (lower case where the importer reads it, RESERVE for filler).
 struct Field : qv::Field {
     Conv conv = Conv::Text;
     constexpr Field() = default;
@@ -44,45 +64,111 @@ struct Field : qv::Field {
     {}
 };
 
-// A run of equal blocks inside a record (training blocks, past runs). Field
-// offsets are relative to the block. With numbered columns, block n (from 0)
-// fills the columns named name + (n + 1), as TKZF1 to TKZF3.
-struct Block {
-    std::string_view name;
-    int off;
-    int stride;
-    int count;
-    bool numbered_columns;
-    std::span<const Field> fields;
+// The field f of a record that stands `by` bytes into another, in the other
+// record's terms (a block read as part of its record).
+constexpr Field shifted(Field f, int by)
+{
+    f.off += by;
+    return f;
+}
+
+// ---- The race key block: the first 20 bytes of every race-keyed record ------
+// The race code (qv::RaceCode) is place + date + race.
+struct RaceKey {
+    static constexpr int kSize = 20;
+    static constexpr Field PLACE{"place", 0, 2, Conv::RecordText};
+    static constexpr Field YEAR{"year", 2, 4, Conv::RecordInt}; // of the meeting
+    static constexpr Field KAI{"kai", 6, 2, Conv::RecordText};
+    static constexpr Field KAISAI{"kaisai", 8, 2, Conv::RecordText};
+    static constexpr Field RACE{"race", 10, 2, Conv::RecordText};
+    static constexpr Field DATE{"date", 12, 8, Conv::RecordText}; // the race day
+    static constexpr Field kFields[] = {PLACE, YEAR, KAI, KAISAI, RACE, DATE};
+    static_assert(qv::covers(kFields, kSize));
+    // The meeting and its day together, as the calendar's KAIHI columns keep them.
+    static constexpr Field KAIHI{"kaihi", KAI.off, KAI.width + KAISAI.width, Conv::RecordText};
+    static_assert(KAISAI.off == KAI.end());
 };
 
-// Bytes every record carries at a fixed place (the CR LF ending a record).
+// The key block as a field of a race-keyed record.
+inline constexpr Field kKeyBlock{"key", 0, RaceKey::kSize, Conv::Key};
+
+// ---- Layouts described for code that handles any kind -------------------------
+
+namespace detail {
+template <class L> constexpr std::size_t readings_of()
+{
+    if constexpr (requires { L::kReadings; })
+        return std::size(L::kReadings);
+    else
+        return 0;
+}
+
+template <class L> constexpr auto named_fields()
+{
+    std::array<Field, std::size(L::kFields) + readings_of<L>()> out{};
+    std::size_t n = 0;
+    for (const Field &f : L::kFields)
+        out[n++] = f;
+    if constexpr (requires { L::kReadings; })
+        for (const Field &f : L::kReadings)
+            out[n++] = f;
+    return out;
+}
+} // namespace detail
+
+// Every named field of layout L: its table kFields, then its kReadings.
+template <class L> inline constexpr auto kNamedFields = detail::named_fields<L>();
+
+// A run of equal blocks inside a record (training blocks, past runs): the
+// record's field that holds them, and the blocks' own layout. With numbered
+// columns, block n (from 0) fills the columns named name + (n + 1), as TKZF1
+// to TKZF3; otherwise each block is a row of its own.
+struct Block {
+    std::string_view name;
+    int off;    // where the first block starts in the record
+    int stride; // the size of a block
+    int count;
+    bool numbered_columns;
+    std::span<const Field> fields; // every named field of a block, offsets in the block
+    // Field f of block n (from 0), at its place in the record.
+    constexpr Field at(const Field &f, int n) const { return shifted(f, off + n * stride); }
+};
+
+// The blocks of layout B held in field `where` of a record.
+template <class B> constexpr Block blocks_of(std::string_view name, const Field &where, bool numbered_columns)
+{
+    return {name, where.off, B::kSize, where.width / B::kSize, numbered_columns, kNamedFields<B>};
+}
+
+// Bytes every record carries in field `field` (the CR LF ending a record).
 struct Fixed {
-    int off;
+    Field field;
     std::string_view bytes;
 };
 
 struct RecordLayout {
-    int kind;               // the import kind (the first one, for shared layouts)
-    std::string_view title; // for people: docs and messages
-    int size;               // bytes per record
-    bool race_keyed;        // begins with the race key block
-    std::span<const Field> fields;
-    std::span<const Block> blocks = {};
-    std::span<const Fixed> fixed = {};
+    int kind;                      // the import kind (the first one, for shared layouts)
+    std::string_view title;        // for people: docs and messages
+    int size;                      // bytes per record
+    bool race_keyed;               // begins with the race key block
+    std::span<const Field> fields; // kFields, then kReadings
+    std::span<const Block> blocks; // the record's runs of blocks
+    std::span<const Fixed> fixed;  // the record's fixed bytes
 };
 
-// ---- The race key block: the first 20 bytes of every race-keyed record ----
-namespace race_key {
-inline constexpr Field kPlace{"place", 0, 2, Conv::RecordText};
-inline constexpr Field kYear{"year", 2, 4, Conv::RecordInt};
-inline constexpr Field kKai{"kai", 6, 2, Conv::RecordText};
-inline constexpr Field kKaisai{"kaisai", 8, 2, Conv::RecordText};
-inline constexpr Field kRace{"race", 10, 2, Conv::RecordText};
-inline constexpr Field kDate{"date", 12, 8, Conv::RecordText};
-inline constexpr int kSize = 20;
-inline constexpr int kRacecdSize = 12;
-} // namespace race_key
+// The description of layout L. A race-keyed layout names its key block KEY.
+template <class L> constexpr RecordLayout describe(int kind, std::string_view title)
+{
+    RecordLayout l{kind, title, L::kSize, requires {L::KEY;
+}
+, kNamedFields<L>, {}, {}
+}; // namespace qv::store::layout
+if constexpr (requires { L::kBlocks; })
+    l.blocks = L::kBlocks;
+if constexpr (requires { L::kFixed; })
+    l.fixed = L::kFixed;
+return l;
+}
 
 // ---- Import kinds and their record sizes ------------------------------------
 // Kinds 16 to 22 are code-master text files (lines, no record size).
@@ -108,7 +194,8 @@ constexpr int record_size_of_kind(int kind)
 
 constexpr bool is_code_master_kind(int kind) { return kind >= 16 && kind <= 22; }
 
-// ---- Look-ups and compile-time checks ---------------------------------------
+// ---- By name, for the data-file writer and tests --------------------------------
+// (The importers read the named constants.)
 
 constexpr const Field *find_field(std::span<const Field> fields, std::string_view name)
 {
@@ -128,23 +215,7 @@ constexpr const Block *find_block(const RecordLayout &l, std::string_view name)
     return nullptr;
 }
 
-// The offset and width of a named field, for static_asserts and constants;
-// -1 if absent. (No pointers: sanitizer builds cannot fold them.)
-constexpr int offset_of(const RecordLayout &l, std::string_view name)
-{
-    for (const Field &f : l.fields)
-        if (f.name == name)
-            return f.off;
-    return -1;
-}
-
-constexpr int width_of(const RecordLayout &l, std::string_view name)
-{
-    for (const Field &f : l.fields)
-        if (f.name == name)
-            return f.width;
-    return -1;
-}
+// ---- Compile-time checks ------------------------------------------------------
 
 namespace detail {
 constexpr bool fields_fit(std::span<const Field> fields, int size)
@@ -163,7 +234,7 @@ constexpr bool columns_apart(std::span<const Field> fields)
             const Field &a = fields[i], &b = fields[j];
             if (!is_column(a.conv) || !is_column(b.conv))
                 continue;
-            if (a.off < b.off + b.width && b.off < a.off + a.width)
+            if (a.off < b.end() && b.off < a.end())
                 return false;
         }
     return true;
@@ -177,25 +248,38 @@ constexpr bool names_unique(std::span<const Field> fields)
                 return false;
     return true;
 }
+
+// The record's own field of that kind at those bytes.
+constexpr bool holds(std::span<const Field> fields, Conv conv, int off, int width)
+{
+    for (const Field &f : fields)
+        if (f.conv == conv && f.off == off && f.width == width)
+            return true;
+    return false;
+}
 } // namespace detail
 
-// True when the layout is sound; every layout header static_asserts it.
+// True when the description is sound (every layout header static_asserts
+// it besides covers()): names unique, no two columns sharing a byte, every
+// reading inside the record, each run of blocks filling a Blocks field of
+// the record whole and each fixed run of bytes a Fixed field.
 constexpr bool layout_ok(const RecordLayout &l)
 {
     if (l.size <= 0 || !detail::fields_fit(l.fields, l.size) || !detail::columns_apart(l.fields) ||
         !detail::names_unique(l.fields))
         return false;
-    if (l.race_keyed && l.size < race_key::kSize)
+    if (l.race_keyed && l.size < RaceKey::kSize)
         return false;
     for (const Block &b : l.blocks) {
-        if (b.count <= 0 || b.stride <= 0 || b.off < 0 || b.off + b.stride * b.count > l.size)
+        if (b.count <= 0 || b.stride <= 0 || !detail::holds(l.fields, Conv::Blocks, b.off, b.stride * b.count))
             return false;
         if (!detail::fields_fit(b.fields, b.stride) || !detail::columns_apart(b.fields) ||
             !detail::names_unique(b.fields))
             return false;
     }
     for (const Fixed &x : l.fixed)
-        if (x.off < 0 || x.off + static_cast<int>(x.bytes.size()) > l.size)
+        if (x.field.width != static_cast<int>(x.bytes.size()) ||
+            !detail::holds(l.fields, Conv::Fixed, x.field.off, x.field.width))
             return false;
     return true;
 }

@@ -8,14 +8,14 @@
 #include "qvstore/import/layouts/race_card.h"
 
 #include <array>
+#include <cstddef>
 
 namespace qv::store::layout {
 
 namespace detail {
-template <std::size_t N, std::size_t M>
-constexpr std::array<Field, N + M> join_fields(const std::array<Field, N> &a, const std::array<Field, M> &b)
+template <class T, std::size_t N, std::size_t M> constexpr std::array<T, N + M> join(const T (&a)[N], const T (&b)[M])
 {
-    std::array<Field, N + M> out{};
+    std::array<T, N + M> out{};
     for (std::size_t i = 0; i < N; ++i)
         out[i] = a[i];
     for (std::size_t i = 0; i < M; ++i)
@@ -23,277 +23,404 @@ constexpr std::array<Field, N + M> join_fields(const std::array<Field, N> &a, co
     return out;
 }
 
-template <std::size_t N, std::size_t M>
-constexpr std::array<Block, N + M> join_blocks(const std::array<Block, N> &a, const std::array<Block, M> &b)
+// The fields of `fields` that `except` does not name, in their order.
+template <std::size_t K, std::size_t N, std::size_t M>
+constexpr std::array<Field, K> without(const Field (&fields)[N], const Field (&except)[M])
 {
-    std::array<Block, N + M> out{};
-    for (std::size_t i = 0; i < N; ++i)
-        out[i] = a[i];
-    for (std::size_t i = 0; i < M; ++i)
-        out[N + i] = b[i];
+    std::array<Field, K> out{};
+    std::size_t n = 0;
+    for (const Field &f : fields) {
+        bool named = false;
+        for (const Field &e : except)
+            named = named || e.name == f.name;
+        if (!named)
+            out[n++] = f;
+    }
     return out;
 }
 } // namespace detail
+
+// ---- The race as a race result records it -----------------------------------
+// A race result and a past run of the horse data files begin alike: the race
+// key block (its date also in NE, GA and HI) and the race's conditions up to
+// its distance.
+struct RaceHead {
+    static constexpr Field KEY = kKeyBlock;
+    static constexpr Field YEAR{"year", 2, 4, Conv::Key};
+    static constexpr Field BASYOCD{"BASYOCD", 0, 2, Conv::Text};
+    static constexpr Field KAI{"KAI", 6, 2, Conv::Text};
+    static constexpr Field KAISAI{"KAISAI", 8, 2, Conv::Text};
+    static constexpr Field RACE{"RACE", 10, 2, Conv::Text};
+    static constexpr Field NE{"NE", 12, 4, Conv::Int};
+    static constexpr Field GA{"GA", 16, 2, Conv::Int};
+    static constexpr Field HI{"HI", 18, 2, Conv::Int};
+    static constexpr Field YOUBI{"YOUBI", 20, 2, Conv::Text};
+    static constexpr Field KOURYU{"KOURYU", 22, 1, Conv::Text};
+    static constexpr Field CYUTI{"CYUTI", 23, 1, Conv::Text};
+    static constexpr Field IPNTOK{"IPNTOK", 24, 1, Conv::Text};
+    static constexpr Field HIRSYO{"HIRSYO", 25, 1, Conv::Text};
+    static constexpr Field JUKAIS{"JUKAIS", 26, 3, Conv::Int};
+    static constexpr Field TOKU15{"TOKU15", 29, 30, Conv::TrimNull};
+    static constexpr Field TOKU7{"TOKU7", 59, 14, Conv::TrimNull};
+    static constexpr Field GRADE{"GRADE", 73, 1, Conv::Text};
+    static constexpr Field BEBAHNCD{"BEBAHNCD", 74, 2, Conv::Text};
+    static constexpr Field BEBAHN{"BEBAHN", 76, 18, Conv::TrimNull};
+    static constexpr Field JYOHUK1{"JYOHUK1", 94, 2, Conv::Text};
+    static constexpr Field JYOHUK2{"JYOHUK2", 96, 2, Conv::Text};
+    static constexpr Field NSEIGEN{"NSEIGEN", 98, 1, Conv::Text};
+    static constexpr Field JYONS{"JYONS", 99, 1, Conv::Text};
+    static constexpr Field JYOKEN1{"JYOKEN1", 100, 5, Conv::Text};
+    static constexpr Field KUMI1{"KUMI1", 105, 2, Conv::Text};
+    static constexpr Field IJYOIKA{"IJYOIKA", 107, 1, Conv::Text};
+    static constexpr Field JYOKEN2{"JYOKEN2", 108, 5, Conv::Text};
+    static constexpr Field KUMI2{"KUMI2", 113, 2, Conv::Text};
+    static constexpr Field SHIBADA{"SHIBADA", 115, 1, Conv::Text};
+    static constexpr Field USA{"USA", 116, 1, Conv::Text};
+    static constexpr Field UTISOTO{"UTISOTO", 117, 1, Conv::Text};
+    static constexpr Field COURSE{"COURSE", 118, 1, Conv::Text};
+    static constexpr Field KYORI{"KYORI", 119, 4, Conv::Int};
+};
+
+// ---- Payouts ----------------------------------------------------------------------
+// One block per paid combination, each block one column (THAI1 ..) holding its
+// parts as they stand; unpaid blocks are blank. The parts are named for the
+// writer: horse (or bracket) numbers, yen per 100, popularity.
+struct WinPayout {
+    static constexpr int kSize = 8;
+    static constexpr Field THAI{"THAI", 0, 8, Conv::Text};
+    static constexpr Field kFields[] = {THAI};
+    static_assert(qv::covers(kFields, kSize));
+    static constexpr Field UMA{"uma", 0, 2, Conv::RecordText};
+    static constexpr Field YEN{"yen", 2, 6, Conv::RecordInt};
+    static constexpr Field kReadings[] = {UMA, YEN};
+    static_assert(qv::covers(kReadings, kSize));
+};
+
+struct PlacePayout {
+    static constexpr int kSize = 8;
+    static constexpr Field HHAI{"HHAI", 0, 8, Conv::Text};
+    static constexpr Field kFields[] = {HHAI};
+    static_assert(qv::covers(kFields, kSize));
+    static constexpr Field UMA = WinPayout::UMA;
+    static constexpr Field YEN = WinPayout::YEN;
+    static constexpr Field kReadings[] = {UMA, YEN};
+};
+
+struct BracketPayout {
+    static constexpr int kSize = 10;
+    static constexpr Field WHAI{"WHAI", 0, 10, Conv::Text};
+    static constexpr Field kFields[] = {WHAI};
+    static_assert(qv::covers(kFields, kSize));
+    static constexpr Field WAKU{"waku", 0, 2, Conv::RecordText};
+    static constexpr Field YEN{"yen", 2, 6, Conv::RecordInt};
+    static constexpr Field NINKI{"ninki", 8, 2, Conv::RecordInt};
+    static constexpr Field kReadings[] = {WAKU, YEN, NINKI};
+    static_assert(qv::covers(kReadings, kSize));
+};
+
+// The parts of the payouts of pairs (quinella, wide, exacta).
+struct PairPayoutParts {
+    static constexpr Field UMA{"uma", 0, 4, Conv::RecordText};
+    static constexpr Field YEN{"yen", 4, 7, Conv::RecordInt};
+    static constexpr Field NINKI{"ninki", 11, 3, Conv::RecordInt};
+    static constexpr Field kReadings[] = {UMA, YEN, NINKI};
+    static_assert(qv::covers(kReadings, 14));
+};
+
+struct QuinellaPayout : PairPayoutParts {
+    static constexpr int kSize = 14;
+    static constexpr Field UHAI{"UHAI", 0, 14, Conv::Text};
+    static constexpr Field kFields[] = {UHAI};
+    static_assert(qv::covers(kFields, kSize));
+};
+
+struct WidePayout : PairPayoutParts {
+    static constexpr int kSize = 14;
+    static constexpr Field WDUHAI{"WDUHAI", 0, 14, Conv::Text};
+    static constexpr Field kFields[] = {WDUHAI};
+    static_assert(qv::covers(kFields, kSize));
+};
+
+struct ExactaPayout : PairPayoutParts {
+    static constexpr int kSize = 14;
+    static constexpr Field UTANHAI{"UTANHAI", 0, 14, Conv::Text};
+    static constexpr Field kFields[] = {UTANHAI};
+    static_assert(qv::covers(kFields, kSize));
+};
+
+struct TrioPayout {
+    static constexpr int kSize = 16;
+    static constexpr Field TRENHAI{"TRENHAI", 0, 16, Conv::Text};
+    static constexpr Field kFields[] = {TRENHAI};
+    static_assert(qv::covers(kFields, kSize));
+    static constexpr Field UMA{"uma", 0, 6, Conv::RecordText};
+    static constexpr Field YEN{"yen", 6, 7, Conv::RecordInt};
+    static constexpr Field NINKI{"ninki", 13, 3, Conv::RecordInt};
+    static constexpr Field kReadings[] = {UMA, YEN, NINKI};
+    static_assert(qv::covers(kReadings, kSize));
+};
+
+// ---- The running data (QVSEI1KEIKA) ---------------------------------------------
+// Passing orders KEIKA1 to KEIKA9 (parts of 1, 2 and 110 characters stored
+// together) and the notes HSOU1 to HSOU6.
+struct Passing {
+    static constexpr int kSize = 113;
+    static constexpr Field KEIKA{"KEIKA", 0, 113, Conv::Text};
+    static constexpr Field kFields[] = {KEIKA};
+    static_assert(qv::covers(kFields, kSize));
+    static constexpr Field PART1{"part1", 0, 1, Conv::RecordText};
+    static constexpr Field PART2{"part2", 1, 2, Conv::RecordText};
+    static constexpr Field PART3{"part3", 3, 110, Conv::RecordText};
+    static constexpr Field kReadings[] = {PART1, PART2, PART3};
+    static_assert(qv::covers(kReadings, kSize));
+};
+
+struct Note {
+    static constexpr int kSize = 80;
+    static constexpr Field HSOU{"HSOU", 0, 80, Conv::Trim};
+    static constexpr Field kFields[] = {HSOU};
+    static_assert(qv::covers(kFields, kSize));
+};
 
 // ---- Race result 1 (kind 4), 2756 bytes ending CR LF: one race ---------------
 // -> QVSEI1 (the race, its records and payouts) and QVSEI1KEIKA (its running
 // data). RACECD and NEGAHI come from the race key block; the meeting year
-// (offset 2) widens QVYEAR; MKDATE is the make date of both rows.
-inline constexpr std::array<Field, 69> kRaceResultFields{{
-    {"BASYOCD", 0, 2, Conv::Text},
-    {"KAI", 6, 2, Conv::Text},
-    {"KAISAI", 8, 2, Conv::Text},
-    {"RACE", 10, 2, Conv::Text},
-    {"NE", 12, 4, Conv::Int},
-    {"GA", 16, 2, Conv::Int},
-    {"HI", 18, 2, Conv::Int},
-    {"YOUBI", 20, 2, Conv::Text},
-    {"KOURYU", 22, 1, Conv::Text},
-    {"CYUTI", 23, 1, Conv::Text},
-    {"IPNTOK", 24, 1, Conv::Text},
-    {"HIRSYO", 25, 1, Conv::Text},
-    {"JUKAIS", 26, 3, Conv::Int},
-    {"TOKU15", 29, 30, Conv::TrimNull},
-    {"TOKU7", 59, 14, Conv::TrimNull},
-    {"GRADE", 73, 1, Conv::Text},
-    {"BEBAHNCD", 74, 2, Conv::Text},
-    {"BEBAHN", 76, 18, Conv::TrimNull},
-    {"JYOHUK1", 94, 2, Conv::Text},
-    {"JYOHUK2", 96, 2, Conv::Text},
-    {"NSEIGEN", 98, 1, Conv::Text},
-    {"JYONS", 99, 1, Conv::Text},
-    {"JYOKEN1", 100, 5, Conv::Text},
-    {"KUMI1", 105, 2, Conv::Text},
-    {"IJYOIKA", 107, 1, Conv::Text},
-    {"JYOKEN2", 108, 5, Conv::Text},
-    {"KUMI2", 113, 2, Conv::Text},
-    {"SHIBADA", 115, 1, Conv::Text},
-    {"USA", 116, 1, Conv::Text},
-    {"UTISOTO", 117, 1, Conv::Text},
-    {"COURSE", 118, 1, Conv::Text},
-    {"KYORI", 119, 4, Conv::Int},
-    // 123..286: the three record blocks, as the course-record file (kind 99)
-    {"CRECFLG", 123, 1, Conv::Text},
-    {"CRNEGAHI", 124, 8, Conv::Int},
-    {"CRTIME", 132, 4, Conv::TrimNull},
-    {"CRKBAMEI", 136, 30, Conv::TrimNull},
-    {"CRKINRYO", 166, 3, Conv::Int},
-    {"CRKISYU", 169, 8, Conv::TrimNull},
-    {"KRNEGAHI", 177, 8, Conv::Int},
-    {"KRTIME", 185, 4, Conv::TrimNull},
-    {"KRKBAMEI", 189, 30, Conv::TrimNull},
-    {"KRKINRYO", 219, 3, Conv::Int},
-    {"KRKISYU", 222, 8, Conv::TrimNull},
-    {"KRBASYOCD", 230, 2, Conv::Text},
-    {"RRNEGAHI", 232, 8, Conv::Int},
-    {"RRTIME", 240, 4, Conv::TrimNull},
-    {"RRKBAMEI", 244, 30, Conv::TrimNull},
-    {"RRKINRYO", 274, 3, Conv::Int},
-    {"RRKISYU", 277, 8, Conv::TrimNull},
-    {"RRBASYOCD", 285, 2, Conv::Text},
-    {"SHOKIN1", 287, 9, Conv::Int},
-    {"SHOKIN2", 296, 9, Conv::Int},
-    {"SHOKIN3", 305, 9, Conv::Int},
-    {"SHOKIN4", 314, 9, Conv::Int},
-    {"SHOKIN5", 323, 9, Conv::Int},
-    {"SHOKIN6", 332, 9, Conv::Int},
-    {"SHOKIN7", 341, 9, Conv::Int},
-    {"HUKASYO", 350, 9, Conv::Int},
-    {"MAEURIF", 359, 1, Conv::Text},
-    {"HASOU", 360, 5, Conv::Text},
-    {"TOSU", 365, 2, Conv::Int},
-    {"TRITOS", 367, 2, Conv::Int},
-    {"STIMER", 369, 4, Conv::Text},
-    {"STIMEO", 373, 4, Conv::Text},
-    {"PACE", 377, 1, Conv::Text},
-    {"TENKI", 378, 1, Conv::Text},
-    {"BABA", 379, 1, Conv::Text},
-    {"SEED", 380, 1, Conv::Text},
-    // 381..746: the payout blocks; 747..754 not read
-    {"MKDATE", 2326, 8, Conv::Int},
-    // 2334..2753 not read; 2754..2755 CR LF
-}};
+// widens QVYEAR; MKDATE is the make date of both rows. 123..286 hold the
+// three record blocks, as the course-record file (kind 99) does.
+struct RaceResult : RaceHead {
+    static constexpr int kSize = 2756;
+    static constexpr Field CRECFLG{"CRECFLG", 123, 1, Conv::Text};
+    static constexpr Field CRNEGAHI{"CRNEGAHI", 124, 8, Conv::Int};
+    static constexpr Field CRTIME{"CRTIME", 132, 4, Conv::TrimNull};
+    static constexpr Field CRKBAMEI{"CRKBAMEI", 136, 30, Conv::TrimNull};
+    static constexpr Field CRKINRYO{"CRKINRYO", 166, 3, Conv::Int};
+    static constexpr Field CRKISYU{"CRKISYU", 169, 8, Conv::TrimNull};
+    static constexpr Field KRNEGAHI{"KRNEGAHI", 177, 8, Conv::Int};
+    static constexpr Field KRTIME{"KRTIME", 185, 4, Conv::TrimNull};
+    static constexpr Field KRKBAMEI{"KRKBAMEI", 189, 30, Conv::TrimNull};
+    static constexpr Field KRKINRYO{"KRKINRYO", 219, 3, Conv::Int};
+    static constexpr Field KRKISYU{"KRKISYU", 222, 8, Conv::TrimNull};
+    static constexpr Field KRBASYOCD{"KRBASYOCD", 230, 2, Conv::Text};
+    static constexpr Field RRNEGAHI{"RRNEGAHI", 232, 8, Conv::Int};
+    static constexpr Field RRTIME{"RRTIME", 240, 4, Conv::TrimNull};
+    static constexpr Field RRKBAMEI{"RRKBAMEI", 244, 30, Conv::TrimNull};
+    static constexpr Field RRKINRYO{"RRKINRYO", 274, 3, Conv::Int};
+    static constexpr Field RRKISYU{"RRKISYU", 277, 8, Conv::TrimNull};
+    static constexpr Field RRBASYOCD{"RRBASYOCD", 285, 2, Conv::Text};
+    static constexpr Field SHOKIN1{"SHOKIN1", 287, 9, Conv::Int};
+    static constexpr Field SHOKIN2{"SHOKIN2", 296, 9, Conv::Int};
+    static constexpr Field SHOKIN3{"SHOKIN3", 305, 9, Conv::Int};
+    static constexpr Field SHOKIN4{"SHOKIN4", 314, 9, Conv::Int};
+    static constexpr Field SHOKIN5{"SHOKIN5", 323, 9, Conv::Int};
+    static constexpr Field SHOKIN6{"SHOKIN6", 332, 9, Conv::Int};
+    static constexpr Field SHOKIN7{"SHOKIN7", 341, 9, Conv::Int};
+    static constexpr Field HUKASYO{"HUKASYO", 350, 9, Conv::Int};
+    static constexpr Field MAEURIF{"MAEURIF", 359, 1, Conv::Text};
+    static constexpr Field HASOU{"HASOU", 360, 5, Conv::Text};
+    static constexpr Field TOSU{"TOSU", 365, 2, Conv::Int};
+    static constexpr Field TRITOS{"TRITOS", 367, 2, Conv::Int};
+    static constexpr Field STIMER{"STIMER", 369, 4, Conv::Text};
+    static constexpr Field STIMEO{"STIMEO", 373, 4, Conv::Text};
+    static constexpr Field PACE{"PACE", 377, 1, Conv::Text};
+    static constexpr Field TENKI{"TENKI", 378, 1, Conv::Text};
+    static constexpr Field BABA{"BABA", 379, 1, Conv::Text};
+    static constexpr Field SEED{"SEED", 380, 1, Conv::Text};
+    static constexpr Field WIN{"win", 381, 3 * WinPayout::kSize, Conv::Blocks};
+    static constexpr Field PLACE{"place", 405, 5 * PlacePayout::kSize, Conv::Blocks};
+    static constexpr Field BRACKET{"bracket", 445, 3 * BracketPayout::kSize, Conv::Blocks};
+    static constexpr Field QUINELLA{"quinella", 475, 3 * QuinellaPayout::kSize, Conv::Blocks};
+    static constexpr Field WIDE{"wide", 517, 7 * WidePayout::kSize, Conv::Blocks};
+    static constexpr Field EXACTA{"exacta", 615, 6 * ExactaPayout::kSize, Conv::Blocks};
+    static constexpr Field TRIO{"trio", 699, 3 * TrioPayout::kSize, Conv::Blocks};
+    static constexpr Field RESERVE1{"RESERVE1", 747, 8, Conv::Filler};
+    static constexpr Field AGA8{"AGA8", 755, 20, Conv::Trim};
+    static constexpr Field RTIME{"RTIME", 775, 54, Conv::Text};
+    static constexpr Field PASSING{"passing", 829, 9 * Passing::kSize, Conv::Blocks};
+    static constexpr Field NOTES{"note", 1846, 6 * Note::kSize, Conv::Blocks};
+    static constexpr Field MKDATE{"MKDATE", 2326, 8, Conv::Int};
+    static constexpr Field RESERVE2{"RESERVE2", 2334, 420, Conv::Filler};
+    static constexpr Field RECORD_END{"record_end", 2754, 2, Conv::Fixed};
+    static constexpr Field kFields[] = {
+        BASYOCD,   YEAR,     KAI,     KAISAI,   RACE,     NE,       GA,        HI,      YOUBI,    KOURYU,   CYUTI,
+        IPNTOK,    HIRSYO,   JUKAIS,  TOKU15,   TOKU7,    GRADE,    BEBAHNCD,  BEBAHN,  JYOHUK1,  JYOHUK2,  NSEIGEN,
+        JYONS,     JYOKEN1,  KUMI1,   IJYOIKA,  JYOKEN2,  KUMI2,    SHIBADA,   USA,     UTISOTO,  COURSE,   KYORI,
+        CRECFLG,   CRNEGAHI, CRTIME,  CRKBAMEI, CRKINRYO, CRKISYU,  KRNEGAHI,  KRTIME,  KRKBAMEI, KRKINRYO, KRKISYU,
+        KRBASYOCD, RRNEGAHI, RRTIME,  RRKBAMEI, RRKINRYO, RRKISYU,  RRBASYOCD, SHOKIN1, SHOKIN2,  SHOKIN3,  SHOKIN4,
+        SHOKIN5,   SHOKIN6,  SHOKIN7, HUKASYO,  MAEURIF,  HASOU,    TOSU,      TRITOS,  STIMER,   STIMEO,   PACE,
+        TENKI,     BABA,     SEED,    WIN,      PLACE,    BRACKET,  QUINELLA,  WIDE,    EXACTA,   TRIO,     RESERVE1,
+        AGA8,      RTIME,    PASSING, NOTES,    MKDATE,   RESERVE2, RECORD_END};
+    static_assert(qv::covers(kFields, kSize));
 
-// Payouts: one block per paid combination, each block one column (THAI1 ..)
-// holding its parts as they stand; unpaid blocks are blank. The parts are
-// named for the writer: horse (or bracket) numbers, yen per 100, popularity.
-inline constexpr std::array<Field, 3> kWinPayoutFields{
-    {{"THAI", 0, 8, Conv::Text}, {"uma", 0, 2, Conv::RecordText}, {"yen", 2, 6, Conv::RecordInt}}};
-inline constexpr std::array<Field, 3> kPlacePayoutFields{
-    {{"HHAI", 0, 8, Conv::Text}, {"uma", 0, 2, Conv::RecordText}, {"yen", 2, 6, Conv::RecordInt}}};
-inline constexpr std::array<Field, 4> kBracketPayoutFields{{{"WHAI", 0, 10, Conv::Text},
-                                                            {"waku", 0, 2, Conv::RecordText},
-                                                            {"yen", 2, 6, Conv::RecordInt},
-                                                            {"ninki", 8, 2, Conv::RecordInt}}};
-inline constexpr std::array<Field, 4> kQuinellaPayoutFields{{{"UHAI", 0, 14, Conv::Text},
-                                                             {"uma", 0, 4, Conv::RecordText},
-                                                             {"yen", 4, 7, Conv::RecordInt},
-                                                             {"ninki", 11, 3, Conv::RecordInt}}};
-inline constexpr std::array<Field, 4> kWidePayoutFields{{{"WDUHAI", 0, 14, Conv::Text},
-                                                         {"uma", 0, 4, Conv::RecordText},
-                                                         {"yen", 4, 7, Conv::RecordInt},
-                                                         {"ninki", 11, 3, Conv::RecordInt}}};
-inline constexpr std::array<Field, 4> kExactaPayoutFields{{{"UTANHAI", 0, 14, Conv::Text},
-                                                           {"uma", 0, 4, Conv::RecordText},
-                                                           {"yen", 4, 7, Conv::RecordInt},
-                                                           {"ninki", 11, 3, Conv::RecordInt}}};
-inline constexpr std::array<Field, 4> kTrioPayoutFields{{{"TRENHAI", 0, 16, Conv::Text},
-                                                         {"uma", 0, 6, Conv::RecordText},
-                                                         {"yen", 6, 7, Conv::RecordInt},
-                                                         {"ninki", 13, 3, Conv::RecordInt}}};
-
-inline constexpr std::array<Block, 7> kPayoutBlocks{{
-    {"win", 381, 8, 3, true, kWinPayoutFields},
-    {"place", 405, 8, 5, true, kPlacePayoutFields},
-    {"bracket", 445, 10, 3, true, kBracketPayoutFields},
-    {"quinella", 475, 14, 3, true, kQuinellaPayoutFields},
-    {"wide", 517, 14, 7, true, kWidePayoutFields},
-    {"exacta", 615, 14, 6, true, kExactaPayoutFields},
-    {"trio", 699, 16, 3, true, kTrioPayoutFields},
-}};
-
-// The running data (QVSEI1KEIKA): passing orders KEIKA1 to KEIKA9 (parts of
-// 1, 2 and 110 characters stored together) and the notes HSOU1 to HSOU6.
-inline constexpr std::array<Field, 2> kRunningFields{{
-    {"AGA8", 755, 20, Conv::Trim},
-    {"RTIME", 775, 54, Conv::Text},
-}};
-inline constexpr std::array<Field, 4> kPassingFields{{{"KEIKA", 0, 113, Conv::Text},
-                                                      {"part1", 0, 1, Conv::RecordText},
-                                                      {"part2", 1, 2, Conv::RecordText},
-                                                      {"part3", 3, 110, Conv::RecordText}}};
-inline constexpr std::array<Field, 1> kNoteFields{{{"HSOU", 0, 80, Conv::Trim}}};
-inline constexpr std::array<Block, 2> kRunningBlocks{{
-    {"passing", 829, 113, 9, true, kPassingFields},
-    {"note", 1846, 80, 6, true, kNoteFields},
-}};
-
-inline constexpr std::array<Fixed, 1> kRecordEnd{{{2754, "\r\n"}}};
-
-inline constexpr auto kRaceResultAllFields = detail::join_fields(kRaceResultFields, kRunningFields);
-inline constexpr auto kRaceResultAllBlocks = detail::join_blocks(kPayoutBlocks, kRunningBlocks);
+    static constexpr Block kPayouts[] = {
+        blocks_of<WinPayout>("win", WIN, true),
+        blocks_of<PlacePayout>("place", PLACE, true),
+        blocks_of<BracketPayout>("bracket", BRACKET, true),
+        blocks_of<QuinellaPayout>("quinella", QUINELLA, true),
+        blocks_of<WidePayout>("wide", WIDE, true),
+        blocks_of<ExactaPayout>("exacta", EXACTA, true),
+        blocks_of<TrioPayout>("trio", TRIO, true),
+    };
+    // The running data: the fields and blocks of QVSEI1KEIKA.
+    static constexpr Field kRunning[] = {AGA8, RTIME, PASSING, NOTES};
+    static constexpr Block kRunningBlocks[] = {blocks_of<Passing>("passing", PASSING, true),
+                                               blocks_of<Note>("note", NOTES, true)};
+    static constexpr auto kBlocks = detail::join(kPayouts, kRunningBlocks);
+    static constexpr Fixed kFixed[] = {{RECORD_END, "\r\n"}};
+};
 
 // The whole record, for the writer and the docs.
-inline constexpr RecordLayout kRaceResult{
-    4, "race result 1 (per race)", 2756, true, kRaceResultAllFields, kRaceResultAllBlocks, kRecordEnd};
+inline constexpr RecordLayout kRaceResult = describe<RaceResult>(4, "race result 1 (per race)");
+
 // Its two tables: the race row and the running row.
+inline constexpr auto kRaceRowFields =
+    detail::without<std::size(RaceResult::kFields) - std::size(RaceResult::kRunning)>(RaceResult::kFields,
+                                                                                      RaceResult::kRunning);
 inline constexpr RecordLayout kRaceResultRace{
-    4, "race result 1: QVSEI1", 2756, true, kRaceResultFields, kPayoutBlocks, kRecordEnd};
+    4, "race result 1: QVSEI1", RaceResult::kSize, true, kRaceRowFields, RaceResult::kPayouts, RaceResult::kFixed};
 inline constexpr RecordLayout kRaceResultRunning{
-    4, "race result 1: QVSEI1KEIKA", 2756, true, kRunningFields, kRunningBlocks, kRecordEnd};
+    4, "race result 1: QVSEI1KEIKA", RaceResult::kSize, true, RaceResult::kRunning, RaceResult::kRunningBlocks, {}};
 
 // ---- Race result 2 (kind 8), 474 bytes: one runner -> QVSEI2 -----------------
 // The race key block gives RACECD and NEGAHI; the race columns come from the
-// race's QVSEI1 row (kRunnerRaceColumns), the sire code from QVHORSEFM.
-inline constexpr std::array<Field, 50> kRunnerResultHead{{
-    {"NEGAHI", 12, 8, Conv::Int},
-    {"WAKBAN", 22, 1, Conv::Int},
-    {"UMABAN", 23, 2, Conv::Int},
-    {"GATE", 25, 2, Conv::Int},
-    {"UMACD", 27, 7, Conv::Text},
-    {"KBAMEI", 34, 30, Conv::TrimNull},
-    {"UMAKICD", 64, 2, Conv::Text},
-    {"SEIBET", 66, 1, Conv::Text},
-    {"NENREI", 67, 2, Conv::Int},
-    {"BANUSI", 69, 40, Conv::TrimNull},
-    {"BBANUSI", 109, 20, Conv::TrimNull},
-    // 129..148 not read
-    {"BLINK", 149, 1, Conv::Text},
-    {"KINRYO", 150, 3, Conv::Int},
-    {"BATAI", 153, 3, Conv::Int},
-    {"ZOUGEN", 156, 3, Conv::Text},
-    {"SPSISU", 159, 3, Conv::Int},
-    {"BKISYCD", 162, 5, Conv::Text},
-    {"KISYU", 167, 32, Conv::TrimNull},
-    {"BKISYU", 199, 8, Conv::TrimNull},
-    {"TOUZAI", 207, 1, Conv::Text},
-    {"KISYOZOK", 208, 2, Conv::Text},
-    {"BKKYUSCD", 210, 5, Conv::Text},
-    {"MINARAI", 215, 1, Conv::Text},
-    {"KAWARIF", 216, 1, Conv::Text},
-    {"BKYUSCD", 217, 5, Conv::Text},
-    {"KYUSYA", 222, 32, Conv::TrimNull},
-    {"BKYUSYA", 254, 8, Conv::TrimNull},
-    {"KYSYOZOK", 262, 2, Conv::Text},
-    {"RTMKMM", 264, 1, Conv::Text},
-    {"BYOSO", 265, 1, Conv::Text},
-    {"YOSO", 266, 1, Conv::Text},
-    {"NINKI", 267, 2, Conv::Int},
-    {"ODDS", 269, 5, Conv::Text},
-    {"CYAKJUN", 274, 2, Conv::Text},
-    {"CYAKFUK", 276, 2, Conv::Text},
-    {"NYUCYAK", 278, 2, Conv::Text},
-    {"TKESIF", 280, 1, Conv::Text},
-    {"RECNIN", 281, 1, Conv::Text},
-    {"KTIME", 282, 4, Conv::Text},
-    {"CYAKUS1", 286, 2, Conv::Text},
-    {"CYAKUS2", 288, 1, Conv::Text},
-    {"TIMESA", 289, 3, Conv::Text},
-    {"UZENH3", 292, 3, Conv::Text},
-    {"UKOUH3", 295, 3, Conv::Text},
-    {"TUKA1", 298, 2, Conv::Int},
-    {"TUKA2", 300, 2, Conv::Int},
-    {"TUKA3", 302, 2, Conv::Int},
-    {"TUKA4", 304, 2, Conv::Int},
-    {"ITID4", 306, 1, Conv::Text},
-    // 307..423: one training note, laid out as a race card's training block
-    {"MKDATE", 424, 8, Conv::Int},
-    // 432..473 not read
-}};
+// race's QVSEI1 row (kRunnerRaceColumns), the sire code from QVHORSEFM. One
+// training note at 307, laid out as a race card's training block.
+struct RunnerResult {
+    static constexpr int kSize = 474;
+    static constexpr Field KEY = kKeyBlock;
+    // The race key block up to its date: place, meeting year, meeting, day
+    // and race (a qv::MeetingKey).
+    static constexpr Field MEETING{"meeting", 0, 12, Conv::Key};
+    static constexpr Field NEGAHI{"NEGAHI", 12, 8, Conv::Int};
+    static constexpr Field RESERVE1{"RESERVE1", 20, 2, Conv::Filler};
+    static constexpr Field WAKBAN{"WAKBAN", 22, 1, Conv::Int};
+    static constexpr Field UMABAN{"UMABAN", 23, 2, Conv::Int};
+    static constexpr Field GATE{"GATE", 25, 2, Conv::Int};
+    static constexpr Field UMACD{"UMACD", 27, 7, Conv::Text};
+    static constexpr Field KBAMEI{"KBAMEI", 34, 30, Conv::TrimNull};
+    static constexpr Field UMAKICD{"UMAKICD", 64, 2, Conv::Text};
+    static constexpr Field SEIBET{"SEIBET", 66, 1, Conv::Text};
+    static constexpr Field NENREI{"NENREI", 67, 2, Conv::Int};
+    static constexpr Field BANUSI{"BANUSI", 69, 40, Conv::TrimNull};
+    static constexpr Field BBANUSI{"BBANUSI", 109, 20, Conv::TrimNull};
+    static constexpr Field RESERVE2{"RESERVE2", 129, 20, Conv::Filler};
+    static constexpr Field BLINK{"BLINK", 149, 1, Conv::Text};
+    static constexpr Field KINRYO{"KINRYO", 150, 3, Conv::Int};
+    static constexpr Field BATAI{"BATAI", 153, 3, Conv::Int};
+    static constexpr Field ZOUGEN{"ZOUGEN", 156, 3, Conv::Text};
+    static constexpr Field SPSISU{"SPSISU", 159, 3, Conv::Int};
+    static constexpr Field BKISYCD{"BKISYCD", 162, 5, Conv::Text};
+    static constexpr Field KISYU{"KISYU", 167, 32, Conv::TrimNull};
+    static constexpr Field BKISYU{"BKISYU", 199, 8, Conv::TrimNull};
+    static constexpr Field TOUZAI{"TOUZAI", 207, 1, Conv::Text};
+    static constexpr Field KISYOZOK{"KISYOZOK", 208, 2, Conv::Text};
+    static constexpr Field BKKYUSCD{"BKKYUSCD", 210, 5, Conv::Text};
+    static constexpr Field MINARAI{"MINARAI", 215, 1, Conv::Text};
+    static constexpr Field KAWARIF{"KAWARIF", 216, 1, Conv::Text};
+    static constexpr Field BKYUSCD{"BKYUSCD", 217, 5, Conv::Text};
+    static constexpr Field KYUSYA{"KYUSYA", 222, 32, Conv::TrimNull};
+    static constexpr Field BKYUSYA{"BKYUSYA", 254, 8, Conv::TrimNull};
+    static constexpr Field KYSYOZOK{"KYSYOZOK", 262, 2, Conv::Text};
+    static constexpr Field RTMKMM{"RTMKMM", 264, 1, Conv::Text};
+    static constexpr Field BYOSO{"BYOSO", 265, 1, Conv::Text};
+    static constexpr Field YOSO{"YOSO", 266, 1, Conv::Text};
+    static constexpr Field NINKI{"NINKI", 267, 2, Conv::Int};
+    static constexpr Field ODDS{"ODDS", 269, 5, Conv::Text};
+    static constexpr Field CYAKJUN{"CYAKJUN", 274, 2, Conv::Text};
+    static constexpr Field CYAKFUK{"CYAKFUK", 276, 2, Conv::Text};
+    static constexpr Field NYUCYAK{"NYUCYAK", 278, 2, Conv::Text};
+    static constexpr Field TKESIF{"TKESIF", 280, 1, Conv::Text};
+    static constexpr Field RECNIN{"RECNIN", 281, 1, Conv::Text};
+    static constexpr Field KTIME{"KTIME", 282, 4, Conv::Text};
+    static constexpr Field CYAKUS1{"CYAKUS1", 286, 2, Conv::Text};
+    static constexpr Field CYAKUS2{"CYAKUS2", 288, 1, Conv::Text};
+    static constexpr Field TIMESA{"TIMESA", 289, 3, Conv::Text};
+    static constexpr Field UZENH3{"UZENH3", 292, 3, Conv::Text};
+    static constexpr Field UKOUH3{"UKOUH3", 295, 3, Conv::Text};
+    static constexpr Field TUKA1{"TUKA1", 298, 2, Conv::Int};
+    static constexpr Field TUKA2{"TUKA2", 300, 2, Conv::Int};
+    static constexpr Field TUKA3{"TUKA3", 302, 2, Conv::Int};
+    static constexpr Field TUKA4{"TUKA4", 304, 2, Conv::Int};
+    static constexpr Field ITID4{"ITID4", 306, 1, Conv::Text};
+    static constexpr Field TRAINING{"training", 307, Training::kSize, Conv::RecordText};
+    static constexpr Field TKKFLG = shifted(Training::TKKFLG, TRAINING.off);
+    static constexpr Field TKKSKYCD = shifted(Training::TKKSKYCD, TRAINING.off);
+    static constexpr Field TKNEGAHI = shifted(Training::TKNEGAHI, TRAINING.off);
+    static constexpr Field TKBASYO = shifted(Training::TKBASYO, TRAINING.off);
+    static constexpr Field TKCOURSE = shifted(Training::TKCOURSE, TRAINING.off);
+    static constexpr Field TKBABA = shifted(Training::TKBABA, TRAINING.off);
+    static constexpr Field TK8F = shifted(Training::TK8F, TRAINING.off);
+    static constexpr Field TK7F = shifted(Training::TK7F, TRAINING.off);
+    static constexpr Field TK6F = shifted(Training::TK6F, TRAINING.off);
+    static constexpr Field TK5F = shifted(Training::TK5F, TRAINING.off);
+    static constexpr Field TK4F = shifted(Training::TK4F, TRAINING.off);
+    static constexpr Field TK3F = shifted(Training::TK3F, TRAINING.off);
+    static constexpr Field TK1F = shifted(Training::TK1F, TRAINING.off);
+    static constexpr Field TKNANBU = shifted(Training::TKNANBU, TRAINING.off);
+    static constexpr Field TKASIRO = shifted(Training::TKASIRO, TRAINING.off);
+    static constexpr Field TKYAJIR = shifted(Training::TKYAJIR, TRAINING.off);
+    static constexpr Field TKZF = shifted(Training::TKZF, TRAINING.off);
+    static constexpr Field MKDATE{"MKDATE", 424, 8, Conv::Int};
+    static constexpr Field RESERVE3{"RESERVE3", 432, 42, Conv::Filler};
+    static constexpr Field kFields[] = {
+        MEETING,  NEGAHI,   RESERVE1, WAKBAN,  UMABAN, GATE,     UMACD,    KBAMEI,  UMAKICD,  SEIBET, NENREI,  BANUSI,
+        BBANUSI,  RESERVE2, BLINK,    KINRYO,  BATAI,  ZOUGEN,   SPSISU,   BKISYCD, KISYU,    BKISYU, TOUZAI,  KISYOZOK,
+        BKKYUSCD, MINARAI,  KAWARIF,  BKYUSCD, KYUSYA, BKYUSYA,  KYSYOZOK, RTMKMM,  BYOSO,    YOSO,   NINKI,   ODDS,
+        CYAKJUN,  CYAKFUK,  NYUCYAK,  TKESIF,  RECNIN, KTIME,    CYAKUS1,  CYAKUS2, TIMESA,   UZENH3, UKOUH3,  TUKA1,
+        TUKA2,    TUKA3,    TUKA4,    ITID4,   TKKFLG, TKKSKYCD, TKNEGAHI, TKBASYO, TKCOURSE, TKBABA, TK8F,    TK7F,
+        TK6F,     TK5F,     TK4F,     TK3F,    TK1F,   TKNANBU,  TKASIRO,  TKYAJIR, TKZF,     MKDATE, RESERVE3};
+    static_assert(qv::covers(kFields, kSize));
+};
 
-inline constexpr int kRunnerTrainingOffset = 307;
-
-inline constexpr auto kRunnerResultFields = [] {
-    std::array<Field, kRunnerResultHead.size() + kTrainingFields.size()> out{};
-    std::size_t n = 0;
-    for (const Field &f : kRunnerResultHead)
-        out[n++] = f;
-    for (const Field &f : kTrainingFields)
-        out[n++] = Field{f.name, kRunnerTrainingOffset + f.off, f.width, f.conv};
-    return out;
-}();
-
-inline constexpr RecordLayout kRunnerResult{8, "race result 2 (per runner)", 474, true, kRunnerResultFields};
+inline constexpr RecordLayout kRunnerResult = describe<RunnerResult>(8, "race result 2 (per runner)");
 
 // The race columns a QVSEI2 row repeats from its race's QVSEI1 row; their
 // widths and types are those of the race result record.
-inline constexpr std::array<std::string_view, 38> kRunnerRaceColumns{
-    "NE",      "GA",      "HI",       "KAI",    "BASYOCD", "KAISAI",  "RACE",    "YOUBI",  "KOURYU",  "CYUTI",
-    "IPNTOK",  "HIRSYO",  "BEBAHNCD", "BEBAHN", "JYOHUK1", "JYOHUK2", "NSEIGEN", "JYONS",  "JYOKEN1", "KUMI1",
-    "IJYOIKA", "JYOKEN2", "KUMI2",    "TENKI",  "BABA",    "SEED",    "JUKAIS",  "TOKU15", "TOKU7",   "GRADE",
-    "SHIBADA", "USA",     "UTISOTO",  "COURSE", "KYORI",   "TOSU",    "TRITOS",  "PACE"};
+inline constexpr Field kRunnerRaceColumns[] = {
+    RaceResult::NE,      RaceResult::GA,      RaceResult::HI,       RaceResult::KAI,     RaceResult::BASYOCD,
+    RaceResult::KAISAI,  RaceResult::RACE,    RaceResult::YOUBI,    RaceResult::KOURYU,  RaceResult::CYUTI,
+    RaceResult::IPNTOK,  RaceResult::HIRSYO,  RaceResult::BEBAHNCD, RaceResult::BEBAHN,  RaceResult::JYOHUK1,
+    RaceResult::JYOHUK2, RaceResult::NSEIGEN, RaceResult::JYONS,    RaceResult::JYOKEN1, RaceResult::KUMI1,
+    RaceResult::IJYOIKA, RaceResult::JYOKEN2, RaceResult::KUMI2,    RaceResult::TENKI,   RaceResult::BABA,
+    RaceResult::SEED,    RaceResult::JUKAIS,  RaceResult::TOKU15,   RaceResult::TOKU7,   RaceResult::GRADE,
+    RaceResult::SHIBADA, RaceResult::USA,     RaceResult::UTISOTO,  RaceResult::COURSE,  RaceResult::KYORI,
+    RaceResult::TOSU,    RaceResult::TRITOS,  RaceResult::PACE};
 
 // ---- Course records (kind 99), 186 bytes: one race -------------------------
 // Bytes 12..175 are bytes 123..286 of the race result record: the course-
 // record columns of the race's QVSEI1 row, rewritten when the race is stored.
-inline constexpr int kCourseRecordShift = 123 - 12;
+struct CourseRecord {
+    static constexpr int kSize = 186;
+    static constexpr Field RACECD{"racecd", 0, 12, Conv::RecordText}; // a qv::RaceCode
+    static constexpr int kFromResult = RaceResult::CRECFLG.off - RACECD.end();
+    static constexpr Field CRECFLG = shifted(RaceResult::CRECFLG, -kFromResult);
+    static constexpr Field CRNEGAHI = shifted(RaceResult::CRNEGAHI, -kFromResult);
+    static constexpr Field CRTIME = shifted(RaceResult::CRTIME, -kFromResult);
+    static constexpr Field CRKBAMEI = shifted(RaceResult::CRKBAMEI, -kFromResult);
+    static constexpr Field CRKINRYO = shifted(RaceResult::CRKINRYO, -kFromResult);
+    static constexpr Field CRKISYU = shifted(RaceResult::CRKISYU, -kFromResult);
+    static constexpr Field KRNEGAHI = shifted(RaceResult::KRNEGAHI, -kFromResult);
+    static constexpr Field KRTIME = shifted(RaceResult::KRTIME, -kFromResult);
+    static constexpr Field KRKBAMEI = shifted(RaceResult::KRKBAMEI, -kFromResult);
+    static constexpr Field KRKINRYO = shifted(RaceResult::KRKINRYO, -kFromResult);
+    static constexpr Field KRKISYU = shifted(RaceResult::KRKISYU, -kFromResult);
+    static constexpr Field KRBASYOCD = shifted(RaceResult::KRBASYOCD, -kFromResult);
+    static constexpr Field RRNEGAHI = shifted(RaceResult::RRNEGAHI, -kFromResult);
+    static constexpr Field RRTIME = shifted(RaceResult::RRTIME, -kFromResult);
+    static constexpr Field RRKBAMEI = shifted(RaceResult::RRKBAMEI, -kFromResult);
+    static constexpr Field RRKINRYO = shifted(RaceResult::RRKINRYO, -kFromResult);
+    static constexpr Field RRKISYU = shifted(RaceResult::RRKISYU, -kFromResult);
+    static constexpr Field RRBASYOCD = shifted(RaceResult::RRBASYOCD, -kFromResult);
+    static constexpr Field MKDATE{"mkdate", 176, 8, Conv::RecordInt};
+    static constexpr Field RESERVE{"RESERVE", 184, 2, Conv::Filler};
+    static constexpr Field kFields[] = {RACECD,   CRECFLG,  CRNEGAHI, CRTIME,   CRKBAMEI,  CRKINRYO,  CRKISYU,
+                                        KRNEGAHI, KRTIME,   KRKBAMEI, KRKINRYO, KRKISYU,   KRBASYOCD, RRNEGAHI,
+                                        RRTIME,   RRKBAMEI, RRKINRYO, RRKISYU,  RRBASYOCD, MKDATE,    RESERVE};
+    static_assert(qv::covers(kFields, kSize));
+};
 
-inline constexpr auto kCourseRecordFields = [] {
-    std::array<Field, 20> out{};
-    std::size_t n = 0;
-    out[n++] = Field{"racecd", 0, 12, Conv::RecordText};
-    for (const Field &f : kRaceResultFields)
-        if (f.off >= 123 && f.off < 287)
-            out[n++] = Field{f.name, f.off - kCourseRecordShift, f.width, f.conv};
-    out[n++] = Field{"mkdate", 176, 8, Conv::RecordInt};
-    return out;
-}();
-
-inline constexpr RecordLayout kCourseRecord{99, "course records (per race)", 186, false, kCourseRecordFields};
-
-namespace detail {
-constexpr bool race_columns_known()
-{
-    for (std::string_view c : kRunnerRaceColumns) {
-        bool found = false;
-        for (const Field &f : kRaceResultFields)
-            found = found || (f.name == c && is_column(f.conv));
-        if (!found)
-            return false;
-    }
-    return true;
-}
-} // namespace detail
+inline constexpr RecordLayout kCourseRecord = describe<CourseRecord>(99, "course records (per race)");
+// How far the course-record columns stand before their race result places.
+inline constexpr int kCourseRecordShift = CourseRecord::kFromResult;
 
 // QVSEI1: RACECD, NEGAHI and the 99 columns of the record (30 of them
 // payouts): 101 columns. QVSEI1KEIKA: RACECD, MKDATE and 17 columns. QVSEI2:
@@ -304,13 +431,7 @@ static_assert(layout_ok(kRaceResultRace) && column_count(kRaceResultRace) == 99)
 static_assert(layout_ok(kRaceResultRunning) && column_count(kRaceResultRunning) == 17);
 static_assert(layout_ok(kRunnerResult) && column_count(kRunnerResult) == 67);
 static_assert(layout_ok(kCourseRecord) && column_count(kCourseRecord) == 18);
-static_assert(offset_of(kRaceResult, "MKDATE") == 2326 && offset_of(kRaceResult, "SEED") == 380);
-static_assert(kPayoutBlocks[6].off + kPayoutBlocks[6].stride * kPayoutBlocks[6].count == 747);
-static_assert(kRunningBlocks[1].off + kRunningBlocks[1].stride * kRunningBlocks[1].count ==
-              offset_of(kRaceResult, "MKDATE"));
-static_assert(offset_of(kRunnerResult, "TKZF") == 384 && offset_of(kRunnerResult, "MKDATE") == 424);
-static_assert(offset_of(kCourseRecord, "RRBASYOCD") == 174 && offset_of(kCourseRecord, "CRECFLG") == 12);
-static_assert(detail::race_columns_known());
+static_assert(std::size(kRunnerRaceColumns) == 38);
 
 } // namespace qv::store::layout
 

@@ -30,7 +30,7 @@ TEST(Record, EveryLayoutStartsBlankAtItsSize)
         // Blanks but for the bytes every record carries (a CR LF end).
         std::string blank(r.bytes().size(), ' ');
         for (const layout::Fixed &x : k.layout->fixed)
-            blank.replace(static_cast<std::size_t>(x.off), x.bytes.size(), x.bytes);
+            blank.replace(static_cast<std::size_t>(x.field.off), x.bytes.size(), x.bytes);
         EXPECT_EQ(r.bytes(), blank) << k.kind;
     }
 }

@@ -37,13 +37,13 @@ TEST(SeasonResults, RaceResultsCarryTheCardAndThePayouts)
         EXPECT_EQ(res.field("BABA"), r.going);
         EXPECT_EQ(num(res.field("MKDATE")), r.result_mkdate);
         auto winner = std::find_if(r.runners.begin(), r.runners.end(), [](const Runner &u) { return u.finish == 1; });
-        const int win = layout::kPayoutBlocks[0].off;
+        const int win = layout::RaceResult::WIN.off;
         EXPECT_EQ(num(res.bytes().substr(win, 2)), winner->umaban);
         EXPECT_EQ(num(res.bytes().substr(win + 2, 6)), r.payouts.win[0].yen);
         // Unpaid blocks stay blank: the second win block, and the trio of a
         // race of two runners.
         EXPECT_EQ(res.bytes().substr(win + 8, 8), std::string(8, ' '));
-        const int trio = layout::kPayoutBlocks[6].off;
+        const int trio = layout::RaceResult::TRIO.off;
         EXPECT_EQ(res.bytes().substr(trio, 16) == std::string(16, ' '), r.payouts.trio.empty());
     }
 }
@@ -60,7 +60,7 @@ TEST(SeasonResults, RunnerResultsAndCourseRecordsCarryTheirRace)
         EXPECT_EQ(num(res.field("NINKI")), u.popularity);
         EXPECT_EQ(res.bytes().substr(0, 20), card.bytes().substr(0, 20));
         const layout::Block &training = *layout::find_block(card.layout(), "training");
-        EXPECT_EQ(res.bytes().substr(layout::kRunnerTrainingOffset, 117), card.bytes().substr(training.off, 117));
+        EXPECT_EQ(res.bytes().substr(layout::RunnerResult::TRAINING.off, 117), card.bytes().substr(training.off, 117));
     }
     Record rec = course_record_record(s, r), card = race_card_record(s, r);
     EXPECT_EQ(rec.field("racecd"), r.key.race_code());
