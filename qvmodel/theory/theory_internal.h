@@ -10,7 +10,20 @@
 #include <string>
 #include <vector>
 
+class ZTheoryHorseRaceHorse;
+class ZTheoryJockeyRaceHorse;
+class ZTheorySireRaceHorse;
+class ZTheoryStableRaceHorse;
+
 namespace qv::model {
+
+// ---- Run elements -----------------------------------------------------------------------
+
+// The run elements the item calculators read, by whose runs they are.
+using Horse = ZTheoryHorseRaceHorse;
+using Jockey = ZTheoryJockeyRaceHorse;
+using Sire = ZTheorySireRaceHorse;
+using Stable = ZTheoryStableRaceHorse;
 
 // ---- Codes of the race records ------------------------------------------------------
 
