@@ -7,6 +7,7 @@
 
 #include "qvmodel/objects/internal.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,20 @@ struct PastRun {
     // with a blank.
     void code(Field f, char *out) const;
 };
+
+// The fields a run element of a jockey, a sire or a stable starts with: the
+// finishing place, the date, the meeting, the distance, the course type and
+// the racecourse of the past run.
+template <class Run> void read_run_start(Run &run, const PastRun &p)
+{
+    using hy = base::rec::racerhyrec;
+    run.chakujun = static_cast<unsigned char>(p.number(hy::CYAKJUN));
+    run.date = p.date();
+    run.kai = p.number(hy::KAI);
+    run.distance = static_cast<std::int16_t>(p.number(hy::KYORI));
+    run.coursetype = p.coursetype();
+    run.placeno = static_cast<unsigned char>(p.place());
+}
 
 // ---- Items ---------------------------------------------------------------------------
 
