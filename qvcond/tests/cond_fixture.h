@@ -96,7 +96,7 @@ struct FakeLookups : qv::cond::Lookups {
     std::map<std::string, int> attribute_answer, results_answer;
     std::vector<std::string> calls;
 
-    static std::string horse_of(const char *runner) { return std::string(runner + dh::UMACD.off, 7); }
+    static std::string horse_of(const char *runner) { return std::string(qv::ConstRecord(runner).bytes(dh::UMACD)); }
 
     int attribute_test(int kind, const char *runner, const qv::cond::Conditions &) override
     {

@@ -90,7 +90,7 @@ TEST(AttrForm, NamesAreCutToTheirFieldLessOneByte)
     f.ok();
     // 34 bytes less the terminator hold 16 double-byte characters.
     EXPECT_EQ(qv::ConstRecord(r.bytes).terminated(sc::TTBAMEI), sire.substr(0, 32));
-    EXPECT_EQ(r.bytes[sc::TTBAMEI.off + 33], '\0');
+    EXPECT_EQ(qv::ConstRecord(r.bytes).bytes(sc::TTBAMEI)[33], '\0');
     EXPECT_EQ(qv::ConstRecord(r.bytes).terminated(sc::THBAMEI), "ダム");
     EXPECT_EQ(qv::ConstRecord(r.bytes).terminated(sc::SANTI), std::string(135, 'x'));
     EXPECT_EQ(AttrForm(1, r.bytes).names[1], "ダム");

@@ -293,7 +293,8 @@ TEST_F(Cards, LastFiveRunsOfEveryRunnerAsTheLookupOfOneHorseGivesThem)
             << i;
     }
     d.zen5(0, block);
-    EXPECT_EQ(std::string(static_cast<const char *>(block) + rh::RACECD.off, 12), "052002110111") << "newest first";
+    EXPECT_EQ(std::string(qv::ConstRecord(static_cast<const char *>(block)).bytes(rh::RACECD)), "052002110111")
+        << "newest first";
     void *again = nullptr;
     d.zen5(0, again);
     EXPECT_EQ(again, block) << "kept by the card";
