@@ -69,7 +69,7 @@ std::string race_heading(ConstRecord race, const RaceFields &f)
 {
     ConstRecord code = race.inner<qv::RaceCode>(f.RACECD);
     return format("%.4s %d%s%d %dR", race.at(f.NE), race.number(f.KAI),
-                  ZUtil::getplace(race.at(f.RACECD), false).c_str(), race.number(f.KAISAI),
+                  ZUtil::getplace(code.at(qv::RaceCode::PLACE), false).c_str(), race.number(f.KAISAI),
                   code.number(qv::RaceCode::RACE));
 }
 

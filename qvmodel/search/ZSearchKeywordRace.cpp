@@ -252,8 +252,9 @@ int ZSearchKeywordRace::setrace(std::set<std::string> &codes)
 {
     deletevector();
     try {
+        // The central racecourses: place codes 00 to 09.
         for (const std::string &code : codes)
-            if (code[0] == '0')
+            if (qv::ConstRecord(code.c_str()).byte(qv::RaceCode::PLACE) == '0')
                 rows_.emplace_back(db, code.c_str(), false);
     } catch (const std::bad_alloc &) {
         return fail(codes, 1003);
