@@ -14,9 +14,10 @@ using rec::resultcond;
 namespace {
 
 // A name field of a runner as the list shows it: 30 bytes, trailing blanks cut.
-std::string list_name(const char *runner, Field f)
+std::string list_name(qv::ConstRecord runner, Field f)
 {
-    return qv::field_text(runner + f.off, qv::cp932_prefix({runner + f.off, static_cast<std::size_t>(f.width)}, 30));
+    std::string_view name = runner.bytes(f);
+    return qv::field_text(name.data(), qv::cp932_prefix(name, 30));
 }
 
 } // namespace
@@ -60,16 +61,16 @@ bool AgentModel::load(int entry)
     if (entry == 0)
         return true;
     bool read = load_conditions(set_path(folder_, names_[static_cast<std::size_t>(entry - 1)]), &conditions);
-    const char *r = conditions.result.bytes;
-    int unit = rec::int_at(r, resultcond::INTERVAL_UNIT);
+    qv::ConstRecord r(conditions.result.bytes);
+    int unit = r.int32(resultcond::INTERVAL_UNIT);
     if (unit >= 1 && unit <= 4) {
         settings.interval = true;
         settings.interval_unit = unit - 1;
-        settings.interval_count = std::to_string(rec::int_at(r, resultcond::INTERVAL_COUNT));
+        settings.interval_count = std::to_string(r.int32(resultcond::INTERVAL_COUNT));
     }
     settings.comment_text = conditions.keyword_text();
     settings.comment = !settings.comment_text.empty();
-    settings.results = rec::int_at(r, resultcond::MODE) > 0;
+    settings.results = r.int32(resultcond::MODE) > 0;
     return read;
 }
 
@@ -106,9 +107,9 @@ bool AgentModel::save(const std::string &name)
     // What is stored is what the dialog shows: an unchecked box stores no
     // keywords and no interval, so that loading the set shows it unchecked.
     conditions.set_keywords(settings.comment ? settings.comment_text : std::string());
-    char *r = conditions.result.bytes;
-    rec::put_int(r, resultcond::INTERVAL_UNIT, settings.interval ? settings.interval_unit + 1 : 0);
-    rec::put_int(r, resultcond::INTERVAL_COUNT, settings.interval ? qv::to_int(settings.interval_count) : 0);
+    qv::Record r(conditions.result.bytes);
+    r.put_int32(resultcond::INTERVAL_UNIT, settings.interval ? settings.interval_unit + 1 : 0);
+    r.put_int32(resultcond::INTERVAL_COUNT, settings.interval ? qv::to_int(settings.interval_count) : 0);
     if (!save_conditions(set_path(folder_, file_name), conditions))
         return false;
     // A new set is added and selected; an overwritten one (perhaps saved by
@@ -137,10 +138,10 @@ std::vector<AgentModel::Row> AgentModel::rows() const
 {
     std::vector<Row> out;
     for (int i = 0; i < search_.runner_count(); ++i) {
-        const char *r = search_.runner(i);
+        qv::ConstRecord r(search_.runner(i));
         Row row;
-        row.frame = qv::format("%2d", mui(r + dh::WAKBAN.off, dh::WAKBAN.width));
-        row.number = std::to_string(mui(r + dh::UMABAN.off, dh::UMABAN.width));
+        row.frame = qv::format("%2d", r.number(dh::WAKBAN));
+        row.number = std::to_string(r.number(dh::UMABAN));
         row.horse = list_name(r, dh::KBAMEI);
         row.jockey = list_name(r, dh::KISYU);
         row.stable = list_name(r, dh::KYUSYA);

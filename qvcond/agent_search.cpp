@@ -9,8 +9,10 @@
 
 namespace qv::cond {
 
+using rd = qv::base::rec::racedrec;
 using dh = qv::base::rec::racedhrec;
-using rr = qv::base::rec::racerhrec;
+using rh = qv::base::rec::racerhrec;
+using qv::RaceCode;
 using rec::resultcond;
 
 namespace {
@@ -33,13 +35,10 @@ std::string keyword_text(std::string_view typed)
     return qv::cp932_cut(out, rec::kKeywordBytes);
 }
 
-std::string code_of(const char *record, Field f)
-{
-    return std::string(record + f.off, static_cast<std::size_t>(f.width));
-}
+std::string code_of(const char *record, Field f) { return std::string(qv::ConstRecord(record).bytes(f)); }
 
 // The date of a runner result's race code.
-int run_date(const char *run) { return mui(run + rr::RACECD.off + 2, 8); }
+int run_date(const char *run) { return qv::ConstRecord(run).inner<RaceCode>(rh::RACECD).number(RaceCode::DATE); }
 
 } // namespace
 
@@ -84,10 +83,11 @@ int LibraryLookups::comment_test(const void *horse, const void *jockey, const st
 
 std::vector<std::string> LibraryLookups::graded_runs(const std::string &name, char grade)
 {
+    using qv::base::rec::racecoderec;
     std::vector<std::string> codes;
     qv::Block b(get_racename_list(name.c_str(), grade, ' '));
-    for (int i = 0; b && i < b.count(); ++i)
-        codes.emplace_back(b.data() + static_cast<std::size_t>(i) * 12, 12);
+    for (qv::ConstRecord r : qv::Records<const racecoderec>(b))
+        codes.emplace_back(r.bytes(racecoderec::RACECD));
     return codes;
 }
 
@@ -107,7 +107,7 @@ AgentSearch::AgentSearch(qv::Block card, qv::Block runners, Lookups &lookups)
     horse_comments_.resize(static_cast<std::size_t>(n));
     jockey_comments_.resize(static_cast<std::size_t>(n));
     if (card_ && card_.count() > 0)
-        race_date_ = mui(card_.data() + 2, 8);
+        race_date_ = qv::ConstRecord(card_.data()).inner<RaceCode>(rd::RACECD).number(RaceCode::DATE);
 }
 
 void AgentSearch::reset()
@@ -158,7 +158,7 @@ void AgentSearch::run(Conditions *c, SearchSettings *s, const std::function<void
     // 3. The past results.
     if (s->results) {
         char *result = c->result.bytes;
-        if (rec::int_at(result, resultcond::REPLACE) != 0)
+        if (qv::ConstRecord(result).int32(resultcond::REPLACE) != 0)
             replace_by_card(result, card(), [&](const std::string &name, char region) {
                 return lookups_.converted_race_name(name, region);
             });
@@ -180,7 +180,7 @@ void AgentSearch::run(Conditions *c, SearchSettings *s, const std::function<void
                 std::vector<std::string> codes;
                 const qv::Block &runs = past(i);
                 for (int k = 0; runs && k < runs.count(); ++k)
-                    codes.push_back(code_of(runs.record(k), rr::RACECD));
+                    codes.push_back(code_of(runs.record(k), rh::RACECD));
                 date = builder.runner_date_part(codes);
             }
             std::string command = date + other;
@@ -199,8 +199,9 @@ void AgentSearch::run(Conditions *c, SearchSettings *s, const std::function<void
         long long days = static_cast<long long>(n) * interval_unit_days(s->interval_unit);
         if (n <= 0) {
             s->interval = false;
-            rec::put_int(c->result.bytes, resultcond::INTERVAL_UNIT, 0);
-            rec::put_int(c->result.bytes, resultcond::INTERVAL_COUNT, 0);
+            qv::Record result(c->result.bytes);
+            result.put_int32(resultcond::INTERVAL_UNIT, 0);
+            result.put_int32(resultcond::INTERVAL_COUNT, 0);
             days = 0;
         }
         const int today = ut2jd(race_date_);
@@ -225,7 +226,7 @@ void AgentSearch::comment_phase(const std::string &keywords, const std::function
         const qv::Block &runs = past(i);
         if (!runs || runs.count() == 0)
             return 0;
-        const std::string race = code_of(runs.record(0), rr::RACECD);
+        const std::string race = code_of(runs.record(0), rh::RACECD);
         const std::string horse = code_of(runner(i), dh::UMACD);
         std::optional<qv::Block> &h = horse_comments_[static_cast<std::size_t>(i)];
         std::optional<qv::Block> &j = jockey_comments_[static_cast<std::size_t>(i)];

@@ -92,14 +92,14 @@ AttrForm::AttrForm(int target_kind, char *record) : spec_(&attr_dialog_spec(targ
 {
     for (const AttrItem &a : spec_->items) {
         Item item;
-        std::int32_t w = record_ ? rec::int_at(record_, a.field) : 0;
+        std::int32_t w = record_ ? qv::ConstRecord(record_).int32(a.field) : 0;
         item.checked = w != 0;
         for (std::int32_t bits : a.box_bits)
             item.boxes.push_back(w != 0 && (w & bits) != 0);
         items.push_back(item);
     }
     for (const AttrName &n : spec_->names)
-        names.push_back(record_ ? rec::text_at(record_, n.field) : std::string());
+        names.push_back(record_ ? std::string(qv::ConstRecord(record_).terminated(n.field)) : std::string());
 }
 
 void AttrForm::ok()
@@ -113,7 +113,7 @@ void AttrForm::ok()
             for (std::size_t b = 0; b < a.box_bits.size(); ++b)
                 if (items[i].boxes[b])
                     w |= a.box_bits[b];
-        rec::put_int(record_, a.field, w);
+        qv::Record(record_).put_int32(a.field, w);
     }
     for (std::size_t i = 0; i < names.size(); ++i)
         rec::put_text(record_, spec_->names[i].field, names[i]);
@@ -139,11 +139,11 @@ std::string sire_search_command(const std::string &filter)
 
 std::vector<std::string> library_names(int kind, const std::string &filter)
 {
-    using umd = qv::base::rec::umadimsire;
+    using ds = qv::base::rec::umadimsire;
     using nr = qv::base::rec::namerec;
     using sr = qv::base::rec::sirerec;
     switch (kind) {
-    case 1: return names_with_prefix(names_of<umd>(get_umahm(), umd::NAME), filter);
+    case 1: return names_with_prefix(names_of<ds>(get_umahm(), ds::NAME), filter);
     case 2: return names_with_prefix(names_of<nr>(get_umabase(0), nr::NAME), filter);
     case 3: {
         std::vector<std::string> all;
@@ -155,7 +155,7 @@ std::vector<std::string> library_names(int kind, const std::string &filter)
         return names_with_prefix(all, filter);
     }
     case 4:
-    case 5: return names_with_prefix(names_of<umd>(get_sirefm(kind - 4), umd::NAME), filter);
+    case 5: return names_with_prefix(names_of<ds>(get_sirefm(kind - 4), ds::NAME), filter);
     case 6: {
         std::string command = sire_search_command(filter);
         if (command.empty())

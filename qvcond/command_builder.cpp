@@ -101,8 +101,8 @@ std::string CommandBuilder::date_part(const GradedRuns &graded) const
         std::int32_t grade = get(resultcond::GRADE);
         if (!graded || grade < 0 || grade > 2)
             return {};
-        std::vector<std::string> codes =
-            graded(rec::text_at(result_, resultcond::RACE_NAME), static_cast<char>('0' + grade));
+        std::vector<std::string> codes = graded(std::string(qv::ConstRecord(result_).terminated(resultcond::RACE_NAME)),
+                                                static_cast<char>('0' + grade));
         if (codes.empty())
             return {};
         return or_group("racecd", codes) + qv::format("negahi+<I=%d&", race_date_);

@@ -48,7 +48,7 @@ public:
     std::string other_part() const;
 
 private:
-    std::int32_t get(Field f) const { return rec::int_at(result_, f); }
+    std::int32_t get(Field f) const { return qv::ConstRecord(result_).int32(f); }
     const char *result_;
     int target_kind_;
     int race_date_;

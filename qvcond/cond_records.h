@@ -82,6 +82,18 @@ static_assert(resultcond::THRESHOLD.off == baseresult::RATE_THRESHOLD.off);
 static_assert(resultcond::COMPARISON.off == baseresult::RATE_COMPARISON.off);
 static_assert(resultcond::SAME.off == baseresult::SAME.off);
 
+// The comment keywords (82 bytes): a text of at most 80 bytes, zero-terminated
+// inside TEXT; the bytes after it are zero.
+struct keywordfield {
+    static constexpr int kSize = 82;
+    static constexpr Field TEXT{"TEXT", 0, 81, '\0'};
+    static constexpr Field SPARE{"SPARE", 81, 1, '\0'};
+    static constexpr Field kFields[] = {TEXT, SPARE};
+    static_assert(qv::base::rec::covers(kFields, kSize));
+    // The whole field, as a reader takes it.
+    static constexpr Field ALL{"ALL", 0, kSize, '\0'};
+};
+
 // The condition file (".csa"): the target kind, the four attribute records,
 // the results condition and the comment keywords, 1158 bytes, no header.
 struct csafile {
@@ -92,13 +104,13 @@ struct csafile {
     static constexpr Field JOCKEY{"JOCKEY", 488, jockeycond::kSize};
     static constexpr Field STABLE{"STABLE", 624, stablecond::kSize};
     static constexpr Field RESULT{"RESULT", 756, resultcond::kSize};
-    static constexpr Field KEYWORDS{"KEYWORDS", 1076, 82};
+    static constexpr Field KEYWORDS{"KEYWORDS", 1076, keywordfield::kSize};
     static constexpr Field kFields[] = {KIND, HORSE, SIRE, JOCKEY, STABLE, RESULT, KEYWORDS};
     static_assert(qv::base::rec::covers(kFields, kSize));
 };
 
 // The longest keyword text kept (the rest of the field stays zero).
-inline constexpr int kKeywordBytes = 80;
+inline constexpr int kKeywordBytes = keywordfield::TEXT.width - 1;
 
 // ---- Venues ---------------------------------------------------------------------
 // The venue order of the bit fields and lists (札幌, 函館, 福島, 新潟, 東京,
@@ -112,24 +124,10 @@ inline constexpr std::int32_t kAllVenues = (1 << kVenues) - 1;
 inline int venue_of_place(int place) { return place >= 0 && place < kVenues ? kPlaceVenue[place] : -1; }
 
 // ---- Field access -------------------------------------------------------------------
+// Integers are read and written through the record view (qv::ConstRecord's
+// int32, qv::Record's put_int32); texts up to their first zero byte through
+// its terminated. These write and mend the zero-terminated texts.
 
-inline std::int32_t int_at(const char *record, Field f)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(record + f.off);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                                     static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
-}
-
-inline void put_int(char *record, Field f, std::int32_t value)
-{
-    auto v = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        record[f.off + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-// The text of a field up to its first zero byte (the whole field when it has
-// none: use terminate_texts on what came from outside).
-std::string text_at(const char *record, Field f);
 // Clears the field and writes the text cut to the width minus one byte at a
 // character boundary.
 void put_text(char *record, Field f, std::string_view text);

@@ -13,19 +13,18 @@
 
 namespace qv::cond {
 
-namespace rec = qv::cond::rec;
 using rec::csafile;
 
 namespace {
 
-// The parts of a set in file order, with their fields in the file.
+// The records of a set after its target kind, in file order, with their
+// fields in the file.
 struct Part {
     Field field;
     char *(*bytes)(Conditions &);
 };
 
 const Part kParts[] = {
-    {csafile::KIND, [](Conditions &c) { return reinterpret_cast<char *>(&c.target_kind); }},
     {csafile::HORSE, [](Conditions &c) { return c.horse.bytes; }},
     {csafile::SIRE, [](Conditions &c) { return c.sire.bytes; }},
     {csafile::JOCKEY, [](Conditions &c) { return c.jockey.bytes; }},
@@ -75,25 +74,23 @@ int Conditions::attribute_size(int kind)
 
 std::string Conditions::keyword_text() const
 {
-    return rec::text_at(keywords, {"KEYWORDS", 0, csafile::KEYWORDS.width});
+    return std::string(qv::ConstRecord(keywords).terminated(rec::keywordfield::ALL));
 }
 
 void Conditions::set_keywords(std::string_view text)
 {
     std::memset(keywords, 0, sizeof keywords);
-    qv::cp932_copy(keywords, rec::kKeywordBytes + 1, text);
+    rec::put_text(keywords, rec::keywordfield::TEXT, text);
 }
 
 std::string encode(const Conditions &c)
 {
     std::string out(csafile::kSize, '\0');
+    qv::Record file(out.data());
+    file.put_int32(csafile::KIND, c.target_kind);
     Conditions copy = c;
-    for (const Part &p : kParts) {
-        if (p.field.off == csafile::KIND.off)
-            rec::put_int(out.data(), csafile::KIND, c.target_kind);
-        else
-            std::memcpy(out.data() + p.field.off, p.bytes(copy), static_cast<std::size_t>(p.field.width));
-    }
+    for (const Part &p : kParts)
+        file.assign(p.field, {p.bytes(copy), static_cast<std::size_t>(p.field.width)});
     return out;
 }
 
@@ -102,11 +99,11 @@ Conditions decode(std::string_view bytes)
     Conditions c;
     std::string whole(bytes.substr(0, csafile::kSize));
     whole.resize(csafile::kSize, '\0');
+    qv::ConstRecord file(whole.data());
+    c.target_kind = file.int32(csafile::KIND);
     for (const Part &p : kParts) {
-        if (p.field.off == csafile::KIND.off)
-            c.target_kind = rec::int_at(whole.data(), csafile::KIND);
-        else
-            std::memcpy(p.bytes(c), whole.data() + p.field.off, static_cast<std::size_t>(p.field.width));
+        std::string_view b = file.bytes(p.field);
+        std::copy(b.begin(), b.end(), p.bytes(c));
     }
     make_safe(&c);
     return c;
@@ -123,8 +120,8 @@ void make_safe(Conditions *c)
         rec::terminate_text(c->sire.bytes, f);
     rec::terminate_text(c->result.bytes, resultcond::RACE_NAME);
     // The keywords hold at most 80 bytes.
-    rec::terminate_text(c->keywords, {"KEYWORDS", 0, rec::kKeywordBytes + 1});
-    std::memset(c->keywords + rec::kKeywordBytes + 1, 0, sizeof c->keywords - rec::kKeywordBytes - 1);
+    rec::terminate_text(c->keywords, rec::keywordfield::TEXT);
+    qv::Record(c->keywords).assign(rec::keywordfield::SPARE, {});
 }
 
 bool load_conditions(const std::string &path, Conditions *c)
@@ -212,20 +209,16 @@ std::vector<std::string> list_condition_sets(std::string_view folder)
 
 namespace rec {
 
-std::string text_at(const char *record, Field f)
-{
-    return std::string(record + f.off, strnlen(record + f.off, static_cast<std::size_t>(f.width)));
-}
-
 void put_text(char *record, Field f, std::string_view text)
 {
-    std::memset(record + f.off, 0, static_cast<std::size_t>(f.width));
-    qv::cp932_copy(record + f.off, static_cast<std::size_t>(f.width), text);
+    char *p = qv::Record(record).at(f);
+    std::memset(p, 0, static_cast<std::size_t>(f.width));
+    qv::cp932_copy(p, static_cast<std::size_t>(f.width), text);
 }
 
 void terminate_text(char *record, Field f)
 {
-    char *p = record + f.off;
+    char *p = qv::Record(record).at(f);
     // Cut at a character boundary: a lead byte loses its trail byte to the
     // terminator, so it goes too.
     std::size_t n =

@@ -13,7 +13,8 @@
 namespace qv::cond {
 
 using rec::resultcond;
-using rc = qv::base::rec::racedrec;
+using rd = qv::base::rec::racedrec;
+using qv::RaceCode;
 
 namespace {
 
@@ -23,8 +24,8 @@ constexpr std::array<Field, kResultGroups> kGroupFields = {resultcond::VENUES, r
 
 std::int32_t group_mask(int g) { return (1 << kGroupBoxes[static_cast<std::size_t>(g)]) - 1; }
 
-std::int32_t get(const char *r, Field f) { return rec::int_at(r, f); }
-void set(char *r, Field f, std::int32_t v) { rec::put_int(r, f, v); }
+std::int32_t get(const char *r, Field f) { return qv::ConstRecord(r).int32(f); }
+void set(char *r, Field f, std::int32_t v) { qv::Record(r).put_int32(f, v); }
 
 // A number typed into an edit: digits with blanks around, else -1.
 int typed_number(const std::string &text)
@@ -46,25 +47,26 @@ struct Card {
     explicit Card(const char *c)
     {
         qv::ConstRecord r(c);
-        if (qv::digits_at(c, 2))
-            place = r.number({"PLACE", 0, 2});
+        qv::ConstRecord code = r.inner<RaceCode>(rd::RACECD);
+        if (code.digits(RaceCode::PLACE))
+            place = code.number(RaceCode::PLACE);
         venue = rec::venue_of_place(place);
-        year = mui(c + 2, 4);
-        date = mui(c + 2, 8);
-        kai = r.number(rc::KAI);
-        kaisai = r.number(rc::KAISAI);
-        condition = r.number(rc::JYOKEN1);
-        distance = r.number(rc::KYORI);
-        grade = c[rc::GRADE.off];
-        jump = c[rc::HIRSYO.off];
-        surface = c[rc::SHIBADA.off];
-        nseigen = c[rc::NSEIGEN.off];
-        jyons = c[rc::JYONS.off];
-        pace = c[rc::PACE.off];
-        turn = c[rc::USA.off];
-        inout = c[rc::UTISOTO.off];
-        course = c[rc::COURSE.off];
-        name = r.text(rc::TOKU15);
+        year = code.number(RaceCode::YEAR);
+        date = code.number(RaceCode::DATE);
+        kai = r.number(rd::KAI);
+        kaisai = r.number(rd::KAISAI);
+        condition = r.number(rd::JYOKEN1);
+        distance = r.number(rd::KYORI);
+        grade = r.byte(rd::GRADE);
+        jump = r.byte(rd::HIRSYO);
+        surface = r.byte(rd::SHIBADA);
+        nseigen = r.byte(rd::NSEIGEN);
+        jyons = r.byte(rd::JYONS);
+        pace = r.byte(rd::PACE);
+        turn = r.byte(rd::USA);
+        inout = r.byte(rd::UTISOTO);
+        course = r.byte(rd::COURSE);
+        name = r.text(rd::TOKU15);
     }
     bool graded() const { return grade >= '0' && grade <= '2'; }
     char region() const { return place >= 0 && place <= 3 ? '0' : '1'; }
@@ -202,7 +204,7 @@ ResultSources library_result_sources()
             *names = qv::Block(get_racename());
         std::vector<std::string> out;
         for (qv::ConstRecord r : qv::Records<const rn>(**names))
-            if (r.bytes(rn::GRADE)[0] == static_cast<char>('0' + grade))
+            if (r.byte(rn::GRADE) == static_cast<char>('0' + grade))
                 out.push_back(r.text(rn::TOKU15));
         return out;
     };
@@ -256,7 +258,7 @@ ResultForm::ResultForm(ResultSources sources, int target_kind, const char *card,
     }
 
     load_names(std::clamp(get(r, resultcond::GRADE), 0, 2));
-    std::string stored = rec::text_at(r, resultcond::RACE_NAME);
+    std::string stored(qv::ConstRecord(r).terminated(resultcond::RACE_NAME));
     auto it = std::find(race_names.begin(), race_names.end(), stored);
     race_name = race_names.empty() ? -1 : it == race_names.end() ? 0 : static_cast<int>(it - race_names.begin());
 

@@ -3,6 +3,7 @@
 #include "qvoption/import.h"
 
 #include "qvoption/import_texts.h"
+#include "qvoption/option_records.h"
 
 #include "qvbase/qvbase.h"
 
@@ -15,24 +16,26 @@ namespace {
 
 using bt = qv::base::rec::buyticketrec;
 using mr = qv::base::rec::memorec;
-using ch = qv::base::rec::checkhjrec;
+using hj = qv::base::rec::checkhjrec;
+using hr = qv::base::rec::qvbumarec;
+using jr = qv::base::rec::jockeyrec;
+using rec::datefield;
+using rec::oldtheoryentry;
+using rec::ticketbet;
 
 constexpr int kTheoryLimit = 999; // stored theories the store may hold before one more
-constexpr int kNameOffset = 7;    // horse name in a horse record
-constexpr int kNameWidth = 30;
-constexpr int kJockeyNameOffset = 5;
-constexpr int kJockeyNameWidth = 32;
 
-// The race code of an older ticket: its place, date and race number.
+// The race code of an older ticket, whose race field holds a meeting key:
+// its place, the ticket's date and its race number.
 std::string ticket_race_code(ConstRecord t)
 {
-    return std::string(t.data() + bt::RACECD.off, 2) + std::string(t.bytes(bt::DATE)) +
-           std::string(t.data() + bt::RACECD.off + 10, 2);
+    ConstRecord key = t.inner<MeetingKey>(bt::RACECD);
+    return std::string(key.bytes(MeetingKey::PLACE)) + std::string(t.bytes(bt::DATE)) +
+           std::string(key.bytes(MeetingKey::RACE));
 }
 
-// What two tickets of one race must share to be the same ticket: the bet
-// type, the three numbers and the whole amount (bytes 24 to 34).
-bool same_bet(const char *a, const char *b) { return std::memcmp(a + bt::TYPE.off, b + bt::TYPE.off, 11) == 0; }
+// Two tickets of one race that share these are the same ticket.
+bool same_bet(ConstRecord a, ConstRecord b) { return a.bytes(ticketbet::BET) == b.bytes(ticketbet::BET); }
 
 std::string place_name(int code)
 {
@@ -43,26 +46,29 @@ std::string place_name(int code)
 
 std::string ticket_line(ConstRecord t)
 {
-    const char *p = t.data();
-    return ImportTexts::ticket_line(mui(p + 4, 4), mui(p + 8, 2), mui(p + 10, 2), mui(p + 18, 2),
-                                    place_name(mui(p + 12, 2)), mui(p + 20, 2), mui(p + 22, 2), p[bt::TYPE.off],
-                                    t.number(bt::NUM1), t.number(bt::NUM2), t.number(bt::AMOUNT) * 100);
+    ConstRecord date = t.inner<datefield>(bt::DATE);
+    ConstRecord key = t.inner<MeetingKey>(bt::RACECD);
+    return ImportTexts::ticket_line(date.number(datefield::YEAR), date.number(datefield::MONTH),
+                                    date.number(datefield::DAY), key.number(MeetingKey::KAI),
+                                    place_name(key.number(MeetingKey::PLACE)), key.number(MeetingKey::KAISAI),
+                                    key.number(MeetingKey::RACE), t.byte(bt::TYPE), t.number(bt::NUM1),
+                                    t.number(bt::NUM2), t.number(bt::AMOUNT) * 100);
 }
 
 std::string watch_line(ConstRecord e)
 {
-    std::string code = e.text(ch::CODE);
-    char kind = e.data()[ch::KIND.off];
+    std::string code = e.text(hj::CODE);
+    char kind = e.byte(hj::KIND);
     if (kind == '1') {
         Block horse(get_uma2code(code.c_str()));
         if (horse && horse.count() == 1)
-            return field_text(horse.record(0) + kNameOffset, kNameWidth);
+            return ConstRecord(horse.record(0)).text(hr::KBAMEI);
         return std::string(ImportTexts::no_record());
     }
     if (kind == '2') {
         Block jockey(get_jockey2code(code.c_str()));
         if (jockey && jockey.count() >= 1)
-            return field_text(jockey.record(0) + kJockeyNameOffset, kJockeyNameWidth);
+            return ConstRecord(jockey.record(0)).text(jr::KISYU);
         return std::string(ImportTexts::no_record());
     }
     return std::string(ImportTexts::unknown_kind());
@@ -107,13 +113,12 @@ std::string ImportSelection::open()
         ConstRecord e(entry(i));
         switch (kind_) {
         case ImportKind::Theories: {
-            const char *title = e.data() + 4;
-            std::string name(title, strnlen(title, 64));
+            std::string name(e.terminated(oldtheoryentry::TITLE));
             lines_.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
             break;
         }
         case ImportKind::Memos:
-            lines_.push_back(std::string(ImportTexts::memo_mark(e.data()[mr::KIND.off])) + e.text(mr::TITLE));
+            lines_.push_back(std::string(ImportTexts::memo_mark(e.byte(mr::KIND))) + e.text(mr::TITLE));
             break;
         case ImportKind::Tickets: lines_.push_back(ticket_line(e)); break;
         case ImportKind::Watch: lines_.push_back(watch_line(e)); break;
@@ -175,8 +180,7 @@ std::string ImportSelection::register_theories(const std::vector<int> &rows)
     for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
         if (stored + k > kTheoryLimit)
             return ImportTexts::theory_limit(k, static_cast<int>(rows.size()) - k);
-        std::int32_t id;
-        std::memcpy(&id, entry(rows[static_cast<std::size_t>(k)]), sizeof id);
+        std::int32_t id = ConstRecord(entry(rows[static_cast<std::size_t>(k)])).int32(oldtheoryentry::CODE);
         Block theory(get_theory_old(data.c_str(), id));
         if (!theory || theory.count() != 1 || theory.record_size() != static_cast<int>(sizeof(_tagTHEORYREC)))
             continue;
@@ -193,15 +197,16 @@ void ImportSelection::register_memos(const std::vector<int> &rows)
     std::string older = data + "memo\\", current = data + "memo2\\";
     for (int row : rows) {
         ConstRecord e(entry(row));
-        char kind = e.data()[mr::KIND.off];
+        char kind = e.byte(mr::KIND);
         std::string code = e.text(mr::CODE);
         std::string target = code;
         bool race = kind == '4' || kind == '5';
         if (race) {
-            char converted[13] = {};
-            if (code.size() < 12 || !convert_racecode(converted, code.substr(0, 12).c_str()))
+            char converted[RaceCode::kSize + 1] = {};
+            constexpr std::size_t kCode = RaceCode::kSize;
+            if (code.size() < kCode || !convert_racecode(converted, code.substr(0, kCode).c_str()))
                 continue;
-            target.assign(converted, 12);
+            target.assign(converted, RaceCode::kSize);
         }
         // A memo of the record already there is kept, and so is one that
         // cannot be read.
@@ -213,7 +218,7 @@ void ImportSelection::register_memos(const std::vector<int> &rows)
         if (!memo || memo.count() != 1 || memo.record_size() != mr::kSize)
             continue;
         if (race)
-            std::memcpy(memo.record(0) + mr::CODE.off, target.data(), 12);
+            Record(memo.record(0)).inner<rec::memocode>(mr::CODE).assign(rec::memocode::KEY, target);
         set_memo(static_cast<const _tagMEMOREC *>(memo.get()));
     }
 }
@@ -226,23 +231,24 @@ void ImportSelection::register_tickets(const std::vector<int> &rows)
     for (int row : rows)
         tickets.emplace_back(entry(row), bt::kSize);
     for (std::string &t : tickets) {
-        if (t[bt::TYPE.off] == ' ')
+        Record r(t.data());
+        if (r.byte(bt::TYPE) == ' ')
             continue;
-        std::string race = ticket_race_code(ConstRecord(t.data()));
+        std::string race = ticket_race_code(r);
         Block stored(get_buy_ticket2code(race.c_str()));
         for (int i = 0; stored && i < stored.count(); ++i)
-            if (same_bet(stored.record(i), t.data())) {
-                t[bt::TYPE.off] = ' ';
+            if (same_bet(ConstRecord(stored.record(i)), r)) {
+                r.put_byte(bt::TYPE, ' ');
                 break;
             }
     }
     for (std::string &t : tickets) {
-        if (t[bt::TYPE.off] == ' ')
+        if (ConstRecord(t.data()).byte(bt::TYPE) == ' ')
             continue;
         std::string race = ticket_race_code(ConstRecord(t.data()));
         _tagBUYTICKETREC ticket;
         std::memcpy(ticket.bytes, t.data(), bt::kSize);
-        std::memcpy(ticket.bytes + bt::RACECD.off, race.data(), 12);
+        Record(ticket.bytes).assign(bt::RACECD, race);
         add_buy_ticket(&ticket);
     }
     wf_buy_ticket();
@@ -252,9 +258,9 @@ void ImportSelection::register_watch(const std::vector<int> &rows)
 {
     for (int row : rows) {
         ConstRecord e(entry(row));
-        char kind = e.data()[ch::KIND.off];
+        char kind = e.byte(hj::KIND);
         if (kind == '1' || kind == '2')
-            set_checkhj(e.text(ch::CODE).c_str(), kind - '0');
+            set_checkhj(e.text(hj::CODE).c_str(), kind - '0');
     }
 }
 

@@ -1,6 +1,7 @@
 // The memo windows' logic and the plain members of ZsMemo.
 #include "qvoption/memo.h"
 
+#include "qvoption/option_records.h"
 #include "qvoption/qvoption.h"
 
 #include <cstring>
@@ -62,11 +63,10 @@ MemoInput::MemoInput(char kind, std::string_view key, std::string_view title) : 
 
 std::string MemoInput::text() const
 {
-    const char *t = record_.bytes + mr::TEXT.off;
     std::string out;
-    for (std::size_t i = 0; i < strnlen(t, mr::TEXT.width); ++i)
-        if (t[i] != '\r')
-            out += t[i];
+    for (char c : ConstRecord(record_.bytes).terminated(mr::TEXT))
+        if (c != '\r')
+            out += c;
     return out;
 }
 
@@ -74,7 +74,7 @@ bool MemoInput::fits(std::string_view text) { return to_record_breaks(text).size
 
 void MemoInput::set_text(std::string_view text)
 {
-    char *t = record_.bytes + mr::TEXT.off;
+    char *t = Record(record_.bytes).at(mr::TEXT);
     std::memset(t, 0, mr::TEXT.width);
     cp932_copy(t, kMemoTextBytes + 1, to_record_breaks(text));
     changed_ = true;
@@ -82,7 +82,7 @@ void MemoInput::set_text(std::string_view text)
 
 int MemoInput::save()
 {
-    if (unreadable_ && record_.bytes[mr::TEXT.off] == 0)
+    if (unreadable_ && ConstRecord(record_.bytes).byte(mr::TEXT) == 0)
         return -1;
     return set_memo(&record_);
 }
@@ -115,9 +115,12 @@ std::string MemoSearch::kind_name(int row) const { return std::string(memo_kind_
 
 std::string MemoSearch::title(int row) const { return ConstRecord(result_.record(row)).text(mr::TITLE); }
 
-char MemoSearch::kind(int row) const { return result_.record(row)[mr::KIND.off]; }
+char MemoSearch::kind(int row) const { return ConstRecord(result_.record(row)).byte(mr::KIND); }
 
-std::string MemoSearch::code(int row) const { return field_text(result_.record(row) + mr::CODE.off, 12); }
+std::string MemoSearch::code(int row) const
+{
+    return ConstRecord(result_.record(row)).inner<rec::memocode>(mr::CODE).text(rec::memocode::KEY);
+}
 
 } // namespace qv::option
 

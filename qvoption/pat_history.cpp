@@ -2,6 +2,7 @@
 #include "qvoption/pat_history.h"
 
 #include "qvoption/import_texts.h"
+#include "qvoption/option_records.h"
 
 #include "qvbase/qvbase.h"
 
@@ -17,6 +18,7 @@ using bi = qv::base::rec::patbetinfo;
 using pd = qv::base::rec::patday;
 using pr = qv::base::rec::patrow;
 using bt = qv::base::rec::buyticketrec;
+using rec::ticketbet;
 
 // The purchase rows a day block holds: its count, bounded by its size.
 int rows_of(const Block &day)
@@ -25,11 +27,6 @@ int rows_of(const Block &day)
         return 0;
     int count = ConstRecord(day.record(0)).number(pd::COUNT);
     return std::clamp(count, 0, (day.record_size() - pd::kHeadSize) / pd::kRowSize);
-}
-
-bool blank(const char *p, int n)
-{
-    return std::all_of(p, p + n, [](char c) { return c == ' '; });
 }
 
 } // namespace
@@ -126,16 +123,17 @@ std::string PatHistory::register_selected()
         }
         _tagBUYTICKETREC ticket;
         std::memcpy(ticket.bytes, converted.record(0), bt::kSize);
-        if (blank(ticket.bytes + bt::LINE.off, bt::LINE.width)) {
+        ConstRecord t(ticket.bytes);
+        if (t.blank(bt::LINE)) {
             ++refused;
             continue;
         }
-        std::string race(ticket.bytes + bt::RACECD.off, 12);
-        std::string key = race + std::string(ticket.bytes + bt::TYPE.off, 11);
+        std::string race(t.bytes(bt::RACECD));
+        std::string key = race + std::string(t.bytes(ticketbet::BET));
         Block stored(get_buy_ticket2code(race.c_str()));
         int equal = 0;
         for (int s = 0; stored && s < stored.count(); ++s)
-            if (std::memcmp(stored.record(s) + bt::TYPE.off, ticket.bytes + bt::TYPE.off, 11) == 0)
+            if (ConstRecord(stored.record(s)).bytes(ticketbet::BET) == t.bytes(ticketbet::BET))
                 ++equal;
         if (equal - added_now[key] > absorbed[key]) {
             ++absorbed[key];

@@ -135,7 +135,7 @@ void HorizontalLayout::post_time_and_meeting()
     s.cell(4 * B * u, 0, B, H, 0, kBlack, meeting_text(card));
     s.x = x(anchor(0)) + u;
     s.y = f_.T + u * (B + 10) / 10;
-    s.cell(4 * B * u, 0, 4 * B, 4 * H, 1, kBlack, number_text(code_of(card, rd::RACECD).number(racecode::NUMBER)));
+    s.cell(4 * B * u, 0, 4 * B, 4 * H, 1, kBlack, number_text(card.inner<RaceCode>(rd::RACECD).number(RaceCode::RACE)));
 }
 
 void HorizontalLayout::race_title()
@@ -237,7 +237,7 @@ void HorizontalLayout::estimated_times()
         s.cell(0, 0, B, H, 0, kBlack, labels[i]);
         s.cell(0, 0, B, H, 1, kBlack, time_text(card.bytes(times[i])));
     }
-    char pace = first(card, rd::PACE);
+    char pace = card.byte(rd::PACE);
     if (pace == ' ')
         return;
     s.x = x(anchor(6)) + u;

@@ -12,9 +12,9 @@ namespace qv::paper {
 namespace {
 
 using rd = rec::racedrec;
-using rdh = rec::racedhrec;
+using dh = rec::racedhrec;
 using rh = rec::racerhrec;
-using hb = rec::qvbumarec;
+using hr = rec::qvbumarec;
 
 } // namespace
 
@@ -32,7 +32,7 @@ void HorizontalLayout::runner_rows(const Bets &bets)
         int newer = data().race_date();
         for (int j = 0; j < runs.size() && j < kLastRuns; ++j) {
             past_run(k, j, runs[j], newer);
-            newer = code_of(runs[j], rh::RACECD).number(racecode::DATE);
+            newer = runs[j].inner<RaceCode>(rh::RACECD).number(RaceCode::DATE);
         }
     }
 }
@@ -68,17 +68,17 @@ void HorizontalLayout::number_and_marks(int k, const Bets &bets)
 
     s.fill({x(c(1)), top, x(c(2)), top + f_.g}, band);
     const int left = x(c(1)) + u;
-    int place = code_of(data().race(), rd::RACECD).number(racecode::PLACE);
+    int place = data().race().inner<RaceCode>(rd::RACECD).number(RaceCode::PLACE);
     std::string region = region_mark(place, runner);
     s.x = left;
     s.y = top + u;
     s.fitted(2 * B * u, 0, B, H, 0, kBlack, region);
-    int rating = runner.number(rdh::RATING);
+    int rating = runner.number(dh::RATING);
     if (rating > 0) {
         s.x = left;
         s.cell_right(5 * B * u, 0, B, H, 1, kBlack, format("%4.1f", rating / 10.0));
     }
-    if (first(runner, rdh::BLINK) == '1') {
+    if (runner.byte(dh::BLINK) == '1') {
         s.x = left;
         s.y = top + u + (region.empty() ? 0 : H * u / 10);
         s.fitted(static_cast<int>(2.5 * B * u), 0, B, H, 0, kBlack, "ブリンカ");
@@ -108,19 +108,19 @@ void HorizontalLayout::horse_cell(int k)
     auto horse_text = [&](Field f) { return horse ? horse->text(f) : std::string(); };
     s.fill({x(c(2)), top, x(c(3)), top + f_.g}, bracket_color(qv::bracket_of(k + 1, n())));
     const int left = x(c(2)) + u;
-    const int mark_code = runner.number(rdh::UMAKICD);
+    const int mark_code = runner.number(dh::UMAKICD);
 
     s.x = left;
     s.y = top + u;
     if (sire_mark(mark_code))
         s.framed(0, 0, B, H, 0, kBlack, "父", "○");
-    s.cell(0, 0, B, H, 0, kBlack, horse_text(hb::FNAME));
-    std::string_view aptitude = horse ? aptitude_text(first(*horse, hb::TKYO)) : "";
+    s.cell(0, 0, B, H, 0, kBlack, horse_text(hr::FNAME));
+    std::string_view aptitude = horse ? aptitude_text(horse->byte(hr::TKYO)) : "";
     if (!aptitude.empty())
         s.framed(0, 0, B, H, 0, kBlack, aptitude, "○");
     s.x = left + 19 * B * u / 10 - 2 * B * u / 10;
-    s.cell(B * u, 0, B, H, 0, kBlack, sex_text(first(runner, rdh::SEIBET)));
-    s.cell(0, 0, B, H, 0, kBlack, number_text(runner.number(rdh::NENREI)));
+    s.cell(B * u, 0, B, H, 0, kBlack, sex_text(runner.byte(dh::SEIBET)));
+    s.cell(0, 0, B, H, 0, kBlack, number_text(runner.number(dh::NENREI)));
 
     s.x = left;
     s.y = top + u * (H + 10) / 10 + H * u / 20;
@@ -129,17 +129,17 @@ void HorizontalLayout::horse_cell(int k)
         s.framed(0, 0, B, H, 0, kBlack, mark.text, mark.frame);
     s.y -= H * u / 20;
     const int s100 = un.s(100);
-    s.cell(19 * B * u - (mark.text.empty() ? 0 : B * u), 0, s100, s100, 1, kBlack, runner.text(rdh::KBAMEI));
+    s.cell(19 * B * u - (mark.text.empty() ? 0 : B * u), 0, s100, s100, 1, kBlack, runner.text(dh::KBAMEI));
 
     s.x = left;
     s.y = top + u * (3 * H + 10) / 10;
-    s.cell(0, 0, B, H, 0, kBlack, horse_text(hb::MNAME));
+    s.cell(0, 0, B, H, 0, kBlack, horse_text(hr::MNAME));
     s.x = left + 19 * B * u / 10 - B * u / 10;
-    s.cell(B * u, 0, B, H, 0, kBlack, horse ? code_name(2, horse->bytes(hb::KEIROCD)) : "");
+    s.cell(B * u, 0, B, H, 0, kBlack, horse ? code_name(2, horse->bytes(hr::KEIROCD)) : "");
 
     s.x = left;
     s.y = top + u * (4 * H + 10) / 10;
-    std::string dam_sire = horse_text(hb::MFNAME);
+    std::string dam_sire = horse_text(hr::MFNAME);
     if (!dam_sire.empty() && char_len(dam_sire, 0) == 2)
         s.cell(0, 0, B, H, 0, kBlack, dam_sire);
     else
@@ -147,11 +147,11 @@ void HorizontalLayout::horse_cell(int k)
 
     s.x = left;
     s.y = top + u * (5 * H + 10) / 10;
-    std::string owner = runner.text(rdh::BBANUSI);
+    std::string owner = runner.text(dh::BBANUSI);
     s.cell(0, 0, B, H, 0, kBlack, owner);
     s.x += B * u / 20;
     int rest = 19 * B * u - B * u * static_cast<int>(owner.size()) / 2 - B * u / 2;
-    s.cell_right(std::max(rest, 1), 0, B, H, 0, kBlack, horse_text(hb::BSEISAN));
+    s.cell_right(std::max(rest, 1), 0, B, H, 0, kBlack, horse_text(hr::BSEISAN));
 }
 
 void HorizontalLayout::jockey_cell(int k)
@@ -165,13 +165,13 @@ void HorizontalLayout::jockey_cell(int k)
     const int left = x(c(3)) + u;
     s.x = left;
     s.y = top + u;
-    s.cell(4 * B * u, 0, s100, s80, first(runner, rdh::KAWARIF) == '1' ? 1 : 0, kBlack, runner.text(rdh::BKISYU));
+    s.cell(4 * B * u, 0, s100, s80, runner.byte(dh::KAWARIF) == '1' ? 1 : 0, kBlack, runner.text(dh::BKISYU));
     s.x = left;
     s.y = top + u * (s80 + 10) / 10;
-    s.cell(4 * B * u, 0, s100, s100, 1, kBlack, format("%4.1f", runner.number(rdh::KINRYO) / 10.0));
+    s.cell(4 * B * u, 0, s100, s100, 1, kBlack, format("%4.1f", runner.number(dh::KINRYO) / 10.0));
     s.x = left;
     s.y += s100 * u / 10;
-    s.cell(3 * B * u, 0, B, s70, 0, kBlack, runner.text(rdh::BKYUSYA));
+    s.cell(3 * B * u, 0, B, s70, 0, kBlack, runner.text(dh::BKYUSYA));
     s.x = x(c(3)) + u * (3 * B + 10) / 10;
     s.cell(B * u, 0, B, s70, 0, kBlack, stable_centre(runner));
     long long prize = horse ? prize_money(*horse) : 0;
@@ -224,8 +224,8 @@ void HorizontalLayout::past_run(int k, int j, ConstRecord run, int newer_date)
     const int incident = run.number(rh::CYAKFUK);
     if (order >= 1 && order <= 3)
         s.fill({cell_left, top, cell_right, top + f_.g}, order_shade(order));
-    ConstRecord code = code_of(run, rh::RACECD);
-    const int run_date = code.number(racecode::DATE);
+    ConstRecord code = run.inner<RaceCode>(rh::RACECD);
+    const int run_date = code.number(RaceCode::DATE);
     if (ut2jd(newer_date) - ut2jd(run_date) >= settings().interval) {
         int wd = std::max(2, static_cast<int>(0.8 * u));
         int at = cell_right - wd / 2;
@@ -237,21 +237,21 @@ void HorizontalLayout::past_run(int k, int j, ConstRecord run, int newer_date)
     // Line 1: meeting, racecourse, day, date, race, field size, place.
     s.x = left;
     s.y = top + u;
-    const int place = code.number(racecode::PLACE);
+    const int place = code.number(RaceCode::PLACE);
     const int kai = run.number(rh::KAI);
     s.cell(B * u, 0, s70, s70, 0, kBlack, place <= 9 && kai >= 1 && kai <= 9 ? number_text(kai) : "  ");
     s.cell(B * u, 0, s70, s70, 0, kBlack, run_place(run));
     const int day = run.number(rh::KAISAI);
     if (day >= 1 && day <= 9) {
         int start = s.x;
-        s.going(B * u, 0, s70, s70, 0, number_text(day), first(run, rh::BABA));
+        s.going(B * u, 0, s70, s70, 0, number_text(day), run.byte(rh::BABA));
         s.x = start + B * u / 10;
     } else {
         s.cell(B * u, 0, s70, s70, 0, kBlack, "  ");
     }
     s.cell(static_cast<int>(1.5 * B * u), 0, s70, s70, 0, kBlack,
-           number_text(code.number(racecode::MONTH)) + "." + number_text(code.number(racecode::DAY)));
-    bool special = first(run, rh::IPNTOK) != '0' && first(run, rh::CYUTI) == '0';
+           number_text(code.number(RaceCode::MONTH)) + "." + number_text(code.number(RaceCode::DAY)));
+    bool special = run.byte(rh::IPNTOK) != '0' && run.byte(rh::CYUTI) == '0';
     s.cell(static_cast<int>(5.5 * B * u), 0, s70, s70, special ? 1 : 0, kBlack, run_race_name(run, true));
     s.cell(B * u, 0, s70, s70, 0, kBlack, number_text(run.number(rh::TOSU)) + "ト");
     std::string placing = incident == 32 || incident == 36 ? circled_text(run.number(rh::NYUCYAK)) : number_text(order);
@@ -259,7 +259,7 @@ void HorizontalLayout::past_run(int k, int j, ConstRecord run, int newer_date)
 
     const int y2 = top + u + s70 * u / 10, y3 = y2 + s70 * u / 10, y4 = y3 + s60 * u / 10, y5 = y4 + H * u / 10;
     if (order == 0 && (incident == 34 || incident == 35)) {
-        char reason = first(run, rh::TKESIF);
+        char reason = run.byte(rh::TKESIF);
         const char *text = reason == '1'   ? "出走取消"
                            : reason == '2' ? "出走除外"
                            : reason == '3' ? "競走除外"
@@ -291,8 +291,8 @@ void HorizontalLayout::past_run(int k, int j, ConstRecord run, int newer_date)
         } else {
             s.cell(scaled(s70 * u), 0, s70, s70, 0, kBlack, weight);
         }
-        s.cell(scaled(s30 * u), 0, s70, s70, 0, kBlack, first(run, rh::BLINK) == '1' ? "B" : " ");
-        s.cell(f == 0.9 ? rest_of_line() : B * u, 0, s70, s70, 0, kBlack, run_mark(first(run, rh::YOSO)));
+        s.cell(scaled(s30 * u), 0, s70, s70, 0, kBlack, run.byte(rh::BLINK) == '1' ? "B" : " ");
+        s.cell(f == 0.9 ? rest_of_line() : B * u, 0, s70, s70, 0, kBlack, run_mark(run.byte(rh::YOSO)));
         if (incident == 36) {
             s.cell(B * u, 0, s70, s70, 0, kBlack, "降着");
             s.cell(rest_of_line(), 0, s70, s70, 1, kBlack, number_text(order));
@@ -301,7 +301,7 @@ void HorizontalLayout::past_run(int k, int j, ConstRecord run, int newer_date)
         // Line 3: pace, first and last three furlongs, corners, lane.
         s.x = left;
         s.y = y3;
-        char pace = first(run, rh::PACE);
+        char pace = run.byte(rh::PACE);
         s.cell(0, 0, s60, s60, 0, kBlack, pace == '0' ? "H " : pace == '1' ? "M " : pace == '2' ? "S " : "* ");
         auto furlongs = [&](const char *label, Field f3) {
             s.cell(0, 0, s60, s60, 0, kBlack, label);
@@ -317,7 +317,7 @@ void HorizontalLayout::past_run(int k, int j, ConstRecord run, int newer_date)
             else
                 s.cell(B * u, 0, s60, s60, cr.kind == CornerKind::circled ? 1 : 0, kBlack, cr.text);
         }
-        s.cell(0, 0, s60, s60, 0, kBlack, lane_text(first(run, rh::ITID4)));
+        s.cell(0, 0, s60, s60, 0, kBlack, lane_text(run.byte(rh::ITID4)));
 
         // Line 4: margin and opponent, body weight, gate, popularity.
         s.x = left;
@@ -345,7 +345,7 @@ void HorizontalLayout::past_run(int k, int j, ConstRecord run, int newer_date)
     s.x = left;
     s.y = y5;
     s.cell(0, 0, B, H, 0, kBlack, run_training_line(run));
-    char arrow = first(run, kRunTraining.arrow);
+    char arrow = run.byte(kRunTraining.arrow);
     if (arrow != ' ')
         s.arrow(arrow - '0', kBlack);
 }

@@ -1,5 +1,6 @@
 #include "qvpaper/layout.h"
 
+#include "qvpaper/paper_records.h"
 #include "qvpaper/race_texts.h"
 
 #include <algorithm>
@@ -54,12 +55,12 @@ std::string Bets::text(int line) const
 
 std::string_view pair_cell(ConstRecord odds, int i, int j)
 {
-    return odds.bytes({"UMA", od::UMA01.off + pair_index(i, j) * od::kPairWidth, od::kPairWidth});
+    return odds.inner<pairodds>(oddsspan::PAIRS, pair_index(i, j)).bytes(pairodds::TEXT);
 }
 
 std::string_view bracket_cell(ConstRecord odds, int a, int b)
 {
-    return odds.bytes({"WAKU", od::WAKU.off + bracket_pair_index(a, b) * od::kShortWidth, od::kShortWidth});
+    return odds.inner<shortodds>(od::WAKU, bracket_pair_index(a, b)).bytes(shortodds::TEXT);
 }
 
 namespace {
@@ -110,8 +111,8 @@ std::string odds_title(ConstRecord odds, bool quinella)
     const char *kind = quinella ? "馬連" : "枠連";
     if (odds.bytes(od::YMFLG) == "0")
         return format("■%s予想オッズ", kind);
-    std::string time(odds.bytes(od::MTIME));
-    return format("■%s前売りオッズ(%2d:%02d発表)", kind, mui(time.c_str(), 2), mui(time.c_str() + 2, 2));
+    ConstRecord time = odds.inner<clocktime>(od::MTIME);
+    return format("■%s前売りオッズ(%2d:%02d発表)", kind, time.number(clocktime::HOUR), time.number(clocktime::MINUTE));
 }
 
 int table_column(const Units &un, int i)

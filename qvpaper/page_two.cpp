@@ -6,7 +6,7 @@ namespace qv::paper {
 
 namespace {
 
-using rdh = rec::racedhrec;
+using dh = rec::racedhrec;
 using rh = rec::racerhrec;
 using cm = rec::commentrec;
 
@@ -24,7 +24,7 @@ void training_block(Sheet &s, const RaceData &data, int left, int title_y)
         s.x = left;
         s.y += line;
         s.fill({left, s.y, left + 48 * s.un.B * u / 10, s.y + H * u / 10}, kTrainingBand);
-        s.cell(0, 0, s60, H, 1, kBlack, runner.text(rdh::KBAMEI));
+        s.cell(0, 0, s60, H, 1, kBlack, runner.text(dh::KBAMEI));
         for (int g = 0; g < 3; ++g) {
             const TrainingFields &t = kRunnerTraining[g];
             std::string text = card_training_line(runner, t);
@@ -32,17 +32,17 @@ void training_block(Sheet &s, const RaceData &data, int left, int title_y)
                 s.x = left;
                 s.y += line;
                 s.cell(0, 0, s60, H, 0, kBlack, text);
-                char arrow = first(runner, t.arrow);
+                char arrow = runner.byte(t.arrow);
                 if (arrow != ' ') {
                     s.x += s60 * u / 40;
                     s.arrow(arrow - '0', kBlack);
                 }
             }
-            char after = first(runner, rdh::TKAF);
+            char after = runner.byte(dh::TKAF);
             if ((g == 1 && after == '2') || (g == 2 && after == '3')) {
                 s.x = left;
                 s.y += line;
-                s.cell(0, 0, s60, H, 0, kBlack, runner.text(rdh::TKA));
+                s.cell(0, 0, s60, H, 0, kBlack, runner.text(dh::TKA));
             }
         }
     }
@@ -50,7 +50,7 @@ void training_block(Sheet &s, const RaceData &data, int left, int title_y)
 
 std::string runner_label(ConstRecord runner)
 {
-    return " ［" + number_text(runner.number(rdh::WAKBAN)) + "枠" + number_text(runner.number(rdh::UMABAN)) + "番］";
+    return " ［" + number_text(runner.number(dh::WAKBAN)) + "枠" + number_text(runner.number(dh::UMABAN)) + "番］";
 }
 
 std::string previous_race(const RaceData &data, int row)
@@ -59,7 +59,7 @@ std::string previous_race(const RaceData &data, int row)
     if (runs.empty())
         return {};
     ConstRecord run = runs[0];
-    return number_text(run.number(rh::KAI)) + place_name(code_of(run, rh::RACECD)) +
+    return number_text(run.number(rh::KAI)) + place_name(run.inner<RaceCode>(rh::RACECD)) +
            circled_text(run.number(rh::KAISAI)) + run_race_name(run, false);
 }
 

@@ -213,9 +213,13 @@ int print_many(QWidget *owner, int count, const char *codes, const QvpaperParam 
     std::unique_ptr<Layout> layout = make_layout(d);
     st.page_number = 0;
     RaceData data;
+    // Without records, codes holds count race codes (run_many sees to it).
+    using rec::racecoderec;
+    const std::string_view all_codes =
+        codes ? std::string_view(codes, static_cast<std::size_t>(count) * racecoderec::kSize) : std::string_view();
     for (int i = 0; i < count; ++i) {
         std::string code = records ? std::string(records[i].race_code, strnlen(records[i].race_code, 12))
-                                   : std::string(codes + 12 * static_cast<std::size_t>(i), 12);
+                                   : std::string(record_in<racecoderec>(all_codes, i)->bytes(racecoderec::RACECD));
         show(format("データ検索中です。(%d/%d)", i + 1, count));
         if (data.collect(code.c_str()) != 0) {
             if (device->start_page()) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace qv::paper {
 
@@ -16,20 +17,23 @@ namespace {
 
 State g_state;
 
-using pd = printdlg;
+using dlg = printdlg;
 
+// A little-endian word of the block, 2 or 4 bytes wide as its field is.
 std::uint32_t get_u32(const unsigned char *block, Field f)
 {
+    std::string_view bytes = ConstRecord(reinterpret_cast<const char *>(block)).bytes(f);
     std::uint32_t v = 0;
-    for (int i = f.width - 1; i >= 0; --i)
-        v = v << 8 | block[f.off + i];
+    for (auto b = bytes.rbegin(); b != bytes.rend(); ++b)
+        v = v << 8 | static_cast<unsigned char>(*b);
     return v;
 }
 
 void put_u32(unsigned char *block, Field f, std::uint32_t v)
 {
+    char *p = Record(reinterpret_cast<char *>(block)).at(f);
     for (int i = 0; i < f.width; ++i, v >>= 8)
-        block[f.off + i] = static_cast<unsigned char>(v & 0xFF);
+        p[i] = static_cast<char>(v & 0xFF);
 }
 
 // The handle by which the block names the kept device settings.
@@ -58,21 +62,21 @@ void reset_state()
 
 void encode_settings(unsigned char *block)
 {
-    std::memset(block, 0, pd::kSize);
+    std::memset(block, 0, dlg::kSize);
     const State &st = g_state;
     if (!st.settings_built)
         return;
     const PrintSettings &s = st.settings;
     std::uint32_t device = st.settings_initialised ? kDeviceHandle : 0;
-    put_u32(block, pd::STRUCT_SIZE, pd::kSize);
-    put_u32(block, pd::DEVMODE, device);
-    put_u32(block, pd::DEVNAMES, device);
-    put_u32(block, pd::FLAGS, s.flags);
-    put_u32(block, pd::FROM_PAGE, static_cast<std::uint32_t>(s.from_page));
-    put_u32(block, pd::TO_PAGE, static_cast<std::uint32_t>(s.to_page));
-    put_u32(block, pd::MIN_PAGE, static_cast<std::uint32_t>(s.min_page));
-    put_u32(block, pd::MAX_PAGE, static_cast<std::uint32_t>(s.max_page));
-    put_u32(block, pd::COPIES, static_cast<std::uint32_t>(s.copies));
+    put_u32(block, dlg::STRUCT_SIZE, dlg::kSize);
+    put_u32(block, dlg::DEVMODE, device);
+    put_u32(block, dlg::DEVNAMES, device);
+    put_u32(block, dlg::FLAGS, s.flags);
+    put_u32(block, dlg::FROM_PAGE, static_cast<std::uint32_t>(s.from_page));
+    put_u32(block, dlg::TO_PAGE, static_cast<std::uint32_t>(s.to_page));
+    put_u32(block, dlg::MIN_PAGE, static_cast<std::uint32_t>(s.min_page));
+    put_u32(block, dlg::MAX_PAGE, static_cast<std::uint32_t>(s.max_page));
+    put_u32(block, dlg::COPIES, static_cast<std::uint32_t>(s.copies));
 }
 
 bool decode_settings(const unsigned char *block, PrintSettings *out)
@@ -80,26 +84,26 @@ bool decode_settings(const unsigned char *block, PrintSettings *out)
     const State &st = g_state;
     auto value = [&](Field f) { return get_u32(block, f); };
     std::uint32_t device = st.settings_initialised ? kDeviceHandle : 0;
-    if (value(pd::STRUCT_SIZE) != pd::kSize)
+    if (value(dlg::STRUCT_SIZE) != dlg::kSize)
         return false;
     // Handles must be the library's own; hooks, templates and custom data
     // are never taken from a caller.
-    for (Field f : {pd::DEVMODE, pd::DEVNAMES})
+    for (Field f : {dlg::DEVMODE, dlg::DEVNAMES})
         if (value(f) != 0 && value(f) != device)
             return false;
-    for (Field f : {pd::DC, pd::CUST_DATA, pd::PRINT_HOOK, pd::SETUP_HOOK, pd::PRINT_TEMPLATE_NAME,
-                    pd::SETUP_TEMPLATE_NAME, pd::PRINT_TEMPLATE, pd::SETUP_TEMPLATE})
+    for (Field f : {dlg::DC, dlg::CUST_DATA, dlg::PRINT_HOOK, dlg::SETUP_HOOK, dlg::PRINT_TEMPLATE_NAME,
+                    dlg::SETUP_TEMPLATE_NAME, dlg::PRINT_TEMPLATE, dlg::SETUP_TEMPLATE})
         if (value(f) != 0)
             return false;
-    std::uint32_t flags = value(pd::FLAGS);
+    std::uint32_t flags = value(dlg::FLAGS);
     if (flags & kHookAndTemplateFlags)
         return false;
-    int min = static_cast<int>(value(pd::MIN_PAGE)), from = static_cast<int>(value(pd::FROM_PAGE));
-    int to = static_cast<int>(value(pd::TO_PAGE)), max = static_cast<int>(value(pd::MAX_PAGE));
-    int copies = static_cast<int>(value(pd::COPIES));
+    int min = static_cast<int>(value(dlg::MIN_PAGE)), from = static_cast<int>(value(dlg::FROM_PAGE));
+    int to = static_cast<int>(value(dlg::TO_PAGE)), max = static_cast<int>(value(dlg::MAX_PAGE));
+    int copies = static_cast<int>(value(dlg::COPIES));
     if (!(1 <= min && min <= from && from <= to && to <= max && max <= 2) || copies < 1 || copies > 999)
         return false;
-    PrintSettings s = value(pd::DEVMODE) ? st.settings : PrintSettings{};
+    PrintSettings s = value(dlg::DEVMODE) ? st.settings : PrintSettings{};
     s.flags = flags;
     s.min_page = min;
     s.from_page = from;

@@ -53,6 +53,7 @@ struct printdlg {
                                         SETUP_TEMPLATE_NAME,
                                         PRINT_TEMPLATE,
                                         SETUP_TEMPLATE};
+    static_assert(covers(kFields, kSize));
 };
 
 // Dialog flags.

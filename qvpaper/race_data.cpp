@@ -1,5 +1,7 @@
 #include "qvpaper/race_data.h"
 
+#include "qvpaper/paper_records.h"
+
 #include "qvbase/qvbase.h"
 
 #include <string>
@@ -9,16 +11,10 @@ namespace qv::paper {
 namespace {
 
 using rd = rec::racedrec;
-using rdh = rec::racedhrec;
+using dh = rec::racedhrec;
 using rh = rec::racerhrec;
 using od = rec::oddsrec;
 using cm = rec::commentrec;
-
-// The race card's first bytes, which a blank odds record copies, end where
-// the odds record's own fields begin.
-constexpr Field kOddsHead{"HEAD", 0, od::YMFLG.off};
-static_assert(kOddsHead.end() <= rd::kSize);
-constexpr Field kPairCells{"UMA", od::UMA01.off, od::UMA17.end() - od::UMA01.off};
 
 std::string field_string(ConstRecord r, Field f) { return std::string(r.bytes(f)); }
 
@@ -81,14 +77,14 @@ Block blank_odds(ConstRecord card)
     if (!block)
         return block;
     Record o(block.record(0));
-    o.copy(kOddsHead, card, kOddsHead);
+    o.copy(oddsspan::HEAD, card, oddsspan::HEAD);
     o.put(od::YMFLG, "0");
     o.put(od::MTIME, "0000");
     o.copy(od::TOSU, card, rd::TOSU);
     o.copy(od::RESERVE2, card, rd::TRITOS);
     o.put(od::TAN, std::string(od::TAN.width, '-'));
     o.put(od::WAKU, std::string(od::WAKU.width, '-'));
-    o.put(kPairCells, std::string(kPairCells.width, '-'));
+    o.put(oddsspan::PAIRS, std::string(oddsspan::PAIRS.width, '-'));
     o.put(od::MKDATE, "00000000");
     return block;
 }
@@ -114,14 +110,14 @@ int RaceData::collect(const char *race_code)
         return -1;
     }
     ConstRecord card = race();
-    ConstRecord code = code_of(card, rd::RACECD);
-    const std::string date = field_string(code, racecode::DATE);
-    date_ = code.number(racecode::DATE);
+    ConstRecord code = card.inner<RaceCode>(rd::RACECD);
+    const std::string date = field_string(code, RaceCode::DATE);
+    date_ = code.number(RaceCode::DATE);
     distance_ = card.number(rd::KYORI);
-    surface_ = first(card, rd::SHIBADA);
+    surface_ = card.byte(rd::SHIBADA);
 
     runners_.reset(get_denmah2code(race_code, nullptr));
-    if (Records<const rdh>(runners_).empty()) {
+    if (Records<const dh>(runners_).empty()) {
         release();
         return -1;
     }
@@ -137,7 +133,7 @@ int RaceData::collect(const char *race_code)
 
     const int n = runner_records();
     for (int i = 0; i < n; ++i) {
-        std::string horse = field_string(*runner(i + 1), rdh::UMACD);
+        std::string horse = field_string(*runner(i + 1), dh::UMACD);
         rows_[i].runs.reset(get_uma_race5(horse.c_str(), date.c_str(), kLastRuns));
         if (!rows_[i].runs) {
             release();
@@ -145,7 +141,7 @@ int RaceData::collect(const char *race_code)
         }
     }
     for (int i = 0; i < n; ++i) {
-        std::string horse = field_string(*runner(i + 1), rdh::UMACD);
+        std::string horse = field_string(*runner(i + 1), dh::UMACD);
         Row &row = rows_[i];
         row.horse.reset(get_uma2code(horse.c_str()));
         if (!row.horse) {
@@ -159,7 +155,7 @@ int RaceData::collect(const char *race_code)
         Records<const rh> runs(row.runs);
         if (runs.empty())
             continue;
-        std::string horse = field_string(*runner(i + 1), rdh::UMACD);
+        std::string horse = field_string(*runner(i + 1), dh::UMACD);
         std::string previous = field_string(runs[0], rh::RACECD);
         for (int kind = 0; kind < 2; ++kind) {
             Block text(get_comment2code(previous.c_str(), horse.c_str(), kind));
@@ -174,15 +170,15 @@ void RaceData::count_runs(Row &row, const char *horse_code)
 {
     Block all(get_uma_race2code(horse_code));
     for (ConstRecord run : Records<const rh>(all)) {
-        ConstRecord code = code_of(run, rh::RACECD);
-        int place = code.number(racecode::PLACE);
+        ConstRecord code = run.inner<RaceCode>(rh::RACECD);
+        int place = code.number(RaceCode::PLACE);
         int order = run.number(rh::CYAKJUN);
-        if (code.number(racecode::DATE) >= date_ || !digits_at(code.at(racecode::PLACE), 2) || place > 9 || order < 1)
+        if (code.number(RaceCode::DATE) >= date_ || !code.digits(RaceCode::PLACE) || place > 9 || order < 1)
             continue;
         int column = std::min(order, kOrders) - 1;
         ++row.place[place][column];
-        char surface = first(run, rh::SHIBADA);
-        char direction = first(run, rh::USA);
+        char surface = run.byte(rh::SHIBADA);
+        char direction = run.byte(rh::USA);
         int category = -1;
         if (surface == '0')
             category = direction == '0' ? 3 : direction == '1' ? 4 : -1;

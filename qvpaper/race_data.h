@@ -18,19 +18,6 @@ namespace qv::paper {
 
 namespace rec = qv::base::rec;
 
-// The parts of a 12-character race code.
-struct racecode {
-    static constexpr Field PLACE{"PLACE", 0, 2};
-    static constexpr Field DATE{"DATE", 2, 8};
-    static constexpr Field MONTH{"MONTH", 6, 2};
-    static constexpr Field DAY{"DAY", 8, 2};
-    static constexpr Field NUMBER{"NUMBER", 10, 2};
-};
-// The first byte of a field: the code of a one-character field.
-inline char first(ConstRecord r, Field f) { return r.bytes(f)[0]; }
-// The race code of a record as a record of its own.
-inline ConstRecord code_of(ConstRecord r, Field race_code) { return ConstRecord(r.at(race_code)); }
-
 constexpr int kMaxRows = 18;
 constexpr int kLastRuns = 5;
 constexpr int kPlaces = 10;    // the central racecourses, place codes 00 to 09

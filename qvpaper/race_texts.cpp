@@ -1,6 +1,7 @@
 #include "qvpaper/race_texts.h"
 
 #include "qvpaper/engine.h"
+#include "qvpaper/paper_records.h"
 
 #include "qvbase/qvbase.h"
 
@@ -13,7 +14,7 @@ namespace qv::paper {
 namespace {
 
 using rd = rec::racedrec;
-using rdh = rec::racedhrec;
+using dh = rec::racedhrec;
 using rh = rec::racerhrec;
 using od = rec::oddsrec;
 
@@ -50,13 +51,13 @@ std::string code_name(int table, std::string_view field)
     return name;
 }
 
-std::string place_name(ConstRecord race_code) { return code_name(5, race_code.bytes(racecode::PLACE)); }
+std::string place_name(ConstRecord race_code) { return code_name(5, race_code.bytes(RaceCode::PLACE)); }
 
 // ---- The race ----------------------------------------------------------------------------
 
 std::string race_name(ConstRecord card)
 {
-    if (first(card, rd::TOKU15) != ' ')
+    if (card.byte(rd::TOKU15) != ' ')
         return card.text(rd::TOKU15);
     struct Names {
         char code;
@@ -80,7 +81,7 @@ std::string race_name(ConstRecord card)
     bool after = card.number(rd::NE) > 2000;
     std::string name = "不明";
     for (const Names &n : names)
-        if (n.code == first(card, rd::NSEIGEN))
+        if (n.code == card.byte(rd::NSEIGEN))
             name = after ? n.after : n.before;
     int v = card.number(rd::JYOKEN1);
     if (v == 1)
@@ -92,7 +93,7 @@ std::string race_name(ConstRecord card)
 
 std::string grade_text(ConstRecord card)
 {
-    switch (first(card, rd::GRADE)) {
+    switch (card.byte(rd::GRADE)) {
     case '0': return "(ＧⅠ)";
     case '1': return "(ＧⅡ)";
     case '2': return "(ＧⅢ)";
@@ -106,8 +107,8 @@ std::string grade_text(ConstRecord card)
 std::string class_text(ConstRecord card)
 {
     static const char kBandOfAge[] = "501560155015601556522";
-    char band = first(card, rd::JYONS);
-    int age = age_code(first(card, rd::NSEIGEN));
+    char band = card.byte(rd::JYONS);
+    int age = age_code(card.byte(rd::NSEIGEN));
     if (band == ' ' && age >= 0 && age < static_cast<int>(sizeof kBandOfAge) - 1)
         band = kBandOfAge[age];
     if (band == ' ')
@@ -157,21 +158,21 @@ std::string conditions_text(ConstRecord card)
 std::string course_text(ConstRecord card)
 {
     std::string text;
-    switch (first(card, rd::SHIBADA)) {
+    switch (card.byte(rd::SHIBADA)) {
     case '0': text += "ダ"; break;
     case '1': text += "芝"; break;
     default: break;
     }
     static const char *const courses[] = {"A", "B", "C", "D", "A1", "A2"};
-    char c = first(card, rd::COURSE);
+    char c = card.byte(rd::COURSE);
     if (c >= '0' && c <= '5')
         text += courses[c - '0'];
     static const char *const sides[] = {"内", "外", "外→内", "襷", "大障害", "内２周", "内→外"};
-    c = first(card, rd::UTISOTO);
+    c = card.byte(rd::UTISOTO);
     if (c >= '0' && c <= '6')
         text += sides[c - '0'];
     static const char *const turns[] = {"右", "左", "直線"};
-    c = first(card, rd::USA);
+    c = card.byte(rd::USA);
     if (c >= '0' && c <= '2')
         text += turns[c - '0'];
     return text;
@@ -179,26 +180,27 @@ std::string course_text(ConstRecord card)
 
 std::string header_text(ConstRecord card, int page)
 {
-    ConstRecord code = code_of(card, rd::RACECD);
-    std::string date = format("%d年%s月%s日", card.number(rd::NE), number_text(code.number(racecode::MONTH)).c_str(),
-                              number_text(code.number(racecode::DAY)).c_str());
+    ConstRecord code = card.inner<RaceCode>(rd::RACECD);
+    std::string date = format("%d年%s月%s日", card.number(rd::NE), number_text(code.number(RaceCode::MONTH)).c_str(),
+                              number_text(code.number(RaceCode::DAY)).c_str());
     std::string meeting =
         format("%s回%s第%s日%sレース", number_text(card.number(rd::KAI)).c_str(), place_name(code).c_str(),
-               number_text(card.number(rd::KAISAI)).c_str(), number_text(code.number(racecode::NUMBER)).c_str());
+               number_text(card.number(rd::KAISAI)).c_str(), number_text(code.number(RaceCode::RACE)).c_str());
     return format("%s %s %s  %s頁", date.c_str(), meeting.c_str(), race_name(card).c_str(), number_text(page).c_str());
 }
 
 std::string meeting_text(ConstRecord card)
 {
-    return number_text(card.number(rd::KAI)) + place_name(code_of(card, rd::RACECD)) +
+    return number_text(card.number(rd::KAI)) + place_name(card.inner<RaceCode>(rd::RACECD)) +
            circled_text(card.number(rd::KAISAI));
 }
 
 std::string time_text(std::string_view digits)
 {
     std::string d(digits);
-    d.resize(4, ' ');
-    return format("%2d.%02d.%d", mui(d.c_str(), 1), mui(d.c_str() + 1, 2), mui(d.c_str() + 3, 1));
+    d.resize(runtime::kSize, ' ');
+    ConstRecord t(d.data());
+    return format("%2d.%02d.%d", t.number(runtime::MINUTES), t.number(runtime::SECONDS), t.number(runtime::TENTHS));
 }
 
 std::string weight_text(int tenths)
@@ -220,8 +222,12 @@ constexpr RecordFields kRaceRecord{rd::RRNEGAHI, rd::RRTIME, rd::RRKBAMEI, rd::R
 constexpr RecordFields kCourseRecord{rd::KRNEGAHI, rd::KRTIME, rd::KRKBAMEI, rd::KRKINRYO, rd::KRKISYU, rd::KRBASYOCD};
 constexpr RecordFields kBaseTime{rd::CRNEGAHI, rd::CRTIME, rd::CRKBAMEI, rd::CRKINRYO, rd::CRKISYU, {}};
 
-// The 53 bytes from the date to the jockey.
-Field span_of(const RecordFields &f) { return {"SPAN", f.date.off, f.jockey.end() - f.date.off}; }
+// True when the fields from the date to the jockey are all blank.
+bool blank(ConstRecord card, const RecordFields &f)
+{
+    return card.blank(f.date) && card.blank(f.time) && card.blank(f.horse) && card.blank(f.weight) &&
+           card.blank(f.jockey);
+}
 
 RecordLines lines_of(ConstRecord card, const RecordFields &f)
 {
@@ -241,9 +247,9 @@ RecordLines lines_of(ConstRecord card, const RecordFields &f)
 RecordLines race_record(ConstRecord card)
 {
     std::string_view rr = card.bytes(rd::RRNEGAHI);
-    bool race = first(card, rd::GRADE) == '0' && !card.blank(rd::RRNEGAHI) && rr != "00000000";
+    bool race = card.byte(rd::GRADE) == '0' && !card.blank(rd::RRNEGAHI) && rr != "00000000";
     const RecordFields &f = race ? kRaceRecord : kCourseRecord;
-    if (card.blank(span_of(f)) || card.bytes(f.date) == "00000000")
+    if (blank(card, f) || card.bytes(f.date) == "00000000")
         return {};
     RecordLines l = lines_of(card, f);
     l.label = race ? "レースレコード" : "ＪＲＡレコード";
@@ -253,10 +259,10 @@ RecordLines race_record(ConstRecord card)
 RecordLines base_time(ConstRecord card)
 {
     // A base time without its date (stored as zeros) is no base time either.
-    if (card.blank(span_of(kBaseTime)) || card.bytes(rd::CRNEGAHI) == "00000000")
+    if (blank(card, kBaseTime) || card.bytes(rd::CRNEGAHI) == "00000000")
         return {};
     RecordLines l = lines_of(card, kBaseTime);
-    char flag = first(card, rd::CRECFLG);
+    char flag = card.byte(rd::CRECFLG);
     l.label = flag == '0' ? "基準タイム" : flag == '2' ? "参考タイム" : "レコード";
     return l;
 }
@@ -266,13 +272,13 @@ RecordLines base_time(ConstRecord card)
 std::string region_mark(int race_place, ConstRecord runner)
 {
     enum Origin { none, west, east, local, foreign } origin = none;
-    char centre = first(runner, rdh::RTMKMM);
+    char centre = runner.byte(dh::RTMKMM);
     if (centre == '1')
         origin = west;
     else if (centre == '2' || centre == '3')
         origin = east;
-    else if (digits_at(runner.at(rdh::KYSYOZOK), rdh::KYSYOZOK.width)) {
-        int v = runner.number(rdh::KYSYOZOK);
+    else if (runner.digits(dh::KYSYOZOK)) {
+        int v = runner.number(dh::KYSYOZOK);
         if (v <= 3 || v == 50)
             origin = west;
         else if (v <= 9 || (v >= 51 && v <= 53))
@@ -295,7 +301,7 @@ std::string region_mark(int race_place, ConstRecord runner)
 
 std::string_view prediction_mark(ConstRecord runner)
 {
-    switch (first(runner, rdh::BYOSO)) {
+    switch (runner.byte(dh::BYOSO)) {
     case '0': return "◎";
     case '1': return "○";
     case '2': return "▲";
@@ -349,11 +355,11 @@ HorseMark horse_mark(int v)
 
 std::string stable_centre(ConstRecord runner)
 {
-    switch (first(runner, rdh::RTMKMM)) {
+    switch (runner.byte(dh::RTMKMM)) {
     case '1': return "栗東";
     case '2': return "美南";
     case '3': return "美北";
-    default: return code_name(5, runner.bytes(rdh::KYSYOZOK));
+    default: return code_name(5, runner.bytes(dh::KYSYOZOK));
     }
 }
 
@@ -361,23 +367,24 @@ std::string win_odds_text(ConstRecord odds, int row)
 {
     if (row < 1 || row > od::kHorses)
         return {};
-    Field cell{"TAN", od::TAN.off + (row - 1) * od::kShortWidth, od::kShortWidth};
-    char c = first(odds, cell);
+    ConstRecord cell = odds.inner<shortodds>(od::TAN, row - 1);
+    char c = cell.byte(shortodds::TEXT);
     if (c == '*')
         return "☆";
     if (c == '-' || c == '/' || c == ' ')
         return {};
-    return format("%4.1f", odds.number(cell) / 10.0);
+    return format("%4.1f", cell.number(shortodds::TEXT) / 10.0);
 }
 
 long long prize_money(ConstRecord horse)
 {
-    using hb = rec::qvbumarec;
-    std::string_view digits = horse.bytes({"SYOKIN", hb::SYOKIN.off, hb::SYOKIN.width + hb::SYOKIN3.width});
+    using hr = rec::qvbumarec;
+    // The amount's digits stand in SYOKIN and go on in SYOKIN3.
     long long v = 0;
-    for (char ch : digits)
-        if (ch >= '0' && ch <= '9')
-            v = v * 10 + (ch - '0');
+    for (Field f : {hr::SYOKIN, hr::SYOKIN3})
+        for (char ch : horse.bytes(f))
+            if (ch >= '0' && ch <= '9')
+                v = v * 10 + (ch - '0');
     return v;
 }
 
@@ -395,12 +402,12 @@ std::string rest_of_counts(int a, int b, int c)
 CountLine course_line(const RaceData &data, int row, int category)
 {
     ConstRecord card = data.race();
-    char direction = first(card, rd::USA);
-    int mine = first(card, rd::SHIBADA) == '1' ? (direction == '0'   ? 0
-                                                  : direction == '1' ? 1
-                                                  : direction == '2' ? 2
-                                                                     : -1)
-                                               : (direction == '0' ? 3 : 4);
+    char direction = card.byte(rd::USA);
+    int mine = card.byte(rd::SHIBADA) == '1' ? (direction == '0'   ? 0
+                                                : direction == '1' ? 1
+                                                : direction == '2' ? 2
+                                                                   : -1)
+                                             : (direction == '0' ? 3 : 4);
     return {number_text(data.course_count(row, category, 0)),
             rest_of_counts(data.course_count(row, category, 1), data.course_count(row, category, 2),
                            data.course_count(row, category, 3)),
@@ -409,7 +416,7 @@ CountLine course_line(const RaceData &data, int row, int category)
 
 CountLine place_line(const RaceData &data, int row, int place)
 {
-    int mine = code_of(data.race(), rd::RACECD).number(racecode::PLACE);
+    int mine = data.race().inner<RaceCode>(rd::RACECD).number(RaceCode::PLACE);
     return {number_text(data.place_count(row, place, 0)),
             rest_of_counts(data.place_count(row, place, 1), data.place_count(row, place, 2),
                            data.place_count(row, place, 3)),
@@ -427,8 +434,8 @@ std::string style_line(const RaceData &data, int row)
 std::string run_place(ConstRecord run)
 {
     static const char *const places[] = {"京", "阪", "名", "小", "東", "中", "福", "新", "札", "函"};
-    ConstRecord code = code_of(run, rh::RACECD);
-    int place = code.number(racecode::PLACE);
+    ConstRecord code = run.inner<RaceCode>(rh::RACECD);
+    int place = code.number(RaceCode::PLACE);
     if (place >= 0 && place <= 9)
         return places[place];
     if (place == 75)
@@ -443,16 +450,16 @@ std::string run_place(ConstRecord run)
 std::string run_course_text(ConstRecord run)
 {
     std::string text;
-    char c = first(run, rh::SHIBADA);
+    char c = run.byte(rh::SHIBADA);
     text += c == '0' ? "ダ" : c == '1' ? "芝" : "";
-    c = first(run, rh::COURSE);
+    c = run.byte(rh::COURSE);
     static const char *const courses[] = {"Ａ", "Ｂ", "Ｃ", "Ｄ", "Ａ", "Ａ"};
     if (c >= '0' && c <= '5')
         text += courses[c - '0'];
     else if (c == ' ')
         text += "  ";
     static const char *const sides[] = {"内", "外", "外内", "襷", "大障", "内２", "内外"};
-    c = first(run, rh::UTISOTO);
+    c = run.byte(rh::UTISOTO);
     if (c >= '0' && c <= '6')
         text += sides[c - '0'];
     return text;
@@ -504,7 +511,7 @@ std::string run_race_name(ConstRecord run, bool cell)
         if (v > 1000 && cell)
             name += format("%4d", v / 10);
         if (v == 4 && cell) {
-            switch (first(run, rh::GRADE)) {
+            switch (run.byte(rh::GRADE)) {
             case ' ': name += "OP"; break;
             case '0': name += "G1"; break;
             case '1': name += "G2"; break;
@@ -590,39 +597,39 @@ std::string time_difference(ConstRecord run)
 // ---- Training lines ------------------------------------------------------------------------
 
 const TrainingFields kRunnerTraining[3] = {
-    {rdh::TKKFLG1,
-     rdh::TKKSKYCD1,
-     rdh::TKNEGAHI1,
-     rdh::TKBASYO1,
-     rdh::TKCOURSE1,
-     rdh::TKBABA1,
-     {rdh::TK8F1, rdh::TK7F1, rdh::TK6F1, rdh::TK5F1, rdh::TK4F1, rdh::TK3F1, rdh::TK1F1},
-     rdh::TKNANBU1,
-     rdh::TKASIRO1,
-     rdh::TKYAJIR1,
-     rdh::TKZF1},
-    {rdh::TKKFLG2,
-     rdh::TKKSKYCD2,
-     rdh::TKNEGAHI2,
-     rdh::TKBASYO2,
-     rdh::TKCOURSE2,
-     rdh::TKBABA2,
-     {rdh::TK8F2, rdh::TK7F2, rdh::TK6F2, rdh::TK5F2, rdh::TK4F2, rdh::TK3F2, rdh::TK1F2},
-     rdh::TKNANBU2,
-     rdh::TKASIRO2,
-     rdh::TKYAJIR2,
-     rdh::TKZF2},
-    {rdh::TKKFLG3,
-     rdh::TKKSKYCD3,
-     rdh::TKNEGAHI3,
-     rdh::TKBASYO3,
-     rdh::TKCOURSE3,
-     rdh::TKBABA3,
-     {rdh::TK8F3, rdh::TK7F3, rdh::TK6F3, rdh::TK5F3, rdh::TK4F3, rdh::TK3F3, rdh::TK1F3},
-     rdh::TKNANBU3,
-     rdh::TKASIRO3,
-     rdh::TKYAJIR3,
-     rdh::TKZF3},
+    {dh::TKKFLG1,
+     dh::TKKSKYCD1,
+     dh::TKNEGAHI1,
+     dh::TKBASYO1,
+     dh::TKCOURSE1,
+     dh::TKBABA1,
+     {dh::TK8F1, dh::TK7F1, dh::TK6F1, dh::TK5F1, dh::TK4F1, dh::TK3F1, dh::TK1F1},
+     dh::TKNANBU1,
+     dh::TKASIRO1,
+     dh::TKYAJIR1,
+     dh::TKZF1},
+    {dh::TKKFLG2,
+     dh::TKKSKYCD2,
+     dh::TKNEGAHI2,
+     dh::TKBASYO2,
+     dh::TKCOURSE2,
+     dh::TKBABA2,
+     {dh::TK8F2, dh::TK7F2, dh::TK6F2, dh::TK5F2, dh::TK4F2, dh::TK3F2, dh::TK1F2},
+     dh::TKNANBU2,
+     dh::TKASIRO2,
+     dh::TKYAJIR2,
+     dh::TKZF2},
+    {dh::TKKFLG3,
+     dh::TKKSKYCD3,
+     dh::TKNEGAHI3,
+     dh::TKBASYO3,
+     dh::TKCOURSE3,
+     dh::TKBABA3,
+     {dh::TK8F3, dh::TK7F3, dh::TK6F3, dh::TK5F3, dh::TK4F3, dh::TK3F3, dh::TK1F3},
+     dh::TKNANBU3,
+     dh::TKASIRO3,
+     dh::TKYAJIR3,
+     dh::TKZF3},
 };
 
 const TrainingFields kRunTraining = {rh::TKKFLG,
@@ -685,7 +692,7 @@ std::string run_training_line(ConstRecord run)
 
 std::string card_training_line(ConstRecord r, const TrainingFields &t)
 {
-    char k = first(r, t.kind);
+    char k = r.byte(t.kind);
     std::string kind = k == '0' ? "前回" : k == '1' ? "追切" : "    ";
     std::string date;
     if (!r.blank(t.date) && r.bytes(t.date) != "00000000") {

@@ -10,9 +10,9 @@ namespace qv::paper {
 namespace {
 
 using rd = rec::racedrec;
-using rdh = rec::racedhrec;
+using dh = rec::racedhrec;
 using rh = rec::racerhrec;
-using hb = rec::qvbumarec;
+using hr = rec::qvbumarec;
 
 // Faces of this layout: 0 明朝, 1 ゴシック, 2 Ｐ明朝, 4 @明朝, 5 @ゴシック, 6 @Ｐ明朝.
 constexpr int kMincho = 0, kGothic = 1, kVMincho = 4, kVGothic = 5, kVPMincho = 6;
@@ -43,7 +43,7 @@ std::string run_class_text(ConstRecord run)
     if (v >= 1001)
         return format("%4d万下", v / 10);
     if (v == 4) {
-        switch (first(run, rh::GRADE)) {
+        switch (run.byte(rh::GRADE)) {
         case ' ': return "オープン";
         case '0': return "Ｇ１";
         case '1': return "Ｇ２";
@@ -173,7 +173,7 @@ void VerticalLayout::header_strip()
     s.x = x1 + u * (B / 2 + 10) / 10;
     s.y = top + u * (H + 10) / 10;
     s.cell(4 * B * u, 0, 4 * B, 4 * H, kGothic, kBlack,
-           number_text(code_of(card, rd::RACECD).number(racecode::NUMBER)));
+           number_text(card.inner<RaceCode>(rd::RACECD).number(RaceCode::RACE)));
     // Title and conditions.
     top = y(8 * H + 60);
     const int title_x = f_.R - u - 3 * B * u / 10;
@@ -227,7 +227,7 @@ void VerticalLayout::header_strip()
         s.y = top + u + at * line;
         s.cell(0, 0, B, H, kGothic, kBlack, time_text(card.bytes(field)));
     }
-    char pace = first(card, rd::PACE);
+    char pace = card.byte(rd::PACE);
     if (pace != ' ') {
         s.x = x1 + u;
         s.y = top + u + 10 * line;
@@ -301,18 +301,18 @@ void VerticalLayout::runner_column(int k, const Bets &bets)
     top = y(c(1));
     const int bottom = top + (5 * H + 20) * u / 10;
     s.fill({xl, top, xr, bottom}, band);
-    int place = code_of(data().race(), rd::RACECD).number(racecode::PLACE);
+    int place = data().race().inner<RaceCode>(rd::RACECD).number(RaceCode::PLACE);
     s.x = xl + u;
     s.y = top + u;
     s.fitted(B * u, 0, B, H, kMincho, kBlack, region_mark(place, runner));
-    if (first(runner, rdh::BLINK) == '1') {
+    if (runner.byte(dh::BLINK) == '1') {
         s.x = xr - u - B * u / 10;
         s.fitted(0, 0, B, H, kMincho, kBlack, "Ｂ");
     }
     s.x = xl + u;
     s.y = bottom - u - H * u / 10;
     s.fitted(0, 0, B, H, kMincho, kBlack, win_odds_text(data().odds(), k + 1));
-    int rating = runner.number(rdh::RATING);
+    int rating = runner.number(dh::RATING);
     if (rating > 0) {
         s.x = xr - u - 2 * B * u / 10;
         s.fitted(0, 0, B, H, kGothic, kBlack, format("%4.1f", rating / 10.0));
@@ -335,14 +335,14 @@ void VerticalLayout::runner_column(int k, const Bets &bets)
     const int jx = xl + u * (B + 10) / 10, s100 = un.s(100), tall = static_cast<int>(1.5 * H);
     s.x = jx;
     s.y = top + u;
-    s.cell(4 * B * u, 0, s100, tall, first(runner, rdh::KAWARIF) == '1' ? kGothic : kMincho, kBlack,
-           runner.text(rdh::BKISYU));
+    s.cell(4 * B * u, 0, s100, tall, runner.byte(dh::KAWARIF) == '1' ? kGothic : kMincho, kBlack,
+           runner.text(dh::BKISYU));
     s.x = jx;
     s.y += tall * u / 10;
-    s.cell(4 * B * u, 0, s100, tall, kGothic, kBlack, format("%4.1f", runner.number(rdh::KINRYO) / 10.0));
+    s.cell(4 * B * u, 0, s100, tall, kGothic, kBlack, format("%4.1f", runner.number(dh::KINRYO) / 10.0));
     s.x = jx;
     s.y += tall * u / 10;
-    s.cell(3 * B * u, 0, B, H, kMincho, kBlack, runner.text(rdh::BKYUSYA));
+    s.cell(3 * B * u, 0, B, H, kMincho, kBlack, runner.text(dh::BKYUSYA));
     s.x = jx + 3 * B * u / 10;
     s.cell(B * u, 0, B, H, kMincho, kBlack, stable_centre(runner));
 
@@ -373,7 +373,7 @@ void VerticalLayout::runner_column(int k, const Bets &bets)
     int newer = data().race_date();
     for (int j = 0; j < runs.size() && j < kLastRuns; ++j) {
         past_run(k, j, runs[j], newer);
-        newer = code_of(runs[j], rh::RACECD).number(racecode::DATE);
+        newer = runs[j].inner<RaceCode>(rh::RACECD).number(RaceCode::DATE);
     }
 }
 
@@ -387,7 +387,7 @@ void VerticalLayout::horse_cell(int k)
     const int xr = column_right(k), xl = xr - f_.g;
     const int top = y(c(2)), bottom = top + (19 * H + 20) * u / 10;
     s.fill({xl, top, xr, bottom}, bracket_color(qv::bracket_of(k + 1, n())));
-    const int mark_code = runner.number(rdh::UMAKICD);
+    const int mark_code = runner.number(dh::UMAKICD);
 
     // Sire, aptitude, sex and age.
     s.x = xr - u * (B + 10) / 10;
@@ -398,14 +398,14 @@ void VerticalLayout::horse_cell(int k)
         s.x = at;
         s.y += line;
     }
-    s.vcell(0, 0, B, H, kVMincho, kBlack, horse_text(hb::FNAME), false);
-    std::string_view aptitude = horse ? aptitude_text(first(*horse, hb::TKYO)) : "";
+    s.vcell(0, 0, B, H, kVMincho, kBlack, horse_text(hr::FNAME), false);
+    std::string_view aptitude = horse ? aptitude_text(horse->byte(hr::TKYO)) : "";
     if (!aptitude.empty())
         s.framed(0, 0, B, H, kMincho, kBlack, aptitude, "○");
     s.x = xr - u * (B + 10) / 10;
     s.y = bottom - u * (2 * H + 10) / 10;
-    s.vcell(B * u, 0, B, H, kVMincho, kBlack, sex_text(first(runner, rdh::SEIBET)), true);
-    s.cell(0, 0, B, H, kMincho, kBlack, number_text(runner.number(rdh::NENREI)));
+    s.vcell(B * u, 0, B, H, kVMincho, kBlack, sex_text(runner.byte(dh::SEIBET)), true);
+    s.cell(0, 0, B, H, kMincho, kBlack, number_text(runner.number(dh::NENREI)));
 
     // Horse mark, name and coat.
     const int name_x = xr - u * (3 * B + 10) / 10;
@@ -418,22 +418,22 @@ void VerticalLayout::horse_cell(int k)
     }
     s.x = name_x;
     const int s100 = un.s(100);
-    s.vcell(17 * B * u - (mark.text.empty() ? 0 : B * u), 0, s100, s100, kVGothic, kBlack, runner.text(rdh::KBAMEI),
+    s.vcell(17 * B * u - (mark.text.empty() ? 0 : B * u), 0, s100, s100, kVGothic, kBlack, runner.text(dh::KBAMEI),
             false);
     s.x = name_x + B * u / 20;
     s.y = bottom - u * (H + 10) / 10;
-    s.vcell(B * u, 0, B, H, kVMincho, kBlack, horse ? code_name(2, horse->bytes(hb::KEIROCD)) : "", true);
+    s.vcell(B * u, 0, B, H, kVMincho, kBlack, horse ? code_name(2, horse->bytes(hr::KEIROCD)) : "", true);
 
     // Dam, dam sire, owner and breeder.
     s.x = xr - u * (4 * B + 10) / 10;
     s.y = top + u;
-    s.vfitted(0, 0, B, H, kVMincho, kBlack, horse_text(hb::MNAME));
+    s.vfitted(0, 0, B, H, kVMincho, kBlack, horse_text(hr::MNAME));
     s.x = xr - u * (5 * B + 10) / 10;
-    std::string dam_sire = horse_text(hb::MFNAME);
+    std::string dam_sire = horse_text(hr::MFNAME);
     s.vfitted(0, 0, B, H, !dam_sire.empty() && char_len(dam_sire, 0) == 2 ? kVMincho : kVPMincho, kBlack, dam_sire);
     s.x = xr - u * (6 * B + 10) / 10;
-    std::string owner = runner.text(rdh::BBANUSI);
-    std::string people = owner + (owner.empty() ? "" : "　") + horse_text(hb::BSEISAN);
+    std::string owner = runner.text(dh::BBANUSI);
+    std::string people = owner + (owner.empty() ? "" : "　") + horse_text(hr::BSEISAN);
     s.vcell(17 * B * u, 0, B, H, kVMincho, kBlack, people, false);
 
     // Prize money.
@@ -454,8 +454,8 @@ void VerticalLayout::past_run(int k, int j, ConstRecord run, int newer_date)
     const int order = run.number(rh::CYAKJUN), incident = run.number(rh::CYAKFUK);
     if (order >= 1 && order <= 3)
         s.fill({xl, top, xr, cell_bottom}, order_shade(order));
-    ConstRecord code = code_of(run, rh::RACECD);
-    if (ut2jd(newer_date) - ut2jd(code.number(racecode::DATE)) >= settings().interval) {
+    ConstRecord code = run.inner<RaceCode>(rh::RACECD);
+    if (ut2jd(newer_date) - ut2jd(code.number(RaceCode::DATE)) >= settings().interval) {
         int wd = std::max(2, static_cast<int>(0.8 * u));
         int at = cell_bottom - wd / 2;
         s.thick_rule(xl + wd / 2, at, xr - wd / 2, at, wd);
@@ -465,19 +465,19 @@ void VerticalLayout::past_run(int k, int j, ConstRecord run, int newer_date)
     // 1: meeting, racecourse, day, month and day.
     s.x = left;
     s.y = top + u;
-    const int place = code.number(racecode::PLACE), kai = run.number(rh::KAI), day = run.number(rh::KAISAI);
+    const int place = code.number(RaceCode::PLACE), kai = run.number(rh::KAI), day = run.number(rh::KAISAI);
     s.cell(0, 0, B, H, kMincho, kBlack, place <= 9 && kai >= 1 && kai <= 9 ? number_text(kai) : "  ");
     s.cell(B * u, 0, B, H, kMincho, kBlack, run_place(run));
     if (day >= 1 && day <= 9) {
         int start = s.x;
-        s.going(B * u, 0, B, H, kGothic, number_text(day), first(run, rh::BABA));
+        s.going(B * u, 0, B, H, kGothic, number_text(day), run.byte(rh::BABA));
         s.x = start + B * u / 10;
     } else {
         s.cell(B * u, 0, B, H, kMincho, kBlack, "  ");
     }
     s.x += static_cast<int>(0.5 * B * u / 10);
     s.cell(0, 0, B, H, kMincho, kBlack,
-           number_text(code.number(racecode::MONTH)) + "." + number_text(code.number(racecode::DAY)));
+           number_text(code.number(RaceCode::MONTH)) + "." + number_text(code.number(RaceCode::DAY)));
 
     if (order == 0 && incident != 32) {
         s.x = left;
@@ -486,7 +486,7 @@ void VerticalLayout::past_run(int k, int j, ConstRecord run, int newer_date)
         return;
     }
     // 2: the short race name.
-    bool special = first(run, rh::IPNTOK) != '0' && first(run, rh::CYUTI) == '0';
+    bool special = run.byte(rh::IPNTOK) != '0' && run.byte(rh::CYUTI) == '0';
     s.x = left;
     s.y += line;
     if (!run.blank(rh::TOKU7))
@@ -516,7 +516,7 @@ void VerticalLayout::past_run(int k, int j, ConstRecord run, int newer_date)
         s.framed(wide * u, 0, wide, tall, kMincho, kBlack, weight, "○");
     else
         s.cell(wide * u, 0, wide, tall, kMincho, kBlack, weight);
-    s.cell(B * u, 0, wide, tall, kMincho, kBlack, run_mark(first(run, rh::YOSO)));
+    s.cell(B * u, 0, wide, tall, kMincho, kBlack, run_mark(run.byte(rh::YOSO)));
     // 6: distance, course, time.
     s.x = left;
     s.y += one_half;
@@ -541,8 +541,8 @@ void VerticalLayout::past_run(int k, int j, ConstRecord run, int newer_date)
         else
             s.cell(B * u, 0, B, H, cr.kind == CornerKind::circled ? kGothic : kMincho, kBlack, cr.text);
     }
-    s.cell(B * u, 0, B, H, kMincho, kBlack, lane_text(first(run, rh::ITID4)));
-    char pace = first(run, rh::PACE);
+    s.cell(B * u, 0, B, H, kMincho, kBlack, lane_text(run.byte(rh::ITID4)));
+    char pace = run.byte(rh::PACE);
     s.cell(B * u, 0, B, H, kMincho, kBlack, pace == '0' ? "H " : pace == '1' ? "M " : pace == '2' ? "S " : "* ");
     // 8: odds, body weight, first three furlongs.
     auto furlongs = [&](Field f) {

@@ -22,7 +22,7 @@ namespace cond_fixture {
 
 using dh = qv::base::rec::racedhrec;
 using rd = qv::base::rec::racedrec;
-using rr = qv::base::rec::racerhrec;
+using rh = qv::base::rec::racerhrec;
 using cm = qv::base::rec::commentrec;
 
 // A scratch folder of its own, removed at the end;
@@ -95,7 +95,7 @@ struct FakeLookups : qv::cond::Lookups {
     std::map<std::string, int> attribute_answer, results_answer;
     std::vector<std::string> calls;
 
-    static std::string horse_of(const char *runner) { return std::string(runner + dh::UMACD.off, 7); }
+    static std::string horse_of(const char *runner) { return std::string(qv::ConstRecord(runner).bytes(dh::UMACD)); }
 
     int attribute_test(int kind, const char *runner, const qv::cond::Conditions &) override
     {
@@ -114,12 +114,12 @@ struct FakeLookups : qv::cond::Lookups {
         calls.push_back("past " + horse_of(runner));
         auto it = runs.find(horse_of(runner));
         if (it == runs.end())
-            return qv::Block::alloc(rr::kSize, 0);
-        qv::Block b = qv::Block::alloc(rr::kSize, static_cast<int>(it->second.size()));
+            return qv::Block::alloc(rh::kSize, 0);
+        qv::Block b = qv::Block::alloc(rh::kSize, static_cast<int>(it->second.size()));
         for (int i = 0; i < b.count(); ++i) {
-            std::memset(b.record(i), ' ', rr::kSize);
-            qv::Record(b.record(i)).put(rr::RACECD, it->second[static_cast<std::size_t>(i)]);
-            qv::Record(b.record(i)).put(rr::UMACD, it->first);
+            std::memset(b.record(i), ' ', rh::kSize);
+            qv::Record(b.record(i)).put(rh::RACECD, it->second[static_cast<std::size_t>(i)]);
+            qv::Record(b.record(i)).put(rh::UMACD, it->first);
         }
         return b;
     }
@@ -158,8 +158,8 @@ struct FakeLookups : qv::cond::Lookups {
 };
 
 // Little-endian int32 fields of a record.
-inline void put(char *record, qv::Field f, std::int32_t v) { qv::cond::rec::put_int(record, f, v); }
-inline std::int32_t get(const char *record, qv::Field f) { return qv::cond::rec::int_at(record, f); }
+inline void put(char *record, qv::Field f, std::int32_t v) { qv::Record(record).put_int32(f, v); }
+inline std::int32_t get(const char *record, qv::Field f) { return qv::ConstRecord(record).int32(f); }
 
 } // namespace cond_fixture
 

@@ -89,10 +89,10 @@ TEST(AttrForm, NamesAreCutToTheirFieldLessOneByte)
     f.names = {sire, "ダム", std::string(200, 'x')};
     f.ok();
     // 34 bytes less the terminator hold 16 double-byte characters.
-    EXPECT_EQ(rec::text_at(r.bytes, sc::TTBAMEI), sire.substr(0, 32));
-    EXPECT_EQ(r.bytes[sc::TTBAMEI.off + 33], '\0');
-    EXPECT_EQ(rec::text_at(r.bytes, sc::THBAMEI), "ダム");
-    EXPECT_EQ(rec::text_at(r.bytes, sc::SANTI), std::string(135, 'x'));
+    EXPECT_EQ(qv::ConstRecord(r.bytes).terminated(sc::TTBAMEI), sire.substr(0, 32));
+    EXPECT_EQ(qv::ConstRecord(r.bytes).bytes(sc::TTBAMEI)[33], '\0');
+    EXPECT_EQ(qv::ConstRecord(r.bytes).terminated(sc::THBAMEI), "ダム");
+    EXPECT_EQ(qv::ConstRecord(r.bytes).terminated(sc::SANTI), std::string(135, 'x'));
     EXPECT_EQ(AttrForm(1, r.bytes).names[1], "ダム");
 }
 

@@ -227,7 +227,7 @@ protected:
         qv::Block b(get_race22cmd(("UMACD=1000001&" + text).c_str()));
         std::vector<std::string> out;
         for (int i = 0; b && i < b.count(); ++i)
-            out.emplace_back(b.record(i) + rr::RACECD.off, 12);
+            out.emplace_back(qv::ConstRecord(b.record(i)).bytes(rh::RACECD));
         std::sort(out.begin(), out.end());
         return b ? out : std::vector<std::string>{"failed"};
     }

@@ -90,7 +90,7 @@ TEST_F(Folder, AShortFileKeepsWhatWasReadTerminated)
     Conditions c;
     EXPECT_FALSE(load_conditions(path, &c));
     EXPECT_EQ(c.target_kind, kJockey);
-    EXPECT_EQ(rec::text_at(c.horse.bytes, hc::MNAME), "アグネスレディー");
+    EXPECT_EQ(qv::ConstRecord(c.horse.bytes).terminated(hc::MNAME), "アグネスレディー");
     EXPECT_EQ(get(c.result.bytes, rc::FROM), 20030510);
     EXPECT_EQ(get(c.result.bytes, rc::INTERVAL_UNIT), 2); // at 948, read; the keywords at 1076 not
     EXPECT_EQ(c.keyword_text(), "");
@@ -106,10 +106,10 @@ TEST_F(Folder, TextsWithoutTerminatorAndKindsOutOfRangeAreMadeSafe)
     put(b.data(), csafile::KIND, 7);
     Conditions c = decode(b);
     EXPECT_EQ(c.target_kind, 0);
-    EXPECT_EQ(rec::text_at(c.horse.bytes, hc::FNAME), std::string(35, 'X'));
-    EXPECT_EQ(rec::text_at(c.horse.bytes, hc::SANTI).size(), 137u);
-    EXPECT_EQ(rec::text_at(c.sire.bytes, rec::sirecond::THBAMEI).size(), 33u);
-    EXPECT_EQ(rec::text_at(c.result.bytes, rc::RACE_NAME).size(), 31u);
+    EXPECT_EQ(qv::ConstRecord(c.horse.bytes).terminated(hc::FNAME), std::string(35, 'X'));
+    EXPECT_EQ(qv::ConstRecord(c.horse.bytes).terminated(hc::SANTI).size(), 137u);
+    EXPECT_EQ(qv::ConstRecord(c.sire.bytes).terminated(rec::sirecond::THBAMEI).size(), 33u);
+    EXPECT_EQ(qv::ConstRecord(c.result.bytes).terminated(rc::RACE_NAME).size(), 31u);
     EXPECT_EQ(c.keyword_text(), std::string(80, 'X'));
     put(b.data(), csafile::KIND, -1);
     EXPECT_EQ(decode(b).target_kind, 0);
@@ -119,7 +119,7 @@ TEST_F(Folder, TextsWithoutTerminatorAndKindsOutOfRangeAreMadeSafe)
     // A double-byte character cut by the terminator goes whole.
     std::string cut = std::string(34, 'a') + "\x88\x9f"; // 34 bytes, then a character over the end
     b.replace(csafile::HORSE.off + hc::FNAME.off, 36, cut);
-    EXPECT_EQ(rec::text_at(decode(b).horse.bytes, hc::FNAME), std::string(34, 'a'));
+    EXPECT_EQ(std::string(qv::ConstRecord(decode(b).horse.bytes).terminated(hc::FNAME)), std::string(34, 'a'));
 }
 
 TEST_F(Folder, AFailedWriteLeavesTheFileAsItWas)

@@ -119,7 +119,7 @@ protected:
         m->search();
         std::set<std::string> matched, all;
         for (int i = 0; i < m->search_state().runner_count(); ++i) {
-            std::string horse(m->search_state().runner(i) + dh::UMACD.off, 7);
+            std::string horse(qv::ConstRecord(m->search_state().runner(i)).bytes(dh::UMACD));
             all.insert(horse);
             if (m->rows()[static_cast<std::size_t>(i)].selected)
                 matched.insert(horse);
@@ -208,13 +208,13 @@ TEST_F(RealRaces, JockeysWithAShowRateOfAThirdOrMore)
     qv::Block runners(get_denmah2code(race.c_str(), ""));
     std::set<std::string> expected;
     for (int i = 0; i < runners.count(); ++i) {
-        std::string jockey(runners.record(i) + dh::BKISYCD.off, 5);
+        std::string jockey(qv::ConstRecord(runners.record(i)).bytes(dh::BKISYCD));
         std::string where = " from QVSEI2 where BKISYCD='" + jockey + "' and NEGAHI >= 20260101 and NEGAHI <= 20260424";
         int rides = QVB_reccnt_direct(("select count(*)" + where).c_str());
         int shown =
             QVB_reccnt_direct(("select count(*)" + where + " and CAST(CYAKJUN AS INTEGER) between 1 and 3").c_str());
         if (rides > 0 && shown * 1000 / rides >= 333)
-            expected.insert(std::string(runners.record(i) + dh::UMACD.off, 7));
+            expected.insert(std::string(qv::ConstRecord(runners.record(i)).bytes(dh::UMACD)));
     }
     EXPECT_EQ(matched, expected) << race;
     EXPECT_FALSE(expected.empty());

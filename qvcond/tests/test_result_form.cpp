@@ -138,7 +138,7 @@ TEST(ResultForm, OkOrdersDatesAndMeetingsAndChecksTheDistance)
     EXPECT_EQ(get(r.bytes, rc::GOING), 0);
     EXPECT_EQ(get(r.bytes, rc::DIST_FROM), 1600);
     EXPECT_EQ(get(r.bytes, rc::DIST_TO), 2000);
-    EXPECT_EQ(rec::text_at(r.bytes, rc::RACE_NAME), "天皇賞(秋)");
+    EXPECT_EQ(qv::ConstRecord(r.bytes).terminated(rc::RACE_NAME), "天皇賞(秋)");
     EXPECT_EQ(get(r.bytes, rc::PERIOD), 1);
     f.distance_to = "50001";
     EXPECT_FALSE(f.ok());
@@ -238,7 +238,7 @@ TEST(Replacement, TheSetItemsBecomeTheCardsOwn)
     EXPECT_EQ(get(r.bytes, rc::FIRST_KAI), 2);
     EXPECT_EQ(get(r.bytes, rc::LAST_DAY), 5);
     EXPECT_EQ(get(r.bytes, rc::GRADE), 0);
-    EXPECT_EQ(rec::text_at(r.bytes, rc::RACE_NAME), "日本ダービー1");
+    EXPECT_EQ(qv::ConstRecord(r.bytes).terminated(rc::RACE_NAME), "日本ダービー1");
     EXPECT_EQ(get(r.bytes, rc::CLASS), 256);
     EXPECT_EQ(get(r.bytes, rc::TRACK), 1);
     EXPECT_EQ(get(r.bytes, rc::INOUT), 0); // the card's is blank

@@ -4,7 +4,7 @@
 
 namespace {
 
-using pr = qv::base::rec::pedrec;
+using ped = qv::base::rec::pedrec;
 using pe = qv::base::rec::pedrec::entry;
 
 void parent_texts(qv::ConstRecord entry, std::string (&out)[4])
@@ -23,12 +23,12 @@ ZBlood::ZBlood(ZHorseDB *database, const _tagPEDREC *record) : ZSubObject(databa
     if (!record)
         return;
     qv::ConstRecord r(record->bytes);
-    horsecode = r.text(pr::UMACD);
-    horsename = r.text(pr::KBAMEI);
-    parent_texts(qv::ConstRecord(r.at(pr::F)), sire);
-    parent_texts(qv::ConstRecord(r.at(pr::M)), dam);
-    for (int i = 0; i < pr::kShortEntries; ++i)
-        ancestor[i] = qv::ConstRecord(record->bytes + pr::short_offset(i)).text(pe::KBAMEI);
+    horsecode = r.text(ped::UMACD);
+    horsename = r.text(ped::KBAMEI);
+    parent_texts(qv::ConstRecord(r.at(ped::F)), sire);
+    parent_texts(qv::ConstRecord(r.at(ped::M)), dam);
+    for (int i = 0; i < ped::kShortEntries; ++i)
+        ancestor[i] = qv::ConstRecord(record->bytes + ped::short_offset(i)).text(pe::KBAMEI);
 }
 
 ZBlood::~ZBlood() = default;

@@ -3,6 +3,7 @@
 #include "qvmodel/objects/ZRaceList.h"
 #include "qvmodel/objects/ZUtil.h"
 #include "qvmodel/objects/internal.h"
+#include "qvmodel/objects/model_records.h"
 #include "qvbase/qvbase.h"
 
 #include <algorithm>
@@ -16,14 +17,14 @@ namespace {
 using rd = qv::base::rec::racedrec;
 using dh = qv::base::rec::racedhrec;
 using rh = qv::base::rec::racerhrec;
-using sp = qv::base::rec::spdenma;
+using spd = qv::base::rec::spdenma;
 using hj = qv::base::rec::checkhjrec;
 using jk = qv::base::rec::checkjkrec;
 using cb = qv::base::rec::checkjkrec::block;
 using pw = qv::base::rec::patweightrec;
+using qv::RaceCode;
 using namespace qv::model;
 
-constexpr int kTrainingBlock = 496;
 constexpr int kHorses = 0, kSires = 1, kJockeys = 2, kStables = 3;
 
 // What the totals and the conditions compare of a race: its place code,
@@ -43,7 +44,7 @@ char surface_of(char shibada, char nseigen)
     return shibada == '1' ? 't' : shibada == '0' ? 'd' : ' ';
 }
 
-int place_of(std::string_view racecode) { return qv::digits_at(racecode.data(), 2) ? mui(racecode.data(), 2) : -1; }
+int place_of(qv::ConstRecord code) { return code.digits(RaceCode::PLACE) ? code.number(RaceCode::PLACE) : -1; }
 
 // ---- Watch list and conditions --------------------------------------------------------
 
@@ -98,8 +99,8 @@ public:
     {
         qv::Block list(get_checkhj_all());
         for (qv::ConstRecord e : qv::Records<const hj>(list)) {
-            char kind = e.at(hj::KIND)[0];
-            if (e.at(hj::DELETED)[0] != '1' && kind >= '1' && kind <= '4')
+            char kind = e.byte(hj::KIND);
+            if (e.byte(hj::DELETED) != '1' && kind >= '1' && kind <= '4')
                 watched_.emplace_back(kind, std::string(e.bytes(hj::CODE)));
         }
     }
@@ -116,12 +117,12 @@ public:
             int cls = 0;
             if (!records.empty()) {
                 qv::ConstRecord r = records[0];
-                char k = r.at(jk::CLASS)[0];
+                char k = r.byte(jk::CLASS);
                 cls = k >= '0' && k <= '3' ? k - '0' : 0;
-                qv::ConstRecord good(r.at(jk::GOOD)), bad(r.at(jk::BAD));
-                if (good.at(cb::ACTIVE)[0] == '1' && block_holds(good, race, h, sex))
+                qv::ConstRecord good = r.inner<cb>(jk::GOOD), bad = r.inner<cb>(jk::BAD);
+                if (good.byte(cb::ACTIVE) == '1' && block_holds(good, race, h, sex))
                     c |= 2;
-                if (bad.at(cb::ACTIVE)[0] == '1' && block_holds(bad, race, h, sex))
+                if (bad.byte(cb::ACTIVE) == '1' && block_holds(bad, race, h, sex))
                     c |= 4;
             }
             c = static_cast<unsigned char>(c | (cls + 1) << 4);
@@ -148,10 +149,10 @@ private:
 RaceFacts facts_of(qv::ConstRecord header)
 {
     RaceFacts f;
-    f.place = place_of(header.bytes(rd::RACECD));
-    f.surface = surface_of(header.at(rd::SHIBADA)[0], header.at(rd::NSEIGEN)[0]);
-    f.turn = header.at(rd::USA)[0];
-    f.cls = class_category(header.at(rd::JYOKEN1), header.at(rd::GRADE)[0]);
+    f.place = place_of(header.inner<RaceCode>(rd::RACECD));
+    f.surface = surface_of(header.byte(rd::SHIBADA), header.byte(rd::NSEIGEN));
+    f.turn = header.byte(rd::USA);
+    f.cls = class_category(header.at(rd::JYOKEN1), header.byte(rd::GRADE));
     f.distance = ZUtil::getnumpm(header.at(rd::KYORI), rd::KYORI.width);
     return f;
 }
@@ -176,7 +177,7 @@ ZDenma::ZDenma(ZHorseDB *database, const _tagSPDENMA *card) : ZMainObject(databa
 {
     if (!card)
         return;
-    card_.assign(card->bytes, sp::kSize);
+    card_.assign(card->bytes, spd::kSize);
     std::string header(rd::kSize, ' ');
     if (conv_tn2rd(header.data(), card_.data()) == 0)
         load(header.data(), 1);
@@ -223,12 +224,12 @@ void ZDenma::set_header()
     course = race_course_text(r, f);
     distance = ZUtil::getnumpm(r.at(rd::KYORI), rd::KYORI.width);
     racedate = race_date(r, f);
-    using sr = qv::base::rec::specialrace;
-    tosu = kind == 2 ? r.number(sr::TOSU) : r.number(rd::TOSU);
-    ipntok = r.at(rd::IPNTOK)[0];
+    using sp = qv::base::rec::specialrace;
+    tosu = kind == 2 ? r.number(sp::TOSU) : r.number(rd::TOSU);
+    ipntok = r.byte(rd::IPNTOK);
     hasou = r.text(rd::HASOU);
-    maeuri = r.at(rd::MAEURIF)[0] == '1';
-    pace = ZUtil::getpace(r.at(rd::PACE)[0]);
+    maeuri = r.byte(rd::MAEURIF) == '1';
+    pace = ZUtil::getpace(r.byte(rd::PACE));
     stimer = clock_text(r.bytes(rd::STIMER));
     stimeo = clock_text(r.bytes(rd::STIMEO));
     ZTimeRecord::read(header_.data(), false, records);
@@ -243,17 +244,17 @@ void ZDenma::read_runners()
     std::vector<std::string> records;
     if (!card_.empty()) {
         qv::ConstRecord card(card_.data());
-        int n = std::min(card.number(sp::TOSU), sp::kRunners);
+        int n = std::min(card.number(spd::TOSU), spd::kRunners);
         for (int i = 0; i < n; ++i) {
-            if (card_[static_cast<std::size_t>(sp::runner_offset(i) + sp::runner::UMACD.off)] == ' ')
+            if (qv::ConstRecord(card.data() + spd::runner_offset(i)).byte(spd::runner::UMACD) == ' ')
                 continue;
             std::string record(dh::kSize, ' ');
             if (conv_tn2rdh(record.data(), card_.data(), i) == 0)
                 records.push_back(std::move(record));
         }
     } else if (!racecode.empty()) {
-        qv::Block found(kind == 2 ? get_tokh2code(racecode.c_str())
-                                  : get_denmah2code(racecode.c_str(), header_.substr(rd::NE.off, 4).c_str()));
+        const std::string year(qv::ConstRecord(header_.data()).bytes(rd::NE));
+        qv::Block found(kind == 2 ? get_tokh2code(racecode.c_str()) : get_denmah2code(racecode.c_str(), year.c_str()));
         if (!found)
             note_lookup_failure(db);
         for (qv::ConstRecord r : qv::Records<const dh>(found))
@@ -282,7 +283,7 @@ void ZDenma::set_runners(std::vector<std::string> records)
             if (h.umaban != w.number(pw::UMABAN))
                 continue;
             h.batai = static_cast<short>(w.number(pw::BATAI));
-            h.zougen = static_cast<short>(w.at(pw::ZOUGEN)[0] == ' ' || w.bytes(pw::ZOUGEN) == "999"
+            h.zougen = static_cast<short>(w.byte(pw::ZOUGEN) == ' ' || w.bytes(pw::ZOUGEN) == "999"
                                               ? 999
                                               : ZUtil::getnumpm(w.at(pw::ZOUGEN), pw::ZOUGEN.width));
         }
@@ -290,32 +291,31 @@ void ZDenma::set_runners(std::vector<std::string> records)
 
     // The training lines of each runner.
     trainingblocks.clear();
-    constexpr int kFrom = dh::TKKFLG1.off, kTo = dh::TKA.end();
+    using tb = trainingblock;
+    using tl = trainingline;
     for (std::size_t i = 0; i < records_.size(); ++i) {
-        const std::string &r = records_[i];
+        qv::ConstRecord rec(records_[i].data());
         const ZRaceHorse &h = runners_[i];
-        std::string b(kTrainingBlock, ' ');
-        b.replace(0, 12, r.substr(dh::RACECD.off, 12));
-        b.replace(12, 2, qv::format("%02d", h.umaban % 100));
-        b.replace(14, 7, r.substr(dh::UMACD.off, 7));
-        std::string_view group(r.data() + kFrom, kTo - kFrom);
+        std::string b(tb::kSize, ' ');
+        qv::Record block(b.data());
+        block.copy(tb::RACECD, rec, dh::RACECD);
+        block.assign(tb::UMABAN, qv::format("%02d", h.umaban % 100));
+        block.copy(tb::UMACD, rec, dh::UMACD);
         // A runner has training data when a line has its kind or the comment
         // is there (the lookups write the dates of absent lines as zeros).
-        qv::ConstRecord rec(r.data());
         bool trained =
             !rec.blank(dh::TKKFLG1) || !rec.blank(dh::TKKFLG2) || !rec.blank(dh::TKKFLG3) || !rec.blank(dh::TKA);
-        b[49] = trained ? '1' : '0';
-        b.replace(50, group.size(), group);
+        block.put_byte(tb::TRAINED, trained ? '1' : '0');
+        block.copy(tb::GROUP, rec, trainingspans::CARD_GROUP);
         trainingblocks.push_back(std::move(b));
         // The runner's own training evaluation and line: its final work.
         ZRaceHorse &runner = runners_[i];
-        const qv::Field kinds[3] = {dh::TKKFLG1, dh::TKKFLG2, dh::TKKFLG3};
-        const qv::Field marks[3] = {dh::TKYAJIR1, dh::TKYAJIR2, dh::TKYAJIR3};
-        for (int k = 0; k < 3; ++k) {
-            if (r[static_cast<std::size_t>(kinds[k].off)] != '1')
+        for (qv::Field f : {trainingspans::CARD_LINE1, trainingspans::CARD_LINE2, trainingspans::CARD_LINE3}) {
+            qv::ConstRecord line = rec.inner<tl>(f);
+            if (line.byte(tl::TKKFLG) != '1')
                 continue;
-            runner.trainingline = r.substr(static_cast<std::size_t>(kinds[k].off), 117);
-            char e = r[static_cast<std::size_t>(marks[k].off)];
+            runner.trainingline = std::string(rec.bytes(f));
+            char e = line.byte(tl::TKYAJIR);
             runner.training = e >= '1' && e <= '5' ? static_cast<unsigned char>(e - '0') : 0;
         }
     }
@@ -333,20 +333,20 @@ void ZDenma::set_sires()
     // A race card names no sires: the horse records of all runners at once,
     // asked through result rows that carry the horse codes.
     using hr = qv::base::rec::qvbumarec;
-    using row = qv::base::rec::resultrowrec;
+    using rr = qv::base::rec::resultrowrec;
     std::vector<int> asked;
     for (std::size_t i = 0; i < runners_.size(); ++i)
         if (runners_[i].horsecode.size() == 7)
             asked.push_back(static_cast<int>(i));
     if (asked.empty())
         return;
-    qv::Block rows = qv::Block::alloc(row::kSize, static_cast<int>(asked.size()));
+    qv::Block rows = qv::Block::alloc(rr::kSize, static_cast<int>(asked.size()));
     if (!rows)
         throw std::bad_alloc();
-    std::memset(rows.data(), ' ', static_cast<std::size_t>(row::kSize) * asked.size());
+    std::memset(rows.data(), ' ', static_cast<std::size_t>(rr::kSize) * asked.size());
     for (std::size_t k = 0; k < asked.size(); ++k)
         qv::Record(rows.record(static_cast<int>(k)))
-            .put(row::UMACD, runners_[static_cast<std::size_t>(asked[k])].horsecode);
+            .put(rr::UMACD, runners_[static_cast<std::size_t>(asked[k])].horsecode);
     qv::Block horses(get_otherdata(rows.get(), 0));
     if (!horses)
         note_lookup_failure(db);
@@ -405,7 +405,7 @@ void ZDenma::read_checks()
     RaceFacts race = facts_of(qv::ConstRecord(header_.data()));
     for (std::size_t i = 0; i < runners_.size(); ++i) {
         const ZRaceHorse &h = runners_[i];
-        char sex = records_[i][static_cast<std::size_t>(dh::SEIBET.off)];
+        char sex = qv::ConstRecord(records_[i].data()).byte(dh::SEIBET);
         checks_[i][0] = watch.of(1, h.horsecode, race, h, sex);
         checks_[i][1] = watch.of(2, h.jockeycode, race, h, sex);
         checks_[i][2] = watch.of(3, h.sirecode, race, h, sex);
@@ -526,20 +526,20 @@ int ZDenma::search_shdrec(int section, int ptype, int pval)
         }
         std::vector<Run> &runs = runs_[section][code];
         for (qv::ConstRecord r : qv::Records<const rh>(found)) {
-            int date = qv::ConstRecord(r.at(rh::RACECD)).number(qv::RaceCode::DATE);
+            int date = r.inner<qv::RaceCode>(rh::RACECD).number(qv::RaceCode::DATE);
             if (date < from || date > to || r.bytes(rh::RACECD) == racecode)
                 continue;
             Run run;
-            int incident = qv::digits_at(r.at(rh::CYAKFUK), 2) ? r.number(rh::CYAKFUK) : 0;
+            int incident = r.digits(rh::CYAKFUK) ? r.number(rh::CYAKFUK) : 0;
             int place = finishing_place(r);
             run.finish = static_cast<signed char>(
                 place == 0 && (incident == 34 || incident == 35) ? -1 : finish_index(place, ""));
-            run.place = static_cast<signed char>(place_of(r.bytes(rh::RACECD)));
-            run.surface = surface_of(r.at(rh::SHIBADA)[0], r.at(rh::NSEIGEN)[0]);
-            run.turn = r.at(rh::USA)[0];
-            char going = r.at(rh::BABA)[0];
+            run.place = static_cast<signed char>(place_of(r.inner<RaceCode>(rh::RACECD)));
+            run.surface = surface_of(r.byte(rh::SHIBADA), r.byte(rh::NSEIGEN));
+            run.turn = r.byte(rh::USA);
+            char going = r.byte(rh::BABA);
             run.going = static_cast<signed char>(going >= '0' && going <= '3' ? going - '0' : -1);
-            run.cls = static_cast<signed char>(class_category(r.at(rh::JYOKEN1), r.at(rh::GRADE)[0]));
+            run.cls = static_cast<signed char>(class_category(r.at(rh::JYOKEN1), r.byte(rh::GRADE)));
             run.distance = static_cast<short>(r.number(rh::KYORI));
             run.kinryo = static_cast<short>(r.number(rh::KINRYO));
             run.batai = static_cast<short>(r.number(rh::BATAI));

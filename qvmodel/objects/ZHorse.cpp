@@ -43,14 +43,14 @@ void ZHorse::set(const char *bytes)
     color = row.getcolor();
     stablecode = r.text(hr::BKYUSCD);
     stablename = r.text(hr::KYUSYA);
-    std::string place = ZUtil::getstableplace(r.at(hr::RTMKMM)[0], r.at(hr::KYSYOZOK), false);
+    std::string place = ZUtil::getstableplace(r.byte(hr::RTMKMM), r.at(hr::KYSYOZOK), false);
     affiliation = place.empty() ? "" : "(" + place + ")";
     owner = row.getowner();
     breedingplace = row.getsanchi();
     breeder = row.getseisansya();
     sirecode = r.text(hr::SYUBOCD);
     sirename = row.getfather();
-    char distance = r.at(hr::TKYO)[0];
+    char distance = r.byte(hr::TKYO);
     aptitude = distance == '1' ? "(短)" : distance == '2' ? "(中)" : distance == '3' ? "(長)" : "";
     dam = row.getmother();
     damsire = row.getmothers_father();

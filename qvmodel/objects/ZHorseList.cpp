@@ -16,11 +16,11 @@ std::string ZHorseList::getname() const { return view().text(hr::KBAMEI); }
 
 int ZHorseList::getseibetu() const
 {
-    char c = view().at(hr::SEIBET)[0];
+    char c = view().byte(hr::SEIBET);
     return c >= '0' && c <= '2' ? c - '0' : -1;
 }
 
-std::string ZHorseList::getseibetustring() const { return ZUtil::getseibetu(view().at(hr::SEIBET)[0]); }
+std::string ZHorseList::getseibetustring() const { return ZUtil::getseibetu(view().byte(hr::SEIBET)); }
 
 int ZHorseList::getage() const { return view().number(hr::NENREI); }
 
@@ -35,7 +35,7 @@ std::string ZHorseList::getumakigou() const
 
 std::string ZHorseList::getstable() const
 {
-    std::string place = ZUtil::getstableplace(view().at(hr::RTMKMM)[0], view().at(hr::KYSYOZOK), false);
+    std::string place = ZUtil::getstableplace(view().byte(hr::RTMKMM), view().at(hr::KYSYOZOK), false);
     return (place.empty() ? "" : "(" + place + ")") + view().text(hr::KYUSYA);
 }
 
@@ -65,7 +65,7 @@ int ZHorseList::getwin2pnum() const { return placed_rate_num(counts_at(view().at
 std::string ZHorseList::getwin3p() const { return placed_rate_text(counts_at(view().at(hr::TTOTAL), 2), 3); }
 int ZHorseList::getwin3pnum() const { return placed_rate_num(counts_at(view().at(hr::TTOTAL), 2), 3); }
 
-std::string ZHorseList::getskill_ho() const { return aptitude_mark(view().at(hr::OMOKOU)[0]); }
-std::string ZHorseList::getskill_hd() const { return aptitude_mark(view().at(hr::DAKOU)[0]); }
-std::string ZHorseList::getskill_so() const { return aptitude_mark(view().at(hr::HOMOKOU)[0]); }
-std::string ZHorseList::getskill_sd() const { return aptitude_mark(view().at(hr::HDKOU)[0]); }
+std::string ZHorseList::getskill_ho() const { return aptitude_mark(view().byte(hr::OMOKOU)); }
+std::string ZHorseList::getskill_hd() const { return aptitude_mark(view().byte(hr::DAKOU)); }
+std::string ZHorseList::getskill_so() const { return aptitude_mark(view().byte(hr::HOMOKOU)); }
+std::string ZHorseList::getskill_sd() const { return aptitude_mark(view().byte(hr::HDKOU)); }

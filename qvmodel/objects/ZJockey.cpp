@@ -30,12 +30,12 @@ void ZJockey::set(const char *bytes)
     qv::ConstRecord r(bytes);
     qualify = row.getqualify();
     shozoku = row.getshozokustring();
-    char touzai = r.at(jr::TOUZAI)[0];
+    char touzai = r.byte(jr::TOUZAI);
     shozoku1 = touzai == '1' ? "西" : touzai == '2' ? "東" : "招";
     stablecode = r.text(jr::BKKYUSCD);
     stablename = row.getstable_l();
     bool free = stablecode.empty() || stablecode == "00000";
-    std::string place = free ? "" : ZUtil::getstableplace(r.at(jr::RTMKMM)[0], r.at(jr::KYSYOZOK), false);
+    std::string place = free ? "" : ZUtil::getstableplace(r.byte(jr::RTMKMM), r.at(jr::KYSYOZOK), false);
     stableplace = place.empty() ? "" : "(" + place + ")";
     minarai = row.getminarai();
     ZPerson::set(row, r, jr::FUKASHO, jr::HFUKASHO, jr::MKDATE);

@@ -19,7 +19,7 @@ std::string ZJockeyList::getstable_l() const
 
 std::string ZJockeyList::getqualify() const
 {
-    switch (qv::ConstRecord(rec_).at(jr::SHIKAKU)[0]) {
+    switch (qv::ConstRecord(rec_).byte(jr::SHIKAKU)) {
     case '1': return "平・障";
     case '2': return "平地";
     case '3': return "障害";
@@ -29,6 +29,6 @@ std::string ZJockeyList::getqualify() const
 
 std::string ZJockeyList::getminarai() const
 {
-    char c = qv::ConstRecord(rec_).at(jr::MINARAI)[0];
+    char c = qv::ConstRecord(rec_).byte(jr::MINARAI);
     return c >= '1' && c <= '3' ? qv::format("見習%ckg減", c) : "";
 }

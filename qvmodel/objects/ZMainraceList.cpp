@@ -19,7 +19,7 @@ ZMainraceList::ZMainraceList(ZHorseDB *database, const _tagRACELISTREC *record, 
     date_ = day.number(rl::RDATE);
     for (int j = 0; j < rl::kGroups; ++j) {
         qv::ConstRecord g(record->bytes + rl::group_offset(j));
-        if (g.data()[0] == '\0')
+        if (g.byte(rg::CODE) == '\0')
             continue; // no meeting in this group
         Meeting m;
         m.code = std::string(g.bytes(rg::CODE));
@@ -27,16 +27,19 @@ ZMainraceList::ZMainraceList(ZHorseDB *database, const _tagRACELISTREC *record, 
         m.place = code_name(5, code.at(qv::RaceCode::PLACE));
         if (m.place.empty())
             m.place = ZUtil::getplace(code.at(qv::RaceCode::PLACE), false);
+        // The meeting key of the group's races, race number 00.
         std::string key = std::string(code.bytes(qv::RaceCode::PLACE)) + std::to_string(date_ / 10000);
         key += g.bytes(rg::KAI);
         key += g.bytes(rg::KAISAI);
-        m.kaisai = ZUtil::getkaisai((key + "00").c_str(), false);
+        key += "00";
+        m.kaisai = ZUtil::getkaisai(key.c_str(), false);
         // The calendar gives the names only when asked for them; most days
         // carry none, and an empty name costs nothing.
-        if (!skipnames && g.at(rg::TOKU15)[0] != '\0' && !g.blank(rg::TOKU15)) {
+        if (!skipnames && g.byte(rg::TOKU15) != '\0' && !g.blank(rg::TOKU15)) {
             bool named = false;
-            m.racename = ZUtil::getracename(g.at(rg::TOKU15), ' ', key.c_str() + 2, 30, true, &named);
-            ZUtil::setclass(m.racename, g.at(rg::GRADE)[0], g.at(rg::JYOKEN1), rg::JYOKEN1.width, false);
+            m.racename = ZUtil::getracename(g.at(rg::TOKU15), ' ', qv::ConstRecord(key.data()).at(qv::MeetingKey::YEAR),
+                                            30, true, &named);
+            ZUtil::setclass(m.racename, g.byte(rg::GRADE), g.at(rg::JYOKEN1), rg::JYOKEN1.width, false);
         }
         meetings_.push_back(std::move(m));
     }

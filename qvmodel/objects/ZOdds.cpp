@@ -1,6 +1,7 @@
 #include "qvmodel/objects/ZOdds.h"
 
 #include "qvmodel/objects/internal.h"
+#include "qvmodel/objects/model_records.h"
 #include "qvbase/qvbase.h"
 
 #include <algorithm>
@@ -12,6 +13,10 @@ using od = qv::base::rec::oddsrec;
 using oi = qv::base::rec::oddsitemrec;
 using po = qv::base::rec::patodds;
 using ph = qv::base::rec::patoddshead;
+using qv::model::clocktime;
+using qv::model::oddsspan;
+using qv::model::pairodds;
+using qv::model::shortodds;
 
 constexpr int kWin = 0, kPlace = 1, kBracket = 2, kQuinella = 3, kWide = 4, kExacta = 5, kTrio = 6;
 // Where a mark sorts: after every number of odds.
@@ -78,10 +83,10 @@ ZOdds::ZOdds(ZHorseDB *database, const char *racecode, int runners, bool final)
         pat_loaded_ = true;
         qv::ConstRecord head(rows[0].data());
         pat_time_ = std::string(head.bytes(ph::TIME));
-        pat_status_ = head.at(ph::STATUS)[0];
+        pat_status_ = head.byte(ph::STATUS);
         for (int i = 1; i < rows.size(); ++i) {
             qv::ConstRecord r = rows[i];
-            pat_.push_back({r.at(po::TYPE)[0] - '0',
+            pat_.push_back({r.byte(po::TYPE) - '0',
                             {r.number(po::NUM1), r.number(po::NUM2), r.number(po::NUM3)},
                             std::string(r.bytes(po::LOW)),
                             std::string(r.bytes(po::HIGH))});
@@ -102,7 +107,7 @@ bool ZOdds::is_umaren() const
     if (ispattype(kQuinella))
         return true;
     for (int i = 0; has_record() && i < od::kPairs; ++i) {
-        char c = record_[static_cast<std::size_t>(od::UMA01.off + i * od::kPairWidth)];
+        char c = qv::ConstRecord(record_.data()).inner<pairodds>(oddsspan::PAIRS, i).byte(pairodds::TEXT);
         if (c >= '0' && c <= '9')
             return true;
     }
@@ -112,8 +117,9 @@ bool ZOdds::is_umaren() const
 std::string ZOdds::desc() const
 {
     auto clock = [](std::string_view hhmm) {
-        return hhmm.size() == 4 && qv::digits_at(hhmm.data(), 4)
-                   ? qv::format("%d:%02d", mui(hhmm.data(), 2), mui(hhmm.data() + 2, 2))
+        qv::ConstRecord t(hhmm.data());
+        return hhmm.size() == clocktime::kSize && qv::digits_at(hhmm.data(), clocktime::kSize)
+                   ? qv::format("%d:%02d", t.number(clocktime::HOUR), t.number(clocktime::MINUTE))
                    : std::string();
     };
     if (pat_loaded_)
@@ -122,7 +128,7 @@ std::string ZOdds::desc() const
         return "";
     if (!final_)
         return "予想オッズ";
-    return clock(std::string_view(record_).substr(od::MTIME.off, od::MTIME.width)) + "発表";
+    return clock(qv::ConstRecord(record_.data()).bytes(od::MTIME)) + "発表";
 }
 
 bool ZOdds::horse(int h) const { return h >= 1 && h <= od::kHorses && (runners_ <= 0 || h <= runners_); }
@@ -166,11 +172,10 @@ ZOdds::Value ZOdds::value(int type, int a, int b, int c, Value *high) const
     }
     if (!has_record())
         return {};
-    std::string_view r(record_);
-    Value v = type == kWin ? parse(r.substr(od::TAN.off + (a - 1) * od::kShortWidth, od::kShortWidth))
-              : type == kBracket
-                  ? parse(r.substr(od::WAKU.off + bracket_index(a, b) * od::kShortWidth, od::kShortWidth))
-                  : parse(r.substr(od::UMA01.off + pair_index(a, b) * od::kPairWidth, od::kPairWidth));
+    qv::ConstRecord r(record_.data());
+    Value v = type == kWin       ? parse(r.inner<shortodds>(od::TAN, a - 1).bytes(shortodds::TEXT))
+              : type == kBracket ? parse(r.inner<shortodds>(od::WAKU, bracket_index(a, b)).bytes(shortodds::TEXT))
+                                 : parse(r.inner<pairodds>(oddsspan::PAIRS, pair_index(a, b)).bytes(pairodds::TEXT));
     if (high)
         *high = v;
     return v;

@@ -2,6 +2,7 @@
 
 #include "qvmodel/objects/ZUtil.h"
 #include "qvmodel/objects/internal.h"
+#include "qvmodel/objects/model_records.h"
 #include "qvbase/qvbase.h"
 
 #include <cstdio>
@@ -10,10 +11,8 @@ namespace {
 
 using rh = qv::base::rec::racerhrec;
 using dh = qv::base::rec::racedhrec;
-using dr = qv::base::rec::racedrec;
+using rd = qv::base::rec::racedrec;
 using namespace qv::model;
-
-char first(qv::ConstRecord r, qv::Field f) { return r.at(f)[0]; }
 
 // A mark code: blank 0, "0" to "9" give 1 to 10.
 unsigned char mark_value(char c) { return c >= '0' && c <= '9' ? static_cast<unsigned char>(c - '0' + 1) : 0; }
@@ -42,32 +41,32 @@ template <class L> void set_runner(ZRaceHorse &h, qv::ConstRecord r)
 {
     h.horsecode = r.text(L::UMACD);
     h.horsename = r.text(L::KBAMEI);
-    h.seirei = ZUtil::getseibetu(first(r, L::SEIBET));
+    h.seirei = ZUtil::getseibetu(r.byte(L::SEIBET));
     if (!r.blank(L::NENREI))
         h.seirei += std::to_string(r.number(L::NENREI));
     h.waku = static_cast<unsigned char>(r.number(L::WAKBAN));
     h.umaban = static_cast<unsigned char>(r.number(L::UMABAN));
     h.kinryo = static_cast<short>(r.number(L::KINRYO));
     h.blinker = r.blank(L::BLINK) ? 0 : 1;
-    h.mark = h.honshi = mark_value(first(r, L::BYOSO));
+    h.mark = h.honshi = mark_value(r.byte(L::BYOSO));
 
     h.jockeycode = r.text(L::BKISYCD);
     h.jockeyname = r.text(L::KISYU);
     h.jockeyshort = r.text(L::BKISYU);
-    h.touzai = first(r, L::TOUZAI);
+    h.touzai = r.byte(L::TOUZAI);
     h.jockeyaffiliation = r.text(L::KISYOZOK);
     h.jockeystable = r.text(L::BKKYUSCD);
-    h.minarai = first(r, L::MINARAI);
-    h.jockeychange = digit(first(r, L::KAWARIF));
-    h.jockeymark = first(r, L::KAWARIF) == '1' ? 1 : 0;
+    h.minarai = r.byte(L::MINARAI);
+    h.jockeychange = digit(r.byte(L::KAWARIF));
+    h.jockeymark = r.byte(L::KAWARIF) == '1' ? 1 : 0;
 
     h.stablecode = r.text(L::BKYUSCD);
     h.stablename = r.text(L::KYUSYA);
     h.stableshort = r.text(L::BKYUSYA);
-    std::string place = ZUtil::getstableplace(first(r, L::RTMKMM), r.at(L::KYSYOZOK), false);
+    std::string place = ZUtil::getstableplace(r.byte(L::RTMKMM), r.at(L::KYSYOZOK), false);
     h.stableregion = place.empty() ? "" : "(" + place + ")";
     h.prefix = h.stableregion.empty() ? 0 : 1;
-    char centre = first(r, L::RTMKMM);
+    char centre = r.byte(L::RTMKMM);
     h.centre = centre >= '1' && centre <= '3' ? static_cast<unsigned char>(centre - '0') : 0;
     h.centremark = h.centre ? "(" + ZUtil::getstableplace(centre, "  ", false) + ")" : "";
 }
@@ -83,12 +82,12 @@ ZRaceHorse::ZRaceHorse(ZHorseDB *database, const _tagRACERHREC *run) : ZSubObjec
     qv::ConstRecord r(run->bytes);
     set_runner<rh>(*this, r);
     set_race(r, kRunnerRace);
-    babatext = ZUtil::getbaba(first(r, rh::BABA));
-    baba = static_cast<signed char>(babatext.empty() ? -1 : first(r, rh::BABA) - '0');
+    babatext = ZUtil::getbaba(r.byte(rh::BABA));
+    baba = static_cast<signed char>(babatext.empty() ? -1 : r.byte(rh::BABA) - '0');
 
     ninki = static_cast<unsigned char>(r.number(rh::NINKI));
     odds = odds_tenths(r, rh::ODDS);
-    int incident = qv::digits_at(r.at(rh::CYAKFUK), 2) ? r.number(rh::CYAKFUK) : 0;
+    int incident = r.digits(rh::CYAKFUK) ? r.number(rh::CYAKFUK) : 0;
     chakujun = static_cast<unsigned char>(finishing_place(r));
     if (incident >= 31 && incident <= 35)
         chakutext = ZUtil::getcyakumark(r.at(rh::CYAKFUK));
@@ -97,23 +96,22 @@ ZRaceHorse::ZRaceHorse(ZHorseDB *database, const _tagRACERHREC *run) : ZSubObjec
     remarks = ZUtil::getcyakufuku(r.at(rh::CYAKFUK));
     time = ZUtil::getnum(r.at(rh::KTIME), rh::KTIME.width);
     timesa = static_cast<short>(ZUtil::getnumpm(r.at(rh::TIMESA), rh::TIMESA.width));
-    chakusa = ZUtil::getcyakusa(r.at(rh::CYAKUS1), first(r, rh::CYAKUS2));
+    chakusa = ZUtil::getcyakusa(r.at(rh::CYAKUS1), r.byte(rh::CYAKUS2));
     index = static_cast<unsigned char>(r.number(rh::SPSISU));
     const qv::Field corners[4] = {rh::TUKA1, rh::TUKA2, rh::TUKA3, rh::TUKA4};
     for (int i = 0; i < 4; ++i)
         tuka[i] = static_cast<unsigned char>(r.number(corners[i]));
-    itidori = ZUtil::getitidori(first(r, rh::ITID4));
-    itidoricode = ZUtil::getitidoricode(first(r, rh::ITID4));
+    itidori = ZUtil::getitidori(r.byte(rh::ITID4));
+    itidoricode = ZUtil::getitidoricode(r.byte(rh::ITID4));
     zen3f = static_cast<short>(ZUtil::getnum(r.at(rh::UZENH3), rh::UZENH3.width));
     kou3f = static_cast<short>(ZUtil::getnum(r.at(rh::UKOUH3), rh::UKOUH3.width));
-    char evaluation = first(r, rh::TKYAJIR);
+    char evaluation = r.byte(rh::TKYAJIR);
     training = evaluation >= '1' && evaluation <= '5' ? static_cast<unsigned char>(evaluation - '0') : 0;
-    trainingline.assign(r.at(rh::TKKFLG), static_cast<std::size_t>(rh::TKZF.end() - rh::TKKFLG.off));
+    trainingline = std::string(r.bytes(trainingspans::RESULT_LINE));
 
     batai = static_cast<short>(r.number(rh::BATAI));
-    zougen =
-        static_cast<short>(first(r, rh::ZOUGEN) == ' ' ? 999 : ZUtil::getnumpm(r.at(rh::ZOUGEN), rh::ZOUGEN.width));
-    shutsuba = mark_value(first(r, rh::YOSO));
+    zougen = static_cast<short>(r.byte(rh::ZOUGEN) == ' ' ? 999 : ZUtil::getnumpm(r.at(rh::ZOUGEN), rh::ZOUGEN.width));
+    shutsuba = mark_value(r.byte(rh::YOSO));
 
     sirecode = r.text(rh::SYUBOCD);
     sirename = r.text(rh::FNAME);
@@ -131,11 +129,11 @@ ZRaceHorse::ZRaceHorse(ZHorseDB *database, const _tagRACEDHREC *runner, const _t
         // A special-registration race counts its nominations in its last bytes.
         using sp = qv::base::rec::specialrace;
         qv::ConstRecord header(race->bytes);
-        if (header.blank(dr::TOSU) && qv::digits_at(header.at(sp::TOSU), sp::TOSU.width))
+        if (header.blank(rd::TOSU) && header.digits(sp::TOSU))
             tosu = static_cast<unsigned char>(header.number(sp::TOSU));
     } else {
         racecode = r.text(dh::RACECD);
-        qv::ConstRecord code(r.at(dh::RACECD));
+        qv::ConstRecord code = r.inner<qv::RaceCode>(dh::RACECD);
         racedate = code.number(qv::RaceCode::DATE);
         raceno = static_cast<unsigned char>(code.number(qv::RaceCode::RACE));
     }
@@ -147,21 +145,21 @@ ZRaceHorse::~ZRaceHorse() = default;
 void ZRaceHorse::set_race(qv::ConstRecord race, const RaceFields &f)
 {
     racecode = race.text(f.RACECD);
-    qv::ConstRecord code(race.at(f.RACECD));
+    qv::ConstRecord code = race.inner<qv::RaceCode>(f.RACECD);
     racedate = code.number(qv::RaceCode::DATE);
     raceno = static_cast<unsigned char>(code.number(qv::RaceCode::RACE));
     kaisai = ZUtil::getkaisai(meeting_key(race, f).c_str(), false);
     racename = list_race_name(race, f);
-    std::string grade = ZUtil::getgrade(first(race, f.GRADE));
+    std::string grade = ZUtil::getgrade(race.byte(f.GRADE));
     classtext = grade.empty() ? ZUtil::getclass(race.at(f.JYOKEN1), f.JYOKEN1.width, false, nullptr) : grade;
-    raceclass = static_cast<signed char>(class_category(race.at(f.JYOKEN1), first(race, f.GRADE)));
+    raceclass = static_cast<signed char>(class_category(race.at(f.JYOKEN1), race.byte(f.GRADE)));
     classsort = qv::format("%05d", raceclass);
-    sibada = ZUtil::getsibada(first(race, f.SHIBADA), first(race, f.NSEIGEN));
+    sibada = ZUtil::getsibada(race.byte(f.SHIBADA), race.byte(f.NSEIGEN));
     coursetext = sibada;
-    lr = ZUtil::getlr(first(race, f.USA));
+    lr = ZUtil::getlr(race.byte(f.USA));
     distance = static_cast<short>(ZUtil::getnumpm(race.at(f.KYORI), f.KYORI.width));
     tosu = static_cast<unsigned char>(race.number(f.TOSU));
-    pace = ZUtil::getpace(first(race, f.PACE));
+    pace = ZUtil::getpace(race.byte(f.PACE));
 }
 
 std::string ZRaceHorse::getsirename()
@@ -194,13 +192,13 @@ std::string ZRaceHorse::comment(int kind, std::string &cache, bool &loaded)
     if (loaded)
         return cache;
     loaded = true;
-    using cr = qv::base::rec::commentrec;
+    using cm = qv::base::rec::commentrec;
     qv::Block found(get_comment2code(racecode.c_str(), horsecode.c_str(), kind));
     if (!found)
         note_lookup_failure(db);
-    qv::Records<const cr> texts(found);
+    qv::Records<const cm> texts(found);
     if (!texts.empty())
-        cache = texts[0].text(cr::TEXT);
+        cache = texts[0].text(cm::TEXT);
     return cache;
 }
 

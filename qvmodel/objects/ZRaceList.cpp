@@ -44,8 +44,7 @@ ZRaceList::ZRaceList(ZHorseDB *database, const _tagRACEDREC *record) : ZList(dat
     // A special-registration race carries its count of nominations in the
     // last three bytes and leaves TOSU blank.
     using sp = qv::base::rec::specialrace;
-    horses_ =
-        r.blank(rd::TOSU) && qv::digits_at(r.at(sp::TOSU), sp::TOSU.width) ? r.number(sp::TOSU) : r.number(rd::TOSU);
+    horses_ = r.blank(rd::TOSU) && r.digits(sp::TOSU) ? r.number(sp::TOSU) : r.number(rd::TOSU);
 }
 
 void ZRaceList::set_result(const char *record)
@@ -94,7 +93,7 @@ std::string ZRaceList::getkaisai() const
 
 std::string ZRaceList::getskaisai() const { return getkaisai(); }
 
-bool ZRaceList::getmaeuri() const { return view().at(fields_->MAEURIF)[0] == '1'; }
+bool ZRaceList::getmaeuri() const { return view().byte(fields_->MAEURIF) == '1'; }
 
 std::string ZRaceList::getcourse() const { return ZUtil::getcourse(view().at(fields_->COURSE)[0]); }
 

@@ -73,7 +73,7 @@ public:
 
 private:
     // The race-result record up to the end of its payouts.
-    static constexpr int kBytes = qv::base::rec::racermrec::AGA8.off;
+    static constexpr int kBytes = qv::base::rec::racermrec::TRENHAI3.end();
     static_assert(kBytes >= qv::base::rec::racedrec::kSize);
 
     qv::ConstRecord view() const { return qv::ConstRecord(bytes_.data()); }

@@ -3,6 +3,7 @@
 #include "qvmodel/objects/ZRaceList.h"
 #include "qvmodel/objects/ZUtil.h"
 #include "qvmodel/objects/internal.h"
+#include "qvmodel/objects/model_records.h"
 #include "qvbase/qvbase.h"
 
 #include <algorithm>
@@ -82,10 +83,10 @@ void ZSeiseki::load(const char *code)
     datetext = race_date_text(r, f);
     conditions = race_conditions(r, f);
     course = race_course_text(r, f);
-    baba = ZUtil::getbaba(r.at(rm::BABA)[0]);
-    pace = ZUtil::getpace(r.at(rm::PACE)[0]);
-    tenki = ZUtil::gettenki(r.at(rm::TENKI)[0]);
-    racedate = qv::ConstRecord(r.at(rm::RACECD)).number(qv::RaceCode::DATE);
+    baba = ZUtil::getbaba(r.byte(rm::BABA));
+    pace = ZUtil::getpace(r.byte(rm::PACE));
+    tenki = ZUtil::gettenki(r.byte(rm::TENKI));
+    racedate = r.inner<qv::RaceCode>(rm::RACECD).number(qv::RaceCode::DATE);
 
     std::vector<int> laps = laps_of(r);
     if (!r.blank(rm::RTIME)) {
@@ -153,8 +154,9 @@ void ZSeiseki::load(const char *code)
     for (const qv::Field &k : passings) {
         if (r.blank(k))
             continue;
-        keikacode[keikacnt] = std::string(r.bytes(k).substr(0, 2));
-        std::string t = qv::field_text(r.at(k) + 2, static_cast<std::size_t>(k.width - 2));
+        qv::ConstRecord note = r.inner<passingnote>(k);
+        keikacode[keikacnt] = std::string(note.bytes(passingnote::CODE));
+        std::string t = note.text(passingnote::TEXT);
         keika[keikacnt++] = t.substr(std::min(t.find_first_not_of(' '), t.size()));
     }
 }

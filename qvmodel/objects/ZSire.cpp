@@ -32,7 +32,7 @@ void ZSire::set(const char *bytes)
     int born = row.getbirthyear();
     birthyear = born > 0 ? qv::format("%d年生", born) : "";
     age = born > 0 ? qv::format("%d歳", row.getage()) : "";
-    char k = r.at(sr::TKYO)[0];
+    char k = r.byte(sr::TKYO);
     distance = k == '1' ? "短距離" : k == '2' ? "中距離" : k == '3' ? "長距離" : "";
     heavy = row.getskill_omo();
     dirt = row.getskill_dirt();

@@ -35,5 +35,5 @@ int ZSireList::getwin2pnum() const { return placed_rate_num(year_counts(view()),
 std::string ZSireList::getwin3p() const { return placed_rate_text(year_counts(view()), 3); }
 int ZSireList::getwin3pnum() const { return placed_rate_num(year_counts(view()), 3); }
 
-std::string ZSireList::getskill_dirt() const { return aptitude_mark(view().at(sr::TDAT)[0]); }
-std::string ZSireList::getskill_omo() const { return aptitude_mark(view().at(sr::TOMO)[0]); }
+std::string ZSireList::getskill_dirt() const { return aptitude_mark(view().byte(sr::TDAT)); }
+std::string ZSireList::getskill_omo() const { return aptitude_mark(view().byte(sr::TOMO)); }

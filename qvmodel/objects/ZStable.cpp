@@ -29,6 +29,6 @@ void ZStable::set(const char *bytes)
     ZStableList row(db, reinterpret_cast<const _tagSTABLEREC *>(bytes));
     qv::ConstRecord r(bytes);
     shozoku = row.getshozokustring();
-    place = ZUtil::getstableplace(r.at(st::RTMKMM)[0], r.at(st::KYSYOZOK), true);
+    place = ZUtil::getstableplace(r.byte(st::RTMKMM), r.at(st::KYSYOZOK), true);
     ZPerson::set(row, r, st::FUKASHO, st::HFUKASHO, st::MKDATE);
 }

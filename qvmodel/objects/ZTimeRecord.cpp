@@ -38,7 +38,7 @@ template <class L> void read_records(qv::ConstRecord r, ZTimeRecord (&out)[3])
         if (f[i].place.width > 0)
             t.place = ZUtil::getplace(r.at(f[i].place), false);
     }
-    switch (r.at(L::CRECFLG)[0]) {
+    switch (r.byte(L::CRECFLG)) {
     case '1': out[0].label = "レコード"; break;
     case '2': out[0].label = "基準タイム"; break;
     case '3': out[0].label = "参考タイム"; break;

@@ -300,15 +300,17 @@ int ZUtil::getkyakushitsu(int fieldsize, const char *c1, const char *c2, const c
 
 std::string ZUtil::getkaisai(const char *key12, bool longform)
 {
-    std::string_view key = field_view(key12, 12);
+    std::string_view key = field_view(key12, qv::MeetingKey::kSize);
     if (key.size() < 10)
         return "";
+    using qv::MeetingKey;
+    qv::ConstRecord k(key.data());
     std::string out;
-    if (getnum(key.data() + 6, 2) > 0)
-        out += getzennum(key.data() + 6) + (longform ? "回" : "");
-    out += getplace(key.data(), false);
-    if (getnum(key.data() + 8, 2) > 0)
-        out += getzennum(key.data() + 8) + (longform ? "日目" : "");
+    if (getnum(k.at(MeetingKey::KAI), MeetingKey::KAI.width) > 0)
+        out += getzennum(k.at(MeetingKey::KAI)) + (longform ? "回" : "");
+    out += getplace(k.at(MeetingKey::PLACE), false);
+    if (getnum(k.at(MeetingKey::KAISAI), MeetingKey::KAISAI.width) > 0)
+        out += getzennum(k.at(MeetingKey::KAISAI)) + (longform ? "日目" : "");
     return out;
 }
 

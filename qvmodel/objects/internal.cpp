@@ -2,6 +2,7 @@
 
 #include "qvmodel/objects/ZHorseDB.h"
 #include "qvmodel/objects/ZUtil.h"
+#include "qvmodel/objects/model_records.h"
 #include "qvbase/qvbase.h"
 
 namespace qv::model {
@@ -32,7 +33,7 @@ int class_category(const char *jyoken1, char grade)
 
 std::string meeting_key(ConstRecord race, const RaceFields &f)
 {
-    ConstRecord code(race.at(f.RACECD));
+    ConstRecord code = race.inner<qv::RaceCode>(f.RACECD);
     std::string key(code.bytes(qv::RaceCode::PLACE));
     key += race.bytes(f.NE);
     key += race.bytes(f.KAI);
@@ -44,8 +45,8 @@ std::string meeting_key(ConstRecord race, const RaceFields &f)
 std::string list_race_name(ConstRecord race, const RaceFields &f)
 {
     bool named = false;
-    std::string name = ZUtil::getracename(race.at(f.TOKU15), race.at(f.NSEIGEN)[0], race.at(f.NE), 30, true, &named);
-    std::string grade = ZUtil::getgrade(race.at(f.GRADE)[0]);
+    std::string name = ZUtil::getracename(race.at(f.TOKU15), race.byte(f.NSEIGEN), race.at(f.NE), 30, true, &named);
+    std::string grade = ZUtil::getgrade(race.byte(f.GRADE));
     if (!named)
         name += ZUtil::getclass(race.at(f.JYOKEN1), f.JYOKEN1.width, true, nullptr);
     else if (!grade.empty())
@@ -66,22 +67,24 @@ std::string long_race_name(ConstRecord race, const RaceFields &f)
 
 std::string race_heading(ConstRecord race, const RaceFields &f)
 {
-    ConstRecord code(race.at(f.RACECD));
+    ConstRecord code = race.inner<qv::RaceCode>(f.RACECD);
     return format("%.4s %d%s%d %dR", race.at(f.NE), race.number(f.KAI),
-                  ZUtil::getplace(race.at(f.RACECD), false).c_str(), race.number(f.KAISAI),
+                  ZUtil::getplace(code.at(qv::RaceCode::PLACE), false).c_str(), race.number(f.KAISAI),
                   code.number(qv::RaceCode::RACE));
 }
 
 std::string race_meeting_label(ConstRecord race, const RaceFields &f)
 {
-    ConstRecord code(race.at(f.RACECD));
+    ConstRecord code = race.inner<qv::RaceCode>(f.RACECD);
     return ZUtil::getkaisai(meeting_key(race, f).c_str(), true) + ZUtil::getzennum(code.at(qv::RaceCode::RACE)) + "R";
 }
 
 namespace {
 std::string date_digits(ConstRecord race, const RaceFields &f)
 {
-    return std::string(race.bytes(f.NE)) + std::string(race.bytes(f.RACECD).substr(6, 4));
+    ConstRecord code = race.inner<qv::RaceCode>(f.RACECD);
+    return std::string(race.bytes(f.NE)) + std::string(code.bytes(qv::RaceCode::MONTH)) +
+           std::string(code.bytes(qv::RaceCode::DAY));
 }
 } // namespace
 
@@ -98,9 +101,9 @@ int race_date(ConstRecord race, const RaceFields &f)
 
 std::string race_conditions(ConstRecord race, const RaceFields &f)
 {
-    std::string text = ZUtil::getjouken(race.at(f.NSEIGEN)[0], race.number(f.NE)) +
+    std::string text = ZUtil::getjouken(race.byte(f.NSEIGEN), race.number(f.NE)) +
                        ZUtil::getclass(race.at(f.JYOKEN1), f.JYOKEN1.width, true, nullptr);
-    std::string grade = ZUtil::getgrade(race.at(f.GRADE)[0]);
+    std::string grade = ZUtil::getgrade(race.byte(f.GRADE));
     if (!grade.empty())
         text += "(" + grade + ")";
     std::string additions = ZUtil::getjkfuka1(race.at(f.JYOHUK1)) + ZUtil::getjkfuka2(race.at(f.JYOHUK2));
@@ -114,9 +117,8 @@ std::string race_conditions(ConstRecord race, const RaceFields &f)
 
 std::string race_course_text(ConstRecord race, const RaceFields &f)
 {
-    std::string text = ZUtil::getsibada(race.at(f.SHIBADA)[0], race.at(f.NSEIGEN)[0]) +
-                       ZUtil::getlr(race.at(f.USA)[0]) + ZUtil::getuchi(race.at(f.UTISOTO)[0]) +
-                       ZUtil::getcourse(race.at(f.COURSE)[0]);
+    std::string text = ZUtil::getsibada(race.byte(f.SHIBADA), race.byte(f.NSEIGEN)) + ZUtil::getlr(race.byte(f.USA)) +
+                       ZUtil::getuchi(race.byte(f.UTISOTO)) + ZUtil::getcourse(race.byte(f.COURSE));
     int distance = ZUtil::getnumpm(race.at(f.KYORI), f.KYORI.width);
     if (distance > 0)
         text += format("%dm", distance);
@@ -128,6 +130,12 @@ std::string clock_text(std::string_view t)
     if (t.size() != 4 || !digits_at(t.data(), 4))
         return "";
     return format("%c.%c%c.%c", t[0], t[1], t[2], t[3]);
+}
+
+int time_tenths(ConstRecord time)
+{
+    return ZUtil::getnum(time.at(runtime::MINUTES), runtime::MINUTES.width) * 600 +
+           ZUtil::getnum(time.at(runtime::TENTHS), runtime::TENTHS.width);
 }
 
 Counts &Counts::operator+=(const Counts &o)
@@ -186,7 +194,7 @@ void set_row_rates(int *row)
 int finishing_place(ConstRecord run)
 {
     using rh = base::rec::racerhrec;
-    int incident = digits_at(run.at(rh::CYAKFUK), 2) ? run.number(rh::CYAKFUK) : 0;
+    int incident = run.digits(rh::CYAKFUK) ? run.number(rh::CYAKFUK) : 0;
     if (run.blank(rh::CYAKFUK) || incident == 36 || incident == 37)
         return ZUtil::getnum(run.at(rh::CYAKJUN), 2);
     return 0;

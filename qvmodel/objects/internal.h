@@ -75,6 +75,13 @@ inline constexpr Field kRaceRowFields[] = {
     base::rec::racermrec::UTANHAI1, base::rec::racermrec::TRENHAI1,
 };
 
+// Race code i of a list of race codes laid one after another, as callers
+// hand the totals and the theories their races.
+inline std::string race_code_at(const char *codes, int i)
+{
+    return std::string(codes + static_cast<std::size_t>(i) * RaceCode::kSize, RaceCode::kSize);
+}
+
 // The meeting key of a race (place 2, year 4, meeting 2, day 2, race 2) for
 // ZUtil::getkaisai.
 std::string meeting_key(ConstRecord race, const RaceFields &f);
@@ -104,6 +111,9 @@ std::string race_conditions(ConstRecord race, const RaceFields &f);
 std::string race_course_text(ConstRecord race, const RaceFields &f);
 // "1.33.5" of 4 digits (minutes, seconds, tenths); "" for anything else.
 std::string clock_text(std::string_view digits4);
+// A finishing time (KTIME, laid out as runtime) in tenths of a second:
+// minutes × 600 + seconds and tenths, each part read as ZUtil::getnum reads.
+int time_tenths(ConstRecord time);
 
 // ---- Placing counts and rates ------------------------------------------------------
 
@@ -181,16 +191,13 @@ Payout payout_at(ConstRecord race, Field f, int numbers, int number_width, int y
 Payout payout_entry(ConstRecord race, Field f);
 // The first take entries of fields as combination codes (bracket pairs
 // a × 10 + b, horse pairs a × 100 + b, trios a × 10000 + b × 100 + c,
-// singles the number) and yen, 0 and 0 for an empty entry; each field's
-// offset less shift (the payout summary holds the race record's payouts
-// from THAI1 on, earlier by the shift).
+// singles the number) and yen, 0 and 0 for an empty entry.
 template <class Code, std::size_t N>
-void payout_slots(ConstRecord rec, const Field (&fields)[N], Code (&codes)[N], std::int32_t (&yen)[N], int shift = 0,
+void payout_slots(ConstRecord rec, const Field (&fields)[N], Code (&codes)[N], std::int32_t (&yen)[N],
                   std::size_t take = N)
 {
     for (std::size_t i = 0; i < take && i < N; ++i) {
-        Field f = fields[i];
-        f.off -= shift;
+        const Field &f = fields[i];
         Payout p = payout_entry(rec, f);
         const int *k = p.numbers;
         int code;

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace {
-using nr = qv::base::rec::racenamerec;
+using rn = qv::base::rec::racenamerec;
 using namespace qv::model;
 } // namespace
 
@@ -26,7 +26,7 @@ std::string ZSearchGradeRace::getname(int i) { return names_->name(i); }
 std::string ZSearchGradeRace::getew(int i)
 {
     const char *e = names_->entry(i);
-    char mark = e ? qv::ConstRecord(e).at(nr::TOUZAI)[0] : ' ';
+    char mark = e ? qv::ConstRecord(e).byte(rn::TOUZAI) : ' ';
     return mark == '1' ? "東" : mark == '0' ? "西" : "";
 }
 
@@ -37,8 +37,8 @@ int ZSearchGradeRace::execrace(int i)
         return -1;
     qv::ConstRecord entry(e);
     std::string name = names_->name(i);
-    qv::Block codes(get_racename_list(name.c_str(), static_cast<unsigned char>(entry.at(nr::GRADE)[0]),
-                                      static_cast<unsigned char>(entry.at(nr::TOUZAI)[0])));
+    qv::Block codes(get_racename_list(name.c_str(), static_cast<unsigned char>(entry.byte(rn::GRADE)),
+                                      static_cast<unsigned char>(entry.byte(rn::TOUZAI))));
     if (!codes) {
         report(db, 1002);
         return -1;

@@ -2,6 +2,8 @@
 
 #include "qvmodel/objects/ZHorseDB.h"
 #include "qvmodel/objects/ZUtil.h"
+#include "qvmodel/objects/internal.h"
+#include "qvmodel/objects/model_records.h"
 #include "qvmodel/search/search_commands.h"
 #include "qvmodel/search/search_internal.h"
 
@@ -33,11 +35,7 @@ bool mode_of(int mode, int last) { return mode >= 0 && mode <= last; }
 std::string race_code_of(qv::ConstRecord run) { return std::string(run.bytes(rh::RACECD)); }
 
 // The finishing time in tenths: minutes × 600 + seconds and tenths.
-int tenths(qv::ConstRecord run)
-{
-    const char *t = run.at(rh::KTIME);
-    return ZUtil::getnum(t, 1) * 600 + ZUtil::getnum(t + 1, 3);
-}
+int tenths(qv::ConstRecord run) { return time_tenths(run.inner<runtime>(rh::KTIME)); }
 
 // The first of the four corner positions above 40 (a wide position): any
 // corner (first_only false) or the first recorded one.
@@ -254,8 +252,9 @@ int ZSearchKeywordRace::setrace(std::set<std::string> &codes)
 {
     deletevector();
     try {
+        // The central racecourses: place codes 00 to 09.
         for (const std::string &code : codes)
-            if (code[0] == '0')
+            if (qv::ConstRecord(code.c_str()).byte(qv::RaceCode::PLACE) == '0')
                 rows_.emplace_back(db, code.c_str(), false);
     } catch (const std::bad_alloc &) {
         return fail(codes, 1003);

@@ -5,7 +5,7 @@
 namespace qv::model {
 
 namespace {
-using nr = qv::base::rec::racenamerec;
+using rn = qv::base::rec::racenamerec;
 } // namespace
 
 void report(ZHorseDB *db, int code)
@@ -33,7 +33,7 @@ int GradedNames::load()
     Block names(get_racename());
     if (!names)
         return -1;
-    if (names.count() == 0 || names.record_size() != nr::kSize)
+    if (names.count() == 0 || names.record_size() != rn::kSize)
         return 0;
     block_ = std::move(names);
     return 1;
@@ -50,7 +50,7 @@ void GradedNames::rebuild()
     clear();
     for (int i = 0; i < block_.count(); ++i) {
         const char *entry = block_.record(i);
-        char grade = ConstRecord(entry).at(nr::GRADE)[0];
+        char grade = ConstRecord(entry).byte(rn::GRADE);
         if (grade >= '0' && grade <= '2')
             lists_[grade - '0'].push_back(entry);
     }
@@ -73,7 +73,7 @@ std::string GradedNames::name(int i) const
 {
     const char *e = entry(i);
     // The name is NUL-padded within its 31 bytes.
-    return e ? ZUtil::delendspc(e, nr::TOKU15.width + nr::NUL.width) : "";
+    return e ? ZUtil::delendspc(e, rn::TOKU15.width + rn::NUL.width) : "";
 }
 
 } // namespace qv::model

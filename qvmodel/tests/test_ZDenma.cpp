@@ -25,7 +25,7 @@ using rh = qv::base::rec::racerhrec;
 using dh = qv::base::rec::racedhrec;
 using jk = qv::base::rec::checkjkrec;
 using cb = qv::base::rec::checkjkrec::block;
-using sp = qv::base::rec::spdenma;
+using spd = qv::base::rec::spdenma;
 namespace fs = std::filesystem;
 
 constexpr const char *kRace = "052002120811";
@@ -293,7 +293,8 @@ TEST_F(Cards, LastFiveRunsOfEveryRunnerAsTheLookupOfOneHorseGivesThem)
             << i;
     }
     d.zen5(0, block);
-    EXPECT_EQ(std::string(static_cast<const char *>(block) + rh::RACECD.off, 12), "052002110111") << "newest first";
+    EXPECT_EQ(std::string(qv::ConstRecord(static_cast<const char *>(block)).bytes(rh::RACECD)), "052002110111")
+        << "newest first";
     void *again = nullptr;
     d.zen5(0, again);
     EXPECT_EQ(again, block) << "kept by the card";
@@ -390,24 +391,24 @@ TEST_F(Cards, OddsOnDemand)
 
 TEST_F(Cards, AnAssumedRaceCard)
 {
-    std::string card(sp::kSize, ' ');
+    std::string card(spd::kSize, ' ');
     qv::Record c(card.data());
-    for (auto [f, v] : {std::pair{sp::ID, "0001"},
-                        {sp::BASYOCD, "05"},
-                        {sp::KAI, "05"},
-                        {sp::KAISAI, "08"},
-                        {sp::HIRSYO, "0"},
-                        {sp::TOKU15, "想定レース"},
-                        {sp::COURSE, "10 1"},
-                        {sp::KYORI, "1800"},
-                        {sp::TOSU, "03"}})
+    for (auto [f, v] : {std::pair{spd::ID, "0001"},
+                        {spd::BASYOCD, "05"},
+                        {spd::KAI, "05"},
+                        {spd::KAISAI, "08"},
+                        {spd::HIRSYO, "0"},
+                        {spd::TOKU15, "想定レース"},
+                        {spd::COURSE, "10 1"},
+                        {spd::KYORI, "1800"},
+                        {spd::TOSU, "03"}})
         c.put(f, v);
     for (int i : {0, 2}) {
-        qv::Record r(card.data() + sp::runner_offset(i));
-        r.put(sp::runner::UMACD, i == 0 ? "0000001" : "0000003");
-        r.put(sp::runner::KBAMEI, "想定馬");
-        r.put(sp::runner::KINRYO, "570");
-        r.put(sp::runner::BKISYCD, "00001");
+        qv::Record r(card.data() + spd::runner_offset(i));
+        r.put(spd::runner::UMACD, i == 0 ? "0000001" : "0000003");
+        r.put(spd::runner::KBAMEI, "想定馬");
+        r.put(spd::runner::KINRYO, "570");
+        r.put(spd::runner::BKISYCD, "00001");
     }
     ZDenma d(&db, reinterpret_cast<const _tagSPDENMA *>(card.data()));
     EXPECT_EQ(d.kind, 1);

@@ -24,8 +24,8 @@ namespace rec = qv::base::rec;
 using hr = rec::qvbumarec;
 using sr = rec::sirerec;
 using jr = rec::jockeyrec;
-using tr = rec::stablerec;
-using pr = rec::pedrec;
+using st = rec::stablerec;
+using ped = rec::pedrec;
 using pe = rec::pedrec::entry;
 using namespace qv::datagen;
 
@@ -170,10 +170,10 @@ TEST_F(EntityTexts, Jockey)
 
 TEST_F(EntityTexts, Stable)
 {
-    Rec<tr> r{{tr::BKYUSCD, "01001"},      {tr::KYUSYA, "境勝太郎"}, {tr::KANA, "ｻｶｲｶﾂﾀﾛｳ"},
-              {tr::SENEGAHI, "19200101"},  {tr::HATUMEN, "1960"},    {tr::TOUZAI, "2"},
-              {tr::KYSYOZOK, "05"},        {tr::RTMKMM, "2"},        {tr::HONSHOU, "0012000"},
-              {tr::TOTAL, "001002003004"}, {tr::MKDATE, "20021201"}};
+    Rec<st> r{{st::BKYUSCD, "01001"},      {st::KYUSYA, "境勝太郎"}, {st::KANA, "ｻｶｲｶﾂﾀﾛｳ"},
+              {st::SENEGAHI, "19200101"},  {st::HATUMEN, "1960"},    {st::TOUZAI, "2"},
+              {st::KYSYOZOK, "05"},        {st::RTMKMM, "2"},        {st::HONSHOU, "0012000"},
+              {st::TOTAL, "001002003004"}, {st::MKDATE, "20021201"}};
     ZStableList row(nullptr, r.as<_tagSTABLEREC>());
     ZStable s(nullptr, &row);
     EXPECT_EQ(s.code, "01001");
@@ -189,17 +189,17 @@ TEST_F(EntityTexts, Stable)
 
 TEST_F(EntityTexts, Pedigree)
 {
-    Rec<pr> r{{pr::UMACD, "1998101"}, {pr::KBAMEI, "サクラローレル"}};
+    Rec<ped> r{{ped::UMACD, "1998101"}, {ped::KBAMEI, "サクラローレル"}};
     auto entry = [&](qv::Field f, const char *name, const char *english, const char *year) {
         qv::Record e(r.data() + f.off);
         e.put(pe::KBAMEI, name);
         e.put(pe::EBAMEI, english);
         e.put(pe::SEINEN, year);
     };
-    entry(pr::F, "レインボウクエスト", "Rainbow Quest", "1981");
-    entry(pr::M, "ローラローラ", "Laura Laura", "0000");
-    for (int i = 0; i < pr::kShortEntries; ++i)
-        qv::Record(r.data() + pr::short_offset(i)).put(pe::KBAMEI, "祖先" + std::to_string(i) + "  ");
+    entry(ped::F, "レインボウクエスト", "Rainbow Quest", "1981");
+    entry(ped::M, "ローラローラ", "Laura Laura", "0000");
+    for (int i = 0; i < ped::kShortEntries; ++i)
+        qv::Record(r.data() + ped::short_offset(i)).put(pe::KBAMEI, "祖先" + std::to_string(i) + "  ");
     ZBlood b(nullptr, r.as<_tagPEDREC>());
     EXPECT_EQ(b.horsename, "サクラローレル");
     EXPECT_EQ(b.sire[0], "レインボウクエスト");

@@ -21,7 +21,7 @@ namespace rec = qv::base::rec;
 using hr = rec::qvbumarec;
 using sr = rec::sirerec;
 using jr = rec::jockeyrec;
-using tr = rec::stablerec;
+using st = rec::stablerec;
 
 using qv::test::Today;
 
@@ -168,18 +168,18 @@ TEST_F(PersonRows, JockeyGetters)
 TEST_F(PersonRows, StableCountsAreReadByPosition)
 {
     // The stable record writes its count fields left-aligned.
-    Rec<tr> r{{tr::BKYUSCD, "01001"},
-              {tr::KYUSYA, "藤沢和雄"},
-              {tr::KANA, "フジサワカズオ"},
-              {tr::SENEGAHI, "19511222"},
-              {tr::HATUMEN, "1987"},
-              {tr::TOUZAI, "2"},
-              {tr::HONSHOU, "98765"},
-              {tr::HHONSHOU, "500"},
-              {tr::TOTAL, "010005003020"},
-              {tr::HTOTAL, ""},
-              {tr::RTOTAL, "00100000500003000200"},
-              {tr::HRTOTAL, "00001"}};
+    Rec<st> r{{st::BKYUSCD, "01001"},
+              {st::KYUSYA, "藤沢和雄"},
+              {st::KANA, "フジサワカズオ"},
+              {st::SENEGAHI, "19511222"},
+              {st::HATUMEN, "1987"},
+              {st::TOUZAI, "2"},
+              {st::HONSHOU, "98765"},
+              {st::HHONSHOU, "500"},
+              {st::TOTAL, "010005003020"},
+              {st::HTOTAL, ""},
+              {st::RTOTAL, "00100000500003000200"},
+              {st::HRTOTAL, "00001"}};
     ZStableList row(nullptr, r.as<_tagSTABLEREC>());
     EXPECT_EQ(row.getcode(), "01001");
     EXPECT_EQ(row.getname(), "藤沢和雄");

@@ -16,10 +16,8 @@ using rd = qv::base::rec::racedrec;
 using rh = qv::base::rec::racerhrec;
 using rm = qv::base::rec::racermrec;
 using hy = qv::base::rec::racerhyrec;
-using um = qv::base::rec::qvbumarec;
+using hr = qv::base::rec::qvbumarec;
 using sp = qv::base::rec::specialrace;
-
-char first(ConstRecord r, qv::Field f) { return r.at(f)[0]; }
 
 // A code field into a zero-terminated slot of width + 1 bytes: trailing
 // blanks cut; all zero bytes for a blank code.
@@ -179,9 +177,9 @@ void conditions_of(ConstRecord race, std::string &code, int &place, int &kai, ch
     code = std::string(race.bytes(L::RACECD));
     place = (race.data()[0] - '0') * 10 + (race.data()[1] - '0');
     kai = race.number(L::KAI);
-    course = first(race, L::NSEIGEN) == '0' ? '2' : first(race, L::SHIBADA);
+    course = race.byte(L::NSEIGEN) == '0' ? '2' : race.byte(L::SHIBADA);
     distance = race.number(L::KYORI);
-    raceclass = qv::model::race_class_code(first(race, L::GRADE), race.number(L::JYOKEN1));
+    raceclass = qv::model::race_class_code(race.byte(L::GRADE), race.number(L::JYOKEN1));
 }
 
 // Assumed conditions: the going and pace always, the distance and course
@@ -209,7 +207,7 @@ int ZCalcTheory::setrace_seiseki(const _tagRACERMREC *race, tagZCalcInfo *info)
 {
     ConstRecord rec(reinterpret_cast<const char *>(race));
     conditions_of<rm>(rec, racecode, placeno, kai, coursetype, distance, raceclass);
-    baba = first(rec, rm::BABA) - '0';
+    baba = rec.byte(rm::BABA) - '0';
     racedate = rec.inner<qv::RaceCode>(rm::RACECD).number(qv::RaceCode::DATE);
     horsecount = rec.number(rm::TOSU);
 
@@ -224,8 +222,8 @@ int ZCalcTheory::setrace_seiseki(const _tagRACERMREC *race, tagZCalcInfo *info)
         code_of(u, rh::BKISYCD, jockeycode[i]);
         code_of(u, rh::BKYUSCD, stablecode[i]);
         stablename[i] = u.text(rh::BKYUSYA);
-        mark[i] = static_cast<unsigned char>(qv::model::mark_code(first(u, rh::BYOSO)));
-        training[i] = static_cast<unsigned char>(qv::model::digit_value(first(u, rh::TKYAJIR)));
+        mark[i] = static_cast<unsigned char>(qv::model::mark_code(u.byte(rh::BYOSO)));
+        training[i] = static_cast<unsigned char>(qv::model::digit_value(u.byte(rh::TKYAJIR)));
         rating[i] = 0;
         umaban[i] = u.number(rh::UMABAN);
         waku[i] = u.number(rh::WAKBAN);
@@ -260,12 +258,12 @@ int ZCalcTheory::setrace_denma(const _tagRACEDREC *race, tagZCalcInfo *info, int
         code_of(u, dh::BKISYCD, jockeycode[i]);
         code_of(u, dh::BKYUSCD, stablecode[i]);
         stablename[i] = u.text(dh::KYUSYA);
-        mark[i] = static_cast<unsigned char>(qv::model::mark_code(first(u, dh::BYOSO)));
+        mark[i] = static_cast<unsigned char>(qv::model::mark_code(u.byte(dh::BYOSO)));
         rating[i] = static_cast<short>(u.number(dh::RATING));
         training[i] = 0;
         for (qv::Field f : {dh::TKYAJIR1, dh::TKYAJIR2, dh::TKYAJIR3}) {
-            if (first(u, f) != ' ') {
-                training[i] = static_cast<unsigned char>(qv::model::digit_value(first(u, f)));
+            if (u.byte(f) != ' ') {
+                training[i] = static_cast<unsigned char>(qv::model::digit_value(u.byte(f)));
                 break;
             }
         }
@@ -419,12 +417,12 @@ void ZCalcTheory::siresearch(int months, bool ranksonly)
         std::memset(sirecode[i], 0, sizeof sirecode[i]);
         sirename[i].clear();
         qv::Block sire(horsecode[i][0] ? get_sirecode_uma2code(horsecode[i]) : nullptr);
-        if (sire.count() != 1 || sire.record_size() != um::kSize)
+        if (sire.count() != 1 || sire.record_size() != hr::kSize)
             continue;
         ConstRecord s(sire.record(0));
-        code_of(s, um::SYUBOCD, sirecode[i]);
+        code_of(s, hr::SYUBOCD, sirecode[i]);
         if (!ranksonly)
-            sirename[i] = s.text(um::FNAME);
+            sirename[i] = s.text(hr::FNAME);
     }
     sirecount = distinct(sirecode, horsecount, sirelist);
     Period p(racedate, months);

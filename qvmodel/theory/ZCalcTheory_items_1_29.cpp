@@ -10,8 +10,8 @@
 #include <climits>
 
 using qv::model::Counts;
-using Horse = ZTheoryHorseRaceHorse;
-using Jockey = ZTheoryJockeyRaceHorse;
+using qv::model::Horse;
+using qv::model::Jockey;
 
 namespace {
 
@@ -49,7 +49,7 @@ template <class Run> bool ZCalcTheory::oncourse(const Run &run, int range) const
     return (run.coursetype == coursetype) & (run.distance >= distance - range) & (run.distance <= distance + range);
 }
 
-bool ZCalcTheory::timed(const ZTheoryHorseRaceHorse &run) const
+bool ZCalcTheory::timed(const Horse &run) const
 {
     return run.coursetype == coursetype && run.distance == distance && run.time != 0;
 }

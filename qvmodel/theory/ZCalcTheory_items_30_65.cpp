@@ -14,6 +14,11 @@
 #include <cstring>
 #include <vector>
 
+using qv::model::Horse;
+using qv::model::Jockey;
+using qv::model::Sire;
+using qv::model::Stable;
+
 namespace {
 
 using hy = qv::base::rec::racerhyrec;
@@ -105,8 +110,7 @@ template <class Fn> void ZCalcTheory::tallyhorse(Tally tallies[], Fn counted)
     if (!horseloaded)
         horsesearch();
     for (int r = 0; r < horsecount; ++r)
-        eachbefore(horseruns[r],
-                   [&](const ZTheoryHorseRaceHorse &run) { tallies[r].add(run.chakujun, counted(r, run)); });
+        eachbefore(horseruns[r], [&](const Horse &run) { tallies[r].add(run.chakujun, counted(r, run)); });
 }
 
 template <class Fn> void ZCalcTheory::tallyjockey(Tally tallies[], int months, Fn counted)
@@ -117,8 +121,7 @@ template <class Fn> void ZCalcTheory::tallyjockey(Tally tallies[], int months, F
     // every run.
     for (int r = 0; r < horsecount; ++r) {
         Tally t = tallies[r];
-        eachinperiod(jockeyruns[r], months,
-                     [&](const ZTheoryJockeyRaceHorse &run) { t.add(run.chakujun, counted(r, run)); });
+        eachinperiod(jockeyruns[r], months, [&](const Jockey &run) { t.add(run.chakujun, counted(r, run)); });
         tallies[r] = t;
     }
 }
@@ -130,8 +133,7 @@ template <class Fn> void ZCalcTheory::tallystable(Tally tallies[], int months, F
     Tally entry[kRunners];
     for (int k = 0; k < stablecount; ++k) {
         Tally t;
-        eachinperiod(stableruns[k], months,
-                     [&](const ZTheoryStableRaceHorse &run) { t.add(run.chakujun, counted(run)); });
+        eachinperiod(stableruns[k], months, [&](const Stable &run) { t.add(run.chakujun, counted(run)); });
         entry[k] = t;
     }
     for (int r = 0; r < horsecount; ++r)
@@ -146,7 +148,7 @@ template <class Fn> void ZCalcTheory::tallysire(Tally tallies[], int months, boo
     Tally entry[kRunners];
     for (int k = 0; k < sirecount; ++k) {
         Tally t;
-        eachinperiod(sireruns[k], months, [&](const ZTheorySireRaceHorse &run) { t.add(run.chakujun, counted(run)); });
+        eachinperiod(sireruns[k], months, [&](const Sire &run) { t.add(run.chakujun, counted(run)); });
         entry[k] = t;
     }
     for (int r = 0; r < horsecount; ++r)
@@ -338,7 +340,7 @@ int ZCalcTheory::calc_horsewaku(ZTheory *, int index, int *ranks, bool ranksonly
     int groups[kRunners];
     for (int r = 0; r < horsecount; ++r)
         groups[r] = framegroup(r);
-    tallyhorse(t, [&](int r, const ZTheoryHorseRaceHorse &run) { return rungroup(run.gate, run.tosu) == groups[r]; });
+    tallyhorse(t, [&](int r, const Horse &run) { return rungroup(run.gate, run.tosu) == groups[r]; });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -347,7 +349,7 @@ int ZCalcTheory::calc_horsewaku(ZTheory *, int index, int *ranks, bool ranksonly
 int ZCalcTheory::calc_horsetosu(ZTheory *, int index, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) { return band(run.tosu) == band(horsecount); });
+    tallyhorse(t, [&](int, const Horse &run) { return band(run.tosu) == band(horsecount); });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -356,7 +358,7 @@ int ZCalcTheory::calc_horsetosu(ZTheory *, int index, int *ranks, bool ranksonly
 int ZCalcTheory::calc_horsekaku(ZTheory *, int index, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyhorse(t, [&](int r, const ZTheoryHorseRaceHorse &run) {
+    tallyhorse(t, [&](int r, const Horse &run) {
         t[r].points += class_points(run.raceclass, run.chakujun);
         return true;
     });
@@ -368,7 +370,7 @@ int ZCalcTheory::calc_horsekaku(ZTheory *, int index, int *ranks, bool ranksonly
 int ZCalcTheory::calc_horseseason(ZTheory *, int index, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) { return season(run.date) == season(racedate); });
+    tallyhorse(t, [&](int, const Horse &run) { return season(run.date) == season(racedate); });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -376,7 +378,7 @@ int ZCalcTheory::calc_horseseason(ZTheory *, int index, int *ranks, bool rankson
 int ZCalcTheory::calc_horsejockey(ZTheory *, int index, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyhorse(t, [&](int r, const ZTheoryHorseRaceHorse &run) { return samejockey(r, run.jockeycode); });
+    tallyhorse(t, [&](int r, const Horse &run) { return samejockey(r, run.jockeycode); });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -385,7 +387,7 @@ int ZCalcTheory::calc_horsejockey(ZTheory *, int index, int *ranks, bool rankson
 int ZCalcTheory::calc_horse3chakunai(ZTheory *, int index, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyhorse(t, [](int, const ZTheoryHorseRaceHorse &) { return true; });
+    tallyhorse(t, [](int, const Horse &) { return true; });
     return rankby(index, t, Measure::top3, ranks, ranksonly);
 }
 
@@ -394,7 +396,7 @@ int ZCalcTheory::calc_horse3chakunai(ZTheory *, int index, int *ranks, bool rank
 int ZCalcTheory::calc_horsekyori3chakunai(ZTheory *, int index, int range, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) {
+    tallyhorse(t, [&](int, const Horse &run) {
         return (run.chakujun != 0) & (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::top3, ranks, ranksonly);
@@ -404,7 +406,7 @@ int ZCalcTheory::calc_horsekyori3chakunai(ZTheory *, int index, int range, int *
 int ZCalcTheory::calc_horsejisseki1(ZTheory *, int index, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyhorse(t, [](int, const ZTheoryHorseRaceHorse &) { return true; });
+    tallyhorse(t, [](int, const Horse &) { return true; });
     return rankby(index, t, Measure::wins, ranks, ranksonly, 4);
 }
 
@@ -413,7 +415,7 @@ int ZCalcTheory::calc_horsejisseki1(ZTheory *, int index, int *ranks, bool ranks
 int ZCalcTheory::calc_horsekaisai(ZTheory *, int index, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) { return (run.placeno == placeno) & (run.kai == kai); });
+    tallyhorse(t, [&](int, const Horse &run) { return (run.placeno == placeno) & (run.kai == kai); });
     return rankby(index, t, Measure::score, ranks, ranksonly, 4);
 }
 
@@ -422,7 +424,7 @@ int ZCalcTheory::calc_horsekaisai(ZTheory *, int index, int *ranks, bool rankson
 int ZCalcTheory::calc_horseracejisseki(ZTheory *, int index, int range, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyhorse(t, [&](int, const ZTheoryHorseRaceHorse &run) {
+    tallyhorse(t, [&](int, const Horse &run) {
         return (run.placeno == placeno) & (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::wins, ranks, ranksonly, 4);
@@ -435,7 +437,7 @@ int ZCalcTheory::calc_horseracejisseki(ZTheory *, int index, int range, int *ran
 int ZCalcTheory::calc_jockey3chakunai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [](int, const ZTheoryJockeyRaceHorse &) { return true; });
+    tallyjockey(t, months, [](int, const Jockey &) { return true; });
     return rankby(index, t, Measure::top3, ranks, ranksonly);
 }
 
@@ -444,9 +446,8 @@ int ZCalcTheory::calc_jockey3chakunai(ZTheory *, int index, int months, int *ran
 int ZCalcTheory::calc_jockeykyori3chakunai(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [&](int, const ZTheoryJockeyRaceHorse &run) {
-        return (run.coursetype == coursetype) & inband(run.distance, range);
-    });
+    tallyjockey(t, months,
+                [&](int, const Jockey &run) { return (run.coursetype == coursetype) & inband(run.distance, range); });
     return rankby(index, t, Measure::top3, ranks, ranksonly);
 }
 
@@ -454,8 +455,7 @@ int ZCalcTheory::calc_jockeykyori3chakunai(ZTheory *, int index, int range, int 
 int ZCalcTheory::calc_jockeyseason(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months,
-                [&](int, const ZTheoryJockeyRaceHorse &run) { return season(run.date) == season(racedate); });
+    tallyjockey(t, months, [&](int, const Jockey &run) { return season(run.date) == season(racedate); });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -464,8 +464,7 @@ int ZCalcTheory::calc_jockeyseason(ZTheory *, int index, int months, int *ranks,
 int ZCalcTheory::calc_jockeykaisai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months,
-                [&](int, const ZTheoryJockeyRaceHorse &run) { return (run.placeno == placeno) & (run.kai == kai); });
+    tallyjockey(t, months, [&](int, const Jockey &run) { return (run.placeno == placeno) & (run.kai == kai); });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -477,8 +476,7 @@ int ZCalcTheory::calc_jockeywaku(ZTheory *, int index, int months, int *ranks, b
     int groups[kRunners]; // not computed per run
     for (int r = 0; r < horsecount; ++r)
         groups[r] = framegroup(r);
-    tallyjockey(t, months,
-                [&](int r, const ZTheoryJockeyRaceHorse &run) { return rungroup(run.gate, run.tosu) == groups[r]; });
+    tallyjockey(t, months, [&](int r, const Jockey &run) { return rungroup(run.gate, run.tosu) == groups[r]; });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -487,7 +485,7 @@ int ZCalcTheory::calc_jockeywaku(ZTheory *, int index, int months, int *ranks, b
 int ZCalcTheory::calc_jockeytosu(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [&](int, const ZTheoryJockeyRaceHorse &run) { return band(run.tosu) == band(horsecount); });
+    tallyjockey(t, months, [&](int, const Jockey &run) { return band(run.tosu) == band(horsecount); });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -496,7 +494,7 @@ int ZCalcTheory::calc_jockeytosu(ZTheory *, int index, int months, int *ranks, b
 int ZCalcTheory::calc_jockeybasyojisseki(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [&](int, const ZTheoryJockeyRaceHorse &run) { return run.placeno == placeno; });
+    tallyjockey(t, months, [&](int, const Jockey &run) { return run.placeno == placeno; });
     return rankby(index, t, Measure::average, ranks, ranksonly);
 }
 
@@ -504,7 +502,7 @@ int ZCalcTheory::calc_jockeybasyojisseki(ZTheory *, int index, int months, int *
 int ZCalcTheory::calc_jockeybabatekisei(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [&](int, const ZTheoryJockeyRaceHorse &run) { return run.baba == baba; });
+    tallyjockey(t, months, [&](int, const Jockey &run) { return run.baba == baba; });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -513,9 +511,8 @@ int ZCalcTheory::calc_jockeybabatekisei(ZTheory *, int index, int months, int *r
 int ZCalcTheory::calc_jockeykyoritekisei(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [&](int, const ZTheoryJockeyRaceHorse &run) {
-        return (run.coursetype == coursetype) & inband(run.distance, range);
-    });
+    tallyjockey(t, months,
+                [&](int, const Jockey &run) { return (run.coursetype == coursetype) & inband(run.distance, range); });
     return rankby(index, t, Measure::average, ranks, ranksonly);
 }
 
@@ -526,7 +523,7 @@ int ZCalcTheory::calc_jockeykyoritekisei(ZTheory *, int index, int range, int mo
 int ZCalcTheory::calc_stable3chakunai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [](const ZTheoryStableRaceHorse &) { return true; });
+    tallystable(t, months, [](const Stable &) { return true; });
     return rankby(index, t, Measure::top3, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -535,7 +532,7 @@ int ZCalcTheory::calc_stable3chakunai(ZTheory *, int index, int months, int *ran
 int ZCalcTheory::calc_stableshouritsu(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [](const ZTheoryStableRaceHorse &) { return true; });
+    tallystable(t, months, [](const Stable &) { return true; });
     return rankby(index, t, Measure::winrate, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -544,7 +541,7 @@ int ZCalcTheory::calc_stableshouritsu(ZTheory *, int index, int months, int *ran
 int ZCalcTheory::calc_stableseason(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) { return season(run.date) == season(racedate); });
+    tallystable(t, months, [&](const Stable &run) { return season(run.date) == season(racedate); });
     return rankby(index, t, Measure::score, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -553,8 +550,7 @@ int ZCalcTheory::calc_stableseason(ZTheory *, int index, int months, int *ranks,
 int ZCalcTheory::calc_stablekaisai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months,
-                [&](const ZTheoryStableRaceHorse &run) { return (run.placeno == placeno) & (run.kai == kai); });
+    tallystable(t, months, [&](const Stable &run) { return (run.placeno == placeno) & (run.kai == kai); });
     return rankby(index, t, Measure::score, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -563,7 +559,7 @@ int ZCalcTheory::calc_stablekaisai(ZTheory *, int index, int months, int *ranks,
 int ZCalcTheory::calc_stableracejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) {
+    tallystable(t, months, [&](const Stable &run) {
         return (run.placeno == placeno) & (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::wins, ranks, ranksonly, 3, stablename, "厩舎名");
@@ -574,9 +570,8 @@ int ZCalcTheory::calc_stableracejisseki(ZTheory *, int index, int range, int mon
 int ZCalcTheory::calc_stablekyorijisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) {
-        return (run.coursetype == coursetype) & inband(run.distance, range);
-    });
+    tallystable(t, months,
+                [&](const Stable &run) { return (run.coursetype == coursetype) & inband(run.distance, range); });
     return rankby(index, t, Measure::winrate, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -585,7 +580,7 @@ int ZCalcTheory::calc_stablekyorijisseki(ZTheory *, int index, int range, int mo
 int ZCalcTheory::calc_stablekyorijisseki(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) { return run.placeno == placeno; });
+    tallystable(t, months, [&](const Stable &run) { return run.placeno == placeno; });
     return rankby(index, t, Measure::average, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -594,9 +589,8 @@ int ZCalcTheory::calc_stablekyorijisseki(ZTheory *, int index, int months, int *
 int ZCalcTheory::calc_stablekyoritekisei(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [&](const ZTheoryStableRaceHorse &run) {
-        return (run.coursetype == coursetype) & inband(run.distance, range);
-    });
+    tallystable(t, months,
+                [&](const Stable &run) { return (run.coursetype == coursetype) & inband(run.distance, range); });
     return rankby(index, t, Measure::average, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -606,8 +600,7 @@ int ZCalcTheory::calc_stablekyoritekisei(ZTheory *, int index, int range, int mo
 int ZCalcTheory::calc_sireseason(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallysire(t, months, ranksonly,
-              [&](const ZTheorySireRaceHorse &run) { return season(run.date) == season(racedate); });
+    tallysire(t, months, ranksonly, [&](const Sire &run) { return season(run.date) == season(racedate); });
     return rankby(index, t, Measure::score, ranks, ranksonly, 3, sirename, "父馬");
 }
 
@@ -616,8 +609,7 @@ int ZCalcTheory::calc_sireseason(ZTheory *, int index, int months, int *ranks, b
 int ZCalcTheory::calc_sirekaisai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallysire(t, months, ranksonly,
-              [&](const ZTheorySireRaceHorse &run) { return (run.placeno == placeno) & (run.kai == kai); });
+    tallysire(t, months, ranksonly, [&](const Sire &run) { return (run.placeno == placeno) & (run.kai == kai); });
     return rankby(index, t, Measure::score, ranks, ranksonly, 3, sirename, "父馬");
 }
 
@@ -626,7 +618,7 @@ int ZCalcTheory::calc_sirekaisai(ZTheory *, int index, int months, int *ranks, b
 int ZCalcTheory::calc_sireracejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallysire(t, months, ranksonly, [&](const ZTheorySireRaceHorse &run) {
+    tallysire(t, months, ranksonly, [&](const Sire &run) {
         return (run.placeno == placeno) & (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::wins, ranks, ranksonly, 3, sirename, "父馬");
@@ -637,7 +629,7 @@ int ZCalcTheory::calc_sireracejisseki(ZTheory *, int index, int range, int month
 int ZCalcTheory::calc_sirekyorijisseki(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallysire(t, months, ranksonly, [&](const ZTheorySireRaceHorse &run) { return run.placeno == placeno; });
+    tallysire(t, months, ranksonly, [&](const Sire &run) { return run.placeno == placeno; });
     return rankby(index, t, Measure::average, ranks, ranksonly, 3, sirename, "父馬");
 }
 
@@ -646,9 +638,8 @@ int ZCalcTheory::calc_sirekyorijisseki(ZTheory *, int index, int months, int *ra
 int ZCalcTheory::calc_sirekyoritekisei(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallysire(t, months, ranksonly, [&](const ZTheorySireRaceHorse &run) {
-        return (run.coursetype == coursetype) & inband(run.distance, range);
-    });
+    tallysire(t, months, ranksonly,
+              [&](const Sire &run) { return (run.coursetype == coursetype) & inband(run.distance, range); });
     return rankby(index, t, Measure::average, ranks, ranksonly, 3, sirename, "父馬");
 }
 

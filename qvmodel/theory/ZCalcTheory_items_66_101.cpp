@@ -14,7 +14,10 @@
 #include <cstring>
 
 using qv::model::Counts;
+using qv::model::Horse;
+using qv::model::Jockey;
 using qv::model::rate_cell;
+using qv::model::Stable;
 using qv::model::wide_rate_cell;
 
 // Which runs a counting item takes: a condition left at its default takes
@@ -53,7 +56,7 @@ void ZCalcTheory::placecounts(RunList list, int months, const RunFilter &keep, C
             horsesearch();
         for (int r = 0; r < horsecount; ++r) {
             qv::model::PlaceTally t;
-            eachbefore(horseruns[r], [&](const ZTheoryHorseRaceHorse &run) { tally(run, t); });
+            eachbefore(horseruns[r], [&](const Horse &run) { tally(run, t); });
             out[r] = t.counts();
         }
         return;
@@ -62,7 +65,7 @@ void ZCalcTheory::placecounts(RunList list, int months, const RunFilter &keep, C
             jockeysearch(months);
         for (int r = 0; r < horsecount; ++r) {
             qv::model::PlaceTally t;
-            eachinperiod(jockeyruns[r], months, [&](const ZTheoryJockeyRaceHorse &run) { tally(run, t); });
+            eachinperiod(jockeyruns[r], months, [&](const Jockey &run) { tally(run, t); });
             out[r] = t.counts();
         }
         return;
@@ -73,7 +76,7 @@ void ZCalcTheory::placecounts(RunList list, int months, const RunFilter &keep, C
     Counts stable[kRunners];
     for (int k = 0; k < stablecount; ++k) {
         qv::model::PlaceTally t;
-        eachinperiod(stableruns[k], months, [&](const ZTheoryStableRaceHorse &run) { tally(run, t); });
+        eachinperiod(stableruns[k], months, [&](const Stable &run) { tally(run, t); });
         stable[k] = t.counts();
     }
     for (int r = 0; r < horsecount; ++r) {
@@ -183,7 +186,7 @@ int ZCalcTheory::calc_jockeychaku(ZTheory *, int index, int months, int *ranks, 
     for (int r = 0; r < horsecount; ++r) {
         double sum = 0;
         int &n = counted[r];
-        eachinperiod(jockeyruns[r], months, [&](const ZTheoryJockeyRaceHorse &run) {
+        eachinperiod(jockeyruns[r], months, [&](const Jockey &run) {
             if (n >= months)
                 return false;
             if (run.chakujun < 1 || run.chakujun > 27 || run.tosu == 0)
@@ -232,7 +235,7 @@ int ZCalcTheory::calc_jockeystable(ZTheory *, int index, int months, int *ranks,
     for (int r = 0; r < horsecount; ++r) {
         if (stablecode[r][0] == 0)
             continue; // no stable to ride for
-        eachinperiod(jockeyruns[r], months, [&](const ZTheoryJockeyRaceHorse &run) {
+        eachinperiod(jockeyruns[r], months, [&](const Jockey &run) {
             if (std::strcmp(run.stablecode, stablecode[r]) == 0)
                 qv::model::add_place(counts[r], run.chakujun);
         });
@@ -359,7 +362,7 @@ int ZCalcTheory::calc_horseana(ZTheory *, int index, int *ranks, bool ranksonly)
     for (int r = 0; r < horsecount; ++r) {
         double sum = 0;
         int runs = 0;
-        eachbefore(horseruns[r], [&](const ZTheoryHorseRaceHorse &run) {
+        eachbefore(horseruns[r], [&](const Horse &run) {
             const int R = run.tosu, P = run.ninki, f = run.chakujun;
             if (R == 0 || ((f == 1 || f == 2) && R - P + 1 == 0))
                 return;

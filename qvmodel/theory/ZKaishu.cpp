@@ -4,6 +4,7 @@
 #include "qvmodel/theory/ZTheory.h"
 #include "qvmodel/theory/ZTheoryResult.h"
 #include "qvmodel/objects/ZUtil.h"
+#include "qvmodel/objects/internal.h"
 #include "qvutil/qvutil.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ int ZKaishu::exec(ZTheory *theory, int bettype, const ZTheoryOption options[5], 
         std::unique_ptr<ZCalcTheory> calc = makecalc();
         if (!calc)
             return -1;
-        std::string code(codes + 12 * static_cast<std::size_t>(i), 12);
+        std::string code = qv::model::race_code_at(codes, i);
         if (callback_ && callback_(i + 1, n, racestr(code.c_str()).c_str()) == 0)
             return 1;
         // A race that cannot be calculated counts nowhere; the run goes on.
@@ -180,15 +181,19 @@ void ZKaishu::setcondstring(const std::array<std::string, 12> &conditions, ZTheo
 
 std::string ZKaishu::racestr(const char *code)
 {
-    char key[13] = {};
+    using qv::RaceCode;
+    char key[RaceCode::kSize + 1] = {};
     if (code)
-        std::strncpy(key, code, 12);
-    const int place = ZUtil::getnum(key, 2);
+        std::strncpy(key, code, RaceCode::kSize);
+    const qv::ConstRecord r(key);
+    auto part = [&](qv::Field f) { return ZUtil::getnum(r.at(f), f.width); };
+    const int place = part(RaceCode::PLACE);
+    const std::string_view letters = r.bytes(RaceCode::PLACE);
     std::string name;
-    if (qv::digits_at(key, 2) && place <= 9)
+    if (r.digits(RaceCode::PLACE) && place <= 9)
         name = qv::venue_name(place);
-    else if (key[0] > ' ' && key[0] < 0x7F && key[1] > ' ' && key[1] < 0x7F)
-        name.assign(key, 2);
-    return qv::format("%d年%2d月%2d日%s%2dレースを計算中です．", ZUtil::getnum(key + 2, 4), ZUtil::getnum(key + 6, 2),
-                      ZUtil::getnum(key + 8, 2), name.c_str(), ZUtil::getnum(key + 10, 2));
+    else if (letters[0] > ' ' && letters[0] < 0x7F && letters[1] > ' ' && letters[1] < 0x7F)
+        name.assign(letters);
+    return qv::format("%d年%2d月%2d日%s%2dレースを計算中です．", part(RaceCode::YEAR), part(RaceCode::MONTH),
+                      part(RaceCode::DAY), name.c_str(), part(RaceCode::RACE));
 }

@@ -1,6 +1,7 @@
 #include "qvmodel/theory/ZTheoryHorseRaceHorse.h"
 
 #include "qvmodel/objects/ZUtil.h"
+#include "qvmodel/objects/model_records.h"
 #include "qvmodel/theory/theory_internal.h"
 
 namespace {
@@ -10,8 +11,7 @@ using hy = qv::base::rec::racerhyrec;
 ZTheoryHorseRaceHorse::ZTheoryHorseRaceHorse(const _tagRACERHYREC *run)
 {
     qv::model::PastRun p(run);
-    const char *t = p.r.at(hy::KTIME);
-    time = static_cast<std::int16_t>(ZUtil::getnum(t, 1) * 600 + ZUtil::getnum(t + 1, 3));
+    time = static_cast<std::int16_t>(qv::model::time_tenths(p.r.inner<qv::model::runtime>(hy::KTIME)));
     zen3f = static_cast<std::int16_t>(p.number(hy::UZENH3));
     kou3f = static_cast<std::int16_t>(p.number(hy::UKOUH3));
     int behind = p.number(hy::TIMESA);
@@ -27,7 +27,7 @@ ZTheoryHorseRaceHorse::ZTheoryHorseRaceHorse(const _tagRACERHYREC *run)
     chakujun = static_cast<unsigned char>(p.number(hy::CYAKJUN));
     odds = p.number(hy::ODDS);
     spindex = static_cast<unsigned char>(p.number(hy::SPSISU));
-    baba = static_cast<unsigned char>(p.r.at(hy::BABA)[0] - '0');
+    baba = static_cast<unsigned char>(p.r.byte(hy::BABA) - '0');
     gate = static_cast<unsigned char>(p.number(hy::GATE));
     raceclass = static_cast<unsigned char>(p.raceclass());
     p.code(hy::BKISYCD, jockeycode);

@@ -5,6 +5,7 @@
 #include "qvmodel/theory/ZTheory.h"
 #include "qvmodel/theory/ZTheoryResult.h"
 #include "qvmodel/objects/internal.h"
+#include "qvmodel/objects/model_records.h"
 #include "qvbase/qvbase.h"
 #include "qvmodel/theory/theory_search_file.h"
 
@@ -21,7 +22,7 @@ namespace {
 using qv::ConstRecord;
 using hy = qv::base::rec::racerhyrec;
 using rm = qv::base::rec::racermrec;
-using po = qv::base::rec::payoutrec;
+using pay = qv::base::rec::payoutrec;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -86,7 +87,7 @@ void ZTheoryMaker::setrace(int count, const char *codes)
 {
     races_.clear();
     for (int i = 0; i < count && codes; ++i)
-        races_.emplace_back(codes + 12 * static_cast<std::size_t>(i), 12);
+        races_.push_back(qv::model::race_code_at(codes, i));
     // The rank table and the payouts belong to the race set they were made for.
     ready_ = false;
     setyosoumark();
@@ -151,7 +152,7 @@ void ZTheoryMaker::setyosoumark()
         const int n = std::min(runners.count(), kRankRow);
         for (int j = 0; j < n; ++j) {
             ConstRecord u(runners.record(j));
-            char yoso = u.at(hy::YOSO)[0];
+            char yoso = u.byte(hy::YOSO);
             t.marks[j] = yoso == ' ' || yoso == '\0' ? 0 : yoso - '/';
             t.frames[j] = u.number(hy::WAKBAN);
             t.numbers[j] = u.number(hy::UMABAN);
@@ -176,31 +177,32 @@ void ZTheoryMaker::gethaito(std::string &code, ZHaitoInfo *out)
     *out = ZHaitoInfo();
     ZHaitoInfo &h = *out;
     qv::Block summary(get_exprize2code(code.c_str()));
-    if (summary && summary.count() >= 1 && summary.record_size() == po::kSize) {
-        ConstRecord s(summary.record(0));
-        const int shift = rm::THAI1.off - po::PAYOUTS.off;
-        qv::model::payout_slots(s, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, h.wakucode, h.wakuhaito, shift, 3);
-        qv::model::payout_slots(s, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, h.umacode, h.umahaito, shift, 3);
+    if (summary && summary.count() >= 1 && summary.record_size() == pay::kSize) {
+        // The summary holds the race result's payouts unchanged: put back
+        // where the race result holds them, they read by its fields.
+        std::string race(rm::kSize, ' ');
+        qv::Record(race.data()).copy(qv::model::payoutspan::PAYOUTS, ConstRecord(summary.record(0)), pay::PAYOUTS);
+        ConstRecord s(race.data());
+        qv::model::payout_slots(s, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, h.wakucode, h.wakuhaito, 3);
+        qv::model::payout_slots(s, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, h.umacode, h.umahaito, 3);
         qv::model::payout_slots(
             s, {rm::WDUHAI1, rm::WDUHAI2, rm::WDUHAI3, rm::WDUHAI4, rm::WDUHAI5, rm::WDUHAI6, rm::WDUHAI7}, h.widecode,
-            h.widehaito, shift);
-        qv::model::payout_slots(s, {rm::THAI1, rm::THAI2, rm::THAI3}, h.tancode, h.tanhaito, shift, 3);
-        qv::model::payout_slots(s, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, h.fukucode, h.fukuhaito,
-                                shift, 5);
+            h.widehaito);
+        qv::model::payout_slots(s, {rm::THAI1, rm::THAI2, rm::THAI3}, h.tancode, h.tanhaito, 3);
+        qv::model::payout_slots(s, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, h.fukucode, h.fukuhaito, 5);
         qv::model::payout_slots(s, {rm::UTANHAI1, rm::UTANHAI2, rm::UTANHAI3, rm::UTANHAI4, rm::UTANHAI5, rm::UTANHAI6},
-                                h.utancode, h.utanhaito, shift, 6);
-        qv::model::payout_slots(s, {rm::TRENHAI1, rm::TRENHAI2, rm::TRENHAI3}, h.sanrencode, h.sanrenhaito, shift, 3);
+                                h.utancode, h.utanhaito, 6);
+        qv::model::payout_slots(s, {rm::TRENHAI1, rm::TRENHAI2, rm::TRENHAI3}, h.sanrencode, h.sanrenhaito, 3);
         return;
     }
     qv::Block races(get_race2code_1_ex(code.c_str(), 1));
     if (!races || races.count() < 1 || races.record_size() != rm::kSize)
         return;
     ConstRecord race(races.record(0));
-    qv::model::payout_slots(race, {rm::THAI1, rm::THAI2, rm::THAI3}, h.tancode, h.tanhaito, 0, 2);
-    qv::model::payout_slots(race, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, h.wakucode, h.wakuhaito, 0, 2);
-    qv::model::payout_slots(race, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, h.umacode, h.umahaito, 0, 2);
-    qv::model::payout_slots(race, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, h.fukucode, h.fukuhaito, 0,
-                            5);
+    qv::model::payout_slots(race, {rm::THAI1, rm::THAI2, rm::THAI3}, h.tancode, h.tanhaito, 2);
+    qv::model::payout_slots(race, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, h.wakucode, h.wakuhaito, 2);
+    qv::model::payout_slots(race, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, h.umacode, h.umahaito, 2);
+    qv::model::payout_slots(race, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, h.fukucode, h.fukuhaito, 5);
 }
 
 // ---- Precomputation ------------------------------------------------------------------------

@@ -40,15 +40,14 @@ int pairs_in_box(int b, int divisor)
     return static_cast<int>(std::min<long long>(pairs, INT_MAX));
 }
 
-char first(ConstRecord r, qv::Field f) { return r.at(f)[0]; }
-
 // "2001 4京8 11R": the year of the code, the meeting number, the short place,
 // the day and the race number.
-std::string meeting_line(ConstRecord race, qv::Field kai, qv::Field kaisai)
+std::string meeting_line(ConstRecord race, qv::Field racecd, qv::Field kai, qv::Field kaisai)
 {
-    ConstRecord code(race.data());
-    return qv::format("%.4s %d%s%d %dR", code.at(qv::RaceCode::DATE), race.number(kai),
-                      ZUtil::getplace(code.data(), true).c_str(), race.number(kaisai), code.number(qv::RaceCode::RACE));
+    ConstRecord code = race.inner<qv::RaceCode>(racecd);
+    return qv::format("%.4s %d%s%d %dR", code.at(qv::RaceCode::YEAR), race.number(kai),
+                      ZUtil::getplace(code.at(qv::RaceCode::PLACE), true).c_str(), race.number(kaisai),
+                      code.number(qv::RaceCode::RACE));
 }
 
 // The payout entries of one kind into a slot list.
@@ -88,12 +87,12 @@ template <class L> void common_header(ZTheoryResult &r, ConstRecord race, const 
     r.racecode = std::string(race.bytes(L::RACECD));
     r.racename = qv::model::long_race_name(race, f);
     r.kaisai = qv::model::race_meeting_label(race, f);
-    r.kaisailine = meeting_line(race, L::KAI, L::KAISAI);
+    r.kaisailine = meeting_line(race, L::RACECD, L::KAI, L::KAISAI);
     r.jouken = qv::model::race_conditions(race, f);
-    r.course = ZUtil::getsibada(first(race, L::SHIBADA), first(race, L::NSEIGEN));
-    r.lr = ZUtil::getlr(first(race, L::USA));
+    r.course = ZUtil::getsibada(race.byte(L::SHIBADA), race.byte(L::NSEIGEN));
+    r.lr = ZUtil::getlr(race.byte(L::USA));
     r.distance = race.number(L::KYORI);
-    r.pace = ZUtil::getpace(first(race, L::PACE));
+    r.pace = ZUtil::getpace(race.byte(L::PACE));
     r.recordtime = qv::model::clock_text(race.bytes(L::CRTIME));
     r.time1 = qv::model::clock_text(race.bytes(L::STIMER));
     r.time2 = qv::model::clock_text(race.bytes(L::STIMEO));
@@ -116,13 +115,13 @@ template <class L> void runner_of(ZTheoryResult &r, int i, ConstRecord u)
 {
     r.waku[i] = u.number(L::WAKBAN);
     r.umaban[i] = u.number(L::UMABAN);
-    r.mark[i] = qv::model::mark_code(first(u, L::BYOSO));
+    r.mark[i] = qv::model::mark_code(u.byte(L::BYOSO));
     r.horsename[i] = u.text(L::KBAMEI);
     r.horsecode[i] = u.text(L::UMACD);
     r.jockeyname[i] = u.text(L::BKISYU);
     r.jockeycode[i] = u.text(L::BKISYCD);
     r.kinryo[i] = u.number(L::KINRYO);
-    r.exclusion[i] = first(u, L::BYOSO) == '9';
+    r.exclusion[i] = u.byte(L::BYOSO) == '9';
     r.rating[i] = 0;
 }
 
@@ -166,7 +165,7 @@ void ZTheoryResult::set(const _tagRACERMREC *race, const tagZCalcInfo *info)
     special = false;
     common_header<rm>(*this, rec, qv::model::kResultRace);
     date = ZUtil::getdate(rec.at(rm::NE)); // NE, GA and HI stand together
-    baba = ZUtil::getbaba(first(rec, rm::BABA));
+    baba = ZUtil::getbaba(rec.byte(rm::BABA));
     horsecount = std::min(runs.size(), kRunners);
     for (int i = 0; i < horsecount; ++i)
         runner_of<rh>(*this, i, runs[i]);
@@ -182,10 +181,11 @@ void ZTheoryResult::setresult(const _tagRACERMREC *race, const tagZCalcInfo *inf
     racecode = std::string(rec.bytes(rm::RACECD));
 
     static const int kPlaces[10] = {7, 8, 6, 9, 4, 5, 2, 3, 0, 1};
-    int place = ConstRecord(rec.data()).number(qv::RaceCode::PLACE);
-    placecategory = qv::digits_at(rec.data(), 2) && place <= 9 ? kPlaces[place] : 10;
+    ConstRecord code = rec.inner<qv::RaceCode>(rm::RACECD);
+    int place = code.number(qv::RaceCode::PLACE);
+    placecategory = code.digits(qv::RaceCode::PLACE) && place <= 9 ? kPlaces[place] : 10;
 
-    switch (first(rec, rm::NSEIGEN)) {
+    switch (rec.byte(rm::NSEIGEN)) {
     case '0': agecategory = 4; break;
     case '1':
     case '5': agecategory = 0; break;
@@ -215,7 +215,7 @@ void ZTheoryResult::setresult(const _tagRACERMREC *race, const tagZCalcInfo *inf
     case 15000:
     case 16000: classcategory = 4; break;
     case 4:
-        switch (first(rec, rm::GRADE)) {
+        switch (rec.byte(rm::GRADE)) {
         case '0':
         case '3': classcategory = 8; break;
         case '1':
@@ -228,11 +228,11 @@ void ZTheoryResult::setresult(const _tagRACERMREC *race, const tagZCalcInfo *inf
     default: break;
     }
 
-    char going = first(rec, rm::BABA);
+    char going = rec.byte(rm::BABA);
     babacode = going >= '0' && going <= '9' ? going - '0' : 0;
     distance = rec.number(rm::KYORI);
-    char surface = first(rec, rm::SHIBADA);
-    coursecategory = first(rec, rm::NSEIGEN) == '0' ? 2 : surface >= '0' && surface <= '9' ? surface - '0' : 0;
+    char surface = rec.byte(rm::SHIBADA);
+    coursecategory = rec.byte(rm::NSEIGEN) == '0' ? 2 : surface >= '0' && surface <= '9' ? surface - '0' : 0;
     horsecount = std::clamp(rec.number(rm::TOSU), 0, kRunners);
 
     read_slots(rec, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, haito.wakucode, haito.wakuhaito);

@@ -2,18 +2,9 @@
 
 #include "qvmodel/theory/theory_internal.h"
 
-namespace {
-using hy = qv::base::rec::racerhyrec;
-} // namespace
-
 ZTheoryStableRaceHorse::ZTheoryStableRaceHorse(const _tagRACERHYREC *run)
 {
     qv::model::PastRun p(run);
-    chakujun = static_cast<unsigned char>(p.number(hy::CYAKJUN));
-    date = p.date();
-    kai = p.number(hy::KAI);
-    distance = static_cast<std::int16_t>(p.number(hy::KYORI));
-    coursetype = p.coursetype();
-    placeno = static_cast<unsigned char>(p.place());
+    qv::model::read_run_start(*this, p);
     raceclass = p.raceclass();
 }

@@ -45,20 +45,26 @@ using hy = base::rec::racerhyrec;
 
 int PastRun::number(Field f) const { return ZUtil::getnum(r.at(f), f.width); }
 
-int PastRun::date() const { return ZUtil::getnum(r.at(hy::RACECD) + qv::RaceCode::DATE.off, qv::RaceCode::DATE.width); }
+int PastRun::date() const
+{
+    return ZUtil::getnum(r.inner<qv::RaceCode>(hy::RACECD).at(qv::RaceCode::DATE), qv::RaceCode::DATE.width);
+}
 
-int PastRun::place() const { return ZUtil::getnum(r.at(hy::RACECD), qv::RaceCode::PLACE.width); }
+int PastRun::place() const
+{
+    return ZUtil::getnum(r.inner<qv::RaceCode>(hy::RACECD).at(qv::RaceCode::PLACE), qv::RaceCode::PLACE.width);
+}
 
-char PastRun::coursetype() const { return r.at(hy::HIRSYO)[0] == '1' ? '2' : r.at(hy::SHIBADA)[0]; }
+char PastRun::coursetype() const { return r.byte(hy::HIRSYO) == '1' ? '2' : r.byte(hy::SHIBADA); }
 
-char PastRun::grade() const { return r.at(hy::GRADE)[0]; }
+char PastRun::grade() const { return r.byte(hy::GRADE); }
 
 int PastRun::raceclass() const { return race_class_code(grade(), number(hy::JYOKEN1)); }
 
 void PastRun::code(Field f, char *out) const
 {
     std::memset(out, 0, static_cast<std::size_t>(f.width) + 1);
-    if (r.at(f)[0] != ' ')
+    if (r.byte(f) != ' ')
         std::memcpy(out, r.at(f), static_cast<std::size_t>(f.width));
 }
 

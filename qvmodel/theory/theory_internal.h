@@ -7,10 +7,24 @@
 
 #include "qvmodel/objects/internal.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+class ZTheoryHorseRaceHorse;
+class ZTheoryJockeyRaceHorse;
+class ZTheorySireRaceHorse;
+class ZTheoryStableRaceHorse;
+
 namespace qv::model {
+
+// ---- Run elements -----------------------------------------------------------------------
+
+// The run elements the item calculators read, by whose runs they are.
+using Horse = ZTheoryHorseRaceHorse;
+using Jockey = ZTheoryJockeyRaceHorse;
+using Sire = ZTheorySireRaceHorse;
+using Stable = ZTheoryStableRaceHorse;
 
 // ---- Codes of the race records ------------------------------------------------------
 
@@ -47,6 +61,20 @@ struct PastRun {
     // with a blank.
     void code(Field f, char *out) const;
 };
+
+// The fields a run element of a jockey, a sire or a stable starts with: the
+// finishing place, the date, the meeting, the distance, the course type and
+// the racecourse of the past run.
+template <class Run> void read_run_start(Run &run, const PastRun &p)
+{
+    using hy = base::rec::racerhyrec;
+    run.chakujun = static_cast<unsigned char>(p.number(hy::CYAKJUN));
+    run.date = p.date();
+    run.kai = p.number(hy::KAI);
+    run.distance = static_cast<std::int16_t>(p.number(hy::KYORI));
+    run.coursetype = p.coursetype();
+    run.placeno = static_cast<unsigned char>(p.place());
+}
 
 // ---- Items ---------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "qvmodel/theory/theory_search_file.h"
 
+#include "qvbase/records.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +18,18 @@ struct FileCloser {
     void operator()(std::FILE *f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The head of the file: the candidate count (uint16) and the race count
+// (int32), little-endian. The race codes follow, then the rank rows and the
+// payout records.
+struct searchhead {
+    static constexpr int kSize = 6;
+    static constexpr Field CANDIDATES{"CANDIDATES", 0, 2};
+    static constexpr Field RACES{"RACES", 2, 4};
+    static constexpr Field kFields[] = {CANDIDATES, RACES};
+    static_assert(covers(kFields, kSize));
+};
+using qv::base::rec::racecoderec;
 
 bool read_exact(std::FILE *f, void *to, std::uint64_t n)
 {
@@ -39,31 +53,33 @@ bool read_theory_search_file(const std::string &path, int candidates, TheorySear
     if (!f)
         return false;
 
-    unsigned char head[6];
+    char head[searchhead::kSize];
     if (!read_exact(f.get(), head, sizeof head))
         return false;
-    const int n = head[0] | head[1] << 8;
-    const std::int32_t r = static_cast<std::int32_t>(static_cast<std::uint32_t>(head[2]) | head[3] << 8 |
-                                                     head[4] << 16 | static_cast<std::uint32_t>(head[5]) << 24);
+    const ConstRecord h(head);
+    const auto *count = reinterpret_cast<const unsigned char *>(h.at(searchhead::CANDIDATES));
+    const int n = count[0] | count[1] << 8;
+    const std::int32_t r = h.int32(searchhead::RACES);
     if (n != candidates || r < 0)
         return false;
 
     // Every count checked against the size before anything is allocated.
     const std::uint64_t races = static_cast<std::uint64_t>(r);
     const std::uint64_t rankbytes = races * static_cast<std::uint64_t>(n) * kRankRowBytes;
-    const std::uint64_t fixed = 6 + 12 * races + rankbytes;
+    const std::uint64_t fixed = searchhead::kSize + racecoderec::kSize * races + rankbytes;
     if (fixed + static_cast<std::uint64_t>(ZHaitoInfo::kOldRecordSize) * races > size)
         return false;
     const std::uint64_t rest = size - fixed;
     const int record = rest >= ZHaitoInfo::kRecordSize * races ? ZHaitoInfo::kRecordSize : ZHaitoInfo::kOldRecordSize;
 
     TheorySearchData data;
-    std::vector<char> codes(static_cast<std::size_t>(12 * races));
+    std::vector<char> codes(static_cast<std::size_t>(racecoderec::kSize * races));
     if (!read_exact(f.get(), codes.data(), codes.size()))
         return false;
     data.codes.reserve(static_cast<std::size_t>(races));
+    const std::string_view code_bytes(codes.data(), codes.size());
     for (std::uint64_t i = 0; i < races; ++i)
-        data.codes.emplace_back(codes.data() + 12 * i, 12);
+        data.codes.emplace_back(record_in<racecoderec>(code_bytes, static_cast<int>(i))->bytes(racecoderec::RACECD));
     data.ranks.resize(static_cast<std::size_t>(rankbytes));
     if (!read_exact(f.get(), data.ranks.data(), rankbytes))
         return false;
@@ -89,14 +105,16 @@ bool write_theory_search_file(const std::string &path, int candidates, const The
         File f(std::fopen(temp.c_str(), "wb"));
         if (!f)
             return false;
-        const std::uint32_t r = static_cast<std::uint32_t>(races);
-        const unsigned char head[6] = {
-            static_cast<unsigned char>(candidates & 0xFF), static_cast<unsigned char>(candidates >> 8),
-            static_cast<unsigned char>(r & 0xFF),          static_cast<unsigned char>(r >> 8 & 0xFF),
-            static_cast<unsigned char>(r >> 16 & 0xFF),    static_cast<unsigned char>(r >> 24 & 0xFF)};
+        char head[searchhead::kSize];
+        const Record h(head);
+        char *count = h.at(searchhead::CANDIDATES);
+        count[0] = static_cast<char>(candidates & 0xFF);
+        count[1] = static_cast<char>(candidates >> 8);
+        h.put_int32(searchhead::RACES, static_cast<std::int32_t>(races));
         ok = write_exact(f.get(), head, sizeof head);
         for (std::size_t i = 0; ok && i < races; ++i)
-            ok = data.codes[i].size() == 12 && write_exact(f.get(), data.codes[i].data(), 12);
+            ok = data.codes[i].size() == racecoderec::kSize &&
+                 write_exact(f.get(), data.codes[i].data(), racecoderec::kSize);
         ok = ok && write_exact(f.get(), data.ranks.data(), data.ranks.size());
         unsigned char record[ZHaitoInfo::kRecordSize];
         for (std::size_t i = 0; ok && i < races; ++i) {

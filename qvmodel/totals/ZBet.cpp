@@ -20,20 +20,6 @@ namespace {
 
 using bt = qv::base::rec::buyticketrec;
 
-int sequence_of(const char *bytes)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                                     static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
-}
-
-void put_sequence(char *bytes, int seq)
-{
-    auto u = static_cast<std::uint32_t>(seq);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<char>(u >> (8 * i) & 0xFF);
-}
-
 // amount × odds (tenths): units of 10 yen. Kept below INT_MAX, which means
 // "no estimate".
 int estimate(int amount, int odds)
@@ -151,8 +137,8 @@ int ZBet::search_record(ZRaceList *race)
     }
     for (qv::ConstRecord t : qv::Records<const bt>(block)) {
         ZBetRec r;
-        r.seq = sequence_of(t.data());
-        r.type = t.at(bt::TYPE)[0] - '0' + 1;
+        r.seq = t.int32(bt::SEQ);
+        r.type = t.byte(bt::TYPE) - '0' + 1;
         r.num1 = ZUtil::getnum(t.at(bt::NUM1), 2);
         if (r.type >= 3 && r.type <= 7)
             r.num2 = ZUtil::getnum(t.at(bt::NUM2), 2);
@@ -200,13 +186,13 @@ int ZBet::check_record(ZRaceList *race, ZBetRec *bet)
 void ZBet::setstruct(_tagBUYTICKETREC *rec, ZRaceList *race, ZBetRec *bet)
 {
     std::fill(std::begin(rec->bytes), std::end(rec->bytes), '0');
-    put_sequence(rec->bytes, bet->seq);
     qv::Record t(rec->bytes);
+    t.put_int32(bt::SEQ, bet->seq);
     std::string date = ZUtil::getnumstr(race->getdate()).substr(0, 8);
     std::copy(date.begin(), date.end(), t.at(bt::DATE));
     std::string code = race->getcode().substr(0, 12);
     std::copy(code.begin(), code.end(), t.at(bt::RACECD));
-    t.at(bt::TYPE)[0] = static_cast<char>('0' + bet->type - 1);
+    t.put_byte(bt::TYPE, static_cast<char>('0' + bet->type - 1));
     auto two = [](int n) { return qv::format("%02d", ((n % 100) + 100) % 100); };
     t.put(bt::NUM1, two(bet->num1));
     if (bet->type >= 3 && bet->type <= 7)

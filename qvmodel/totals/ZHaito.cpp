@@ -35,26 +35,29 @@ void ZHaito::set(const _tagRACERMREC *record)
     std::string_view racecode = r.bytes(rm::RACECD);
     std::memcpy(code, racecode.data(), 12);
     code[12] = '\0';
-    std::string key = std::string(racecode.substr(0, 6));
-    key += r.bytes(rm::KAI);
-    key += r.bytes(rm::KAISAI);
-    key += racecode.substr(10, 2);
-    std::memcpy(kaisaikey, key.data(), 12);
+    qv::ConstRecord c = r.inner<qv::RaceCode>(rm::RACECD);
+    // The meeting key: the code's place and year, the meeting and its day,
+    // the code's race number.
+    qv::Record key(kaisaikey);
+    key.copy(qv::MeetingKey::PLACE, c, qv::RaceCode::PLACE);
+    key.copy(qv::MeetingKey::YEAR, c, qv::RaceCode::YEAR);
+    key.copy(qv::MeetingKey::KAI, r, rm::KAI);
+    key.copy(qv::MeetingKey::KAISAI, r, rm::KAISAI);
+    key.copy(qv::MeetingKey::RACE, c, qv::RaceCode::RACE);
     kaisaikey[12] = '\0';
-    qv::ConstRecord c(r.at(rm::RACECD));
     date = c.number(qv::RaceCode::DATE);
     raceno = c.number(qv::RaceCode::RACE);
     kaisai = ZUtil::getkaisai(kaisaikey, false);
 
     bool named = false;
-    racename = ZUtil::getracename(r.at(rm::TOKU15), r.at(rm::NSEIGEN)[0], r.at(rm::NE), 30, false, &named);
+    racename = ZUtil::getracename(r.at(rm::TOKU15), r.byte(rm::NSEIGEN), r.at(rm::NE), 30, false, &named);
     if (named) {
         // Cut on a character boundary, then padded, so that the class text
         // always starts in the same column.
         racename = qv::cp932_cut(racename, kNameBytes);
         racename.resize(kNameBytes, ' ');
     }
-    ZUtil::setclass(racename, r.at(rm::GRADE)[0], r.at(rm::JYOKEN1), rm::JYOKEN1.width, true);
+    ZUtil::setclass(racename, r.byte(rm::GRADE), r.at(rm::JYOKEN1), rm::JYOKEN1.width, true);
 
     fill(tansho, r, 0);
     fill(fukusho, r, 1);

@@ -1,6 +1,7 @@
 #include "qvmodel/totals/ZMoney.h"
 
 #include "qvmodel/objects/ZUtil.h"
+#include "qvmodel/objects/model_records.h"
 #include "qvbase/qvbase.h"
 #include "qvmodel/totals/totals_internal.h"
 
@@ -107,7 +108,7 @@ int ZMoney::exec(int year)
 
 const ZHaito *ZMoney::haito_of(const char *code, Payouts &cache)
 {
-    std::string key(code, 12);
+    std::string key(code, qv::RaceCode::kSize);
     if (auto it = cache.find(key); it != cache.end())
         return &it->second;
     qv::Block race(get_race2code_1_ex(key.c_str(), 1));
@@ -127,7 +128,7 @@ bool ZMoney::getshushi(const _tagBUYTICKETREC *ticket, int &buy, double &pay, do
                        Payouts &cache)
 {
     qv::ConstRecord t(ticket->bytes);
-    char digit = t.at(bt::TYPE)[0];
+    char digit = t.byte(bt::TYPE);
     if (!valid_type(digit))
         return false;
     const ZHaito *h = haito_of(t.at(bt::RACECD), cache);
@@ -175,8 +176,8 @@ void ZMoney::setgraph(const _tagBUYTICKETREC *tickets, int n, Payouts &cache)
         if (!getshushi(&tickets[i], buy, pay, shushi, nullptr, cache))
             continue;
         qv::ConstRecord t(tickets[i].bytes);
-        int series = t.at(bt::TYPE)[0] - '0' + 1;
-        int date = ZUtil::getnum(t.at(bt::RACECD) + 2, 8);
+        int series = t.byte(bt::TYPE) - '0' + 1;
+        int date = ZUtil::getnum(t.inner<qv::RaceCode>(bt::RACECD).at(qv::RaceCode::DATE), qv::RaceCode::DATE.width);
         int month = date / 100 % 100;
         for (int s : {0, series}) {
             byday[s][date] += shushi;
@@ -272,8 +273,11 @@ void ZMoney::setrec(const _tagBUYTICKETREC *tickets, int n, Payouts &cache)
             g.racename.clear();
             g.raceno = 0;
         }
-        record[3][s] = groups(
-            lines, [](const ZMoneyRecord &l) { return static_cast<long long>(ZUtil::getnum(l.kaisaikey.c_str(), 8)); });
+        record[3][s] = groups(lines, [](const ZMoneyRecord &l) {
+            using qv::model::meetingspan;
+            return static_cast<long long>(ZUtil::getnum(qv::ConstRecord(l.kaisaikey.c_str()).at(meetingspan::MEETING),
+                                                        meetingspan::MEETING.width));
+        });
         for (ZMoneyRecord &g : record[3][s]) {
             g.racecode = g.racecode.substr(0, 8);
             g.date = 0;

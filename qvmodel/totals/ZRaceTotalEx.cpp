@@ -82,7 +82,7 @@ int ZRaceTotalEx::exec(int n, const char *codes)
 {
     clear();
     for (int i = 0; i < n && codes; ++i) {
-        std::string code(codes + static_cast<std::size_t>(i) * 12, 12);
+        std::string code = qv::model::race_code_at(codes, i);
         qv::Block race(get_race2code_1_ex(code.c_str(), 1));
         if (!race)
             return fail(90);

@@ -16,7 +16,7 @@
 namespace {
 
 using rh = qv::base::rec::racerhrec;
-using uma = qv::base::rec::qvbumarec;
+using hr = qv::base::rec::qvbumarec;
 
 const char kSearching[] = "戦歴を検索中です";
 const char kHorses[] = "競走馬を検索中です";
@@ -39,7 +39,7 @@ template <std::size_t N> void set_code(char (&member)[N], const char *code)
 // The racecourse number of a race code: 0 to 9, 10 for any other.
 int place_of(const char *racecode)
 {
-    int n = ZUtil::getnum(racecode, 2);
+    int n = ZUtil::getnum(qv::ConstRecord(racecode).at(qv::RaceCode::PLACE), qv::RaceCode::PLACE.width);
     return n <= 9 ? n : 10;
 }
 
@@ -112,8 +112,8 @@ int ZResultTotal::passes(qv::ConstRecord r)
         qv::Block found(get_uma2code(horse.c_str()));
         if (!found)
             return -1;
-        qv::Records<const uma> records(found);
-        bool ok = records.size() == 1 && std::memcmp(records[0].at(uma::MFCODE), bmsirecode, 7) == 0;
+        qv::Records<const hr> records(found);
+        bool ok = records.size() == 1 && std::memcmp(records[0].at(hr::MFCODE), bmsirecode, 7) == 0;
         known = damsire_checked_.emplace(horse, ok).first;
     }
     return known->second ? 1 : 0;
@@ -145,7 +145,7 @@ int ZResultTotal::setcondition(ZSearchDetailRace *search, int n, const char *cod
     racecodes.clear();
     racecodes.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        racecodes.emplace_back(codes + static_cast<std::size_t>(i) * 12, 12);
+        racecodes.push_back(qv::model::race_code_at(codes, i));
     set_code(horsecode, horse);
     set_code(sirecode, sire);
     set_code(jockeycode, jockey);
@@ -326,7 +326,7 @@ void ZResultTotal::setcondstring(ZSearchDetailRace *search, const char *horse, c
         const char *code;
         void *(*fetch)(const char *);
         qv::Field name;
-    } lookups[5] = {{horse, get_uma2code, uma::KBAMEI},
+    } lookups[5] = {{horse, get_uma2code, hr::KBAMEI},
                     {sire, get_sire2code, qv::base::rec::sirerec::TBAMEI},
                     {jockey, get_jockey2code, qv::base::rec::jockeyrec::KISYU},
                     {stable, get_stable2code, qv::base::rec::stablerec::KYUSYA},
@@ -343,7 +343,7 @@ void ZResultTotal::setcondstring(ZSearchDetailRace *search, const char *horse, c
             qv::model::note_lookup_failure(db);
             continue;
         }
-        text = found.count() == 1 ? ZUtil::delendspc(found.record(0) + l.name.off, l.name.width) : "";
+        text = found.count() == 1 ? ZUtil::delendspc(qv::ConstRecord(found.record(0)).at(l.name), l.name.width) : "";
     }
 }
 
@@ -714,7 +714,7 @@ int ZResultTotal::total_nhgetno(int s, const ZResultTotalRaceHorse &r)
         return std::min(row, 10) + (r.seibetu == 1 ? 1 : 0);
     }
     case 6: {
-        int month = ZUtil::getnum(r.racecode + 6, 2);
+        int month = ZUtil::getnum(qv::ConstRecord(r.racecode).at(qv::RaceCode::MONTH), qv::RaceCode::MONTH.width);
         return month >= 1 && month <= 12 ? month - 1 : -1;
     }
     case 7: return place_of(r.racecode) * 3 + r.sibada % 3;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 namespace {
-using uma = qv::base::rec::qvbumarec;
+using hr = qv::base::rec::qvbumarec;
 
 void copy7(char (&to)[8], const char *from)
 {
@@ -28,12 +28,12 @@ void ZResultTotalHorse::set(const ZResultTotalRaceHorse &run)
 void ZResultTotalHorse::set(const _tagQVBUMAREC *horse)
 {
     qv::ConstRecord r(horse->bytes);
-    copy7(horsecode, r.at(uma::UMACD));
-    copy7(sirecode, r.at(uma::SYUBOCD));
-    copy7(bmsirecode, r.at(uma::MFCODE));
-    horsename = ZUtil::delendspc(r.at(uma::KBAMEI), uma::KBAMEI.width);
-    sirename = ZUtil::delendspc(r.at(uma::FNAME), uma::FNAME.width);
-    bmsirename = ZUtil::delendspc(r.at(uma::MFNAME), uma::MFNAME.width);
+    copy7(horsecode, r.at(hr::UMACD));
+    copy7(sirecode, r.at(hr::SYUBOCD));
+    copy7(bmsirecode, r.at(hr::MFCODE));
+    horsename = ZUtil::delendspc(r.at(hr::KBAMEI), hr::KBAMEI.width);
+    sirename = ZUtil::delendspc(r.at(hr::FNAME), hr::FNAME.width);
+    bmsirename = ZUtil::delendspc(r.at(hr::MFNAME), hr::MFNAME.width);
 }
 
 bool ZResultTotalHorse::operator<(const ZResultTotalHorse &o) const

@@ -21,7 +21,7 @@ int num(qv::ConstRecord r, qv::Field f) { return ZUtil::getnum(r.at(f), f.width)
 // the prize classes), the grade first.
 unsigned char class_of(qv::ConstRecord r)
 {
-    switch (r.at(rh::GRADE)[0]) {
+    switch (r.byte(rh::GRADE)) {
     case '0':
     case '3': return 0;
     case '1':
@@ -49,20 +49,20 @@ void ZResultTotalRaceHorse::set(const _tagRACERHREC *run)
     horsename = ZUtil::delendspc(r.at(rh::KBAMEI), rh::KBAMEI.width);
     jockeyname = ZUtil::delendspc(r.at(rh::BKISYU), rh::BKISYU.width);
     stablename = ZUtil::delendspc(r.at(rh::BKYUSYA), rh::BKYUSYA.width);
-    std::string place = ZUtil::getstableplace(r.at(rh::RTMKMM)[0], r.at(rh::KYSYOZOK), false);
+    std::string place = ZUtil::getstableplace(r.byte(rh::RTMKMM), r.at(rh::KYSYOZOK), false);
     shozoku = place.empty() ? "" : "(" + place + ")";
     odds = num(r, rh::ODDS);
     kaisaikey = ZUtil::getnum(r.at(rh::NE), 8);
     batai = static_cast<unsigned short>(num(r, rh::BATAI));
-    zougen = r.at(rh::ZOUGEN)[0] == ' ' ? 999 : static_cast<short>(ZUtil::getnumpm(r.at(rh::ZOUGEN), 3));
+    zougen = r.byte(rh::ZOUGEN) == ' ' ? 999 : static_cast<short>(ZUtil::getnumpm(r.at(rh::ZOUGEN), 3));
     kinryo = static_cast<unsigned short>(num(r, rh::KINRYO));
     kyori = static_cast<unsigned short>(num(r, rh::KYORI));
     ninki = static_cast<unsigned char>(num(r, rh::NINKI));
     chakujun = static_cast<unsigned char>(num(r, rh::CYAKJUN));
     cyakfuk = static_cast<unsigned char>(num(r, rh::CYAKFUK));
     raceclass = class_of(r);
-    sibada = r.at(rh::NSEIGEN)[0] == '0' ? 2 : r.at(rh::SHIBADA)[0] == '0' ? 1 : 0;
-    utisoto = r.at(rh::UTISOTO)[0];
+    sibada = r.byte(rh::NSEIGEN) == '0' ? 2 : r.byte(rh::SHIBADA) == '0' ? 1 : 0;
+    utisoto = r.byte(rh::UTISOTO);
     tosu = static_cast<unsigned char>(num(r, rh::TOSU));
     kyakushitsu = static_cast<unsigned char>(
         ZUtil::getkyakushitsu(tosu, r.at(rh::TUKA1), r.at(rh::TUKA2), r.at(rh::TUKA3), r.at(rh::TUKA4)));
@@ -71,7 +71,7 @@ void ZResultTotalRaceHorse::set(const _tagRACERHREC *run)
     seibetu = static_cast<unsigned char>(num(r, rh::SEIBET));
     age = static_cast<unsigned char>(num(r, rh::NENREI) + (num(r, rh::NE) >= 2001 ? 1 : 0));
     pace = static_cast<unsigned char>(num(r, rh::PACE));
-    char going = r.at(rh::BABA)[0];
+    char going = r.byte(rh::BABA);
     baba = going >= '0' && going <= '9' ? static_cast<unsigned char>(going - '0') : 255;
     filtered = false;
     copy_code(racecode, r, rh::RACECD);

@@ -6,22 +6,25 @@ namespace qv::model {
 
 namespace {
 using rm = base::rec::racermrec;
+// The payout entries of each kind of bet.
 struct Kind {
-    Field first;
+    Field entries[7];
     int count;
 };
-constexpr Kind kKinds[kBetKinds] = {{rm::THAI1, 3},   {rm::HHAI1, 5},    {rm::WHAI1, 3},   {rm::UHAI1, 3},
-                                    {rm::WDUHAI1, 7}, {rm::UTANHAI1, 6}, {rm::TRENHAI1, 3}};
+constexpr Kind kKinds[kBetKinds] = {
+    {{rm::THAI1, rm::THAI2, rm::THAI3}, 3},
+    {{rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, 5},
+    {{rm::WHAI1, rm::WHAI2, rm::WHAI3}, 3},
+    {{rm::UHAI1, rm::UHAI2, rm::UHAI3}, 3},
+    {{rm::WDUHAI1, rm::WDUHAI2, rm::WDUHAI3, rm::WDUHAI4, rm::WDUHAI5, rm::WDUHAI6, rm::WDUHAI7}, 7},
+    {{rm::UTANHAI1, rm::UTANHAI2, rm::UTANHAI3, rm::UTANHAI4, rm::UTANHAI5, rm::UTANHAI6}, 6},
+    {{rm::TRENHAI1, rm::TRENHAI2, rm::TRENHAI3}, 3},
+};
 } // namespace
 
 int payout_count(int kind) { return kind >= 0 && kind < kBetKinds ? kKinds[kind].count : 0; }
 
-Payout bet_payout(ConstRecord race, int kind, int i)
-{
-    const Field &f = kKinds[kind].first;
-    // The entries of a kind follow one another without gaps.
-    return payout_entry(race, Field{f.name, f.off + i * f.width, f.width});
-}
+Payout bet_payout(ConstRecord race, int kind, int i) { return payout_entry(race, kKinds[kind].entries[i]); }
 
 int combination_key(const Payout &p) { return p.numbers[0] * 10000 + p.numbers[1] * 100 + p.numbers[2]; }
 

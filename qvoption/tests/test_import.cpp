@@ -91,14 +91,14 @@ TEST_F(Import, MemosOfBothFoldersKeepExistingOnesAndConvertRaceCodes)
     r.put(mr::KIND, "2");
     r.put(mr::CODE, "01234");
     r.put(mr::TITLE, "武");
-    std::strcpy(current.bytes + mr::TEXT.off, "上手い");
+    std::strcpy(qv::Record(current.bytes).at(mr::TEXT), "上手い");
     write(old + "/data/memo2/2_01234.mem", std::string(current.bytes, sizeof current.bytes));
     // The memo of horse 0012345 is there already.
     _tagMEMOREC mine = current;
     r = Record(mine.bytes);
     r.put(mr::KIND, "0");
     r.put(mr::CODE, "0012345");
-    std::strcpy(mine.bytes + mr::TEXT.off, "今のメモ");
+    std::strcpy(qv::Record(mine.bytes).at(mr::TEXT), "今のメモ");
     ASSERT_EQ(set_memo(&mine), 0);
 
     ImportSelection s = opened(ImportKind::Memos);
@@ -109,11 +109,11 @@ TEST_F(Import, MemosOfBothFoldersKeepExistingOnesAndConvertRaceCodes)
 
     Block card(get_memo2code("052002120811", '5'));
     ASSERT_EQ(card.count(), 1) << "the older race code became the race code";
-    EXPECT_STREQ(card.record(0) + mr::TEXT.off, "本命は逃げ馬");
+    EXPECT_STREQ(qv::ConstRecord(card.record(0)).at(mr::TEXT), "本命は逃げ馬");
     EXPECT_EQ(ConstRecord(card.record(0)).text(mr::CODE), "052002120811");
     Block kept(get_memo2code("0012345", '0'));
     ASSERT_EQ(kept.count(), 1);
-    EXPECT_STREQ(kept.record(0) + mr::TEXT.off, "今のメモ");
+    EXPECT_STREQ(qv::ConstRecord(kept.record(0)).at(mr::TEXT), "今のメモ");
     EXPECT_EQ(Block(get_memo2code("01234", '2')).count(), 1);
     Block every(get_memo("", 4));
     EXPECT_EQ(every.count(), 3) << "the unconvertible race result was skipped";

@@ -48,7 +48,7 @@ protected:
         r.put(mr::KIND, std::string(1, kind));
         r.put(mr::CODE, code);
         r.put(mr::TITLE, "\x97\x4c\x94\x6e");
-        std::strcpy(m.bytes + mr::TEXT.off, "memo");
+        std::strcpy(qv::Record(m.bytes).at(mr::TEXT), "memo");
         ASSERT_EQ(set_memo(&m), 0);
     }
     template <class T> static T *child(QWidget &w, const char *name)
@@ -151,7 +151,7 @@ TEST_F(MemoDialogs, TheInputRefusesTextBeyondTheField)
     memo.ViewInput(nullptr);
     Block stored(get_memo2code("0012345", '0'));
     ASSERT_EQ(stored.count(), 1);
-    EXPECT_EQ(std::strlen(stored.record(0) + mr::TEXT.off), 1022u);
+    EXPECT_EQ(std::strlen(qv::ConstRecord(stored.record(0)).at(mr::TEXT)), 1022u);
 }
 
 } // namespace

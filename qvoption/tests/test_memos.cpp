@@ -25,7 +25,7 @@ void write_memo_file(const std::string &data, char kind, const std::string &code
     r.put(mr::KIND, std::string(1, kind));
     r.put(mr::CODE, code);
     r.put(mr::TITLE, title);
-    std::memcpy(m.bytes + mr::TEXT.off, text.data(), text.size());
+    std::memcpy(qv::Record(m.bytes).at(mr::TEXT), text.data(), text.size());
     fs::create_directories(data + "memo2");
     std::ofstream(data + "memo2/" + kind + "_" + code + ".mem", std::ios::binary).write(m.bytes, sizeof m.bytes);
 }
@@ -47,7 +47,7 @@ TEST_F(Memos, AMemoIsStoredAndAnEmptyTextDeletesIt)
     ASSERT_EQ(stored.count(), 1);
     ConstRecord r(stored.record(0));
     EXPECT_EQ(r.text(mr::TITLE), "ディープ");
-    EXPECT_STREQ(stored.record(0) + mr::TEXT.off, "逃げ馬\r\n重馬場○") << "the record holds CR LF";
+    EXPECT_STREQ(qv::ConstRecord(stored.record(0)).at(mr::TEXT), "逃げ馬\r\n重馬場○") << "the record holds CR LF";
 
     MemoInput again('0', "0012345", "ディープ");
     EXPECT_EQ(again.text(), "逃げ馬\n重馬場○") << "the input shows LF";
@@ -72,7 +72,7 @@ TEST_F(Memos, KeyTitleAndTextKeepTheirFields)
     input.save();
     Block stored(get_memo2code("01234", '2'));
     ASSERT_EQ(stored.count(), 1);
-    EXPECT_EQ(std::strlen(stored.record(0) + mr::TEXT.off), 1023u);
+    EXPECT_EQ(std::strlen(qv::ConstRecord(stored.record(0)).at(mr::TEXT)), 1023u);
     EXPECT_EQ(ConstRecord(stored.record(0)).text(mr::TITLE).size(), 128u);
 }
 

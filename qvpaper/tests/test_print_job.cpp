@@ -175,20 +175,20 @@ TEST_F(PrintJobTest, TheDefaultSettingsAndTheSetupFlag)
     EXPECT_EQ(rec().opened[0].resolution, 600);
 
     GetPrintDlg(block);
-    using pd = qv::paper::printdlg;
+    using dlg = qv::paper::printdlg;
     auto word = [&](qv::Field f) {
         std::uint32_t v = 0;
         for (int i = f.width - 1; i >= 0; --i)
             v = v << 8 | block[f.off + i];
         return v;
     };
-    EXPECT_EQ(word(pd::STRUCT_SIZE), 66u);
-    EXPECT_EQ(word(pd::FLAGS), 0x100114u);
-    EXPECT_EQ(word(pd::FROM_PAGE), 1u);
-    EXPECT_EQ(word(pd::TO_PAGE), 2u);
-    EXPECT_EQ(word(pd::COPIES), 1u);
-    EXPECT_NE(word(pd::DEVMODE), 0u);
-    EXPECT_EQ(word(pd::DC), 0u);
+    EXPECT_EQ(word(dlg::STRUCT_SIZE), 66u);
+    EXPECT_EQ(word(dlg::FLAGS), 0x100114u);
+    EXPECT_EQ(word(dlg::FROM_PAGE), 1u);
+    EXPECT_EQ(word(dlg::TO_PAGE), 2u);
+    EXPECT_EQ(word(dlg::COPIES), 1u);
+    EXPECT_NE(word(dlg::DEVMODE), 0u);
+    EXPECT_EQ(word(dlg::DC), 0u);
 }
 
 TEST_F(PrintJobTest, TheVerticalLayoutPrintsLandscapeAfterAPortraitSetup)
@@ -332,7 +332,7 @@ TEST_F(PrintJobTest, SetPrintDlgTakesOnlyAValidBlock)
     EXPECT_EQ(SetPrintDlg(zero), 0);
     EXPECT_EQ(qv::paper::print_settings().flags, before.flags);
 
-    using pd = qv::paper::printdlg;
+    using dlg = qv::paper::printdlg;
     auto with = [&](qv::Field f, std::uint32_t v) {
         std::vector<unsigned char> b(block, block + 66);
         for (int i = 0; i < f.width; ++i, v >>= 8)
@@ -346,11 +346,11 @@ TEST_F(PrintJobTest, SetPrintDlgTakesOnlyAValidBlock)
         int result;
     };
     const Case cases[] = {
-        {"a print hook", pd::PRINT_HOOK, 0x401000, 0},        {"a template handle", pd::PRINT_TEMPLATE, 7, 0},
-        {"a foreign device mode", pd::DEVMODE, 0x1234, 0},    {"a device context", pd::DC, 0x88, 0},
-        {"hook flags", pd::FLAGS, 0x100114 | 0x1000, 0},      {"a wrong size", pd::STRUCT_SIZE, 120, 0},
-        {"pages past the two of a race", pd::MAX_PAGE, 3, 0}, {"no copies", pd::COPIES, 0, 0},
-        {"second pages only", pd::FROM_PAGE, 2, 1},
+        {"a print hook", dlg::PRINT_HOOK, 0x401000, 0},        {"a template handle", dlg::PRINT_TEMPLATE, 7, 0},
+        {"a foreign device mode", dlg::DEVMODE, 0x1234, 0},    {"a device context", dlg::DC, 0x88, 0},
+        {"hook flags", dlg::FLAGS, 0x100114 | 0x1000, 0},      {"a wrong size", dlg::STRUCT_SIZE, 120, 0},
+        {"pages past the two of a race", dlg::MAX_PAGE, 3, 0}, {"no copies", dlg::COPIES, 0, 0},
+        {"second pages only", dlg::FROM_PAGE, 2, 1},
     };
     for (const Case &c : cases) {
         std::vector<unsigned char> b = with(c.field, c.value);

@@ -12,7 +12,7 @@ namespace {
 using namespace qv::paper;
 namespace rec = qv::base::rec;
 using rd = rec::racedrec;
-using rdh = rec::racedhrec;
+using dh = rec::racedhrec;
 using rh = rec::racerhrec;
 
 // A blank record of a layout with some fields set.
@@ -128,18 +128,18 @@ TEST(RunnerTexts, RegionMarksByOriginAndRacecourse)
         {"nothing known", 5, " ", "  ", ""},
     };
     for (const Case &c : cases) {
-        Blank<rdh> runner;
-        runner.set(rdh::RTMKMM, c.centre).set(rdh::KYSYOZOK, c.affiliation);
+        Blank<dh> runner;
+        runner.set(dh::RTMKMM, c.centre).set(dh::KYSYOZOK, c.affiliation);
         EXPECT_EQ(region_mark(c.place, runner.rec()), c.want) << c.name;
     }
 }
 
 TEST(RunnerTexts, MarksOfTheRaceCard)
 {
-    Blank<rdh> runner;
+    Blank<dh> runner;
     const char *marks[][2] = {{"0", "◎"}, {"1", "○"}, {"2", "▲"}, {"3", "△"}, {"4", "×"}, {"9", "消"}, {" ", "－"}};
     for (const auto &m : marks) {
-        runner.set(rdh::BYOSO, m[0]);
+        runner.set(dh::BYOSO, m[0]);
         EXPECT_EQ(prediction_mark(runner.rec()), m[1]) << m[0];
     }
     EXPECT_TRUE(sire_mark(3));
@@ -234,7 +234,7 @@ TEST(TrainingLines, PastRunAndRaceCardForms)
         .set(rh::TKZF, "馬なりで軽く流した程度の内容");
     EXPECT_EQ(run_training_line(free.rec()), "栗坂稍馬なりで軽く流した") << "the free text cut at 18 bytes";
 
-    Blank<rdh> runner;
+    Blank<dh> runner;
     const TrainingFields &t = kRunnerTraining[0];
     runner.set(t.kind, "1").set(t.rider, "助手").set(t.date, "20021204").set(t.place, "美北");
     runner.set(t.course, "Ｗ").set(t.going, "良").set(t.times[4], "52.1").set(t.times[5], "38.0");
@@ -243,7 +243,7 @@ TEST(TrainingLines, PastRunAndRaceCardForms)
               "助手    追切02.12.４北Ｗ良" + std::string(24, ' ') + "52.1  38.0  12.4  (7)");
     runner.set(t.free, "併せ馬先着");
     EXPECT_EQ(card_training_line(runner.rec(), t), "助手    追切02.12.４北Ｗ良併せ馬先着");
-    Blank<rdh> none;
+    Blank<dh> none;
     EXPECT_EQ(card_training_line(none.rec(), kRunnerTraining[1]), "") << "a group without a rider prints nothing";
 }
 

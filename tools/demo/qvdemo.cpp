@@ -91,23 +91,19 @@ bool prepare_folder(const fs::path &dir)
 
 void show_race(const std::string &code)
 {
-    void *card = get_denma2code(code.c_str());
-    void *runners = get_denmah2code(code.c_str(), nullptr);
-    if (card && get_rec_size(card) == 1) {
-        const char *c = static_cast<const char *>(card);
-        say("  for example " +
-            qv::field_text(c + qv::base::rec::racedrec::TOKU15.off, qv::base::rec::racedrec::TOKU15.width) + " (" +
-            code + "), " + std::to_string(get_rec_size(runners)) + " runners:");
-        for (int i = 0; i < get_rec_size(runners) && i < 5; ++i) {
-            const char *h =
-                static_cast<const char *>(runners) + static_cast<std::size_t>(i) * qv::base::rec::racedhrec::kSize;
-            say("    " + std::string(h + qv::base::rec::racedhrec::UMABAN.off, 2) + " " +
-                qv::field_text(h + qv::base::rec::racedhrec::KBAMEI.off, qv::base::rec::racedhrec::KBAMEI.width) +
-                " / " + qv::field_text(h + qv::base::rec::racedhrec::KISYU.off, qv::base::rec::racedhrec::KISYU.width));
+    using rd = qv::base::rec::racedrec;
+    using dh = qv::base::rec::racedhrec;
+    qv::Block card(get_denma2code(code.c_str()));
+    qv::Block runners(get_denmah2code(code.c_str(), nullptr));
+    if (card && card.count() == 1) {
+        qv::ConstRecord c(card.data());
+        say("  for example " + c.text(rd::TOKU15) + " (" + code + "), " + std::to_string(runners.count()) +
+            " runners:");
+        for (int i = 0; i < runners.count() && i < 5; ++i) {
+            qv::ConstRecord h(runners.record(i));
+            say("    " + std::string(h.bytes(dh::UMABAN)) + " " + h.text(dh::KBAMEI) + " / " + h.text(dh::KISYU));
         }
     }
-    release_data(card);
-    release_data(runners);
 }
 
 // What the open database holds, and what the counts mean.

@@ -61,10 +61,11 @@ bool register_results(const fs::path &dir)
 
 std::string codes_of_days(const std::string &from, const std::string &to)
 {
+    using rm = qv::base::rec::racermrec;
     std::string codes;
     qv::Block races(get_race2cmd_nk(("TF=" + from + "&TT=" + to).c_str()));
     for (int i = 0; i < races.count(); ++i)
-        codes.append(races.record(i), 12);
+        codes.append(qv::ConstRecord(races.record(i)).bytes(rm::RACECD));
     return codes;
 }
 
