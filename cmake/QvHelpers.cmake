@@ -135,13 +135,14 @@ function(qv_add_ascii_check)
   endif()
 endfunction()
 
-# The check that the source tree is clean (source_tree_is_clean) runs after
-# every other test, alone: it is the cleanup of the fixture qv_source_tree,
-# which every test requires. qv_add_test gives it to the GoogleTest cases it
-# discovers; every other test of a folder that uses these helpers gets it at
-# the end of the folder's list, from a call deferred there once per folder.
-# (A selection such as ctest -R runs the check too; ctest -FC qv_source_tree
-# leaves it out while changes are not committed yet.)
+# The check that the tests leave the source tree clean: source_tree_before
+# notes what git status shows before any test runs (the fixture's setup) and
+# source_tree_is_clean, after every other test and alone (its cleanup), fails
+# on anything that was not there before. A clean checkout must stay clean;
+# a developer's own changes are not the tests'. qv_add_test gives the fixture
+# to the GoogleTest cases it discovers; every other test of a folder that uses
+# these helpers gets it at the end of the folder's list, from a call deferred
+# there once per folder.
 function(qv_before_tree_check)
   get_property(deferred DIRECTORY PROPERTY QV_TREE_CHECK_DEFERRED)
   if(NOT deferred)
@@ -152,17 +153,25 @@ endfunction()
 
 function(qv_require_clean_tree_check)
   get_property(tests DIRECTORY PROPERTY TESTS)
-  list(REMOVE_ITEM tests source_tree_is_clean)
+  list(REMOVE_ITEM tests source_tree_before source_tree_is_clean)
   if(tests)
     set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED qv_source_tree)
   endif()
 endfunction()
 
 # Called once at the end of the top-level list: fails when git status of the
-# source tree is not empty after the suite (cmake/check_clean_tree.cmake).
+# source tree shows more after the suite than before it
+# (cmake/check_clean_tree.cmake).
 function(qv_add_tree_check)
+  set(snapshot ${PROJECT_BINARY_DIR}/source_tree_before.txt)
+  add_test(NAME source_tree_before
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DSNAPSHOT=${snapshot} -DMODE=before
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_clean_tree.cmake)
+  set_tests_properties(source_tree_before PROPERTIES
+    FIXTURES_SETUP qv_source_tree RUN_SERIAL TRUE LABELS "build")
   add_test(NAME source_tree_is_clean
-    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/check_clean_tree.cmake)
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DSNAPSHOT=${snapshot} -DMODE=after
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_clean_tree.cmake)
   set_tests_properties(source_tree_is_clean PROPERTIES
     FIXTURES_CLEANUP qv_source_tree RUN_SERIAL TRUE LABELS "build")
   qv_before_tree_check()

@@ -367,7 +367,7 @@ struct racermrec {
     static_assert(covers(kFields, kSize));
     // THAI1 to TRENHAI3 read as one: the payouts of the race.
     static constexpr Field PAYOUTS{"PAYOUTS", 385, 366};
-    static_assert(PAYOUTS.off == THAI1.off && PAYOUTS.end() == TRENHAI3.end());
+    static_assert(qv::spans(PAYOUTS, THAI1, TRENHAI3));
 };
 
 struct racerhrec {
@@ -659,11 +659,11 @@ struct qvbumarec {
     static constexpr Field HSYOKIN_PAIR{"HSYOKIN_PAIR", 482, 10, '0', true};
     static constexpr Field HSSYOKIN_PAIR{"HSSYOKIN_PAIR", 492, 10, '0', true};
     static constexpr Field HUKASYO_PAIR{"HUKASYO_PAIR", 502, 10, '0', true};
-    static_assert(SYOKIN_PAIR.off == SYOKIN.off && SYOKIN_PAIR.end() == SYOKIN3.end());
-    static_assert(SSYOKIN_PAIR.off == SSYOKIN.off && SSYOKIN_PAIR.end() == SSYOKIN3.end());
-    static_assert(HSYOKIN_PAIR.off == HSYOKIN.off && HSYOKIN_PAIR.end() == HSYOKIN3.end());
-    static_assert(HSSYOKIN_PAIR.off == HSSYOKIN.off && HSSYOKIN_PAIR.end() == HSSYOKIN3.end());
-    static_assert(HUKASYO_PAIR.off == HUKASYO.off && HUKASYO_PAIR.end() == HUKASYO3.end());
+    static_assert(qv::spans(SYOKIN_PAIR, SYOKIN, SYOKIN3));
+    static_assert(qv::spans(SSYOKIN_PAIR, SSYOKIN, SSYOKIN3));
+    static_assert(qv::spans(HSYOKIN_PAIR, HSYOKIN, HSYOKIN3));
+    static_assert(qv::spans(HSSYOKIN_PAIR, HSSYOKIN, HSSYOKIN3));
+    static_assert(qv::spans(HUKASYO_PAIR, HUKASYO, HUKASYO3));
 };
 
 // Dam sires write the code right-aligned and zero-filled (DAMSIRE); the name
@@ -1196,7 +1196,7 @@ struct memorec {
     static constexpr Field TEXT{"TEXT", 149, 1024}; // zero-terminated
     static constexpr Field kFields[] = {KIND, CODE, TITLE, TEXT};
     static_assert(covers(kFields, kSize));
-    static_assert(TEXT.off == kEntrySize);
+    static_assert(qv::follows(TITLE, TEXT) && TITLE.end() == kEntrySize);
     static constexpr Field KEY{"KEY", 0, 21}; // KIND and CODE: the order of the memo lists
 };
 
@@ -1521,10 +1521,14 @@ struct oddsrec {
                                         UMA02,  UMA03,    UMA04, UMA05, UMA06, UMA07,    UMA08, UMA09, UMA10,
                                         UMA11,  UMA12,    UMA13, UMA14, UMA15, UMA16,    UMA17, MKDATE};
     static_assert(covers(kFields, kSize));
-    static_assert(UMA17.end() - UMA01.off == kPairs * kPairWidth);
+    static_assert(qv::joined("", UMA01, UMA17).width == kPairs * kPairWidth);
     // UMA01 to UMA17 read as one run of the pair texts.
     static constexpr Field PAIRS{"PAIRS", 383, kPairs *kPairWidth, ' ', false};
-    static_assert(PAIRS.off == UMA01.off && PAIRS.end() == UMA17.end());
+    static_assert(qv::spans(PAIRS, UMA01, UMA17));
+    // The race code and the bytes after it up to the odds' own fields: what a
+    // blank odds record copies from the race card.
+    static constexpr Field HEAD{"HEAD", 0, 104, ' ', false};
+    static_assert(qv::same_start(HEAD, RACECD) && qv::follows(HEAD, YMFLG));
     // One text of TAN and WAKU, and one of PAIRS.
     struct shorttext {
         static constexpr int kSize = kShortWidth;
@@ -1538,6 +1542,30 @@ struct oddsrec {
         static constexpr Field kFields[] = {TEXT};
         static_assert(covers(kFields, kSize));
     };
+};
+
+// A clock time hhmm (the odds' announcement MTIME, the betting terminal's
+// times).
+struct clocktime {
+    static constexpr int kSize = 4;
+    static constexpr Field HOUR{"HOUR", 0, 2, '0', true};
+    static constexpr Field MINUTE{"MINUTE", 2, 2, '0', true};
+    static constexpr Field kFields[] = {HOUR, MINUTE};
+    static_assert(covers(kFields, kSize));
+};
+
+// A finishing time as the records hold it (KTIME, the time records' times):
+// minutes, seconds, tenths; the seconds and tenths also read as one number
+// of tenths.
+struct runtime {
+    static constexpr int kSize = 4;
+    static constexpr Field MINUTES{"MINUTES", 0, 1};
+    static constexpr Field SECONDS{"SECONDS", 1, 2};
+    static constexpr Field TENTHS{"TENTHS", 3, 1};
+    static constexpr Field kFields[] = {MINUTES, SECONDS, TENTHS};
+    static_assert(covers(kFields, kSize));
+    static constexpr Field SECOND_TENTHS{"SECOND_TENTHS", 1, 3};
+    static_assert(qv::spans(SECOND_TENTHS, SECONDS, TENTHS));
 };
 
 // The predicted win odds of one horse as a number (4 bytes, the entries of
@@ -1618,7 +1646,7 @@ struct pedrec {
 // TOSU stays blank.
 struct specialrace {
     static constexpr Field TOSU{"TOSU", 357, 3, '0', true};
-    static_assert(TOSU.off == racedrec::RESERVE.off && TOSU.width == racedrec::RESERVE.width);
+    static_assert(qv::spans(TOSU, racedrec::RESERVE, racedrec::RESERVE));
 };
 
 } // namespace qv::base::rec

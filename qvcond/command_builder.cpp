@@ -79,7 +79,7 @@ std::string CommandBuilder::date_part(const GradedRuns &graded) const
             std::vector<std::string> places;
             for (int i = 0; i < rec::kVenues; ++i)
                 if (venues & (1 << i))
-                    places.push_back(qv::format("%02d", rec::kVenuePlace[static_cast<std::size_t>(i)]));
+                    places.push_back(qv::format("%02d", qv::place_of_bit(i)));
             out += or_group("basyocd", places);
         }
         return out;
@@ -89,7 +89,7 @@ std::string CommandBuilder::date_part(const GradedRuns &graded) const
         int place = -1;
         for (int i = 0; i < rec::kVenues && place < 0; ++i)
             if (venue & (1 << i))
-                place = rec::kVenuePlace[static_cast<std::size_t>(i)];
+                place = qv::place_of_bit(i);
         std::string out = qv::format("ne+I=%4d&kai+>>AK=%02d%02d&kai+<<AK=%02d%02d&", get(resultcond::MEET_YEAR),
                                      get(resultcond::FIRST_KAI), get(resultcond::FIRST_DAY), get(resultcond::LAST_KAI),
                                      get(resultcond::LAST_DAY));

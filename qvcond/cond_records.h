@@ -75,12 +75,12 @@ struct resultcond {
 // The fields the past-results test of qvbase reads are these.
 using baseresult = qv::base::rec::resultcondrec;
 static_assert(resultcond::kSize == baseresult::kSize);
-static_assert(resultcond::FINISH_MODE.off == baseresult::PLACING_TEST.off);
-static_assert(resultcond::FINISH_CHOICE.off == baseresult::PLACED_WITHIN.off);
-static_assert(resultcond::RATE_KIND.off == baseresult::RATE_WITHIN.off);
-static_assert(resultcond::THRESHOLD.off == baseresult::RATE_THRESHOLD.off);
-static_assert(resultcond::COMPARISON.off == baseresult::RATE_COMPARISON.off);
-static_assert(resultcond::SAME.off == baseresult::SAME.off);
+static_assert(qv::same_start(resultcond::FINISH_MODE, baseresult::PLACING_TEST));
+static_assert(qv::same_start(resultcond::FINISH_CHOICE, baseresult::PLACED_WITHIN));
+static_assert(qv::same_start(resultcond::RATE_KIND, baseresult::RATE_WITHIN));
+static_assert(qv::same_start(resultcond::THRESHOLD, baseresult::RATE_THRESHOLD));
+static_assert(qv::same_start(resultcond::COMPARISON, baseresult::RATE_COMPARISON));
+static_assert(qv::same_start(resultcond::SAME, baseresult::SAME));
 
 // The comment keywords (82 bytes): a text of at most 80 bytes, zero-terminated
 // inside TEXT; the bytes after it are zero.
@@ -113,15 +113,14 @@ struct csafile {
 inline constexpr int kKeywordBytes = keywordfield::TEXT.width - 1;
 
 // ---- Venues ---------------------------------------------------------------------
-// The venue order of the bit fields and lists (札幌, 函館, 福島, 新潟, 東京,
-// 中山, 中京, 京都, 阪神, 小倉) and the place codes of the race codes.
-inline constexpr int kVenues = 10;
-inline constexpr std::array<int, kVenues> kVenuePlace = {8, 9, 6, 7, 4, 5, 2, 0, 1, 3};
-inline constexpr std::array<int, kVenues> kPlaceVenue = {7, 8, 6, 9, 4, 5, 2, 3, 0, 1};
+// The bit fields and lists hold the venues in the order of a place mask
+// (qvutil's place_of_bit and bit_of_place: 札幌, 函館, 福島, 新潟, 東京, 中山,
+// 中京, 京都, 阪神, 小倉).
+inline constexpr int kVenues = qv::kVenueCount;
 inline constexpr std::int32_t kAllVenues = (1 << kVenues) - 1;
 
 // The venue position of a place code, or -1 for a code outside 0 to 9.
-inline int venue_of_place(int place) { return place >= 0 && place < kVenues ? kPlaceVenue[place] : -1; }
+inline int venue_of_place(int place) { return qv::bit_of_place(place); }
 
 // ---- Field access -------------------------------------------------------------------
 // Integers are read and written through the record view (qv::ConstRecord's

@@ -1,6 +1,5 @@
 #include "qvpaper/layout.h"
 
-#include "qvpaper/paper_records.h"
 #include "qvpaper/race_texts.h"
 
 #include <algorithm>
@@ -55,12 +54,12 @@ std::string Bets::text(int line) const
 
 std::string_view pair_cell(ConstRecord odds, int i, int j)
 {
-    return odds.inner<pairodds>(oddsspan::PAIRS, pair_index(i, j)).bytes(pairodds::TEXT);
+    return odds.inner<od::pairtext>(od::PAIRS, pair_index(i, j)).bytes(od::pairtext::TEXT);
 }
 
 std::string_view bracket_cell(ConstRecord odds, int a, int b)
 {
-    return odds.inner<shortodds>(od::WAKU, bracket_pair_index(a, b)).bytes(shortodds::TEXT);
+    return odds.inner<od::shorttext>(od::WAKU, bracket_pair_index(a, b)).bytes(od::shorttext::TEXT);
 }
 
 namespace {
@@ -111,8 +110,9 @@ std::string odds_title(ConstRecord odds, bool quinella)
     const char *kind = quinella ? "馬連" : "枠連";
     if (odds.bytes(od::YMFLG) == "0")
         return format("■%s予想オッズ", kind);
-    ConstRecord time = odds.inner<clocktime>(od::MTIME);
-    return format("■%s前売りオッズ(%2d:%02d発表)", kind, time.number(clocktime::HOUR), time.number(clocktime::MINUTE));
+    ConstRecord time = odds.inner<rec::clocktime>(od::MTIME);
+    return format("■%s前売りオッズ(%2d:%02d発表)", kind, time.number(rec::clocktime::HOUR),
+                  time.number(rec::clocktime::MINUTE));
 }
 
 int table_column(const Units &un, int i)

@@ -1,7 +1,5 @@
 #include "qvpaper/race_data.h"
 
-#include "qvpaper/paper_records.h"
-
 #include "qvbase/qvbase.h"
 
 #include <string>
@@ -77,14 +75,14 @@ Block blank_odds(ConstRecord card)
     if (!block)
         return block;
     Record o(block.record(0));
-    o.copy(oddsspan::HEAD, card, oddsspan::HEAD);
+    o.copy(od::HEAD, card, od::HEAD);
     o.put(od::YMFLG, "0");
     o.put(od::MTIME, "0000");
     o.copy(od::TOSU, card, rd::TOSU);
     o.copy(od::RESERVE2, card, rd::TRITOS);
     o.put(od::TAN, std::string(od::TAN.width, '-'));
     o.put(od::WAKU, std::string(od::WAKU.width, '-'));
-    o.put(oddsspan::PAIRS, std::string(oddsspan::PAIRS.width, '-'));
+    o.put(od::PAIRS, std::string(od::PAIRS.width, '-'));
     o.put(od::MKDATE, "00000000");
     return block;
 }

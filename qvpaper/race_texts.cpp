@@ -1,7 +1,6 @@
 #include "qvpaper/race_texts.h"
 
 #include "qvpaper/engine.h"
-#include "qvpaper/paper_records.h"
 
 #include "qvbase/qvbase.h"
 
@@ -198,9 +197,10 @@ std::string meeting_text(ConstRecord card)
 std::string time_text(std::string_view digits)
 {
     std::string d(digits);
-    d.resize(runtime::kSize, ' ');
+    d.resize(rec::runtime::kSize, ' ');
     ConstRecord t(d.data());
-    return format("%2d.%02d.%d", t.number(runtime::MINUTES), t.number(runtime::SECONDS), t.number(runtime::TENTHS));
+    return format("%2d.%02d.%d", t.number(rec::runtime::MINUTES), t.number(rec::runtime::SECONDS),
+                  t.number(rec::runtime::TENTHS));
 }
 
 std::string weight_text(int tenths)
@@ -367,13 +367,13 @@ std::string win_odds_text(ConstRecord odds, int row)
 {
     if (row < 1 || row > od::kHorses)
         return {};
-    ConstRecord cell = odds.inner<shortodds>(od::TAN, row - 1);
-    char c = cell.byte(shortodds::TEXT);
+    ConstRecord cell = odds.inner<od::shorttext>(od::TAN, row - 1);
+    char c = cell.byte(od::shorttext::TEXT);
     if (c == '*')
         return "☆";
     if (c == '-' || c == '/' || c == ' ')
         return {};
-    return format("%4.1f", cell.number(shortodds::TEXT) / 10.0);
+    return format("%4.1f", cell.number(od::shorttext::TEXT) / 10.0);
 }
 
 long long prize_money(ConstRecord horse)
@@ -433,11 +433,10 @@ std::string style_line(const RaceData &data, int row)
 
 std::string run_place(ConstRecord run)
 {
-    static const char *const places[] = {"京", "阪", "名", "小", "東", "中", "福", "新", "札", "函"};
     ConstRecord code = run.inner<RaceCode>(rh::RACECD);
     int place = code.number(RaceCode::PLACE);
     if (place >= 0 && place <= 9)
-        return places[place];
+        return std::string(qv::venue_short_name(place));
     if (place == 75)
         return "シン";
     if (place == 76)

@@ -271,6 +271,20 @@ constexpr bool covers(const F (&fields)[N], int size)
     return at == size;
 }
 
+// Checks and derived fields of layouts, for their static_asserts: b begins
+// where a ends; whole holds exactly first to last; a and b begin together.
+constexpr bool follows(const Field &a, const Field &b) { return b.off == a.end(); }
+constexpr bool spans(const Field &whole, const Field &first, const Field &last)
+{
+    return whole.off == first.off && whole.end() == last.end();
+}
+constexpr bool same_start(const Field &a, const Field &b) { return a.off == b.off; }
+// The bytes from first to last as one field named name.
+constexpr Field joined(std::string_view name, const Field &first, const Field &last)
+{
+    return {name, first.off, last.end() - first.off, first.pad, first.right};
+}
+
 // The size in bytes of each record of a block (0 for null or no block).
 int record_size_of(const void *block);
 
@@ -317,9 +331,10 @@ public:
     {}
 
     Byte *data() const { return p_; }
+    // Where the field begins; every read and write below starts here.
     Byte *at(Field f) const { return p_ + f.off; }
     // The field's bytes as they stand.
-    std::string_view bytes(Field f) const { return {p_ + f.off, static_cast<std::size_t>(f.width)}; }
+    std::string_view bytes(Field f) const { return {at(f), static_cast<std::size_t>(f.width)}; }
     // The field's bytes up to its first zero byte (a field the writer
     // terminated inside).
     std::string_view terminated(Field f) const
@@ -328,16 +343,16 @@ public:
         return b.substr(0, std::min(b.find('\0'), b.size()));
     }
     // The field's text without its trailing ASCII blanks.
-    std::string text(Field f) const { return field_text(p_ + f.off, static_cast<std::size_t>(f.width)); }
+    std::string text(Field f) const { return field_text(at(f), static_cast<std::size_t>(f.width)); }
     // The field's digits as the C library reads them (mui).
-    int number(Field f) const { return mui(p_ + f.off, f.width); }
+    int number(Field f) const { return mui(at(f), f.width); }
     // The first byte of the field (a one-byte code or flag).
-    char byte(Field f) const { return p_[f.off]; }
+    char byte(Field f) const { return *at(f); }
     // A 32-bit binary integer stored little-endian in the field's first four
     // bytes (the width of such a field is 4).
     std::int32_t int32(Field f) const
     {
-        const auto *b = reinterpret_cast<const unsigned char *>(p_ + f.off);
+        const auto *b = reinterpret_cast<const unsigned char *>(at(f));
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
                                          static_cast<std::uint32_t>(b[2]) << 16 |
                                          static_cast<std::uint32_t>(b[3]) << 24);
@@ -345,45 +360,45 @@ public:
     // True when every byte of the field is an ASCII blank.
     bool blank(Field f) const { return bytes(f).find_first_not_of(' ') == std::string_view::npos; }
     // True when every byte of the field is an ASCII digit.
-    bool digits(Field f) const { return digits_at(p_ + f.off, f.width); }
+    bool digits(Field f) const { return digits_at(at(f), f.width); }
     // The record of layout L inside field f (a block of records held in a
     // field): record i from its start. Null-free: i must lie inside f.
     template <class L> BasicRecord<Byte> inner(Field f, int i = 0) const
     {
-        return BasicRecord<Byte>(p_ + f.off + static_cast<std::size_t>(i) * L::kSize);
+        return BasicRecord<Byte>(at(f) + static_cast<std::size_t>(i) * L::kSize);
     }
 
     // Writes the value with the field's pad and alignment, cut at a
     // character boundary.
     void put(Field f, std::string_view value) const requires(!std::is_const_v<Byte>)
     {
-        cp932_put(p_ + f.off, value, static_cast<std::size_t>(f.width), f.pad, f.right);
+        cp932_put(at(f), value, static_cast<std::size_t>(f.width), f.pad, f.right);
     }
     // Writes the number in decimal, as put writes a text.
     void put(Field f, int value) const requires(!std::is_const_v<Byte>) { put(f, std::to_string(value)); }
     // Writes one byte into a one-byte field.
-    void put_byte(Field f, char value) const requires(!std::is_const_v<Byte>) { p_[f.off] = value; }
+    void put_byte(Field f, char value) const requires(!std::is_const_v<Byte>) { *at(f) = value; }
     // Writes a 32-bit binary integer little-endian, as int32 reads it.
     void put_int32(Field f, std::int32_t value) const requires(!std::is_const_v<Byte>)
     {
         auto v = static_cast<std::uint32_t>(value);
         for (int i = 0; i < 4; ++i)
-            p_[f.off + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+            at(f)[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     }
     // Writes bytes as they stand, without a character cut: at most the
     // field's width, the rest of the field filled with its pad byte.
     void assign(Field f, std::string_view raw) const requires(!std::is_const_v<Byte>)
     {
         std::size_t n = std::min(raw.size(), static_cast<std::size_t>(f.width));
-        std::copy_n(raw.data(), n, p_ + f.off);
-        std::fill(p_ + f.off + n, p_ + f.end(), f.pad);
+        std::copy_n(raw.data(), n, at(f));
+        std::fill(at(f) + n, p_ + f.end(), f.pad);
     }
     // Copies a field of another record into field to, as many bytes as the
     // narrower of the two.
     void copy(Field to, BasicRecord<const char> from, Field f) const requires(!std::is_const_v<Byte>)
     {
         std::string_view b = from.bytes(f);
-        std::copy_n(b.data(), std::min<std::size_t>(b.size(), static_cast<std::size_t>(to.width)), p_ + to.off);
+        std::copy_n(b.data(), std::min<std::size_t>(b.size(), static_cast<std::size_t>(to.width)), at(to));
     }
 
 private:

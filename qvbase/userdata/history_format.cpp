@@ -164,25 +164,25 @@ bool parse_calendar(std::string_view bytes, std::vector<CalendarDay> &days)
 {
     using cal = rec::calendarrec;
     using meeting = rec::calendarmeeting;
+    // The number a field holds when it is all digits, else -1.
+    auto exact = [](qv::ConstRecord r, const qv::Field &f) { return r.digits(f) ? r.number(f) : -1; };
     days.clear();
     std::vector<CalendarDay> read;
-    for (std::size_t at = 0; at + cal::kSize <= bytes.size(); at += cal::kSize) {
-        std::string_view entry = bytes.substr(at, cal::kSize);
+    for (int i = 0; auto entry = qv::record_in<cal>(bytes, i); ++i) {
         CalendarDay d;
-        d.date = digits(entry, 0, 8);
+        d.date = exact(*entry, cal::DATE);
         if (!valid_date(d.date))
             return false;
         for (const qv::Field &group : cal::kMeeting) {
-            std::string_view m = entry.substr(static_cast<std::size_t>(group.off), meeting::kSize);
+            qv::ConstRecord m = entry->inner<meeting>(group);
             // A group without races is no meeting, whatever else it holds.
-            int races = qv::to_int(m.substr(static_cast<std::size_t>(meeting::RACES.off), meeting::RACES.width));
-            if (races <= 0)
+            if (qv::to_int(m.bytes(meeting::RACES)) <= 0)
                 continue;
             CalendarMeeting cm;
-            cm.place = digits(m, static_cast<std::size_t>(meeting::BASYOCD.off), meeting::BASYOCD.width);
-            cm.kai = digits(m, static_cast<std::size_t>(meeting::KAI.off), meeting::KAI.width);
-            cm.kaisai = digits(m, static_cast<std::size_t>(meeting::KAISAI.off), meeting::KAISAI.width);
-            cm.races = digits(m, static_cast<std::size_t>(meeting::RACES.off), meeting::RACES.width);
+            cm.place = exact(m, meeting::BASYOCD);
+            cm.kai = exact(m, meeting::KAI);
+            cm.kaisai = exact(m, meeting::KAISAI);
+            cm.races = exact(m, meeting::RACES);
             if (cm.place < 0 || cm.kai < 0 || cm.kaisai < 0 || cm.races < 0)
                 return false;
             if (cm.place < kPlaces)

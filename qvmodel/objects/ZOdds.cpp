@@ -13,10 +13,7 @@ using od = qv::base::rec::oddsrec;
 using oi = qv::base::rec::oddsitemrec;
 using po = qv::base::rec::patodds;
 using ph = qv::base::rec::patoddshead;
-using qv::model::clocktime;
-using qv::model::oddsspan;
-using qv::model::pairodds;
-using qv::model::shortodds;
+using qv::base::rec::clocktime;
 
 constexpr int kWin = 0, kPlace = 1, kBracket = 2, kQuinella = 3, kWide = 4, kExacta = 5, kTrio = 6;
 // Where a mark sorts: after every number of odds.
@@ -107,7 +104,7 @@ bool ZOdds::is_umaren() const
     if (ispattype(kQuinella))
         return true;
     for (int i = 0; has_record() && i < od::kPairs; ++i) {
-        char c = qv::ConstRecord(record_.data()).inner<pairodds>(oddsspan::PAIRS, i).byte(pairodds::TEXT);
+        char c = qv::ConstRecord(record_.data()).inner<od::pairtext>(od::PAIRS, i).byte(od::pairtext::TEXT);
         if (c >= '0' && c <= '9')
             return true;
     }
@@ -173,9 +170,10 @@ ZOdds::Value ZOdds::value(int type, int a, int b, int c, Value *high) const
     if (!has_record())
         return {};
     qv::ConstRecord r(record_.data());
-    Value v = type == kWin       ? parse(r.inner<shortodds>(od::TAN, a - 1).bytes(shortodds::TEXT))
-              : type == kBracket ? parse(r.inner<shortodds>(od::WAKU, bracket_index(a, b)).bytes(shortodds::TEXT))
-                                 : parse(r.inner<pairodds>(oddsspan::PAIRS, pair_index(a, b)).bytes(pairodds::TEXT));
+    Value v = type == kWin ? parse(r.inner<od::shorttext>(od::TAN, a - 1).bytes(od::shorttext::TEXT))
+              : type == kBracket
+                  ? parse(r.inner<od::shorttext>(od::WAKU, bracket_index(a, b)).bytes(od::shorttext::TEXT))
+                  : parse(r.inner<od::pairtext>(od::PAIRS, pair_index(a, b)).bytes(od::pairtext::TEXT));
     if (high)
         *high = v;
     return v;

@@ -9,8 +9,8 @@
 
 namespace {
 
-// Racecourse rows by place code 00 to 09: 京都 is row 7, 札幌 row 0.
-constexpr int kPlaceRow[10] = {7, 8, 6, 9, 4, 5, 2, 3, 0, 1};
+// Racecourse rows are the bits of a place mask (qv::bit_of_place): 京都 is row
+// 7, 札幌 row 0.
 
 int place_number(const std::string &code)
 {
@@ -187,7 +187,7 @@ void ZRaceTotal::calctotal(std::vector<ZRaceHorse *> &runs)
         if (style >= 1 && style <= 4)
             ++kyakushitsu[style - 1][place];
         int n = place_number(h.racecode);
-        ++basyo[n >= 0 && n <= 9 ? kPlaceRow[n] : 10][place];
+        ++basyo[n >= 0 && n <= 9 ? qv::bit_of_place(n) : 10][place];
         int m = h.racedate / 100 % 100;
         if (m >= 1 && m <= 12)
             ++month[m - 1][place];

@@ -134,8 +134,9 @@ std::string clock_text(std::string_view t)
 
 int time_tenths(ConstRecord time)
 {
+    using base::rec::runtime;
     return ZUtil::getnum(time.at(runtime::MINUTES), runtime::MINUTES.width) * 600 +
-           ZUtil::getnum(time.at(runtime::TENTHS), runtime::TENTHS.width);
+           ZUtil::getnum(time.at(runtime::SECOND_TENTHS), runtime::SECOND_TENTHS.width);
 }
 
 Counts &Counts::operator+=(const Counts &o)

@@ -43,12 +43,12 @@ struct trainingspans {
     static constexpr Field CARD_GROUP{"TRAINING", 235, 438};
     // racerhrec: the line of the run.
     static constexpr Field RESULT_LINE{"TRAINING", 418, trainingline::kSize};
-    static_assert(CARD_LINE1.off == dh::TKKFLG1.off && CARD_LINE1.end() == dh::TKZF1.end());
-    static_assert(CARD_LINE2.off == dh::TKKFLG2.off && CARD_LINE2.end() == dh::TKZF2.end());
-    static_assert(CARD_LINE3.off == dh::TKKFLG3.off && CARD_LINE3.end() == dh::TKZF3.end());
-    static_assert(CARD_GROUP.off == dh::TKKFLG1.off && CARD_GROUP.end() == dh::TKA.end());
+    static_assert(qv::spans(CARD_LINE1, dh::TKKFLG1, dh::TKZF1));
+    static_assert(qv::spans(CARD_LINE2, dh::TKKFLG2, dh::TKZF2));
+    static_assert(qv::spans(CARD_LINE3, dh::TKKFLG3, dh::TKZF3));
+    static_assert(qv::spans(CARD_GROUP, dh::TKKFLG1, dh::TKA));
     static_assert(dh::TKYAJIR1.off - dh::TKKFLG1.off == trainingline::TKYAJIR.off);
-    static_assert(RESULT_LINE.off == rh::TKKFLG.off && RESULT_LINE.end() == rh::TKZF.end());
+    static_assert(qv::spans(RESULT_LINE, rh::TKKFLG, rh::TKZF));
     static_assert(rh::TKYAJIR.off - rh::TKKFLG.off == trainingline::TKYAJIR.off);
 };
 
@@ -66,73 +66,13 @@ struct trainingblock {
     static_assert(covers(kFields, kSize));
 };
 
-// ---- Times ------------------------------------------------------------------------------
-
-// A finishing time as the runner records hold it (KTIME): minutes, then
-// seconds and tenths.
-struct runtime {
-    static constexpr int kSize = 4;
-    static constexpr Field MINUTES{"MINUTES", 0, 1};
-    static constexpr Field TENTHS{"TENTHS", 1, 3};
-    static constexpr Field kFields[] = {MINUTES, TENTHS};
-    static_assert(covers(kFields, kSize));
-};
-
-// A clock time hhmm (the odds' announcement, the betting terminal's time).
-struct clocktime {
-    static constexpr int kSize = 4;
-    static constexpr Field HOUR{"HOUR", 0, 2, '0', true};
-    static constexpr Field MINUTE{"MINUTE", 2, 2, '0', true};
-    static constexpr Field kFields[] = {HOUR, MINUTE};
-    static_assert(covers(kFields, kSize));
-};
-
-// ---- Odds ---------------------------------------------------------------------------------
-
-// One odds text of a win or bracket-quinella field (oddsrec TAN, WAKU):
-// cell i of the field is inner<shortodds>(field, i).
-struct shortodds {
-    static constexpr int kSize = qv::base::rec::oddsrec::kShortWidth;
-    static constexpr Field TEXT{"TEXT", 0, kSize};
-    static constexpr Field kFields[] = {TEXT};
-    static_assert(covers(kFields, kSize));
-};
-
-// One quinella odds text of the run of pairs (oddsspan PAIRS).
-struct pairodds {
-    static constexpr int kSize = qv::base::rec::oddsrec::kPairWidth;
-    static constexpr Field TEXT{"TEXT", 0, kSize};
-    static constexpr Field kFields[] = {TEXT};
-    static_assert(covers(kFields, kSize));
-};
-
-// UMA01 to UMA17 of the odds record read as one: the 153 pairs, (1,2) ..
-// (1,18), (2,3) .. (17,18).
-struct oddsspan {
-    static constexpr Field PAIRS{"PAIRS", 383, 1071};
-    using od = qv::base::rec::oddsrec;
-    static_assert(PAIRS.off == od::UMA01.off && PAIRS.end() == od::UMA17.end());
-    static_assert(PAIRS.width == od::kPairs * pairodds::kSize);
-};
-
-// ---- Payouts --------------------------------------------------------------------------------
-
-// The payouts of a race result, THAI1 to TRENHAI3, which the payout summary
-// (payoutrec PAYOUTS) holds unchanged.
-struct payoutspan {
-    static constexpr Field PAYOUTS{"PAYOUTS", 385, 366};
-    using rm = qv::base::rec::racermrec;
-    static_assert(PAYOUTS.off == rm::THAI1.off && PAYOUTS.end() == rm::TRENHAI3.end());
-    static_assert(PAYOUTS.width == qv::base::rec::payoutrec::PAYOUTS.width);
-};
-
 // ---- Meeting keys -------------------------------------------------------------------------
 
 // The part of a meeting key (qv::MeetingKey) that names one meeting at one
 // course: the place, the year and the meeting of the year.
 struct meetingspan {
     static constexpr Field MEETING{"MEETING", 0, 8};
-    static_assert(MEETING.off == MeetingKey::PLACE.off && MEETING.end() == MeetingKey::KAI.end());
+    static_assert(qv::spans(MEETING, MeetingKey::PLACE, MeetingKey::KAI));
 };
 
 // ---- Race results ------------------------------------------------------------------------------

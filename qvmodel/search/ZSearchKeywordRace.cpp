@@ -35,7 +35,7 @@ bool mode_of(int mode, int last) { return mode >= 0 && mode <= last; }
 std::string race_code_of(qv::ConstRecord run) { return std::string(run.bytes(rh::RACECD)); }
 
 // The finishing time in tenths: minutes × 600 + seconds and tenths.
-int tenths(qv::ConstRecord run) { return time_tenths(run.inner<runtime>(rh::KTIME)); }
+int tenths(qv::ConstRecord run) { return time_tenths(run.inner<qv::base::rec::runtime>(rh::KTIME)); }
 
 // The first of the four corner positions above 40 (a wide position): any
 // corner (first_only false) or the first recorded one.

@@ -11,7 +11,7 @@ using hy = qv::base::rec::racerhyrec;
 ZTheoryHorseRaceHorse::ZTheoryHorseRaceHorse(const _tagRACERHYREC *run)
 {
     qv::model::PastRun p(run);
-    time = static_cast<std::int16_t>(qv::model::time_tenths(p.r.inner<qv::model::runtime>(hy::KTIME)));
+    time = static_cast<std::int16_t>(qv::model::time_tenths(p.r.inner<qv::base::rec::runtime>(hy::KTIME)));
     zen3f = static_cast<std::int16_t>(p.number(hy::UZENH3));
     kou3f = static_cast<std::int16_t>(p.number(hy::UKOUH3));
     int behind = p.number(hy::TIMESA);

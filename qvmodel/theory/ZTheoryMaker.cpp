@@ -181,7 +181,7 @@ void ZTheoryMaker::gethaito(std::string &code, ZHaitoInfo *out)
         // The summary holds the race result's payouts unchanged: put back
         // where the race result holds them, they read by its fields.
         std::string race(rm::kSize, ' ');
-        qv::Record(race.data()).copy(qv::model::payoutspan::PAYOUTS, ConstRecord(summary.record(0)), pay::PAYOUTS);
+        qv::Record(race.data()).copy(qv::base::rec::racermrec::PAYOUTS, ConstRecord(summary.record(0)), pay::PAYOUTS);
         ConstRecord s(race.data());
         qv::model::payout_slots(s, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, h.wakucode, h.wakuhaito, 3);
         qv::model::payout_slots(s, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, h.umacode, h.umahaito, 3);

@@ -180,10 +180,9 @@ void ZTheoryResult::setresult(const _tagRACERMREC *race, const tagZCalcInfo *inf
     ConstRecord rec(reinterpret_cast<const char *>(race));
     racecode = std::string(rec.bytes(rm::RACECD));
 
-    static const int kPlaces[10] = {7, 8, 6, 9, 4, 5, 2, 3, 0, 1};
     ConstRecord code = rec.inner<qv::RaceCode>(rm::RACECD);
     int place = code.number(qv::RaceCode::PLACE);
-    placecategory = code.digits(qv::RaceCode::PLACE) && place <= 9 ? kPlaces[place] : 10;
+    placecategory = code.digits(qv::RaceCode::PLACE) && place <= 9 ? qv::bit_of_place(place) : 10;
 
     switch (rec.byte(rm::NSEIGEN)) {
     case '0': agecategory = 4; break;

@@ -62,6 +62,8 @@ struct Field : qv::Field {
     constexpr Field(std::string_view name, int off, int width, Conv conv)
         : qv::Field{name, off, width, is_digits(conv) ? '0' : ' ', is_digits(conv)}, conv(conv)
     {}
+    // The bytes of another field with a conversion of its own.
+    constexpr Field(const qv::Field &where, Conv conv) : Field(where.name, where.off, where.width, conv) {}
 };
 
 // The field f of a record that stands `by` bytes into another, in the other
@@ -71,6 +73,9 @@ constexpr Field shifted(Field f, int by)
     f.off += by;
     return f;
 }
+// The field f of the record that field block holds, as a field of the outer
+// record.
+constexpr Field inside(const qv::Field &block, Field f) { return shifted(f, block.off); }
 
 // ---- The race key block: the first 20 bytes of every race-keyed record ------
 // The race code (qv::RaceCode) is place + date + race.
@@ -85,8 +90,8 @@ struct RaceKey {
     static constexpr Field kFields[] = {PLACE, YEAR, KAI, KAISAI, RACE, DATE};
     static_assert(qv::covers(kFields, kSize));
     // The meeting and its day together, as the calendar's KAIHI columns keep them.
-    static constexpr Field KAIHI{"kaihi", KAI.off, KAI.width + KAISAI.width, Conv::RecordText};
-    static_assert(KAISAI.off == KAI.end());
+    static constexpr Field KAIHI{qv::joined("kaihi", KAI, KAISAI), Conv::RecordText};
+    static_assert(qv::follows(KAI, KAISAI));
 };
 
 // The key block as a field of a race-keyed record.
