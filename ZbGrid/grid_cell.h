@@ -1,5 +1,6 @@
 // The grid's cell and message records, and the helpers that read a cell's
 // drawing codes. Texts are CP932 bytes.
+// Private to ZbGrid and its tests.
 #ifndef ZBGRID_GRID_CELL_H
 #define ZBGRID_GRID_CELL_H
 

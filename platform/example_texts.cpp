@@ -1,3 +1,7 @@
+// The example of a window's texts class, which the windows of the programs copy
+// (docs/architecture.md): every text the window shows, in CP932, from a plain
+// class that includes no Qt header.
+//
 // Compiled as CP932, as every source without Qt: the literals below become
 // the CP932 bytes the system keeps its texts in.
 #include "platform/example_texts.h"

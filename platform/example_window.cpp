@@ -1,3 +1,7 @@
+// The example of a window over its texts class (example_texts.h), which the
+// windows of the programs copy: the widget holds no text of its own and
+// converts each CP932 text once, with qv::to_qstring, where Qt takes it.
+//
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. Every
 // text comes from ExampleTexts and crosses into Qt through qv::to_qstring.
 #include "platform/example_window.h"

@@ -1,3 +1,6 @@
+// The canvas on Qt: a QPainter implementation, the image registry that stands
+// in for bitmap handles, and font resolution with the MS faces mapped to the
+// IPA fonts.
 #include "platform/qt_canvas.h"
 
 #include "platform/qt_text.h"

@@ -1,3 +1,5 @@
+// A canvas that records what is drawn, for headless tests: every primitive
+// becomes one operation with its colours, font and clip resolved.
 #include "platform/recording_canvas.h"
 
 #include <cstdio>

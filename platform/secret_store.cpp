@@ -1,3 +1,6 @@
+// Where the suite keeps secrets (the betting terminal's password, a member
+// password): a store behind an interface, never a profile or a log.
+//
 // Compiled with UTF-8 literals (glib's headers): ASCII only. The desktop's
 // store of secrets: libsecret's simple password calls under one schema,
 // with memory for what the service cannot keep; a build without libsecret

@@ -1,3 +1,5 @@
+// The agent dialog: thin Qt over AgentModel.
+//
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. Every
 // text comes from CondTexts and crosses into Qt through qv::to_qstring.
 #include "qvcond/agent_dialog.h"

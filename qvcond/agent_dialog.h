@@ -1,6 +1,7 @@
 // The agent dialog: thin Qt over AgentModel. It shows the model's state,
 // hands the user's changes back, and runs the model's operations with the
 // messages and sub-dialogs around them.
+// Private to qvcond and its tests.
 //
 // Files that include this header pull in Qt and compile with UTF-8 literals,
 // so they hold ASCII only (docs/architecture.md).

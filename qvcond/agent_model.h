@@ -1,6 +1,7 @@
 // The logic of the agent dialog, without widgets: its condition sets and
 // their files, the state of its controls, the runner list and the search.
 // The dialog shows this state and hands the user's changes back.
+// Private to qvcond and its tests.
 #ifndef QVCOND_AGENT_MODEL_H
 #define QVCOND_AGENT_MODEL_H
 

@@ -2,6 +2,7 @@
 // condition set, in five phases (comment keywords, attributes, past results,
 // interval since the last race, comments of the last race). Each run narrows
 // the match flags left by the one before until they are reset.
+// Private to qvcond and its tests.
 #ifndef QVCOND_AGENT_SEARCH_H
 #define QVCOND_AGENT_SEARCH_H
 

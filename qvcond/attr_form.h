@@ -1,5 +1,6 @@
 // The logic of the attribute condition dialogs (horse, sire, jockey, stable)
 // and of their name picker, without widgets.
+// Private to qvcond and its tests.
 #ifndef QVCOND_ATTR_FORM_H
 #define QVCOND_ATTR_FORM_H
 

@@ -1,6 +1,7 @@
 // The race condition texts of the results condition: query specifications of
 // the runner results (kind 8), and after "&&" the class and age items that
 // the past-results test of qvbase applies to the runs it read.
+// Private to qvcond and its tests.
 //
 // The text of one runner is the date part followed by the other-conditions
 // part; each item ends with "&". The only "&&" a text holds stands before

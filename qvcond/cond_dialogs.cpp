@@ -1,3 +1,7 @@
+// The Qt dialogs of the condition sets, thin over their plain classes: the
+// results condition dialog with its two sub-dialogs, the four attribute
+// dialogs, the name picker and the name dialog of a saved set.
+//
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. Every
 // text comes from CondTexts and crosses into Qt through qv::to_qstring.
 #include "qvcond/cond_dialogs.h"

@@ -3,6 +3,7 @@
 // dialogs, the name picker and the name dialog of a saved set. Each dialog
 // shows its form's state, hands the user's changes back to it and closes
 // when the form accepts them.
+// Private to qvcond and its tests.
 //
 // Files that include this header pull in Qt and compile with UTF-8 literals,
 // so they hold ASCII only (docs/architecture.md).

@@ -1,4 +1,5 @@
 // The records of the condition dialogs and the condition file.
+// Private to qvcond and its tests.
 //
 // Stored condition files depend on these offsets: change none of them. The
 // four attribute records are qvbase's (qvbase/records.h, read by the runner

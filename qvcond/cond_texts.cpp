@@ -1,3 +1,6 @@
+// Every text the condition dialogs show, in CP932, from a plain class that
+// includes no Qt header (docs/architecture.md).
+//
 // Compiled as CP932, as every source without Qt: the literals below become
 // the CP932 bytes the system keeps its texts in.
 #include "qvcond/cond_texts.h"

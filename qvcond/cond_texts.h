@@ -1,6 +1,7 @@
 // Every text the condition dialogs show, in CP932, from a plain class that
 // includes no Qt header (docs/architecture.md). The dialogs convert each text
 // once, where they hand it to Qt.
+// Private to qvcond and its tests.
 #ifndef QVCOND_COND_TEXTS_H
 #define QVCOND_COND_TEXTS_H
 

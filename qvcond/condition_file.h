@@ -1,6 +1,7 @@
 // A condition set (the target kind, the four attribute conditions, the
 // results condition and the comment keywords) and its condition file, the
 // data folder's "<name>.csa" (layout in cond_records.h).
+// Private to qvcond and its tests.
 //
 // Condition files are outside input: whatever a file holds, a loaded set has
 // every text ending inside its field and a target kind from 0 to 3.

@@ -2,6 +2,7 @@
 // widgets: the state of their controls, how a record fills them, what OK
 // writes back, the fill from the race card and the replacement of the set
 // items by the race card's conditions at search time.
+// Private to qvcond and its tests.
 #ifndef QVCOND_RESULT_FORM_H
 #define QVCOND_RESULT_FORM_H
 

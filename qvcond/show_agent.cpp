@@ -1,3 +1,6 @@
+// ShowAgentDlg2 and ShowAgentDlg: the agent dialog over a race card, run
+// modally for the host program.
+//
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only.
 // The entry points of the agent dialog.
 #include "qvcond/qvcond.h"

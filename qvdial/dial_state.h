@@ -1,4 +1,5 @@
 // The library's process-wide state, kept in dial_state.cpp.
+// Private to qvdial and its tests.
 #ifndef QVDIAL_DIAL_STATE_H
 #define QVDIAL_DIAL_STATE_H
 

@@ -1,5 +1,6 @@
 // Pieces shared by the library's sources and its tests; not for users.
 // Everything here is plain C++ and never touches Qt.
+// Private to qvdib and its tests.
 #ifndef QVDIB_DIB_INTERNAL_H
 #define QVDIB_DIB_INTERNAL_H
 

@@ -1,4 +1,5 @@
 // The crossing between DIBs and Qt images and devices; not for users.
+// Private to qvdib and its tests.
 #ifndef QVDIB_QT_BRIDGE_H
 #define QVDIB_QT_BRIDGE_H
 

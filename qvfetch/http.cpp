@@ -1,3 +1,8 @@
+// One HTTP(S) exchange through libcurl, as every request of the library makes
+// it: TLS verified (with the CABundle setting), no redirect followed, connect
+// and low-speed timeouts, the system proxy from the environment, credentials
+// only over https, and the body of a 200 answer handed on in pieces of at most
+// 1023 bytes.
 #include "qvfetch/http.h"
 #include "qvfetch/state.h"
 

@@ -3,6 +3,7 @@
 // connect and low-speed timeouts, the system proxy from the environment,
 // credentials only over https, and the body of a 200 answer handed on in
 // pieces of at most 1023 bytes.
+// Private to qvfetch and its tests.
 #ifndef QVFETCH_HTTP_H
 #define QVFETCH_HTTP_H
 

@@ -1,3 +1,5 @@
+// The download log: one line per step, "<ctime text> <message>", appended to a
+// per-user file (settings: LogFile, LogMaxBytes).
 #include "qvfetch/log.h"
 #include "qvfetch/state.h"
 

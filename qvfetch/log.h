@@ -1,5 +1,6 @@
 // The download log: one line per step, "<ctime text> <message>", appended to
 // a per-user file (settings: LogFile, LogMaxBytes). Never given a secret.
+// Private to qvfetch and its tests.
 #ifndef QVFETCH_LOG_H
 #define QVFETCH_LOG_H
 

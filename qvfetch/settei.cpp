@@ -1,3 +1,6 @@
+// Readers of the data service's settings text (settei.txt): the section scan
+// behind the notice, the archive lists and the archive lookup, and the reader
+// of the site URLs.
 #include "qvfetch/settei.h"
 #include "qvfetch/text.h"
 

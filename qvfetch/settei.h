@@ -1,6 +1,7 @@
 // Readers of the data service's settings text (settei.txt): the section scan
 // behind the notice, the archive lists and the archive lookup, and the
 // reader of the site URLs. docs/qvfetch.md describes the format.
+// Private to qvfetch and its tests.
 #ifndef QVFETCH_SETTEI_H
 #define QVFETCH_SETTEI_H
 

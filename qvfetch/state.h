@@ -1,6 +1,7 @@
 // The download client's process-wide state: the connection, the settings
 // text, the site URLs, the settings in force, the dial-up backend and the
 // last error. All of it lives in state.cpp; reset_state restores it.
+// Private to qvfetch and its tests.
 #ifndef QVFETCH_STATE_H
 #define QVFETCH_STATE_H
 

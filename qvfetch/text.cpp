@@ -1,3 +1,5 @@
+// Small text helpers of the download client: CP932 cuts, blanks, numbers read
+// the C library's way, and CP932 folder names as native paths.
 #include "qvfetch/text.h"
 
 #include <climits>

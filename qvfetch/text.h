@@ -1,5 +1,6 @@
 // Small text helpers of the download client: CP932 cuts, blanks, numbers
 // read the C library's way, and CP932 folder names as native paths.
+// Private to qvfetch and its tests.
 #ifndef QVFETCH_TEXT_H
 #define QVFETCH_TEXT_H
 

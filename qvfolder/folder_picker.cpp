@@ -1,3 +1,6 @@
+// Get_SelectDir: the folder picker, a Qt folder dialog whose title and paths
+// cross into Qt through the one text boundary.
+//
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. The
 // title and the paths cross into Qt through the one text boundary.
 #include "qvfolder/qvfolder.h"

@@ -1,3 +1,7 @@
+// The registration manager's document: the list of archives, the registration
+// run over it (unpack, register member by member, move the registered downloads
+// to the backup folder), the interrupt, and the enabled state of the commands,
+// which all hang on its busy flag.
 #include "qvloader/document.h"
 
 #include "qvloader/lha_archive.h"

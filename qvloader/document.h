@@ -2,6 +2,7 @@
 // registration run over it (unpack, register member by member, move the
 // registered downloads to the backup folder), the interrupt, and the
 // enabled state of the commands, which all hang on its busy flag.
+// Private to qvloader and its tests.
 #ifndef QVLOADER_DOCUMENT_H
 #define QVLOADER_DOCUMENT_H
 

@@ -1,3 +1,6 @@
+// The download commands: the newest files, the files the registration history
+// lacks, the one differential archive, and the newest files followed by a
+// registration run.
 #include "qvloader/downloads.h"
 
 #include "qvloader/loader_texts.h"

@@ -3,6 +3,7 @@
 // followed by a registration run. They fetch into the download folder
 // through the download client and the dial-up library, extend the download
 // history, and hand the archives to the import of the download folder.
+// Private to qvloader and its tests.
 #ifndef QVLOADER_DOWNLOADS_H
 #define QVLOADER_DOWNLOADS_H
 

@@ -2,6 +2,7 @@
 // log, the progress bar, message boxes and questions, the dialogs of the
 // downloads, and posted commands. The Qt window implements it; the tests and
 // the headless tool have their own.
+// Private to qvloader and its tests.
 #ifndef QVLOADER_HOST_H
 #define QVLOADER_HOST_H
 

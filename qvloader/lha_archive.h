@@ -3,6 +3,7 @@
 // of the caller's (never to a name stored in the archive) and checks every
 // member's CRC, so that a damaged, truncated or hostile archive is known as
 // such before anything of it is used.
+// Private to qvloader and its tests.
 #ifndef QVLOADER_LHA_ARCHIVE_H
 #define QVLOADER_LHA_ARCHIVE_H
 

@@ -1,3 +1,6 @@
+// Every text of the registration manager, in CP932: the log lines and messages
+// of the registration run and the downloads, and what its windows show.
+//
 // Compiled as CP932, as every source without Qt: the literals below become
 // the CP932 bytes the system keeps its texts in.
 #include "qvloader/loader_texts.h"

@@ -2,6 +2,7 @@
 // messages of the registration run and the downloads, and what its windows
 // show. Compiled as CP932; includes no Qt header. Messages with numbers or
 // names are put together here.
+// Private to qvloader and its tests.
 #ifndef QVLOADER_LOADER_TEXTS_H
 #define QVLOADER_LOADER_TEXTS_H
 

@@ -1,3 +1,7 @@
+// The registration manager's window: the frame with its menus, tool bar, status
+// bar and progress bar, and the view with its three panes (archives, messages,
+// download history).
+//
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. Every
 // text comes from LoaderTexts and crosses into Qt through qv::to_qstring.
 #include "qvloader/main_window.h"

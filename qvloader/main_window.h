@@ -3,6 +3,7 @@
 // messages, download history). It is the host of the plain classes below it
 // (LoaderDocument, DownloadFlows) and runs the navigator and the optimiser
 // as child processes. ASCII only: every text comes from LoaderTexts.
+// Private to qvloader and its tests.
 #ifndef QVLOADER_MAIN_WINDOW_H
 #define QVLOADER_MAIN_WINDOW_H
 

@@ -1,3 +1,6 @@
+// The names the registration manager knows: the data members of an archive with
+// the import each one goes to, and the archive kinds of the data service with
+// their names, history characters and download kinds.
 #include "qvloader/members.h"
 
 #include <algorithm>

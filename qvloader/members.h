@@ -1,6 +1,7 @@
 // The names the registration manager knows: the data members of an archive
 // with the import each one goes to, and the archive kinds of the data
 // service with their names, history characters and download kinds.
+// Private to qvloader and its tests.
 #ifndef QVLOADER_MEMBERS_H
 #define QVLOADER_MEMBERS_H
 

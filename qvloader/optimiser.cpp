@@ -1,3 +1,6 @@
+// The database optimiser as seen from the registration manager: the command
+// line of qvcompact, its reply on standard output, and the 30-second watch that
+// gives up at the second tick that finds the child gone.
 #include "qvloader/optimiser.h"
 
 #include "qvloader/loader_texts.h"

@@ -1,6 +1,7 @@
 // The database optimiser as seen from the registration manager: the command
 // line of qvcompact, its reply on standard output, and the 30-second watch
 // that gives up at the second tick that finds the child gone.
+// Private to qvloader and its tests.
 #ifndef QVLOADER_OPTIMISER_H
 #define QVLOADER_OPTIMISER_H
 

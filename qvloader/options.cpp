@@ -1,3 +1,6 @@
+// The registration manager's profile (the INI file of the key
+// "Sorahane\Fudo\qvloader"), its folders, and the option values the option
+// sheet edits.
 #include "qvloader/options.h"
 
 #include "platform/secret_store.h"

@@ -1,6 +1,7 @@
 // The registration manager's profile (the INI file of the key
 // "Sorahane\Fudo\qvloader"), its folders, and the option values the option
 // sheet edits.
+// Private to qvloader and its tests.
 #ifndef QVLOADER_OPTIONS_H
 #define QVLOADER_OPTIONS_H
 

@@ -3,6 +3,7 @@
 // interface, so that the run and the downloads can be tested against a
 // recording stand-in as well as against the real libraries
 // (qvbase_services()).
+// Private to qvloader and its tests.
 #ifndef QVLOADER_SERVICES_H
 #define QVLOADER_SERVICES_H
 

@@ -1,4 +1,5 @@
 // Base64 (RFC 2045 alphabet) and MIME encoded words of ISO-2022-JP text.
+// Private to qvmail and its tests.
 #ifndef QVMAIL_ENCODED_WORD_H
 #define QVMAIL_ENCODED_WORD_H
 

@@ -1,5 +1,6 @@
 // Shift-JIS (CP932) and ISO-2022-JP by arithmetic: the standard mapping
 // between the two codes of JIS X 0208, no table.
+// Private to qvmail and its tests.
 #ifndef QVMAIL_JIS_H
 #define QVMAIL_JIS_H
 

@@ -1,4 +1,5 @@
 // The library's process-wide state, kept in mail_state.cpp.
+// Private to qvmail and its tests.
 #ifndef QVMAIL_MAIL_STATE_H
 #define QVMAIL_MAIL_STATE_H
 

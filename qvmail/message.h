@@ -1,5 +1,6 @@
 // The parts of a mail other than its transport: addresses, the header lines
 // and the body as it goes onto the wire.
+// Private to qvmail and its tests.
 #ifndef QVMAIL_MESSAGE_H
 #define QVMAIL_MESSAGE_H
 

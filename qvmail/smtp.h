@@ -1,5 +1,6 @@
 // The transport of a mail: one TCP connection to the SMTP server and the
 // reading of its replies, each bounded by the timeout.
+// Private to qvmail and its tests.
 #ifndef QVMAIL_SMTP_H
 #define QVMAIL_SMTP_H
 

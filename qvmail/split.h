@@ -1,5 +1,6 @@
 // The cut of a converted (ISO-2022-JP) body into parts of at most a given
 // size, for mails sent in numbered parts.
+// Private to qvmail and its tests.
 #ifndef QVMAIL_SPLIT_H
 #define QVMAIL_SPLIT_H
 

@@ -1,6 +1,7 @@
 // Bet patterns: the five ZTheoryOption records and their defaults, the
 // older 7-word blocks, and the logic of the five bet-pattern pages and the
 // bet-type page.
+// Private to qvoption and its tests.
 #ifndef QVOPTION_BET_PATTERNS_H
 #define QVOPTION_BET_PATTERNS_H
 

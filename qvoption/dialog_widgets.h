@@ -1,6 +1,7 @@
 // The small widget helpers the library's Qt windows share: the text
 // crossing, buttons and labels named by their dialog ids. Header-only; files
 // that include it compile with UTF-8 literals (ASCII only).
+// Private to qvoption and its tests.
 #ifndef QVOPTION_DIALOG_WIDGETS_H
 #define QVOPTION_DIALOG_WIDGETS_H
 

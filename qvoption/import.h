@@ -1,6 +1,7 @@
 // The logic of the import windows: the import dialog, the selection of an
 // earlier installation's data (theories, memos, tickets, watch entries) and
 // their registration, over the user-data services of qvbase.
+// Private to qvoption and its tests.
 #ifndef QVOPTION_IMPORT_H
 #define QVOPTION_IMPORT_H
 

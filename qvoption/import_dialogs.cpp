@@ -1,3 +1,7 @@
+// The import windows in Qt over their logic (import.h, pat_history.h): the
+// import dialog, the selection of an earlier installation's data and the
+// terminal history.
+//
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. The
 // import windows over ImportStart, ImportSelection and PatHistory; texts
 // from ImportTexts.

@@ -2,6 +2,7 @@
 // import dialog, the selection of an earlier installation's data and the
 // terminal history. Controls carry the object names "c<dialog id>". Files
 // that include this header compile with UTF-8 literals (ASCII only).
+// Private to qvoption and its tests.
 #ifndef QVOPTION_IMPORT_DIALOGS_H
 #define QVOPTION_IMPORT_DIALOGS_H
 

@@ -1,3 +1,7 @@
+// Every text the import windows show (the import dialog, the selection of an
+// earlier installation's data, the terminal history), in CP932, from a plain
+// class without Qt.
+//
 // Compiled as CP932: the literals below are the import windows' texts.
 #include "qvoption/import_texts.h"
 

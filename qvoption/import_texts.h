@@ -1,6 +1,7 @@
 // Every text the import windows show (the import dialog, the selection of
 // an earlier installation's data, the terminal history), in CP932, from a
 // plain class without Qt. Texts with numbers or names are put together here.
+// Private to qvoption and its tests.
 #ifndef QVOPTION_IMPORT_TEXTS_H
 #define QVOPTION_IMPORT_TEXTS_H
 

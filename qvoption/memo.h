@@ -1,5 +1,6 @@
 // The logic of the memo windows: the memo input of one record and the memo
 // search, over the memo store of qvbase.
+// Private to qvoption and its tests.
 #ifndef QVOPTION_MEMO_H
 #define QVOPTION_MEMO_H
 

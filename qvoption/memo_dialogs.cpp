@@ -1,3 +1,6 @@
+// The memo windows in Qt over their logic (memo.h): the memo input and the memo
+// search.
+//
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. The
 // memo windows over MemoInput and MemoSearch; texts from MemoTexts.
 #include "qvoption/memo_dialogs.h"

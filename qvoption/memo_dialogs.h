@@ -1,6 +1,7 @@
 // The memo windows in Qt over their logic (memo.h): the memo input and the
 // memo search. Controls carry the object names "c<dialog id>". Files that
 // include this header compile with UTF-8 literals (ASCII only).
+// Private to qvoption and its tests.
 #ifndef QVOPTION_MEMO_DIALOGS_H
 #define QVOPTION_MEMO_DIALOGS_H
 

@@ -1,3 +1,5 @@
+// Every text the memo windows show, in CP932, from a plain class without Qt.
+//
 // Compiled as CP932: the literals below are the memo windows' texts.
 #include "qvoption/memo_texts.h"
 

@@ -1,4 +1,5 @@
 // Every text the memo windows show, in CP932, from a plain class without Qt.
+// Private to qvoption and its tests.
 #ifndef QVOPTION_MEMO_TEXTS_H
 #define QVOPTION_MEMO_TEXTS_H
 

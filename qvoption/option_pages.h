@@ -1,6 +1,7 @@
 // The logic of the option pages other than the bet patterns: prediction
 // marks, search years, display columns, the betting terminal and mail; the
 // ranges and limits every page keeps.
+// Private to qvoption and its tests.
 #ifndef QVOPTION_OPTION_PAGES_H
 #define QVOPTION_OPTION_PAGES_H
 

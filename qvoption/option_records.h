@@ -26,8 +26,7 @@ struct datefield {
 // ticket, qvbase's buyticketrec).
 struct ticketbet {
     static constexpr Field BET{"BET", 24, 11};
-    static_assert(BET.off == qv::base::rec::buyticketrec::TYPE.off &&
-                  BET.end() == qv::base::rec::buyticketrec::AMOUNT.end());
+    static_assert(qv::spans(BET, qv::base::rec::buyticketrec::TYPE, qv::base::rec::buyticketrec::AMOUNT));
 };
 
 // A theory list entry of an earlier installation (68 bytes): the theory's

@@ -1,3 +1,6 @@
+// The options sheet: a tabbed dialog over a SheetModel, one tab per page of the
+// set it is given.
+//
 // Compiled with UTF-8 literals (Qt's headers need them): ASCII only. The
 // sheet and its pages hold no logic of their own: each control reads and
 // sets the model, and the enabling rules come from it. Texts come from

@@ -2,6 +2,7 @@
 // the set it is given. Every control carries the object name "c<id>" of its
 // dialog id, for tests. Files that include this header pull in Qt and
 // compile with UTF-8 literals (ASCII only).
+// Private to qvoption and its tests.
 #ifndef QVOPTION_OPTION_SHEET_H
 #define QVOPTION_OPTION_SHEET_H
 

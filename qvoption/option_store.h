@@ -2,6 +2,7 @@
 // and the fixed keys shared by every host, both INI files of the profile
 // functions. Values are texts, decimal numbers and hex blocks
 // (docs/qvoption.md).
+// Private to qvoption and its tests.
 #ifndef QVOPTION_OPTION_STORE_H
 #define QVOPTION_OPTION_STORE_H
 

@@ -1,3 +1,6 @@
+// Every text the options sheet and its pages show, in CP932, from a plain class
+// without Qt (docs/architecture.md).
+//
 // Compiled as CP932: the literals below are the sheet's texts.
 #include "qvoption/option_texts.h"
 

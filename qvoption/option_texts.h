@@ -1,6 +1,7 @@
 // Every text the options sheet and its pages show, in CP932, from a plain
 // class without Qt (docs/architecture.md). The widgets convert each text
 // once, where they hand it to Qt.
+// Private to qvoption and its tests.
 #ifndef QVOPTION_OPTION_TEXTS_H
 #define QVOPTION_OPTION_TEXTS_H
 

@@ -1,6 +1,7 @@
 // The logic of the terminal history dialog: the days of the betting
 // terminal's purchase history, the purchases of one day, and their
 // registration as bought tickets.
+// Private to qvoption and its tests.
 #ifndef QVOPTION_PAT_HISTORY_H
 #define QVOPTION_PAT_HISTORY_H
 

@@ -1,6 +1,7 @@
 // What the options sheet edits: the pages a mode shows, and copies of the
 // members page by page. The sheet's widgets work on this model only; on OK
 // the pages that were opened write their values back into the members.
+// Private to qvoption and its tests.
 #ifndef QVOPTION_SHEET_MODEL_H
 #define QVOPTION_SHEET_MODEL_H
 

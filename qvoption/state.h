@@ -1,4 +1,5 @@
 // The library's process-wide state, kept in state.cpp.
+// Private to qvoption and its tests.
 #ifndef QVOPTION_STATE_H
 #define QVOPTION_STATE_H
 

@@ -1,6 +1,7 @@
 // The page tree behind the handles of qvpage.h. Every handle points at one of
 // these objects; the page owns them through unique_ptr, so their addresses
 // stay put until DeletePageObject.
+// Private to qvpage and its tests.
 #ifndef QVPAGE_PAGE_MODEL_H
 #define QVPAGE_PAGE_MODEL_H
 

@@ -1,3 +1,8 @@
+// The layout engine both newspaper layouts draw through: the unit system and
+// size sets chosen from the printer's resolution, the number texts, the odds
+// indexes, the colours, the font cache, and the sheet: one pen position and the
+// text primitives (cells, fitted texts, framed and going marks, arrows, wrapped
+// and justified text, vertical texts), rules and fills.
 #include "qvpaper/engine.h"
 
 #include "qvutil/qvutil.h"

@@ -4,6 +4,7 @@
 // one pen position and the text primitives (cells, fitted texts, framed and
 // going marks, arrows, wrapped and justified text, vertical texts), rules
 // and fills.
+// Private to qvpaper and its tests.
 //
 // Lengths of the layout are tenths of a point; px() makes device pixels of
 // them. Maximum widths and heights handed to the primitives (Wm, Hm) are

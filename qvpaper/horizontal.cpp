@@ -1,3 +1,4 @@
+// The horizontal layout on a portrait sheet.
 #include "qvpaper/horizontal.h"
 
 #include "qvpaper/page_two.h"

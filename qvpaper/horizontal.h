@@ -3,6 +3,7 @@
 // then the quinella and bracket odds matrices and the bet lines where they
 // fit; page two: what did not fit, the training block and the comment block
 // (page_two.h).
+// Private to qvpaper and its tests.
 #ifndef QVPAPER_HORIZONTAL_H
 #define QVPAPER_HORIZONTAL_H
 

@@ -1,3 +1,7 @@
+// What both newspaper layouts share: the bet record as the pages read it, the
+// odds cells of the matrices, the job's settings and page counter, and the
+// layout interface the print job drives (geometry per race, page one in three
+// steps, page two, the error page).
 #include "qvpaper/layout.h"
 
 #include "qvpaper/race_texts.h"

@@ -2,6 +2,7 @@
 // the odds cells of the matrices, the job's settings and page counter, and
 // the layout interface the print job drives (geometry per race, page one in
 // three steps, page two, the error page).
+// Private to qvpaper and its tests.
 #ifndef QVPAPER_LAYOUT_H
 #define QVPAPER_LAYOUT_H
 

@@ -1,3 +1,5 @@
+// The blocks of page two that both layouts print: the latest training of every
+// runner and each runner's comment and memo on its previous run.
 #include "qvpaper/page_two.h"
 
 #include "qvpaper/race_texts.h"

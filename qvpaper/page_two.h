@@ -1,5 +1,6 @@
 // The blocks of page two that both layouts print: the latest training of
 // every runner and each runner's comment and memo on its previous run.
+// Private to qvpaper and its tests.
 #ifndef QVPAPER_PAGE_TWO_H
 #define QVPAPER_PAGE_TWO_H
 

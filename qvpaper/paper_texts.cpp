@@ -1,3 +1,6 @@
+// The texts of the library's windows (the progress window and the dialogs'
+// fallbacks), in CP932, from a plain class that includes no Qt header
+// (docs/architecture.md).
 #include "qvpaper/paper_texts.h"
 
 namespace qv::paper {

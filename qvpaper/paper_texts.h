@@ -1,6 +1,7 @@
 // The texts of the library's windows (the progress window and the dialogs'
 // fallbacks), in CP932, from a plain class that includes no Qt header
 // (docs/architecture.md).
+// Private to qvpaper and its tests.
 #ifndef QVPAPER_PAPER_TEXTS_H
 #define QVPAPER_PAPER_TEXTS_H
 

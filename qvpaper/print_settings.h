@@ -2,6 +2,7 @@
 // SetPrintDlg takes back: the fields of the print dialog's settings record
 // (little-endian words), with the library's own handle for the kept device
 // settings. docs/qvpaper.md describes it.
+// Private to qvpaper and its tests.
 #ifndef QVPAPER_PRINT_SETTINGS_H
 #define QVPAPER_PRINT_SETTINGS_H
 

@@ -1,3 +1,6 @@
+// The default printer: a QPrinter with the settings' resolution, sheet and
+// orientation, writing a PDF file unless the settings name a printer, drawn on
+// through the canvas (platform/qt_canvas.h).
 #include "qvpaper/qt_printer.h"
 
 #include "qvpaper/qt_ui.h"

@@ -1,6 +1,7 @@
 // The default printer: a QPrinter with the settings' resolution, sheet and
 // orientation, writing a PDF file unless the settings name a printer, drawn
 // on through the canvas (platform/qt_canvas.h). ASCII only.
+// Private to qvpaper and its tests.
 #ifndef QVPAPER_QT_PRINTER_H
 #define QVPAPER_QT_PRINTER_H
 

@@ -1,3 +1,6 @@
+// The default windows of a print job on Qt: the print and page setup dialogs
+// over a QPrinter, the modeless progress window with its cancel button, the
+// message box.
 #include "qvpaper/qt_ui.h"
 
 #include "qvpaper/paper_texts.h"

@@ -4,6 +4,7 @@
 // widgets) the dialogs confirm the kept settings, the progress window shows
 // nothing and messages go to the standard error.
 // ASCII only: the texts come from PaperTexts (docs/architecture.md).
+// Private to qvpaper and its tests.
 #ifndef QVPAPER_QT_UI_H
 #define QVPAPER_QT_UI_H
 

@@ -1,3 +1,7 @@
+// The data of one race that the pages show, gathered before its first page: the
+// race card, its runners, the predicted odds (or a blank odds record), each
+// runner's last five runs, horse record and the two texts on its previous run,
+// and the statistics counted from the horse's earlier runs.
 #include "qvpaper/race_data.h"
 
 #include "qvbase/qvbase.h"

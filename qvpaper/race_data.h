@@ -4,6 +4,7 @@
 // previous run, and the statistics counted from the horse's earlier runs.
 // The page blocks read it only through the accessors here. Rows count from 1
 // in race-card order; a row past the runner records (or past 18) has none.
+// Private to qvpaper and its tests.
 #ifndef QVPAPER_RACE_DATA_H
 #define QVPAPER_RACE_DATA_H
 

@@ -1,3 +1,6 @@
+// The texts the pages print for a race, a runner and a past run, shared by both
+// layouts: names, classes, conditions, courses, marks, the class names of past
+// runs and the training lines.
 #include "qvpaper/race_texts.h"
 
 #include "qvpaper/engine.h"

@@ -1,6 +1,7 @@
 // The texts the pages print for a race, a runner and a past run, shared by
 // both layouts: names, classes, conditions, courses, marks, the class names
 // of past runs and the training lines. All CP932.
+// Private to qvpaper and its tests.
 #ifndef QVPAPER_RACE_TEXTS_H
 #define QVPAPER_RACE_TEXTS_H
 

@@ -2,6 +2,7 @@
 // kept print settings, the three host settings, the owner, busy and cancel
 // marks, the progress window, the page number, and the windows and printer
 // in use.
+// Private to qvpaper and its tests.
 #ifndef QVPAPER_STATE_H
 #define QVPAPER_STATE_H
 

@@ -1,3 +1,6 @@
+// The vertical-writing layout on a landscape sheet: the race header as a strip
+// at the right edge, the captions left of it, every runner a column (the first
+// nearest the captions), names and marks written top to bottom.
 #include "qvpaper/vertical.h"
 
 #include "qvpaper/page_two.h"

@@ -3,6 +3,7 @@
 // (the first nearest the captions), names and marks written top to bottom.
 // The odds matrices and the bet lines stand on page one at the sheet's left;
 // page two holds the training and comment blocks only.
+// Private to qvpaper and its tests.
 #ifndef QVPAPER_VERTICAL_H
 #define QVPAPER_VERTICAL_H
 

@@ -10,6 +10,7 @@
 //   5. col Like 'P%' on a TEXT column, P free of wildcards and of ASCII
 //      letters, becomes the equal range (col >= 'P' AND col < 'P+1') so
 //      that an index serves it.
+// Private to qvstore and its tests.
 #ifndef QVSTORE_SQL_ADAPT_H
 #define QVSTORE_SQL_ADAPT_H
 

@@ -1,6 +1,7 @@
 // The Access functions the generated SQL uses, on CP932 text: like (the
 // Like operator), mid and clng. Registered on every connection; no built-in
 // text function of the engine touches stored names.
+// Private to qvstore and its tests.
 #ifndef QVSTORE_SQL_FUNCTIONS_H
 #define QVSTORE_SQL_FUNCTIONS_H
 

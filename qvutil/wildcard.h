@@ -1,5 +1,6 @@
 // The wildcard matcher's cache statistics, for the library's own tests. Not
 // part of the public interface.
+// Private to qvutil and its tests.
 #ifndef QVUTIL_WILDCARD_H
 #define QVUTIL_WILDCARD_H
 

@@ -1,3 +1,5 @@
+// A wide race-card sheet for the print tests, with its Japanese texts kept in a
+// CP932 source of their own (Qt test sources compile with UTF-8 literals).
 #include "ZbGrid/tests/runner_sheet.h"
 
 using qv::grid::CellKind;

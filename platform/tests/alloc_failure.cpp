@@ -1,3 +1,6 @@
+// Exhausted memory on demand, for the tests of the libraries' no-throw
+// boundaries: a test binary linked with this helper allocates through its
+// operator new, which throws std::bad_alloc at the armed allocation.
 #include "platform/tests/alloc_failure.h"
 
 #include <atomic>

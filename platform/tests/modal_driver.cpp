@@ -1,3 +1,6 @@
+// Drives a modal dialog of a Qt test while its modal loop runs: construct a
+// ModalDriver, then make the modal call.
+//
 // Compiled with UTF-8 literals: Qt's headers pull in <chrono>.
 #include "platform/tests/modal_driver.h"
 

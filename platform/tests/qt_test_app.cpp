@@ -1,3 +1,7 @@
+// The one Qt application of a test binary (the offscreen platform under CTest),
+// shared by every folder's Qt tests and the benchmarks: a QApplication, so that
+// painting and widget tests alike run on it.
+//
 // Compiled with UTF-8 literals: QApplication pulls in <chrono>.
 #include "platform/tests/qt_test_app.h"
 

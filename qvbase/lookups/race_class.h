@@ -1,6 +1,7 @@
 // The class and age-class numbers of a race, in memory and as SQL. Every
 // search that tests classes uses these two definitions, so that a race has the
 // same class whichever search finds it.
+// Private to qvbase and its tests.
 #ifndef QVBASE_RACE_CLASS_H
 #define QVBASE_RACE_CLASS_H
 

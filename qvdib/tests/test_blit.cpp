@@ -1,3 +1,5 @@
+// Copies, masked copies, blends and the two-layer composition between DIBs:
+// clipping, negative origins, bit counts and refusals.
 #include "qvdib/tests/dib_fixture.h"
 
 #include <limits>

@@ -1,3 +1,5 @@
+// BMP images in memory and in files: sizes and header fields, round trips,
+// sub-byte and top-down images, and the images refused.
 #include "qvdib/tests/dib_fixture.h"
 
 #include "platform/cp932.h"

@@ -1,3 +1,5 @@
+// DIB blocks: their layout and size rules, flipping, and copies of rectangles
+// with their colour tables.
 #include "qvdib/tests/dib_fixture.h"
 
 #include <cstddef>

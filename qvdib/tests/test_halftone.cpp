@@ -1,3 +1,5 @@
+// The halftone palette and its ordered dither, and the conversions between
+// 8-bit and 24-bit DIBs.
 #include "qvdib/tests/dib_fixture.h"
 
 #include <set>

@@ -1,3 +1,5 @@
+// Off-screen pixel maps: new and cleared maps, backup slots, snapshots and
+// translucent drawing over the shared background.
 #include "qvdib/tests/dib_fixture.h"
 #include "platform/tests/qt_test_env.h"
 #include "qvdib/qt_bridge.h"

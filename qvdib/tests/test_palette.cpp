@@ -1,3 +1,5 @@
+// Logical palettes, the nearest colour and the reference-counted default
+// palette on true-colour and palette screens.
 #include "qvdib/tests/dib_fixture.h"
 
 using namespace qv::test;

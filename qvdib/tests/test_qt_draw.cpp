@@ -1,3 +1,5 @@
+// DIBs drawn on the canvas: stretched blits with raster operations, source
+// rectangles and transparent blits.
 #include "qvdib/tests/dib_fixture.h"
 #include "platform/tests/qt_test_env.h"
 #include "qvdib/qt_bridge.h"

@@ -1,3 +1,5 @@
+// A small HTTP and HTTPS server on loopback for the download client's tests,
+// with a test CA made at start.
 #include "qvfetch/tests/loopback_server.h"
 
 #include <openssl/err.h>

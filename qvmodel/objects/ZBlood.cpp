@@ -1,3 +1,4 @@
+// ZBlood: the three-generation pedigree of a horse, as texts.
 #include "qvmodel/objects/ZBlood.h"
 
 #include "qvmodel/objects/internal.h"

@@ -1,3 +1,4 @@
+// ZDayDenma: the race cards of one meeting day (see ZDayRace).
 #include "qvmodel/objects/ZDayDenma.h"
 
 #include "qvmodel/objects/internal.h"

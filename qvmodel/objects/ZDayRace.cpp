@@ -1,3 +1,5 @@
+// ZDayRace: the races of one meeting day, per racecourse, as race rows that the
+// day object owns.
 #include "qvmodel/objects/ZDayRace.h"
 
 #include "qvmodel/objects/ZMainraceList.h"

@@ -1,3 +1,4 @@
+// ZDaySeiseki: the race results of one meeting day (see ZDayRace).
 #include "qvmodel/objects/ZDaySeiseki.h"
 
 #include "qvmodel/objects/internal.h"

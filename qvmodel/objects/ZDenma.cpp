@@ -1,3 +1,7 @@
+// ZDenma: one race card with its texts, time records, prizes, runners (with the
+// announced body weights of the betting terminal), training blocks, watch-list
+// check bytes, the runners' last five runs, the odds, and the totals of a
+// runner's horse, sire, jockey or stable against this race.
 #include "qvmodel/objects/ZDenma.h"
 
 #include "qvmodel/objects/ZRaceList.h"

@@ -1,3 +1,5 @@
+// ZDimSire: one dam sire, its name and the runs of the horses out of its
+// daughters in a period.
 #include "qvmodel/objects/ZDimSire.h"
 
 #include "qvmodel/objects/ZDimSireList.h"

@@ -1,3 +1,4 @@
+// ZDimSireList: one dam sire of a search result.
 #include "qvmodel/objects/ZDimSireList.h"
 
 namespace {

@@ -1,3 +1,7 @@
+// ZEntity: what the horse, jockey, sire, stable and dam-sire objects share:
+// their runs as ZRaceHorse (oldest first, owned), the finishing-place totals
+// over them, recomputed after every load, and the watch-list flag read when the
+// code is set.
 #include "qvmodel/objects/ZEntity.h"
 
 #include "qvmodel/objects/ZUtil.h"

@@ -1,3 +1,5 @@
+// ZEtcNamesList: one entry of a name picker (dams, sires' sires and dams, dam
+// sires, owners, breeders, birthplaces).
 #include "qvmodel/objects/ZEtcNamesList.h"
 
 #include "qvbase/records.h"

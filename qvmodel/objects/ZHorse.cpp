@@ -1,3 +1,4 @@
+// ZHorse: one horse with its profile texts, its career and its pedigree.
 #include "qvmodel/objects/ZHorse.h"
 
 #include "qvmodel/objects/ZHorseList.h"

@@ -1,3 +1,4 @@
+// ZHorseDB: the database object of a program.
 #include "qvmodel/objects/ZHorseDB.h"
 
 #include "qvbase/qvbase.h"

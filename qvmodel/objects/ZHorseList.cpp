@@ -1,3 +1,4 @@
+// ZHorseList: one horse of a search result or a picker.
 #include "qvmodel/objects/ZHorseList.h"
 
 #include "qvmodel/objects/ZUtil.h"

@@ -1,3 +1,5 @@
+// ZJockey: one jockey with the profile texts and the rides of a period (see
+// ZPerson).
 #include "qvmodel/objects/ZJockey.h"
 
 #include "qvmodel/objects/ZJockeyList.h"

@@ -1,3 +1,5 @@
+// ZJockeyList: one jockey of a search result or a picker, over the search's
+// record block (see ZPersonList).
 #include "qvmodel/objects/ZJockeyList.h"
 
 #include "qvmodel/objects/internal.h"

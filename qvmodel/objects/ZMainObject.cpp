@@ -1,3 +1,5 @@
+// ZMainObject: a data object with a record code of its own (race card, race
+// result, horse, jockey, sire, stable, dam sire).
 #include "qvmodel/objects/ZMainObject.h"
 
 #include <utility>

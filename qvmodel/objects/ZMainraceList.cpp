@@ -1,3 +1,4 @@
+// ZMainraceList: one meeting day of a day search, with up to three meetings.
 #include "qvmodel/objects/ZMainraceList.h"
 
 #include "qvmodel/objects/ZUtil.h"

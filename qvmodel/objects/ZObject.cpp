@@ -1,3 +1,4 @@
+// ZObject: the base of the data objects.
 #include "qvmodel/objects/ZObject.h"
 
 ZObject::ZObject(ZHorseDB *database) : db(database) {}

@@ -1,3 +1,6 @@
+// ZOdds: the odds of one race, from the race's odds record (the final odds, or
+// the forecast and advance odds) and from the betting terminal's odds file of
+// the race, either of which may be absent.
 #include "qvmodel/objects/ZOdds.h"
 
 #include "qvmodel/objects/internal.h"

@@ -1,3 +1,6 @@
+// ZPerson: what the jockey and the stable objects share: the texts of the
+// record's person fields, this year's prizes and placings and those of all
+// years, and the runs of a period.
 #include "qvmodel/objects/ZPerson.h"
 
 #include "qvmodel/objects/ZPersonList.h"

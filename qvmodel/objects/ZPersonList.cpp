@@ -1,3 +1,4 @@
+// ZPersonList: what the jockey and the stable rows share.
 #include "qvmodel/objects/ZPersonList.h"
 
 #include "qvmodel/objects/ZUtil.h"

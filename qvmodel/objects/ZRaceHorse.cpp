@@ -1,3 +1,4 @@
+// ZRaceHorse: one runner of a race card, a race result or a past run.
 #include "qvmodel/objects/ZRaceHorse.h"
 
 #include "qvmodel/objects/ZUtil.h"

@@ -1,3 +1,4 @@
+// ZRaceList: one race of a search result or a day list.
 #include "qvmodel/objects/ZRaceList.h"
 
 #include "qvmodel/objects/ZUtil.h"

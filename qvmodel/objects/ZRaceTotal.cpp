@@ -1,3 +1,5 @@
+// ZRaceTotal: the finishing places of a list of runs counted by seventeen
+// categories of the run.
 #include "qvmodel/objects/ZRaceTotal.h"
 
 #include "qvmodel/objects/ZRaceHorse.h"

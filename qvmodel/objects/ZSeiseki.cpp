@@ -1,3 +1,5 @@
+// ZSeiseki: one race result with its texts, time records, prizes, payouts,
+// running data and runners (in finishing order).
 #include "qvmodel/objects/ZSeiseki.h"
 
 #include "qvmodel/objects/ZRaceList.h"

@@ -1,3 +1,5 @@
+// ZSire: one sire with its profile texts and the runs of its offspring in a
+// period.
 #include "qvmodel/objects/ZSire.h"
 
 #include "qvmodel/objects/ZSireList.h"

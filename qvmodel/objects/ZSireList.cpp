@@ -1,3 +1,4 @@
+// ZSireList: one sire of a search result.
 #include "qvmodel/objects/ZSireList.h"
 
 #include "qvmodel/objects/ZUtil.h"

@@ -1,3 +1,5 @@
+// ZStable: one trainer's stable with the profile texts and the runs of its
+// horses in a period (see ZPerson).
 #include "qvmodel/objects/ZStable.h"
 
 #include "qvmodel/objects/ZStableList.h"

@@ -1,3 +1,5 @@
+// ZStableList: one trainer's stable of a search result or a picker, over the
+// search's record block (see ZPersonList).
 #include "qvmodel/objects/ZStableList.h"
 
 #include "qvmodel/objects/internal.h"

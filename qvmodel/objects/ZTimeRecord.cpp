@@ -1,3 +1,6 @@
+// ZTimeRecord: one time record of a race's course as the race card and the race
+// result carry three of them: the course's own row (its label レコード, 基準タイム or
+// 参考タイム by its flag), the JRA record and the race record.
 #include "qvmodel/objects/ZTimeRecord.h"
 
 #include "qvmodel/objects/ZUtil.h"

@@ -1,3 +1,5 @@
+// Helpers shared by the classes of qvmodel (namespace qv::model); not part of
+// the library's interface.
 #include "qvmodel/objects/internal.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

@@ -1,5 +1,6 @@
 // Helpers shared by the classes of qvmodel (namespace qv::model); not part
 // of the library's interface.
+// Private to qvmodel and its tests.
 #ifndef QVMODEL_INTERNAL_H
 #define QVMODEL_INTERNAL_H
 

@@ -1,3 +1,5 @@
+// ZSearchDenma: the race days that have race cards, of a year, or from today on
+// for a year below 1 (see ZSearchRace).
 #include "qvmodel/search/ZSearchDenma.h"
 
 #include "qvmodel/objects/ZUtil.h"

@@ -1,3 +1,4 @@
+// ZSearchDetailRace: the detailed race search.
 #include "qvmodel/search/ZSearchDetailRace.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

@@ -1,3 +1,4 @@
+// ZSearchDimSire: the dam-sire search.
 #include "qvmodel/search/ZSearchDimSire.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

@@ -1,3 +1,6 @@
+// ZSearchDown: narrows one search's result by another's, for every ordered pair
+// of the six searchable kinds (runner ZSearchRaceHorse, detailed race
+// ZSearchDetailRace, stable, jockey, sire, horse).
 #include "qvmodel/search/ZSearchDown.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

@@ -1,3 +1,4 @@
+// ZSearchEtcNames: the name pickers of the search dialogs.
 #include "qvmodel/search/ZSearchEtcNames.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

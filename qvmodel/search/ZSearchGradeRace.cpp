@@ -1,3 +1,5 @@
+// ZSearchGradeRace: the graded races (Ｇ１, Ｇ２, Ｇ３) by name, then the runnings of
+// one of them.
 #include "qvmodel/search/ZSearchGradeRace.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

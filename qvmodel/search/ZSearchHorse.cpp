@@ -1,3 +1,4 @@
+// ZSearchHorse: the horse search.
 #include "qvmodel/search/ZSearchHorse.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

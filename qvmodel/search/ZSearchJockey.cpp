@@ -1,3 +1,6 @@
+// ZSearchJockey: the jockey search, as the horse search (ZSearchHorse.h) for
+// the jockeys of the jockey search page and the name pickers; ZJockeyList rows
+// over the result block.
 #include "qvmodel/search/ZSearchJockey.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

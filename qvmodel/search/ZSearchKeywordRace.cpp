@@ -1,3 +1,10 @@
+// ZSearchKeywordRace: races by five ready-made questions, as ZRaceList rows in
+// order of date, then race code: the races two horses both ran; the races of a
+// year in which an offspring of a sire ran with a popularity and a place; the
+// races of a horse (by name), optionally with a jockey, by popularity, place
+// and position at the last corner; the races of a year in which the runner of a
+// popularity met an incident; the races of a year in which a runner with a
+// body-weight change had a popularity and a place.
 #include "qvmodel/search/ZSearchKeywordRace.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

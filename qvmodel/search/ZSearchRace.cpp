@@ -1,3 +1,5 @@
+// ZSearchRace: the base of the meeting-day searches (ZSearchDenma,
+// ZSearchSeiseki).
 #include "qvmodel/search/ZSearchRace.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

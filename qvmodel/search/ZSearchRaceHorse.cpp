@@ -1,3 +1,4 @@
+// ZSearchRaceHorse: the runner search.
 #include "qvmodel/search/ZSearchRaceHorse.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

@@ -1,3 +1,5 @@
+// ZSearchSeiseki: the race days of a year that have results (see ZSearchRace);
+// none for a year below 1.
 #include "qvmodel/search/ZSearchSeiseki.h"
 
 #include "qvmodel/objects/ZUtil.h"

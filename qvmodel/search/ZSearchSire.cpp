@@ -1,3 +1,6 @@
+// ZSearchSire: the sire search, as the horse search (ZSearchHorse.h) for the
+// sires of the sire search page, the name pickers and the full sire list;
+// ZSireList rows over the result block.
 #include "qvmodel/search/ZSearchSire.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

@@ -1,3 +1,6 @@
+// ZSearchStable: the stable (trainer) search, as the horse search
+// (ZSearchHorse.h) for the stables of the stable search page, the name pickers
+// and the full stable list; ZStableList rows over the result block.
 #include "qvmodel/search/ZSearchStable.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

@@ -1,3 +1,7 @@
+// The search command strings of the search classes (namespace qv::model): each
+// search's conditions, written as the items its lookups read, in the immediate
+// syntax (the comparison in the key, for the command searches) or the kept one
+// (the comparison at the end of the value, for the condition builders).
 #include "qvmodel/search/search_commands.h"
 
 #include "qvmodel/objects/ZUtil.h"

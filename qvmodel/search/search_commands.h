@@ -3,6 +3,7 @@
 // immediate syntax (the comparison in the key, for the command searches) or
 // the kept one (the comparison at the end of the value, for the condition
 // builders). Not part of the library's interface.
+// Private to qvmodel and its tests.
 #ifndef QVMODEL_SEARCH_COMMANDS_H
 #define QVMODEL_SEARCH_COMMANDS_H
 

@@ -1,3 +1,6 @@
+// What the search classes share (namespace qv::model): the result rows made
+// from a result block, the kept condition of the entity searches and the
+// graded-race name lists.
 #include "qvmodel/search/search_internal.h"
 
 #include "qvmodel/objects/ZUtil.h"

@@ -1,6 +1,7 @@
 // What the search classes share (namespace qv::model): the result rows made
 // from a result block, the kept condition of the entity searches and the
 // graded-race name lists. Not part of the library's interface.
+// Private to qvmodel and its tests.
 #ifndef QVMODEL_SEARCH_INTERNAL_H
 #define QVMODEL_SEARCH_INTERNAL_H
 

@@ -1,3 +1,4 @@
+// ZCalcTheory: runs one theory on one race.
 #include "qvmodel/theory/ZCalcTheory.h"
 
 #include "qvmodel/theory/ZTheories.h"

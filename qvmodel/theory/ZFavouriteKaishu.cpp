@@ -1,3 +1,4 @@
+// ZFavouriteKaishu: the recovery-rate simulation of betting by popularity.
 #include "qvmodel/theory/ZFavouriteKaishu.h"
 
 #include "qvmodel/theory/ZCalcTheory.h"

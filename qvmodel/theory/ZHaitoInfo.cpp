@@ -1,3 +1,6 @@
+// ZHaitoInfo: the payouts of one race by bet type, and their packed record of
+// 186 bytes (the payout part of the theory-search data file; stored files
+// depend on it).
 #include "qvmodel/theory/ZHaitoInfo.h"
 
 #include <algorithm>

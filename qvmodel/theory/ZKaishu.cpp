@@ -1,3 +1,4 @@
+// ZKaishu: the recovery-rate simulation.
 #include "qvmodel/theory/ZKaishu.h"
 
 #include "qvmodel/theory/ZCalcTheory.h"

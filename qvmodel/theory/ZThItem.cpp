@@ -1,3 +1,5 @@
+// ZThItem: one candidate of the theory search, a theory item (_tagTHITEM) with
+// its position in the full candidate list.
 #include "qvmodel/theory/ZThItem.h"
 
 #include "qvmodel/theory/ZTheories.h"

@@ -1,3 +1,7 @@
+// ZTheories: the user's stored theories, listed, stored, deleted, exported and
+// imported through the theory store of qvbase, and the static catalogue of the
+// 101 prediction items: names, descriptions, parameter kinds and defaults,
+// search and display groups, and the validation of a theory.
 #include "qvmodel/theory/ZTheories.h"
 
 #include "qvmodel/objects/ZUtil.h"

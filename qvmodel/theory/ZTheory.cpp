@@ -1,3 +1,5 @@
+// ZTheory: one theory, a title and up to eight prediction items of the
+// catalogue (ZTheories), each with a weight 1 to 100 and two parameters.
 #include "qvmodel/theory/ZTheory.h"
 
 #include "qvmodel/objects/ZUtil.h"

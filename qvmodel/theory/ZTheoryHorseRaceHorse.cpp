@@ -1,3 +1,5 @@
+// ZTheoryHorseRaceHorse: one of a horse's own past runs as the prediction items
+// read it, made from a 104-byte past-run record (_tagRACERHYREC).
 #include "qvmodel/theory/ZTheoryHorseRaceHorse.h"
 
 #include "qvmodel/objects/ZUtil.h"

@@ -1,3 +1,5 @@
+// ZTheoryJockeyRaceHorse: one ride of a jockey as the prediction items read it,
+// made from a 104-byte past-run record (_tagRACERHYREC).
 #include "qvmodel/theory/ZTheoryJockeyRaceHorse.h"
 
 #include "qvmodel/theory/theory_internal.h"

@@ -1,3 +1,4 @@
+// ZTheoryMaker: the genetic theory search.
 #include "qvmodel/theory/ZTheoryMaker.h"
 
 #include "qvmodel/theory/ZCalcTheory.h"

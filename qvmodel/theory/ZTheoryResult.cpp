@@ -1,3 +1,4 @@
+// ZTheoryResult: the outcome of one theory on one race.
 #include "qvmodel/theory/ZTheoryResult.h"
 
 #include "qvmodel/theory/ZTheories.h"

@@ -1,3 +1,5 @@
+// ZTheorySireRaceHorse: one run of a sire's progeny as the prediction items
+// read it, made from a 104-byte past-run record (_tagRACERHYREC).
 #include "qvmodel/theory/ZTheorySireRaceHorse.h"
 
 #include "qvmodel/theory/theory_internal.h"

@@ -1,3 +1,5 @@
+// ZTheoryStableRaceHorse: one run of a stable's horses as the prediction items
+// read it, made from a 104-byte past-run record (_tagRACERHYREC).
 #include "qvmodel/theory/ZTheoryStableRaceHorse.h"
 
 #include "qvmodel/theory/theory_internal.h"

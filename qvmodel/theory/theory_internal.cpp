@@ -1,3 +1,6 @@
+// Helpers shared by the prediction classes of qvmodel (namespace qv::model):
+// the codes read from the race records, the run order of a theory's items,
+// place counts and the cell formats of the item texts.
 #include "qvmodel/theory/theory_internal.h"
 
 #include "qvmodel/theory/ZTheories.h"

@@ -2,6 +2,7 @@
 // qv::model): the codes read from the race records, the run order of a
 // theory's items, place counts and the cell formats of the item texts. Not
 // part of the library's interface.
+// Private to qvmodel and its tests.
 #ifndef QVMODEL_THEORY_INTERNAL_H
 #define QVMODEL_THEORY_INTERNAL_H
 

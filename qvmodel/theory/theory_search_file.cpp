@@ -1,3 +1,7 @@
+// The theory-search data file of ZTheoryMaker (docs/theory_search.md): the
+// candidate count N (uint16), the race count R (int32), R race codes of 12
+// bytes, R × N rank rows of 18 bytes and R payout records of 186 bytes (or, in
+// the older form, 126), little-endian, no header text.
 #include "qvmodel/theory/theory_search_file.h"
 
 #include "qvbase/records.h"

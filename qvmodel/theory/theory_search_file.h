@@ -2,6 +2,7 @@
 // candidate count N (uint16), the race count R (int32), R race codes of 12
 // bytes, R × N rank rows of 18 bytes and R payout records of 186 bytes (or,
 // in the older form, 126), little-endian, no header text.
+// Private to qvmodel and its tests.
 //
 // The reader trusts nothing in the file: the counts are checked against the
 // file's size in 64 bits before anything is allocated.

@@ -1,3 +1,4 @@
+// ZBet: the ticket book behind the bet entry dialog.
 #include "qvmodel/totals/ZBet.h"
 
 #include "qvmodel/objects/ZDayDenma.h"

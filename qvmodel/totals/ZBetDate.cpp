@@ -1,3 +1,5 @@
+// ZBetDate: one race day of the ticket book: its meeting row and whether the
+// day has race cards only (no results yet).
 #include "qvmodel/totals/ZBetDate.h"
 
 #include "qvmodel/objects/ZMainraceList.h"

@@ -1,3 +1,5 @@
+// ZBetRec: one bought ticket of the ticket book, as the bet entry dialog and
+// the book exchange it.
 #include "qvmodel/totals/ZBetRec.h"
 
 #include <tuple>

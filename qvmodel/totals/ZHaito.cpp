@@ -1,3 +1,5 @@
+// ZHaito: the payouts of one race as the betting balance reads them, with the
+// race's meeting texts and name.
 #include "qvmodel/totals/ZHaito.h"
 
 #include "qvmodel/objects/ZUtil.h"

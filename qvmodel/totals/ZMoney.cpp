@@ -1,3 +1,8 @@
+// ZMoney: the betting balance of one year from the stored tickets: what was
+// staked and paid back, the balance, the hit and recovery rates; graphs of the
+// balance by race date (view 0) and by month (view 1); and record lists in six
+// views: 0 by race, 1 by day, 2 by month, 3 by meeting, 4 by bet type, 5 hit
+// races.
 #include "qvmodel/totals/ZMoney.h"
 
 #include "qvmodel/objects/ZUtil.h"

@@ -1,3 +1,6 @@
+// ZMoneyGraph: one point of a graph of the betting balance: the race date (view
+// 0) or month × 100 (view 1), the balance of that date or month and the running
+// balance of the year through it, in units of 10 yen.
 #include "qvmodel/totals/ZMoneyGraph.h"
 
 #include <tuple>

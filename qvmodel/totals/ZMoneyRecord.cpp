@@ -1,3 +1,5 @@
+// ZMoneyRecord: one line of a record list of the betting balance: one race and
+// bet type, or a group of races (a day, a month, a meeting, a bet type).
 #include "qvmodel/totals/ZMoneyRecord.h"
 
 #include <tuple>

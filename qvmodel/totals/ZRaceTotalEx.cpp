@@ -1,3 +1,7 @@
+// ZRaceTotalEx: totals over a list of past races: per bet kind the number of
+// payouts and their lowest, highest and average amount (yen per 100 yen), and
+// over the runners of those races how often each frame, horse number and
+// popularity finished first, second, third or worse, with rates.
 #include "qvmodel/totals/ZRaceTotalEx.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

@@ -1,3 +1,4 @@
+// ZResultTotal: how a set of runs turned out, one category at a time.
 #include "qvmodel/totals/ZResultTotal.h"
 
 #include "qvmodel/objects/ZHorseDB.h"

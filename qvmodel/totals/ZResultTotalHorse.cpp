@@ -1,3 +1,5 @@
+// ZResultTotalHorse: one horse of the runs of the result totals, with its sire
+// and dam sire.
 #include "qvmodel/totals/ZResultTotalHorse.h"
 
 #include "qvmodel/totals/ZResultTotalRaceHorse.h"

@@ -1,3 +1,6 @@
+// ZResultTotalRaceHorse: one run of the result totals (one horse in one past
+// race), read from its runner result record, which it points at (the owner of
+// the totals keeps the record readable).
 #include "qvmodel/totals/ZResultTotalRaceHorse.h"
 
 #include "qvmodel/objects/ZUtil.h"

@@ -1,3 +1,5 @@
+// Helpers shared by the totals, bet-book and balance classes of qvmodel
+// (namespace qv::model); not part of the library's interface.
 #include "qvmodel/totals/totals_internal.h"
 
 #include "qvmodel/objects/ZUtil.h"

@@ -1,5 +1,6 @@
 // Helpers shared by the totals, bet-book and balance classes of qvmodel
 // (namespace qv::model); not part of the library's interface.
+// Private to qvmodel and its tests.
 #ifndef QVMODEL_TOTALS_INTERNAL_H
 #define QVMODEL_TOTALS_INTERNAL_H
 

@@ -1,3 +1,5 @@
+// The bracket rule: brackets filled in horse-number order, the horses of each
+// bracket and the numbers at the edges.
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Command strings parsed into slots: repeated names, blanks, empty items,
+// refusals and URL escapes.
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>

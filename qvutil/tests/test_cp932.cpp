@@ -1,3 +1,4 @@
+// The CP932 codec and the cuts and pads that keep double-byte characters whole.
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>

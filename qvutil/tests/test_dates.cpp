@@ -1,3 +1,5 @@
+// Dates: day numbers against the calendar, the one date check, started weeks
+// and the pinned today.
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>

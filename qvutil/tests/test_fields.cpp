@@ -1,3 +1,5 @@
+// Fixed-width fields read and written as the C library does, never past their
+// width.
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>

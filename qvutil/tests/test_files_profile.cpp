@@ -1,3 +1,5 @@
+// Files and private profiles: folder tests, Japanese names, atomic replacement
+// and the INI semantics of the profile functions.
 #include "platform/tests/scratch_dir.h"
 #include "qvutil/qvutil.h"
 

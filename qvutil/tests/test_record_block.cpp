@@ -1,3 +1,5 @@
+// Record blocks: the header, alignment, the held-bytes counters, resizing,
+// copies and impossible sizes.
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The venue table: names by place code, the one-character names and the place-mask order.
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Wildcard matching over a table of patterns and texts, the pattern cache and
+// long texts.
 #include "qvutil/qvutil.h"
 #include "qvutil/wildcard.h"
 
