@@ -6,11 +6,13 @@
 
 #include "platform/sim/desktop_sim.h"
 #include "platform/sim/terminal_sim.h"
+#include "platform/tests/scratch_dir.h"
 #include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 using qv::WindowId;
 using qv::test::SimDesktop;
@@ -34,9 +36,21 @@ protected:
     {
         qv::bet::library().reset_state();
         qv::bet2::library().reset_state();
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+
+    // The host's profile in a config folder of this test's own: the cases of
+    // one binary run side by side, and each empties the profile first.
+    static std::string own_config()
+    {
+        std::string folder = qv::test::scratch_dir("bet2").string();
+        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        return folder;
     }
 
     SimDesktop desk;
+    std::string scratch = own_config();
     std::string profile = qv::registry_file(qv::pat_host_key);
 };
 

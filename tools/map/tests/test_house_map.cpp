@@ -3,9 +3,10 @@
 // not say it is private.
 #include "tools/map/house_map.h"
 
+#include "platform/tests/scratch_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -84,9 +85,8 @@ class SmallTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = ::testing::TempDir() + "mapXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        root = qv::test::scratch_dir("map");
+        ASSERT_FALSE(root.empty());
         write("cmake/check_includes.cmake", "set(links_qvutil \"\")\n");
         write("qvutil/qvutil.h", "// qvutil: the utilities.\n");
         write("qvutil/text.cpp", "// The texts.\n");
