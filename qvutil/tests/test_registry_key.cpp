@@ -50,6 +50,12 @@ TEST_F(RegistryKeyTest, OpenCreatesTheKeyFileAndAMissingValueKeepsTheDefault)
     int interval = 60;
     EXPECT_EQ(key.QueryDword("Interval", interval), RegistryKey::kErrorFileNotFound);
     EXPECT_EQ(interval, 60);
+
+    // Writing makes the file again when it has gone meanwhile.
+    fs::remove_all(dir_ / "Sorahane");
+    EXPECT_EQ(key.SetDword("Interval", 45), 0);
+    EXPECT_EQ(key.QueryDword("Interval", interval), 0);
+    EXPECT_EQ(interval, 45);
 }
 
 TEST_F(RegistryKeyTest, SetDwordWritesTheKeysSectionAndQueryReadsItBack)
