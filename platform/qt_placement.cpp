@@ -64,10 +64,10 @@ WindowPlacement window_placement(const QWidget &window)
     return p;
 }
 
-bool restore_window_placement(QWidget &window, const char *profile_file, const char *entry)
+bool restore_window_placement(QWidget &window, const char *profile_file, const char *entry, PlacementReading reading)
 {
     WindowPlacement p;
-    if (!LoadWindowPlacement(p, profile_file, entry))
+    if (!LoadWindowPlacement(p, profile_file, entry, reading))
         return false;
     apply_window_placement(window, p);
     return true;

@@ -30,9 +30,12 @@ void apply_window_placement(QWidget &window, const WindowPlacement &placement); 
 // flag when it is maximised, 2 when minimised, else 1; both positions -1.
 WindowPlacement window_placement(const QWidget &window);
 
-// LoadWindowPlacement (at least ten numbers) then apply_window_placement;
-// false, and the window untouched, when no placement is stored.
-bool restore_window_placement(QWidget &window, const char *profile_file, const char *entry = "WindowPos");
+// LoadWindowPlacement by `reading` (LoadWindowPlacement's own, at least ten
+// numbers, unless the caller counts only exactly ten) then
+// apply_window_placement; false, and the window untouched, when no
+// placement is stored.
+bool restore_window_placement(QWidget &window, const char *profile_file, const char *entry = "WindowPos",
+                              PlacementReading reading = PlacementReading::at_least_ten);
 // SaveWindowPlacement of window_placement(window).
 bool store_window_placement(const QWidget &window, const char *profile_file, const char *entry = "WindowPos");
 

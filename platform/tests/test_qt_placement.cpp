@@ -70,6 +70,15 @@ TEST_F(QtPlacement, AMaximisedWindowIsStoredWithItsNormalRectangleAndComesBackMa
     QCoreApplication::processEvents();
     EXPECT_EQ(qv::window_placement(again), stored);
 
+    // The main program's reading counts only exactly ten numbers.
+    write_profile_string("Settings", "WindowPos", "0:1:-1:-1:-1:-1:1:2:301:202:9", file.c_str());
+    QWidget eleven;
+    eleven.setGeometry(5, 6, 70, 80);
+    EXPECT_FALSE(qv::restore_window_placement(eleven, file.c_str(), "WindowPos", qv::PlacementReading::exactly_ten));
+    EXPECT_EQ(eleven.geometry(), QRect(5, 6, 70, 80));
+    EXPECT_TRUE(qv::restore_window_placement(eleven, file.c_str()));
+    EXPECT_EQ(eleven.geometry().size(), QSize(300, 200));
+
     QWidget none;
     none.setGeometry(1, 2, 30, 40);
     EXPECT_FALSE(qv::restore_window_placement(none, (dir / "missing.ini").string().c_str()));
