@@ -187,7 +187,7 @@ inline Rect clamp_to_screens(const Rect &r, std::span<const Rect> screens)
             return r;
     const Rect *best = nullptr;
     long long best_area = 0;
-    long long best_distance = 0;
+    double best_distance = 0; // a square of int distances overflows 64 bits
     for (const Rect &s : screens) {
         if (s.empty())
             continue;
@@ -197,8 +197,9 @@ inline Rect clamp_to_screens(const Rect &r, std::span<const Rect> screens)
         auto gap = [](long long a0, long long a1, long long b0, long long b1) {
             return a1 <= b0 ? b0 - a1 : b1 <= a0 ? a0 - b1 : 0;
         };
-        long long dx = gap(r.left, r.right, s.left, s.right), dy = gap(r.top, r.bottom, s.top, s.bottom);
-        long long distance = dx * dx + dy * dy;
+        double dx = static_cast<double>(gap(r.left, r.right, s.left, s.right)),
+               dy = static_cast<double>(gap(r.top, r.bottom, s.top, s.bottom));
+        double distance = dx * dx + dy * dy;
         if (!best || area > best_area || (area == best_area && area == 0 && distance < best_distance)) {
             best = &s;
             best_area = area;

@@ -8,6 +8,7 @@
 #include "qvutil/qvutil.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <time.h>
 
@@ -78,8 +79,10 @@ int run_compact(const CompactCommand &command, Ui *ui, std::FILE *reply)
     long long start = now_ms();
     bool done = false;
     if (command.path_ok && command.path.size() < kPathBuffer) {
+        // QVB_compact takes the path buffer itself; the path fits it whole.
         char buffer[kPathBuffer];
-        qv::cp932_copy(buffer, sizeof buffer, command.path);
+        std::memcpy(buffer, command.path.data(), command.path.size());
+        buffer[command.path.size()] = 0;
         done = QVB_compact(buffer) != 0;
     }
     long long elapsed = now_ms() - start;

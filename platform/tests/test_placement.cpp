@@ -124,6 +124,8 @@ TEST(Placement, ClampedOntoTheScreensPresent)
         {"no size stored", one, {-1, -1, -1, -1}, {-1, -1, -1, -1}},
         {"no screens", none, {-3000, 0, -2400, 400}, {-3000, 0, -2400, 400}},
         {"extreme numbers", one, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, 1280, 1024}},
+        {"the far corner", two, {INT_MIN, INT_MIN, INT_MIN + 10, INT_MIN + 10}, {0, 0, 10, 10}},
+        {"the other far corner", two, {INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX}, {3190, 1230, 3200, 1240}},
     };
     for (const Case &c : cases) {
         Rect got = qv::clamp_to_screens(c.window, c.screens);
