@@ -30,7 +30,7 @@
 // Plain data and functions: any thread, no state.
 //
 // The registry key wrapper the same programs use for their REG_DWORD values,
-// `RegistryKey`, is declared in qvutil/qvutil.h (section "Registry keys").
+// `RegistryKey`, is declared in qvutil/registry_key.h (it links qvutil only).
 #ifndef PLATFORM_PLACEMENT_H
 #define PLATFORM_PLACEMENT_H
 
