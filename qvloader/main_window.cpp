@@ -8,6 +8,7 @@
 
 #include "qvloader/loader_texts.h"
 #include "qvloader/members.h"
+#include "platform/qt_placement.h"
 #include "platform/qt_text.h"
 
 #include <QAction>
@@ -127,17 +128,9 @@ LoaderWindow::LoaderWindow(LoaderServices &services, qv::SecretStore &secrets, C
 
 void LoaderWindow::restore_placement()
 {
-    // Ten numbers joined by ":": flags, show state, the minimised and
-    // maximised positions, then the normal rectangle.
-    std::string text = config_.profile.get_string("Settings", "WindowPos");
-    int v[10];
-    if (std::sscanf(text.c_str(), "%d:%d:%d:%d:%d:%d:%d:%d:%d:%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-                    &v[7], &v[8], &v[9]) != 10)
-        return;
-    if (v[8] > v[6] && v[9] > v[7])
-        setGeometry(v[6], v[7], v[8] - v[6], v[9] - v[7]);
-    if (v[0] & 2)
-        setWindowState(Qt::WindowMaximized);
+    // "Settings"/"WindowPos" through the one placement codec, clamped to the
+    // screens present.
+    qv::restore_window_placement(*this, config_.profile.file().c_str(), "WindowPos");
     QByteArray state =
         QByteArray::fromBase64(QByteArray::fromStdString(config_.profile.get_string("ControlBars\\State", "State")));
     if (!state.isEmpty())
@@ -435,10 +428,7 @@ void LoaderWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    config_.profile.write_string("Settings", "WindowPos",
-                                 qv::format("%d:%d:%d:%d:%d:%d:%d:%d:%d:%d", isMaximized() ? 2 : 0,
-                                            isMinimized() ? 2 : 1, -1, -1, -1, -1, x(), y(), x() + width(),
-                                            y() + height()));
+    qv::store_window_placement(*this, config_.profile.file().c_str(), "WindowPos");
     config_.profile.write_string("ControlBars\\State", "State", saveState().toBase64().toStdString());
     event->accept();
 }

@@ -5,22 +5,11 @@
 
 #include "qvloader/loader_texts.h"
 
-#include <cstdio>
-
 namespace qv::loader {
 
 std::vector<std::string> compact_arguments(long window, int message, const std::string &database_path)
 {
     return {"-s", "-w", std::to_string(window), "-m", std::to_string(message), database_path};
-}
-
-std::optional<int> parse_compact_reply(const std::string &line, int message)
-{
-    int m = 0, result = 0;
-    char rest = 0;
-    if (std::sscanf(line.c_str(), "%d %d %c", &m, &result, &rest) != 2 || m != message)
-        return std::nullopt;
-    return result;
 }
 
 std::string OptimiserWatch::start(long long now_ms)

@@ -5,22 +5,22 @@
 #ifndef QVLOADER_OPTIMISER_H
 #define QVLOADER_OPTIMISER_H
 
-#include <optional>
+#include "platform/compact_reply.h"
+
 #include <string>
 #include <vector>
 
 namespace qv::loader {
 
-inline constexpr int kCompactMessage = 1025;
+// The message number and the reply line are qvcompact's own
+// (platform/compact_reply.h): one piece of code writes and reads them.
+using qv::kCompactMessage;
+using qv::parse_compact_reply;
 inline constexpr int kWatchMs = 30000;
 
 // The argument vector: -s -w <window> -m <message> <database path> (the path
 // one argument, blanks and all).
 std::vector<std::string> compact_arguments(long window, int message, const std::string &database_path);
-
-// The reply line "<message> <result>" (result 0 done, non-zero failed): the
-// result when the line is the reply to `message`.
-std::optional<int> parse_compact_reply(const std::string &line, int message);
 
 class OptimiserWatch {
 public:

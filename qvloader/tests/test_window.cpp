@@ -1,13 +1,16 @@
 // The window offscreen: its texts arrive, the log keeps at most LINE lines,
-// drops take archives only, closing is refused while busy, and the
-// navigator and the optimiser run as child processes (small programs of the
-// test). Compiled with UTF-8 literals: expected CP932 bytes are escapes.
+// drops take archives only, closing is refused while busy, the placement
+// goes through the one codec, the navigator runs as a child process (a
+// small program of the test) and the optimiser is the real qvcompact.
+// Compiled with UTF-8 literals: expected CP932 bytes are escapes.
 #include "qvloader/tests/loader_fixture.h"
 #include "qvloader/tests/lha_writer.h"
 #include "qvloader/main_window.h"
 
 #include "qvloader/loader_texts.h"
+#include "platform/qt_placement.h"
 #include "platform/qt_text.h"
+#include "qvstore/qvstore.h"
 #include "platform/tests/qt_test_app.h"
 
 #include <QAction>
@@ -174,33 +177,69 @@ TEST_F(WindowTest, TheNavigatorOutlivesTheWindow)
     EXPECT_TRUE(wait_for([&] { return fs::exists(dir_ / "still ran"); }, 5000));
 }
 
-TEST_F(WindowTest, TheOptimiserRepliesOnItsStandardOutput)
+TEST_F(WindowTest, TheRealOptimiserCompactsTheDatabaseAndReplies)
 {
-    std::string args = (dir_ / "args").string();
-    std::string compact = script("qvcompact", "for a in \"$@\"; do echo \"$a\"; done > '" + args + "'; echo '1025 0'");
+    // A real database under a name with a blank: the path is one argument.
     services_.mdb = (dir_ / "db with blank.mdb").string();
-    auto w = make_window(compact);
+    ASSERT_EQ(QVB_mk_DBfile(services_.mdb.c_str()), 1);
+    auto w = make_window(QVCOMPACT_PROGRAM);
     w->question_answer = [](std::string_view) { return true; };
     w->command(qv::loader::kCmdOptimise);
     EXPECT_TRUE(w->optimising());
     EXPECT_FALSE(w->command_enabled(qv::loader::kCmdRun));
-    ASSERT_TRUE(wait_for([&] { return !w->optimising(); }));
-    std::ifstream in(args);
-    std::vector<std::string> got;
-    for (std::string l; std::getline(in, l);)
-        got.push_back(l);
-    ASSERT_EQ(got.size(), 6u);
-    EXPECT_EQ(got[0], "-s");
-    EXPECT_EQ(got[1], "-w");
-    EXPECT_NE(got[2], "0");
-    EXPECT_EQ(got[3], "-m");
-    EXPECT_EQ(got[4], "1025");
-    EXPECT_EQ(got[5], services_.mdb);
-    EXPECT_TRUE(w->message_list()
-                    ->item(w->message_list()->count() - 1)
-                    ->text()
-                    .contains(qv::to_qstring(LoaderTexts::optimise_done(0).substr(0, 12))));
+    ASSERT_TRUE(wait_for([&] { return !w->optimising(); }, 30000));
+    // The done line up to its time.
+    QString last = w->message_list()->item(w->message_list()->count() - 1)->text();
+    EXPECT_TRUE(last.contains(qv::to_qstring(LoaderTexts::optimise_done(0).substr(0, 32)))) << last.toStdString();
+    EXPECT_EQ(LoaderTexts::optimise_done(0).substr(0, 32), "\x8d\xc5\x93\x4b\x89\xbb\x82\xaa\x8f\x49\x97\xb9\x82\xb5"
+                                                           "\x82\xdc\x82\xb5\x82\xbd\x81\x42\x81\x79\x8f\x88\x97\x9d"
+                                                           "\x8e\x9e\x8a\xd4");
     EXPECT_FALSE(w->document().busy());
+    // The compacted file is still a database.
+    ASSERT_EQ(QVB_start(services_.mdb.c_str()), 1);
+    EXPECT_EQ(QVB_reccnt_direct("select count(*) from QVSEI1"), 0);
+    QVB_end();
+
+    // A file that is no database: the optimiser's failure reply ends it.
+    std::ofstream(services_.mdb, std::ios::trunc) << "not a database";
+    auto again = make_window(QVCOMPACT_PROGRAM);
+    again->question_answer = [](std::string_view) { return true; };
+    again->command(qv::loader::kCmdOptimise);
+    ASSERT_TRUE(wait_for([&] { return !again->optimising(); }, 30000));
+    last = again->message_list()->item(again->message_list()->count() - 1)->text();
+    EXPECT_TRUE(last.contains(qv::to_qstring(LoaderTexts::optimise_failed(0).substr(0, 22)))) << last.toStdString();
+    EXPECT_EQ(qv::test::read_bytes(services_.mdb), "not a database");
+}
+
+TEST_F(WindowTest, ThePlacementIsRestoredAndStoredThroughTheCodec)
+{
+    // Stored far left of every screen (a monitor that is gone): the window
+    // comes back onto the screen, with its size.
+    profile().write_string("Settings", "WindowPos", "0:1:-1:-1:-1:-1:-4000:20:-3300:520");
+    {
+        auto w = make_window();
+        qv::Rect screen = qv::screen_work_areas().front();
+        EXPECT_EQ(w->geometry(), QRect(screen.left, 20, 700, 500));
+        w->show();
+        w->move(screen.left + 10, screen.top + 30);
+        w->resize(640, 480);
+        QCloseEvent close;
+        QCoreApplication::sendEvent(w.get(), &close);
+        ASSERT_TRUE(close.isAccepted());
+        qv::WindowPlacement stored;
+        ASSERT_TRUE(
+            LoadWindowPlacement(stored, profile().file().c_str(), "WindowPos", qv::PlacementReading::exactly_ten));
+        EXPECT_EQ(stored, qv::window_placement(*w));
+        EXPECT_EQ(stored.normal.width(), 640);
+        EXPECT_EQ(stored.show_cmd, qv::kShowNormal);
+    }
+    // A text of three numbers is no placement: the window keeps its own.
+    profile().write_string("Settings", "WindowPos", "1:2:3");
+    auto plain = make_window();
+    auto unplaced = std::make_unique<LoaderWindow>(
+        services_, secrets_,
+        LoaderWindow::Config{qv::loader::Profile((dir_ / "none.ini").string()), paths_, "/nonexistent", 50});
+    EXPECT_EQ(plain->geometry(), unplaced->geometry());
 }
 
 TEST_F(WindowTest, AnOptimiserGoneWithoutReplyFailsAtTheSecondMiss)
@@ -275,4 +314,6 @@ TEST(OptimiserWatch, TicksAndReplies)
     EXPECT_EQ(qv::loader::parse_compact_reply("1025 1", 1025), 1);
     EXPECT_EQ(qv::loader::parse_compact_reply("1026 0", 1025), std::nullopt);
     EXPECT_EQ(qv::loader::parse_compact_reply("progress", 1025), std::nullopt);
+    EXPECT_EQ(qv::loader::compact_arguments(77, 1025, "/d/db with blank.mdb"),
+              (std::vector<std::string>{"-s", "-w", "77", "-m", "1025", "/d/db with blank.mdb"}));
 }

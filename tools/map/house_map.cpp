@@ -36,7 +36,7 @@ const std::vector<Group> &groups()
         {"Platform stand-ins",
          {{"platform", "stand-ins for what this machine does not have: the canvas in place of device contexts, "
                        "the Qt text boundary, the dial-up backend, the betting terminal's desktop, the store of "
-                       "secrets"},
+                       "secrets, the window placement, the optimiser's reply"},
           {"platform/sim", "the simulated desktop, betting terminal and dial-up of the tests"}}},
         {"Database layer",
          {{"qvstore", "the database layer: the SQLite file, connection, statements, schema, query language, "
@@ -79,6 +79,9 @@ const std::vector<Group> &groups()
         {"Registration manager",
          {{"qvloader", "the registration manager: archives, registration runs, downloads, options, its window "
                        "and the headless registration tool"}}},
+        {"Small programs",
+         {{"qvcompact", "the database optimiser: its switches, the compaction and its reply, "
+                        "the processing window"}}},
         {"Tools and benchmarks",
          {{"tools/datagen", "test and demo data: the data-file writer, the synthetic seasons, the real data"},
           {"tools/demo", "the demo jobs scripts/run runs"},
