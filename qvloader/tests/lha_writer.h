@@ -27,8 +27,9 @@ inline std::uint16_t lha_crc16(const std::string &data)
 struct LhaEntry {
     std::string name; // stored as it is (any bytes)
     std::string data;
-    int crc_delta = 0;     // added to the right CRC (non-zero: a bad CRC)
-    long long length = -1; // the original length written (-1: the data's)
+    int crc_delta = 0;            // added to the right CRC (non-zero: a bad CRC)
+    long long length = -1;        // the original length written (-1: the data's)
+    std::string method = "-lh0-"; // "-lhd-" for a folder entry
 };
 
 // One member: its level-0 header and its data.
@@ -38,7 +39,7 @@ inline std::string lha_member(const LhaEntry &e)
         for (int i = 0; i < 4; ++i)
             s += static_cast<char>((v >> (8 * i)) & 0xFF);
     };
-    std::string h = "-lh0-";
+    std::string h = e.method;
     le32(h, static_cast<std::uint32_t>(e.data.size()));
     le32(h, static_cast<std::uint32_t>(e.length < 0 ? e.data.size() : static_cast<std::size_t>(e.length)));
     le32(h, 0x5C210000u);         // 2026-01-01 00:00 as an MS-DOS time and date

@@ -97,6 +97,9 @@ TEST_F(LhaArchiveTest, StoredMembersAreWrittenUnderOurNamesAndTheRestOnlyChecked
     ASSERT_EQ(r.written.size(), 1u);
     EXPECT_EQ(slurp(dir_ / "out" / "zol_kis.qv2"), kis);
     EXPECT_EQ(everything(), (std::set<std::string>{"a.lzh", "out", "out/zol_kis.qv2"}));
+    // Written for the user alone, whatever the archive says.
+    EXPECT_EQ(fs::status(dir_ / "out" / "zol_kis.qv2").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(LhaArchiveTest, CompressedMembersOfTheCommittedFixture)
@@ -144,6 +147,13 @@ TEST_F(LhaArchiveTest, HostileArchivesWriteNothing)
         {"length longer than the data", {{"zol_kis.qv2", "data", 0, 400}}, LhaStatus::damaged},
         {"a known member twice", {{"zol_kis.qv2", "one"}, {"ZOL_KIS.QV2", "two"}}, LhaStatus::write_failed},
         {"empty name", {{"", "x"}}, LhaStatus::cannot_open},
+        // A ".." behind a CP932 lead byte whose "trail" separates.
+        {"parent behind a lead byte and a slash", {{"\x81/../zol_kis.qv2", "x"}}, LhaStatus::unsafe_name},
+        {"parent behind a lead byte and a backslash", {{"\x95\\..\\zol_kis.qv2", "x"}}, LhaStatus::unsafe_name},
+        {"parent folder member", {{"../", "", 0, -1, "-lhd-"}, {"zol_kis.qv2", "x"}}, LhaStatus::unsafe_name},
+        // 6 KB that would unpack to 1 GiB, and past the largest data file.
+        {"unpacks a thousandfold", {{"zol_kis.qv2", std::string(6000, ' '), 0, 1ll << 30}}, LhaStatus::too_large},
+        {"past the largest member", {{"zol_kis.qv2", std::string(6000, ' '), 0, 200ll << 20}}, LhaStatus::too_large},
     };
     for (const Case &c : cases) {
         fs::remove_all(dir_ / "out");
@@ -186,7 +196,11 @@ TEST_F(LhaArchiveTest, WhatIsNoArchive)
 TEST(LhaNames, UnsafeStoredNames)
 {
     using qv::loader::lha_name_is_unsafe;
-    for (const char *bad : {"", "/etc/passwd", "\\x", "C:x", "..", "../a", "a/..", "a\\..\\b", "a/b/../../.."})
+    for (const char *bad :
+         {"", "/etc/passwd", "\\x", "C:x", "..", "../a", "a/..", "a\\..\\b", "a/b/../../..", "\x81/../a",
+          "\x95\x5c..\x5c"
+          "a",
+          "a/\x81\\.."})
         EXPECT_TRUE(lha_name_is_unsafe(bad)) << bad;
     // "表" ends in 0x5C: a trail byte, not a separator.
     for (const char *good : {"zol_kis.qv2", "a/b.txt", "..a", "a..", "\x95\x5c.txt", "...", "\x95\x5c..\x2e"})
