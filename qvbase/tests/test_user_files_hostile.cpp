@@ -149,6 +149,8 @@ protected:
              [] { check_block(get_pat_odds2code("052002120811"), 24); }},
             {"weights", "pat/WT200212080511.JRA", "05200212081101480+041530  \r\n",
              [] { check_block(get_pat_weight2code("052002120811"), 28); }},
+            {"registration history", "zolhist.dat", "", [this] { init_history_data(data.c_str()); }},
+            {"download history", "dlhist.dat", "", [this] { init_history_data(data.c_str()); }},
         };
     }
 };
