@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,9 +99,22 @@ TEST_F(LhaArchiveTest, StoredMembersAreWrittenUnderOurNamesAndTheRestOnlyChecked
     ASSERT_EQ(r.written.size(), 1u);
     EXPECT_EQ(slurp(dir_ / "out" / "zol_kis.qv2"), kis);
     EXPECT_EQ(everything(), (std::set<std::string>{"a.lzh", "out", "out/zol_kis.qv2"}));
-    // Written for the user alone, whatever the archive says.
-    EXPECT_EQ(fs::status(dir_ / "out" / "zol_kis.qv2").permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A member's stored mode bits (setuid, world-writable) were given to the
+// file written: members are written for the user alone.
+TEST_F(LhaArchiveTest, StoredModeBitsAreNotApplied)
+{
+    LhaEntry e{"zol_kis.qv2", "jockeys"};
+    e.unix_mode = 04777;
+    qv::test::write_lha(dir_ / "m.lzh", {e});
+    LhaResult r = read(dir_ / "m.lzh");
+    ASSERT_EQ(r.status, LhaStatus::ok);
+    ASSERT_EQ(r.written.size(), 1u);
+    EXPECT_EQ(slurp(dir_ / "out" / "zol_kis.qv2"), "jockeys");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / "out" / "zol_kis.qv2").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(LhaArchiveTest, CompressedMembersOfTheCommittedFixture)
@@ -151,6 +166,7 @@ TEST_F(LhaArchiveTest, HostileArchivesWriteNothing)
         {"parent behind a lead byte and a slash", {{"\x81/../zol_kis.qv2", "x"}}, LhaStatus::unsafe_name},
         {"parent behind a lead byte and a backslash", {{"\x95\\..\\zol_kis.qv2", "x"}}, LhaStatus::unsafe_name},
         {"parent folder member", {{"../", "", 0, -1, "-lhd-"}, {"zol_kis.qv2", "x"}}, LhaStatus::unsafe_name},
+        {"link member", {{"zol_kis.qv2|outside.qv2", "", 0, -1, "-lhd-", 0120777}}, LhaStatus::unsafe_name},
         // 6 KB that would unpack to 1 GiB, and past the largest data file.
         {"unpacks a thousandfold", {{"zol_kis.qv2", std::string(6000, ' '), 0, 1ll << 30}}, LhaStatus::too_large},
         {"past the largest member", {{"zol_kis.qv2", std::string(6000, ' '), 0, 200ll << 20}}, LhaStatus::too_large},
