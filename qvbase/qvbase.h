@@ -161,6 +161,12 @@ typedef int (*QvRegisterProgress)(int current, int total, const char *text);
 int init_history_data(const char *data_folder);
 // Marks both histories to be written back.
 void set_history_write();
+// The registration history of a registration run whose rows are not yet
+// safely in the database (a load renamed into place at the run's end): 1
+// keeps the days it records in memory only, written nowhere; 0 ends the hold
+// and writes them (when marked for writing); 2 ends it and forgets every
+// day recorded since the hold began. 0; -1 the history could not be written.
+int hold_history_write(int hold);
 // Names the archive whose files are registered next (its name in lower case
 // without extension, "ab" read as "ib", gives the kind and the date the
 // history records) and takes the registration lock of the data folder; an

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,11 @@ struct State {
         bool days_dirty = false, downloads_dirty = false;
         std::string archive;  // key of the archive, "" none
         int import_type = -1; // of the file being registered
+        // hold_history_write: the registration history kept in memory only,
+        // and the days as they were when the hold began.
+        bool held = false;
+        std::vector<HistoryDay> days_before;
+        bool days_dirty_before = false;
     } histories;
     // code_tables.cpp
     CodeTable code_tables[kCodeTables];
@@ -76,6 +82,9 @@ struct State {
     // buy_tickets.cpp: ordered by bytes 12 to 35
     std::vector<BoughtTicket> tickets;
     bool tickets_loaded = false;
+    // user_files.cpp: the user files that exist but could not be read whole
+    // (native paths); they are never written while the program runs.
+    std::set<std::string> unreadable_files;
     // search_state.cpp: the start year of each entity's condition search
     int min_years[4] = {0, 0, 0, 0};
     // record_fetch.cpp: runs after the count and before the SELECT (tests)

@@ -124,15 +124,19 @@ void make_safe(Conditions *c)
     qv::Record(c->keywords).assign(rec::keywordfield::SPARE, {});
 }
 
+// A condition file is one record; anything much larger is no condition file.
+constexpr std::uint64_t kMaxConditionFileBytes = 1u << 20;
+
 bool load_conditions(const std::string &path, Conditions *c)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> f(std::fopen(qv::native_path(path).c_str(), "rb"), std::fclose);
-    if (!f) {
+    // A regular file only (a pipe in its place is refused without waiting),
+    // of a bounded size; its first record is the set.
+    std::string bytes;
+    if (qv::read_regular_file(qv::native_path(path), bytes, kMaxConditionFileBytes) != qv::FileRead::ok) {
         *c = Conditions{};
         return false;
     }
-    std::string bytes(csafile::kSize, '\0');
-    std::size_t n = std::fread(bytes.data(), 1, bytes.size(), f.get());
+    std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(csafile::kSize));
     bytes.resize(n);
     *c = decode(bytes);
     return n == static_cast<std::size_t>(csafile::kSize);
@@ -196,8 +200,8 @@ std::vector<std::string> list_condition_sets(std::string_view folder)
         if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".csa") != 0)
             continue;
         struct stat st;
-        if (::stat((native + file).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-            continue;
+        if (::stat((native + file).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue; // a folder, a pipe or a device is no condition set
         std::string name = qv::utf8_to_cp932(file.substr(0, file.size() - 4));
         // A name that does not come back to the same file is not offered.
         if (check_set_name(name) == NameCheck::ok && qv::native_path(set_path(folder, name)) == native + file)

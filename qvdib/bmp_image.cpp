@@ -46,7 +46,9 @@ void put32(unsigned char *&p, std::uint32_t v)
 
 bool read_file(const std::string &native, std::vector<unsigned char> &out)
 {
-    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting on a pipe or a device in the file's place: only a
+    // regular file is read (qvdib links nothing of qvutil's reader).
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
     struct stat st;

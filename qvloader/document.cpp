@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
@@ -63,16 +65,25 @@ std::string lower_ascii(std::string s)
     return s;
 }
 
+// The temporary folder the members are unpacked under.
+fs::path temp_base()
+{
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    return ec ? fs::path("/tmp") : base;
+}
+
+constexpr std::string_view kMemberFolderPrefix = "qvloader-";
+
 // A fresh private folder for one archive's members, removed with the object.
+// Its name holds the process id, so that the folders of a killed run are
+// known for stale ones.
 class MemberFolder {
 public:
     MemberFolder()
     {
-        std::error_code ec;
-        fs::path base = fs::temp_directory_path(ec);
-        if (ec)
-            base = "/tmp";
-        std::string pattern = (base / "qvloader-XXXXXX").string();
+        std::string pattern =
+            (temp_base() / (std::string(kMemberFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()))
             path_ = pattern;
     }
@@ -90,6 +101,31 @@ public:
 private:
     std::string path_;
 };
+
+// Removes the member folders that runs of ours left when they were killed:
+// folders of this user named "qvloader-<pid>-XXXXXX" whose process is gone.
+void remove_stale_member_folders()
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(temp_base(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(kMemberFolderPrefix, 0) != 0)
+            continue;
+        std::string_view rest = std::string_view(name).substr(kMemberFolderPrefix.size());
+        std::size_t dash = rest.find('-');
+        if (dash == std::string_view::npos || dash == 0 || !qv::all_digits(std::string(rest.substr(0, dash))))
+            continue;
+        long pid = qv::to_long(std::string(rest.substr(0, dash)));
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        if (pid == ::getpid() ||
+            (pid > 0 && pid <= INT32_MAX && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)))
+            continue;
+        std::error_code rec;
+        fs::remove_all(it->path(), rec);
+    }
+}
 
 bool same_file_system_move(const fs::path &from, const fs::path &to)
 {
@@ -216,6 +252,12 @@ std::string LoaderDocument::database_path()
 
 void LoaderDocument::store_last_archive() const { profile_.write_string("FILES", "LAST", last_archive_); }
 
+void LoaderDocument::step(std::string_view name)
+{
+    if (on_step)
+        on_step(name);
+}
+
 void LoaderDocument::run()
 {
     if (busy_)
@@ -225,17 +267,23 @@ void LoaderDocument::run()
     interrupt_ = false;
     view_mode_ = 1;
     host_.clear_log();
+    remove_stale_member_folders();
 
     if (!services_.db_start(database_path())) {
         host_.message_box(LoaderTexts::caption(), LoaderTexts::db_start_failed(), LoaderHost::Icon::error);
         host_.append_log(LoaderTexts::db_start_failed());
+        log_database_cause();
         busy_ = false;
         return;
     }
+    step("start");
     g_active = this;
     services_.set_update_answer(profile_.get_int("OPTION", "OWRITE", 0) != 0 ? ask_overwrite : nullptr);
 
-    bool registered_download = false;
+    // The archives committed in this run: registered once the run's end has
+    // put their rows in place.
+    std::vector<int> committed;
+    const std::string last_before = last_archive_;
     for (int i = 0; i < count_; ++i) {
         ArchiveEntry &e = entries_[static_cast<std::size_t>(i)];
         if (e.state != kStateWaiting)
@@ -252,13 +300,32 @@ void LoaderDocument::run()
         last_archive_ = e.path;
         host_.append_log(LoaderTexts::run_done(name));
         e.state = kStateRegistered;
+        committed.push_back(i);
         host_.archives_changed();
-        if (e.origin == kOriginDownload)
-            registered_download = true;
         if (interrupt_)
             break;
     }
 
+    services_.set_update_answer(nullptr);
+    bool kept = services_.db_end();
+    step("end");
+    bool registered_download = false;
+    for (int i : committed) {
+        ArchiveEntry &e = entries_[static_cast<std::size_t>(i)];
+        if (!kept) {
+            // Nothing of the run stayed: the archives wait for the next run.
+            e.state = kStateWaiting;
+            host_.append_log(LoaderTexts::run_failed(file_name_of(e.path)));
+            continue;
+        }
+        if (e.origin == kOriginDownload)
+            registered_download = true;
+    }
+    if (!kept) {
+        host_.append_log(LoaderTexts::database_failed(services_.last_error_text()));
+        last_archive_ = last_before;
+        host_.archives_changed();
+    }
     if (registered_download) {
         backup_registered();
         host_.append_log(LoaderTexts::moving_archives());
@@ -266,8 +333,6 @@ void LoaderDocument::run()
         host_.archives_changed();
     }
     host_.append_log(LoaderTexts::run_finished());
-    services_.set_update_answer(nullptr);
-    services_.db_end();
     services_.set_archive("");
     g_active = nullptr;
     busy_ = false;
@@ -304,12 +369,13 @@ int LoaderDocument::register_archive(const std::string &path)
         extracted.push_back(m->name);
         return (fs::path(folder.path()) / m->name).string();
     });
-    auto data_members = std::count_if(r.members.begin(), r.members.end(),
-                                      [](const LhaMember &m) { return is_data_member_name(m.name); });
-    if (r.status == LhaStatus::cannot_open || (r.status == LhaStatus::ok && data_members == 0))
+    // Members under a folder, or of names the table does not know, are not
+    // data of the archive: an archive of only those has none.
+    if (r.status == LhaStatus::cannot_open || (r.status == LhaStatus::ok && extracted.empty()))
         return refuse(LoaderTexts::no_valid_members(path));
     if (r.status != LhaStatus::ok)
         return refuse(LoaderTexts::not_unpacked(path));
+    step("unpacked");
 
     services_.set_archive(path);
     std::string folder_cp932 = qv::utf8_to_cp932(folder.path());
@@ -317,12 +383,25 @@ int LoaderDocument::register_archive(const std::string &path)
     for (const OrderedMember &m : registration_order(extracted)) {
         if (register_member(path, folder_cp932, m.name, m.kind) < 0) {
             host_.append_log(LoaderTexts::member_failed(path, m.name));
+            log_database_cause();
             services_.end_archive();
             return -1;
         }
+        step("member");
     }
-    services_.end_archive();
+    if (!services_.end_archive()) {
+        host_.append_log(LoaderTexts::database_failed(services_.last_error_text()));
+        return -1;
+    }
+    step("archive");
     return 0;
+}
+
+void LoaderDocument::log_database_cause()
+{
+    std::string cause = services_.last_error_text();
+    if (!cause.empty())
+        host_.append_log(cause);
 }
 
 int LoaderDocument::register_member(const std::string &archive, const std::string &folder, const std::string &member,
@@ -372,6 +451,7 @@ void LoaderDocument::backup_registered()
         if (e.origin == kOriginDownload && e.state == kStateRegistered) {
             if (!move_to_backup(e.path))
                 host_.append_log(LoaderTexts::move_failed(e.path));
+            step("moved");
             continue;
         }
         kept.push_back(e);

@@ -10,8 +10,10 @@
 #include "qvloader/options.h"
 #include "qvloader/services.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv::loader {
@@ -114,8 +116,14 @@ public:
     // The progress callback of the imports (RegisterProgress).
     int progress(int current, int total, const char *text);
 
+    // Called at each step boundary of a run ("start", "unpacked", "member",
+    // "archive", "end", "moved"), for the tests that stop a run there.
+    std::function<void(std::string_view step)> on_step;
+
 private:
     void sort_entries();
+    void step(std::string_view name);
+    void log_database_cause();
     void backup_registered();
     bool move_to_backup(const std::string &path);
     int register_member(const std::string &archive, const std::string &folder, const std::string &member, int kind);

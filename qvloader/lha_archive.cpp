@@ -153,22 +153,29 @@ bool lha_name_is_unsafe(std::string_view s)
         return true;
     if (s.size() >= 2 && s[1] == ':')
         return true;
-    // Parts between separators; a CP932 trail byte may be 0x5C, so only "/"
-    // and an ASCII "\" outside a double-byte character separate.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= s.size(); ++i) {
-        bool end = i == s.size();
-        if (!end) {
-            unsigned char c = static_cast<unsigned char>(s[i]);
-            if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-                ++i; // skip the trail byte
-                continue;
+    // Parts between separators, read twice: as CP932, where a trail byte
+    // (0x5C among them) belongs to its character, and as plain bytes. A name
+    // with a ".." part either way is refused, so that no reader of the name
+    // can take it out of its folder.
+    for (bool cp932 : {true, false}) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= s.size(); ++i) {
+            bool end = i == s.size();
+            if (!end && cp932) {
+                unsigned char c = static_cast<unsigned char>(s[i]);
+                bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+                unsigned char t = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
+                bool trail = (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+                if (lead && trail) {
+                    ++i; // the trail byte is part of the character
+                    continue;
+                }
             }
-        }
-        if (end || s[i] == '/' || s[i] == '\\') {
-            if (s.substr(start, i - start) == "..")
-                return true;
-            start = i + 1;
+            if (end || s[i] == '/' || s[i] == '\\') {
+                if (s.substr(start, i - start) == "..")
+                    return true;
+                start = i + 1;
+            }
         }
     }
     return false;
@@ -218,11 +225,14 @@ LhaResult read_archive(const std::string &archive, const std::function<std::stri
         if (r.members.size() >= kLhaMaxMembers)
             return fail(LhaStatus::too_large, name);
         r.members.push_back({name, h->length, std::string(h->compress_method, 5)});
+        // Folders and links are held to the rules of names too (a link is
+        // stored as a folder entry with a target).
+        if (h->symlink_target || lha_name_is_unsafe(name) || raw_name_is_unsafe(h))
+            return fail(LhaStatus::unsafe_name, name);
         if (is_directory(h))
             continue;
-        if (lha_name_is_unsafe(name) || raw_name_is_unsafe(h) || h->symlink_target)
-            return fail(LhaStatus::unsafe_name, name);
-        if (h->length > kLhaMaxMemberBytes || (total += h->length) > kLhaMaxTotalBytes)
+        if (h->length > kLhaMaxMemberBytes || (total += h->length) > kLhaMaxTotalBytes ||
+            (h->length > kLhaRatioFloor && h->length / kLhaMaxRatio > h->compressed_length))
             return fail(LhaStatus::too_large, name);
 
         std::string to = target(name);
@@ -235,8 +245,11 @@ LhaResult read_archive(const std::string &archive, const std::function<std::stri
             return fail(LhaStatus::write_failed, name); // a name given twice
         int ok = lha_reader_extract(reader.get(), to.data(), nullptr, nullptr);
         bool made = std::filesystem::exists(std::filesystem::symlink_status(to));
-        if (made)
+        if (made) {
             r.written.push_back(to);
+            // The archive's mode bits (setuid, world-writable) are not ours.
+            ::chmod(to.c_str(), 0600);
+        }
         if (!ok && !made)
             return fail(LhaStatus::write_failed, name);
         if (!ok || file_size_of(to) != h->length)

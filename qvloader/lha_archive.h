@@ -37,9 +37,15 @@ struct LhaResult {
     std::string failed_member;        // the member at which reading stopped
 };
 
-// Limits against archives made to fill the disk.
-inline constexpr std::uint64_t kLhaMaxMemberBytes = 1ull << 30;
-inline constexpr std::uint64_t kLhaMaxTotalBytes = 2ull << 30;
+// Limits against archives made to fill the disk. A member is at most the
+// largest data file of a season with a wide margin (the largest real ones
+// are a few tens of MB), and above kLhaRatioFloor bytes unpacks to at most
+// kLhaMaxRatio times its packed size (fixed records with blanks pack to a
+// tenth or so, never a hundredth).
+inline constexpr std::uint64_t kLhaMaxMemberBytes = 96ull << 20;
+inline constexpr std::uint64_t kLhaMaxTotalBytes = 512ull << 20;
+inline constexpr std::uint64_t kLhaMaxRatio = 256;
+inline constexpr std::uint64_t kLhaRatioFloor = 1ull << 20;
 inline constexpr std::size_t kLhaMaxMembers = 4096;
 
 // Reads the archive at `archive` (a native path). For each member,
@@ -51,7 +57,9 @@ inline constexpr std::size_t kLhaMaxMembers = 4096;
 LhaResult read_archive(const std::string &archive, const std::function<std::string(std::string_view)> &target);
 
 // True when a stored name is absolute (leading "/" or "\", a drive letter)
-// or has a ".." part.
+// or has a ".." part, read either way: as CP932 (a trail byte is never a
+// separator) and as bytes (every "/" and "\" separates, as an extractor
+// that does not know CP932 reads it).
 bool lha_name_is_unsafe(std::string_view stored);
 
 } // namespace qv::loader

@@ -19,6 +19,7 @@ S LoaderTexts::run_done(std::string_view f) { return "ファイル " + S(f) + " 
 std::string_view LoaderTexts::moving_archives() { return "登録ﾌｧｲﾙを移動しています。"; }
 std::string_view LoaderTexts::run_finished() { return "登録は終了しました。"; }
 std::string_view LoaderTexts::db_start_failed() { return "ＤＢの初期化に失敗しました。"; }
+S LoaderTexts::database_failed(std::string_view cause) { return "ＤＢへの書き込みに失敗しました。" + S(cause); }
 std::string_view LoaderTexts::interrupt_requested() { return "中断が指示されました。"; }
 std::string_view LoaderTexts::interrupt_after_current() { return "現在処理中のファイルが終了次第、中断します。"; }
 S LoaderTexts::no_valid_members(std::string_view a) { return S(a) + "ﾌｧｲﾙ内には有効なﾌｧｲﾙは存在しません"; }

@@ -30,6 +30,9 @@ public:
     static std::string_view moving_archives();
     static std::string_view run_finished();
     static std::string_view db_start_failed();
+    // The database did not keep what was registered (a full disk, a failed
+    // commit): the layer's own reason follows.
+    static std::string database_failed(std::string_view cause);
     static std::string_view interrupt_requested();
     static std::string_view interrupt_after_current();
     static std::string no_valid_members(std::string_view archive);

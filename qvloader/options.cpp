@@ -32,14 +32,31 @@ bool Profile::write_int(const char *section, const char *key, int value) const
     return write_profile_int(section, key, value, file_.c_str()) != 0;
 }
 
+namespace {
+
+// The reader drops one pair of quotes around a value: a value that is
+// itself quoted ("C:\Program Files\x" as one argument) gets another.
+std::string stored_form(const std::string &value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return "'" + value + "'";
+    return value;
+}
+
+} // namespace
+
 bool Profile::write_string(const char *section, const char *key, const std::string &value) const
 {
-    // The reader drops one pair of quotes around a value: a value that is
-    // itself quoted ("C:\Program Files\x" as one argument) gets another.
-    std::string v = value;
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = "'" + v + "'";
-    return write_profile_string(section, key, v.c_str(), file_.c_str()) != 0;
+    return write_profile_string(section, key, stored_form(value).c_str(), file_.c_str()) != 0;
+}
+
+bool Profile::write_values(const char *section, const qv::ProfileValues &values) const
+{
+    qv::ProfileValues stored = values;
+    for (auto &v : stored)
+        if (v.second)
+            v.second = stored_form(*v.second);
+    return qv::write_profile_values(section, stored, file_.c_str());
 }
 
 LoaderPaths LoaderPaths::under(const std::string &root)
@@ -86,14 +103,23 @@ LoaderOptions LoaderOptions::load(const Profile &p)
 
 bool LoaderOptions::save(const Profile &p) const
 {
-    bool ok = p.write_string("OPTION", "NAVIPATH", navipath) && p.write_string("OPTION", "NAVIARGS", naviargs) &&
-              p.write_int("OPTION", "LINE", line) && p.write_string("OPTION", "ID", id) &&
-              p.write_string("OPTION", "PASSW", "") && p.write_int("OPTION", "CONNECTTYPE", connecttype) &&
-              p.write_int("OPTION", "SHOWINFO", showinfo) && p.write_string("OPTION", "ISP", isp) &&
-              p.write_string("OPTION", "DIALUPNAME", dialupname);
+    // One replace of the file for the whole sheet (a profile of many lines
+    // is read and written once, not once a key). The password of earlier
+    // versions leaves every [OPTION] section the file holds.
+    qv::ProfileValues v = {
+        {"NAVIPATH", navipath},
+        {"NAVIARGS", naviargs},
+        {"LINE", std::to_string(line)},
+        {"ID", id},
+        {"PASSW", std::nullopt},
+        {"CONNECTTYPE", std::to_string(connecttype)},
+        {"SHOWINFO", std::to_string(showinfo)},
+        {"ISP", isp},
+        {"DIALUPNAME", dialupname},
+    };
     for (const Switch &s : kSwitches)
-        ok = ok && p.write_int("OPTION", s.key, this->*s.value);
-    return ok;
+        v.emplace_back(s.key, std::to_string(this->*s.value));
+    return p.write_values("OPTION", v);
 }
 
 int *LoaderOptions::kind_switch(const char *key)

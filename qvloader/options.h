@@ -5,6 +5,8 @@
 #ifndef QVLOADER_OPTIONS_H
 #define QVLOADER_OPTIONS_H
 
+#include "qvutil/qvutil.h"
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ public:
 
     int get_int(const char *section, const char *key, int def) const;
     std::string get_string(const char *section, const char *key, const std::string &def = {}) const;
+    // Several keys of a section in one write of the file (a key without a
+    // value is removed from every section of that name).
+    bool write_values(const char *section, const qv::ProfileValues &values) const;
     bool write_int(const char *section, const char *key, int value) const;
     bool write_string(const char *section, const char *key, const std::string &value) const;
     const std::string &file() const { return file_; }

@@ -23,7 +23,13 @@ public:
     virtual std::string mdb_path() = 0; // the database file found at open
     virtual bool is_old_mdb() = 0;
     virtual bool db_start(const std::string &path) = 0; // QVB_start
-    virtual void db_end() = 0;                          // QVB_end
+    // Ends the run and disconnects (QVB_end_run(1), QVB_end). True when every
+    // archive committed in it is safely in the database file (a first
+    // registration's load renamed into place); false when none of them
+    // stayed, and then the registration history forgets the run's days.
+    virtual bool db_end() = 0;
+    // What the database layer said of its last failure (QVB_GetLastErrorText).
+    virtual std::string last_error_text() = 0;
     virtual void set_update_answer(QVB_UPDATEANSWER answer) = 0;
 
     // ---- Registration of one archive ----
@@ -31,7 +37,9 @@ public:
     // the run), and the transaction that holds one archive's members.
     virtual void set_archive(const std::string &path) = 0;
     virtual void begin_archive() = 0;
-    virtual void end_archive() = 0;
+    // Commits the archive's members: false when the commit failed (a full
+    // disk), and then none of them stays.
+    virtual bool end_archive() = 0;
     // Registers a data file: register_zol(type) or, with direct,
     // QVB_register(type) without race-added callback. >= 0 registered.
     virtual int register_file(int type, bool direct, const std::string &path, QVB_PROGRESS progress) = 0;

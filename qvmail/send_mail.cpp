@@ -137,10 +137,11 @@ bool send_one(SmtpConnection &smtp, const Request &r, const Mail &mail)
     return command(smtp, data);
 }
 
-// A refused or broken exchange: a polite QUIT, then the connection closes.
+// A refused or broken exchange: a polite QUIT, then the connection closes;
+// after a timeout the silent server is not waited for again.
 int refused(SmtpConnection &smtp)
 {
-    if (smtp.send("QUIT\r\n"))
+    if (!smtp.timed_out() && smtp.send("QUIT\r\n"))
         smtp.reply();
     return fail(MAIL_ERR_EXCHANGE, 0);
 }

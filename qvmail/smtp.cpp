@@ -101,7 +101,8 @@ int smtp_port()
 int SmtpConnection::open(const std::string &host, int port, int timeout_ms)
 {
     close();
-    timeout_ms_ = timeout_ms;
+    timed_out_ = false;
+    deadline_ = now_ms() + timeout_ms;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -114,7 +115,8 @@ int SmtpConnection::open(const std::string &host, int port, int timeout_ms)
         if (fd < 0)
             continue;
         any_socket = true;
-        if (connect_within(fd, *ai, timeout_ms)) {
+        long left = deadline_ - now_ms();
+        if (left > 0 && connect_within(fd, *ai, static_cast<int>(left))) {
             fd_ = fd;
             break;
         }
@@ -123,15 +125,19 @@ int SmtpConnection::open(const std::string &host, int port, int timeout_ms)
     freeaddrinfo(list);
     if (fd_ < 0)
         return any_socket ? MAIL_ERR_CONNECT : MAIL_ERR_SOCKET;
-    timeval tv{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
-    setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     return 0;
 }
 
 bool SmtpConnection::send(std::string_view bytes)
 {
     while (fd_ >= 0 && !bytes.empty()) {
-        ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (!wait_for(fd_, POLLOUT, deadline_)) {
+            timed_out_ = now_ms() >= deadline_;
+            return false;
+        }
+        ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -143,7 +149,6 @@ bool SmtpConnection::send(std::string_view bytes)
 
 int SmtpConnection::reply()
 {
-    long deadline = now_ms() + timeout_ms_;
     for (;;) {
         int code = 0;
         std::size_t length = 0;
@@ -152,8 +157,12 @@ int SmtpConnection::reply()
             buffer_.erase(0, length);
             return code;
         }
-        if (parsed == ReplyParse::bad || buffer_.size() > max_reply || fd_ < 0 || !wait_for(fd_, POLLIN, deadline))
+        if (parsed == ReplyParse::bad || buffer_.size() > max_reply || fd_ < 0)
             return 0;
+        if (!wait_for(fd_, POLLIN, deadline_)) {
+            timed_out_ = now_ms() >= deadline_;
+            return 0;
+        }
         char chunk[4096];
         ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
         if (n < 0 && errno == EINTR)

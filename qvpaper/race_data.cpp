@@ -132,6 +132,13 @@ int RaceData::collect(const char *race_code)
         }
     }
     tosu_ = card.number(rd::TOSU);
+    // A card whose runner count reads as no runner (a damaged or tampered
+    // row) would print a page without a runner: the race is refused, and
+    // the print job says the data is missing.
+    if (rows() == 0) {
+        release();
+        return -1;
+    }
 
     const int n = runner_records();
     for (int i = 0; i < n; ++i) {

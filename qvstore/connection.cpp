@@ -38,8 +38,18 @@ void pause_ms(int ms)
     nanosleep(&t, nullptr);
 }
 
+// Results of the engine that mean another connection holds the file's
+// locks (its rollback journal or shared memory cannot be had for now).
+bool locked_out(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED || rc == SQLITE_READONLY_CANTINIT ||
+           rc == SQLITE_READONLY_CANTLOCK || rc == SQLITE_READONLY_RECOVERY;
+}
+
 void report_connect_failure(const std::string &message, int code)
 {
+    // The engine's reason (a full disk) stays for QVB_GetLastErrorText too.
+    state().error_reason = message;
     QVB_ERRORHOOK hook = state().error_hook;
     (hook ? hook : default_error_hook)(message.c_str(), code);
 }
@@ -175,9 +185,20 @@ int db_connect_native(const std::string &native, const char *path)
     sqlite3_busy_timeout(db, state().busy_timeout);
     if ((rc = qv::store::register_sql_functions(db)) != SQLITE_OK)
         return fail(rc);
-    // The first statement also proves that the file is a database.
-    if ((rc = sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(rc);
+    // The first statement also proves that the file is a database. While
+    // another program holds the file locked (a first registration's load
+    // keeps it exclusive) the settings cannot be made: tried again up to the
+    // busy timeout, then the connect fails busy.
+    const long long start = now_ms();
+    while ((rc = sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        if (!locked_out(rc))
+            return fail(rc);
+        if (now_ms() - start >= state().busy_timeout) {
+            fail(rc);
+            return DB_BUSY;
+        }
+        pause_ms(20);
+    }
     state().conn.db = db;
     state().conn.manual_commit = false;
     state().conn.read_depth = 0;
@@ -415,7 +436,10 @@ int db_end_archive(bool commit)
         return DB_OK; // ended by the caller meanwhile
     if (commit && qv::store::exec_raw("COMMIT") == SQLITE_OK)
         return DB_OK;
-    qv::store::exec_raw("ROLLBACK");
+    // A commit that failed on a full disk has rolled back already: the
+    // reason stays the commit's.
+    if (!sqlite3_get_autocommit(state().conn.db))
+        qv::store::exec_raw("ROLLBACK");
     if (commit)
         db_set_last_error(QVB_ERR_SQL);
     return commit ? DB_FAIL : DB_OK;
@@ -436,10 +460,11 @@ static bool open_connection(const char *path)
     if (db_is_connected())
         QVB_end();
     db_alloc_handles();
-    if (db_connect(path) == DB_OK)
+    int rc = db_connect(path);
+    if (rc == DB_OK)
         return true;
     db_free_handles();
-    db_set_last_error(QVB_ERR_CONNECT);
+    db_set_last_error(rc == DB_BUSY ? QVB_ERR_BUSY : QVB_ERR_CONNECT);
     return false;
 }
 

@@ -146,9 +146,12 @@ typedef int (*QVB_UPDATEANSWER)(int cached);
 // Opens the database file (CP932 path, "\" or "/"; never created here),
 // switches to manual commit and runs the start-up set-up (base-time tables,
 // missing course rows, lookup indexes). 1 connected; 0 failed (last error
-// 1002 or 1003), and then nothing stays open.
+// 1002 or 1003, or 1013 when another program held the file locked past the
+// busy timeout, as a first registration's load does), and then nothing
+// stays open.
 int QVB_start(const char *path);
-// Connects only: autocommit, no set-up. 1 connected; 0 failed (1002).
+// Connects only: autocommit, no set-up. 1 connected; 0 failed (1002, or
+// 1013 as for QVB_start).
 int QVB_start_c(const char *path);
 // Commits what is open, disconnects; nothing when not connected.
 void QVB_end(void);

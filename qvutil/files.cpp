@@ -90,35 +90,38 @@ namespace qv {
 
 bool write_file_atomic(const std::string &native, std::string_view bytes)
 {
+    return write_file_atomic(
+        native, [bytes](std::FILE *f) { return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(); });
+}
+
+bool write_file_atomic(const std::string &native, const std::function<bool(std::FILE *)> &write)
+{
     // Every name is made before the temporary file: nothing may fail (run out
     // of memory) between the file and its rename, nor after the rename. The
-    // rename is durable only once the folder is synced too.
+    // rename is durable only once the folder is synced too. mkstemp opens
+    // the temporary file with O_EXCL, mode 0600, never through a link.
     std::string tmp = native + ".tmpXXXXXX";
     std::size_t slash = native.rfind('/');
     std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + (slash == 0));
     int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         return false;
-    const char *p = bytes.data();
-    std::size_t left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+    std::FILE *f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
     }
-    // Keep the permissions of the file being replaced (mkstemp makes 0600).
+    bool ok = write(f);
+    ok = std::fflush(f) == 0 && ok;
+    // Keep the permissions of the regular file being replaced (mkstemp makes
+    // 0600); a link is replaced by the file itself, never given its target's
+    // mode.
     struct stat st;
-    if (ok && ::stat(native.c_str(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
+    if (ok && ::lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd, st.st_mode & 0777);
     ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
     ok = ok && ::rename(tmp.c_str(), native.c_str()) == 0;
     if (!ok) {
         ::unlink(tmp.c_str());
@@ -130,6 +133,35 @@ bool write_file_atomic(const std::string &native, std::string_view bytes)
         ::close(dir);
     }
     return true;
+}
+
+FileRead read_regular_file(const std::string &native, std::string &bytes, std::uint64_t max_bytes)
+{
+    bytes.clear();
+    if (native.empty())
+        return FileRead::failed;
+    int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileRead::missing : FileRead::failed;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= max_bytes;
+    if (ok)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    while (ok) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || bytes.size() + static_cast<std::size_t>(n) > max_bytes)
+            ok = false; // a file that grows while read is bounded all the same
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!ok)
+        bytes.clear();
+    return ok ? FileRead::ok : FileRead::failed;
 }
 
 namespace {

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +71,7 @@ struct Line {
 struct Profile {
     std::vector<Line> lines;
     bool existed = false;
+    bool unreadable = false;
 };
 
 Line parse_line(std::string raw)
@@ -95,18 +95,30 @@ Line parse_line(std::string raw)
     return l;
 }
 
+// The largest profile read; a larger one is refused as unreadable.
+constexpr std::uint64_t kMaxProfileBytes = 16u << 20;
+
+// A profile that exists but cannot be read whole (no permission, a pipe or a
+// device in its place, too large) reads as empty and is never written: a
+// write would replace what it holds with one key.
 Profile load(const std::string &path)
 {
     Profile p;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return p;
+    std::string bytes;
+    switch (qv::read_regular_file(path, bytes, kMaxProfileBytes)) {
+    case qv::FileRead::missing: return p;
+    case qv::FileRead::failed: p.existed = p.unreadable = true; return p;
+    case qv::FileRead::ok: break;
+    }
     p.existed = true;
-    std::string line;
-    while (std::getline(in, line)) {
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        p.lines.push_back(parse_line(line));
+            line.remove_suffix(1);
+        p.lines.push_back(parse_line(std::string(line)));
     }
     return p;
 }
@@ -126,6 +138,8 @@ bool mkdirs(const std::string &dir)
 
 bool save(const std::string &path, const Profile &p)
 {
+    if (p.unreadable)
+        return false;
     std::string out;
     for (const Line &l : p.lines) {
         out += l.raw;
@@ -316,3 +330,82 @@ int write_profile_int(const char *section, const char *key, int value, const cha
 }
 
 } // extern "C"
+
+namespace qv {
+
+bool write_profile_values(const char *section, const ProfileValues &values, const char *file)
+{
+    return qv::no_throw(
+        [&]() -> bool {
+            if (!section || !file || !*file)
+                return false;
+            std::string path = resolve(file);
+            Profile p = load(path);
+            if (p.unreadable)
+                return false;
+            // Every key, one pass over the file's lines: the first section of
+            // the name keeps the key once, later ones lose it.
+            std::vector<bool> written(values.size(), false);
+            std::size_t first_end = std::string::npos; // end of the first section's keys
+            bool in_section = false, first = false;
+            std::vector<Line> out;
+            out.reserve(p.lines.size() + values.size() + 1);
+            auto place_missing = [&] {
+                // The keys the first section lacked, after its last non-blank line.
+                std::size_t at = out.size();
+                while (at > first_end && trim(out[at - 1].raw).empty() && !out[at - 1].is_section)
+                    --at;
+                std::vector<Line> add;
+                for (std::size_t v = 0; v < values.size(); ++v)
+                    if (!written[v] && values[v].second) {
+                        Line l = parse_line(values[v].first + "=" + *values[v].second);
+                        l.name = values[v].first;
+                        l.value = *values[v].second;
+                        add.push_back(std::move(l));
+                        written[v] = true;
+                    }
+                out.insert(out.begin() + static_cast<long>(at), add.begin(), add.end());
+            };
+            for (Line &l : p.lines) {
+                if (l.is_section) {
+                    if (in_section && first)
+                        place_missing();
+                    bool same = same_name(l.name, section);
+                    first = same && first_end == std::string::npos;
+                    in_section = same;
+                    out.push_back(std::move(l));
+                    if (first)
+                        first_end = out.size();
+                    continue;
+                }
+                if (in_section && !l.name.empty()) {
+                    std::size_t v = 0;
+                    while (v < values.size() && !same_name(values[v].first, l.name))
+                        ++v;
+                    if (v < values.size()) {
+                        if (!first || written[v] || !values[v].second)
+                            continue; // removed
+                        Line e = parse_line(l.name + "=" + *values[v].second);
+                        e.name = l.name;
+                        e.value = *values[v].second;
+                        out.push_back(std::move(e));
+                        written[v] = true;
+                        continue;
+                    }
+                }
+                out.push_back(std::move(l));
+            }
+            if (in_section && first)
+                place_missing();
+            if (first_end == std::string::npos) {
+                out.push_back(parse_line("[" + std::string(section) + "]"));
+                first_end = out.size();
+                place_missing();
+            }
+            p.lines = std::move(out);
+            return save(path, p);
+        },
+        false);
+}
+
+} // namespace qv

@@ -24,12 +24,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
+#include <utility>
 
 extern "C" {
 
@@ -164,6 +167,28 @@ std::string registry_file(std::string_view key_path);
 // is synced after. Returns true when done; on failure the file is untouched
 // and the temporary file removed.
 bool write_file_atomic(const std::string &native, std::string_view bytes);
+
+// Several keys of one section of a private profile written in one replace of
+// the file (a whole option sheet at once): each key takes its value in the
+// first section of that name, and is removed from any later section of the
+// same name, so that no old copy of it stays; a key without a value is
+// removed from every one of them. False when the file cannot be read whole
+// or written (the file then stays as it was).
+using ProfileValues = std::vector<std::pair<std::string, std::optional<std::string>>>;
+bool write_profile_values(const char *section, const ProfileValues &values, const char *file);
+// The same for contents too large to hold whole: write puts them into the
+// temporary file (opened for writing, mode 0600 or the replaced file's) and
+// returns false on failure.
+bool write_file_atomic(const std::string &native, const std::function<bool(std::FILE *)> &write);
+
+// Reads a user's file whole: regular files only (a named pipe, a device or a
+// folder in its place is refused without waiting, O_NONBLOCK then fstat), and
+// at most max_bytes (the largest file its format allows); a larger one is
+// refused, never read on. missing: it (or its folder) does not exist; failed:
+// it exists but is not a regular file, cannot be read or is too large. bytes
+// is empty unless ok.
+enum class FileRead { ok, missing, failed };
+FileRead read_regular_file(const std::string &native, std::string &bytes, std::uint64_t max_bytes);
 
 // ---- Digits, numbers and texts -------------------------------------------------
 

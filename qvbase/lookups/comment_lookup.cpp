@@ -131,15 +131,22 @@ int read_batch(CommentSearch &s, int kind)
 }
 
 // True when the text holds one of the keywords, each compared byte for byte
-// at the character starts of the text only.
+// with whole characters of the text only: a match starts and ends at
+// character boundaries (a lone lead byte matches no double-byte character).
 bool text_has_keyword(const std::string &text, int count, const char *const *keywords)
 {
     const char *begin = text.data();
     const char *end = begin + text.size();
+    auto ends_on_boundary = [end](const char *p, std::size_t n) {
+        const char *q = p;
+        while (q < p + n)
+            q += qv::cp932_char_len(q, end);
+        return q == p + n;
+    };
     for (int i = 0; i < count; ++i) {
         std::size_t n = std::strlen(keywords[i]);
         for (const char *p = begin; p + n <= end; p += qv::cp932_char_len(p, end))
-            if (std::memcmp(p, keywords[i], n) == 0)
+            if (std::memcmp(p, keywords[i], n) == 0 && ends_on_boundary(p, n))
                 return true;
     }
     return false;

@@ -146,6 +146,16 @@ TEST_F(Comments, KeywordsMatchWholeCharactersOnly)
     EXPECT_EQ(found(), (std::vector<std::string>{"0000007"}));
 }
 
+// A keyword of a lone lead byte matched every comment holding katakana (the
+// lead byte of each of them).
+TEST_F(Comments, ALoneLeadByteMatchesNoCharacter)
+{
+    add_runner("052002120901", "0000006", 1, "馬六");
+    add_text("QVKKCOM", "052002120901", "0000006", "アイ");
+    ASSERT_EQ(open_comment(&cursor, "20021209", "20021209", 0, "\x83"), 0);
+    EXPECT_TRUE(found().empty());
+}
+
 TEST_F(Comments, OpenRefusesBadArgumentsAndLeavesNothing)
 {
     struct Case {

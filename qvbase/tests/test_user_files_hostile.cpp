@@ -3,10 +3,14 @@
 // what it was given. Also built with AddressSanitizer and UBSan.
 #include "qvbase/tests/fixture.h"
 #include "qvbase/tests/user_data_fixture.h"
+#include "qvbase/userdata/user_files.h"
 
 #include <cstdint>
 #include <cstring>
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,6 +149,8 @@ protected:
              [] { check_block(get_pat_odds2code("052002120811"), 24); }},
             {"weights", "pat/WT200212080511.JRA", "05200212081101480+041530  \r\n",
              [] { check_block(get_pat_weight2code("052002120811"), 28); }},
+            {"registration history", "zolhist.dat", "", [this] { init_history_data(data.c_str()); }},
+            {"download history", "dlhist.dat", "", [this] { init_history_data(data.c_str()); }},
         };
     }
 };
@@ -218,6 +224,131 @@ TEST_F(HostileUserFiles, NumbersTooLargeForTheirRecordsAreRefused)
     void *tiny = alloc_data(5, 1);
     EXPECT_EQ(conv_buy_pat2zy(tiny, 0), nullptr);
     release_data(tiny);
+}
+
+// A named pipe in place of a user file blocked its reader for ever, and a
+// link to /dev/zero was read without end: every reader refuses what is not
+// a regular file, and reads no more than its format allows.
+TEST_F(HostileUserFiles, APipeOrADeviceInPlaceOfAUserFileIsRefusedWithoutWaiting)
+{
+    for (const Reader &r : readers) {
+        SCOPED_TRACE(r.name);
+        for (bool pipe : {true, false}) {
+            fs::remove(data + r.file);
+            if (pipe)
+                ASSERT_EQ(::mkfifo((data + r.file).c_str(), 0600), 0);
+            else
+                fs::create_symlink("/dev/zero", data + r.file);
+            ::alarm(20); // a reader that waits ends the test here
+            r.read();
+            ::alarm(0);
+        }
+        fs::remove(data + r.file);
+    }
+}
+
+// A ticket file that existed but could not be read was replaced by the one
+// ticket added after it (and so for the manual changes after a refused
+// load): a user file that could not be read whole keeps its bytes.
+TEST_F(HostileUserFiles, AUserFileThatCouldNotBeReadWholeIsNeverReplaced)
+{
+    std::string ticket = "2002120805200212081100100000001";
+    std::string change(136, ' ');
+    change.replace(0, 12, "052002120811");
+    change.replace(12, 2, "01");
+    std::string card(qv::base::rec::spdenma::kSize, ' ');
+    card.replace(0, 4, "0001");
+    card.replace(11, 1, "A");
+    struct Writer {
+        const char *name;
+        std::string file;
+        std::string damaged;        // refused by its reader ("" when only an unreadable file is)
+        std::function<int()> write; // the reads and the write; 0 reports success
+    };
+    std::vector<Writer> writers = {
+        {"tickets", "zbuy.dat", "",
+         [&] {
+             reinit_buy_ticket();
+             _tagBUYTICKETREC t;
+             std::memset(&t, '0', sizeof t);
+             std::memcpy(t.bytes, ticket.data(), ticket.size());
+             add_buy_ticket(&t);
+             return wf_buy_ticket();
+         }},
+        {"manual changes", "dtrnr.dat", std::string(137, ' '),
+         [&] {
+             init_denmatn();
+             set_denmatn_ex(change.c_str(), 0);
+             return write_denmatn2disk();
+         }},
+        {"cards", "denmasp2.dat", std::string(100, ' '),
+         [&] {
+             std::string c = card;
+             return set_spdenma(c.data());
+         }},
+        {"watch list", "checkhj.dat", "", [] { return set_checkhj("0000009", 1); }},
+        {"theories", "theory.dat", "", [] { return del_theory(3); }},
+    };
+    // A file larger than any of its kind stands for one that cannot be read
+    // (the tests may run as root, whom permissions do not stop).
+    const std::uintmax_t huge = (qv::base::kMaxUserFileBytes) + 1;
+    for (const Writer &w : writers) {
+        for (bool damaged : {false, true}) {
+            if (damaged && w.damaged.empty())
+                continue;
+            SCOPED_TRACE(std::string(w.name) + (damaged ? ", damaged" : ", unreadable"));
+            qv::base::reset_state();
+            set_data_path(data.c_str());
+            qvb_test_set_writer(1);
+            fs::remove(data + w.file);
+            if (damaged) {
+                write_all(data + w.file, w.damaged);
+            } else {
+                write_all(data + w.file, "");
+                fs::resize_file(data + w.file, huge);
+            }
+            std::string before = damaged ? w.damaged : std::string();
+            EXPECT_NE(w.write(), 0);
+            if (damaged)
+                EXPECT_EQ(user_data::read_all(data + w.file), before);
+            else
+                EXPECT_EQ(fs::file_size(data + w.file), huge);
+            fs::remove(data + w.file);
+        }
+    }
+}
+
+// A link in the data folder in place of a lock file made a file wherever it
+// pointed, and a replaced link to a world-writable device gave the new file
+// the device's mode.
+TEST_F(HostileUserFiles, LocksAndReplacementsNeverFollowALink)
+{
+    std::string outside = dir + "/outside.lck";
+    fs::create_symlink(outside, data + "zbuy.dat.lck");
+    reinit_buy_ticket();
+    _tagBUYTICKETREC t;
+    std::memset(&t, '0', sizeof t);
+    std::memcpy(t.bytes, "2002120805200212081100100000001", 31);
+    add_buy_ticket(&t);
+    EXPECT_NE(wf_buy_ticket(), 0);
+    EXPECT_FALSE(fs::exists(outside));
+    fs::remove(data + "zbuy.dat.lck");
+
+    fs::remove(data + "checkhj.dat");
+    fs::create_symlink("/dev/zero", data + "checkhj.dat");
+    qv::base::reset_state();
+    set_data_path(data.c_str());
+    qvb_test_set_writer(1);
+    EXPECT_TRUE(qv::base::replace_file(data + "zbuy.dat", "x"));
+    struct stat st {};
+    ASSERT_EQ(::lstat((data + "zbuy.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    fs::remove(data + "checkhj.dat");
+    fs::create_symlink("/dev/zero", data + "checkhj.dat");
+    ASSERT_TRUE(qv::write_file_atomic(data + "checkhj.dat", "y"));
+    ASSERT_EQ(::lstat((data + "checkhj.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 } // namespace

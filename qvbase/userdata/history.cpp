@@ -108,7 +108,7 @@ bool store(const std::string &path, const std::string &bytes)
 bool write_days()
 {
     State::Histories &h = histories();
-    if (!h.days_loaded || !h.days_dirty)
+    if (!h.days_loaded || !h.days_dirty || h.held)
         return true;
     if (!store(history_file(kDaysFile), format_history(h.days)))
         return false;
@@ -289,6 +289,35 @@ int init_history_data(const char *data_folder)
 }
 
 void set_history_write() { histories().write_back = true; }
+
+int hold_history_write(int hold)
+{
+    return qv::no_throw(
+        [&]() -> int {
+            State::Histories &h = histories();
+            if (hold == 1) {
+                if (!h.held) {
+                    h.held = true;
+                    h.days_before = h.days;
+                    h.days_dirty_before = h.days_dirty;
+                }
+                return 0;
+            }
+            if (!h.held)
+                return 0;
+            h.held = false;
+            if (hold != 0) {
+                // The run's data did not stay: its days are forgotten.
+                h.days = std::move(h.days_before);
+                h.days_dirty = h.days_dirty_before;
+            }
+            h.days_before.clear();
+            if (h.write_back && !write_days())
+                return -1;
+            return 0;
+        },
+        -1);
+}
 
 void set_arcfilename(const char *path)
 {

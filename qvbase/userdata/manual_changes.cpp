@@ -53,8 +53,11 @@ int init_denmatn()
             case qv::base::ReadResult::failed: return -1;
             case qv::base::ReadResult::ok: break;
             }
-            if (bytes.size() % tn::kSize != 0)
-                return -1; // left unloaded, so nothing overwrites the file later
+            if (bytes.size() % tn::kSize != 0) {
+                // Damaged: held read-only, so nothing overwrites the file later.
+                qv::base::mark_unreadable(qv::base::data_file(kFileName));
+                return -1;
+            }
             std::vector<Entry> entries(bytes.size() / tn::kSize);
             for (std::size_t i = 0; i < entries.size(); ++i)
                 std::memcpy(entries[i].data(), bytes.data() + i * tn::kSize, tn::kSize);

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <utility>
 
@@ -35,8 +34,10 @@ std::string this_year() { return qv::format("%04d", get_year() % 10000); }
 qv::base::ReadResult read_cards(const std::string &path, std::string &bytes)
 {
     qv::base::ReadResult r = qv::base::read_file(path, bytes);
-    if (r == qv::base::ReadResult::ok && bytes.size() % sp::kSize != 0)
+    if (r == qv::base::ReadResult::ok && bytes.size() % sp::kSize != 0) {
+        qv::base::mark_unreadable(path);
         return qv::base::ReadResult::failed;
+    }
     return r;
 }
 
@@ -56,25 +57,19 @@ void *get_spdenma(const char *number)
         [&]() -> void * {
             if (!number || !*get_data_path())
                 return nullptr;
-            std::ifstream in(qv::native_path(std::string(get_data_path()) + kCardFile), std::ios::binary);
-            if (!in)
-                return nullptr;
-            bool wanted = strnlen(number, 4) == 4;
-            std::string card(sp::kSize, '\0');
-            for (;;) {
-                in.read(card.data(), sp::kSize);
-                std::streamsize got = in.gcount();
-                if (got == 0 && in.eof())
-                    break;
-                if (got != sp::kSize)
-                    return nullptr; // a cut card: the file is damaged
-                if (wanted && qv::ConstRecord(card.data()).bytes(sp::ID) == std::string_view(number, sp::ID.width)) {
-                    void *block = alloc_data(sp::kSize, 1);
-                    if (block)
-                        std::memcpy(block, card.data(), sp::kSize);
-                    return block;
+            std::string bytes;
+            if (read_cards(qv::base::data_file(kCardFile), bytes) != qv::base::ReadResult::ok)
+                return nullptr; // missing, unreadable or damaged
+            if (strnlen(number, 4) == 4)
+                for (int i = 0; i < card_count(bytes); ++i) {
+                    const char *card = card_at(bytes, i);
+                    if (qv::ConstRecord(card).bytes(sp::ID) == std::string_view(number, sp::ID.width)) {
+                        void *block = alloc_data(sp::kSize, 1);
+                        if (block)
+                            std::memcpy(block, card, sp::kSize);
+                        return block;
+                    }
                 }
-            }
             return alloc_data(sp::kSize, 0);
         },
         nullptr);

@@ -3,6 +3,7 @@
 #include "qvbase/userdata/user_files.h"
 
 #include "qvbase/qvbase.h"
+#include "qvbase/state.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,27 +14,20 @@
 
 namespace qv::base {
 
-namespace {
-
-// Closes a descriptor at the end of its scope.
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-} // namespace
-
 FileLock::FileLock(const std::string &native_file, int wait_ms)
 {
     if (native_file.empty())
         return;
-    int fd = ::open((native_file + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Never through a link (it would create a file wherever it points), and
+    // only a regular file.
+    int fd = ::open((native_file + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
     // wait_sleep(0) only reads the clock; the slices between tries let a
     // program's wait hook repaint its windows.
     unsigned int start = wait_sleep(0);
@@ -100,31 +94,24 @@ std::string folder_file(const char *folder, std::string_view name)
     return path + qv::native_path(name);
 }
 
-ReadResult read_file(const std::string &native, std::string &bytes)
+ReadResult read_file(const std::string &native, std::string &bytes, std::uint64_t max_bytes)
 {
-    bytes.clear();
-    if (native.empty())
-        return ReadResult::failed;
-    Descriptor file{::open(native.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::failed;
-    struct stat st;
-    bool ok = ::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode);
-    char buffer[65536];
-    while (ok) {
-        ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+    switch (qv::read_regular_file(native, bytes, max_bytes)) {
+    case qv::FileRead::ok: state().unreadable_files.erase(native); return ReadResult::ok;
+    case qv::FileRead::missing: return ReadResult::missing;
+    case qv::FileRead::failed: break;
     }
-    if (!ok)
-        bytes.clear();
-    return ok ? ReadResult::ok : ReadResult::failed;
+    mark_unreadable(native);
+    return ReadResult::failed;
 }
+
+void mark_unreadable(const std::string &native)
+{
+    if (!native.empty())
+        state().unreadable_files.insert(native);
+}
+
+bool is_unreadable(const std::string &native) { return state().unreadable_files.count(native) != 0; }
 
 std::vector<std::string_view> text_lines(std::string_view bytes)
 {
@@ -142,7 +129,7 @@ std::vector<std::string_view> text_lines(std::string_view bytes)
 
 bool replace_file(const std::string &native, std::string_view bytes)
 {
-    return !native.empty() && qv::write_file_atomic(native, bytes);
+    return !native.empty() && !is_unreadable(native) && qv::write_file_atomic(native, bytes);
 }
 
 } // namespace qv::base

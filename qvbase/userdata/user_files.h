@@ -12,6 +12,7 @@
 #ifndef QVBASE_USER_FILES_H
 #define QVBASE_USER_FILES_H
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,17 +58,31 @@ std::string data_file(std::string_view name);
 // without a final separator); empty for a null or empty folder.
 std::string folder_file(const char *folder, std::string_view name);
 
+// The largest user file read (the largest any of their formats reaches, with
+// a margin); a larger one is refused.
+inline constexpr std::uint64_t kMaxUserFileBytes = 64u << 20;
+
 enum class ReadResult { ok, missing, failed };
-// Reads a whole file into bytes. missing: the file (or its folder) does not
-// exist; failed: it exists but cannot be read.
-ReadResult read_file(const std::string &native, std::string &bytes);
+// Reads a whole file into bytes: a regular file of at most max_bytes (a pipe
+// or a device in its place is refused without waiting). missing: the file (or
+// its folder) does not exist; failed: it exists but cannot be read whole, and
+// it is then held read-only (mark_unreadable).
+ReadResult read_file(const std::string &native, std::string &bytes, std::uint64_t max_bytes = kMaxUserFileBytes);
+
+// The one rule of a user file that exists but could not be read whole (no
+// permission, not a regular file, too large, or refused by its reader as
+// damaged): it keeps its bytes for repair, so replace_file refuses it for as
+// long as the program runs. A later whole read lifts the mark.
+void mark_unreadable(const std::string &native);
+bool is_unreadable(const std::string &native);
 
 // The lines of a text file: each ends at LF, a CR before the LF is not part
 // of it; the last line may lack its LF (nothing follows a final LF).
 std::vector<std::string_view> text_lines(std::string_view bytes);
 
 // Replaces a file's contents atomically (temporary file, fsync, rename). True
-// when done; on failure the old file is untouched.
+// when done; on failure, and for a file marked unreadable, the old file is
+// untouched.
 bool replace_file(const std::string &native, std::string_view bytes);
 
 } // namespace qv::base

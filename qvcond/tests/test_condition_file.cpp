@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -207,6 +210,20 @@ TEST_F(Folder, TheSetsOfAFolderInNameOrder)
     // The folder may be given without its separator.
     EXPECT_EQ(list_condition_sets(folder.substr(0, folder.size() - 1)).size(), 3u);
     EXPECT_TRUE(list_condition_sets(folder + "absent/").empty());
+}
+
+// A named pipe named "*.csa" was listed as a set and blocked its reader for
+// ever; a link to /dev/zero was read as a set.
+TEST_F(Folder, APipeOrADeviceIsNoConditionSet)
+{
+    ASSERT_EQ(::mkfifo((dir / "pipe.csa").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.csa");
+    EXPECT_TRUE(list_condition_sets(folder).empty());
+    ::alarm(20); // a reader that waits ends the test here
+    Conditions c;
+    EXPECT_FALSE(load_conditions(set_path(folder, "pipe"), &c));
+    EXPECT_FALSE(load_conditions(set_path(folder, "zero"), &c));
+    ::alarm(0);
 }
 
 } // namespace

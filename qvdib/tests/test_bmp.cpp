@@ -5,6 +5,7 @@
 #include "platform/cp932.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -232,6 +233,17 @@ TEST(BmpFile, PathsAndFailures)
     EXPECT_EQ(LoadDibToFile("画像"), nullptr);
     EXPECT_EQ(LoadDibToFile(""), nullptr);
     EXPECT_EQ(LoadDibToFile(nullptr), nullptr);
+}
+
+// A named pipe in place of a bitmap blocked its reader for ever.
+TEST(BmpFile, APipeInPlaceOfABitmapIsRefusedWithoutWaiting)
+{
+    ::unlink("pipe.bmp");
+    ASSERT_EQ(::mkfifo("pipe.bmp", 0600), 0);
+    ::alarm(20); // a reader that waits ends the test here
+    EXPECT_EQ(LoadDibToFile("pipe.bmp"), nullptr);
+    ::alarm(0);
+    ::unlink("pipe.bmp");
 }
 
 TEST(DibResource, EmbeddedAndFolderResources)

@@ -27,18 +27,45 @@ inline std::uint16_t lha_crc16(const std::string &data)
 struct LhaEntry {
     std::string name; // stored as it is (any bytes)
     std::string data;
-    int crc_delta = 0;     // added to the right CRC (non-zero: a bad CRC)
-    long long length = -1; // the original length written (-1: the data's)
+    int crc_delta = 0;            // added to the right CRC (non-zero: a bad CRC)
+    long long length = -1;        // the original length written (-1: the data's)
+    std::string method = "-lh0-"; // "-lhd-" for a folder entry
+    int unix_mode = -1;           // >= 0: a level-2 header with these Unix mode bits
 };
 
-// One member: its level-0 header and its data.
+// One member: its level-0 header (level 2 with the Unix mode extended
+// header when unix_mode is set) and its data.
 inline std::string lha_member(const LhaEntry &e)
 {
     auto le32 = [](std::string &s, std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
             s += static_cast<char>((v >> (8 * i)) & 0xFF);
     };
-    std::string h = "-lh0-";
+    auto le16 = [](std::string &s, std::uint32_t v) {
+        s += static_cast<char>(v & 0xFF);
+        s += static_cast<char>((v >> 8) & 0xFF);
+    };
+    if (e.unix_mode >= 0) {
+        std::string h = e.method;
+        le32(h, static_cast<std::uint32_t>(e.data.size()));
+        le32(h, static_cast<std::uint32_t>(e.length < 0 ? e.data.size() : static_cast<std::size_t>(e.length)));
+        le32(h, 1767225600u);         // 2026-01-01 00:00 UTC
+        h += static_cast<char>(0x20); // archive attribute
+        h += static_cast<char>(2);    // header level 2
+        le16(h, static_cast<std::uint16_t>(lha_crc16(e.data) + e.crc_delta));
+        h += 'U';
+        le16(h, static_cast<std::uint32_t>(e.name.size() + 3)); // the file name header
+        h += static_cast<char>(0x01);
+        h += e.name;
+        le16(h, 5); // the Unix mode header
+        h += static_cast<char>(0x50);
+        le16(h, static_cast<std::uint32_t>(e.unix_mode));
+        le16(h, 0); // no further header
+        std::string out;
+        le16(out, static_cast<std::uint32_t>(h.size() + 2));
+        return out + h + e.data;
+    }
+    std::string h = e.method;
     le32(h, static_cast<std::uint32_t>(e.data.size()));
     le32(h, static_cast<std::uint32_t>(e.length < 0 ? e.data.size() : static_cast<std::size_t>(e.length)));
     le32(h, 0x5C210000u);         // 2026-01-01 00:00 as an MS-DOS time and date

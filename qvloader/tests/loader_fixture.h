@@ -135,12 +135,17 @@ public:
         ++starts;
         return start_ok && (!store || QVB_start(path.c_str()) == 1);
     }
-    void db_end() override
+    bool end_ok = true;     // what db_end answers
+    bool archive_ok = true; // what end_archive answers
+    std::string error_text; // last_error_text
+    bool db_end() override
     {
         ++db_ends;
         if (store)
             QVB_end();
+        return end_ok;
     }
+    std::string last_error_text() override { return error_text; }
     void set_update_answer(QVB_UPDATEANSWER a) override
     {
         update_answer = a;
@@ -149,7 +154,11 @@ public:
     }
     void set_archive(const std::string &path) override { archives.push_back(path); }
     void begin_archive() override { ++begins; }
-    void end_archive() override { ++ends; }
+    bool end_archive() override
+    {
+        ++ends;
+        return archive_ok;
+    }
     int register_file(int type, bool direct, const std::string &path, QVB_PROGRESS progress) override
     {
         fs::path p = qv::native_path(path);

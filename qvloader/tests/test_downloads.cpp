@@ -405,6 +405,30 @@ TEST(DownloadHistory, PaneRowsAndTotals)
     EXPECT_EQ(totals[13].amount, 520);
 }
 
+// A second [OPTION] section kept an old PASSW= when the options were saved
+// (only the first section was cleared).
+TEST(DownloadOptions, SavingRemovesThePasswordFromEveryOptionSection)
+{
+    fs::path dir = qv::test::scratch_dir("opt_");
+    ASSERT_FALSE(dir.empty());
+    fs::path ini = dir / "qvloader.ini";
+    {
+        std::ofstream out(ini, std::ios::binary);
+        out << "[OPTION]\r\nID=old\r\nSAVEDIR=/keep\r\n[FILES]\r\nLAST=x\r\n[option]\r\nPASSW=\t123045\r\nLINE=7\r\n";
+    }
+    qv::loader::Profile profile(ini.string());
+    qv::loader::LoaderOptions o = qv::loader::LoaderOptions::load(profile);
+    o.id = "member";
+    ASSERT_TRUE(o.save(profile));
+    std::string text = qv::test::read_file(ini);
+    EXPECT_EQ(text.find("PASSW"), std::string::npos) << text;
+    EXPECT_EQ(text.find("123045"), std::string::npos) << text;
+    EXPECT_EQ(profile.get_string("OPTION", "ID"), "member");
+    EXPECT_EQ(profile.get_string("OPTION", "SAVEDIR"), "/keep");
+    EXPECT_EQ(profile.get_string("FILES", "LAST"), "x");
+    EXPECT_EQ(qv::loader::LoaderOptions::load(profile).line, 5000);
+}
+
 TEST(DownloadOptions, ThePasswordGoesToTheSecretStoreOnly)
 {
     fs::path dir = qv::test::scratch_dir("opt_");

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +101,22 @@ TEST_F(LhaArchiveTest, StoredMembersAreWrittenUnderOurNamesAndTheRestOnlyChecked
     EXPECT_EQ(everything(), (std::set<std::string>{"a.lzh", "out", "out/zol_kis.qv2"}));
 }
 
+// A member's stored mode bits (setuid, world-writable) were given to the
+// file written: members are written for the user alone.
+TEST_F(LhaArchiveTest, StoredModeBitsAreNotApplied)
+{
+    LhaEntry e{"zol_kis.qv2", "jockeys"};
+    e.unix_mode = 04777;
+    qv::test::write_lha(dir_ / "m.lzh", {e});
+    LhaResult r = read(dir_ / "m.lzh");
+    ASSERT_EQ(r.status, LhaStatus::ok);
+    ASSERT_EQ(r.written.size(), 1u);
+    EXPECT_EQ(slurp(dir_ / "out" / "zol_kis.qv2"), "jockeys");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / "out" / "zol_kis.qv2").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 TEST_F(LhaArchiveTest, CompressedMembersOfTheCommittedFixture)
 {
     LhaResult r = read(fs::path(QV_TEST_DATA_DIR) / "lh5_members.lzh");
@@ -144,6 +162,14 @@ TEST_F(LhaArchiveTest, HostileArchivesWriteNothing)
         {"length longer than the data", {{"zol_kis.qv2", "data", 0, 400}}, LhaStatus::damaged},
         {"a known member twice", {{"zol_kis.qv2", "one"}, {"ZOL_KIS.QV2", "two"}}, LhaStatus::write_failed},
         {"empty name", {{"", "x"}}, LhaStatus::cannot_open},
+        // A ".." behind a CP932 lead byte whose "trail" separates.
+        {"parent behind a lead byte and a slash", {{"\x81/../zol_kis.qv2", "x"}}, LhaStatus::unsafe_name},
+        {"parent behind a lead byte and a backslash", {{"\x95\\..\\zol_kis.qv2", "x"}}, LhaStatus::unsafe_name},
+        {"parent folder member", {{"../", "", 0, -1, "-lhd-"}, {"zol_kis.qv2", "x"}}, LhaStatus::unsafe_name},
+        {"link member", {{"zol_kis.qv2|outside.qv2", "", 0, -1, "-lhd-", 0120777}}, LhaStatus::unsafe_name},
+        // 6 KB that would unpack to 1 GiB, and past the largest data file.
+        {"unpacks a thousandfold", {{"zol_kis.qv2", std::string(6000, ' '), 0, 1ll << 30}}, LhaStatus::too_large},
+        {"past the largest member", {{"zol_kis.qv2", std::string(6000, ' '), 0, 200ll << 20}}, LhaStatus::too_large},
     };
     for (const Case &c : cases) {
         fs::remove_all(dir_ / "out");
@@ -186,7 +212,11 @@ TEST_F(LhaArchiveTest, WhatIsNoArchive)
 TEST(LhaNames, UnsafeStoredNames)
 {
     using qv::loader::lha_name_is_unsafe;
-    for (const char *bad : {"", "/etc/passwd", "\\x", "C:x", "..", "../a", "a/..", "a\\..\\b", "a/b/../../.."})
+    for (const char *bad :
+         {"", "/etc/passwd", "\\x", "C:x", "..", "../a", "a/..", "a\\..\\b", "a/b/../../..", "\x81/../a",
+          "\x95\x5c..\x5c"
+          "a",
+          "a/\x81\\.."})
         EXPECT_TRUE(lha_name_is_unsafe(bad)) << bad;
     // "表" ends in 0x5C: a trail byte, not a separator.
     for (const char *good : {"zol_kis.qv2", "a/b.txt", "..a", "a..", "\x95\x5c.txt", "...", "\x95\x5c..\x2e"})

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -244,6 +246,32 @@ TEST_F(SendMailTest, SilentServerTimesOut)
     qv::mail::set_timeout_ms(200);
     EXPECT_EQ(Mail_SendMail("127.0.0.1", "a@example.jp", "b@example.jp", &empty, "body\n", nullptr), 0);
     EXPECT_EQ(Mail_GetLastError(), 100006);
+}
+
+// A server that accepts and never greets held the mail twice its timeout:
+// the greeting's wait, then a polite QUIT waited for on the same silent
+// server. One deadline covers the whole exchange, and no QUIT follows it.
+TEST_F(SendMailTest, ASilentServerIsLeftAtTheTimeoutWithoutQuit)
+{
+    SmtpScript script;
+    script.silent = true;
+    SmtpTestServer server(script);
+    use(server);
+    qv::mail::set_timeout_ms(600);
+    auto now_ms = [] {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+    };
+    long start = now_ms();
+    EXPECT_EQ(Mail_SendMail("127.0.0.1", "a@example.jp", "b@example.jp", &empty, "body\n", nullptr), 0);
+    long waited = now_ms() - start;
+    EXPECT_EQ(Mail_GetLastError(), 100006);
+    // Within the one timeout (and far from two of them).
+    EXPECT_LT(waited, 1100);
+    std::vector<std::string> sessions = server.sessions(1);
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].find("QUIT"), std::string::npos);
 }
 
 TEST_F(SendMailTest, UnknownHostAndClosedPort)

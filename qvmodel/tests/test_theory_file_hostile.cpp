@@ -142,7 +142,28 @@ TEST_F(HostileFile, WritingRefusesDataOfDisagreeingSizes)
     d.codes[0] = "short";
     EXPECT_FALSE(qv::model::write_theory_search_file(dir + "/x.dat", kFull, d));
     EXPECT_FALSE(fs::exists(dir + "/x.dat"));
-    EXPECT_FALSE(fs::exists(dir + "/x.dat.tmp"));
+    for (const auto &e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().rfind("x.dat", 0), 0u) << e.path();
+}
+
+// The writer used the fixed "<path>.tmp" (a link there wrote wherever it
+// pointed), made the file 0644 and never synced it.
+TEST_F(HostileFile, TheWriterReplacesThroughATemporaryFileOfItsOwn)
+{
+    TheorySearchData d;
+    ASSERT_TRUE(qv::model::read_theory_search_file(path, kFull, d));
+    std::string outside = dir + "/outside";
+    fs::create_symlink(outside, path + ".tmp");
+    fs::remove(path);
+    ASSERT_TRUE(qv::model::write_theory_search_file(path, kFull, d));
+    EXPECT_FALSE(fs::exists(outside));
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    TheorySearchData back;
+    ASSERT_TRUE(qv::model::read_theory_search_file(path, kFull, back));
+    EXPECT_EQ(back.ranks, d.ranks);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "qvmodel/theory/theory_search_file.h"
 
 #include "qvbase/records.h"
+#include "qvutil/qvutil.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -103,39 +104,26 @@ bool write_theory_search_file(const std::string &path, int candidates, const The
     if (candidates < 0 || candidates > 0xFFFF || races > 0x7FFFFFFF || data.payouts.size() != races ||
         data.ranks.size() != races * static_cast<std::size_t>(candidates) * kRankRowBytes)
         return false;
-    const std::string temp = path + ".tmp";
-    bool ok = true;
-    {
-        File f(std::fopen(temp.c_str(), "wb"));
-        if (!f)
-            return false;
+    // Through the one atomic replace: a temporary file of its own (never a
+    // fixed name another writer shares), 0600, synced before the rename.
+    return qv::write_file_atomic(path, [&](std::FILE *f) {
         char head[searchhead::kSize];
         const Record h(head);
         char *count = h.at(searchhead::CANDIDATES);
         count[0] = static_cast<char>(candidates & 0xFF);
         count[1] = static_cast<char>(candidates >> 8);
         h.put_int32(searchhead::RACES, static_cast<std::int32_t>(races));
-        ok = write_exact(f.get(), head, sizeof head);
+        bool ok = write_exact(f, head, sizeof head);
         for (std::size_t i = 0; ok && i < races; ++i)
-            ok = data.codes[i].size() == racecoderec::kSize &&
-                 write_exact(f.get(), data.codes[i].data(), racecoderec::kSize);
-        ok = ok && write_exact(f.get(), data.ranks.data(), data.ranks.size());
+            ok = data.codes[i].size() == racecoderec::kSize && write_exact(f, data.codes[i].data(), racecoderec::kSize);
+        ok = ok && write_exact(f, data.ranks.data(), data.ranks.size());
         unsigned char record[ZHaitoInfo::kRecordSize];
         for (std::size_t i = 0; ok && i < races; ++i) {
             data.payouts[i].pack(record);
-            ok = write_exact(f.get(), record, sizeof record);
+            ok = write_exact(f, record, sizeof record);
         }
-        ok = std::fflush(f.get()) == 0 && ok;
-        ok = std::fclose(f.release()) == 0 && ok;
-    }
-    std::error_code ec;
-    if (ok)
-        fs::rename(temp, path, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+        return ok;
+    });
 }
 
 } // namespace qv::model

@@ -65,6 +65,16 @@ TEST_F(RaceDataTest, ARaceWithoutCardOrRunnersCannotBeCollected)
     data.release();
 }
 
+// A card whose runner count was damaged (0, or not digits) printed a page
+// without runners and no message: it cannot be collected.
+TEST_F(RaceDataTest, ACardWithoutARunnerCountCannotBeCollected)
+{
+    add_card(kRace, 0);
+    add_runner(kRace, 1, "1000001");
+    EXPECT_EQ(data.collect(kRace.c_str()), -1);
+    EXPECT_FALSE(data.collected());
+}
+
 TEST_F(RaceDataTest, RunnerCountIsClampedToTheRunnerRecordsAnd18)
 {
     // A card that announces more runners than it has records, and one with

@@ -72,23 +72,67 @@ bool split_line(std::string_view line, int width, std::string_view &code, std::s
     return true;
 }
 
-// Lines end with CR LF, LF or CR alone; a last line needs none.
+// The longest line a code master holds before its line end: a code and a
+// name, never a record of many fields.
+constexpr std::size_t kCodeMasterLineLongest = 256;
+
+// Whether a line (its line end cut) is one a code master of this kind holds:
+// not longer than kCodeMasterLineLongest, CP932 text without control bytes
+// (a tab allowed), and, when it is long enough to hold an entry, a code of
+// ASCII letters, digits and blanks. A data file of another kind (fixed binary
+// records, or records far longer than a line) fails here.
+bool master_line(std::string_view line, int width)
+{
+    if (line.size() > kCodeMasterLineLongest)
+        return false;
+    const char *p = line.data(), *end = p + line.size();
+    while (p < end) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (qv::cp932_is_lead(c)) {
+            if (p + 1 >= end || !qv::cp932_is_trail(static_cast<unsigned char>(p[1])))
+                return false;
+            p += 2;
+            continue;
+        }
+        if ((c < 0x20 && c != '\t') || c == 0x7F || c == 0x80 || c == 0xA0 || c >= 0xFD)
+            return false;
+        ++p;
+    }
+    if (line.size() < static_cast<std::size_t>(width))
+        return true; // holds no entry, passed over
+    for (char c : line.substr(0, static_cast<std::size_t>(width)))
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' '))
+            return false;
+    return true;
+}
+
+// Lines end with CR LF, LF or CR alone; a last line needs none. Every line
+// is checked before the first is stored, so that a file of another kind
+// stores nothing.
 bool import_lines(const std::string &content, const layout::CodeMasterKind &k)
 {
     CodeMaster master;
     if (!master.prepare(k.table, k.key))
         return false;
-    std::string_view rest(content);
-    while (!rest.empty()) {
-        std::size_t end = rest.find_first_of("\r\n");
-        std::string_view line = rest.substr(0, end);
-        if (end == std::string_view::npos)
-            rest = {};
-        else
-            rest = rest.substr(end + (rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n' ? 2 : 1));
-        std::string_view code, text;
-        if (split_line(line, k.width, code, text) && !master.put(code, text))
-            return false;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string_view rest(content);
+        while (!rest.empty()) {
+            std::size_t end = rest.find_first_of("\r\n");
+            std::string_view line = rest.substr(0, end);
+            if (end == std::string_view::npos)
+                rest = {};
+            else
+                rest = rest.substr(end + (rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n' ? 2 : 1));
+            if (pass == 0) {
+                if (!master_line(line, k.width))
+                    return FileImport::fail(QVB_ERR_READ_RECORD,
+                                            "コードマスタの行ではありません: 種別の違うファイルか壊れたファイルです");
+                continue;
+            }
+            std::string_view code, text;
+            if (split_line(line, k.width, code, text) && !master.put(code, text))
+                return false;
+        }
     }
     return true;
 }

@@ -72,6 +72,35 @@ TEST_F(ImportTest, FailedCodeMasterFileRollsBackItsLines)
     EXPECT_FALSE(qv::store::db_in_write_transaction());
 }
 
+// A race-card data file registered as the code master of race conditions
+// was taken line by line: its bytes became rows of QVJYOKEN. A file whose
+// lines are not code-master lines stores nothing.
+TEST_F(ImportTest, ADataFileOfAnotherKindIsNoCodeMaster)
+{
+    std::string record(779, ' ');
+    record.replace(0, 12, "052026020711");
+    std::string binary = "00701";
+    for (int i = 0; i < 64; ++i)
+        binary += static_cast<char>(i * 7);
+    struct Case {
+        const char *what;
+        std::string content;
+    } cases[] = {
+        {"fixed records without line ends", record + record + record},
+        {"a record as long as a line", "00701新馬\r\n" + record + "\r\n"},
+        {"binary bytes", binary + "\r\n"},
+        {"a lone lead byte", "00701新馬\r\n00702\x81\r\n"},
+        {"a code of other characters", "00701新馬\r\n\x82\xa0\x82\xa2\x82\xa4\r\n"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(import(17, text_file(path("jyoken.txt"), c.content)), -1) << c.what;
+        EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD) << c.what;
+        EXPECT_NE(std::string(QVB_GetLastErrorText()).find("種別の違うファイルか壊れたファイルです"), std::string::npos)
+            << c.what;
+        EXPECT_EQ(count("QVJYOKEN"), 0) << c.what;
+    }
+}
+
 TEST_F(ImportTest, EmptyCodeMasterFileImportsNothingAndAMissingOneIs1006)
 {
     EXPECT_EQ(import(16, text_file(path("empty.txt"), "")), 0);

@@ -112,4 +112,19 @@ TEST_F(TwoProcesses, ReadScopeKeepsOneViewWhileAnotherProcessWrites)
     EXPECT_EQ(count("select count(*) from QVSEI1"), 1);
 }
 
+// A second program's QVB_start during a first registration's load failed at
+// once with 1002 ("attempt to write a readonly database"), where the header
+// promises a wait and then 1013 busy.
+TEST_F(TwoProcesses, AStartDuringALoadWaitsAndThenFailsBusy)
+{
+    open_fresh();
+    ASSERT_EQ(QVB_begin_run(), 0); // an empty database, alone: a load
+    ::setenv("QV_TEST_BUSY_MS", "300", 1);
+    EXPECT_EQ(run_writer(path, "052026020711"), 13);
+    ::unsetenv("QV_TEST_BUSY_MS");
+    ASSERT_EQ(QVB_end_run(1), 0);
+    // Once the load is in place the other program starts and writes.
+    EXPECT_EQ(run_writer(path, "052026020712"), 0);
+}
+
 } // namespace

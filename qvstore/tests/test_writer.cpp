@@ -4,8 +4,9 @@
 //   writer --import DATABASE KIND FILE WROTE-FLAG GO-FLAG: imports the data
 //     file; after its first record it creates WROTE-FLAG and holds on (its
 //     write uncommitted) until GO-FLAG exists and 300 ms more, then goes on.
-// Exit status 0 when all went well; otherwise the step that failed and the
-// last error on stderr.
+// Exit status 0 when all went well, 13 when QVB_start failed busy; otherwise
+// the step that failed and the last error on stderr. QV_TEST_BUSY_MS, when
+// set, is the busy timeout.
 #include "qvstore/db.h"
 #include "qvstore/qvstore.h"
 
@@ -64,14 +65,16 @@ int main(int argc, char **argv)
 {
     if (argc == 7 && std::string(argv[1]) == "--import")
         return import(argv);
+    if (const char *busy = std::getenv("QV_TEST_BUSY_MS"))
+        qv::store::db_set_busy_timeout(std::atoi(busy));
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s database race-code | --import database kind file wrote-flag go-flag\n",
                      argv[0]);
         return 1;
     }
     if (QVB_start(argv[1]) != 1) {
-        std::fprintf(stderr, "start: %d\n", QVB_GetLastError());
-        return 2;
+        std::fprintf(stderr, "start: %s\n", QVB_GetLastErrorText());
+        return QVB_GetLastError() == QVB_ERR_BUSY ? 13 : 2;
     }
     QVHSTMT insert = nullptr;
     int ind = 0;

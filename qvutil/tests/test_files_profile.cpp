@@ -195,3 +195,52 @@ TEST_F(Profile, RegistryKeysMapToFilesUnderTheConfigFolder)
 }
 
 } // namespace
+
+// A pipe in place of an INI file blocked its reader for ever, /dev/zero was
+// read without end, and a write to a profile that could not be read replaced
+// it with the one key written.
+TEST_F(Profile, AProfileThatCannotBeReadWholeIsNeverWaitedForNorReplaced)
+{
+    std::string pipe = dir + "/pipe.ini", zero = dir + "/zero.ini", huge = dir + "/huge.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    std::ofstream(huge) << "[A]\nK=v\n";
+    ASSERT_EQ(::truncate(huge.c_str(), 64 << 20), 0);
+    char buf[16];
+    ::alarm(20); // a reader that waits ends the test here
+    for (const std::string &f : {pipe, zero, huge}) {
+        EXPECT_EQ(get_profile_string("A", "K", "d", buf, sizeof buf, f.c_str()), 1) << f;
+        EXPECT_STREQ(buf, "d") << f;
+        EXPECT_EQ(write_profile_string("A", "K", "new", f.c_str()), 0) << f;
+        EXPECT_FALSE(qv::write_profile_values("A", {{"K", std::string("new")}}, f.c_str())) << f;
+    }
+    ::alarm(0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(zero.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(huge.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 64 << 20);
+
+    std::string bytes;
+    EXPECT_EQ(qv::read_regular_file(pipe, bytes, 100), qv::FileRead::failed);
+    EXPECT_EQ(qv::read_regular_file(dir + "/none", bytes, 100), qv::FileRead::missing);
+    EXPECT_EQ(qv::read_regular_file(huge, bytes, 100), qv::FileRead::failed);
+    EXPECT_TRUE(bytes.empty());
+}
+
+// Several keys in one write: each in the first section of its name, removed
+// from the later ones; a key without value leaves every one of them.
+TEST_F(Profile, SeveralValuesInOneWrite)
+{
+    std::string f = dir + "/values.ini";
+    std::ofstream(f) << "[S]\nA=1\nP=secret\n\n[T]\nA=t\n[s]\nP=old\nB=2\nC=3\n";
+    ASSERT_TRUE(qv::write_profile_values(
+        "S", {{"A", std::string("9")}, {"P", std::nullopt}, {"B", std::string("8")}, {"D", std::string("7")}},
+        f.c_str()));
+    std::ifstream in(f);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "[S]\nA=9\nB=8\nD=7\n\n[T]\nA=t\n[s]\nC=3\n");
+    ASSERT_TRUE(qv::write_profile_values("N", {{"X", std::string("1")}}, f.c_str()));
+    char buf[8];
+    EXPECT_EQ(get_profile_string("N", "X", "", buf, sizeof buf, f.c_str()), 1);
+}
