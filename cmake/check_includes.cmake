@@ -25,7 +25,7 @@ set(links_qvcond "qvbase;qvutil;platform")
 set(links_qvbet "qvutil;platform")
 # qvbet2 compiles the automation sources of qvbet in (it links neither).
 set(links_qvbet2 "qvutil;qvbet;platform")
-set(links_qvdesk "qvmodel;qvbase;qvutil;qvpage;ZbGrid;qvoption;qvpaper;qvcond;qvbet;platform")
+set(links_qvdesk "qvmodel;qvbase;qvutil;qvpage;ZbGrid;qvoption;qvpaper;qvcond;qvbet;qvbet2;qvdib;platform")
 set(links_qvbuild "qvmodel;qvoption;platform")
 set(links_qvbatch "qvmodel;qvbase;qvutil;qvoption;qvpaper;qvmail;qvdial;platform")
 set(links_qvtheory "qvbuild;qvmodel;qvbase;qvutil;platform")
