@@ -73,8 +73,19 @@ void CQvDeskApp::ExitInstance()
     m_db.term();
 }
 
-void CQvDeskApp::register_kind(int kind, FrameFactory factory) { kinds_[kind] = std::move(factory); }
-void CQvDeskApp::register_command(int id, CommandHandler handler) { commands_[id] = std::move(handler); }
+void CQvDeskApp::register_kind(int kind, FrameFactory factory)
+{
+    kinds_[kind] = std::move(factory);
+    if (main_)
+        main_->refresh_commands();
+}
+
+void CQvDeskApp::register_command(int id, CommandHandler handler)
+{
+    commands_[id] = std::move(handler);
+    if (main_)
+        main_->refresh_commands();
+}
 
 const FrameFactory *CQvDeskApp::factory(int kind) const
 {
