@@ -53,7 +53,7 @@ set(public_ZbGrid "ZbGrid/grid_model.h")
 set(public_qvbet "qvbet/pat.h;qvbet/terminal.h")
 set(public_qvstore "qvstore/import/layouts/*")
 set(public_qvutil "qvutil/boundary.h")
-set(public_tools "tools/datagen/datagen.h;tools/datagen/register_folder.h")
+set(public_tools "tools/datagen/datagen.h;tools/datagen/register_folder.h;tools/demo/desk_root.h")
 set(public_platform
   "platform/canvas.h;platform/geometry.h;platform/cp932.h;platform/cp932_validator.h;platform/qt_text.h"
   "platform/qt_canvas.h;platform/recording_canvas.h;platform/desktop.h;platform/secret_store.h"

@@ -161,6 +161,10 @@ bool CMainFrame::register_main_commands()
                 if (f->m_nKind == kKindRace)
                     f->apply_result_columns();
     });
+    own(kCmdCommandBox, [](CMainFrame &m) {
+        if (QWidget *box = m.command_box())
+            box->setVisible(!box->isVisible());
+    });
     own(kCmdCloseAll, [](CMainFrame &m) { m.close_all(); });
     own(kCmdStartTerminal, [](CMainFrame &m) { m.start_terminal(); });
     own(kCmdHomePage, [](CMainFrame &m) { m.open_page("HOME"); });

@@ -151,6 +151,8 @@ DeskState CMainFrame::desk_state() const
     }
     COptionProperty options;
     s.pat_path = !options.m_PatPath.empty();
+    s.box_exists = box_ != nullptr;
+    s.box_visible = box_ && box_->isVisible();
     if (CQvFrame *f = active_frame()) {
         s.active_kind = f->m_nKind;
         s.active_provisional = f->m_bProvisional != 0;
@@ -296,6 +298,27 @@ void CMainFrame::restore_placement()
     }
 }
 
+void CMainFrame::set_command_box(QWidget *box)
+{
+    box_ = box;
+    if (!box)
+        return;
+    if (std::optional<Placement> p = load_placement(app_.profile(), "EXCMD")) {
+        // The stored position, with the box's own size, moved back inside
+        // the screens; its stored show command (hidden stays hidden).
+        Placement at = *p;
+        at.right = at.left + box->width();
+        at.bottom = at.top + box->height();
+        apply_placement(*box, at);
+        box->setVisible(p->show != kShowHide);
+    } else {
+        const QPoint corner = mdi_->mapToGlobal(QPoint(mdi_->width() - 1, 1));
+        box->move(corner.x() - box->frameGeometry().width(), corner.y());
+        box->show();
+    }
+    refresh_commands();
+}
+
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     Placement p = placement_of(*this);
@@ -303,6 +326,8 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         p.flags |= kRestoreToMaximized;
     // An unwritable profile keeps nothing; the program still closes.
     save_placement(app_.profile(), "WindowPos", p);
+    if (box_)
+        save_placement(app_.profile(), "EXCMD", placement_of(*box_));
     close_all();
     QMainWindow::closeEvent(event);
 }

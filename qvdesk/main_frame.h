@@ -11,6 +11,7 @@
 #include "qvoption/qvoption.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -64,6 +65,12 @@ public:
     bool handled(int id) const;
     // Hears the active feature window change (the extended command box).
     void set_active_listener(std::function<void(CQvFrame *)> listener);
+    // The extended command box (a tool window the main frame does not own;
+    // null when none): placed from "EXCMD" (inside the screens, a box hidden
+    // at close stays hidden) or at the client area's top right, shown by
+    // command 32798 and stored at close.
+    void set_command_box(QWidget *box);
+    QWidget *command_box() const { return box_; }
 
     // The commands of the main frame itself (main_commands.cpp).
     void close_all();
@@ -101,6 +108,7 @@ private:
     int current_menu_ = -1;
     std::function<void(const OpenChild &)> observer_;
     std::function<void(CQvFrame *)> active_listener_;
+    QPointer<QWidget> box_;
 };
 
 } // namespace qv::desk

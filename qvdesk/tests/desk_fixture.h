@@ -60,6 +60,17 @@ public:
     explicit DeskFixture(const DeskRootOptions &options = {}, int today = 20260105)
     {
         ensure_qt_app();
+        // The single-instance lock and marks of this program's run, apart
+        // from a main program the user runs and from other tests.
+        static const struct Runtime {
+            std::filesystem::path dir = scratch_dir("deskrun");
+            ~Runtime()
+            {
+                std::error_code ec;
+                std::filesystem::remove_all(dir, ec);
+            }
+        } runtime;
+        set_env("XDG_RUNTIME_DIR", runtime.dir.string());
         std::string error;
         dir_ = copy_desk_root(options, error);
         if (dir_.empty()) {
@@ -69,9 +80,6 @@ public:
         root_ = dir_ / "root";
         set_env("QV_ROOT", root_.string());
         set_env("XDG_CONFIG_HOME", (dir_ / "config").string());
-        std::filesystem::create_directories(dir_ / "runtime");
-        std::filesystem::permissions(dir_ / "runtime", std::filesystem::perms::owner_all);
-        set_env("XDG_RUNTIME_DIR", (dir_ / "runtime").string());
         qv::set_today(today);
         app_ = std::make_unique<qv::desk::CQvDeskApp>();
         app_->set_error_box([this](std::string_view text) { errors.emplace_back(text); });

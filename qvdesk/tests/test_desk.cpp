@@ -128,7 +128,7 @@ TEST(DeskStart, RealRaceDaysGiveOneYear)
         GTEST_SKIP() << "no real race days";
     DeskRootOptions o;
     o.season_days = 0;
-    o.watch_list = false;
+    o.user_files = false;
     DeskFixture desk(o);
     ASSERT_TRUE(desk.start());
     auto items = period_of(desk.app(), 131);
@@ -422,6 +422,15 @@ TEST(DeskCommands, EnableRulesFollowTheActiveWindow)
     EXPECT_EQ(bar[6]->menu(), desk.app().extended_menu(135));
     desk.command(kCmdCloseAll);
     EXPECT_EQ(desk.main().menuBar()->actions().size(), static_cast<int>(main_menu().size()));
+
+    // The root holds tickets: with a balance window built the command opens
+    // it, and a second time activates it.
+    desk.app().register_kind(kKindBalance, [] { return new TestFrame(kKindBalance); });
+    EXPECT_TRUE(desk.enabled(kCmdBalance));
+    desk.command(kCmdBalance);
+    desk.command(kCmdBalance);
+    EXPECT_EQ(desk.windows(kKindBalance).size(), 1u);
+    EXPECT_TRUE(desk.enabled(kCmdCheckData) == (desk.app().command(kCmdCheckData) != nullptr));
 }
 
 TEST(DeskCommands, KeysRunCommandsButTextFieldsKeepTheirs)
@@ -468,4 +477,38 @@ TEST(DeskCommands, KeysRunCommandsButTextFieldsKeepTheirs)
     DeskFixture::settle();
     desk.key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(frame->copies, 1) << "Ctrl+C did not reach the window's command";
+}
+
+TEST(DeskPlacement, TheCommandBoxKeepsItsPlaceAndItsHiddenState)
+{
+    DeskFixture desk(small_root());
+    ASSERT_TRUE(desk.start());
+    EXPECT_FALSE(desk.enabled(kCmdCommandBox)) << "no box yet";
+    auto box = std::make_unique<QWidget>(&desk.main(), Qt::Tool);
+    box->resize(120, 200);
+    desk.main().set_command_box(box.get());
+    DeskFixture::settle();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(desk.enabled(kCmdCommandBox));
+    EXPECT_TRUE(desk.main().action(kCmdCommandBox)->isChecked());
+    desk.command(kCmdCommandBox);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(desk.main().action(kCmdCommandBox)->isChecked());
+    desk.main().close();
+    box.reset();
+    const std::string stored = read_profile(desk.profile(), "Settings", "EXCMD");
+    EXPECT_EQ(stored.substr(0, 4), "0:0:") << stored;
+
+    // Hidden at close, hidden at the next start; far off the screens, back
+    // on them.
+    write_profile_string("Settings", "EXCMD", "0:0:-1:-1:-1:-1:30000:30000:30120:30200", desk.profile().c_str());
+    ASSERT_TRUE(desk.restart());
+    box = std::make_unique<QWidget>(&desk.main(), Qt::Tool);
+    box->resize(120, 200);
+    desk.main().set_command_box(box.get());
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableVirtualGeometry().intersects(box->geometry()))
+        << box->geometry().x() << "," << box->geometry().y();
+    desk.command(kCmdCommandBox);
+    EXPECT_TRUE(box->isVisible());
 }
