@@ -31,7 +31,7 @@ set(links_qvbatch "qvmodel;qvbase;qvutil;qvoption;qvpaper;qvmail;qvdial;platform
 set(links_qvtheory "qvbuild;qvmodel;qvbase;qvutil;platform")
 set(links_qvloader "qvbase;qvstore;qvutil;qvfetch;qvdial;platform")
 set(links_qvsplash "qvbase;qvdib;platform")
-set(links_qvcompact "qvstore;platform")
+set(links_qvcompact "qvstore;qvutil;platform")
 set(links_qvprint "qvpaper;qvmodel;qvbase;qvutil;platform")
 
 # Headers that any folder may include whatever it links: header-only, and
@@ -52,12 +52,13 @@ set(public_qvmodel "qvmodel/objects/Z*.h;qvmodel/search/Z*.h;qvmodel/totals/Z*.h
 set(public_ZbGrid "ZbGrid/grid_model.h")
 set(public_qvbet "qvbet/pat.h;qvbet/terminal.h")
 set(public_qvstore "qvstore/import/layouts/*")
-set(public_qvutil "qvutil/boundary.h")
+set(public_qvutil "qvutil/boundary.h;qvutil/registry_key.h")
 set(public_tools "tools/datagen/datagen.h;tools/datagen/register_folder.h;tools/demo/desk_root.h")
 set(public_platform
   "platform/canvas.h;platform/geometry.h;platform/cp932.h;platform/cp932_validator.h;platform/qt_text.h"
   "platform/qt_canvas.h;platform/recording_canvas.h;platform/desktop.h;platform/secret_store.h"
-  "platform/dialup_backend.h;platform/network_types.h;platform/example_texts.h;platform/example_window.h")
+  "platform/dialup_backend.h;platform/network_types.h;platform/example_texts.h;platform/example_window.h"
+  "platform/placement.h;platform/qt_placement.h;platform/compact_reply.h")
 
 # Floors inside a folder, lowest first: a file of one floor may include the
 # files of its own floor and those below, never above. "." stands for the

@@ -6,8 +6,8 @@
 #include "qvdesk/commands.h"
 #include "qvdesk/desk_texts.h"
 #include "qvdesk/main_frame.h"
-#include "qvdesk/placement.h"
 #include "qvdesk/resources.h"
+#include "platform/placement.h"
 #include "platform/qt_canvas.h"
 #include "platform/qt_text.h"
 #include "qvbase/qt/qt_services.h"
@@ -193,8 +193,8 @@ bool CQvDeskApp::InitInstance()
         AddPeriodMenu(menu);
 
     switch (m_nStartShow) {
-    case kShowMaximized: main_->showMaximized(); break;
-    case kShowMinimized: main_->showMinimized(); break;
+    case qv::kShowMaximized: main_->showMaximized(); break;
+    case qv::kShowMinimized: main_->showMinimized(); break;
     default: main_->show(); break;
     }
     set_prop(static_cast<QWidget *>(main_.get()), 0);

@@ -6,9 +6,9 @@
 
 #include "qvdesk/app.h"
 #include "qvdesk/desk_texts.h"
-#include "qvdesk/placement.h"
 #include "qvdesk/qv_frame.h"
 #include "qvdesk/resources.h"
+#include "platform/qt_placement.h"
 #include "platform/qt_text.h"
 #include "qvbase/qvbase.h"
 #include "qvmodel/objects/ZHorseList.h"
@@ -289,12 +289,14 @@ void CMainFrame::close_all()
 
 void CMainFrame::restore_placement()
 {
-    app_.m_nStartShow = kShowNormal;
-    if (std::optional<Placement> p = load_placement(app_.profile(), "WindowPos")) {
+    app_.m_nStartShow = qv::kShowNormal;
+    qv::WindowPlacement p;
+    if (LoadWindowPlacement(p, app_.profile().c_str(), "WindowPos", qv::PlacementReading::exactly_ten)) {
         // The stored show command becomes the start show; the placement
-        // itself only moves the window.
-        app_.m_nStartShow = p->show;
-        apply_placement(*this, *p);
+        // itself only moves the window, onto the screens present.
+        app_.m_nStartShow = p.show_cmd;
+        p.show_cmd = qv::kShowHide;
+        qv::apply_window_placement(*this, p);
     }
 }
 
@@ -303,14 +305,17 @@ void CMainFrame::set_command_box(QWidget *box)
     box_ = box;
     if (!box)
         return;
-    if (std::optional<Placement> p = load_placement(app_.profile(), "EXCMD")) {
-        // The stored position, with the box's own size, moved back inside
-        // the screens; its stored show command (hidden stays hidden).
-        Placement at = *p;
-        at.right = at.left + box->width();
-        at.bottom = at.top + box->height();
-        apply_placement(*box, at);
-        box->setVisible(p->show != kShowHide);
+    qv::WindowPlacement p;
+    if (LoadWindowPlacement(p, app_.profile().c_str(), "EXCMD", qv::PlacementReading::exactly_ten)) {
+        // The stored position with the box's own size, moved back onto the
+        // screens; its stored show command (hidden at close stays hidden).
+        const int show = p.show_cmd;
+        p.normal.right = p.normal.left + box->width();
+        p.normal.bottom = p.normal.top + box->height();
+        p.show_cmd = qv::kShowNormal;
+        p.flags = 0;
+        qv::apply_window_placement(*box, p);
+        box->setVisible(show != qv::kShowHide);
     } else {
         const QPoint corner = mdi_->mapToGlobal(QPoint(mdi_->width() - 1, 1));
         box->move(corner.x() - box->frameGeometry().width(), corner.y());
@@ -321,13 +326,14 @@ void CMainFrame::set_command_box(QWidget *box)
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
-    Placement p = placement_of(*this);
-    if (isMaximized())
-        p.flags |= kRestoreToMaximized;
     // An unwritable profile keeps nothing; the program still closes.
-    save_placement(app_.profile(), "WindowPos", p);
-    if (box_)
-        save_placement(app_.profile(), "EXCMD", placement_of(*box_));
+    SaveWindowPlacement(qv::window_placement(*this), app_.profile().c_str(), "WindowPos");
+    if (box_) {
+        qv::WindowPlacement p = qv::window_placement(*box_);
+        if (!box_->isVisible())
+            p.show_cmd = qv::kShowHide;
+        SaveWindowPlacement(p, app_.profile().c_str(), "EXCMD");
+    }
     close_all();
     QMainWindow::closeEvent(event);
 }
