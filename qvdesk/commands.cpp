@@ -18,7 +18,7 @@ constexpr CommandInfo kCommands[] = {
     {kCmdTerminalFetch, "PATｵｯｽﾞ･馬体重の取得(G)...", "", false},
     {kCmdImport, "ﾃﾞｰﾀのｲﾝﾎﾟｰﾄ(&I)...", "", false},
     {kCmdPrinterSetup, "ﾌﾟﾘﾝﾀの設定(&R)...", "", false},
-    {kCmdExit, "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)\tAlt+F4", "", false},
+    {kCmdExit, "ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)\tAlt+F4", "Alt+F4", false},
     {kCmdDenmaByDay, "出馬表・開催日検索(&W)...\tCtrl+D", "Ctrl+D", false},
     {kCmdDenmaPerson, "出馬表・騎手厩舎検索(&N)...", "", false},
     {kCmdSpDenmaList, "想定出馬表(&Z)...", "", false},

@@ -35,7 +35,7 @@ namespace {
 QString menu_text(const CommandInfo &c)
 {
     std::string_view text = c.text;
-    // A key Qt carries shows itself; a key it does not (Alt+F4) stays text.
+    // The key shows itself beside the item.
     if (!c.key.empty())
         text = text.substr(0, text.find('\t'));
     return to_qstring(text);
@@ -57,7 +57,7 @@ CMainFrame::CMainFrame(CQvDeskApp &app) : app_(app)
     register_main_commands();
     build_tool_bar();
     build_menus(128);
-    resize(1024, 720);
+    resize(1100, 860);
     restore_placement();
 }
 

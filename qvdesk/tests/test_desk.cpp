@@ -214,7 +214,7 @@ TEST(DeskPlacement, BadTextsGiveTheDefaultOrAClampedPlacement)
         const QRect screens = QGuiApplication::primaryScreen()->availableVirtualGeometry();
         EXPECT_TRUE(screens.intersects(frame)) << c.name << ": off every screen";
         if (!c.stored)
-            EXPECT_EQ(frame.size(), QSize(1024, 720)) << c.name;
+            EXPECT_EQ(frame.size(), QSize(1100, 860)) << c.name;
         if (std::string(c.name) == "a good one")
             EXPECT_EQ(frame, QRect(40, 50, 400, 300)) << c.name;
     }
