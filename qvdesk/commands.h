@@ -50,7 +50,7 @@ enum Command : int {
     kCmdImport = 32817,
     kCmdIndex = 32852,
     kCmdCommentSearch = 32854, // Ctrl+F
-    kCmdPeriodFirst = 32857,   // 過去１ヶ月; 32861 on: the years
+    kCmdPeriodFirst = 32857,   // the last month; 32861 on: the years
     kCmdPeriodYearFirst = 32861,
     kCmdPeriodLast = 32882,
     kCmdTerminalFetch = 32883,
@@ -92,10 +92,10 @@ struct MenuInfo {
 };
 // The main menu (128), top-level menus in order.
 const std::vector<MenuInfo> &main_menu();
-// The text of the feature windows' own seventh menu, "拡張コマンド(&E)".
+// The text of the feature windows' own seventh menu (the extended commands).
 std::string_view extended_menu_text();
-// The text of the first submenu of the period menus, by menu: 228 "期間(&S)",
-// the others "戦歴・戦績(&S)".
+// The text of the first submenu of the period menus, by menu: 228 the
+// period, the others the career and results.
 std::string_view period_submenu_text(int menu);
 
 // Toolbar 128 in order, 0 for a separator.
@@ -136,8 +136,9 @@ bool has_period_menu(int menu);
 // 0 for kinds without memos.
 char memo_kind_of(int frame_kind);
 
-// The period items of a menu after "過去１ヶ月": the three fixed spans, then
-// one "%d年" per year from last down to first, at most up to command 32882.
+// The period items of a menu after the last month: the three fixed spans,
+// then one year item per year from last down to first, at most up to
+// command 32882.
 // No year item unless both years are positive and first <= last.
 struct MenuItem {
     int id;

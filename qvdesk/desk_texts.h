@@ -12,14 +12,14 @@ namespace qv::desk {
 
 class DeskTexts {
 public:
-    static std::string_view caption();            // "蹄音スコープ", also the product name
+    static std::string_view caption();            // the product name
     static std::string_view version();            // "version 3.0.0"
     static std::string_view about_caption();      // the version dialog
     static std::string_view ok();                 // "OK"
-    static std::string_view tool_bar();           // "ﾂｰﾙ", the toolbar's caption
-    static std::string_view command_box();        // "拡張コマンド"
+    static std::string_view tool_bar();           // the toolbar's caption
+    static std::string_view command_box();        // the command box
     static std::string_view ready();              // the status line's idle text
-    static std::string_view last_month();         // "過去１ヶ月", the first period item
+    static std::string_view last_month();         // the first period item
     static std::string_view pat_start_failed();   // PatExecutePatWin result 1
     static std::string_view pat_control_failed(); // any other non-zero result
     static std::string_view pat_no_races();       // the acquisition dialog offers none

@@ -27,12 +27,18 @@ for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; do
 
 "$qvdesk" > "$work/qvdesk.log" 2>&1 &
 desk=$!
-window=$(timeout 20 xdotool search --sync --name "蹄音スコープ" | head -1)
+# The visible top-level window of that title (Qt makes others beside it).
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^蹄音スコープ$" | tail -1)
 [[ -n $window ]] || { echo "the main window did not come up"; exit 1; }
 echo "main window $window"
 sleep 1
-xdotool windowfocus --sync "$window" || true
-xdotool key --window "$window" ctrl+d
+# Keys go through XTEST to the window holding the focus.
+focus() {
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^蹄音スコープ$" | tail -1)
+  xdotool windowfocus --sync "$window" 2> /dev/null || true
+}
+focus
+xdotool key ctrl+d
 sleep 0.5
 
 # A second start raises the first and ends at once with 0.
@@ -43,8 +49,8 @@ echo "a second start ended with 0; the first runs on"
 "$xwd_to_png" "$work/fb/Xvfb_screen0" "$shot"
 echo "screenshot $shot"
 
-xdotool windowfocus --sync "$window" || true
-xdotool key --window "$window" alt+F4
+focus
+xdotool key alt+F4
 rc=0
 for _ in $(seq 100); do kill -0 $desk 2> /dev/null || break; sleep 0.1; done
 if kill -0 $desk 2> /dev/null; then echo "Alt+F4 did not close the main window"; exit 1; fi

@@ -27,7 +27,7 @@ using qv::test::TestFrame;
 
 namespace {
 
-// "蹄音スコープ" in CP932.
+// The caption in CP932.
 const std::string kCaption = "\x92\xfb\x89\xb9\x83\x58\x83\x52\x81\x5b\x83\x76";
 
 DeskRootOptions small_root()

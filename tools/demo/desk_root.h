@@ -61,7 +61,7 @@ inline bool write_user_files(const std::filesystem::path &data, const Season &s,
         _tagTHEORYREC theory{};
         theory.code = -1;
         std::memset(theory.title, ' ', sizeof theory.title);
-        const char title[] = "人気順";
+        const char title[] = "\x90\x6c\x8b\x43\x8f\x87"; // the title, CP932 in every source
         std::memcpy(theory.title, title, sizeof title - 1);
         theory.count = 1;
         theory.items[0] = {1, 100, 0, 0, 0};
