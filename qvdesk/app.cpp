@@ -9,6 +9,7 @@
 #include "qvdesk/resources.h"
 #include "platform/placement.h"
 #include "platform/qt_canvas.h"
+#include "platform/qt_print_device.h"
 #include "platform/qt_text.h"
 #include "qvbase/qt/qt_services.h"
 #include "qvbase/qvbase.h"
@@ -22,7 +23,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSetupDialog>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -212,6 +217,40 @@ bool CQvDeskApp::InitInstance()
             set_patpath(folder_of(options.m_PatPath).c_str());
     }
     main_->refresh_commands();
+    return true;
+}
+
+qv::Printer &CQvDeskApp::printer()
+{
+    static qv::QtPrinter qt_printer;
+    if (printer_)
+        return *printer_;
+    if (target_.printer.empty() && target_.output_file.empty())
+        target_.output_file = (std::filesystem::path(qv::native_path(qv::data_dir())) / "qvdesk.pdf").string();
+    return qt_printer;
+}
+
+bool CQvDeskApp::run_print_dialog(QWidget &owner)
+{
+    if (print_dialog_)
+        return print_dialog_(owner, target_);
+    printer();
+    QPrinter qt(QPrinter::HighResolution);
+    qv::apply_print_target(target_, qt);
+    QPrintDialog dialog(&qt, &owner);
+    // No selection and no page numbers: the whole text is printed.
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (qt.outputFormat() == QPrinter::PdfFormat) {
+        target_.printer.clear();
+        target_.output_file = qt.outputFileName().toStdString();
+    } else {
+        target_.printer = qt.printerName().toStdString();
+    }
+    target_.orientation = qt.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    target_.copies = std::max(1, qt.copyCount());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #ifndef QVDESK_APP_H
 #define QVDESK_APP_H
 
+#include "platform/print_device.h"
 #include "qvmodel/objects/ZHorseDB.h"
 
 #include <QFont>
@@ -36,6 +37,9 @@ using CommandHandler = std::function<void(CMainFrame &)>;
 // The theory choice of a prediction request without a theory: the chosen
 // theory number, none when cancelled.
 using TheoryChooser = std::function<std::optional<int>(CMainFrame &, ZTheories &)>;
+// The print dialog of a print command over the target (PD_NOSELECTION and
+// PD_NOPAGENUMS); true when confirmed.
+using PrintDialog = std::function<bool(QWidget &owner, qv::PrintTarget &target)>;
 // Shows an error of the start-up (the message box; tests record it).
 using ErrorBox = std::function<void(std::string_view cp932)>;
 
@@ -86,6 +90,16 @@ public:
     int mark_image(int index) const { return m_bmpMark[index]; }
     int icon_image(int index) const { return m_bmpIcon[index]; }
 
+    // The printer of the print commands (default: the Qt printer, a PDF file
+    // "qvdesk.pdf" in the data folder unless a printer is chosen), its
+    // target and dialog; tests put in a recording printer and a dialog of
+    // their own.
+    qv::Printer &printer();
+    void set_printer(qv::Printer *printer) { printer_ = printer; }
+    qv::PrintTarget &print_target() { return target_; }
+    void set_print_dialog(PrintDialog dialog) { print_dialog_ = std::move(dialog); }
+    bool run_print_dialog(QWidget &owner);
+
     // Opens help: qvhelp.html beside the program, in the browser.
     void WinHelp();
     // The version dialog.
@@ -104,6 +118,9 @@ private:
     int exit_code_ = 0;
     ErrorBox error_box_;
     TheoryChooser chooser_;
+    qv::Printer *printer_ = nullptr;
+    qv::PrintTarget target_;
+    PrintDialog print_dialog_;
     std::unique_ptr<QtServices> services_;
     std::map<int, FrameFactory> kinds_;
     std::map<int, CommandHandler> commands_;

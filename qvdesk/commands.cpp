@@ -182,6 +182,7 @@ bool command_enabled(int id, bool handled, const DeskState &s)
     case kCmdTerminalFetch:
     case kCmdStartTerminal: return handled && s.pat_path;
     case kCmdCommandBox: return handled && s.box_exists;
+    case kCmdPrint: return handled && s.active_kind != 0;
     default: return handled;
     }
 }

@@ -4,7 +4,9 @@
 #include "qvdesk/app.h"
 #include "qvdesk/desk_texts.h"
 #include "qvdesk/main_frame.h"
+#include "qvdesk/print_view.h"
 #include "qvdesk/qv_frame.h"
+#include "platform/qt_print_device.h"
 #include "platform/qt_text.h"
 #include "qvbase/qvbase.h"
 #include "qvbet/pat.h"
@@ -18,6 +20,9 @@
 #include <QDesktopServices>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QStatusBar>
 #include <QToolBar>
@@ -166,6 +171,23 @@ bool CMainFrame::register_main_commands()
             box->setVisible(!box->isVisible());
     });
     own(kCmdCloseAll, [](CMainFrame &m) { m.close_all(); });
+    own(kCmdPrint, [this](CMainFrame &m) {
+        CQvFrame *f = m.active_frame();
+        if (!f || !app_.run_print_dialog(m))
+            return;
+        std::vector<std::string> lines;
+        f->GetPrintText(lines);
+        WaitCursor wait;
+        print_view(app_.printer(), app_.print_target(), f->m_strTitle, lines, f->print_grid());
+    });
+    own(kCmdPrinterSetup, [this](CMainFrame &m) {
+        app_.printer();
+        QPrinter qt(QPrinter::HighResolution);
+        qv::apply_print_target(app_.print_target(), qt);
+        QPageSetupDialog dialog(&qt, &m);
+        if (dialog.exec() == QDialog::Accepted)
+            app_.print_target().orientation = qt.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    });
     own(kCmdStartTerminal, [](CMainFrame &m) { m.start_terminal(); });
     own(kCmdHomePage, [](CMainFrame &m) { m.open_page("HOME"); });
     own(kCmdShop, [](CMainFrame &m) { m.open_page("SHOP"); });

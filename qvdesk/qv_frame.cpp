@@ -24,6 +24,7 @@ void CQvFrame::on_command(int) {}
 void CQvFrame::refresh_after_options() {}
 void CQvFrame::apply_result_columns() {}
 void CQvFrame::GetPrintText(std::vector<std::string> &) const {}
+qv::grid::GridModel *CQvFrame::print_grid() { return nullptr; }
 
 // The extended command box comes with its own issue; until then there is
 // nobody to tell.

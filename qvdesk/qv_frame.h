@@ -16,8 +16,8 @@ class CSearchDlg;
 class ZSearchHorse;
 struct _tagSPDENMA;
 
-namespace qv::desk {
-class CMainFrame;
+namespace qv::grid {
+class GridModel;
 }
 
 // A derived frame overrides the load operations of the requests of its kind
@@ -57,8 +57,11 @@ public:
     virtual void refresh_after_options();
     virtual void apply_result_columns();
 
-    // The print text of the window: its header lines, then the current page.
+    // The print text of the window: its header lines, then the current page;
+    // and the grid printed after it (null: none). The print command 57607
+    // prints both unless the window handles the command itself.
     virtual void GetPrintText(std::vector<std::string> &lines) const;
+    virtual qv::grid::GridModel *print_grid();
 
     // Activation of its MDI window: tells the extended command box.
     virtual void on_mdi_activate(bool active);

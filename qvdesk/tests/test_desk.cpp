@@ -4,7 +4,9 @@
 // enable rules and keys, and the bad roots. Run under Xvfb and offscreen.
 #include "qvdesk/commands.h"
 #include "qvdesk/tests/desk_fixture.h"
+#include "platform/recording_print_device.h"
 #include "platform/tests/modal_driver.h"
+#include "platform/tests/pdf_readback.h"
 #include "qvbase/qvbase.h"
 #include "qvutil/qvutil.h"
 
@@ -511,4 +513,69 @@ TEST(DeskPlacement, TheCommandBoxKeepsItsPlaceAndItsHiddenState)
         << box->geometry().x() << "," << box->geometry().y();
     desk.command(kCmdCommandBox);
     EXPECT_TRUE(box->isVisible());
+}
+
+namespace {
+
+// A window whose print text is numbered lines.
+struct PrintFrame : CQvFrame {
+    explicit PrintFrame(int lines) : lines_(lines) {}
+    bool LoadFromCode(const char *code) override
+    {
+        m_nKind = kKindHorse;
+        m_strKey = code;
+        m_strTitle = "print test";
+        return true;
+    }
+    void GetPrintText(std::vector<std::string> &lines) const override
+    {
+        for (int i = 0; i < lines_; ++i)
+            lines.push_back("line " + std::to_string(i));
+    }
+    int lines_;
+};
+
+} // namespace
+
+TEST(DeskPrint, TheWindowsPrintTextFillsPagesOfSevenPointLines)
+{
+    DeskFixture desk(small_root());
+    ASSERT_TRUE(desk.start());
+    EXPECT_FALSE(desk.enabled(kCmdPrint)) << "nothing to print without a window";
+    qv::RecordingPrinter printer;
+    desk.app().set_printer(&printer);
+    int dialogs = 0;
+    desk.app().set_print_dialog([&](QWidget &, qv::PrintTarget &) { return ++dialogs > 1; });
+    desk.app().register_kind(kKindHorse, [] { return new PrintFrame(300); });
+    ASSERT_EQ(desk.open(OpenChild::horse("2019104")), 1);
+    desk.command(kCmdPrint);
+    EXPECT_TRUE(printer.recorded.opened.empty()) << "the dialog was cancelled";
+    desk.command(kCmdPrint);
+    ASSERT_EQ(printer.recorded.opened.size(), 1u);
+    // 7 points at 600 dpi: about 58 device units a line, some 110 lines on
+    // the printable height of an A4 sheet; 300 lines take three pages.
+    ASSERT_EQ(printer.recorded.pages.size(), 3u);
+    EXPECT_EQ(printer.recorded.events.front(), "start_document print test");
+    EXPECT_EQ(printer.recorded.events.back(), "end_document");
+    EXPECT_NE(printer.page_text(0).find("line 0"), std::string::npos);
+    EXPECT_NE(printer.page_text(2).find("line 299"), std::string::npos);
+    EXPECT_EQ(printer.page_text(1).find("line 0line"), std::string::npos);
+}
+
+TEST(DeskPrint, TheDefaultPrinterWritesAPdf)
+{
+    DeskFixture desk(small_root());
+    ASSERT_TRUE(desk.start());
+    const std::string pdf = (desk.root() / "data" / "print.pdf").string();
+    desk.app().set_print_dialog([&](QWidget &, qv::PrintTarget &target) {
+        target.output_file = pdf;
+        return true;
+    });
+    desk.app().register_kind(kKindHorse, [] { return new PrintFrame(5); });
+    ASSERT_EQ(desk.open(OpenChild::horse("2019104")), 1);
+    desk.command(kCmdPrint);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = qv::test::pdf_text(pdf);
+    EXPECT_NE(text.find("line 4"), std::string::npos) << text;
+    EXPECT_EQ(qv::test::pdf_pages(pdf), 1);
 }
