@@ -6,6 +6,7 @@
 #define QVDESK_APP_H
 
 #include "platform/print_device.h"
+#include "qvbet/pat.h"
 #include "qvmodel/objects/ZHorseDB.h"
 
 #include <QFont>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CQvFrame;
 class QMenu;
@@ -40,6 +42,17 @@ using TheoryChooser = std::function<std::optional<int>(CMainFrame &, ZTheories &
 // The print dialog of a print command over the target (PD_NOSELECTION and
 // PD_NOPAGENUMS); true when confirmed.
 using PrintDialog = std::function<bool(QWidget &owner, qv::PrintTarget &target)>;
+// What the acquisition dialog of command 32883 chose: its fetch and
+// terminate flags, the race rows and their information words.
+struct TerminalFetch {
+    int fetch = 0;
+    int terminate = 0;
+    std::vector<PatRaceRow> rows;
+    std::vector<int> info;
+};
+// The acquisition dialog: -1 when it offers no race, 0 when cancelled, 1
+// when the choice is in the request.
+using TerminalPicker = std::function<int(CMainFrame &, TerminalFetch &)>;
 // Shows an error of the start-up (the message box; tests record it).
 using ErrorBox = std::function<void(std::string_view cp932)>;
 
@@ -69,6 +82,8 @@ public:
     void register_kind(int kind, FrameFactory factory);
     void register_command(int id, CommandHandler handler);
     void set_theory_chooser(TheoryChooser chooser) { chooser_ = std::move(chooser); }
+    void set_terminal_picker(TerminalPicker picker) { picker_ = std::move(picker); }
+    const TerminalPicker *terminal_picker() const { return picker_ ? &picker_ : nullptr; }
     const FrameFactory *factory(int kind) const;
     const TheoryChooser *theory_chooser() const { return chooser_ ? &chooser_ : nullptr; }
     const CommandHandler *command(int id) const;
@@ -83,6 +98,9 @@ public:
 
     // The program's profile file ("Sorahane\Fudo\qvdesk").
     const std::string &profile() const { return profile_; }
+    // The processing window's services (its allow-list for a progress
+    // dialog's cancel button); null before the start-up.
+    QtServices *services() const { return services_.get(); }
     CMainFrame *main_frame() const { return main_.get(); }
     const QFont &font(int index) const { return m_fonts[index]; }
     // Image ids of the trend marks 143 to 147 and the check icons 237 to 245
@@ -118,6 +136,7 @@ private:
     int exit_code_ = 0;
     ErrorBox error_box_;
     TheoryChooser chooser_;
+    TerminalPicker picker_;
     qv::Printer *printer_ = nullptr;
     qv::PrintTarget target_;
     PrintDialog print_dialog_;

@@ -137,6 +137,44 @@ void CMainFrame::start_terminal()
     QMessageBox::information(this, to_qstring(DeskTexts::caption()), to_qstring(text));
 }
 
+void CMainFrame::fetch_terminal_data()
+{
+    const TerminalPicker *pick = app_.terminal_picker();
+    if (!pick)
+        return;
+    WaitCursor wait;
+    COptionProperty o;
+    TerminalFetch request;
+    const int chosen = (*pick)(*this, request);
+    if (chosen < 0) {
+        QMessageBox::information(this, to_qstring(DeskTexts::caption()), to_qstring(DeskTexts::pat_no_races()));
+        return;
+    }
+    if (chosen == 0 || request.rows.size() != request.info.size())
+        return;
+    int ok;
+    const PatFunctions &f = terminal_library().functions;
+    {
+        WaitCursor again;
+        // A library without one of the three ends the command silently.
+        if (!f.PatAutoGetInformationDatas || !f.PatGetLastError || !f.PatGetErrorMessageString)
+            return;
+        const std::string folder = folder_of(o.m_PatPath);
+        ok = f.PatAutoGetInformationDatas(o.m_PatPath.c_str(), folder.c_str(), o.m_PatUser.c_str(), o.m_PatPass.c_str(),
+                                          request.fetch, request.terminate, request.rows.data(), request.info.data(),
+                                          static_cast<int>(request.rows.size()), o.m_PatWait, o.m_PatOpWait);
+    }
+    raise();
+    activateWindow();
+    if (!ok) {
+        const char *reason = f.PatGetErrorMessageString(f.PatGetLastError());
+        QMessageBox::information(this, to_qstring(DeskTexts::pat_library()), to_qstring(reason ? reason : ""));
+        QMessageBox::information(this, to_qstring(DeskTexts::caption()), to_qstring(DeskTexts::pat_fetch_failed()));
+    } else {
+        QMessageBox::information(this, to_qstring(DeskTexts::caption()), to_qstring(DeskTexts::pat_fetched()));
+    }
+}
+
 bool CMainFrame::register_main_commands()
 {
     // A window issue may register its own handler for a command first; the
@@ -189,6 +227,7 @@ bool CMainFrame::register_main_commands()
             app_.print_target().orientation = qt.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
     });
     own(kCmdStartTerminal, [](CMainFrame &m) { m.start_terminal(); });
+    own(kCmdTerminalFetch, [](CMainFrame &m) { m.fetch_terminal_data(); });
     own(kCmdHomePage, [](CMainFrame &m) { m.open_page("HOME"); });
     own(kCmdShop, [](CMainFrame &m) { m.open_page("SHOP"); });
     own(kCmdLogin, [](CMainFrame &m) {

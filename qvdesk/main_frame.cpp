@@ -201,6 +201,9 @@ bool CMainFrame::handled(int id) const
     // until that kind is built.
     if (id == kCmdBalance && !app_.factory(kKindBalance))
         return false;
+    // The terminal fetch needs its acquisition dialog.
+    if (id == kCmdTerminalFetch && !app_.terminal_picker())
+        return false;
     return app_.command(id) != nullptr;
 }
 

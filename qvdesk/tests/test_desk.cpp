@@ -4,12 +4,15 @@
 // enable rules and keys, and the bad roots. Run under Xvfb and offscreen.
 #include "qvdesk/commands.h"
 #include "qvdesk/tests/desk_fixture.h"
+#include "qvdesk/wait_wnd.h"
+#include "qvbase/qt/qt_services.h"
 #include "platform/recording_print_device.h"
 #include "platform/tests/modal_driver.h"
 #include "platform/tests/pdf_readback.h"
 #include "qvbase/qvbase.h"
 #include "qvutil/qvutil.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -412,6 +415,7 @@ TEST(DeskCommands, EnableRulesFollowTheActiveWindow)
     EXPECT_FALSE(desk.enabled(kCmdBalance)) << "no balance window and no tickets";
     EXPECT_TRUE(desk.enabled(kCmdCheckData) == (desk.app().command(kCmdCheckData) != nullptr));
     EXPECT_FALSE(desk.enabled(kCmdStartTerminal)) << "no terminal path";
+    EXPECT_FALSE(desk.enabled(kCmdTerminalFetch)) << "no terminal path and no acquisition dialog";
     EXPECT_FALSE(desk.enabled(kCmdDenmaByDay)) << "the race pick is not built here";
     EXPECT_TRUE(desk.enabled(kCmdImport));
     ASSERT_EQ(desk.open(OpenChild::horse("2019104")), 1);
@@ -578,4 +582,18 @@ TEST(DeskPrint, TheDefaultPrinterWritesAPdf)
     const std::string text = qv::test::pdf_text(pdf);
     EXPECT_NE(text.find("line 4"), std::string::npos) << text;
     EXPECT_EQ(qv::test::pdf_pages(pdf), 1);
+}
+
+TEST(DeskStart, AWaitMarkOpensTheProcessingWindowForItsScope)
+{
+    DeskFixture desk(small_root());
+    ASSERT_TRUE(desk.start());
+    ASSERT_NE(desk.app().services(), nullptr);
+    {
+        CWaitWnd wait(&desk.main());
+        EXPECT_NE(desk.app().services()->processing_window(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(desk.app().services()->processing_window(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
