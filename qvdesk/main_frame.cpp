@@ -59,6 +59,7 @@ CMainFrame::CMainFrame(CQvDeskApp &app) : app_(app)
     build_menus(128);
     resize(1100, 860);
     restore_placement();
+    restore_bar_state();
 }
 
 CMainFrame::~CMainFrame()
@@ -290,6 +291,29 @@ void CMainFrame::close_all()
 
 // ---- Placements ------------------------------------------------------------------
 
+namespace {
+
+// The toolbar's and status bar's state at the last close, in section
+// "ControlBars\State" of the profile.
+constexpr const char *kBarSection = "ControlBars\\State";
+
+} // namespace
+
+void CMainFrame::restore_bar_state()
+{
+    char text[4096] = {};
+    get_profile_string(kBarSection, "Layout", "", text, sizeof text, app_.profile().c_str());
+    if (text[0])
+        restoreState(QByteArray::fromBase64(QByteArray(text)));
+    statusBar()->setVisible(get_profile_int(kBarSection, "StatusBar", 1, app_.profile().c_str()) != 0);
+}
+
+void CMainFrame::save_bar_state()
+{
+    write_profile_string(kBarSection, "Layout", saveState().toBase64().constData(), app_.profile().c_str());
+    write_profile_int(kBarSection, "StatusBar", statusBar()->isVisible() ? 1 : 0, app_.profile().c_str());
+}
+
 void CMainFrame::restore_placement()
 {
     app_.m_nStartShow = qv::kShowNormal;
@@ -331,6 +355,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 {
     // An unwritable profile keeps nothing; the program still closes.
     SaveWindowPlacement(qv::window_placement(*this), app_.profile().c_str(), "WindowPos");
+    save_bar_state();
     if (box_) {
         qv::WindowPlacement p = qv::window_placement(*box_);
         if (!box_->isVisible())

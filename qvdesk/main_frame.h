@@ -90,6 +90,8 @@ private:
     void build_menus(int menu);
     void build_tool_bar();
     void restore_placement();
+    void restore_bar_state();
+    void save_bar_state();
     void on_sub_window_activated(QMdiSubWindow *window);
     int open_record(int kind, const char *code, const void *row, bool from_spdenma);
     int open_spdenma(void *block);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -194,6 +195,22 @@ TEST(DeskPlacement, MaximisedAtCloseIsMaximisedAtStart)
     DeskFixture::settle();
     ASSERT_TRUE(desk.restart());
     EXPECT_FALSE(desk.main().isMaximized());
+}
+
+TEST(DeskPlacement, HiddenBarsStayHidden)
+{
+    DeskFixture desk(small_root());
+    ASSERT_TRUE(desk.start());
+    desk.command(kCmdToolBar);
+    desk.command(kCmdStatusBar);
+    EXPECT_FALSE(desk.main().tool_bar()->isVisible());
+    EXPECT_FALSE(desk.main().action(kCmdStatusBar)->isChecked());
+    ASSERT_TRUE(desk.restart());
+    EXPECT_FALSE(desk.main().tool_bar()->isVisible());
+    EXPECT_FALSE(desk.main().statusBar()->isVisible());
+    desk.command(kCmdToolBar);
+    EXPECT_TRUE(desk.main().tool_bar()->isVisible());
+    EXPECT_TRUE(desk.main().action(kCmdToolBar)->isChecked());
 }
 
 TEST(DeskPlacement, BadTextsGiveTheDefaultOrAClampedPlacement)
