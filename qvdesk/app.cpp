@@ -183,13 +183,9 @@ bool CQvDeskApp::InitInstance()
         m_fonts[i] = QFont(fonts[i].face, fonts[i].points, fonts[i].bold ? QFont::Bold : QFont::Normal);
         m_fonts[i].setStyleHint(QFont::SansSerif);
     }
-    ImageRegistry &images = ImageRegistry::global();
-    for (int i = 0; i < 5; ++i)
-        if (m_bmpMark[i] == 0)
-            m_bmpMark[i] = images.add(bitmap(143 + i));
-    for (int i = 0; i < 9; ++i)
-        if (m_bmpIcon[i] == 0)
-            m_bmpIcon[i] = images.add(bitmap(237 + i));
+    const RegisteredImages &images = registered_images();
+    std::copy(std::begin(images.marks), std::end(images.marks), m_bmpMark);
+    std::copy(std::begin(images.icons), std::end(images.icons), m_bmpIcon);
 
     create_menus();
     register_windows(*this);

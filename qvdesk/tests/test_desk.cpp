@@ -6,6 +6,7 @@
 #include "qvdesk/tests/desk_fixture.h"
 #include "qvdesk/wait_wnd.h"
 #include "qvbase/qt/qt_services.h"
+#include "platform/qt_canvas.h"
 #include "platform/recording_print_device.h"
 #include "platform/tests/modal_driver.h"
 #include "platform/tests/pdf_readback.h"
@@ -613,4 +614,27 @@ TEST(DeskStart, AWaitMarkOpensTheProcessingWindowForItsScope)
     }
     EXPECT_EQ(desk.app().services()->processing_window(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(DeskStart, TheProgramsPicturesAreRegisteredOnce)
+{
+    DeskFixture desk(small_root());
+    ASSERT_TRUE(desk.start());
+    struct Case {
+        int id;
+        QSize size;
+    };
+    // Trend marks 143 to 147 and check icons 237 to 245 from the program's
+    // DIB resources, in the image registry under the ids the app keeps.
+    const Case cases[] = {{143, {14, 14}}, {146, {14, 14}}, {147, {14, 16}}, {237, {25, 14}}, {245, {25, 14}}};
+    for (const Case &c : cases) {
+        const int image = c.id < 200 ? desk.app().mark_image(c.id - 143) : desk.app().icon_image(c.id - 237);
+        const QImage *found = qv::ImageRegistry::global().find(image);
+        ASSERT_NE(found, nullptr) << c.id;
+        EXPECT_EQ(found->size(), c.size) << c.id;
+    }
+    const std::size_t images = qv::ImageRegistry::global().count();
+    ASSERT_TRUE(desk.restart());
+    EXPECT_EQ(qv::ImageRegistry::global().count(), images) << "registered again";
+    EXPECT_FALSE(desk.main().action(kCmdHelp)->icon().isNull());
 }
