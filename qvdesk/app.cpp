@@ -126,8 +126,7 @@ void CQvDeskApp::create_menus()
         extended_[menu] = m;
         if (has_period_menu(menu)) {
             QMenu *period = m->addMenu(to_qstring(period_submenu_text(menu)));
-            QAction *first = period->addAction(to_qstring(DeskTexts::last_month()));
-            first->setData(kCmdPeriodFirst);
+            add_menu_command(*period, kCmdPeriodFirst, DeskTexts::last_month());
             period_[menu] = period;
         }
     }
@@ -141,10 +140,19 @@ void CQvDeskApp::AddPeriodMenu(int menu)
     // getyear writes nothing when the database is closed.
     int first = -1, last = -1;
     m_db.getyear(first, last);
-    for (const MenuItem &item : period_items(first, last)) {
-        QAction *a = period->addAction(to_qstring(item.text));
-        a->setData(item.id);
-    }
+    for (const MenuItem &item : period_items(first, last))
+        add_menu_command(*period, item.id, item.text);
+}
+
+QAction *CQvDeskApp::add_menu_command(QMenu &menu, int id, std::string_view text)
+{
+    QAction *a = menu.addAction(to_qstring(text));
+    a->setData(id);
+    QObject::connect(a, &QAction::triggered, [this, id] {
+        if (main_)
+            main_->run_command(id);
+    });
+    return a;
 }
 
 bool CQvDeskApp::InitInstance()

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CQvFrame;
+class QAction;
 class QMenu;
 class QWidget;
 class ZTheories;
@@ -95,6 +96,9 @@ public:
     QMenu *period_menu(int menu) const;
     // Appends the period items to the menu's period submenu.
     void AddPeriodMenu(int menu);
+    // Adds an item of a command to a window's menu (text CP932): choosing it
+    // runs the command as its key would, the active window first.
+    QAction *add_menu_command(QMenu &menu, int id, std::string_view text);
 
     // The program's profile file ("Sorahane\Fudo\qvdesk").
     const std::string &profile() const { return profile_; }

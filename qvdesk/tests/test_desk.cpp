@@ -127,6 +127,23 @@ TEST(DeskStart, PeriodMenusEndWithTheFirstYear)
     }
     EXPECT_TRUE(period_of(desk.app(), 130).empty());
     EXPECT_TRUE(period_of(desk.app(), 134).empty());
+
+    // An item runs its command in the active window.
+    struct PeriodFrame : CQvFrame {
+        bool LoadFromCode(const char *code) override
+        {
+            m_nKind = kKindSire;
+            m_strKey = code;
+            return true;
+        }
+        bool handles_command(int id) const override { return id >= 32857 && id <= 32882; }
+        void on_command(int id) override { chosen = id; }
+        int chosen = 0;
+    };
+    desk.app().register_kind(kKindSire, [] { return new PeriodFrame; });
+    ASSERT_EQ(desk.open(OpenChild::sire("0001234")), 1);
+    desk.app().period_menu(131)->actions().back()->trigger();
+    EXPECT_EQ(static_cast<PeriodFrame *>(desk.main().active_frame())->chosen, 32877);
 }
 
 TEST(DeskStart, RealRaceDaysGiveOneYear)
