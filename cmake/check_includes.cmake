@@ -25,7 +25,7 @@ set(links_qvcond "qvbase;qvutil;platform")
 set(links_qvbet "qvutil;platform")
 # qvbet2 compiles the automation sources of qvbet in (it links neither).
 set(links_qvbet2 "qvutil;qvbet;platform")
-set(links_qvdesk "qvmodel;qvbase;qvutil;qvpage;ZbGrid;qvoption;qvpaper;qvcond;qvbet;platform")
+set(links_qvdesk "qvmodel;qvbase;qvutil;qvpage;ZbGrid;qvoption;qvpaper;qvcond;qvbet;qvbet2;qvdib;platform")
 set(links_qvbuild "qvmodel;qvoption;platform")
 set(links_qvbatch "qvmodel;qvbase;qvutil;qvoption;qvpaper;qvmail;qvdial;platform")
 set(links_qvtheory "qvbuild;qvmodel;qvbase;qvutil;platform")
@@ -53,12 +53,13 @@ set(public_ZbGrid "ZbGrid/grid_model.h")
 set(public_qvbet "qvbet/pat.h;qvbet/terminal.h")
 set(public_qvstore "qvstore/import/layouts/*")
 set(public_qvutil "qvutil/boundary.h;qvutil/registry_key.h")
-set(public_tools "tools/datagen/datagen.h;tools/datagen/register_folder.h")
+set(public_tools "tools/datagen/datagen.h;tools/datagen/register_folder.h;tools/demo/desk_root.h")
 set(public_platform
   "platform/canvas.h;platform/geometry.h;platform/cp932.h;platform/cp932_validator.h;platform/qt_text.h"
   "platform/qt_canvas.h;platform/recording_canvas.h;platform/desktop.h;platform/secret_store.h"
   "platform/dialup_backend.h;platform/network_types.h;platform/example_texts.h;platform/example_window.h"
-  "platform/placement.h;platform/qt_placement.h;platform/compact_reply.h")
+  "platform/placement.h;platform/qt_placement.h;platform/compact_reply.h"
+  "platform/print_device.h;platform/qt_print_device.h;platform/recording_print_device.h")
 
 # Floors inside a folder, lowest first: a file of one floor may include the
 # files of its own floor and those below, never above. "." stands for the

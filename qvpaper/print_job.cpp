@@ -125,7 +125,7 @@ std::unique_ptr<Layout> make_layout(Direction d)
 
 std::unique_ptr<PrintDevice> start_document()
 {
-    std::unique_ptr<PrintDevice> device = current_printer().open(state().settings);
+    std::unique_ptr<PrintDevice> device = current_printer().open(print_target(state().settings));
     if (device && !device->start_document(kDocumentName))
         device.reset();
     return device;

@@ -114,6 +114,22 @@ bool decode_settings(const unsigned char *block, PrintSettings *out)
     return true;
 }
 
+qv::PrintTarget print_target(const PrintSettings &settings)
+{
+    qv::PrintTarget t;
+    t.orientation = settings.orientation;
+    t.resolution = settings.resolution;
+    t.copies = settings.copies;
+    t.collate = (settings.flags & 0x10) != 0;
+    if (settings.from_page != settings.min_page || settings.to_page != settings.max_page) {
+        t.from_page = settings.from_page;
+        t.to_page = settings.to_page;
+    }
+    t.printer = settings.printer;
+    t.output_file = settings.output_file;
+    return t;
+}
+
 } // namespace qv::paper
 
 using namespace qv::paper;

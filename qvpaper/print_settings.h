@@ -64,6 +64,11 @@ constexpr std::uint32_t kPrintSetupFlag = 0x40;
 constexpr std::uint32_t kHookAndTemplateFlags = 0x3F000;
 
 // The kept settings as a block (66 zero bytes before they were made).
+// The target a job's printer opens its device with: the sheet, resolution,
+// copies, collation (flag 0x10), the pages (none when all are chosen), the
+// printer or the PDF file (empty: the default printer's own).
+qv::PrintTarget print_target(const PrintSettings &settings);
+
 void encode_settings(unsigned char *block);
 // The settings a block stands for; false when it fails the checks.
 bool decode_settings(const unsigned char *block, PrintSettings *out);

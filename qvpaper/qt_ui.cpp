@@ -4,8 +4,10 @@
 #include "qvpaper/qt_ui.h"
 
 #include "qvpaper/paper_texts.h"
+#include "qvpaper/print_settings.h"
 #include "qvpaper/state.h"
 
+#include "platform/qt_print_device.h"
 #include "platform/qt_text.h"
 #include "qvutil/qvutil.h"
 
@@ -56,23 +58,34 @@ std::string output_file_of(const PrintSettings &settings)
 
 void apply_settings(const PrintSettings &settings, QPrinter &printer)
 {
-    printer.setResolution(settings.resolution);
-    if (settings.printer.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(output_file_of(settings)));
-    } else {
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(QString::fromStdString(settings.printer));
+    qv::PrintTarget target = print_target(settings);
+    target.output_file = output_file_of(settings);
+    qv::apply_print_target(target, printer);
+}
+
+namespace {
+
+// The platform's Qt printer, writing the default PDF file of the data
+// folder when the settings name none.
+class PaperPrinter : public qv::QtPrinter {
+public:
+    std::unique_ptr<PrintDevice> open(const qv::PrintTarget &target) override
+    {
+        qv::PrintTarget t = target;
+        if (t.printer.empty() && t.output_file.empty()) {
+            PrintSettings defaults;
+            t.output_file = output_file_of(defaults);
+        }
+        return qv::QtPrinter::open(t);
     }
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
-    printer.setCopyCount(settings.copies);
-    printer.setCollateCopies((settings.flags & 0x10) != 0);
-    printer.setFromTo(settings.from_page, settings.to_page);
-    printer.setPrintRange(settings.from_page == settings.min_page && settings.to_page == settings.max_page
-                              ? QPrinter::AllPages
-                              : QPrinter::PageRange);
+};
+
+} // namespace
+
+Printer &default_printer()
+{
+    static PaperPrinter printer;
+    return printer;
 }
 
 void read_settings(const QPrinter &printer, PrintSettings &settings)

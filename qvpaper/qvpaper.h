@@ -25,6 +25,7 @@
 #define QVPAPER_QVPAPER_H
 
 #include "platform/canvas.h"
+#include "platform/print_device.h"
 
 #include <cstddef>
 #include <functional>
@@ -92,30 +93,11 @@ struct PrintSettings {
     bool prints(int page) const { return from_page <= page && page <= to_page; }
 };
 
-// One print job's device: a document of pages drawn on a canvas with the
-// device's metrics (dpi_x, dpi_y, width, height of the printable area).
-class PrintDevice {
-public:
-    virtual ~PrintDevice() = default;
-    // false when the document cannot be started.
-    virtual bool start_document(std::string_view name) = 0;
-    virtual bool start_page() = 0;
-    // false when the page cannot be ended (a device error, or the job was
-    // aborted); the job then stops.
-    virtual bool end_page() = 0;
-    virtual void end_document() = 0;
-    // Abandons the document (the cancel of the abort procedure).
-    virtual void abort() = 0;
-    // The canvas of the current page; its device_caps() are the device's.
-    virtual Canvas &canvas() = 0;
-};
-
-// Makes the device of a job from the settings; null when it cannot.
-class Printer {
-public:
-    virtual ~Printer() = default;
-    virtual std::unique_ptr<PrintDevice> open(const PrintSettings &settings) = 0;
-};
+// The print device and the printer that makes one are the platform's
+// (platform/print_device.h); a job's printer opens its device with the
+// target of the settings (print_target).
+using PrintDevice = qv::PrintDevice;
+using Printer = qv::Printer;
 
 // The modeless progress window of a job. The job shows its steps in it and
 // pumps it; its cancel button calls the cancel function given when it was

@@ -32,7 +32,7 @@ State &state();
 Ui &current_ui();
 Printer &current_printer();
 
-// The defaults (qt_ui.cpp, qt_printer.cpp).
+// The defaults (qt_ui.cpp).
 Ui &default_ui();
 Printer &default_printer();
 

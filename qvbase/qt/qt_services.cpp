@@ -13,6 +13,8 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -66,10 +68,22 @@ bool QtServices::eventFilter(QObject *watched, QEvent *event)
     if (window_ && is_user_input(event->type())) {
         auto *widget = qobject_cast<QWidget *>(watched);
         QWidget *top = widget ? widget->window() : nullptr;
-        if (top != window_)
+        if (top != window_ && std::find(allowed_.begin(), allowed_.end(), top) == allowed_.end())
             return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void QtServices::allow_input(QWidget *window)
+{
+    if (window && std::find(allowed_.begin(), allowed_.end(), window) == allowed_.end())
+        allowed_.emplace_back(window);
+}
+
+void QtServices::disallow_input(QWidget *window)
+{
+    // Destroyed windows leave null pointers behind; they go too.
+    std::erase_if(allowed_, [window](const QPointer<QWidget> &w) { return w.isNull() || w == window; });
 }
 
 void QtServices::open_scp(void *context, void *parent)

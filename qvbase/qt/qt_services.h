@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QSocketNotifier;
@@ -32,10 +33,16 @@ public:
     QWidget *processing_window() const;
     QString processing_text() const;
 
+    // Top-level windows whose input gets through while the processing
+    // window is open (a progress dialog's cancel button): allowed until
+    // disallowed or destroyed.
+    void allow_input(QWidget *window);
+    void disallow_input(QWidget *window);
+
 protected:
     // While the processing window is open, mouse and keyboard input to every
-    // other widget is dropped: it would otherwise be replayed after the
-    // long operation.
+    // other widget but the allowed windows is dropped: it would otherwise be
+    // replayed after the long operation.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -46,6 +53,7 @@ private:
     static void watch_requests(void *context, int fd, int active);
 
     QPointer<QWidget> window_;
+    std::vector<QPointer<QWidget>> allowed_;
     QLabel *label_ = nullptr;
     std::map<int, std::unique_ptr<QSocketNotifier>> notifiers_;
 };

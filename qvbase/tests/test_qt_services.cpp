@@ -43,6 +43,33 @@ protected:
     }
 };
 
+TEST_F(QtServicesTest, AllowedWindowsKeepTheirInputWhileProcessing)
+{
+    // A progress dialog's cancel button must get through while the
+    // processing window drops everything else.
+    qv::QtServices services;
+    QPushButton cancel("Cancel"), other("Other");
+    int cancels = 0, others = 0;
+    QObject::connect(&cancel, &QPushButton::clicked, [&] { ++cancels; });
+    QObject::connect(&other, &QPushButton::clicked, [&] { ++others; });
+    cancel.show();
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cancel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    services.allow_input(&cancel);
+    create_SCP_wnd(nullptr, 0);
+    QTest::mouseClick(&cancel, Qt::LeftButton);
+    QTest::mouseClick(&other, Qt::LeftButton);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(others, 0);
+    services.disallow_input(&cancel);
+    QTest::mouseClick(&cancel, Qt::LeftButton);
+    EXPECT_EQ(cancels, 1);
+    destroy_SCP_wnd();
+    QTest::mouseClick(&other, Qt::LeftButton);
+    EXPECT_EQ(others, 1);
+}
+
 TEST_F(QtServicesTest, ProcessingWindowShowsTheTextsAndDropsInputMeanwhile)
 {
     qv::QtServices services;

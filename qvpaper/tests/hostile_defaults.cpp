@@ -17,7 +17,7 @@ public:
 
 class NoPrinter : public Printer {
 public:
-    std::unique_ptr<PrintDevice> open(const PrintSettings &) override { return nullptr; }
+    std::unique_ptr<PrintDevice> open(const qv::PrintTarget &) override { return nullptr; }
 };
 
 } // namespace

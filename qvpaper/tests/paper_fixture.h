@@ -10,6 +10,7 @@
 #include "qvpaper/vertical.h"
 
 #include "platform/recording_canvas.h"
+#include "platform/recording_print_device.h"
 #include "platform/tests/scratch_dir.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
@@ -249,74 +250,11 @@ protected:
 
 // ---- A recording printer ---------------------------------------------------------------------------
 
-// What the devices of a printer drew: one recording canvas per page and the
-// device calls in order.
-struct Recorded {
-    std::vector<std::unique_ptr<qv::RecordingCanvas>> pages;
-    std::vector<std::string> events;
-    std::vector<qv::paper::PrintSettings> opened;
-    int fail_end_page_at = 0; // the n-th end of a page fails (0 never)
-    int ends = 0;
-};
-
-// An A4 sheet at that resolution, less 5 mm margins.
-inline qv::DeviceCaps a4_caps(int orientation, int resolution = 600)
-{
-    qv::DeviceCaps c;
-    c.dpi_x = c.dpi_y = resolution;
-    int w = static_cast<int>(200 / 25.4 * resolution), h = static_cast<int>(287 / 25.4 * resolution);
-    c.width = orientation == 2 ? h : w;
-    c.height = orientation == 2 ? w : h;
-    c.printer = true;
-    return c;
-}
-
-class RecordingDevice : public qv::paper::PrintDevice {
-public:
-    RecordingDevice(Recorded &r, qv::DeviceCaps caps) : r_(r), caps_(caps), idle_(nullptr, caps) {}
-    bool start_document(std::string_view name) override
-    {
-        r_.events.push_back("start_document " + std::string(name));
-        return true;
-    }
-    bool start_page() override
-    {
-        r_.events.push_back("start_page");
-        r_.pages.push_back(std::make_unique<qv::RecordingCanvas>(nullptr, caps_));
-        return true;
-    }
-    bool end_page() override
-    {
-        r_.events.push_back("end_page");
-        return ++r_.ends != r_.fail_end_page_at;
-    }
-    void end_document() override { r_.events.push_back("end_document"); }
-    void abort() override { r_.events.push_back("abort"); }
-    qv::Canvas &canvas() override { return r_.pages.empty() ? idle_ : *r_.pages.back(); }
-
-private:
-    Recorded &r_;
-    qv::DeviceCaps caps_;
-    qv::RecordingCanvas idle_;
-};
-
-class RecordingPrinter : public qv::paper::Printer {
-public:
-    Recorded recorded;
-    std::unique_ptr<qv::paper::PrintDevice> open(const qv::paper::PrintSettings &settings) override
-    {
-        recorded.opened.push_back(settings);
-        return std::make_unique<RecordingDevice>(recorded, a4_caps(settings.orientation, settings.resolution));
-    }
-    // The texts of page i joined, for searching.
-    std::string page_text(std::size_t i) const
-    {
-        std::string all;
-        for (const std::string &t : recorded.pages.at(i)->texts())
-            all += t;
-        return all;
-    }
-};
+// The platform's recording printer: one recording canvas per page of an A4
+// sheet (a4_caps) and the device calls in order.
+using Recorded = qv::PrintRecord;
+using RecordingPrinter = qv::RecordingPrinter;
+using qv::a4_caps;
 
 // ---- Scripted windows -------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "qvutil/qvutil.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/register_folder.h"
+#include "tools/demo/desk_root.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,14 +32,17 @@ namespace {
 constexpr const char *kMarker = ".qvdemo";
 // What the demo writes into its folder; a run removes these and nothing else.
 constexpr const char *kOwnEntries[] = {"files",        "data",         "zxdb.mdb",         "zxdb.mdb-wal",
-                                       "zxdb.mdb-shm", "realdata.mdb", "realdata.mdb-wal", "realdata.mdb-shm"};
+                                       "zxdb.mdb-shm", "realdata.mdb", "realdata.mdb-wal", "realdata.mdb-shm",
+                                       "root"};
 
 void usage(std::FILE *out)
 {
     std::fprintf(out, "usage: qvdemo [FOLDER]\n"
                       "  Makes a synthetic season of data files, registers them into a new\n"
                       "  database FOLDER/zxdb.mdb (and the real race days of ../shared/realdata,\n"
-                      "  when present, into FOLDER/realdata.mdb) and reads them back.\n"
+                      "  when present, into FOLDER/realdata.mdb) and reads them back; then lays\n"
+                      "  out FOLDER/root, the main program's root (QV_ROOT) with both in one\n"
+                      "  database and a few user files.\n"
                       "  FOLDER (default build/demo) must be new, empty, or one made by qvdemo.\n");
 }
 
@@ -208,6 +212,27 @@ int main(int argc, char **argv)
         std::printf("3. no real race days: %s was not found (they are used when ../shared/realdata is there)\n",
                     real.c_str());
     }
+
+    // The main program's root: one database with a generated season and the
+    // real race days, and user files, so that every window has content.
+    t = seconds();
+    dg::DeskRootOptions root_options;
+    root_options.season_days = 8;
+    root_options.meetings_per_day = 3;
+    root_options.races_per_meeting = 12;
+    // The user files are written by the first instance of the viewers only.
+    root_options.user_files = find_prev_wnd(0) == 0;
+    std::string error;
+    if (!dg::make_desk_root(work / "root", root_options, error)) {
+        std::fprintf(stderr, "qvdemo: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("4. laid out the main program's root %s (%.1f s): dbf/zxdba.mdb with a season of %d race days%s,\n"
+                "   data/ %s\n",
+                (work / "root").c_str(), seconds() - t, root_options.season_days,
+                days.empty() ? "" : " and the real race days",
+                root_options.user_files ? "with a watch list, a theory and three tickets"
+                                        : "without user files (a main program is running)");
 
     std::printf("\nNext:\n"
                 "  scripts/test       builds and runs every test (QV_JOBS=N sets the build jobs)\n"

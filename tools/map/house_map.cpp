@@ -76,6 +76,9 @@ const std::vector<Group> &groups()
         {"Betting-terminal control",
          {{"qvbet", "the older terminal's automation, shared with qvbet2"},
           {"qvbet2", "the newer terminal's automation"}}},
+        {"Main program",
+         {{"qvdesk", "the main program: the application object and start-up, the main frame with its commands, "
+                     "the feature-window base and the open requests"}}},
         {"Registration manager",
          {{"qvloader", "the registration manager: archives, registration runs, downloads, options, its window "
                        "and the headless registration tool"}}},
