@@ -2,7 +2,8 @@
 // races of the generated ten-year race database (race_bench_database.h):
 //  - an 8-item theory simulated over the races (goal: at most 5 ms a race,
 //    database included; the items' own time apart from the database at most
-//    0.5 ms a race);
+//    0.5 ms a race), and for comparison the same with the runs read again
+//    for every race;
 //  - one genome evaluated over one race from the rank table (goal: at most
 //    1 us; the floor is near 0.1 us);
 //  - one generation of 50 genomes over the races on one core (goal: at most
@@ -147,7 +148,9 @@ ZTheory eight_items()
     return t;
 }
 
-void BM_SimulationOfAnEightItemTheory(benchmark::State &state)
+// cached: each entity's runs read once for the run (the simulation's way),
+// else once per race (the baseline, as before).
+void simulate(benchmark::State &state, bool cached)
 {
     NEED_RACES(state, codes);
     ZTheory theory = eight_items();
@@ -158,6 +161,7 @@ void BM_SimulationOfAnEightItemTheory(benchmark::State &state)
         TimedCalc::database = 0;
         std::fill(std::begin(TimedCalc::parts), std::end(TimedCalc::parts), 0.0);
         TimedKaishu k(nullptr);
+        k.setcacheruns(cached);
         const double start = now();
         if (k.exec(&theory, ZTheoryResult::kWin, options, kRaces, codes.c_str()) != 0)
             state.SkipWithError("the simulation failed");
@@ -171,9 +175,15 @@ void BM_SimulationOfAnEightItemTheory(benchmark::State &state)
     const char *names[5] = {"db_race_ms", "db_horses_ms", "db_sires_ms", "db_jockeys_ms", "db_stables_ms"};
     for (int i = 0; i < 5; ++i)
         state.counters[names[i]] = TimedCalc::parts[i] * 1000 / kRaces;
-    state.SetLabel("goal: <= 5 ms/race, items apart from the database <= 0.5 ms/race");
+    state.SetLabel(cached ? "goal: <= 5 ms/race, items apart from the database <= 0.5 ms/race"
+                          : "baseline: the runs read again for every race");
 }
+
+void BM_SimulationOfAnEightItemTheory(benchmark::State &state) { simulate(state, true); }
 BENCHMARK(BM_SimulationOfAnEightItemTheory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SimulationReadingRunsPerRace(benchmark::State &state) { simulate(state, false); }
+BENCHMARK(BM_SimulationReadingRunsPerRace)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The searcher with its data over the races, from the kept file when there
 // is one for the registered items.
