@@ -10,7 +10,9 @@
 //    50 ms) and on every core, with the results of both compared (goal:
 //    identical, speed-up at least 0.7 × cores);
 //  - the rank table's memory beside races × candidates × 18 bytes (goal:
-//    within 10 %).
+//    within 10 %);
+//  - the precomputed ranks of every race of the ten seasons (goal: under
+//    3 minutes; with QV_BENCH_RANK_ALL=1).
 // The rank table is precomputed once and kept in QV_BENCH_DIR as a
 // theory-search data file named after the number of registered items.
 //
@@ -21,6 +23,7 @@
 #include "qvmodel/theory/ZKaishu.h"
 #include "qvmodel/theory/ZTheory.h"
 #include "qvmodel/theory/ZTheoryMaker.h"
+#include "qvmodel/theory/ZThItem.h"
 #include "qvmodel/theory/ZTheoryResult.h"
 
 #include <benchmark/benchmark.h>
@@ -396,6 +399,49 @@ void BM_RankTableMemory(benchmark::State &state)
     state.SetLabel("goal: ratio <= 1.10");
 }
 BENCHMARK(BM_RankTableMemory)->Iterations(1);
+
+// The progress line of the ten-season ranking: every 2,000th race on stderr
+// (the lookups' own messages come with no race).
+int ranking_progress(int race, int races, const char *, int, double, double)
+{
+    if (race > 0 && (race % 2000 == 0 || race == races))
+        std::fprintf(stderr, "\rranking race %d of %d", race, races);
+    return 1;
+}
+
+// The precomputed ranks of a ten-season search: every candidate over every
+// race of the database, the step a user waits for before the search runs
+// (goal: under 3 minutes). Not kept; runs with QV_BENCH_RANK_ALL=1.
+void BM_RanksOfTenSeasons(benchmark::State &state)
+{
+    if (!std::getenv("QV_BENCH_RANK_ALL")) {
+        state.SkipWithError("set QV_BENCH_RANK_ALL=1 to rank the ten seasons");
+        return;
+    }
+    NEED_RACES(state, sample);
+    std::string codes;
+    for (int year = bench::races::kFirstYear; year < bench::races::kFirstYear + bench::races::kYears; ++year) {
+        const std::string y = std::to_string(year);
+        qv::Block races(get_race2cmd_nk(("TF=" + y + "0101&TT=" + y + "1231").c_str()));
+        for (int i = 0; i < races.count(); ++i)
+            codes.append(races.record(i), 12);
+    }
+    const int count = static_cast<int>(codes.size() / 12);
+    for (auto _ : state) {
+        ZTheoryMaker m(nullptr);
+        m.setrace(count, codes.c_str());
+        m.setcallback(&ranking_progress);
+        const double start = now();
+        m.calc();
+        state.counters["seconds"] = now() - start;
+        state.counters["ready"] = m.isready();
+        std::fprintf(stderr, "\n");
+    }
+    state.counters["races"] = count;
+    state.counters["candidates"] = static_cast<double>(ZThItem::candidates().size());
+    state.SetLabel("goal: under 180 s");
+}
+BENCHMARK(BM_RanksOfTenSeasons)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
