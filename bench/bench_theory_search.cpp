@@ -2,14 +2,17 @@
 // races of the generated ten-year race database (race_bench_database.h):
 //  - an 8-item theory simulated over the races (goal: at most 5 ms a race,
 //    database included; the items' own time apart from the database at most
-//    0.5 ms a race);
+//    0.5 ms a race), and for comparison the same with the runs read again
+//    for every race;
 //  - one genome evaluated over one race from the rank table (goal: at most
 //    1 us; the floor is near 0.1 us);
 //  - one generation of 50 genomes over the races on one core (goal: at most
 //    50 ms) and on every core, with the results of both compared (goal:
 //    identical, speed-up at least 0.7 × cores);
 //  - the rank table's memory beside races × candidates × 18 bytes (goal:
-//    within 10 %).
+//    within 10 %);
+//  - the precomputed ranks of every race of the ten seasons (goal: under
+//    3 minutes; with QV_BENCH_RANK_ALL=1).
 // The rank table is precomputed once and kept in QV_BENCH_DIR as a
 // theory-search data file named after the number of registered items.
 //
@@ -20,6 +23,7 @@
 #include "qvmodel/theory/ZKaishu.h"
 #include "qvmodel/theory/ZTheory.h"
 #include "qvmodel/theory/ZTheoryMaker.h"
+#include "qvmodel/theory/ZThItem.h"
 #include "qvmodel/theory/ZTheoryResult.h"
 
 #include <benchmark/benchmark.h>
@@ -147,7 +151,9 @@ ZTheory eight_items()
     return t;
 }
 
-void BM_SimulationOfAnEightItemTheory(benchmark::State &state)
+// cached: each entity's runs read once for the run (the simulation's way),
+// else once per race (the baseline, as before).
+void simulate(benchmark::State &state, bool cached)
 {
     NEED_RACES(state, codes);
     ZTheory theory = eight_items();
@@ -158,6 +164,7 @@ void BM_SimulationOfAnEightItemTheory(benchmark::State &state)
         TimedCalc::database = 0;
         std::fill(std::begin(TimedCalc::parts), std::end(TimedCalc::parts), 0.0);
         TimedKaishu k(nullptr);
+        k.setcacheruns(cached);
         const double start = now();
         if (k.exec(&theory, ZTheoryResult::kWin, options, kRaces, codes.c_str()) != 0)
             state.SkipWithError("the simulation failed");
@@ -171,9 +178,15 @@ void BM_SimulationOfAnEightItemTheory(benchmark::State &state)
     const char *names[5] = {"db_race_ms", "db_horses_ms", "db_sires_ms", "db_jockeys_ms", "db_stables_ms"};
     for (int i = 0; i < 5; ++i)
         state.counters[names[i]] = TimedCalc::parts[i] * 1000 / kRaces;
-    state.SetLabel("goal: <= 5 ms/race, items apart from the database <= 0.5 ms/race");
+    state.SetLabel(cached ? "goal: <= 5 ms/race, items apart from the database <= 0.5 ms/race"
+                          : "baseline: the runs read again for every race");
 }
+
+void BM_SimulationOfAnEightItemTheory(benchmark::State &state) { simulate(state, true); }
 BENCHMARK(BM_SimulationOfAnEightItemTheory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SimulationReadingRunsPerRace(benchmark::State &state) { simulate(state, false); }
+BENCHMARK(BM_SimulationReadingRunsPerRace)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The searcher with its data over the races, from the kept file when there
 // is one for the registered items.
@@ -386,6 +399,49 @@ void BM_RankTableMemory(benchmark::State &state)
     state.SetLabel("goal: ratio <= 1.10");
 }
 BENCHMARK(BM_RankTableMemory)->Iterations(1);
+
+// The progress line of the ten-season ranking: every 2,000th race on stderr
+// (the lookups' own messages come with no race).
+int ranking_progress(int race, int races, const char *, int, double, double)
+{
+    if (race > 0 && (race % 2000 == 0 || race == races))
+        std::fprintf(stderr, "\rranking race %d of %d", race, races);
+    return 1;
+}
+
+// The precomputed ranks of a ten-season search: every candidate over every
+// race of the database, the step a user waits for before the search runs
+// (goal: under 3 minutes). Not kept; runs with QV_BENCH_RANK_ALL=1.
+void BM_RanksOfTenSeasons(benchmark::State &state)
+{
+    if (!std::getenv("QV_BENCH_RANK_ALL")) {
+        state.SkipWithError("set QV_BENCH_RANK_ALL=1 to rank the ten seasons");
+        return;
+    }
+    NEED_RACES(state, sample);
+    std::string codes;
+    for (int year = bench::races::kFirstYear; year < bench::races::kFirstYear + bench::races::kYears; ++year) {
+        const std::string y = std::to_string(year);
+        qv::Block races(get_race2cmd_nk(("TF=" + y + "0101&TT=" + y + "1231").c_str()));
+        for (int i = 0; i < races.count(); ++i)
+            codes.append(races.record(i), 12);
+    }
+    const int count = static_cast<int>(codes.size() / 12);
+    for (auto _ : state) {
+        ZTheoryMaker m(nullptr);
+        m.setrace(count, codes.c_str());
+        m.setcallback(&ranking_progress);
+        const double start = now();
+        m.calc();
+        state.counters["seconds"] = now() - start;
+        state.counters["ready"] = m.isready();
+        std::fprintf(stderr, "\n");
+    }
+    state.counters["races"] = count;
+    state.counters["candidates"] = static_cast<double>(ZThItem::candidates().size());
+    state.SetLabel("goal: under 180 s");
+}
+BENCHMARK(BM_RanksOfTenSeasons)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

@@ -509,6 +509,9 @@ void *get_uma2code(const char *horse_code);
 void *get_uma2mcode(const char *dam_code); // every horse of that dam, by name
 // One record with only the horse code, sire code and sire name filled.
 void *get_sirecode_uma2code(const char *horse_code);
+// The same record of every horse stored, in no stated order: for callers
+// that ask the sires of thousands of horses (the recovery-rate simulation).
+void *get_sirecode_uma_all();
 void *get_umahm();           // 41-byte dam name list entries, by name
 void *get_umabase(int flag); // 40-byte names: owners (0) or breeders, by name
 // 41-byte dam-sire records (code zero-filled), one per dam sire.

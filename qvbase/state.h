@@ -50,6 +50,10 @@ struct State {
     QvUiHooks ui_hooks{};
     // services.cpp: how many opens of the processing window are not closed
     int scp_open = 0;
+    // Whether a progress message reaches anyone: a callback, or an open
+    // processing window with its hook. Lookups leave out per-row messages
+    // when it does not.
+    bool progress_heard() const { return scp_callback || (scp_open > 0 && scp_window); }
     // database_open.cpp: the database file found at open, whether it is
     // the old-named one, whether init_db opened the connection (mode 1),
     // the betting terminal's folder

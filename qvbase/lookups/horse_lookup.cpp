@@ -320,6 +320,23 @@ void *get_sirecode_uma2code(const char *horse_code)
     return block;
 }
 
+void *get_sirecode_uma_all()
+{
+    return no_throw(
+        [&]() -> void * {
+            static const qv::Field columns[] = {hr::UMACD, hr::SYUBOCD, hr::FNAME};
+            FetchPlan plan;
+            plan.kind = QVB_QUERY_HORSE;
+            plan.record_size = hr::kSize;
+            plan.columns = columns;
+            plan.column_count = static_cast<int>(std::size(columns));
+            plan.select_columns = "UMACD,SYUBOCD,FNAME";
+            plan.grows = true;
+            return fetch_records(plan, "");
+        },
+        nullptr);
+}
+
 void *get_umahm()
 {
     FetchPlan plan = plan_of(QVB_QUERY_HORSE_NAMES, ds::kSize, maps::kNameListColumns);

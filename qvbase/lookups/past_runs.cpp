@@ -3,8 +3,10 @@
 // base times of their races. Both are read with their columns bound to a row
 // buffer, by SQL texts of their own.
 #include "qvbase/lookups/internal.h"
+#include "qvbase/state.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -116,10 +118,12 @@ void store_row(const RowBuffer &row, const BoundColumn *columns, std::size_t n, 
         if (b.type == kText) {
             text = std::string_view(value, strnlen(value, static_cast<std::size_t>(b.size)));
         } else {
+            // The "%d" text of the integer, without printf (a row of a
+            // period's runs has eleven of them).
             std::int32_t v;
             std::memcpy(&v, value, sizeof v);
-            int len = std::snprintf(number, sizeof number, "%d", static_cast<int>(v));
-            text = std::string_view(number, static_cast<std::size_t>(len));
+            auto end = std::to_chars(number, number + sizeof number, v).ptr;
+            text = std::string_view(number, static_cast<std::size_t>(end - number));
         }
         qv::Record(record).put(f, text);
     }
@@ -133,12 +137,53 @@ struct BoundRead {
     std::size_t column_count;
 };
 
+// The rows of select_sql in a blank-filled block as they arrive, without a
+// count first: what fetch_bound_rows does when no one hears its messages.
+void *fetch_bound_rows_silently(const BoundRead &read, const std::string &select_sql,
+                                const std::vector<const char *> &texts)
+{
+    RowBuffer row(read.columns, read.column_count);
+    qv::StatementPtr statement(
+        QVB_sqldirect_nofetch_params(select_sql.c_str(), static_cast<int>(texts.size()), texts.data()));
+    if (!statement || QVB_bind(statement.get(), row.table.data(), row.bytes.data(), row.indicators.data()) != 0)
+        return nullptr;
+    const std::size_t size = static_cast<std::size_t>(read.record_size);
+    std::vector<char> records;
+    int rows = 0;
+    for (;;) {
+        std::fill(row.bytes.begin(), row.bytes.end(), 0);
+        int fetched = QVB_Fetch(statement.get());
+        if (fetched != 1) {
+            if (QVB_GetLastError() == QVB_ERR_SQL)
+                return nullptr;
+            break;
+        }
+        records.resize(records.size() + size, ' ');
+        store_row(row, read.columns, read.column_count, records.data() + records.size() - size);
+        ++rows;
+    }
+    statement.reset();
+    void *block = alloc_data(read.record_size, rows);
+    if (block && rows > 0)
+        std::memcpy(block, records.data(), records.size());
+    return block;
+}
+
 // Counts with count_sql and reads the rows of select_sql into a blank-filled
 // block through a row buffer bound to its columns, under one read snapshot.
-// Null when the count, the statement or a fetch fails.
+// Null when the count, the statement or a fetch fails. Without anyone to
+// hear the messages, the rows are read without the count.
 void *fetch_bound_rows(const BoundRead &read, const std::string &count_text, const std::string &select_sql,
                        const std::vector<std::string> &args)
 {
+    // A failed fetch reads as the last error 1011, so the rows are read
+    // without the count only when that error is not left from before.
+    if (!qv::base::state().progress_heard() && QVB_GetLastError() != QVB_ERR_SQL) {
+        std::vector<const char *> texts;
+        for (const std::string &a : args)
+            texts.push_back(a.c_str());
+        return fetch_bound_rows_silently(read, select_sql, texts);
+    }
     show_SCP_message(read.search_text, 0, 0);
     qv::ReadScope snapshot;
     int count = count_sql(count_text, args);
@@ -203,13 +248,18 @@ const CodeColumn kCodeColumns[] = {
 
 bool run_key_less(const char *a, const char *b)
 {
-    // Date, place, race number, finishing position.
+    // Date, place, race number, finishing position, then the horse number, so
+    // that two runs of one race in one place (a dead heat, two non-finishers)
+    // never come back in the engine's order: the order is total, and a slice
+    // of a longer period's rows is the rows of the shorter period.
     qv::ConstRecord x(a), y(b);
     qv::ConstRecord cx = x.inner<qv::RaceCode>(hy::RACECD), cy = y.inner<qv::RaceCode>(hy::RACECD);
     for (qv::Field f : {qv::RaceCode::DATE, qv::RaceCode::PLACE, qv::RaceCode::RACE})
         if (int c = cx.bytes(f).compare(cy.bytes(f)))
             return c < 0;
-    return x.bytes(hy::CYAKJUN) < y.bytes(hy::CYAKJUN);
+    if (int c = x.bytes(hy::CYAKJUN).compare(y.bytes(hy::CYAKJUN)))
+        return c < 0;
+    return x.number(hy::UMABAN) < y.number(hy::UMABAN);
 }
 
 void sort_past_runs(void *block)
@@ -262,10 +312,10 @@ void *runs_in_period(int index, const char *code, const char *from, const char *
     const CodeColumn &c = kCodeColumns[index];
     if (!valid_entity_code(code, c.field.width))
         return no_past_runs();
-    char bounds[96];
-    std::snprintf(bounds, sizeof bounds, " AND NEGAHI >= %d AND NEGAHI <= %d", date_of(from, 0), date_of(to, 99991232));
-    return fetch_past_run_rows(index, std::string(c.name) + "=?" + bounds, nullptr,
-                               {std::string(code, static_cast<std::size_t>(c.field.width))});
+    // The dates are bound, so that every period shares one statement.
+    return fetch_past_run_rows(index, std::string(c.name) + "=? AND NEGAHI >= ? AND NEGAHI <= ?", nullptr,
+                               {std::string(code, static_cast<std::size_t>(c.field.width)),
+                                std::to_string(date_of(from, 0)), std::to_string(date_of(to, 99991232))});
 }
 
 // The rows of one code of a block grouped by code, as a new block.
@@ -409,7 +459,7 @@ void *get_racey2codes(int index, int n, int from, int to, const char *slots)
                 std::snprintf(bounds, sizeof bounds, " and NEGAHI >= %d and NEGAHI < %d", from, to);
                 condition += bounds;
             }
-            std::string order = std::string(" order by ") + c.name + ",NEGAHI,RACECD";
+            std::string order = std::string(" order by ") + c.name + ",NEGAHI,RACECD,UMABAN";
             return fetch_past_run_rows(index, condition, order.c_str(), codes);
         },
         nullptr);

@@ -4,6 +4,7 @@
 #include "qvmodel/theory/ZTheories.h"
 #include "qvmodel/theory/ZTheory.h"
 #include "qvbase/qvbase.h"
+#include "qvmodel/theory/run_cache.h"
 #include "qvmodel/theory/theory_internal.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ int ZCalcTheory::exec(ZTheory *theory, std::string code, int cardrequest, int sp
     } else if (card) {
         result_->set(cardrec, info, special);
     } else {
-        result_->set(resultrec, info);
+        result_->set(resultrec, info, runnerblock_ ? &runnerblock_ : nullptr);
     }
     scoreresult(theory, nullptr);
     return 0;
@@ -140,6 +141,7 @@ int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, 
 int ZCalcTheory::searchrace(std::string code, bool &ascard, int specialflag, tagZCalcInfo *info)
 {
     raceblock_.reset();
+    runnerblock_.reset();
     cardblock_.reset();
     if (code.size() < 12)
         return -1;
@@ -229,6 +231,7 @@ int ZCalcTheory::setrace_seiseki(const _tagRACERMREC *race, tagZCalcInfo *info)
         umaban[i] = u.number(rh::UMABAN);
         waku[i] = u.number(rh::WAKBAN);
     }
+    runnerblock_ = std::move(list);
     apply_info_to(baba, distance, coursetype, pace, info);
     return 0;
 }
@@ -378,7 +381,8 @@ template <int N> int ZCalcTheory::distinct(const char (*codes)[N], int count, ch
 void ZCalcTheory::horsesearch()
 {
     for (int i = 0; i < horsecount; ++i)
-        fill(horseruns[i], horsecode[i][0] ? get_uma_racey2code(horsecode[i]) : nullptr);
+        if (!cache_ || !horsecode[i][0] || !cache_->horseruns(horseruns[i], horsecode[i]))
+            fill(horseruns[i], horsecode[i][0] ? get_uma_racey2code(horsecode[i]) : nullptr);
     horseloaded = true;
 }
 
@@ -397,9 +401,12 @@ void ZCalcTheory::jockeysearch(int months)
 {
     jockeycount = distinct(jockeycode, horsecount, jockeylist);
     Period p(racedate, months);
-    for (int i = 0; i < horsecount; ++i)
+    for (int i = 0; i < horsecount; ++i) {
+        if (cache_ && jockeycode[i][0] && cache_->jockeyruns(jockeyruns[i], jockeycode[i], racedate, months))
+            continue;
         fill(jockeyruns[i],
              jockeycode[i][0] ? get_jockey_racey2code(jockeycode[i], p.from.c_str(), p.to.c_str()) : nullptr);
+    }
     jockeyloaded = true;
 }
 
@@ -408,7 +415,8 @@ void ZCalcTheory::stablesearch(int months)
     stablecount = distinct(stablecode, horsecount, stablelist);
     Period p(racedate, months);
     for (int k = 0; k < stablecount; ++k)
-        fill(stableruns[k], get_stable_racey2code(stablelist[k], p.from.c_str(), p.to.c_str()));
+        if (!cache_ || !cache_->stableruns(stableruns[k], stablelist[k], racedate, months))
+            fill(stableruns[k], get_stable_racey2code(stablelist[k], p.from.c_str(), p.to.c_str()));
     stableloaded = true;
 }
 
@@ -417,6 +425,15 @@ void ZCalcTheory::siresearch(int months, bool ranksonly)
     for (int i = 0; i < horsecount; ++i) {
         std::memset(sirecode[i], 0, sizeof sirecode[i]);
         sirename[i].clear();
+        qv::model::RunCache::SireOf known;
+        if (cache_ && horsecode[i][0] && cache_->sireof(horsecode[i], known)) {
+            if (known.found) {
+                std::memcpy(sirecode[i], known.code.data(), std::min(known.code.size(), sizeof sirecode[i] - 1));
+                if (!ranksonly)
+                    sirename[i] = known.name;
+            }
+            continue;
+        }
         qv::Block sire(horsecode[i][0] ? get_sirecode_uma2code(horsecode[i]) : nullptr);
         if (sire.count() != 1 || sire.record_size() != hr::kSize)
             continue;
@@ -428,6 +445,7 @@ void ZCalcTheory::siresearch(int months, bool ranksonly)
     sirecount = distinct(sirecode, horsecount, sirelist);
     Period p(racedate, months);
     for (int k = 0; k < sirecount; ++k)
-        fill(sireruns[k], get_sire_racey2code(sirelist[k], p.from.c_str(), p.to.c_str()));
+        if (!cache_ || !cache_->sireruns(sireruns[k], sirelist[k], racedate, months))
+            fill(sireruns[k], get_sire_racey2code(sirelist[k], p.from.c_str(), p.to.c_str()));
     sireloaded = true;
 }

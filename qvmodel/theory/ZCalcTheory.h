@@ -40,7 +40,8 @@ class ZHorseDB;
 class ZTheory;
 namespace qv::model {
 struct Counts;
-}
+class RunCache;
+} // namespace qv::model
 
 class ZCalcTheory {
 public:
@@ -73,6 +74,10 @@ public:
     // the race cannot be found or has more than 18 runners. The result is
     // not touched.
     virtual int allrank(const _tagTHITEM *items, int count, std::string &racecode, unsigned char rows[][kRankRow]);
+    // The past runs of many races' sires, jockeys and stables, shared by the
+    // calculators of one simulation or search (null: each race asks the
+    // lookups). Not owned; the lists and every result stay as without it.
+    void setcache(qv::model::RunCache *cache) { cache_ = cache; }
 
 protected:
     // ---- The race --------------------------------------------------------------------
@@ -515,8 +520,10 @@ private:
     bool runnercount_fits(int records) const;
 
     ZHorseDB *db_;
-    qv::Block raceblock_; // the race result found
-    qv::Block cardblock_; // or the race card
+    qv::model::RunCache *cache_ = nullptr;
+    qv::Block raceblock_;   // the race result found
+    qv::Block runnerblock_; // its runner records, handed on to the result
+    qv::Block cardblock_;   // or the race card
     std::unique_ptr<ZTheoryResult> result_;
 };
 

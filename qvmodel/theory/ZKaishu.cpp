@@ -4,6 +4,7 @@
 #include "qvmodel/theory/ZCalcTheory.h"
 #include "qvmodel/theory/ZTheory.h"
 #include "qvmodel/theory/ZTheoryResult.h"
+#include "qvmodel/theory/run_cache.h"
 #include "qvmodel/objects/ZUtil.h"
 #include "qvmodel/objects/internal.h"
 #include "qvutil/qvutil.h"
@@ -88,10 +89,15 @@ int ZKaishu::exec(ZTheory *theory, int bettype, const ZTheoryOption options[5], 
     skipped_ = 0;
     ZKaishuTotal overall;
     Tables t;
+    // Each sire's, jockey's and stable's runs are read once for the whole
+    // run instead of once for every race it appears in.
+    qv::model::RunCache cache = qv::model::RunCache::of_races(n, codes);
     for (int i = 0; i < n && codes; ++i) {
         std::unique_ptr<ZCalcTheory> calc = makecalc();
         if (!calc)
             return -1;
+        if (cache_runs_)
+            calc->setcache(&cache);
         std::string code = qv::model::race_code_at(codes, i);
         if (callback_ && callback_(i + 1, n, racestr(code.c_str()).c_str()) == 0)
             return 1;

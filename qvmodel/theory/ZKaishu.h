@@ -116,6 +116,11 @@ public:
     virtual int *get_divs(int i) { return hits_[static_cast<std::size_t>(i)].divs; }
     virtual int *get_ranks(int i) { return hits_[static_cast<std::size_t>(i)].ranks; }
 
+    // Whether a run reads each sire's, jockey's and stable's past runs once
+    // for all its races (the default) or each race asks the lookups; the
+    // totals and hits are the same.
+    void setcacheruns(bool on) { cache_runs_ = on; }
+
     // Races of the last run that the calculator could not calculate.
     int getskipcnt() const { return skipped_; }
     // The overall totals of the last complete run.
@@ -145,6 +150,7 @@ private:
     std::vector<std::string> codes_;
     std::vector<ZKaishuTekiInfo> hits_;
     int skipped_ = 0;
+    bool cache_runs_ = true;
     ZKaishuTotal overall_;
 };
 

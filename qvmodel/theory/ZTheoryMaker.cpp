@@ -2,6 +2,7 @@
 #include "qvmodel/theory/ZTheoryMaker.h"
 
 #include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/theory/run_cache.h"
 #include "qvmodel/theory/ZTheories.h"
 #include "qvmodel/theory/ZTheory.h"
 #include "qvmodel/theory/ZTheoryResult.h"
@@ -222,6 +223,16 @@ void ZTheoryMaker::calc()
     candcount_ = n;
     payouts_.clear();
     payouts_.reserve(races_.size());
+    // Each sire's, jockey's and stable's runs are read once for all races.
+    std::string codes;
+    for (const std::string &race : races_)
+        codes += race.size() >= 12 ? race.substr(0, 12) : std::string(12, ' ');
+    qv::model::RunCache cache = qv::model::RunCache::of_races(static_cast<int>(races_.size()), codes.c_str());
+    calc_->setcache(&cache);
+    struct Detach {
+        ZCalcTheory &c;
+        ~Detach() { c.setcache(nullptr); }
+    } detach{*calc_};
     for (std::size_t r = 0; r < races_.size(); ++r) {
         if (callback_ && callback_(static_cast<int>(r) + 1, static_cast<int>(races_.size()),
                                    ZKaishu::racestr(races_[r].c_str()).c_str(), 0, 0.0, 0.0) == 0)

@@ -153,13 +153,18 @@ void ZTheoryResult::set(const _tagRACEDREC *race, const tagZCalcInfo *info, int 
     apply_info(*this, info);
 }
 
-void ZTheoryResult::set(const _tagRACERMREC *race, const tagZCalcInfo *info)
+void ZTheoryResult::set(const _tagRACERMREC *race, const tagZCalcInfo *info) { set(race, info, nullptr); }
+
+void ZTheoryResult::set(const _tagRACERMREC *race, const tagZCalcInfo *info, const qv::Block *runners)
 {
     if (!race)
         return;
     ConstRecord rec(reinterpret_cast<const char *>(race));
     std::string code(rec.bytes(rm::RACECD));
-    qv::Block list(get_race2code_2(code.c_str(), 0));
+    qv::Block read;
+    if (!runners)
+        read.reset(get_race2code_2(code.c_str(), 0));
+    const qv::Block &list = runners ? *runners : read;
     qv::Records<const rh> runs(list);
     if (runs.empty())
         return;

@@ -192,6 +192,9 @@ protected:
     // Header texts and the runners of a race result (then setresult), or of
     // a race card (special: the runners of the special registrations).
     virtual void set(const _tagRACERMREC *race, const tagZCalcInfo *info);
+    // The same with the race's runner records (get_race2code_2) already
+    // read by the caller; null reads them.
+    void set(const _tagRACERMREC *race, const tagZCalcInfo *info, const qv::Block *runners);
     virtual void set(const _tagRACEDREC *race, const tagZCalcInfo *info, int special);
     // Race attributes, runner count and payouts of a race result.
     virtual void setresult(const _tagRACERMREC *race, const tagZCalcInfo *info);

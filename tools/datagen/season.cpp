@@ -416,8 +416,12 @@ void run_race(Season &s, Race &r, Rng &rng)
         Runner &u = r.runners[static_cast<std::size_t>(i)];
         double strength =
             s.horses[static_cast<std::size_t>(u.horse)].ability * s.jockeys[static_cast<std::size_t>(u.jockey)].skill;
+        // The market reads the runner's form of the day (its strength within
+        // 10 %) and the race follows the market within 5 %, as a betting
+        // market follows who wins: a favourite wins about a third of its
+        // races and every runner's odds return about 80 %.
         market[static_cast<std::size_t>(i)] = pow4(strength * (0.9 + 0.2 * rng.unit()));
-        truth[static_cast<std::size_t>(i)] = pow4(strength * (0.8 + 0.4 * rng.unit()));
+        truth[static_cast<std::size_t>(i)] = market[static_cast<std::size_t>(i)] * pow4(0.95 + 0.1 * rng.unit());
         msum += market[static_cast<std::size_t>(i)];
         tsum += truth[static_cast<std::size_t>(i)];
     }
@@ -536,7 +540,9 @@ void make_payouts(Race &r)
     int places = n <= 7 ? 2 : 3;
     for (int k = 0; k < places && k < n; ++k) {
         const Runner &u = r.runners[static_cast<std::size_t>(by_place[static_cast<std::size_t>(k)])];
-        pay.place.push_back({{u.umaban}, round10(100 + (u.odds * 10 - 100) / 4.0), u.popularity});
+        // A place pays a sixth of the win odds above even money: betting the
+        // favourites to place returns 80 to 90 %.
+        pay.place.push_back({{u.umaban}, round10(100 + (u.odds * 10 - 100) / 6.0), u.popularity});
     }
     std::vector<double> p = market_probabilities(r, 10);
     // Popularity of a pair: its rank among all pairs of the race.

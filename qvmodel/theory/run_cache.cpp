@@ -1,0 +1,157 @@
+// The past runs of a simulation's sires, jockeys and stables, loaded once
+// per entity and handed to each race as the slice of its period, and each
+// horse's runs and sire, read once.
+#include "qvmodel/theory/run_cache.h"
+
+#include "qvmodel/objects/ZUtil.h"
+#include "qvmodel/objects/internal.h"
+#include "qvbase/qvbase.h"
+#include "qvutil/qvutil.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qv::model {
+
+namespace {
+
+using hr = qv::base::rec::qvbumarec;
+using hy = qv::base::rec::racerhyrec;
+
+bool eight_digit_date(int d) { return d >= 10000101 && d <= 99991231; }
+
+} // namespace
+
+RunCache::RunCache(int firstdate, int lastdate)
+{
+    if (eight_digit_date(firstdate) && eight_digit_date(lastdate) && firstdate <= lastdate)
+        first_ = firstdate, last_ = lastdate;
+}
+
+RunCache RunCache::of_races(int n, const char *codes)
+{
+    int first = 0, last = 0;
+    for (int i = 0; codes && i < n; ++i) {
+        std::string code = race_code_at(codes, i);
+        qv::ConstRecord r(code.c_str());
+        if (code.size() != static_cast<std::size_t>(qv::RaceCode::kSize) || !r.digits(qv::RaceCode::DATE))
+            continue;
+        const int date = r.number(qv::RaceCode::DATE);
+        if (!eight_digit_date(date))
+            continue;
+        first = first ? std::min(first, date) : date;
+        last = std::max(last, date);
+    }
+    return RunCache(first, last);
+}
+
+template <class Run>
+bool RunCache::slice(Table<Run> &table, Lookup lookup, std::vector<Run> &out, const char *code, int racedate,
+                     int months)
+{
+    if (!first_ || !code || racedate < first_ || racedate > last_)
+        return false;
+    const int from = ZUtil::beforemonth(racedate, months);
+    if (!eight_digit_date(from) || from > racedate)
+        return false;
+    Entry<Run> &e = table[std::string(code)];
+    if (e.from == 0 || from < e.from || racedate > e.to) {
+        // Every race of the span at once, widened to what was loaded before.
+        const int loadfrom = std::min(from, ZUtil::beforemonth(first_, months));
+        const int lf = e.from ? std::min(e.from, loadfrom) : loadfrom;
+        const int lt = std::max(e.to, last_);
+        qv::Block block(lookup(code, std::to_string(lf).c_str(), std::to_string(lt).c_str()));
+        if (!block || block.record_size() != hy::kSize) {
+            table.erase(std::string(code));
+            return false;
+        }
+        e.runs.clear();
+        e.runs.reserve(static_cast<std::size_t>(block.count()));
+        for (int i = 0; i < block.count(); ++i)
+            e.runs.emplace_back(reinterpret_cast<const _tagRACERHYREC *>(block.record(i)));
+        e.from = lf, e.to = lt;
+        e.usable =
+            std::is_sorted(e.runs.begin(), e.runs.end(), [](const Run &a, const Run &b) { return a.date < b.date; });
+    }
+    if (!e.usable)
+        return false;
+    auto begin =
+        std::lower_bound(e.runs.begin(), e.runs.end(), from, [](const Run &r, int date) { return r.date < date; });
+    auto end = std::upper_bound(begin, e.runs.end(), racedate, [](int date, const Run &r) { return date < r.date; });
+    out.assign(begin, end);
+    return true;
+}
+
+bool RunCache::sireruns(std::vector<ZTheorySireRaceHorse> &out, const char *code, int racedate, int months)
+{
+    return slice(sires_, get_sire_racey2code, out, code, racedate, months);
+}
+
+bool RunCache::jockeyruns(std::vector<ZTheoryJockeyRaceHorse> &out, const char *code, int racedate, int months)
+{
+    return slice(jockeys_, get_jockey_racey2code, out, code, racedate, months);
+}
+
+bool RunCache::stableruns(std::vector<ZTheoryStableRaceHorse> &out, const char *code, int racedate, int months)
+{
+    return slice(stables_, get_stable_racey2code, out, code, racedate, months);
+}
+
+bool RunCache::horseruns(std::vector<ZTheoryHorseRaceHorse> &out, const char *code)
+{
+    if (!code)
+        return false;
+    auto it = horses_.find(code);
+    if (it == horses_.end()) {
+        qv::Block block(get_uma_racey2code(code));
+        if (!block || block.record_size() != hy::kSize)
+            return false;
+        std::vector<ZTheoryHorseRaceHorse> runs;
+        runs.reserve(static_cast<std::size_t>(block.count()));
+        for (int i = 0; i < block.count(); ++i)
+            runs.emplace_back(reinterpret_cast<const _tagRACERHYREC *>(block.record(i)));
+        it = horses_.emplace(code, std::move(runs)).first;
+    }
+    out = it->second;
+    return true;
+}
+
+bool RunCache::sireof(const char *horsecode, SireOf &out)
+{
+    // The lookup's own answer for a code it would not take.
+    if (!horsecode || std::strlen(horsecode) != static_cast<std::size_t>(hr::UMACD.width) ||
+        !qv::digits_at(horsecode, hr::UMACD.width) || mui(horsecode, hr::UMACD.width) <= 0)
+        return false;
+    if (!sires_read_) {
+        sires_read_ = true;
+        qv::Block all(get_sirecode_uma_all());
+        if (all && all.record_size() == hr::kSize) {
+            std::unordered_map<std::string, int> rows;
+            for (int i = 0; i < all.count(); ++i) {
+                qv::ConstRecord r(all.record(i));
+                std::string code(r.bytes(hr::UMACD));
+                if (++rows[code] > 1) {
+                    sireof_.erase(code);
+                    continue;
+                }
+                SireOf s;
+                s.found = true;
+                s.code = r.text(hr::SYUBOCD);
+                s.name = r.text(hr::FNAME);
+                sireof_.emplace(std::move(code), std::move(s));
+            }
+            // A horse without a row has no sire; one of several rows is asked.
+            for (const auto &[code, n] : rows)
+                if (n > 1)
+                    several_.insert(code);
+        }
+        read_ok_ = static_cast<bool>(all);
+    }
+    if (!read_ok_ || several_.count(horsecode))
+        return false;
+    auto it = sireof_.find(horsecode);
+    out = it == sireof_.end() ? SireOf{} : it->second;
+    return true;
+}
+
+} // namespace qv::model
