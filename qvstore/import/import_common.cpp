@@ -1004,9 +1004,13 @@ bool FileImport::open(const char *path, int kind)
         std::fclose(file_);
         file_ = nullptr;
         char reason[kProgressText];
-        std::snprintf(reason, sizeof reason,
-                      "長さ%lldバイトは%dバイトのレコードで割り切れません(最後のレコードが欠けています)", length,
-                      size_);
+        // A whole file too long to count gets its own reason: nothing of it is missing.
+        if (length % size_ != 0)
+            std::snprintf(reason, sizeof reason,
+                          "長さ%lldバイトは%dバイトのレコードで割り切れません(最後のレコードが欠けています)", length,
+                          size_);
+        else
+            std::snprintf(reason, sizeof reason, "レコードが多すぎます(%lld件、%d件まで)", length / size_, INT_MAX);
         return fail(QVB_ERR_READ_RECORD, reason);
     }
     count_ = static_cast<int>(length / size_);

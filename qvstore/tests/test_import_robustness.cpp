@@ -6,6 +6,7 @@
 #include "qvutil/qvutil.h"
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -157,6 +158,26 @@ TEST_F(ImportTest, FileCutInsideItsLastRecordIs1007AndStoresNothing)
         }
         EXPECT_TRUE(calls.progress.empty()) << kind;
     }
+}
+
+// Fault: a file of more than 2^31 whole records was refused as cut short,
+// sending the user after a record that was never missing.
+TEST_F(ImportTest, AFileOfTooManyWholeRecordsIsRefusedAsTooManyNotAsCut)
+{
+    const int kind = 0;
+    const long long size = layout::record_size_of_kind(kind);
+    const std::string p = path("huge.qv2");
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, (static_cast<long long>(INT_MAX) + 1) * size), 0); // sparse: no disk used
+    ::close(fd);
+    qv::store::db_set_last_error(0);
+    EXPECT_EQ(import(kind, p), -1);
+    EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD);
+    const std::string reason = QVB_GetLastErrorText();
+    EXPECT_NE(reason.find("多すぎます"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find("割り切れません"), std::string::npos) << reason;
+    EXPECT_EQ(count(main_table(kind)), 0);
 }
 
 // Fault: a code-master file with CR line ends became one row.
