@@ -227,6 +227,12 @@ int is_dl_hist(const char *file);
 // that become file names must be letters and digits (blanks around them
 // ignored); any other code fails the call.
 
+// Why the last write of a user file failed, for the message a window shows:
+// a file that could not be read whole is never replaced (its bytes stay for
+// repair), and says so from the failed read on. Empty after a write that
+// succeeded.
+const char *get_userfile_error();
+
 // ---- User-made (assumed) race cards and manual changes -------------------------------
 
 // A copy of the first card of "denmasp2.dat" whose number (first 4 bytes)

@@ -89,6 +89,8 @@ struct State {
     // user_files.cpp: the user files that exist but could not be read whole
     // (native paths); they are never written while the program runs.
     std::set<std::string> unreadable_files;
+    // user_files.cpp: why the last replace of a user file failed ("" after a success)
+    std::string userfile_error;
     // search_state.cpp: the start year of each entity's condition search
     int min_years[4] = {0, 0, 0, 0};
     // record_fetch.cpp: runs after the count and before the SELECT (tests)

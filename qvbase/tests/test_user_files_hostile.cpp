@@ -309,6 +309,8 @@ TEST_F(HostileUserFiles, AUserFileThatCouldNotBeReadWholeIsNeverReplaced)
             }
             std::string before = damaged ? w.damaged : std::string();
             EXPECT_NE(w.write(), 0);
+            EXPECT_NE(std::string(get_userfile_error()).find(w.file + "を読み切れなかった"), std::string::npos)
+                << get_userfile_error();
             if (damaged)
                 EXPECT_EQ(user_data::read_all(data + w.file), before);
             else

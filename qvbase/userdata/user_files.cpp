@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace qv::base {
 
@@ -105,10 +108,23 @@ ReadResult read_file(const std::string &native, std::string &bytes, std::uint64_
     return ReadResult::failed;
 }
 
+namespace {
+
+std::string refusal(const std::string &native)
+{
+    return std::filesystem::path(native).filename().string() +
+           "を読み切れなかったため、書き換えません(ファイルはそのまま残っています)";
+}
+
+} // namespace
+
 void mark_unreadable(const std::string &native)
 {
-    if (!native.empty())
-        state().unreadable_files.insert(native);
+    if (native.empty())
+        return;
+    state().unreadable_files.insert(native);
+    // The stores refuse their write as soon as the read fails: the reason is told now.
+    state().userfile_error = refusal(native);
 }
 
 bool is_unreadable(const std::string &native) { return state().unreadable_files.count(native) != 0; }
@@ -129,7 +145,20 @@ std::vector<std::string_view> text_lines(std::string_view bytes)
 
 bool replace_file(const std::string &native, std::string_view bytes)
 {
-    return !native.empty() && !is_unreadable(native) && qv::write_file_atomic(native, bytes);
+    std::string &error = state().userfile_error;
+    if (native.empty())
+        error = "書き込むファイルの場所がありません";
+    else if (is_unreadable(native))
+        error = refusal(native);
+    else if (!qv::write_file_atomic(native, bytes))
+        error = std::filesystem::path(native).filename().string() + "を書き込めませんでした: " + std::strerror(errno);
+    else {
+        error.clear();
+        return true;
+    }
+    return false;
 }
 
 } // namespace qv::base
+
+const char *get_userfile_error() { return qv::base::state().userfile_error.c_str(); }
