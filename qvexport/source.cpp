@@ -72,13 +72,19 @@ std::string file_kind_fault(const std::string &file)
 
 std::string check_tables()
 {
-    // Every query the export makes, on a day that has no races: a table or
-    // column missing fails them.
-    const Period none{19000101, 19000101};
-    if (get_1st_year() < 0)
+    // Every query the export makes, on the first year with results (a
+    // query that finds no rows is not run to the end, so an empty period
+    // would not tell): a table or column missing fails them.
+    const int first = get_1st_year();
+    const int year = first > 1900 ? first : 1900;
+    const Period probe{year * 10000 + 101, year * 10000 + 1231};
+    qv::Block races(get_race2cmd_nk(command_of(probe).c_str()));
+    int day = year * 10000 + 101;
+    if (races && races.count() > 0)
+        day = qv::ConstRecord(races.record(0)).inner<qv::RaceCode>(rm::RACECD).number(qv::RaceCode::DATE);
+    qv::Block runners(get_race22cmd(qv::format("negahi=%08d", day).c_str()));
+    if (!races && !runners)
         return "it holds no race tables of this suite";
-    qv::Block races(get_race2cmd_nk(command_of(none).c_str()));
-    qv::Block runners(get_race22cmd("negahi=19000101"));
     if (!races || !runners)
         return "its result tables are of an older form: open it once with the registration manager (qvloader), "
                "which brings them up to date, then export it";
