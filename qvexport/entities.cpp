@@ -4,6 +4,8 @@
 
 #include "qvbase/qvbase.h"
 
+#include <algorithm>
+
 namespace qv::exporter {
 
 namespace {
@@ -92,7 +94,8 @@ void Entities::add(const ZTidyRow &runner)
     const int date = static_cast<int>(runner[static_cast<std::size_t>(i.date)].number);
     const ZTidyValue &placed = runner[static_cast<std::size_t>(i.place)];
     const int place = placed.kind == ZTidyValue::Integer ? static_cast<int>(placed.number) : 0;
-    auto count = [&](std::map<std::string, Totals> &map, const std::string &code, const std::string &name) -> Totals * {
+    auto count = [&](std::unordered_map<std::string, Totals> &map, const std::string &code,
+                     const std::string &name) -> Totals * {
         if (code.empty())
             return nullptr;
         Totals &t = map[code];
@@ -120,15 +123,22 @@ void Entities::add(const ZTidyRow &runner)
 
 bool Entities::write(const std::string &table, const std::function<bool(const ZTidyRow &)> &put) const
 {
-    const std::map<std::string, Totals> *map = table == "horses"    ? &horses_
-                                               : table == "jockeys" ? &jockeys_
-                                               : table == "stables" ? &stables_
-                                               : table == "sires"   ? &sires_
-                                                                    : nullptr;
+    const std::unordered_map<std::string, Totals> *map = table == "horses"    ? &horses_
+                                                         : table == "jockeys" ? &jockeys_
+                                                         : table == "stables" ? &stables_
+                                                         : table == "sires"   ? &sires_
+                                                                              : nullptr;
     if (!map)
         return true;
+    std::vector<const std::pair<const std::string, Totals> *> sorted;
+    sorted.reserve(map->size());
+    for (const auto &entry : *map)
+        sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(), [](auto *a, auto *b) { return a->first < b->first; });
     ZTidyRow row;
-    for (const auto &[code, t] : *map) {
+    for (const auto *entry : sorted) {
+        const std::string &code = entry->first;
+        const Totals &t = entry->second;
         row.clear();
         auto add = [&]() -> ZTidyValue & { return row.emplace_back(); };
         add().set_text(code);

@@ -7,7 +7,7 @@
 #include "qvmodel/objects/ZTidy.h"
 
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <span>
 #include <string>
 
@@ -33,7 +33,7 @@ private:
         int starts = 0, wins = 0, seconds = 0, thirds = 0;
         int first = 0, last = 0;
     };
-    std::map<std::string, Totals> horses_, jockeys_, stables_, sires_;
+    std::unordered_map<std::string, Totals> horses_, jockeys_, stables_, sires_;
 };
 
 } // namespace qv::exporter

@@ -36,11 +36,13 @@ public:
     bool begin(const std::vector<TableSpec> &tables) override
     {
         tables_ = tables;
-        if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
             return fail("cannot create " + file_);
         // A new file written once: no journal; the export renames it into
         // place only when it is complete.
-        if (!exec("pragma journal_mode=off; pragma synchronous=off; pragma encoding='UTF-8'; begin"))
+        if (!exec("pragma journal_mode=off; pragma synchronous=off; pragma cache_size=-16384; "
+                  "pragma encoding='UTF-8'; begin"))
             return false;
         for (const TableSpec &t : tables_) {
             std::string sql = "create table " + ident(t.name) + " (";
@@ -55,7 +57,9 @@ public:
             for (const TableSpec::Reference &r : t.references)
                 sql += ", foreign key (" + ident(r.column) + ") references " + ident(r.table) + " (" + ident(r.target) +
                        ")";
-            sql += ")";
+            // A keyed table is its key's tree alone, which the rows, written
+            // in key order or near it, fill at the cost of one tree.
+            sql += t.primary_key.empty() ? ")" : ") without rowid";
             if (!exec(sql))
                 return false;
             std::string insert = "insert into " + ident(t.name) + " values (";

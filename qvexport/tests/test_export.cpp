@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <map>
@@ -296,12 +297,16 @@ TEST_F(RealData, SqliteHoldsEveryRaceAndRunnerAndThePayoutsOfTheLookups)
     std::map<std::string, std::vector<std::string>> exported;
     for (const std::string &row :
          column_strings(out, "select race_code, bet_type || ' ' || combination || ' ' || yen from payouts where "
-                             "bet_type in ('win', 'place', 'quinella') order by rowid"))
+                             "bet_type in ('win', 'place', 'quinella')"))
         exported[row.substr(0, 12)].push_back(row.substr(13));
     const std::vector<LookupRace> races = lookup_races(*db);
     ASSERT_EQ(races.size(), 738u);
-    for (const LookupRace &r : races)
-        EXPECT_EQ(exported[r.code], r.payouts) << r.code;
+    for (LookupRace r : races) {
+        std::vector<std::string> got = exported[r.code];
+        std::sort(got.begin(), got.end());
+        std::sort(r.payouts.begin(), r.payouts.end());
+        EXPECT_EQ(got, r.payouts) << r.code;
+    }
 
     // The analysts' join, against the same figure from the lookups.
     std::map<std::string, int> expected;
