@@ -4,6 +4,10 @@
 // sqlite3, csv and openpyxl modules against the lookups.
 #include "qvexport/qvexport.h"
 #include "qvexport/sink.h"
+#include "qvmodel/objects/ZHorseDB.h"
+#include "qvmodel/theory/ZKaishu.h"
+#include "qvmodel/theory/ZTheory.h"
+#include "qvmodel/theory/ZTheoryResult.h"
 #include "platform/tests/scratch_dir.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
@@ -143,8 +147,9 @@ TEST_F(BadInput, EachIsRefusedWithItsReasonAndNothingWritten)
     ASSERT_EQ(QVB_start(old.c_str()), 1);
     ASSERT_EQ(QVB_mk_table(), 1);
     const std::vector<fs::path> days = qv::datagen::real_race_days();
-    if (!days.empty())
+    if (!days.empty()) {
         ASSERT_TRUE(qv::datagen::register_folder(days.front(), true));
+    }
     QVB_end();
     sqlite3_open(old.c_str(), &db);
     EXPECT_EQ(sqlite3_exec(db, "alter table QVSEI1 drop column TRENHAI3", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -180,8 +185,11 @@ protected:
     {
         if (qv::datagen::real_race_days().empty())
             return;
+        // An installation: its database in dbf/, its user files in data/.
         dir = new fs::path(qv::test::scratch_dir("qvexport_real"));
-        db = new std::string((*dir / "realdata.mdb").string());
+        fs::create_directories(*dir / "dbf");
+        fs::create_directories(*dir / "data");
+        db = new std::string((*dir / "dbf" / "zxdb.mdb").string());
         ASSERT_EQ(QVB_mk_DBfile(db->c_str()), 1);
         ASSERT_EQ(QVB_start(db->c_str()), 1);
         ASSERT_EQ(QVB_mk_table(), 1);
@@ -415,6 +423,55 @@ TEST_F(RealData, AFailedWriteLeavesNoFile)
     EXPECT_FALSE(fs::exists(out.parent_path()));
     for (const fs::directory_entry &e : fs::directory_iterator(*dir))
         EXPECT_EQ(e.path().filename().string().find(".part-"), std::string::npos) << e.path();
+}
+
+TEST_F(RealData, SimulationRowsAddUpToTheSimulationOfAllRaces)
+{
+    // The favourite's theory stored in the installation, simulated for the
+    // win over every race in one run and exported race by race.
+    ZTheory favourite;
+    favourite.settitle("一番人気");
+    favourite.additem(79, 100, 0, 0);
+    ZKaishuTotal whole;
+    int code = 0;
+    {
+        ZHorseDB model;
+        ASSERT_TRUE(model.init(qv::utf8_to_cp932((*dir / "data").string() + "/")));
+        find_prev_wnd(2);
+        _tagTHEORYREC record = favourite.getrecord();
+        record.code = -1;
+        ASSERT_EQ(set_theory(&record, 0), 0);
+        code = record.code;
+        std::string codes;
+        qv::Block races(get_race2cmd_nk("TF=20260101&TT=20261231"));
+        for (qv::ConstRecord r : qv::Records<const rm>(races))
+            codes.append(r.bytes(rm::RACECD));
+        ZTheoryOption options[5];
+        ZTheoryResult::defaultoptions(options);
+        ZKaishu k(&model);
+        ASSERT_EQ(k.exec(&favourite, 3, options, static_cast<int>(codes.size() / 12), codes.c_str()), 0);
+        whole = k.gettotal();
+        model.term();
+    }
+    const std::string out = (*dir / "simulation").string();
+    Outcome r =
+        run({"--root", dir->string(), "--simulation", std::to_string(code), "--bet", "win", "--format", "csv", out});
+    ASSERT_EQ(r.code, 0) << r.errors;
+    std::string script = "import csv\n"
+                         "rows = list(csv.DictReader(open('" +
+                         out +
+                         "/simulation.csv', encoding='utf-8')))\n"
+                         "t = list(csv.DictReader(open('" +
+                         out +
+                         "/simulation_totals.csv', encoding='utf-8')))[0]\n"
+                         "print(len(rows), sum(int(x['bought']) for x in rows), sum(int(x['hit']) for x in rows),"
+                         " sum(int(x['stake_yen']) for x in rows), sum(int(x['return_yen']) for x in rows))\n"
+                         "print(t['races_bought'], t['races_hit'], t['stake_yen'], t['return_yen'], t['bet_type'])\n";
+    const std::string sums = qv::format("%d %lld %lld", whole.tekicnt, static_cast<long long>(whole.kingaku),
+                                        static_cast<long long>(whole.haito));
+    EXPECT_EQ(python(script),
+              qv::format("738 %d ", whole.racecnt) + sums + "\n" + qv::format("%d ", whole.racecnt) + sums + " win\n");
+    EXPECT_GT(whole.racecnt, 700);
 }
 
 } // namespace
