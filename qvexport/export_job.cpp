@@ -434,6 +434,40 @@ bool export_simulation(const ExportOptions &o, ZHorseDB &db, int from, int to, T
 
 } // namespace
 
+std::string tables_markdown()
+{
+    ExportOptions all;
+    all.tables = table_names();
+    std::vector<TableSpec> specs = table_specs(all);
+    specs.push_back(spec("simulation",
+                         "With --simulation: one row per race of the period, what the theory bought and "
+                         "won.",
+                         kSimulationColumns, {"race_code"}));
+    specs.push_back(spec("simulation_totals", "With --simulation: the totals of the simulation, one row.",
+                         kSimulationTotalColumns, {}));
+    std::string text;
+    for (const TableSpec &t : specs) {
+        text += "### " + t.name + "\n\n" + t.about;
+        if (!t.primary_key.empty()) {
+            text += " Key: ";
+            for (std::size_t i = 0; i < t.primary_key.size(); ++i)
+                text += (i ? ", " : "") + std::string("`") + t.primary_key[i] + "`";
+            text += ".";
+        }
+        text += "\n\n| column | type | what it holds |\n|---|---|---|\n";
+        for (const ZTidyColumn &c : t.columns) {
+            const char *type = c.kind == K::Integer ? "integer"
+                               : c.kind == K::Real  ? "real"
+                               : c.kind == K::Date  ? "date"
+                                                    : "text";
+            text += std::string("| `") + c.name + "` | " + type + " | " + c.about + " |\n";
+        }
+        text += "\n";
+    }
+    text.pop_back(); // one line end after the last table
+    return text;
+}
+
 int run_export(const ExportOptions &o, std::FILE *progress, std::FILE *summary, std::FILE *errors)
 {
     const double start = now_seconds();

@@ -5,6 +5,10 @@ int main(int argc, char **argv)
 {
     qv::exporter::ExportOptions options;
     std::string fault = qv::exporter::parse_arguments({argv + 1, argv + argc}, options);
+    if (options.columns) {
+        std::fputs(qv::exporter::tables_markdown().c_str(), stdout);
+        return 0;
+    }
     if (options.help) {
         std::fputs(qv::exporter::usage().c_str(), stdout);
         return 0;

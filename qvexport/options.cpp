@@ -76,6 +76,7 @@ std::string usage()
             "  --excel       CSV for spreadsheets: a byte order mark and CR LF line ends\n"
             "  --force       replace OUT when it exists\n"
             "  --quiet       no progress lines on standard error\n"
+            "  --columns     prints the tables and their columns (Markdown) and exits\n"
             "  --simulation  the recovery-rate simulation of a stored theory over the period,\n"
             "                one row per race (bought, hit, stake, return), and its totals\n"
             "  --bet TYPE    the simulation's bet type: ";
@@ -101,6 +102,9 @@ std::string parse_arguments(const std::vector<std::string> &args, ExportOptions 
         std::string v, fault;
         if (a == "--help" || a == "-h") {
             o.help = true;
+            return "";
+        } else if (a == "--columns") {
+            o.columns = true;
             return "";
         } else if (a == "--excel") {
             o.excel = true;

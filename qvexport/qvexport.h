@@ -39,6 +39,7 @@ struct ExportOptions {
     int bet_type = 3;    // of the simulation, as ZKaishu counts them (3 win)
     bool quiet = false;  // no progress lines
     bool help = false;
+    bool columns = false; // print the tables and their columns
 };
 
 // Every table the export knows, in its default order.
@@ -51,6 +52,9 @@ const std::vector<std::string> &simulation_bet_names();
 std::string parse_arguments(const std::vector<std::string> &args, ExportOptions &options);
 // The help text.
 std::string usage();
+// Every table with its key and columns, as the Markdown that
+// docs/qvexport.md carries (qvexport --columns prints it).
+std::string tables_markdown();
 
 // Runs the export: progress lines to progress (null: none), the summary to
 // summary, errors to errors. The exit code (0, 1 or 2).

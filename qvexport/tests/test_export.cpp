@@ -62,6 +62,17 @@ TEST(ExportOptions, FaultsNameTheArgument)
     EXPECT_EQ(o.tables, (std::vector<std::string>{"payouts", "races"}));
 }
 
+TEST(ExportDocs, TablesAreTheProgramsOwn)
+{
+    std::ifstream in(std::string(QV_SOURCE_DIR) + "/docs/qvexport.md", std::ios::binary);
+    std::string doc((std::istreambuf_iterator<char>(in)), {});
+    const std::string marker = "holds this part equal to the program.\n\n";
+    const std::size_t at = doc.find(marker);
+    ASSERT_NE(at, std::string::npos) << "docs/qvexport.md lost its marker";
+    EXPECT_EQ(doc.substr(at + marker.size()), tables_markdown())
+        << "regenerate the tables of docs/qvexport.md with qvexport --columns";
+}
+
 TEST(ExportTexts, UndecodableBytesBecomeReplacementsAndAreCounted)
 {
     Utf8Texts texts;

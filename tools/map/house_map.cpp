@@ -76,6 +76,7 @@ const std::vector<Group> &groups()
         {"Betting-terminal control",
          {{"qvbet", "the older terminal's automation, shared with qvbet2"},
           {"qvbet2", "the newer terminal's automation"}}},
+        {"Tidy export", {{"qvexport", "the tidy UTF-8 export of the race database: sqlite, csv and xlsx"}}},
         {"Registration manager",
          {{"qvloader", "the registration manager: archives, registration runs, downloads, options, its window "
                        "and the headless registration tool"}}},
