@@ -256,11 +256,10 @@ std::string bytes_text(std::uintmax_t n)
 
 std::unique_ptr<TableSink> make_sink(const ExportOptions &o, const std::string &temp)
 {
-    switch (o.format) {
-    case Format::Csv: return make_csv_sink(temp, o.excel);
-    case Format::Xlsx: return make_xlsx_sink(temp);
-    default: return make_sqlite_sink(temp);
-    }
+    std::unique_ptr<TableSink> sink = o.format == Format::Csv    ? make_csv_sink(temp, o.excel)
+                                      : o.format == Format::Xlsx ? make_xlsx_sink(temp)
+                                                                 : make_sqlite_sink(temp);
+    return make_piped_sink(std::move(sink));
 }
 
 // What an export wrote, for the summary.

@@ -53,7 +53,7 @@ public:
     // Completes the output (indexes, documentation, closing the file).
     virtual bool finish() = 0;
     const std::string &error() const { return error_; }
-    std::int64_t undecodable() const { return texts_.undecodable(); }
+    virtual std::int64_t undecodable() const { return texts_.undecodable(); }
 
 protected:
     std::string error_;
@@ -70,6 +70,8 @@ std::string real_text(double value);
 std::unique_ptr<TableSink> make_csv_sink(const std::string &folder, bool excel);
 std::unique_ptr<TableSink> make_sqlite_sink(const std::string &file);
 std::unique_ptr<TableSink> make_xlsx_sink(const std::string &file);
+// The writer on a thread of its own, fed through a short queue.
+std::unique_ptr<TableSink> make_piped_sink(std::unique_ptr<TableSink> inner);
 
 } // namespace qv::exporter
 

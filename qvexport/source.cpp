@@ -4,6 +4,7 @@
 #include "qvexport/source.h"
 
 #include "qvbase/qvbase.h"
+#include "qvmodel/objects/ZTidy.h"
 #include "qvstore/qvstore.h"
 
 #include <algorithm>
@@ -155,7 +156,9 @@ bool read_batch(const Period &period, RaceBatch &batch)
     batch.runners_of.clear();
     if (!batch.races)
         return false;
-    batch.runners.reset(get_race22cmd(qv::format("negahi+>>I=%08d&negahi+<<I=%08d", period.from, period.to).c_str()));
+    // Only the columns the tidy rows read.
+    batch.runners.reset(qv::base::runners_of_spec(
+        qv::format("negahi+>>I=%08d&negahi+<<I=%08d", period.from, period.to).c_str(), ZTidy::runner_fields()));
     if (!batch.runners)
         return false;
     qv::Records<const rm> races(batch.races);

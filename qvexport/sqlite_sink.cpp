@@ -57,9 +57,7 @@ public:
             for (const TableSpec::Reference &r : t.references)
                 sql += ", foreign key (" + ident(r.column) + ") references " + ident(r.table) + " (" + ident(r.target) +
                        ")";
-            // A keyed table is its key's tree alone, which the rows, written
-            // in key order or near it, fill at the cost of one tree.
-            sql += t.primary_key.empty() ? ")" : ") without rowid";
+            sql += ")";
             if (!exec(sql))
                 return false;
             std::string insert = "insert into " + ident(t.name) + " values (";

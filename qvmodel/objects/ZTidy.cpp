@@ -74,6 +74,13 @@ constexpr ZTidyColumn kRunnerColumns[] = {
     {"win_odds", K::Real, "the final win odds (yen back per yen)"},
 };
 
+constexpr qv::Field kRunnerFields[] = {
+    rh::RACECD, rh::NE,      rh::UMABAN,  rh::WAKBAN,  rh::UMACD,  rh::KBAMEI,  rh::SEIBET,
+    rh::NENREI, rh::BKISYCD, rh::KISYU,   rh::BKYUSCD, rh::KYUSYA, rh::SYUBOCD, rh::KINRYO,
+    rh::BATAI,  rh::ZOUGEN,  rh::CYAKJUN, rh::CYAKFUK, rh::KTIME,  rh::CYAKUS1, rh::CYAKUS2,
+    rh::TUKA1,  rh::TUKA2,   rh::TUKA3,   rh::TUKA4,   rh::UKOUH3, rh::NINKI,   rh::ODDS,
+};
+
 constexpr ZTidyColumn kPayoutColumns[] = {
     {"race_code", K::Text, "the race (races.race_code)"},
     {"bet_type", K::Text, "win, place, bracket_quinella, quinella, quinella_place, exacta, trio, trifecta"},
@@ -146,6 +153,7 @@ std::span<const ZTidyColumn> ZTidy::race_columns() { return kRaceColumns; }
 std::span<const ZTidyColumn> ZTidy::runner_columns() { return kRunnerColumns; }
 std::span<const ZTidyColumn> ZTidy::payout_columns() { return kPayoutColumns; }
 std::span<const char *const> ZTidy::bet_types() { return kBetTypes; }
+std::span<const qv::Field> ZTidy::runner_fields() { return kRunnerFields; }
 
 int ZTidy::column_index(std::span<const ZTidyColumn> columns, std::string_view name)
 {

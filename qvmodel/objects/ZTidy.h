@@ -93,6 +93,9 @@ public:
     static void race_row(const _tagRACERMREC *race, ZTidyRow &row);
     // A runner result (racerhrec) as a row of runner_columns.
     static void runner_row(const _tagRACERHREC *runner, ZTidyRow &row);
+    // The fields of racerhrec that runner_row reads: a reader of many runs
+    // needs no other (qv::base::runners_of_spec).
+    static std::span<const qv::Field> runner_fields();
     // The paid combinations of a race result, one row of payout_columns each,
     // appended to rows (reused from *used on: rows[*used] is the next one
     // written, *used counts the rows in use). Entries that repeat one
