@@ -41,7 +41,7 @@ public:
             return fail("cannot create " + file_);
         // A new file written once: no journal; the export renames it into
         // place only when it is complete.
-        if (!exec("pragma journal_mode=off; pragma synchronous=off; pragma cache_size=-16384; "
+        if (!exec("pragma page_size=16384; pragma journal_mode=off; pragma synchronous=off; pragma cache_size=-16384; "
                   "pragma encoding='UTF-8'; begin"))
             return false;
         for (const TableSpec &t : tables_) {
@@ -75,6 +75,8 @@ public:
     bool add_row(std::size_t table, const ZTidyRow &row) override
     {
         sqlite3_stmt *s = inserts_[table];
+        if (buffers_.size() < row.size())
+            buffers_.resize(row.size());
         for (std::size_t i = 0; i < row.size(); ++i) {
             const int at = static_cast<int>(i) + 1;
             const ZTidyValue &v = row[i];
@@ -82,14 +84,16 @@ public:
             case ZTidyValue::Null: sqlite3_bind_null(s, at); break;
             case ZTidyValue::Integer: sqlite3_bind_int64(s, at, v.number); break;
             case ZTidyValue::Real: sqlite3_bind_double(s, at, v.real); break;
-            case ZTidyValue::Date: {
-                std::string d = iso_date(v.number);
-                sqlite3_bind_text(s, at, d.data(), static_cast<int>(d.size()), SQLITE_TRANSIENT);
-                break;
-            }
+            case ZTidyValue::Date:
             case ZTidyValue::Text: {
-                std::string_view t = texts_.convert(v.text);
-                sqlite3_bind_text(s, at, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+                // Each column's text stays in a buffer of its own until the
+                // step, so that SQLite need not copy it.
+                std::string &b = buffers_[i];
+                if (v.kind == ZTidyValue::Date)
+                    b = iso_date(v.number);
+                else
+                    b.assign(texts_.convert(v.text));
+                sqlite3_bind_text(s, at, b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
                 break;
             }
             }
@@ -174,6 +178,7 @@ private:
     sqlite3 *db_ = nullptr;
     std::vector<TableSpec> tables_;
     std::vector<sqlite3_stmt *> inserts_;
+    std::vector<std::string> buffers_;
 };
 
 } // namespace
