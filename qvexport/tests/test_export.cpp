@@ -436,6 +436,32 @@ TEST_F(RealData, AFailedWriteLeavesNoFile)
         EXPECT_EQ(e.path().filename().string().find(".part-"), std::string::npos) << e.path();
 }
 
+TEST_F(RealData, UndecodableTextIsWrittenWithReplacementsAndCounted)
+{
+    // A copy of the database whose first runner's name holds a byte CP932
+    // does not know.
+    const fs::path copy = *dir / "damaged.mdb";
+    fs::copy_file(*db, copy, fs::copy_options::overwrite_existing);
+    sqlite3 *handle = nullptr;
+    ASSERT_EQ(sqlite3_open(copy.c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle,
+                           "update QVSEI2 set KBAMEI = cast(X'8341FF' as text) where rowid = (select min(rowid) from "
+                           "QVSEI2)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+    const std::string out = (*dir / "damaged_csv").string();
+    Outcome r = run({"--db", copy.string(), "--format", "csv", "--tables", "runners", out});
+    ASSERT_EQ(r.code, 0) << r.errors;
+    EXPECT_NE(r.summary.find("1 texts held bytes that are not CP932"), std::string::npos) << r.summary;
+    std::ifstream in(out + "/runners.csv", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(all.find("\xE3\x82\xA2\xEF\xBF\xBD"), std::string::npos) << "the name: U+30A2 then U+FFFD";
+    EXPECT_EQ(
+        python("import csv\nprint(len(list(csv.DictReader(open('" + out + "/runners.csv', encoding='utf-8')))))\n"),
+        "10404\n");
+}
+
 TEST_F(RealData, SimulationRowsAddUpToTheSimulationOfAllRaces)
 {
     // The favourite's theory stored in the installation, simulated for the
