@@ -57,7 +57,9 @@ public:
             for (const TableSpec::Reference &r : t.references)
                 sql += ", foreign key (" + ident(r.column) + ") references " + ident(r.table) + " (" + ident(r.target) +
                        ")";
-            sql += ")";
+            // A keyed table is the tree of its key alone (no second tree
+            // for the key beside the rows).
+            sql += t.primary_key.empty() ? ")" : ") without rowid";
             if (!exec(sql))
                 return false;
             std::string insert = "insert into " + ident(t.name) + " values (";
