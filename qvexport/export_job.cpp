@@ -520,13 +520,16 @@ int run_export(const ExportOptions &o, std::FILE *progress, std::FILE *summary, 
 
     const std::string temp = temporary_name(o.out);
     fs::remove_all(temp, ec);
-    auto failed = [&](const std::string &message) {
+    std::unique_ptr<TableSink> sink = make_sink(o, temp);
+    // The writer is closed before its files are removed, so that nothing of
+    // them comes back.
+    auto failed = [&](std::string message) {
+        sink.reset();
         fs::remove_all(temp, ec);
         std::fprintf(errors, "qvexport: %s; nothing was written\n", message.c_str());
         return 1;
     };
     {
-        std::unique_ptr<TableSink> sink = make_sink(o, temp);
         if (!sink->begin(w.tables))
             return failed(sink->error());
         bool ok = o.simulation >= 0 ? export_simulation(o, model, from, to, *sink, w, progress, &fault)

@@ -17,8 +17,10 @@ public:
     explicit XlsxSink(std::string file) : file_(std::move(file)) {}
     ~XlsxSink() override
     {
+        // An unfinished workbook is freed without being written: closing it
+        // would write the file its caller has removed.
         if (book_)
-            workbook_close(book_); // an unfinished export: its file is removed by the caller
+            lxw_workbook_free(book_);
     }
 
     bool begin(const std::vector<TableSpec> &tables) override

@@ -84,6 +84,25 @@ TEST(ExportTexts, UndecodableBytesBecomeReplacementsAndAreCounted)
     EXPECT_EQ(texts.undecodable(), 1);
 }
 
+TEST(ExportWriters, AnUnfinishedWorkbookIsNotWritten)
+{
+    // A workbook given up midway (the export failed) was written when its
+    // writer was destroyed, after the export had removed its file.
+    const fs::path dir = qv::test::scratch_dir("qvexport_unfinished");
+    TableSpec t;
+    t.name = "races";
+    t.columns.assign(ZTidy::race_columns().begin(), ZTidy::race_columns().end());
+    ZTidyRow row(t.columns.size());
+    row[0].set_text("052026042611");
+    {
+        std::unique_ptr<TableSink> sink = make_xlsx_sink((dir / "given_up.xlsx").string());
+        ASSERT_TRUE(sink->begin({t}));
+        ASSERT_TRUE(sink->add_row(0, row));
+    }
+    EXPECT_FALSE(fs::exists(dir / "given_up.xlsx")) << "an unfinished workbook was written";
+    fs::remove_all(dir);
+}
+
 // Runs qvexport's job and keeps what it printed.
 struct Outcome {
     int code = -1;
