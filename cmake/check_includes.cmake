@@ -33,6 +33,7 @@ set(links_qvloader "qvbase;qvstore;qvutil;qvfetch;qvdial;platform")
 set(links_qvsplash "qvbase;qvdib;platform")
 set(links_qvcompact "qvstore;qvutil;platform")
 set(links_qvprint "qvpaper;qvmodel;qvbase;qvutil;platform")
+set(links_qvexport "qvmodel;qvbase;qvstore;qvutil")
 
 # Headers that any folder may include whatever it links: header-only, and
 # linking nothing themselves.

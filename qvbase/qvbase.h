@@ -837,6 +837,13 @@ void *last_runs(const std::vector<std::string> &horse_codes, const char *date, i
 // columns of many races.
 void *races_of_command(const char *command, std::span<const qv::Field> fields);
 
+// The runner results of a query specification of kind 8, in the order of
+// get_race22cmd (date, place and race number descending, horse number),
+// with only the columns of the fields of racerhrec given read (the other
+// fields blank; all with none given): for exports of many runs. Null on
+// failure.
+void *runners_of_spec(const char *spec, std::span<const qv::Field> fields);
+
 } // namespace qv::base
 
 #endif

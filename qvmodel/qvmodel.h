@@ -53,6 +53,7 @@
 #include "qvmodel/objects/ZTimeRecord.h"
 #include "qvmodel/objects/ZSeiseki.h"
 #include "qvmodel/objects/ZDenma.h"
+#include "qvmodel/objects/ZTidy.h"
 
 // The search classes: one search object per entity kind, turning conditions
 // into result rows, and the drill-down between their results.

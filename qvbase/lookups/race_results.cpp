@@ -203,6 +203,30 @@ void *fetch_runner_results(std::string_view spec, int kind, int order)
     return fetch_records(runner_result_plan(kind, order), spec);
 }
 
+void *runners_of_spec(const char *spec, std::span<const qv::Field> fields)
+{
+    return qv::no_throw(
+        [&]() -> void * {
+            if (!spec)
+                return nullptr;
+            FetchPlan plan = runner_result_plan(QVB_QUERY_RUNNER_RESULT, 0);
+            if (fields.empty())
+                return fetch_records(plan, spec);
+            // Only the columns of the fields asked for are selected and read.
+            std::vector<qv::Field> map(maps::kRunnerResultColumns.begin(), maps::kRunnerResultColumns.end());
+            for (qv::Field &column : map) {
+                bool asked = std::any_of(fields.begin(), fields.end(),
+                                         [&](const qv::Field &f) { return f.name == column.name; });
+                if (!asked)
+                    column = skip(column.name);
+            }
+            plan.columns = map.data();
+            plan.column_count = static_cast<int>(map.size());
+            return fetch_stored(plan, spec);
+        },
+        nullptr);
+}
+
 void *fetch_runner_results_where(const std::string &condition, std::vector<std::string> args, int order)
 {
     FetchPlan plan = runner_result_plan(QVB_QUERY_RUNNER_RESULT, order);

@@ -79,6 +79,7 @@ const std::vector<Group> &groups()
         {"Main program",
          {{"qvdesk", "the main program: the application object and start-up, the main frame with its commands, "
                      "the feature-window base and the open requests"}}},
+        {"Tidy export", {{"qvexport", "the tidy UTF-8 export of the race database: sqlite, csv and xlsx"}}},
         {"Registration manager",
          {{"qvloader", "the registration manager: archives, registration runs, downloads, options, its window "
                        "and the headless registration tool"}}},
