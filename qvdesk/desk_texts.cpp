@@ -13,6 +13,12 @@ std::string_view DeskTexts::ok() { return "OK"; }
 std::string_view DeskTexts::tool_bar() { return "ﾂｰﾙ"; }
 std::string_view DeskTexts::command_box() { return "拡張コマンド"; }
 std::string_view DeskTexts::ready() { return "レディ"; }
+
+std::string_view DeskTexts::indicator(int pane, bool on)
+{
+    static constexpr std::string_view texts[] = {"ｶﾅ", "CAP", "NUM", "SCRL"};
+    return on && pane >= 0 && pane < 4 ? texts[pane] : std::string_view();
+}
 std::string_view DeskTexts::last_month() { return "過去１ヶ月"; }
 std::string_view DeskTexts::pat_start_failed() { return "JRA PAT for Winの起動に失敗しました。"; }
 std::string_view DeskTexts::pat_control_failed() { return "JRA PAT for Winの制御に失敗しました。"; }

@@ -12,13 +12,16 @@ namespace qv::desk {
 
 class DeskTexts {
 public:
-    static std::string_view caption();            // the product name
-    static std::string_view version();            // "version 3.0.0"
-    static std::string_view about_caption();      // the version dialog
-    static std::string_view ok();                 // "OK"
-    static std::string_view tool_bar();           // the toolbar's caption
-    static std::string_view command_box();        // the command box
-    static std::string_view ready();              // the status line's idle text
+    static std::string_view caption();       // the product name
+    static std::string_view version();       // "version 3.0.0"
+    static std::string_view about_caption(); // the version dialog
+    static std::string_view ok();            // "OK"
+    static std::string_view tool_bar();      // the toolbar's caption
+    static std::string_view command_box();   // the command box
+    static std::string_view ready();         // the status line's idle text
+    // The status line's indicator of lock key pane (0 Kana, 1 Caps Lock,
+    // 2 Num Lock, 3 Scroll Lock) when the lock is on; empty when off.
+    static std::string_view indicator(int pane, bool on);
     static std::string_view last_month();         // the first period item
     static std::string_view pat_start_failed();   // PatExecutePatWin result 1
     static std::string_view pat_control_failed(); // any other non-zero result

@@ -8,6 +8,7 @@
 #include "qvdesk/desk_texts.h"
 #include "qvdesk/qv_frame.h"
 #include "qvdesk/resources.h"
+#include "platform/lock_keys.h"
 #include "platform/qt_placement.h"
 #include "platform/qt_text.h"
 #include "qvbase/qvbase.h"
@@ -18,11 +19,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <cstring>
@@ -53,6 +56,7 @@ CMainFrame::CMainFrame(CQvDeskApp &app) : app_(app)
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) { on_sub_window_activated(w); });
     statusBar()->showMessage(to_qstring(DeskTexts::ready()));
+    build_indicators();
     build_actions();
     register_main_commands();
     build_tool_bar();
@@ -60,6 +64,45 @@ CMainFrame::CMainFrame(CQvDeskApp &app) : app_(app)
     resize(1100, 860);
     restore_placement();
     restore_bar_state();
+}
+
+void CMainFrame::build_indicators()
+{
+    // After the message pane: Kana, Caps Lock, Num Lock, Scroll Lock, each as
+    // wide as its text so the line does not move when a lock changes.
+    for (int pane = 0; pane < 4; ++pane) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString("indicator%1").arg(pane));
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(to_qstring(DeskTexts::indicator(pane, true))) +
+                               8);
+        statusBar()->addPermanentWidget(label);
+        indicators_.push_back(label);
+    }
+    refresh_indicators();
+    // The locks change outside the program too (another window had the keys).
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] { refresh_indicators(); });
+    timer->start(250);
+}
+
+void CMainFrame::refresh_indicators()
+{
+    const qv::LockKeys keys = qv::lock_keys();
+    const bool on[4] = {keys.kana, keys.caps, keys.num, keys.scroll};
+    for (int pane = 0; pane < 4; ++pane) {
+        const QString text = to_qstring(DeskTexts::indicator(pane, on[pane]));
+        if (indicators_[pane]->text() != text)
+            indicators_[pane]->setText(text);
+    }
+}
+
+std::vector<std::string> CMainFrame::indicator_texts() const
+{
+    std::vector<std::string> texts;
+    for (const QLabel *label : indicators_)
+        texts.push_back(qv::from_qstring(label->text()));
+    return texts;
 }
 
 CMainFrame::~CMainFrame()

@@ -20,6 +20,7 @@
 
 class CQvFrame;
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
@@ -58,6 +59,10 @@ public:
     void run_command(int id);
     // The action of a command id (menu item, key and button), or null.
     QAction *action(int id) const;
+    // Reads the lock keys again into the status line's indicators (a timer
+    // does so while the program runs); the texts shown, Kana to Scroll Lock.
+    void refresh_indicators();
+    std::vector<std::string> indicator_texts() const;
     // Recomputes every action's enabled and checked state.
     void refresh_commands();
     DeskState desk_state() const;
@@ -89,6 +94,7 @@ private:
     void build_actions();
     void build_menus(int menu);
     void build_tool_bar();
+    void build_indicators();
     void restore_placement();
     void restore_bar_state();
     void save_bar_state();
@@ -111,6 +117,7 @@ private:
     std::function<void(const OpenChild &)> observer_;
     std::function<void(CQvFrame *)> active_listener_;
     QPointer<QWidget> box_;
+    std::vector<QLabel *> indicators_; // Kana, Caps Lock, Num Lock, Scroll Lock
 };
 
 } // namespace qv::desk

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 using namespace qv::desk;
@@ -198,6 +199,29 @@ TEST(DeskStart, UnwritableSettingsStillRun)
     ASSERT_TRUE(desk.start());
     desk.main().close();
     EXPECT_FALSE(std::filesystem::exists(desk.profile()));
+}
+
+// The status line: the message pane, then the indicators of Kana, Caps
+// Lock, Num Lock and Scroll Lock, each showing only while its lock is on.
+// Under Xvfb the Caps Lock key is pressed as a person would.
+TEST(DeskStart, TheStatusLineShowsTheLocksThatAreOn)
+{
+    DeskFixture desk(small_root());
+    ASSERT_TRUE(desk.start());
+    CMainFrame &main = desk.main();
+    main.refresh_indicators();
+    ASSERT_EQ(main.indicator_texts(), std::vector<std::string>(4));
+    EXPECT_EQ(qv::from_qstring(main.statusBar()->currentMessage()), "\x83\x8c\x83\x66\x83\x42"); // the idle text
+    if (QGuiApplication::platformName() != "xcb" || std::system("command -v xdotool > /dev/null") != 0)
+        GTEST_SKIP() << "no X display to press keys on";
+    auto press_caps = [] { ASSERT_EQ(std::system("xdotool key Caps_Lock"), 0); };
+    press_caps();
+    main.refresh_indicators();
+    EXPECT_EQ(main.indicator_texts(), (std::vector<std::string>{"", "CAP", "", ""}));
+    desk.shot("status_line_caps_lock");
+    press_caps();
+    main.refresh_indicators();
+    EXPECT_EQ(main.indicator_texts(), std::vector<std::string>(4));
 }
 
 TEST(DeskPlacement, MaximisedAtCloseIsMaximisedAtStart)
