@@ -13,6 +13,7 @@
 #include "platform/qt_text.h"
 #include "qvbase/qt/qt_services.h"
 #include "qvbase/qvbase.h"
+#include "qvpage/qvpage.h"
 #include "qvoption/qvoption.h"
 #include "qvutil/qvutil.h"
 
@@ -191,6 +192,9 @@ bool CQvDeskApp::InitInstance()
         m_fonts[i] = QFont(fonts[i].face, fonts[i].points, fonts[i].bold ? QFont::Bold : QFont::Normal);
         m_fonts[i].setStyleHint(QFont::SansSerif);
     }
+    // Pages measure their texts with the fonts the screen draws.
+    static const qv::QtTextMeasurer screen_measurer;
+    SetPageMeasurer(&screen_measurer);
     const RegisteredImages &images = registered_images();
     std::copy(std::begin(images.marks), std::end(images.marks), m_bmpMark);
     std::copy(std::begin(images.icons), std::end(images.icons), m_bmpIcon);
