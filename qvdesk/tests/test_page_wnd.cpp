@@ -2,15 +2,18 @@
 // page in 400 pixels scrolled by keys and the wheel, the strip it repaints,
 // the link cursor and clicks on links reaching the main frame; a page
 // window without a page; the header view's two slots; the text widths on
-// the IPA faces. ASCII only (Qt).
+// the IPA faces; the tab control with page windows on its tabs. ASCII
+// only (Qt).
 #include "qvdesk/page_view.h"
 #include "qvdesk/resources.h"
 #include "qvdesk/string_columns.h"
+#include "qvdesk/view_tab.h"
 #include "qvdesk/tests/desk_fixture.h"
 #include "qvdesk/tests/page_dump.h"
 #include "platform/qt_canvas.h"
 
 #include <QScrollBar>
+#include <QTabBar>
 #include <QWheelEvent>
 
 #include <string>
@@ -285,4 +288,36 @@ TEST_F(PageWndTest, StringColumnsMeasureWithTheScreenFonts)
     EXPECT_LT(GetStringColumns(&pgothic, "iiiiiiiiiiii"), GetStringColumns(&pgothic, "MMMMMMMMMMMM"));
     EXPECT_EQ(GetStringColumns(&gothic, ""), 1);
     EXPECT_EQ(GetStringColumns(&gothic, nullptr), 1);
+}
+
+TEST_F(PageWndTest, TheTabControlPaintsItsBorderAndLeavesThePagesTheirArea)
+{
+    CViewTabCtrl tabs(&form);
+    tabs.setGeometry(0, 0, 400, 300);
+    CPageWnd first, second;
+    for (CPageWnd *w : {&first, &second}) {
+        w->m_pLinkTarget = &desk.main();
+        build_long_page(*w);
+    }
+    tabs.addTab(&first, "race card");
+    tabs.addTab(&second, "odds");
+    tabs.show();
+    DeskFixture::settle();
+    EXPECT_TRUE(tabs.display_rect().contains(QRect(first.mapTo(&tabs, QPoint(0, 0)), first.size())))
+        << "the page lies in the display area";
+    QImage shot = desk.shot("view_tab", &form);
+    const QRect area = tabs.display_rect();
+    // Below the display area: the border in the button colour.
+    const QPoint below = tabs.mapTo(&form, QPoint(area.center().x(), tabs.height() - 1));
+    EXPECT_EQ(shot.pixelColor(below * shot.devicePixelRatio()), tabs.palette().button().color());
+    // Inside: the page's own background.
+    const QPoint inside = first.viewport()->mapTo(&form, QPoint(first.viewport()->width() - 4, 4));
+    EXPECT_EQ(shot.pixelColor(inside * shot.devicePixelRatio()), qv::to_qcolor(kBack));
+    // A click on the second tab shows its page window.
+    QTabBar *bar = tabs.tabBar();
+    desk.click_at(bar, bar->tabRect(1).center());
+    EXPECT_EQ(tabs.currentIndex(), 1);
+    EXPECT_TRUE(second.isVisible());
+    EXPECT_FALSE(first.isVisible());
+    tabs.clear();
 }
