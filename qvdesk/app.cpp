@@ -5,6 +5,7 @@
 
 #include "qvdesk/commands.h"
 #include "qvdesk/desk_texts.h"
+#include "qvdesk/excmd_box.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/resources.h"
 #include "platform/placement.h"
@@ -211,6 +212,17 @@ bool CQvDeskApp::InitInstance()
     default: main_->show(); break;
     }
     set_prop(static_cast<QWidget *>(main_.get()), 0);
+
+    // The extended command box: a page that cannot be made fails the start.
+    auto *box = new CExCmdBox(*main_);
+    if (!box->Create()) {
+        delete box;
+        main_.reset();
+        exit_code_ = 1;
+        return false;
+    }
+    main_->set_command_box(box);
+    main_->set_active_listener([box](CQvFrame *frame) { box->SetActiveFrame(frame); });
 
     char install[1024] = {};
     get_profile_string("LOCATION", "INSTALL", "", install, sizeof install, profile_.c_str());
