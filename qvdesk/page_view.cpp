@@ -72,10 +72,10 @@ void PageScrollArea::run_scroll(const ScrollRequest &request, bool ctrl)
 {
     QScrollBar *bar = request.vertical ? verticalScrollBar() : horizontalScrollBar();
     const int pos = scroll_to(request, ctrl);
-    if (pos != bar->value()) {
-        bar->setValue(pos);    // scrollContentsBy moves the pixels
-        viewport()->repaint(); // the uncovered strip at once
-    }
+    // scrollContentsBy moves the pixels; the uncovered strip is painted with
+    // the next update.
+    if (pos != bar->value())
+        bar->setValue(pos);
 }
 
 void PageScrollArea::paintEvent(QPaintEvent *event)

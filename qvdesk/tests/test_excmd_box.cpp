@@ -7,6 +7,7 @@
 #include "qvdesk/excmd_box.h"
 #include "qvdesk/excmd_window.h"
 #include "qvdesk/tests/desk_fixture.h"
+#include "qvbase/qvbase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -256,4 +257,34 @@ TEST_F(BoxTest, EscapeHidesTheBoxAndItStaysHiddenAtTheNextStart)
     EXPECT_FALSE(GetExCmdBox()->isVisible());
     desk.command(kCmdCommandBox);
     EXPECT_TRUE(GetExCmdBox()->isVisible());
+}
+
+TEST_F(BoxTest, PersonPeriodRefusedDuringARegistrationTotalsPeriodNot)
+{
+    BoxFrame *jockey = open(3, "01088");
+    jockey->person.period = 6;
+    show(jockey);
+    QComboBox *period = combo(184, 1045);
+    EXPECT_EQ(period->currentIndex(), 2);
+    set_locked(1);
+    period->setCurrentIndex(0);
+    emit period->activated(0);
+    EXPECT_EQ(period->currentIndex(), 2) << "put back to the window's period";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], std::string(locked_message()));
+    EXPECT_TRUE(jockey->periods.empty());
+
+    BoxFrame *totals = open(23, "202601050511");
+    totals->section.section = 1;
+    show(totals);
+    combo(228, 1045)->setCurrentIndex(1);
+    emit combo(228, 1045)->activated(1);
+    EXPECT_EQ(totals->periods, (std::vector<std::pair<int, int>>{{1, 3}})) << "no registration check";
+    set_locked(0);
+
+    box->SetActiveFrame(jockey);
+    period->setCurrentIndex(3);
+    emit period->activated(3);
+    EXPECT_EQ(jockey->periods, (std::vector<std::pair<int, int>>{{1, 12}}));
+    EXPECT_EQ(messages.size(), 1u);
 }
