@@ -288,3 +288,21 @@ TEST_F(BoxTest, PersonPeriodRefusedDuringARegistrationTotalsPeriodNot)
     EXPECT_EQ(jockey->periods, (std::vector<std::pair<int, int>>{{1, 12}}));
     EXPECT_EQ(messages.size(), 1u);
 }
+
+TEST_F(BoxTest, ARaceResultShowsItsOddsCombosWhenItsOddsTabIsCurrent)
+{
+    struct RaceFrame : BoxFrame {
+        RaceValues race;
+        RaceValues excmd_race() const override { return race; }
+    };
+    auto *f = new RaceFrame;
+    f->m_nKind = 6;
+    f->m_strKey = "202601050511";
+    f->race.has_odds = true;
+    show(f);
+    EXPECT_FALSE(combo(187, 1045)->isVisible());
+    f->race.tab = 2;
+    box->UpdateActivePage();
+    EXPECT_TRUE(combo(187, 1045)->isVisible());
+    EXPECT_TRUE(combo(187, 1046)->isVisible());
+}

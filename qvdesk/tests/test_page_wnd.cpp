@@ -12,6 +12,7 @@
 #include "qvdesk/tests/page_dump.h"
 #include "platform/qt_canvas.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QWheelEvent>
@@ -320,4 +321,61 @@ TEST_F(PageWndTest, TheTabControlPaintsItsBorderAndLeavesThePagesTheirArea)
     EXPECT_TRUE(second.isVisible());
     EXPECT_FALSE(first.isVisible());
     tabs.clear();
+}
+
+TEST_F(PageWndTest, ALinkWithABadCodeOpensNothing)
+{
+    desk.app().register_kind(1, [] { return new qv::test::TestFrame(1); });
+    CPageWnd links(&form);
+    links.setGeometry(0, 0, 300, 100);
+    links.m_pLinkTarget = &desk.main();
+    ASSERT_TRUE(links.NewPageObject(kBack, 0xFFFFFF, 0x808080));
+    for (const char *code : {"2019104", "", "20191x4"}) {
+        links.NewLine();
+        links.SetString(&kFont, (std::string("horse ") + code).c_str(), 0xC00000, 1, code);
+    }
+    links.NewLine();
+    links.UpdateScrollBars();
+    links.show();
+    DeskFixture::settle();
+    const std::vector<QPoint> points = link_points(links);
+    ASSERT_EQ(points.size(), 3u);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        desk.click_at(links.viewport(), points[i]);
+    ASSERT_EQ(desk.requests.size(), 3u);
+    EXPECT_EQ(desk.windows(1).size(), 1u) << "only the horse of seven digits";
+    EXPECT_NE(desk.window(1, "2019104"), nullptr);
+    EXPECT_TRUE(desk.errors.empty());
+}
+
+TEST_F(PageWndTest, TabMovesToTheNextControlOfTheForm)
+{
+    QLineEdit next(&form);
+    next.setGeometry(10, 412, 100, 8);
+    next.show();
+    form.activateWindow();
+    wnd.setFocus();
+    DeskFixture::settle();
+    ASSERT_EQ(QApplication::focusWidget(), &wnd);
+    QTest::keyClick(&wnd, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &next);
+    EXPECT_EQ(wnd.scroll_y(), 0);
+}
+
+TEST_F(PageWndTest, TheHeaderViewsLinksGoToTheMainWindow)
+{
+    CPageView view(&form);
+    view.setGeometry(0, 0, 400, 60);
+    ASSERT_TRUE(view.NewPageObject(kBack, 0xFFFFFF, 0x808080));
+    view.NewLine();
+    view.SetString(&kFont, "race", 0xC00000, 4, "202601050511");
+    view.NewLine();
+    view.UpdateScrollSizes();
+    view.show();
+    DeskFixture::settle();
+    desk.requests.clear();
+    desk.click_at(view.viewport(), QPoint(3, view.GetPageHeight(0) / 2));
+    ASSERT_EQ(desk.requests.size(), 1u);
+    EXPECT_EQ(desk.requests[0].message, OpenMessage::Race);
+    EXPECT_EQ(desk.requests[0].text, "202601050511");
 }
