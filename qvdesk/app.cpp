@@ -5,6 +5,7 @@
 
 #include "qvdesk/commands.h"
 #include "qvdesk/desk_texts.h"
+#include "qvdesk/excmd_box.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/resources.h"
 #include "platform/placement.h"
@@ -13,6 +14,7 @@
 #include "platform/qt_text.h"
 #include "qvbase/qt/qt_services.h"
 #include "qvbase/qvbase.h"
+#include "qvpage/qvpage.h"
 #include "qvoption/qvoption.h"
 #include "qvutil/qvutil.h"
 
@@ -191,6 +193,9 @@ bool CQvDeskApp::InitInstance()
         m_fonts[i] = QFont(fonts[i].face, fonts[i].points, fonts[i].bold ? QFont::Bold : QFont::Normal);
         m_fonts[i].setStyleHint(QFont::SansSerif);
     }
+    // Pages measure their texts with the fonts the screen draws.
+    static const qv::QtTextMeasurer screen_measurer;
+    SetPageMeasurer(&screen_measurer);
     const RegisteredImages &images = registered_images();
     std::copy(std::begin(images.marks), std::end(images.marks), m_bmpMark);
     std::copy(std::begin(images.icons), std::end(images.icons), m_bmpIcon);
@@ -207,6 +212,17 @@ bool CQvDeskApp::InitInstance()
     default: main_->show(); break;
     }
     set_prop(static_cast<QWidget *>(main_.get()), 0);
+
+    // The extended command box: a page that cannot be made fails the start.
+    auto *box = new CExCmdBox(*main_);
+    if (!box->Create()) {
+        delete box;
+        main_.reset();
+        exit_code_ = 1;
+        return false;
+    }
+    main_->set_command_box(box);
+    main_->set_active_listener([box](CQvFrame *frame) { box->SetActiveFrame(frame); });
 
     char install[1024] = {};
     get_profile_string("LOCATION", "INSTALL", "", install, sizeof install, profile_.c_str());

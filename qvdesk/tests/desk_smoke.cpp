@@ -1,6 +1,6 @@
 // qvdesk_smoke: the main program without a person, for scripts/run and CTest.
 // Starts it over a root (QV_ROOT) and settings folder (XDG_CONFIG_HOME),
-// keeps a picture of the main window and, where their windows are built, of
+// keeps a picture of the main window (the extended command box beside it) and, where their windows are built, of
 // the newest race card, its result and one of its horses, as PNGs in the
 // shots folder; prints what it shows. Exit code 0 when the main window came
 // up. ASCII only (Qt).
@@ -16,10 +16,12 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +43,7 @@ std::string first_value(const char *sql)
     return qv::field_text(value, std::strlen(value));
 }
 
-bool shot(QWidget &w, const fs::path &file)
+QImage picture(QWidget &w)
 {
     QCoreApplication::processEvents();
     QTest::qWait(100);
@@ -50,7 +52,25 @@ bool shot(QWidget &w, const fs::path &file)
         image = w.screen()->grabWindow(w.winId()).toImage();
     if (image.isNull())
         image = w.grab().toImage();
-    return image.save(QString::fromStdString(file.string()));
+    return image;
+}
+
+bool shot(QWidget &w, const fs::path &file) { return picture(w).save(QString::fromStdString(file.string())); }
+
+// The main window with the extended command box beside it, on its right.
+bool shot_with_box(QWidget &main, QWidget *box, const fs::path &file)
+{
+    const QImage left = picture(main);
+    if (!box || !box->isVisible())
+        return left.save(QString::fromStdString(file.string()));
+    const QImage right = picture(*box);
+    QImage both(left.width() + 8 + right.width(), std::max(left.height(), right.height()), QImage::Format_RGB32);
+    both.fill(Qt::darkGray);
+    QPainter p(&both);
+    p.drawImage(0, 0, left);
+    p.drawImage(left.width() + 8, 0, right);
+    p.end();
+    return both.save(QString::fromStdString(file.string()));
 }
 
 } // namespace
@@ -78,7 +98,10 @@ int main(int argc, char **argv)
     QTest::qWaitForWindowExposed(&main, 5000);
     std::printf("main window \"%s\" on %s, %d x %d: %s\n", main.windowTitle().toUtf8().constData(),
                 qPrintable(QGuiApplication::platformName()), main.width(), main.height(),
-                shot(main, shots / "main_window.png") ? (shots / "main_window.png").c_str() : "no picture");
+                shot_with_box(main, main.command_box(), shots / "main_window.png") ? (shots / "main_window.png").c_str()
+                                                                                   : "no picture");
+    std::printf("extended command box: %s\n",
+                main.command_box() && main.command_box()->isVisible() ? "shown" : "hidden");
 
     using qv::desk::OpenChild;
     const std::string race = first_value("select max(RACECD) from QVDEN1");

@@ -548,7 +548,7 @@ TEST(DeskPlacement, TheCommandBoxKeepsItsPlaceAndItsHiddenState)
 {
     DeskFixture desk(small_root());
     ASSERT_TRUE(desk.start());
-    EXPECT_FALSE(desk.enabled(kCmdCommandBox)) << "no box yet";
+    EXPECT_TRUE(desk.enabled(kCmdCommandBox)) << "the extended command box from the start";
     auto box = std::make_unique<QWidget>(&desk.main(), Qt::Tool);
     box->resize(120, 200);
     desk.main().set_command_box(box.get());
