@@ -220,7 +220,7 @@ extern "C" {
 
 int get_profile_string(const char *section, const char *key, const char *def, char *buffer, int size, const char *file)
 {
-    return qv::no_throw(
+    const int n = qv::no_throw(
         [&]() -> int {
             if (!buffer || size <= 0)
                 return 0;
@@ -250,7 +250,22 @@ int get_profile_string(const char *section, const char *key, const char *def, ch
                 d.pop_back();
             return copy_value(d, buffer, size);
         },
-        0);
+        -1);
+    if (n >= 0)
+        return n;
+    // Out of memory: the buffer must not keep what it held before, which a
+    // caller would take for the stored value. The default when it fits whole
+    // (copied without allocating), else empty.
+    if (!buffer || size <= 0)
+        return 0;
+    const std::size_t length = def ? std::strlen(def) : 0;
+    if (length >= static_cast<std::size_t>(size)) {
+        buffer[0] = 0;
+        return 0;
+    }
+    std::memcpy(buffer, def, length);
+    buffer[length] = 0;
+    return static_cast<int>(length);
 }
 
 int get_profile_int(const char *section, const char *key, int def, const char *file)

@@ -34,6 +34,32 @@ TEST_F(NoThrow, LookupThatRunsOutOfMemoryReturnsNull)
     EXPECT_EQ(qv::Records<dh>(after).size(), 2);
 }
 
+// A profile read that ran out of memory left the caller's buffer as it was,
+// so get_profile_int read whatever the stack held as the stored number.
+TEST_F(NoThrow, AProfileReadThatRunsOutOfMemoryGivesTheStoredValueOrTheDefault)
+{
+    const std::string ini = dir + "/test.ini";
+    std::ofstream(ini) << "[S]\r\nK=4\r\n";
+    struct Read {
+        char text[16];
+        int number;
+    };
+    int failures = qv::test::each_failed_allocation(
+        [&] {
+            Read r;
+            std::memset(r.text, '7', sizeof r.text - 1); // what the buffer held before
+            r.text[sizeof r.text - 1] = 0;
+            get_profile_string("S", "K", "9", r.text, sizeof r.text, ini.c_str());
+            r.number = get_profile_int("S", "K", 9, ini.c_str());
+            return r;
+        },
+        [](const Read &r, bool) {
+            EXPECT_TRUE(std::strcmp(r.text, "4") == 0 || std::strcmp(r.text, "9") == 0) << r.text;
+            EXPECT_TRUE(r.number == 4 || r.number == 9) << r.number;
+        });
+    EXPECT_GT(failures, 0);
+}
+
 // A store that runs out of memory fails and leaves its file as it was, or
 // succeeds whole; nothing is half written.
 TEST_F(NoThrow, StoresThatRunOutOfMemoryLoseNothing)
