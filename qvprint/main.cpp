@@ -1,0 +1,41 @@
+// qvprint: the newspaper print front end. Takes one argument, which it does
+// not read ("1" from the main program). One instance at a time (program
+// kind 3): a second start brings the first forward and ends. Opens the
+// database of the data folder, runs the print dialog with its placement
+// kept under "Settings"/"WindowPos", and exits 1 when the database cannot
+// be opened. ASCII only (Qt); its texts come from PrintTexts.
+#include "qvprint/print_dialog.h"
+
+#include "qvbase/qt/qt_services.h"
+#include "qvbase/qvbase.h"
+#include "qvmodel/objects/ZHorseDB.h"
+#include "platform/qt_placement.h"
+#include "platform/qt_text.h"
+#include "qvutil/qvutil.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (find_prev_wnd(3) == 1)
+        return 0;
+    qv::QtServices services;
+    ZHorseDB db;
+    if (!db.init(qv::data_dir() + "/")) {
+        QMessageBox::critical(nullptr, QString(), qv::to_qstring(db.geterrmessage()));
+        return 1;
+    }
+    qv::print::PrintFront front;
+    front.start();
+    qv::print::NewsPrinter printer;
+    qv::print::PrintDialog dialog(front, printer);
+    const std::string profile = qv::registry_file("Sorahane\\Fudo\\qvprint");
+    qv::restore_window_placement(dialog, profile.c_str(), "WindowPos");
+    set_prop(static_cast<QWidget *>(&dialog), 3);
+    dialog.exec();
+    qv::store_window_placement(dialog, profile.c_str(), "WindowPos");
+    remove_prop(static_cast<QWidget *>(&dialog), 3);
+    return 0;
+}
