@@ -5,10 +5,10 @@
 // kept under "Settings"/"WindowPos", and exits 1 when the database cannot
 // be opened. ASCII only (Qt); its texts come from PrintTexts.
 #include "qvprint/print_dialog.h"
+#include "qvprint/startup.h"
 
 #include "qvbase/qt/qt_services.h"
 #include "qvbase/qvbase.h"
-#include "qvmodel/objects/ZHorseDB.h"
 #include "platform/qt_placement.h"
 #include "platform/qt_text.h"
 #include "qvutil/qvutil.h"
@@ -19,23 +19,19 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (find_prev_wnd(3) == 1)
-        return 0;
     qv::QtServices services;
-    ZHorseDB db;
-    if (!db.init(qv::data_dir() + "/")) {
-        QMessageBox::critical(nullptr, QString(), qv::to_qstring(db.geterrmessage()));
-        return 1;
-    }
-    qv::print::PrintFront front;
-    front.start();
-    qv::print::NewsPrinter printer;
-    qv::print::PrintDialog dialog(front, printer);
-    const std::string profile = qv::registry_file("Sorahane\\Fudo\\qvprint");
-    qv::restore_window_placement(dialog, profile.c_str(), "WindowPos");
-    set_prop(static_cast<QWidget *>(&dialog), 3);
-    dialog.exec();
-    qv::store_window_placement(dialog, profile.c_str(), "WindowPos");
-    remove_prop(static_cast<QWidget *>(&dialog), 3);
-    return 0;
+    qv::print::Startup startup;
+    startup.data_folder = qv::data_dir() + "/";
+    startup.stop_box = [](std::string_view text) { QMessageBox::critical(nullptr, QString(), qv::to_qstring(text)); };
+    startup.run_dialog = [](qv::print::PrintFront &front) {
+        qv::print::NewsPrinter printer;
+        qv::print::PrintDialog dialog(front, printer);
+        const std::string profile = qv::registry_file("Sorahane\\Fudo\\qvprint");
+        qv::restore_window_placement(dialog, profile.c_str(), "WindowPos");
+        set_prop(static_cast<QWidget *>(&dialog), 3);
+        dialog.exec();
+        qv::store_window_placement(dialog, profile.c_str(), "WindowPos");
+        remove_prop(static_cast<QWidget *>(&dialog), 3);
+    };
+    return qv::print::start_print(startup);
 }

@@ -3,14 +3,17 @@
 // race twice), the count, deleting with the selection that follows, the run handing
 // the codes to the printer, the options dialog refusing an interval out of
 // range and writing all four values on OK; a screenshot is kept under
-// build/test-artifacts/qvprint/.
+// build/test-artifacts/qvprint/. The run through qvpaper's own printer gives
+// a PDF of two pages a race.
 //
 // Compiled with UTF-8 literals (Qt's headers): ASCII only.
 #include "qvprint/options_dialog.h"
 #include "qvprint/print_dialog.h"
 #include "qvprint/print_texts.h"
 #include "qvprint/tests/print_fixture.h"
+#include "qvpaper/qvpaper.h"
 #include "platform/qt_text.h"
+#include "platform/tests/pdf_readback.h"
 #include "platform/tests/qt_test_env.h"
 
 #include <QComboBox>
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +134,51 @@ TEST(PrintDialogWindow, YearDayCourseRacesAddDeleteRunAndOptions)
     EXPECT_EQ(dialog.items()->topLevelItemCount(), 0);
     EXPECT_FALSE(dialog.button(1002)->isEnabled());
     EXPECT_FALSE(dialog.button(1013)->isEnabled());
+}
+
+class NoProgress : public qv::paper::ProgressWindow {
+public:
+    void set_text(std::string_view) override {}
+    void pump() override {}
+    void close() override {}
+};
+
+// The print dialog chooses the PDF file; nothing is shown.
+class PdfUi : public qv::paper::Ui {
+public:
+    std::string file;
+    bool print_dialog(QWidget *, qv::paper::PrintSettings &settings, bool) override
+    {
+        settings.output_file = file;
+        return true;
+    }
+    std::unique_ptr<qv::paper::ProgressWindow> open_progress(QWidget *, std::function<void()>) override
+    {
+        return std::make_unique<NoProgress>();
+    }
+    void message(QWidget *, std::string_view, std::string_view) override {}
+    void enable_owner(QWidget *, bool) override {}
+};
+
+TEST(PrintDialogWindow, RunPrintsTheListToAPdfOfTwoPagesARace)
+{
+    print_test::PrintDatabase db(false);
+    ASSERT_TRUE(db.ok());
+    PrintFront front;
+    front.start();
+    NewsPrinter printer;
+    PrintDialog dialog(front, printer);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.button(1025), Qt::LeftButton); // select every race
+    QTest::mouseClick(dialog.button(1007), Qt::LeftButton);
+    ASSERT_EQ(dialog.items()->topLevelItemCount(), 3);
+    PdfUi ui;
+    ui.file = (db.dir() / "dialog.pdf").string();
+    qv::paper::set_ui(&ui);
+    QTest::mouseClick(dialog.button(1002), Qt::LeftButton);
+    qv::paper::set_ui(nullptr);
+    EXPECT_EQ(qv::test::pdf_pages(ui.file), 6);
 }
 
 } // namespace

@@ -7,12 +7,15 @@
 #include "qvprint/news_options.h"
 #include "qvprint/print_front.h"
 #include "qvprint/print_texts.h"
+#include "qvprint/startup.h"
 #include "qvprint/tests/print_fixture.h"
 
 #include "qvutil/registry_key.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -198,6 +201,14 @@ TEST_F(NewsOptionsKey, ValuesAsReadAndADirectionOtherThanZeroOrOnePrintsNothing)
     for (const std::string &call : printer.calls)
         EXPECT_EQ(call.find("tate"), std::string::npos) << call;
 
+    // A value that is not a number keeps its default.
+    {
+        std::filesystem::path ini = dir_ / "Sorahane" / "Fudo" / "qvpaper.ini";
+        ASSERT_TRUE(std::filesystem::exists(ini)) << ini;
+        std::ofstream(ini) << "[option]\nDirection=1\nColorMode=abc\nInterval=\nMargin=7\n";
+    }
+    EXPECT_EQ(read_options(), (NewsOptions{1, 0, 60, 7}));
+
     struct Row {
         int value;
         bool interval, margin;
@@ -208,6 +219,28 @@ TEST_F(NewsOptionsKey, ValuesAsReadAndADirectionOtherThanZeroOrOnePrintsNothing)
         EXPECT_EQ(interval_in_range(row.value), row.interval) << row.value;
         EXPECT_EQ(margin_in_range(row.value), row.margin) << row.value;
     }
+}
+
+TEST(PrintStartup, NoDatabaseShowsTheStopBoxAndExitsOne)
+{
+    std::filesystem::path dir = qv::test::scratch_dir("qvprint_nodb");
+    std::filesystem::path runtime = dir / "run";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    std::vector<std::string> boxes;
+    bool ran = false;
+    Startup s;
+    s.data_folder = (dir / "data").string() + "/";
+    s.stop_box = [&](std::string_view text) { boxes.emplace_back(text); };
+    s.run_dialog = [&](PrintFront &) { ran = true; };
+    EXPECT_EQ(start_print(s), 1);
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(boxes.size(), 1u);
+    ZHorseDB probe;
+    probe.seterror(1002, "", 0);
+    EXPECT_EQ(boxes[0], probe.geterrmessage());
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
