@@ -27,7 +27,7 @@ int main(int argc, char **argv)
         qv::print::NewsPrinter printer;
         qv::print::PrintDialog dialog(front, printer);
         const std::string profile = qv::registry_file("Sorahane\\Fudo\\qvprint");
-        qv::restore_window_placement(dialog, profile.c_str(), "WindowPos");
+        qv::print::restore_dialog_placement(dialog, profile.c_str());
         set_prop(static_cast<QWidget *>(&dialog), 3);
         dialog.exec();
         qv::store_window_placement(dialog, profile.c_str(), "WindowPos");

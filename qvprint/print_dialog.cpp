@@ -6,6 +6,7 @@
 
 #include "qvprint/options_dialog.h"
 #include "qvprint/print_texts.h"
+#include "platform/qt_placement.h"
 #include "platform/qt_text.h"
 
 #include <QApplication>
@@ -47,6 +48,18 @@ public:
 };
 
 } // namespace
+
+bool restore_dialog_placement(QWidget &dialog, const char *profile_file)
+{
+    WindowPlacement placement;
+    if (!LoadWindowPlacement(placement, profile_file, "WindowPos"))
+        return false;
+    QSize size = dialog.size();
+    placement.normal.right = placement.normal.left + size.width();
+    placement.normal.bottom = placement.normal.top + size.height();
+    apply_window_placement(dialog, placement);
+    return true;
+}
 
 PrintDialog::PrintDialog(PrintFront &front, NewsPrinter &printer, QWidget *parent)
     : QDialog(parent), front_(front), printer_(printer), options_(read_options())

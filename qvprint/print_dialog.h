@@ -25,6 +25,12 @@ namespace qv::print {
 
 class OptionsDialog;
 
+// The dialog's placement from "Settings"/"WindowPos" of the profile file:
+// the stored position with the dialog's current size, brought onto the
+// screens present (a left edge beyond the screen puts the right edge on the
+// screen's); false, and the dialog untouched, when none is stored.
+bool restore_dialog_placement(QWidget &dialog, const char *profile_file);
+
 class PrintDialog : public QDialog {
 public:
     PrintDialog(PrintFront &front, NewsPrinter &printer, QWidget *parent = nullptr);

@@ -12,15 +12,18 @@
 #include "qvprint/print_texts.h"
 #include "qvprint/tests/print_fixture.h"
 #include "qvpaper/qvpaper.h"
+#include "platform/qt_placement.h"
 #include "platform/qt_text.h"
 #include "platform/tests/pdf_readback.h"
 #include "platform/tests/qt_test_env.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -179,6 +182,30 @@ TEST(PrintDialogWindow, RunPrintsTheListToAPdfOfTwoPagesARace)
     QTest::mouseClick(dialog.button(1002), Qt::LeftButton);
     qv::paper::set_ui(nullptr);
     EXPECT_EQ(qv::test::pdf_pages(ui.file), 6);
+}
+
+TEST(PrintDialogWindow, APlacementBeyondTheScreenComesBackWithItsRightEdgeOnIt)
+{
+    print_test::PrintDatabase db(false);
+    ASSERT_TRUE(db.ok());
+    PrintFront front;
+    front.start();
+    NewsPrinter printer;
+    PrintDialog dialog(front, printer);
+    dialog.resize(dialog.sizeHint());
+    const std::string profile = (db.dir() / "qvprint.ini").string();
+    EXPECT_FALSE(restore_dialog_placement(dialog, profile.c_str())) << "nothing stored";
+    QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    qv::WindowPlacement stored;
+    // Stored far to the right and with another size: the size stays the dialog's.
+    stored.normal = {work.right() + 500, work.top() + 10, work.right() + 600, work.top() + 60};
+    ASSERT_TRUE(SaveWindowPlacement(stored, profile.c_str(), "WindowPos"));
+    QSize size = dialog.size();
+    ASSERT_TRUE(restore_dialog_placement(dialog, profile.c_str()));
+    // A dialog larger than the screen (offscreen: 800 x 600) is cut to it.
+    EXPECT_EQ(dialog.size(), size.boundedTo(work.size()));
+    EXPECT_EQ(dialog.geometry().right(), work.right());
+    EXPECT_EQ(dialog.geometry().top(), work.top() + 10);
 }
 
 } // namespace
