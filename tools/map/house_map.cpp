@@ -85,7 +85,9 @@ const std::vector<Group> &groups()
                        "and the headless registration tool"}}},
         {"Small programs",
          {{"qvcompact", "the database optimiser: its switches, the compaction and its reply, "
-                        "the processing window"}}},
+                        "the processing window"},
+          {"qvsplash", "the splash launcher: the target rule, the fade, the window and the picture"},
+          {"qvprint", "the newspaper print front end: the race lists, the print list, the options and the print run"}}},
         {"Tools and benchmarks",
          {{"tools/datagen", "test and demo data: the data-file writer, the synthetic seasons, the real data"},
           {"tools/demo", "the demo jobs scripts/run runs"},
