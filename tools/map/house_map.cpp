@@ -79,6 +79,9 @@ const std::vector<Group> &groups()
         {"Main program",
          {{"qvdesk", "the main program: the application object and start-up, the main frame with its commands, "
                      "the feature-window base and the open requests"}}},
+        {"Batch prediction",
+         {{"qvbatch", "the batch prediction dialog: its texts, list rows, result builders, run and mail, "
+                      "and its Qt dialog"}}},
         {"Registration manager",
          {{"qvloader", "the registration manager: archives, registration runs, downloads, options, its window "
                        "and the headless registration tool"}}},
