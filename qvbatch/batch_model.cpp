@@ -141,6 +141,12 @@ void BatchModel::load_races()
     }
 }
 
+std::string BatchModel::race_code(int race) const
+{
+    qv::Records<const rd> cards(cards_);
+    return race >= 0 && race < cards.size() ? std::string(cards[race].bytes(rd::RACECD)) : std::string();
+}
+
 void BatchModel::apply(const std::vector<int> &races, int theory, int bettype)
 {
     qv::Records<const rd> cards(cards_);

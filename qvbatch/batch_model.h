@@ -93,6 +93,8 @@ public:
     const std::vector<std::string> &courses() const { return course_names_; }
     const std::vector<RaceRow> &races() const { return race_rows_; }
     const std::string &heading() const { return heading_; }
+    // The race code of a row of the race list ("" outside it).
+    std::string race_code(int race) const;
     std::vector<std::string> theory_names() const;
     void select_year(int index);
     void select_day(int index);
