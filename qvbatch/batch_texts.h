@@ -2,7 +2,7 @@
 // captions and labels of the controls, the progress texts, the messages and
 // the error texts of the dial-up and mail libraries. Compiled as CP932;
 // includes no Qt header.
-// Private to qvbatch, its host and their tests.
+// Shared with the host program qvpredict.
 #ifndef QVBATCH_BATCH_TEXTS_H
 #define QVBATCH_BATCH_TEXTS_H
 

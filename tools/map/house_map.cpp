@@ -81,7 +81,8 @@ const std::vector<Group> &groups()
                      "the feature-window base and the open requests"}}},
         {"Batch prediction",
          {{"qvbatch", "the batch prediction dialog: its texts, list rows, result builders, run and mail, "
-                      "and its Qt dialog"}}},
+                      "and its Qt dialog"},
+          {"qvpredict", "the host program of the batch prediction dialog"}}},
         {"Registration manager",
          {{"qvloader", "the registration manager: archives, registration runs, downloads, options, its window "
                        "and the headless registration tool"}}},
