@@ -16,12 +16,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -183,6 +185,10 @@ BatchDialog::BatchDialog(ZHorseDB *db, bool main_window, QWidget *parent, BatchM
     connect(static_cast<QPushButton *>(controls_[kDeselectButton]), &QPushButton::clicked, this,
             [this] { select_all(false); });
     connect(static_cast<QPushButton *>(controls_[kEndButton]), &QPushButton::clicked, this, [this] { done(1); });
+    // The close box's key, which a desktop without a window manager lacks.
+    if (main_window_)
+        connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this), &QShortcut::activated, this,
+                [this] { close(); });
 }
 
 BatchDialog::~BatchDialog()
