@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ const std::vector<BatchResult> &hundred_results()
     if (!bench::races::open_database() || !bench::races::ensure_race_cards())
         return results;
     const auto &races = bench::races::last_season().races;
-    for (std::size_t i = 0; i < races.size() && results.size() < 100; i += races.size() / 100 + 1) {
+    std::size_t step = std::max<std::size_t>(races.size() / 100, 1);
+    for (std::size_t i = 0; i < races.size() && results.size() < 100; i += step) {
         BatchResult r{};
         std::string code = races[i].key.race_code();
         std::memcpy(r.racecode, code.data(), 12);
