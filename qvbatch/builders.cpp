@@ -356,7 +356,8 @@ std::vector<QvpaperParam> make_paper_records(std::vector<BatchResult> &results, 
                 std::memcpy(p.marks[j][l], marks.of(index + 1).data(), 2);
             }
             std::string_view type = name_of(kPaperNames, r.bettype);
-            std::memcpy(p.bet_types[l], type.data(), std::min(type.size(), sizeof p.bet_types[l] - 1));
+            if (!type.empty()) // an unknown bet type leaves the name empty
+                std::memcpy(p.bet_types[l], type.data(), std::min(type.size(), sizeof p.bet_types[l] - 1));
             std::string bets;
             int count = std::clamp(r.count, 0, 36);
             for (int i = 0; i < count; ++i)

@@ -15,6 +15,8 @@
 #include "qvbatch/batch_dialog.h"
 #include "qvbatch/batch_texts.h"
 #include "qvbatch/qvbatch.h"
+#include "qvmail/qvmail.h"
+#include "qvmail/tests/smtp_test_server.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -121,6 +123,15 @@ TEST_F(BatchWindow, PickRunViewSavePrintAndEnd)
     EXPECT_EQ(static_cast<QLabel *>(d.control(kCountLabel))->text(), q(BatchTexts::count_label(3)));
     EXPECT_TRUE(d.control(kRunButton)->isEnabled());
 
+    // The mail settings of a loopback server, so that the send button comes
+    // on after the run.
+    qv::test::SmtpTestServer server;
+    qv::mail::set_port(server.port());
+    set_options([](COptionProperty &o) {
+        std::strcpy(o.m_OpMail.SMTPSERVER, "127.0.0.1");
+        std::strcpy(o.m_OpMail.MAILADDR, "user@example.jp");
+        std::strcpy(o.m_OpMail.FROM, "yosou@example.jp");
+    });
     click(d.control(kRunButton));
     EXPECT_TRUE(d.messages.empty());
     EXPECT_EQ(d.progress_bar()->value(), 100);
@@ -128,6 +139,11 @@ TEST_F(BatchWindow, PickRunViewSavePrintAndEnd)
     EXPECT_TRUE(d.control(kViewButton)->isEnabled());
     EXPECT_TRUE(d.control(kPrintButton)->isEnabled());
     shot(d, "batch_after_run.png");
+    ASSERT_TRUE(d.control(kSendButton)->isEnabled());
+    click(d.control(kSendButton));
+    EXPECT_TRUE(d.messages.empty());
+    EXPECT_EQ(server.sessions(1).size(), 1u) << "the result text was mailed";
+    qv::mail::set_port();
 
     // The result dialog shows the text; save it under a name without extension.
     std::string saved = (dir / "gui-result").string();
