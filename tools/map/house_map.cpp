@@ -80,6 +80,10 @@ const std::vector<Group> &groups()
          {{"qvdesk", "the main program: the application object and start-up, the main frame with its commands, "
                      "the feature-window base and the open requests"}}},
         {"Tidy export", {{"qvexport", "the tidy UTF-8 export of the race database: sqlite, csv and xlsx"}}},
+        {"Batch prediction",
+         {{"qvbatch", "the batch prediction dialog: its texts, list rows, result builders, run and mail, "
+                      "and its Qt dialog"},
+          {"qvpredict", "the host program of the batch prediction dialog"}}},
         {"Registration manager",
          {{"qvloader", "the registration manager: archives, registration runs, downloads, options, its window "
                        "and the headless registration tool"}}},
