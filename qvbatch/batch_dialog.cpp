@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -189,6 +191,27 @@ BatchDialog::BatchDialog(ZHorseDB *db, bool main_window, QWidget *parent, BatchM
     if (main_window_)
         connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this), &QShortcut::activated, this,
                 [this] { close(); });
+    if (main_window_ && !BatchTexts::about_item().empty()) {
+        window_menu_ = new QMenu(this);
+        QAction *about = window_menu_->addAction(q(BatchTexts::about_item()));
+        about->setData(16);
+        connect(about, &QAction::triggered, this, [this] { show_about(); });
+    }
+}
+
+void BatchDialog::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!window_menu_)
+        return QDialog::contextMenuEvent(event);
+    window_menu_->popup(event->globalPos());
+    event->accept();
+}
+
+void BatchDialog::show_about()
+{
+    QMessageBox box(QMessageBox::Information, q(BatchTexts::about_caption()),
+                    q(std::string(BatchTexts::suite_name()) + "\n" + BatchTexts::version()), QMessageBox::Ok, this);
+    box.exec();
 }
 
 BatchDialog::~BatchDialog()

@@ -18,6 +18,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
+class QMenu;
 class QPushButton;
 class QTreeWidget;
 
@@ -57,10 +58,16 @@ public:
     void send_mail();
     void print_newspaper();
     void select_all(bool on);
+    // In main-window mode the window's own menu (a right click on the
+    // dialog) carries the version item, command 16, which a desktop's window
+    // menu cannot carry here; null otherwise.
+    QMenu *window_menu() const { return window_menu_; }
+    void show_about();
 
 protected:
     void done(int result) override;
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void fill_dates();
@@ -73,6 +80,7 @@ private:
 
     BatchModel model_;
     bool main_window_;
+    QMenu *window_menu_ = nullptr;
     bool marked_ = false;
     std::map<int, QWidget *> controls_;
     QComboBox *years_ = nullptr, *theories_ = nullptr;

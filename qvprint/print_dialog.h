@@ -17,6 +17,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
@@ -55,9 +56,14 @@ public:
     void remove_all();
     void edit_options();
     void run();
+    // The window's own menu (a right click on the dialog): the version
+    // item, command 16, which a desktop's window menu cannot carry here.
+    QMenu *window_menu() const { return window_menu_; }
+    void show_about();
 
 protected:
     void done(int result) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void fill_years();
@@ -69,6 +75,7 @@ private:
     void refresh_items(int select);
 
     PrintFront &front_;
+    QMenu *window_menu_ = nullptr;
     NewsPrinter &printer_;
     NewsOptions options_;
     QComboBox *years_;

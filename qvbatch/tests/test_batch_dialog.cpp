@@ -20,7 +20,10 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QContextMenuEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -217,6 +220,39 @@ TEST_F(BatchWindow, NoStoredTheoryEndsWithZero)
         fs::rename(p.string() + ".away", p);
     ASSERT_EQ(d.messages.size(), 1u);
     EXPECT_EQ(d.messages[0].second, BatchTexts::no_theory());
+}
+
+// In main-window mode the version box hangs on the window's own menu,
+// opened by a right click; as a dialog of another program there is none.
+TEST_F(BatchWindow, ARightClickOffersTheVersionBoxInMainWindowMode)
+{
+    AnsweredDialog hosted(db, false);
+    EXPECT_EQ(hosted.window_menu(), nullptr);
+
+    AnsweredDialog d(db, true);
+    ASSERT_TRUE(d.start());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const QPoint corner(2, 2); // the dialog's own background, no control
+    QContextMenuEvent click(QContextMenuEvent::Mouse, corner, d.mapToGlobal(corner));
+    QCoreApplication::sendEvent(&d, &click);
+    ASSERT_NE(d.window_menu(), nullptr);
+    ASSERT_TRUE(d.window_menu()->isVisible());
+    const QList<QAction *> items = d.window_menu()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(qv::from_qstring(items[0]->text()), std::string(BatchTexts::about_item()));
+    EXPECT_EQ(items[0]->data().toInt(), 16);
+    std::string caption, text;
+    qv::test::ModalDriver driver([&](QWidget &box) {
+        caption = qv::from_qstring(box.windowTitle());
+        if (auto *m = qobject_cast<QMessageBox *>(&box))
+            text = qv::from_qstring(m->text());
+        static_cast<QDialog &>(box).accept();
+    });
+    d.window_menu()->hide();
+    items[0]->trigger();
+    EXPECT_EQ(caption, std::string(BatchTexts::about_caption()));
+    EXPECT_EQ(text, std::string(BatchTexts::suite_name()) + "\n" + BatchTexts::version());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "qvpaper/qvpaper.h"
 #include "platform/qt_placement.h"
 #include "platform/qt_text.h"
+#include "platform/tests/modal_driver.h"
 #include "platform/tests/pdf_readback.h"
 #include "platform/tests/qt_test_env.h"
 
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -182,6 +185,38 @@ TEST(PrintDialogWindow, RunPrintsTheListToAPdfOfTwoPagesARace)
     QTest::mouseClick(dialog.button(1002), Qt::LeftButton);
     qv::paper::set_ui(nullptr);
     EXPECT_EQ(qv::test::pdf_pages(ui.file), 6);
+}
+
+// The version box hangs on the window's own menu, opened by a right click.
+TEST(PrintDialogWindow, ARightClickOffersTheVersionBox)
+{
+    print_test::PrintDatabase db(false);
+    ASSERT_TRUE(db.ok());
+    PrintFront front;
+    front.start();
+    NewsPrinter printer;
+    PrintDialog dialog(front, printer);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint corner(2, 2); // the dialog's own background, no control
+    QContextMenuEvent click(QContextMenuEvent::Mouse, corner, dialog.mapToGlobal(corner));
+    QCoreApplication::sendEvent(&dialog, &click);
+    ASSERT_TRUE(dialog.window_menu()->isVisible());
+    const QList<QAction *> items = dialog.window_menu()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(qv::from_qstring(items[0]->text()), std::string(PrintTexts::about_item()));
+    EXPECT_EQ(items[0]->data().toInt(), 16);
+    std::string caption, text;
+    qv::test::ModalDriver driver([&](QWidget &box) {
+        caption = qv::from_qstring(box.windowTitle());
+        if (auto *m = qobject_cast<QMessageBox *>(&box))
+            text = qv::from_qstring(m->text());
+        static_cast<QDialog &>(box).accept();
+    });
+    dialog.window_menu()->hide();
+    items[0]->trigger();
+    EXPECT_EQ(caption, std::string(PrintTexts::about_caption()));
+    EXPECT_EQ(text, std::string(PrintTexts::product()) + "\n" + std::string(PrintTexts::version()));
 }
 
 TEST(PrintDialogWindow, APlacementBeyondTheScreenComesBackWithItsRightEdgeOnIt)
