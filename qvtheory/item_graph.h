@@ -1,6 +1,7 @@
 // The category graph and its legend, drawn on a canvas from their model:
 // the widths of the seven category bands of a bar, the legend's grid of
 // boxes and texts, and the painting of both.
+// Private to qvtheory and its tests.
 #ifndef QVTHEORY_ITEM_GRAPH_H
 #define QVTHEORY_ITEM_GRAPH_H
 

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -98,6 +99,11 @@ ListDialog::ListDialog(ZTheories &theories, std::string profile_file, QWidget *p
     outer->addLayout(bottom);
     // Edit is the default button: Enter runs it while it is enabled.
     buttons_[kIdEdit]->setDefault(true);
+
+    // Alt+F4 closes the dialog as the window manager's close does, also
+    // where there is none.
+    auto *close_keys = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    connect(close_keys, &QShortcut::activated, this, &QDialog::reject);
 
     connect(theories_, &QListWidget::itemSelectionChanged, this, [this] { logic_.selection_changed(); });
     connect(theories_, &QListWidget::itemDoubleClicked, this, [this] { logic_.double_click(); });

@@ -3,6 +3,7 @@
 // title and description, the category totals the graph shows, and OK's
 // checks and store. The Qt dialog mirrors a row's state into its controls
 // after every change.
+// Private to qvtheory and its tests.
 #ifndef QVTHEORY_THEORY_EDITOR_H
 #define QVTHEORY_THEORY_EDITOR_H
 

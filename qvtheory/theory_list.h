@@ -3,6 +3,7 @@
 // its buttons, and its commands (new, edit, delete, copy, save, load,
 // construct, rebuild) over a ListHost that the Qt dialog and the tests
 // implement. Also the copy title and the content lines.
+// Private to qvtheory and its tests.
 #ifndef QVTHEORY_THEORY_LIST_H
 #define QVTHEORY_THEORY_LIST_H
 

@@ -2,6 +2,7 @@
 // messages of the theory list and of the edit dialog, the category names,
 // legend texts and colours, and the parameter choice lists. The Qt layer
 // takes its texts from here only.
+// Private to qvtheory and its tests.
 #ifndef QVTHEORY_THEORY_TEXTS_H
 #define QVTHEORY_THEORY_TEXTS_H
 
