@@ -1,8 +1,8 @@
 // The theory editor as a person uses it: the real start-up over a scratch
-// root, then 新規 through the edit dialog (row, category, item, weight,
-// slider, title, OK), 編集, 複製, 削除 with its question answered, 保存 and
-// 読み込み through file dialogs answered here; screenshots of the list and of
-// the edit dialog with its graph and legend, and their key contents
+// root, then New through the edit dialog (row, category, item, weight,
+// slider, title, OK), Edit, Copy, Delete with its question answered, Save
+// and Load through file dialogs answered here; screenshots of the list and
+// of the edit dialog with its graph and legend, and their key contents
 // compared. Runs offscreen and under Xvfb. ASCII only (Qt): texts through
 // TheoryTexts and the fixture's CP932 helpers.
 #include "qvtheory/edit_dialog.h"
