@@ -93,8 +93,8 @@ void TheoryList::start()
     theories_.search();
     fill(0);
     show_items(0);
-    if (!construct_)
-        enable(kIdConstruct, true); // reported disabled
+    // Enabled from the start; without the construction dialog, disabled.
+    enable(kIdConstruct, true);
     host_.wait_cursor(false);
 }
 

@@ -426,4 +426,34 @@ TEST_F(ListTest, AnUnreadableStoreListsNothingAndIsNotWrittenOver)
     EXPECT_TRUE(std::filesystem::exists(inside));
 }
 
+TEST_F(ListTest, ConstructAndRebuildHandTheDialogItsRequest)
+{
+    ZTheories list(&db);
+    store(list, "一番", {{45, 100}});
+    store(list, "二番", {{13, 40}, {200 - 101, 30}});
+    FakeHost host;
+    std::vector<th::ConstructRequest> requests;
+    TheoryList logic(list, host, [&](const th::ConstructRequest &r) { requests.push_back(r); });
+    logic.start();
+    EXPECT_TRUE(host.enabled[th::kIdConstruct]);
+    EXPECT_TRUE(host.enabled[th::kIdRebuild]);
+    logic.command(th::kIdConstruct);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].rebuild);
+    EXPECT_EQ(host.current(), 0) << "the list is loaded again, the first selected";
+
+    host.chosen = {1};
+    host.caret = 1;
+    logic.selection_changed();
+    logic.command(th::kIdRebuild);
+    ASSERT_EQ(requests.size(), 2u);
+    const th::ConstructRequest &r = requests[1];
+    EXPECT_TRUE(r.rebuild);
+    EXPECT_EQ(r.code, list.gettheory(1)->getcode());
+    EXPECT_EQ(r.title, "二番");
+    for (int n = 1; n <= 256; ++n)
+        EXPECT_EQ(r.no_item[static_cast<std::size_t>(n - 1)], n == 13 || n == 99 ? 0 : 1) << n;
+    EXPECT_EQ(host.current(), 1) << "the same position is selected again";
+}
+
 } // namespace
