@@ -30,7 +30,7 @@ set(links_qvbuild "qvmodel;qvoption;platform")
 set(links_qvbatch "qvmodel;qvbase;qvutil;qvoption;qvpaper;qvmail;qvdial;platform")
 # The host program of the batch dialog.
 set(links_qvpredict "qvbatch;qvmodel;qvbase;qvutil;qvoption;platform")
-set(links_qvtheory "qvbuild;qvmodel;qvbase;qvutil;platform")
+set(links_qvtheory "qvbuild;qvmodel;qvbase;qvutil;qvoption;platform")
 set(links_qvloader "qvbase;qvstore;qvutil;qvfetch;qvdial;platform")
 set(links_qvsplash "qvbase;qvdib;platform")
 set(links_qvcompact "qvstore;qvutil;platform")

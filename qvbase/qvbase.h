@@ -381,6 +381,9 @@ void *get_memo2code_new(const char *folder, const char *code, char kind);
 // The list of stored theories, in code order; null when the file is absent or
 // unreadable.
 void *get_theory_all();
+// Every stored theory as whole records, in code order, from one read of the
+// file; null when the file is absent or unreadable.
+void *get_theory_records();
 // The stored theory of a code, its title NUL-terminated; an empty block when
 // it is not stored; null for a negative code or a file failure.
 void *get_theory(int code);

@@ -42,6 +42,7 @@ class Theories : public user_data::DataFolder {};
 TEST_F(Theories, NewCodesFollowTheLastWhateverCodeTheRecordCarries)
 {
     EXPECT_EQ(get_theory_all(), nullptr) << "no theory file";
+    EXPECT_EQ(get_theory_records(), nullptr) << "no theory file";
     struct Case {
         int code, stored_as;
     } cases[] = {{-1, 1}, {0, 2}, {77, 3}, {2, 2}, {-1, 4}};
@@ -51,6 +52,14 @@ TEST_F(Theories, NewCodesFollowTheLastWhateverCodeTheRecordCarries)
         EXPECT_EQ(t.code, c.stored_as) << c.code;
     }
     EXPECT_EQ(listed_codes(), (std::vector<int>{1, 2, 3, 4})) << "code 2 was replaced, not added";
+    // The whole records of one read are the ones read one by one.
+    qv::Block all(get_theory_records());
+    ASSERT_EQ(all.count(), 4);
+    for (int i = 0; i < all.count(); ++i) {
+        qv::Block one(get_theory(i + 1));
+        ASSERT_EQ(one.count(), 1);
+        EXPECT_EQ(std::memcmp(all.record(i), one.record(0), sizeof(_tagTHEORYREC)), 0) << i;
+    }
     std::string line = "\t逃げ馬理論\t2\t45,50,0,0,0\t11,30,200,3,0" + kEmptyItems.substr(20) + "\r\n";
     EXPECT_EQ(read_all(file("theory.dat")), "1" + line + "2" + line + "3" + line + "4" + line);
 }

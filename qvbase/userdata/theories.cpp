@@ -181,6 +181,27 @@ void *get_theory_all()
         nullptr);
 }
 
+void *get_theory_records()
+{
+    return qv::no_throw(
+        [&]() -> void * {
+            std::vector<Line> lines;
+            if (read_lines(qv::base::data_file(kFileName), lines) != ReadResult::ok)
+                return nullptr;
+            std::vector<const _tagTHEORYREC *> found;
+            for (const Line &l : lines)
+                if (l.parsed)
+                    found.push_back(&l.theory);
+            std::stable_sort(found.begin(), found.end(),
+                             [](const _tagTHEORYREC *a, const _tagTHEORYREC *b) { return a->code < b->code; });
+            void *block = alloc_data(th::kSize, static_cast<int>(found.size()));
+            for (std::size_t i = 0; block && i < found.size(); ++i)
+                std::memcpy(static_cast<char *>(block) + i * th::kSize, found[i], th::kSize);
+            return block;
+        },
+        nullptr);
+}
+
 void *get_theory(int code)
 {
     return qv::no_throw(

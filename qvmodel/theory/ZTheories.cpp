@@ -367,16 +367,12 @@ bool ZTheories::check(_tagTHEORYREC *record)
 int ZTheories::search()
 {
     theories_.clear();
-    qv::Block list(get_theory_all());
-    if (!list)
+    // One read of the store: a read per theory made a list of 1,000 take seconds.
+    qv::Block list(get_theory_records());
+    if (!list || list.record_size() != static_cast<int>(sizeof(_tagTHEORYREC)))
         return -1;
-    for (int i = 0; i < list.count(); ++i) {
-        std::int32_t code;
-        std::memcpy(&code, list.record(i), sizeof code);
-        qv::Block one(get_theory(code));
-        if (one.count() == 1 && one.record_size() == static_cast<int>(sizeof(_tagTHEORYREC)))
-            theories_.emplace_back(reinterpret_cast<const _tagTHEORYREC *>(one.record(0)));
-    }
+    for (int i = 0; i < list.count(); ++i)
+        theories_.emplace_back(reinterpret_cast<const _tagTHEORYREC *>(list.record(i)));
     return gettheorycount();
 }
 

@@ -87,6 +87,9 @@ const std::vector<Group> &groups()
         {"Registration manager",
          {{"qvloader", "the registration manager: archives, registration runs, downloads, options, its window "
                        "and the headless registration tool"}}},
+        {"Theory tools",
+         {{"qvtheory", "the theory editor: the theory list and its commands, the theory edit dialog, "
+                       "the category graph and its legend"}}},
         {"Small programs",
          {{"qvcompact", "the database optimiser: its switches, the compaction and its reply, "
                         "the processing window"},
