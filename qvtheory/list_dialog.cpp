@@ -11,11 +11,13 @@
 #include "qvbase/qvbase.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -48,6 +50,10 @@ ListDialog::ListDialog(ZTheories &theories, std::string profile_file, QWidget *p
     : QDialog(parent), profile_(std::move(profile_file)), logic_(theories, *this)
 {
     setWindowTitle(q(TheoryTexts::list_title()));
+    window_menu_ = new QMenu(this);
+    QAction *about = window_menu_->addAction(q(TheoryTexts::about_menu()));
+    about->setData(16);
+    connect(about, &QAction::triggered, this, [this] { show_about(); });
     auto *outer = new QVBoxLayout(this);
     auto *group = new QGroupBox(q(TheoryTexts::list_group()), this);
     auto *grid = new QHBoxLayout(group);
@@ -132,6 +138,20 @@ void ListDialog::restore_placement()
     placement.flags &= ~qv::kRestoreToMaximized;
     placement.show_cmd = qv::kShowNormal;
     qv::apply_window_placement(*this, placement);
+}
+
+void ListDialog::contextMenuEvent(QContextMenuEvent *event)
+{
+    window_menu_->popup(event->globalPos());
+    event->accept();
+}
+
+void ListDialog::show_about()
+{
+    QMessageBox box(QMessageBox::Information, q(TheoryTexts::about_title()),
+                    q(std::string(TheoryTexts::about_product()) + "\n" + TheoryTexts::about_version()), QMessageBox::Ok,
+                    this);
+    box.exec();
 }
 
 void ListDialog::done(int result)

@@ -14,6 +14,7 @@
 #include <string>
 
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 namespace qv::theory {
@@ -45,6 +46,13 @@ public:
     bool open_path(std::string &path) override;
 
     void done(int result) override;
+    // The window's own menu (a right click on the dialog): the version item,
+    // command 16, which a desktop's window menu cannot carry here.
+    QMenu *window_menu() const { return window_menu_; }
+    void show_about();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void restore_placement();
@@ -55,6 +63,7 @@ private:
     QListWidget *content_ = nullptr;
     std::map<int, QPushButton *> buttons_;
     bool closed_ = false;
+    QMenu *window_menu_ = nullptr;
 };
 
 // The file dialogs' filter in Qt's spelling, from the "name|pattern|...||"

@@ -2,6 +2,8 @@
 // character set) and the category and parameter tables.
 #include "qvtheory/theory_texts.h"
 
+#include "qv_version.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +15,7 @@ const char *TheoryTexts::edit_title() { return "ユーザ理論設定"; }
 const char *TheoryTexts::about_title() { return "qvtheoryのﾊﾞｰｼﾞｮﾝ情報"; }
 const char *TheoryTexts::about_menu() { return "qvtheoryのバージョン情報(&A)..."; }
 const char *TheoryTexts::about_product() { return "蹄音スコープ"; }
+const char *TheoryTexts::about_version() { return "version " QV_SUITE_VERSION; }
 const char *TheoryTexts::list_group() { return "ユーザ理論"; }
 const char *TheoryTexts::list_label() { return "設定済みの理論一覧(&T)"; }
 const char *TheoryTexts::content_label() { return "選択された理論の内容"; }

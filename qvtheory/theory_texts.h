@@ -30,8 +30,9 @@ struct TheoryTexts {
     static const char *about_title(); // "qvtheoryのﾊﾞｰｼﾞｮﾝ情報"
     static const char *about_menu();  // the system menu's about item
     static const char *about_product();
-    static const char *list_group(); // "ユーザ理論"
-    static const char *list_label(); // "設定済みの理論一覧(&T)"
+    static const char *about_version(); // "version 3.0.0"
+    static const char *list_group();    // "ユーザ理論"
+    static const char *list_label();    // "設定済みの理論一覧(&T)"
     static const char *content_label();
     static const char *button(int id); // the list dialog's buttons by id
     static const char *file_filter();

@@ -17,10 +17,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
@@ -280,6 +282,31 @@ TEST_F(WindowTest, OkRefusesWithoutRowsAndWithoutTitle)
     EXPECT_TRUE(focus_on_title);
     EXPECT_EQ(d.theory_list()->count(), 0);
     d.reject();
+}
+
+// The version box hangs on the window's own menu, opened by a right click.
+TEST_F(WindowTest, ARightClickOffersTheVersionBox)
+{
+    th::ListDialog &d = start();
+    const QPoint corner(2, 2); // the dialog's own background, no control
+    QContextMenuEvent click(QContextMenuEvent::Mouse, corner, d.mapToGlobal(corner));
+    QCoreApplication::sendEvent(&d, &click);
+    ASSERT_TRUE(d.window_menu()->isVisible());
+    const QList<QAction *> items = d.window_menu()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(cp(items[0]->text()), th::TheoryTexts::about_menu());
+    EXPECT_EQ(items[0]->data().toInt(), 16);
+    std::string caption, text;
+    drive([&](QWidget &box) {
+        caption = cp(box.windowTitle());
+        if (auto *m = qobject_cast<QMessageBox *>(&box))
+            text = cp(m->text());
+        static_cast<QDialog &>(box).accept();
+    });
+    d.window_menu()->hide();
+    items[0]->trigger();
+    EXPECT_EQ(caption, th::TheoryTexts::about_title());
+    EXPECT_EQ(text, std::string(th::TheoryTexts::about_product()) + "\n" + th::TheoryTexts::about_version());
 }
 
 TEST_F(WindowTest, NoDatabaseStopsTheStart)
