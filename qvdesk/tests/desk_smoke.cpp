@@ -95,7 +95,8 @@ int main(int argc, char **argv)
         return 1;
     }
     qv::desk::CMainFrame &main = *app.main_frame();
-    QTest::qWaitForWindowExposed(&main, 5000);
+    if (!QTest::qWaitForWindowExposed(&main, 5000))
+        std::fprintf(stderr, "the main window was not shown within 5 s; the picture may be empty\n");
     std::printf("main window \"%s\" on %s, %d x %d: %s\n", main.windowTitle().toUtf8().constData(),
                 qPrintable(QGuiApplication::platformName()), main.width(), main.height(),
                 shot_with_box(main, main.command_box(), shots / "main_window.png") ? (shots / "main_window.png").c_str()

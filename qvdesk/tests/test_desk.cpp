@@ -277,10 +277,12 @@ TEST(DeskPlacement, BadTextsGiveTheDefaultOrAClampedPlacement)
         const QRect frame = desk.main().geometry();
         const QRect screens = QGuiApplication::primaryScreen()->availableVirtualGeometry();
         EXPECT_TRUE(screens.intersects(frame)) << c.name << ": off every screen";
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_EQ(frame.size(), QSize(1100, 860)) << c.name;
-        if (std::string(c.name) == "a good one")
+        }
+        if (std::string(c.name) == "a good one") {
             EXPECT_EQ(frame, QRect(40, 50, 400, 300)) << c.name;
+        }
     }
 }
 

@@ -144,8 +144,9 @@ TEST_F(BoxTest, RaceCardPageByCardKind)
         show(f);
         EXPECT_EQ(buttons(186), c.buttons) << c.name;
         EXPECT_EQ(combo(186, 1046)->isVisible(), c.card_kind != 2) << c.name;
-        if (c.card_kind != 2)
+        if (c.card_kind != 2) {
             EXPECT_EQ(combo(186, 1046)->currentIndex(), 3) << c.name;
+        }
         desk.shot("excmd_186_" + std::string(c.name), box);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -149,7 +150,8 @@ TEST(PageLinks, KindsToRequests)
     for (const Case &c : cases) {
         PageLinkData link{};
         link.type = c.kind;
-        std::strncpy(link.code1, c.code, sizeof link.code1);
+        // The field need not end in a NUL: a code may fill all of it.
+        std::memcpy(link.code1, c.code, std::min(std::strlen(c.code), sizeof link.code1));
         std::vector<std::pair<OpenMessage, std::string>> sent;
         const std::optional<int> rc = follow_link(link, [&](const OpenChild &r) {
             sent.emplace_back(r.message, r.text ? r.text : "");

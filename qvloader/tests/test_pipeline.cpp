@@ -284,8 +284,9 @@ TEST_F(PipelineTest, CancelInTheOverwriteQuestionStopsAfterTheArchive)
     };
     services_.on_register = [this](const qv::test::RecordingServices::Call &) {
         // The database layer asks once for the first file.
-        if (services_.calls.size() == 1)
+        if (services_.calls.size() == 1) {
             EXPECT_EQ(services_.update_answer(0), 3);
+        }
     };
     std::string a = archive(dir_ / "a.lzh", {{"zol_kis.qv2", "k"}, {"zol_kyu.qv2", "s"}}, 1000000);
     std::string b = archive(dir_ / "b.lzh", {{"zol_kis.qv2", "k"}}, 2000000);

@@ -82,8 +82,9 @@ TEST(PrintPdf, TwoRealRacesGiveTwoPagesEach)
         std::string name = cards[0].text(racedrec::TOKU15);
         if (name.size() > 4)
             name.resize(4); // two characters: the pages may abbreviate the rest
-        if (!name.empty())
+        if (!name.empty()) {
             EXPECT_NE(text.find(qv::cp932_to_utf8(name)), std::string::npos) << code;
+        }
     }
 }
 
