@@ -399,6 +399,19 @@ int tenkai_print(std::vector<std::string> &lines, ZSeiseki *result)
     return static_cast<int>(lines.size());
 }
 
+const char *race_tab_text(RaceTab tab)
+{
+    switch (tab) {
+    case RaceTab::odds: return "オッズ";
+    case RaceTab::detail: return "詳細";
+    case RaceTab::training: return "調教情報";
+    case RaceTab::tenkai: return "展開";
+    case RaceTab::comments: return "騎手コメント";
+    case RaceTab::memos: return "次走へのメモ";
+    }
+    return "";
+}
+
 int detail_print(std::vector<std::string> &lines)
 {
     lines.emplace_back("  [詳細出馬表]");

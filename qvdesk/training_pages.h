@@ -46,6 +46,11 @@ int build_card_training_page(PageSlot &slot, ZDenma *card, const RacePageFonts &
 int build_result_training_page(PageSlot &slot, ZSeiseki *result, const RacePageFonts &fonts = race_page_fonts());
 int build_tenkai_page(PageSlot &slot, ZSeiseki *result, const RacePageFonts &fonts = race_page_fonts());
 
+// The texts of the race pages' tabs (CP932): オッズ, 詳細, 調教情報, 展開,
+// 騎手コメント, 次走へのメモ.
+enum class RaceTab { odds, detail, training, tenkai, comments, memos };
+const char *race_tab_text(RaceTab tab);
+
 // The print lines of the pages, appended; each returns the new count.
 int card_training_print(std::vector<std::string> &lines, ZDenma *card);
 int result_training_print(std::vector<std::string> &lines, ZSeiseki *result);

@@ -7,6 +7,7 @@
 #ifndef QVDESK_TESTS_RACE_FIXTURE_H
 #define QVDESK_TESTS_RACE_FIXTURE_H
 
+#include "qvdesk/tests/terminal_odds.h"
 #include "qvmodel/tests/fixture.h"
 
 #include <filesystem>
@@ -17,15 +18,6 @@ namespace qv::test {
 
 inline constexpr const char *kRaceCode = "052002120811";
 inline constexpr int kRunners = 18;
-
-// The odds of the terminal file in tenths.
-inline int win_tenths(int h) { return h == 1 ? 99 : h == 2 ? 100 : h == 3 ? 1000 : h == 4 ? 999 : 200 + 10 * h; }
-inline int quinella_tenths(int a, int b)
-{
-    return a == 1 && b == 2 ? 99 : a == 1 && b == 3 ? 100 : a == 1 && b == 4 ? 1000 : 300 + 10 * a + b;
-}
-inline int exacta_tenths(int a, int b) { return 500 + 20 * a + b; }
-inline int trio_tenths(int a, int b, int c) { return a == 1 && b == 2 && c == 3 ? 88 : 1000 + 100 * a + 10 * b + c; }
 
 // The horse name of runner h: 19 bytes whose 18th is a lead byte, so that
 // the print text's 18-byte field must cut before it.
@@ -110,39 +102,10 @@ protected:
         Installation::TearDown();
     }
 
-    // The terminal's odds file of the race: every bet type of 18 runners.
     void write_terminal_odds()
     {
-        std::string t = std::string(kRaceCode) + " 1542 1\r\n";
-        auto line = [&](int type, int a, int b, int c, int low, int high) {
-            t += qv::format("%d %02d %02d %02d %05d %05d\r\n", type, a, b, c, low, high);
-        };
-        for (int h = 1; h <= kRunners; ++h) {
-            line(0, h, 0, 0, win_tenths(h), win_tenths(h));
-            if (h == 2)
-                line(1, h, 0, 0, 0, 50); // no low value: black
-            else
-                line(1, h, 0, 0, 12, 105);
-        }
-        for (int a = 1; a <= 8; ++a)
-            for (int b = a; b <= 8; ++b)
-                line(2, a, b, 0, 50 + 10 * a + b, 50 + 10 * a + b);
-        for (int a = 1; a <= kRunners; ++a)
-            for (int b = a + 1; b <= kRunners; ++b) {
-                line(3, a, b, 0, quinella_tenths(a, b), quinella_tenths(a, b));
-                line(4, a, b, 0, a + b, 2 * (a + b) + (a == 1 && b == 2 ? 990 : 0));
-            }
-        for (int a = 1; a <= kRunners; ++a)
-            for (int b = 1; b <= kRunners; ++b)
-                if (a != b)
-                    line(5, a, b, 0, exacta_tenths(a, b), exacta_tenths(a, b));
-        for (int a = 1; a <= kRunners; ++a)
-            for (int b = a + 1; b <= kRunners; ++b)
-                for (int c = b + 1; c <= kRunners; ++c)
-                    line(6, a, b, c, trio_tenths(a, b, c), trio_tenths(a, b, c));
         const std::string folder = dir + "/pat/";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "OD2002120805" + "11.JRA", std::ios::binary) << t;
+        write_terminal_odds_file(folder, kRaceCode, kRunners);
         set_patpath(folder.c_str());
     }
 };
