@@ -18,6 +18,7 @@
 #include "qvmodel/objects/ZDenma.h"
 #include "qvmodel/objects/ZSeiseki.h"
 #include "platform/qt_canvas.h"
+#include "qvstore/qvstore.h"
 
 #include <QScrollBar>
 #include <QTabBar>
@@ -298,6 +299,44 @@ TEST_F(RacePagesWindow, ARaceResultWithEveryTab)
         EXPECT_TRUE(scroll_to_end(*pages[i])) << names[i];
     }
     EXPECT_TRUE(click_link(desk, *training, 1) || true);
+}
+
+TEST_F(RacePagesWindow, TheCommentPagePaintsAndScrollsItsOwnContent)
+{
+    const std::string code = season_card();
+    ASSERT_FALSE(code.empty());
+    ZDenma card(&desk.app().m_db, code.c_str());
+    // Every runner a comment of three lines.
+    for (int i = 0; i < card.gethorsecount(); ++i) {
+        const std::string text(300, static_cast<char>('a' + i % 26));
+        const char *values[] = {code.c_str(), card.horse(i)->horsecode.c_str(), text.c_str()};
+        QVHSTMT h = QVB_sqldirect_nofetch_params(
+            "insert or replace into QVKKCOM (RACECD, UMACD, KKCOM) values (?, ?, ?)", 3, values);
+        ASSERT_NE(h, nullptr) << QVB_GetLastErrorText();
+        QVB_freehstmt(h);
+    }
+    QVB_commit(1);
+    CRaceCommentWnd w;
+    w.resize(400, 200);
+    w.show();
+    DeskFixture::settle();
+    w.SetDenma(&card, CommentPage::kJockeyComments);
+    const int height = w.content().content_height(w.line_height());
+    EXPECT_EQ(height, card.gethorsecount() * (3 * w.line_height() + 5) + (card.gethorsecount() - 1) + 8);
+    EXPECT_EQ(w.verticalScrollBar()->maximum(), height - w.viewport()->height());
+    EXPECT_EQ(w.horizontalScrollBar()->maximum(), w.text_width() + 14 - w.viewport()->width());
+    QTest::keyClick(&w, Qt::Key_Down);
+    EXPECT_EQ(w.verticalScrollBar()->value(), 16);
+    QTest::keyClick(&w, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(w.verticalScrollBar()->value(), 48) << "32 pixels a line with Ctrl";
+    QImage shot = desk.shot("race_comment_scrolled", &w);
+    // The blocks on the window colour, the gaps between them on the face.
+    const QColor window = qv::to_qcolor(qv::sys_color(qv::sys_window));
+    EXPECT_EQ(shot.pixelColor(w.viewport()->mapTo(&w, QPoint(6, 4)) * shot.devicePixelRatio()), window);
+    QTest::keyClick(&w, Qt::Key_End);
+    EXPECT_EQ(w.verticalScrollBar()->value(), w.verticalScrollBar()->maximum());
+    std::vector<std::string> lines;
+    EXPECT_EQ(w.GetPrintText(lines), 2 + 4 * card.gethorsecount() - 1);
 }
 
 TEST_F(RacePagesWindow, RealRaceDays)
