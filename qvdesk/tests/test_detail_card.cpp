@@ -299,6 +299,13 @@ TEST(DetailCard, EmptyRowsAndTheLayoutWithoutAHorseRecord)
     ASSERT_NE(a.page, nullptr);
     EXPECT_EQ(a.row(0).columns, 0) << "a past-run count of -1 is an empty row";
 
+    OneRow overcounted;
+    overcounted.runs = {run("052002110311")};
+    overcounted.runcount = 5;
+    Page d{overcounted.build()};
+    ASSERT_NE(d.page, nullptr);
+    EXPECT_EQ(d.row(0).columns, 7) << "a count above the block's runs reads only the runs it holds";
+
     OneRow unread;
     unread.no_horse_block = true;
     Page b{unread.build()};
