@@ -244,6 +244,7 @@ TEST_F(RacePagesWindow, ARaceCardWithEveryTab)
                       QColor(255, 255, 192));
             probed = true;
         }
+    EXPECT_TRUE(probed) << "the season's card has a run after a layoff";
     EXPECT_TRUE(scroll_to_end(*detail));
     EXPECT_TRUE(click_link(desk, *detail, 1));
     EXPECT_EQ(desk.requests.back().message, OpenMessage::Horse);
