@@ -302,6 +302,26 @@ TEST_F(RacePagesWindow, ARaceResultWithEveryTab)
     EXPECT_TRUE(click_link(desk, *training, 1) || true);
 }
 
+// The header's runner count above the runner records read: rows for the
+// runners there are, never past them; above 28 rows, no page.
+TEST_F(RacePagesWindow, AHeaderCountAboveTheRunnersBuildsOnlyTheirRows)
+{
+    const std::string code = season_card();
+    ASSERT_FALSE(code.empty());
+    ZDenma card(&desk.app().m_db, code.c_str());
+    const RacePageFonts &fonts = race_page_fonts();
+    card.tosu = card.gethorsecount() + 5;
+    PageObject *page = MakeDetailCardPage(&card, &fonts.gothic11, &fonts.gothic9);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(qv::test::dtable_of(page)->rows, card.gethorsecount());
+    DeletePageObject(page);
+    card.tosu = 2;
+    page = MakeDetailCardPage(&card, &fonts.gothic11, &fonts.gothic9);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(qv::test::dtable_of(page)->rows, 2) << "the header's count when it is the smaller";
+    DeletePageObject(page);
+}
+
 TEST_F(RacePagesWindow, TheCommentPagePaintsAndScrollsItsOwnContent)
 {
     const std::string code = season_card();
