@@ -6,12 +6,14 @@
 #include "qvdesk/bet_input_dlg.h"
 #include "qvdesk/commands.h"
 #include "qvdesk/main_frame.h"
+#include "qvdesk/syuushi_frame.h"
 
 namespace qv::desk {
 
 void register_windows(CQvDeskApp &app)
 {
     app.register_command(kCmdBetInput, [](CMainFrame &main) { CBetInputDlg(&main).DoModal(); });
+    app.register_kind(kKindBalance, [] { return new CSyuushiFrame; });
 }
 
 } // namespace qv::desk
