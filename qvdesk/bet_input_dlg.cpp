@@ -193,8 +193,9 @@ QWidget *CBetInputDlg::control(int id) const { return findChild<QWidget *>(QStri
 void CBetInputDlg::say(bet::Message m)
 {
     std::string text(bet::message_text(m));
-    if (m == bet::Message::add_failed) {
-        // Why the store refused, when it says (a ticket file it could not read).
+    if (m == bet::Message::add_failed && get_buy_ticket_count() < 0) {
+        // No list: the ticket file could not be read whole, and the store
+        // says why.
         const char *reason = get_userfile_error();
         if (reason && reason[0])
             text += std::string("\n") + reason;

@@ -242,4 +242,37 @@ TEST(BetInputDialog, ASecondInstanceIsToldThatNoTicketIsStored)
     EXPECT_EQ(read_file(file), before);
 }
 
+// A ticket file that is damaged gives no list: the balance command is
+// disabled, nothing is added (the dialog says why) and OK leaves the file
+// as it was.
+TEST(BetInputDialog, ADamagedTicketFileIsNeitherReplacedNorAddedTo)
+{
+    DeskFixture desk(small_root());
+    const std::filesystem::path file = desk.root() / "data" / "zbuy.dat";
+    const std::string damaged = read_file(file) + std::string(31, 'x') + "\r\n";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << damaged;
+    }
+    ASSERT_TRUE(desk.start());
+    EXPECT_FALSE(desk.enabled(kCmdBalance));
+    CBetInputDlg dlg(&desk.main());
+    std::vector<std::string> messages;
+    dlg.set_message_box([&](std::string_view m) { messages.emplace_back(m); });
+    ASSERT_TRUE(dlg.OnInitDialog());
+    dlg.show();
+    QComboBox *year = ctl<QComboBox>(dlg, 1045);
+    year->setCurrentIndex(year->findData(2025));
+    DeskFixture::settle();
+    EXPECT_TRUE(dlg.entries().empty()) << "no list";
+    choose(dlg, bet::kTansho, 0);
+    click(dlg.control(1091));
+    click(dlg.control(1076));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("zbuy.dat"), std::string::npos) << "told why";
+    EXPECT_TRUE(dlg.entries().empty());
+    click(dlg.control(1));
+    EXPECT_EQ(read_file(file), damaged);
+}
+
 } // namespace
