@@ -2,6 +2,10 @@
 // and style, the limits of the number buttons, and the list texts.
 #include "qvdesk/bet_input_model.h"
 
+#include "qvmodel/objects/ZRaceList.h"
+#include "qvmodel/tests/fixture.h"
+#include "qvmodel/totals/ZBet.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -216,6 +220,23 @@ TEST(BetInputModel, ListTexts)
     } stakes[] = {{"1", 1}, {"9999", 9999}, {" 25 ", 25}, {"0", -1}, {"10000", -1}, {"", -1}, {"1a", -1}, {"-3", -1}};
     for (const auto &s : stakes)
         EXPECT_EQ(parse_stake(s.text), s.stake) << s.text;
+}
+
+// A ticket on an assumed race card (a code whose year reads below 1000)
+// would later belong to another card: the dialog refuses it with its own
+// message before the store sees it.
+TEST(BetInputModel, NoTicketIsStoredOnAnAssumedCard)
+{
+    using rm = qv::base::rec::racermrec;
+    qv::test::Rec<rm> r{{rm::RACECD, "050003120811"}, {rm::NE, "0003"}, {rm::TOSU, "10"}};
+    ZRaceList race(nullptr, r.as<_tagRACERMREC>(), false);
+    ZBet book(nullptr);
+    std::vector<ZBetRec> tickets;
+    ASSERT_EQ(expand(kTansho, 0, {1}, {}, false, 10, tickets), Message::none);
+    int added = -1;
+    EXPECT_EQ(add_tickets(book, race, tickets, 1, added), Message::assumed_card);
+    EXPECT_EQ(added, 0);
+    EXPECT_FALSE(message_text(Message::assumed_card).empty());
 }
 
 } // namespace
