@@ -6,6 +6,8 @@
 #include "qvdesk/commands.h"
 #include "qvdesk/syuushi_frame.h"
 #include "qvdesk/tests/desk_fixture.h"
+#include "qvmodel/objects/ZDayRace.h"
+#include "qvmodel/totals/ZBet.h"
 #include "qvmodel/totals/ZMoney.h"
 #include "ZbGrid/ZbGrid.h"
 #include "platform/recording_print_device.h"
@@ -103,7 +105,7 @@ TEST(BalanceWindow, OneWindowWhoseFiguresAreTheBalanceObjectsOfItsYear)
     EXPECT_EQ(view->chart().points(), direct.getgraphcount(1, 0));
     desk.shot("balance_window_months", frame->window());
     auto *series = dynamic_cast<QComboBox *>(view->control(1048));
-    series->setCurrentIndex(5); // the type that has no ticket in the demo: ワイド
+    series->setCurrentIndex(5); // the wide quinella, on which the demo has no ticket
     DeskFixture::settle();
     EXPECT_EQ(frame->list_view()->grid(0)->GetRowCount(), direct.getrecordcount(0, 5) + 1L);
     series->setCurrentIndex(0);
@@ -135,13 +137,27 @@ TEST(BalanceWindow, ASortOfTheDaysRecomputesTheRunningBalanceAndPrintsTheTab)
     o.season_days = 4;
     DeskFixture desk(o);
     ASSERT_TRUE(desk.start());
+    {
+        // A win ticket on the first race of every day, stakes rising.
+        ZBet book(&desk.app().m_db);
+        const int days = book.searchrace_year(2025);
+        ASSERT_GE(days, 4);
+        for (int d = 0; d < days; ++d) {
+            ZDayRace *day = book.getdayrace(d);
+            ASSERT_NE(day, nullptr);
+            ZBetRec t{0, 1, 1 + d % 2, 0, 0, 1 + 3 * d};
+            ASSERT_EQ(book.add_record(day->list(0, 0), &t), 0);
+        }
+        ASSERT_EQ(book.commit(), 0);
+    }
     CSyuushiFrame *frame = open_balance(desk);
     ASSERT_NE(frame, nullptr);
     frame->list_view()->tabs()->setCurrentIndex(1);
     DeskFixture::settle();
     CZbGrid *g = frame->list_view()->grid(1);
-    ASSERT_GE(g->GetRowCount(), 2);
-    ASSERT_TRUE(desk.click_cell(g, *g, 0, 3)) << "the header of the balance";
+    ASSERT_GE(g->GetRowCount(), 5) << "a row for every day";
+    ASSERT_TRUE(desk.click_cell(g->viewport(), *g, 0, 3)) << "the header of the balance";
+    EXPECT_EQ(g->SortedColumn(), 3);
     std::vector<std::string> shown;
     for (long r = 1; r < g->GetRowCount(); ++r)
         shown.push_back(g->DisplayCell(r, 3).text);
@@ -156,6 +172,27 @@ TEST(BalanceWindow, ASortOfTheDaysRecomputesTheRunningBalanceAndPrintsTheTab)
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[5], "  [\x93\xfa\x95\xca]") << "the day tab";
     EXPECT_EQ(frame->print_grid(), static_cast<qv::grid::GridModel *>(g));
+
+    // The print command: the header lines, then the grid's rows.
+    qv::RecordingPrinter printer;
+    desk.app().set_printer(&printer);
+    desk.app().set_print_dialog([](QWidget &, qv::PrintTarget &) { return true; });
+    desk.command(kCmdPrint);
+    ASSERT_EQ(printer.recorded.pages.size(), 1u);
+    const std::string page = printer.page_text(0);
+    EXPECT_NE(page.find("\x8e\xfb\x8e\x78\x8a\xc7\x97\x9d"), std::string::npos) << "the heading";
+    EXPECT_NE(page.find(g->DisplayCell(1, 0).text), std::string::npos) << "the first row";
+
+    // A race cell of the race list opens the race result.
+    frame->list_view()->tabs()->setCurrentIndex(0);
+    DeskFixture::settle();
+    CZbGrid *races = frame->list_view()->grid(0);
+    ASSERT_GE(races->GetRowCount(), 2);
+    const std::string code = races->DisplayCell(1, 3).text2;
+    ASSERT_TRUE(desk.click_cell(races->viewport(), *races, 1, 3));
+    ASSERT_FALSE(desk.requests.empty());
+    EXPECT_EQ(desk.requests.back().message, OpenMessage::Race);
+    EXPECT_EQ(desk.requests.back().text, code);
 }
 
 } // namespace
