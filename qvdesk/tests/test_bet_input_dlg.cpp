@@ -205,6 +205,10 @@ TEST(BetInputDialog, TheCommandOpensItAndCloseDropsEveryChange)
         click(dlg->control(1091));
         click(dlg->control(1076));
         EXPECT_EQ(dlg->entries().size(), n + 1);
+        click(dlg->control(1078));
+        EXPECT_TRUE(dlg->entries().empty()) << "every ticket of the day deleted";
+        EXPECT_FALSE(dlg->control(1077)->isEnabled());
+        EXPECT_FALSE(dlg->control(1078)->isEnabled());
         click(dlg->control(2));
     });
     desk.command(kCmdBetInput);
