@@ -206,6 +206,7 @@ TEST(BetInputModel, ListTexts)
     EXPECT_EQ(t[5], "------") << "no odds";
     EXPECT_EQ(estimate_text(1, 345, 345, INT_MAX), "3450");
     EXPECT_EQ(estimate_text(2, 120, 120, 250), "1200-  2500");
+    EXPECT_EQ(estimate_text(5, 120, 120, INT_MAX), "------") << "a range without its top";
     EXPECT_EQ(estimate_text(4, -1, 0, 0), "------");
     EXPECT_EQ(total_text(23), "2300円 ");
     EXPECT_EQ(day_text("2002年 1月 5日"), " 1月 5日");
