@@ -1,6 +1,8 @@
 // The bought tickets: the list in memory, its numbering and order, the
 // ticket file and the earlier installation's ticket file.
+#include "qvbase/tests/child_process.h"
 #include "qvbase/tests/user_data_fixture.h"
+#include "qvbase/userdata/instance.h"
 #include "qvstore/qvstore.h"
 
 #include <cstdint>
@@ -130,6 +132,59 @@ TEST_F(BuyTickets, ASecondInstanceNeverWrites)
     EXPECT_EQ(wf_buy_ticket(), 0);
     EXPECT_EQ(read_all(file("zbuy.dat")), "2002120805200212081100100000001\r\n2002120805200212081100200000001\r\n");
     EXPECT_EQ(get_buy_ticket_count(), 1);
+}
+
+// A ticket file of garbage (damaged, or another file in its place) was read
+// as the few tickets it seemed to hold, and the next store wrote them in its
+// place. Now a file with a whole line that is no ticket gives no list, and
+// nothing is added or written over it.
+TEST_F(BuyTickets, ADamagedTicketFileGivesNoListAndIsNeverReplaced)
+{
+    const std::string good = "2002120805200212081100100000001\r\n";
+    struct Case {
+        const char *name;
+        std::string bytes;
+    } cases[] = {
+        {"a letter in a line", good + "2002120805200212081100x00000001\r\n"},
+        {"another file", std::string("\x89PNG\r\n\x1a\n") + std::string(40, '\x01') + "\n" + good},
+    };
+    for (const Case &c : cases) {
+        write_all(file("zbuy.dat"), c.bytes);
+        ASSERT_EQ(reinit_buy_ticket(), 0) << c.name;
+        EXPECT_EQ(get_buy_ticket_count(), -1) << c.name;
+        EXPECT_EQ(get_buy_ticket2code("052002120811"), nullptr) << c.name;
+        _tagBUYTICKETREC t = ticket("052002120811", '0', 2, 0, 0, 1);
+        EXPECT_EQ(add_buy_ticket(&t), -1) << c.name << ": no list is made over the file";
+        EXPECT_NE(std::string(get_userfile_error()).find("zbuy.dat"), std::string::npos) << c.name << ": told why";
+        EXPECT_EQ(wf_buy_ticket(), 0) << c.name << ": no list, nothing written";
+        EXPECT_EQ(read_all(file("zbuy.dat")), c.bytes) << c.name;
+    }
+    write_all(file("zbuy.dat"), good + "\r\n");
+    ASSERT_EQ(reinit_buy_ticket(), 0);
+    EXPECT_EQ(get_buy_ticket_count(), 1) << "an empty line is no damage";
+}
+
+// While another process registers data (it stores the terminal's tickets
+// and writes the file), a ticket stored here would be lost to its write or
+// undo it: adding, deleting and writing are refused.
+TEST_F(BuyTickets, ARegistrationOfAnotherProcessRefusesStores)
+{
+    write_all(file("zbuy.dat"), "2002120805200212081100100000001\r\n");
+    ASSERT_EQ(reinit_buy_ticket(), 0);
+    _tagBUYTICKETREC t = ticket("052002120811", '0', 2, 0, 0, 1);
+    {
+        qv::test::ChildProcess loader([] { return qv::base::take_registration_lock(); });
+        ASSERT_TRUE(loader.ready());
+        EXPECT_EQ(add_buy_ticket(&t), -1);
+        qv::Block b(get_buy_ticket2code("052002120811"));
+        ASSERT_TRUE(b);
+        EXPECT_EQ(del_buy_ticket(reinterpret_cast<const _tagBUYTICKETREC *>(b.record(0))), -1);
+        EXPECT_EQ(wf_buy_ticket(), -1);
+        loader.kill();
+    }
+    EXPECT_EQ(add_buy_ticket(&t), 0) << "the registration is over";
+    EXPECT_EQ(wf_buy_ticket(), 0);
+    EXPECT_EQ(get_buy_ticket_count(), 2);
 }
 
 TEST_F(BuyTickets, WithoutAListNothingIsFoundAndNothingWritten)

@@ -266,14 +266,14 @@ TEST_F(HostileUserFiles, AUserFileThatCouldNotBeReadWholeIsNeverReplaced)
         std::function<int()> write; // the reads and the write; 0 reports success
     };
     std::vector<Writer> writers = {
-        {"tickets", "zbuy.dat", "",
+        {"tickets", "zbuy.dat", ticket + "\r\n" + std::string(31, 'x') + "\r\n",
          [&] {
              reinit_buy_ticket();
              _tagBUYTICKETREC t;
              std::memset(&t, '0', sizeof t);
              std::memcpy(t.bytes, ticket.data(), ticket.size());
-             add_buy_ticket(&t);
-             return wf_buy_ticket();
+             // Refused when the ticket is added, before any write.
+             return add_buy_ticket(&t) != 0 ? -1 : wf_buy_ticket();
          }},
         {"manual changes", "dtrnr.dat", std::string(137, ' '),
          [&] {

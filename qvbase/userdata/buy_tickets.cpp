@@ -38,20 +38,28 @@ int compare(const Ticket &a, const Ticket &b, qv::Field f)
 bool key_less(const Ticket &a, const Ticket &b) { return compare(a, b, bt::KEY) < 0; }
 
 // The tickets of the lines of a ticket file, numbered 0, 1, 2, ... in file
-// order. A line is its first 31 characters; shorter lines are skipped.
-std::vector<Ticket> parse_lines(std::string_view bytes)
+// order. A line is its first 31 characters; shorter lines are skipped. False
+// when a whole line is no ticket: the program writes digits only, so the
+// file is damaged or another file, and a write would lose what it holds. An
+// earlier installation's file has blanks in its codes: there only the short
+// lines count.
+bool parse_lines(std::string_view bytes, std::vector<Ticket> &tickets, bool older_file = false)
 {
-    std::vector<Ticket> tickets;
+    tickets.clear();
+    constexpr std::size_t kWidth = bt::LINE.width;
     for (std::string_view line : qv::base::text_lines(bytes)) {
-        if (line.size() < static_cast<std::size_t>(bt::LINE.width))
+        if (line.size() < kWidth)
             continue;
+        if (!older_file &&
+            !std::all_of(line.begin(), line.begin() + kWidth, [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
         Ticket t;
         t.fill('0');
         put_seq(t.data(), static_cast<std::int32_t>(tickets.size()));
         qv::Record(t.data()).assign(bt::LINE, line);
         tickets.push_back(t);
     }
-    return tickets;
+    return true;
 }
 
 void *block_of(const std::vector<Ticket> &tickets)
@@ -73,6 +81,18 @@ bool storable(const char *ticket) { return qv::ConstRecord(ticket).digits(bt::LI
 // belong to another card.
 bool assumed_card(const char *ticket) { return race_of(ticket).number(qv::RaceCode::YEAR) < 1000; }
 
+// Whether this process may change the list: the first instance, no
+// registration of another process running (it stores the terminal's tickets
+// and writes the file), and a ticket file that was read whole (a list made
+// over an unreadable or damaged file could only be written in its place).
+bool may_change()
+{
+    if (!qv::base::may_write_user_files() || qv::base::registration_locked_elsewhere())
+        return false;
+    const qv::base::State &s = qv::base::state();
+    return s.tickets_loaded || !qv::base::is_unreadable(qv::base::data_file(kFileName));
+}
+
 } // namespace
 
 extern "C" {
@@ -89,7 +109,13 @@ int reinit_buy_ticket()
             case qv::base::ReadResult::missing: s.tickets_loaded = true; break; // no ticket bought yet
             case qv::base::ReadResult::failed: break;
             case qv::base::ReadResult::ok:
-                s.tickets = parse_lines(bytes);
+                if (!parse_lines(bytes, s.tickets)) {
+                    // Damaged: no list, and held read-only, so that no write
+                    // replaces the tickets that are still in the file.
+                    s.tickets.clear();
+                    qv::base::mark_unreadable(qv::base::data_file(kFileName));
+                    break;
+                }
                 std::stable_sort(s.tickets.begin(), s.tickets.end(), key_less);
                 s.tickets_loaded = true;
                 break;
@@ -120,7 +146,7 @@ int add_buy_ticket(_tagBUYTICKETREC *ticket)
             if (!ticket || !qv::base::may_write_user_files())
                 return -1;
             char *t = ticket->bytes;
-            if (!storable(t) || assumed_card(t))
+            if (!storable(t) || assumed_card(t) || !may_change())
                 return -1;
             qv::base::State &s = qv::base::state();
             // One more than the largest number given, so that a number stays
@@ -144,7 +170,7 @@ int del_buy_ticket(const _tagBUYTICKETREC *ticket)
     return qv::no_throw(
         [&]() -> int {
             qv::base::State &s = qv::base::state();
-            if (!ticket || !qv::base::may_write_user_files() || !s.tickets_loaded)
+            if (!ticket || !may_change() || !s.tickets_loaded)
                 return -1;
             std::int32_t seq = seq_of(ticket->bytes);
             auto it = std::find_if(s.tickets.begin(), s.tickets.end(),
@@ -210,6 +236,10 @@ int wf_buy_ticket()
             // undo what the first instance stored meanwhile.
             if (!s.tickets_loaded || !qv::base::may_write_user_files())
                 return 0;
+            // A registration of another process may be storing the tickets
+            // of the terminal meanwhile.
+            if (qv::base::registration_locked_elsewhere())
+                return -1;
             return qv::base::change_locked(kFileName, [&](const std::string &path) -> int {
                 std::string bytes;
                 bytes.reserve(s.tickets.size() * (bt::LINE.width + 2));
@@ -230,7 +260,9 @@ void *get_old_buyticket(const char *folder)
             std::string bytes;
             if (qv::base::read_file(qv::base::folder_file(folder, kOldFileName), bytes) != qv::base::ReadResult::ok)
                 return nullptr;
-            return block_of(parse_lines(bytes));
+            std::vector<Ticket> tickets;
+            parse_lines(bytes, tickets, true);
+            return block_of(tickets);
         },
         nullptr);
 }

@@ -1,12 +1,14 @@
 // qvdesk_smoke: the main program without a person, for scripts/run and CTest.
 // Starts it over a root (QV_ROOT) and settings folder (XDG_CONFIG_HOME),
 // keeps a picture of the main window (the extended command box beside it) and, where their windows are built, of
-// the newest race card, its result and one of its horses, and that card's
-// odds and detail tabs (on a form of the smoke's own), as PNGs in the
+// the newest race card, its result and one of its horses, that card's odds
+// and detail tabs (on a form of the smoke's own), and the balance of the
+// tickets, as PNGs in the
 // shots folder; prints what it shows. Exit code 0 when the main window came
 // up. ASCII only (Qt).
 //   qvdesk_smoke ROOT CONFIG SHOTS
 #include "qvdesk/app.h"
+#include "qvdesk/commands.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/open_request.h"
 #include "qvdesk/qv_frame.h"
@@ -14,11 +16,15 @@
 #include "qvdesk/training_pages.h"
 #include "qvdesk/view_tab.h"
 #include "qvmodel/objects/ZDenma.h"
+#include "qvdesk/syuushi_frame.h"
+#include "qvmodel/totals/ZMoney.h"
 #include "platform/qt_text.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -156,7 +162,44 @@ int main(int argc, char **argv)
                         tabs_shown[i].built ? "built" : "nothing to show", (shots / tabs_shown[i].file).c_str());
         }
     }
+    // The balance of the demo's tickets, as its command opens it, shown for
+    // the year of the first ticket; its totals must be the balance object's.
+    main.run_command(qv::desk::kCmdBalance);
+    CSyuushiFrame *balance = nullptr;
+    for (CQvFrame *f : main.frames())
+        if (f->m_nKind == qv::desk::kKindBalance)
+            balance = dynamic_cast<CSyuushiFrame *>(f);
+    int failures = 0;
+    if (balance) {
+        main.mdi()->activeSubWindow()->showMaximized();
+        int year = 0;
+        {
+            std::FILE *in = std::fopen((root / "data" / "zbuy.dat").c_str(), "rb");
+            char head[5] = {};
+            if (in && std::fread(head, 1, 4, in) == 4)
+                year = std::atoi(head);
+            if (in)
+                std::fclose(in);
+        }
+        if (auto *years = dynamic_cast<QComboBox *>(balance->chart_view()->control(1045)))
+            years->setCurrentIndex(years->findData(year));
+        QCoreApplication::processEvents();
+        ZMoney direct(&app.m_db);
+        direct.exec(year);
+        const std::string shown =
+            qv::from_qstring(dynamic_cast<QLabel *>(balance->chart_view()->control(1017))->text());
+        if (balance->m_nYear != year || shown != direct.buytotal + " ") {
+            std::fprintf(stderr, "qvdesk_smoke: the balance of %d shows %s, the balance object %s\n", year,
+                         qv::cp932_to_utf8(shown).c_str(), qv::cp932_to_utf8(direct.buytotal).c_str());
+            ++failures;
+        }
+        shot(main, shots / "balance.png");
+        std::printf("balance of %d, stake %s: %s\n", year, qv::cp932_to_utf8(shown).c_str(),
+                    (shots / "balance.png").c_str());
+    } else {
+        std::printf("balance: no window\n");
+    }
     main.close();
     app.ExitInstance();
-    return 0;
+    return failures ? 1 : 0;
 }

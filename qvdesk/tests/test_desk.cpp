@@ -473,7 +473,8 @@ TEST(DeskCommands, EnableRulesFollowTheActiveWindow)
     ASSERT_TRUE(desk.start());
     register_test_kinds(desk.app());
     EXPECT_FALSE(desk.enabled(kCmdMemoEdit));
-    EXPECT_FALSE(desk.enabled(kCmdBalance)) << "no balance window and no tickets";
+    EXPECT_TRUE(desk.enabled(kCmdBalance) == (desk.app().factory(kKindBalance) != nullptr))
+        << "the root holds tickets: enabled once the balance window is built";
     EXPECT_TRUE(desk.enabled(kCmdCheckData) == (desk.app().command(kCmdCheckData) != nullptr));
     EXPECT_FALSE(desk.enabled(kCmdStartTerminal)) << "no terminal path";
     EXPECT_FALSE(desk.enabled(kCmdTerminalFetch)) << "no terminal path and no acquisition dialog";

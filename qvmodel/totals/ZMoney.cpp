@@ -116,17 +116,33 @@ const ZHaito *ZMoney::haito_of(const char *code, Payouts &cache)
     std::string key(code, qv::RaceCode::kSize);
     if (auto it = cache.find(key); it != cache.end())
         return &it->second;
-    qv::Block race(get_race2code_1_ex(key.c_str(), 1));
-    if (!race) {
+    // One read for every race of the race day at that course: a year's
+    // tickets fall on a few hundred such days, and a read of each race
+    // costs about as much as a read of its day. The day's key (race "00")
+    // marks it read; a race of a read day that is not in the cache has no
+    // single result.
+    std::string day = key;
+    day.replace(qv::RaceCode::RACE.off, qv::RaceCode::RACE.width, "00");
+    if (cache.count(day))
+        return nullptr;
+    qv::Block races(get_race2code_1_ex(day.c_str(), 1));
+    if (!races) {
         note_lookup_failure(db);
         return nullptr;
     }
-    qv::Records<const rm> races(race);
-    if (races.size() != 1)
-        return nullptr;
-    ZHaito h;
-    h.set(reinterpret_cast<const _tagRACERMREC *>(races[0].data()));
-    return &cache.emplace(key, h).first->second;
+    std::map<std::string, std::vector<const char *>> by_code;
+    for (qv::ConstRecord r : qv::Records<const rm>(races))
+        by_code[std::string(r.bytes(rm::RACECD))].push_back(r.data());
+    for (const auto &[race, records] : by_code) {
+        if (records.size() != 1)
+            continue;
+        ZHaito h;
+        h.set(reinterpret_cast<const _tagRACERMREC *>(records.front()));
+        cache.emplace(race, h);
+    }
+    cache.emplace(day, ZHaito());
+    auto it = cache.find(key);
+    return it == cache.end() ? nullptr : &it->second;
 }
 
 bool ZMoney::getshushi(const _tagBUYTICKETREC *ticket, int &buy, double &pay, double &shushi, ZMoneyRecord *rec,
