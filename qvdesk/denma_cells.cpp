@@ -3,7 +3,12 @@
 #include "qvdesk/denma_cells.h"
 
 #include "qvmodel/objects/ZOdds.h"
+#include "qvmodel/objects/ZUtil.h"
+#include "qvbase/qvbase.h"
+#include "qvbase/records.h"
+#include "qvutil/qvutil.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -123,6 +128,82 @@ void check_colours(int check, unsigned long &text, unsigned long &back)
     case 7: back = rgb(200, 200, 200); break;
     default: break;
     }
+}
+
+namespace {
+
+using rh = qv::base::rec::racerhrec;
+
+int run_date(qv::ConstRecord r) { return qv::ConstRecord(r.at(rh::RACECD)).number(qv::RaceCode::DATE); }
+
+// The short form of a run after its "／".
+std::string short_form(qv::Records<const rh> runs, int k, int n, int mode, int race_date)
+{
+    const qv::ConstRecord r = runs[k];
+    const qv::ConstRecord code(r.at(rh::RACECD));
+    char b[64];
+    switch (mode) {
+    case 0: return format("%2d", r.number(rh::TOSU));
+    case 1: {
+        std::string s;
+        if (r.byte(rh::HIRSYO) == '1')
+            s = "障";
+        else if (r.byte(rh::SHIBADA) == '0')
+            s = "ダ";
+        else if (r.byte(rh::SHIBADA) == '1')
+            s = "芝";
+        return s + format("%4d", r.number(rh::KYORI));
+    }
+    case 2: {
+        std::snprintf(b, sizeof b, "%02d.%2d.%2d.", code.number(qv::RaceCode::YEAR) % 100,
+                      code.number(qv::RaceCode::MONTH), code.number(qv::RaceCode::DAY));
+        char place[64] = "";
+        if (get_ncode2val(5, code.number(qv::RaceCode::PLACE), place, sizeof place) < 0)
+            place[0] = '\0';
+        return b + std::string(place);
+    }
+    case 3: return format("%4d", r.number(rh::KTIME));
+    case 4: return r.text(rh::BKISYU);
+    case 5: return format("%3d", r.number(rh::BATAI));
+    case 6: {
+        const int w = r.number(rh::KINRYO);
+        std::snprintf(b, sizeof b, "%2d.%1d", w / 10, w % 10);
+        return b;
+    }
+    case 7: {
+        std::string s;
+        if (k + 1 < n) {
+            const int w = calc_week(run_date(r), run_date(runs[k + 1]));
+            s = w > 1 ? ZUtil::getzennum(w) + "週" : "連闘";
+        } else {
+            s = "初出";
+        }
+        if (k == 0 && calc_week(race_date, run_date(r)) <= 1)
+            s += "*";
+        return s;
+    }
+    default: return "";
+    }
+}
+
+} // namespace
+
+std::vector<DenmaCell> last5_cells(const void *block, int count, int mode, int race_date)
+{
+    std::vector<DenmaCell> cells;
+    const qv::Records<const rh> runs(block);
+    const int held = static_cast<int>(runs.size());
+    const int n = std::min({count, held, 5});
+    for (int k = 0; k < n; ++k) {
+        DenmaCell c;
+        const int place = runs[k].number(rh::CYAKJUN);
+        // "初出" belongs to the block's last record, not to the fifth shown.
+        c.text = format("%2d", place) + "／" + short_form(runs, k, held, mode, race_date);
+        c.align = 0;
+        c.text_colour = place == 1 ? kRed : place == 2 ? kBlue : place == 3 ? kGreen : kBlack;
+        cells.push_back(c);
+    }
+    return cells;
 }
 
 } // namespace qv::desk

@@ -6,6 +6,7 @@
 #define QVDESK_DENMA_CELLS_H
 
 #include <string>
+#include <vector>
 
 class ZOdds;
 
@@ -44,6 +45,13 @@ DenmaCell frame_cell(int frame);
 // The back and text colours of a name cell by the check value (its bit of
 // value 8 is ignored).
 void check_colours(int check, unsigned long &text, unsigned long &back);
+
+// The cells of the last five runs of a runner, newest first: count records
+// of the runner-result layout in block (at most five used), each "%2d／" of
+// the finishing position and the short form of mode 0 to 7, coloured by the
+// position, left-aligned. race_date (yyyymmdd) is the card's, for the "*" of
+// a run within a week. A negative count or a null block gives no cells.
+std::vector<DenmaCell> last5_cells(const void *block, int count, int mode, int race_date);
 
 } // namespace qv::desk
 

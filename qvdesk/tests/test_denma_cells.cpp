@@ -2,10 +2,14 @@
 // keys and colours, marks and their sort keys, frame colours, check colours
 // and the odds cell of a card without odds.
 #include "qvdesk/denma_cells.h"
+#include "qvbase/records.h"
+#include "qvutil/qvutil.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +90,59 @@ TEST(DenmaCells, CheckColoursIgnoreTheMemoBit)
         EXPECT_EQ(text, c.text) << c.check;
         EXPECT_EQ(back, c.back) << c.check;
     }
+}
+
+using rh = qv::base::rec::racerhrec;
+
+struct Run {
+    const char *code; // place, date, race
+    const char *place, *tosu, *hirsyo, *shibada, *kyori;
+};
+
+qv::Block runs_block(const std::vector<Run> &runs)
+{
+    qv::Block b = qv::Block::alloc(rh::kSize, static_cast<int>(runs.size()));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        std::memset(b.data() + i * rh::kSize, ' ', rh::kSize);
+        qv::Record r(b.data() + i * rh::kSize);
+        r.assign(rh::RACECD, runs[i].code);
+        r.assign(rh::CYAKJUN, runs[i].place);
+        r.assign(rh::TOSU, runs[i].tosu);
+        r.assign(rh::HIRSYO, runs[i].hirsyo);
+        r.assign(rh::SHIBADA, runs[i].shibada);
+        r.assign(rh::KYORI, runs[i].kyori);
+    }
+    return b;
+}
+
+TEST(DenmaCells, LastFiveRuns)
+{
+    const qv::Block block = runs_block({{"052002120111", " 1", "16", "0", "1", "1600"},
+                                        {"052002111711", " 3", "12", "1", "1", "3000"},
+                                        {"052002111011", "12", "18", "0", "0", "1200"}});
+    struct Case {
+        int mode;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {7, {" 1／２週*", " 3／連闘", "12／初出"}},
+        {0, {" 1／16", " 3／12", "12／18"}},
+        {1, {" 1／芝1600", " 3／障3000", "12／ダ1200"}},
+    };
+    for (const Case &c : cases) {
+        std::vector<qv::desk::DenmaCell> cells = qv::desk::last5_cells(block.get(), 3, c.mode, 20021208);
+        std::vector<std::string> texts;
+        for (const auto &cell : cells)
+            texts.push_back(cell.text);
+        EXPECT_EQ(texts, c.texts) << c.mode;
+    }
+    std::vector<qv::desk::DenmaCell> cells = qv::desk::last5_cells(block.get(), 3, 0, 20021208);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].text_colour, qv::desk::kRed);
+    EXPECT_EQ(cells[1].text_colour, qv::desk::kGreen);
+    EXPECT_EQ(cells[2].text_colour, qv::desk::kBlack);
+    EXPECT_EQ(cells[0].align, 0);
+    EXPECT_TRUE(qv::desk::last5_cells(block.get(), -1, 0, 20021208).empty()) << "a failed lookup";
+    EXPECT_TRUE(qv::desk::last5_cells(nullptr, 3, 0, 20021208).empty());
 }
 
 } // namespace
