@@ -7,6 +7,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+class ZDenma;
 
 namespace qv::desk {
 
@@ -31,6 +34,12 @@ long predict_param(int going, int pace);
 // The day text of a meeting day (mmdd): month and day below 10 as one
 // full-width digit, "３月５日", "10月12日".
 std::string day_text(int month_day);
+
+// The print header of a race card: the title, the race's lines by card
+// kind, the going (0 良 to 3 不良, anything else 不良) with the pace and the
+// estimated times, and for a registered race card the record lines and the
+// prizes up to the first empty one.
+std::vector<std::string> denma_print_header(const ZDenma &card, int going);
 
 } // namespace qv::desk
 
