@@ -122,4 +122,137 @@ std::vector<std::string> denma_print_header(const ZDenma &card, int going)
     return lines;
 }
 
+std::vector<HeaderTable> denma_header_tables(const ZDenma &card)
+{
+    std::vector<HeaderTable> out;
+    const std::string name = card.racename.empty() ? " " : card.racename;
+    HeaderTable race{0, true, 2, {16, 36, 10, 10}, {}};
+    if (card.kind == 0) {
+        race.cells.push_back({0, 0, 0, card.kaisai});
+        race.cells.push_back({0, 1, 1, name});
+    } else if (card.kind == 2) {
+        race.cells.push_back({0, 0, 0, card.kaisai});
+        race.cells.push_back({0, 1, 2, name});
+    } else {
+        race.cells.push_back({0, 0, 2, card.racename});
+    }
+    race.cells.push_back({0, 2, 2, card.kind == 0 ? format("発走 %s", card.hasou.c_str()) : " "});
+    race.cells.push_back({0, 3, 3, card.maeuri ? "前売りあり" : " "});
+    race.cells.push_back({1, 0, 3,
+                          card.kind == 1 ? format("%s %d頭", card.course.c_str(), card.tosu)
+                                         : format("%s %s %s %d頭", card.datetext.c_str(), card.conditions.c_str(),
+                                                  card.course.c_str(), card.tosu)});
+    out.push_back(race);
+    if (card.kind == 0)
+        out.push_back({0,
+                       true,
+                       1,
+                       {11, 8, 11, 8, 8},
+                       {{0, 0, 0, "ペース", true},
+                        {0, 1, 1, card.pace},
+                        {0, 2, 2, "推定タイム", true},
+                        {0, 3, 3, "良 " + card.stimer},
+                        {0, 4, 4, "重 " + card.stimeo}}});
+    static const char *const kLabels[] = {nullptr, "ＪＲＡレコード", "レースレコード"};
+    HeaderTable records{0, true, 0, {11, 8, 30, 4, 8, 12, 4}, {}};
+    for (int i = 0; i < 3; ++i) {
+        const ZTimeRecord &r = card.records[i];
+        if (!r.exist)
+            continue;
+        const int row = records.rows++;
+        records.cells.push_back({row, 0, 0, i == 0 ? r.label : kLabels[i], true});
+        const std::string texts[6] = {r.time, r.horse, r.weight, r.jockey, r.date, i == 0 ? " " : r.place};
+        for (int c = 0; c < 6; ++c)
+            records.cells.push_back({row, c + 1, c + 1, texts[c]});
+    }
+    if (records.rows == 0)
+        return out;
+    out.push_back(records);
+    int prizes = 0;
+    while (prizes < 5 && !card.prizes[prizes].empty())
+        ++prizes;
+    if (prizes == 0)
+        return out;
+    out.push_back({1, true, 1, {11, 8, 30, 4, 8, 12, 5}, {}});
+    static const char *const kPrize[] = {"賞金　１着 ", "２着 ", "３着 ", "４着 ", "５着 "};
+    HeaderTable prize{1, false, prizes, {10, 12}, {}};
+    for (int i = 0; i < prizes; ++i) {
+        prize.cells.push_back({i, 0, 0, kPrize[i], true, 2});
+        prize.cells.push_back({i, 1, 1, card.prizes[i], false, 2});
+    }
+    out.push_back(prize);
+    return out;
+}
+
+std::vector<DenmaMenuItem> denma_menu_items()
+{
+    return {{32809, "成績(&R)"},
+            {32810, "レース(&W)..."},
+            {32812, "新聞印刷(&P)"},
+            {0, ""},
+            {32811, "予想(&Y)..."},
+            {32815, "ｴｰｼﾞｪﾝﾄ(&A)..."},
+            {32847, "取消・乗替(&C)..."},
+            {0, ""},
+            {32850, "前のレース(&B)"},
+            {32851, "次のレース(&N)"},
+            {0, ""},
+            {32853, "指数表示(&I)..."},
+            {23882, "想定出馬表作成(&E)..."},
+            {32885, "出馬表集計(&D)"},
+            {0, ""},
+            {32827, "良"},
+            {32828, "稍重"},
+            {32829, "重"},
+            {32830, "不良"},
+            {0, ""},
+            {32831, "着順＋頭数"},
+            {32832, "着順＋コース＋距離"},
+            {32833, "着順＋年月日＋開催"},
+            {32834, "着順＋タイム"},
+            {32835, "着順＋騎手"},
+            {32836, "着順＋馬体重"},
+            {32837, "着順＋斤量"},
+            {32838, "着順＋ローテーション"},
+            {0, ""},
+            {32839, "全レース"},
+            {32840, "芝レース"},
+            {32841, "ダートレース"},
+            {32842, "障害レース"},
+            {32843, "対戦馬のいないレースは表示しない"},
+            {0, ""},
+            {32820, "単複＋馬連"},
+            {32821, "単複＋枠連"},
+            {32822, "単複＋ワイド"},
+            {32825, "番号順"},
+            {32826, "人気順"}};
+}
+
+std::string DenmaTexts::predict_refused() { return "出走99頭以上のレースは予想できません。"; }
+std::string DenmaTexts::predict_ask() { return "多頭数の予想には実行に時間がかかる場合があります。\n続行しますか？"; }
+std::string DenmaTexts::confirm() { return "確認"; }
+
+std::string DialogTexts::scratch_title() { return "取消・乗替"; }
+std::string DialogTexts::runners() { return "出走馬情報"; }
+std::vector<std::string> DialogTexts::runner_columns() { return {"", "番", "馬名"}; }
+std::string DialogTexts::changes() { return "変更情報"; }
+std::string DialogTexts::scratch() { return "取消"; }
+std::string DialogTexts::change() { return "乗替"; }
+std::string DialogTexts::jockey() { return "騎手"; }
+std::string DialogTexts::set() { return "設定"; }
+std::string DialogTexts::cancel() { return "ｷｬﾝｾﾙ"; }
+std::string DialogTexts::store_failed()
+{
+    return "取消・乗替の情報を保存できませんでした。\n入力した内容はそのまま残っています。";
+}
+std::string DialogTexts::jockey_title() { return "騎手選択"; }
+std::vector<std::string> DialogTexts::jockey_columns() { return {"騎手名", "読み", "所属"}; }
+std::string DialogTexts::region(char east_west)
+{
+    return east_west == '1' ? "関西" : east_west == '2' ? "関東" : "招待";
+}
+std::string DialogTexts::tokureg_title() { return "特別登録馬"; }
+std::vector<std::string> DialogTexts::tokureg_columns() { return {"年月日", "開催", "R", "レース名", "頭数"}; }
+std::string DialogTexts::show() { return "表示"; }
+
 } // namespace qv::desk

@@ -3,9 +3,24 @@
 // A kind without a factory opens nothing; a command without a handler is
 // disabled.
 #include "qvdesk/app.h"
+#include "qvdesk/denma_frame.h"
+#include "qvdesk/main_frame.h"
+#include "qvdesk/race_pick_dlg.h"
+#include "qvdesk/tokureg_dlg.h"
 
 namespace qv::desk {
 
-void register_windows(CQvDeskApp & /*app*/) {}
+void register_windows(CQvDeskApp &app)
+{
+    // The race-card windows and their pickers.
+    app.register_kind(kKindDenma, [] { return new CDenmaFrame; });
+    app.register_kind(kKindTokuReg, [] { return new CDenmaFrame; });
+    add_denma_menu(app);
+    app.register_command(kCmdDenmaByDay,
+                         [](CMainFrame &main) { CDenmaKaisaiDlg(&main, main, OpenMessage::Denma, 0).DoModal(); });
+    app.register_command(kCmdRaceByDay,
+                         [](CMainFrame &main) { CDenmaKaisaiDlg(&main, main, OpenMessage::Race, 0).DoModal(); });
+    app.register_command(kCmdTokuReg, [](CMainFrame &main) { CTokuRegDlg(&main, main).DoModal(); });
+}
 
 } // namespace qv::desk
