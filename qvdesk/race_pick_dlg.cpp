@@ -19,7 +19,33 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace qv::desk {
+
+namespace {
+
+// A race list: receiving the focus chooses its selected race (the first
+// when none is selected).
+class RaceList : public QTreeWidget {
+public:
+    RaceList(QWidget *parent, std::function<void(int)> choose) : QTreeWidget(parent), choose_(std::move(choose)) {}
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QTreeWidget::focusInEvent(event);
+        if (!currentItem() && topLevelItemCount() > 0)
+            setCurrentItem(topLevelItem(0));
+        if (QTreeWidgetItem *item = currentItem())
+            choose_(indexOfTopLevelItem(item));
+    }
+
+private:
+    std::function<void(int)> choose_;
+};
+
+} // namespace
 
 CDenmaKaisaiDlg::CDenmaKaisaiDlg(QWidget *parent, CMainFrame &main, OpenMessage message, int date)
     : QDialog(parent), main_(main), message_(message),
@@ -47,7 +73,11 @@ bool CDenmaKaisaiDlg::Init()
     auto *grid = new QGridLayout;
     for (int i = 0; i < 3; ++i) {
         meetings_[i] = new QLabel(this);
-        races_[i] = new QTreeWidget(this);
+        const int meeting = i;
+        races_[i] = new RaceList(this, [this, meeting](int race) {
+            if (!filling_)
+                pick_->choose_race(meeting, race);
+        });
         races_[i]->setRootIsDecorated(false);
         races_[i]->setSelectionBehavior(QAbstractItemView::SelectRows);
         QStringList headers;
@@ -60,7 +90,6 @@ bool CDenmaKaisaiDlg::Init()
         races_[i]->headerItem()->setTextAlignment(0, Qt::AlignRight);
         grid->addWidget(meetings_[i], 0, i);
         grid->addWidget(races_[i], 1, i);
-        const int meeting = i;
         connect(races_[i], &QTreeWidget::currentItemChanged, this, [this, meeting](QTreeWidgetItem *item) {
             if (!filling_ && item)
                 pick_->choose_race(meeting, races_[meeting]->indexOfTopLevelItem(item));

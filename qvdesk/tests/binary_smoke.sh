@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # qvdesk_binary_smoke: the real program under Xvfb over the demo's root.
-# Waits for its window, presses Ctrl+D (the race pick), keeps a picture of
+# Waits for its window, presses Ctrl+D (the race pick) and opens the first
+# race of the newest day from it, keeps a picture of
 # the X framebuffer, checks that a second start raises the first and ends,
 # closes the window with Alt+F4 and checks the exit code and the placement
 # stored.
@@ -39,6 +40,15 @@ focus() {
 }
 focus
 xdotool key ctrl+d
+# The race pick: to the first race list (its first race), show it, close.
+pick=$(timeout 20 xdotool search --sync --onlyvisible --name "^出馬表検索$" | tail -1)
+[[ -n $pick ]] || { echo "the race pick did not come up"; exit 1; }
+echo "race pick $pick"
+xdotool windowfocus --sync "$pick" 2> /dev/null || true
+sleep 0.5
+xdotool key Tab Tab Return
+sleep 1
+xdotool key Escape
 sleep 0.5
 
 # A second start raises the first and ends at once with 0.
