@@ -22,6 +22,7 @@
 #include "qvmodel/objects/ZMainraceList.h"
 #include "qvmodel/objects/ZRaceList.h"
 #include "tools/datagen/datagen.h"
+#include "qvbase/qvbase.h"
 #include "platform/tests/pdf_readback.h"
 
 #include <QCheckBox>
@@ -34,6 +35,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,6 +64,23 @@ template <class T, class F> void on_modal(F fn)
         fn(dialog);
     });
     timer->start();
+}
+
+bool exec(const std::string &sql)
+{
+    QVHSTMT h = QVB_sqldirect_nofetch(sql.c_str());
+    const bool done = h != nullptr;
+    QVB_freehstmt(h);
+    QVB_commit(1);
+    return done;
+}
+
+std::string read_file(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 bool have_real_days() { return !qv::datagen::real_race_days().empty(); }
@@ -334,10 +354,7 @@ TEST_F(DenmaWindow, AScratchStoredInTheDialogShowsOnTheCardAndInTheFile)
     // The second runner is scratched: the scratch mark in the mark column.
     CDenmaGrid &grid = *w->m_pDenmaView->card_grid();
     EXPECT_EQ(grid.CellAt(2, 2).text, "\x8f\xc1");
-    std::ifstream in(desk.root() / "data" / "dtrnr.dat", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    const std::string file = bytes.str();
+    const std::string file = read_file(desk.root() / "data" / "dtrnr.dat");
     ASSERT_EQ(file.size(), 136u);
     EXPECT_EQ(file.substr(0, 12), code);
     EXPECT_EQ(file[15], '1');
@@ -394,6 +411,118 @@ TEST_F(DenmaWindow, TheRacePickFromACardStartsAtItsDay)
     // newest day.
     from_card.choose_year(0);
     EXPECT_EQ(from_card.day_index(), 0);
+}
+
+TEST_F(DenmaWindow, ADamagedChangeFileOpensTheDialogButOkRefusesAndKeepsIt)
+{
+    const std::string code = codes.front();
+    const std::filesystem::path file = desk.root() / "data" / "dtrnr.dat";
+    const std::string damaged = "not a change file\r\n";
+    {
+        std::ofstream(file, std::ios::binary) << damaged;
+    }
+    ASSERT_TRUE(desk.restart());
+    ASSERT_EQ(desk.open(OpenChild::denma(code.c_str())), 1);
+    std::vector<std::string> messages;
+    set_desk_message_box([&](QWidget *, const std::string &text, const std::string &, bool) {
+        messages.push_back(text);
+        return true;
+    });
+    bool stayed = false;
+    on_modal<CScratchDlg>([&](CScratchDlg *dialog) {
+        ASSERT_NE(dialog, nullptr);
+        // The published values: nothing ticked, the runner's own jockey.
+        EXPECT_FALSE(dialog->scratch_box()->isChecked());
+        EXPECT_FALSE(dialog->jockey_button()->isEnabled());
+        QTest::mouseClick(dialog->scratch_box(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(4, dialog->scratch_box()->height() / 2));
+        QTest::mouseClick(dialog->set_button(), Qt::LeftButton);
+        QTest::mouseClick(dialog->ok_button(), Qt::LeftButton);
+        stayed = dialog->isVisible();
+        dialog->reject();
+    });
+    desk.main().run_command(32847);
+    EXPECT_TRUE(stayed) << "a refused store keeps the dialog open";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], DialogTexts::store_failed());
+    EXPECT_EQ(read_file(file), damaged);
+}
+
+TEST_F(DenmaWindow, AJockeyChangeChosenInThePickerIsStored)
+{
+    const std::string code = codes.front();
+    ASSERT_EQ(desk.open(OpenChild::denma(code.c_str())), 1);
+    std::array<char, 257> jockey;
+    jockey.fill(' ');
+    std::memcpy(jockey.data(), "09999", 5);
+    std::memcpy(jockey.data() + 5, "NEW JOCKEY", 10);
+    CScratchDlg::set_jockey_picker([&](QWidget *, std::array<char, 257> &chosen) {
+        chosen = jockey;
+        return true;
+    });
+    on_modal<CScratchDlg>([&](CScratchDlg *dialog) {
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->change_box(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(4, dialog->change_box()->height() / 2));
+        EXPECT_TRUE(dialog->jockey_button()->isEnabled());
+        QTest::mouseClick(dialog->jockey_button(), Qt::LeftButton);
+        EXPECT_EQ(dialog->jockey_edit()->text(), "NEW JOCKEY");
+        QTest::mouseClick(dialog->set_button(), Qt::LeftButton);
+        QTest::mouseClick(dialog->ok_button(), Qt::LeftButton);
+    });
+    desk.main().run_command(32847);
+    CScratchDlg::set_jockey_picker(nullptr);
+    const std::string file = read_file(desk.root() / "data" / "dtrnr.dat");
+    ASSERT_EQ(file.size(), 136u);
+    EXPECT_EQ(file.substr(75 + 3, 5), "09999");
+    EXPECT_EQ(file[132], '1');
+    CDenmaFrame *w = denma(desk, code);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_pDenmaView->card_grid()->CellAt(1, 11).text2, "09999") << "the card shows the new jockey";
+    EXPECT_EQ(w->m_pDenmaView->card_grid()->CellAt(1, 11).text.substr(0, 1), "*");
+}
+
+TEST_F(DenmaWindow, ASpecialRegistrationRaceOpensFromTheListAsKind22)
+{
+    const std::string race = "052026050311";
+    ASSERT_TRUE(exec("insert into QVTOK1 (RACECD, NE, GA, HI, KAI, BASYOCD, KAISAI, RACE, TOKU15, GRADE, KYORI, "
+                     "TOSU, MKDATE) values ('" +
+                     race + "', 2026, 5, 3, '02', '05', '04', '11', 'SPECIAL STAKES', '0', 2400, 2, 20260427)"));
+    for (int n = 1; n <= 2; ++n)
+        ASSERT_TRUE(exec(qv::format("insert into QVTOK2 (RACECD, UMACD, WAKBAN, UMABAN, KBAMEI, KINRYO, BKISYCD, "
+                                    "SYUBOCD, RATING, MKDATE) values ('%s', '900000%d', 0, %d, 'NOMINEE %d', 570, "
+                                    "'00100', '0000500', '110', 20260427)",
+                                    race.c_str(), n, n, n)));
+    CTokuRegDlg dialog(&desk.main(), desk.main());
+    ASSERT_EQ(dialog.list()->topLevelItemCount(), 1);
+    EXPECT_EQ(qv::from_qstring(dialog.list()->topLevelItem(0)->text(0)), "26/05/03");
+    EXPECT_EQ(qv::from_qstring(dialog.list()->topLevelItem(0)->text(4)), "2");
+    dialog.show();
+    desk.shot("tokureg_list", &dialog);
+    dialog.OnOK();
+    DeskFixture::settle();
+    CQvFrame *f = desk.window(kKindTokuReg, race);
+    ASSERT_NE(f, nullptr);
+    auto *w = dynamic_cast<CDenmaFrame *>(f);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_bProvisional, 1);
+    EXPECT_EQ(tab_texts(*w->m_pDenmaView), (std::vector<std::string>{"\x8f\x6f\x91\x96\x94\x6e"}));
+    ASSERT_NE(w->m_pDenmaView->runners_grid(), nullptr);
+    EXPECT_EQ(w->m_pDenmaView->runners_grid()->GetRowCount(), 3);
+    EXPECT_EQ(w->m_pDenmaView->runners_grid()->CellAt(1, 0).text, "NOMINEE 1");
+    desk.shot("tokureg_window");
+    // Its commands: no short form, scratches or totals; the prediction asks
+    // with "2".
+    for (int id : {32831, 32847, 32850, 32809, static_cast<int>(kCmdDenmaTotal)})
+        EXPECT_FALSE(w->command_enabled(id)) << id;
+    desk.requests.clear();
+    desk.main().run_command(32811);
+    ASSERT_FALSE(desk.requests.empty());
+    EXPECT_EQ(desk.requests.back().text, race + "2");
+    // Showing it again activates the open window.
+    dialog.OnOK();
+    EXPECT_EQ(desk.windows(kKindTokuReg).size(), 1u);
+    dialog.reject();
 }
 
 TEST(DenmaWindowBad, CodesThatNameNoCardOpenNothing)
