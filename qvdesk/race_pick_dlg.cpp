@@ -67,6 +67,8 @@ bool CDenmaKaisaiDlg::Init()
     years_ = new QComboBox(this);
     days_ = new QListWidget(this);
     days_->setFont(CQvDeskApp::instance()->font(0));
+    years_->setFixedWidth(110);
+    days_->setFixedWidth(110);
     left->addWidget(years_);
     left->addWidget(days_, 1);
     layout->addLayout(left);
@@ -84,8 +86,9 @@ bool CDenmaKaisaiDlg::Init()
         for (const std::string &c : RacePick::columns())
             headers << to_qstring(c);
         races_[i]->setHeaderLabels(headers);
-        races_[i]->setColumnWidth(0, 20);
-        races_[i]->setColumnWidth(1, 170);
+        races_[i]->setColumnWidth(0, 28);
+        races_[i]->setMinimumWidth(250);
+        races_[i]->setColumnWidth(1, 160);
         races_[i]->setColumnWidth(2, 48);
         races_[i]->headerItem()->setTextAlignment(0, Qt::AlignRight);
         grid->addWidget(meetings_[i], 0, i);
@@ -137,7 +140,7 @@ bool CDenmaKaisaiDlg::Init()
         pick_->choose_day(row);
         fill_meetings();
     });
-    resize(760, 420);
+    resize(1000, 420);
     return true;
 }
 
