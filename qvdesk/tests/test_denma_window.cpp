@@ -534,6 +534,33 @@ TEST(DenmaWindowBad, CodesThatNameNoCardOpenNothing)
     EXPECT_TRUE(desk.windows(kKindDenma).empty());
 }
 
+qv::datagen::DeskRootOptions empty_root()
+{
+    qv::datagen::DeskRootOptions o;
+    o.season_days = 0;
+    o.real_days = false;
+    o.user_files = false;
+    return o;
+}
+
+TEST(DenmaWindowBad, WithoutRaceCardYearsTheRacePickEndsAtOnce)
+{
+    DeskFixture desk(empty_root());
+    ASSERT_TRUE(desk.start());
+    CDenmaKaisaiDlg dialog(&desk.main(), desk.main(), OpenMessage::Denma, 0);
+    EXPECT_EQ(dialog.DoModal(), -1);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(DenmaWindowBad, WithoutJockeysThePickersOkIsDisabled)
+{
+    DeskFixture desk(empty_root());
+    ASSERT_TRUE(desk.start());
+    CJockeySelectDlg dialog(&desk.main());
+    EXPECT_EQ(dialog.list()->topLevelItemCount(), 0);
+    EXPECT_FALSE(dialog.ok_button()->isEnabled());
+}
+
 TEST(DenmaWindowBad, TheSpecialRegistrationListWithoutRacesDisablesShow)
 {
     DeskFixture desk;
