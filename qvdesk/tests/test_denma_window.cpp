@@ -525,6 +525,33 @@ TEST_F(DenmaWindow, ASpecialRegistrationRaceOpensFromTheListAsKind22)
     dialog.reject();
 }
 
+TEST(RacePickChecks, RacesWithAWatchedHorseCarryTheCircledNumber)
+{
+    DeskFixture desk(qv::datagen::DeskRootOptions{2, 2025, 1, 4, false});
+    ASSERT_TRUE(desk.start());
+    RacePick pick(desk.app().m_db, false, 0);
+    ASSERT_TRUE(pick.start());
+    ASSERT_FALSE(pick.meetings().empty());
+    ASSERT_GT(pick.meetings()[0].races.size(), 1u);
+    // A runner of the day's first race on the watch list.
+    const std::string race = pick.meetings()[0].races[0].row->getcode();
+    ZDenma card(&desk.app().m_db, race.c_str());
+    ASSERT_GT(card.gethorsecount(), 0);
+    ASSERT_EQ(set_checkhj(card.horse(0)->horsecode.c_str(), 1), 0);
+    auto names = [&] { return pick.meetings()[0].races[0].name; };
+    const std::string plain = names();
+    pick.set_check_marks(true);
+    EXPECT_EQ(names(), "\x87\x40" + plain) << "(1) for the horse bit";
+    pick.set_check_marks(false);
+    EXPECT_EQ(names(), plain);
+    // Race results never carry the mark.
+    RacePick results(desk.app().m_db, true, 0);
+    if (results.start()) {
+        results.set_check_marks(true);
+        EXPECT_FALSE(results.check_marks());
+    }
+}
+
 TEST(DenmaWindowBad, CodesThatNameNoCardOpenNothing)
 {
     DeskFixture desk;
