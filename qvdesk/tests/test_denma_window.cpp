@@ -552,6 +552,56 @@ TEST(RacePickChecks, RacesWithAWatchedHorseCarryTheCircledNumber)
     }
 }
 
+TEST(AssumedCard, OpensAsKind5WithTheTwoGridTabsAndItsOwnCopy)
+{
+    using spd = qv::base::rec::spdenma;
+    DeskFixture desk(qv::datagen::DeskRootOptions{2, 2025, 1, 4, false});
+    ASSERT_TRUE(desk.start());
+    register_denma_page(1007, [](QWidget *parent, const DenmaPageContext &) {
+        return std::unique_ptr<DenmaTabPage>(new FakeDetail(parent));
+    });
+    qv::Block block = qv::Block::alloc(spd::kSize, 1);
+    ASSERT_TRUE(block);
+    char *card = block.record(0);
+    std::memset(card, ' ', spd::kSize);
+    qv::Record r(card);
+    for (auto [f, v] : {std::pair{spd::ID, "0001"},
+                        {spd::BASYOCD, "05"},
+                        {spd::KAI, "05"},
+                        {spd::KAISAI, "08"},
+                        {spd::HIRSYO, "0"},
+                        {spd::TOKU15, "ASSUMED RACE"},
+                        {spd::COURSE, "10 1"},
+                        {spd::KYORI, "1800"},
+                        {spd::TOSU, "02"}})
+        r.put(f, v);
+    for (int i = 0; i < 2; ++i) {
+        qv::Record h(card + spd::runner_offset(i));
+        h.put(spd::runner::UMACD, i == 0 ? "0000001" : "0000002");
+        h.put(spd::runner::KBAMEI, "ASSUMED");
+        h.put(spd::runner::KINRYO, "570");
+        h.put(spd::runner::BKISYCD, "00001");
+    }
+    ASSERT_EQ(desk.open(OpenChild::spdenma(block.release())), 1);
+    auto *w = dynamic_cast<CDenmaFrame *>(desk.main().active_frame());
+    ASSERT_NE(w, nullptr);
+    register_denma_page(1007, nullptr);
+    EXPECT_EQ(w->m_nKind, kKindDenma);
+    EXPECT_EQ(w->m_bProvisional, 1);
+    EXPECT_EQ(w->m_pDenma->kind, 1);
+    EXPECT_EQ(w->m_strTitle, w->m_pDenma->racename);
+    EXPECT_EQ(tab_texts(*w->m_pDenmaView),
+              (std::vector<std::string>{"\x8f\x6f\x94\x6e\x95\x5c", "\x91\xce\x90\xed\x95\x5c"}))
+        << "no detail tab for an assumed card";
+    EXPECT_FALSE(w->command_enabled(32847));
+    EXPECT_TRUE(w->command_enabled(kCmdDenmaTotal));
+    desk.requests.clear();
+    desk.main().run_command(kCmdDenmaTotal);
+    ASSERT_FALSE(desk.requests.empty());
+    EXPECT_EQ(desk.requests.back().message, OpenMessage::DenmaTotal);
+    EXPECT_EQ(desk.requests.back().data, w->m_pSpDenma.get()) << "its own copy of the card";
+}
+
 TEST(DenmaWindowBad, CodesThatNameNoCardOpenNothing)
 {
     DeskFixture desk;
