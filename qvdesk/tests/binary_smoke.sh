@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # qvdesk_binary_smoke: the real program under Xvfb over the demo's root.
 # Waits for its window, presses Ctrl+D (the race pick) and opens the first
-# race of the newest day from it, keeps a picture of
-# the X framebuffer, checks that a second start raises the first and ends,
+# race of the newest day from it, keeps a picture of the X framebuffer,
+# checks that a second start raises the first and ends,
 # closes the window with Alt+F4 and checks the exit code and the placement
 # stored.
 #   binary_smoke.sh QVDESK QVDEMO XWD_TO_PNG WORK SHOT
@@ -25,10 +25,10 @@ sleep 1
 app_focus "$title"
 xdotool key ctrl+d
 # The race pick: to the first race list (its first race), show it, close.
-pick=$(timeout 20 xdotool search --sync --onlyvisible --name "^出馬表検索$" | tail -1)
+pick=$(app_window "出馬表検索")
 [[ -n $pick ]] || { echo "the race pick did not come up"; exit 1; }
 echo "race pick $pick"
-xdotool windowfocus --sync "$pick" 2> /dev/null || true
+app_focus "出馬表検索"
 sleep 0.5
 xdotool key Tab Tab Return
 sleep 1
