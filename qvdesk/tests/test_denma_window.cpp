@@ -228,6 +228,51 @@ TEST_F(DenmaWindow, ARealRaceCardOpensByRequestWithItsHeaderGridsAndTabs)
     EXPECT_EQ(w->m_nTab, 0);
 }
 
+TEST_F(DenmaWindow, AnnouncedBodyWeightChangesShowInTheirColours)
+{
+    // The terminal's announced weights of the first two runners.
+    const std::string code = codes.front();
+    const std::filesystem::path folder = desk.root() / "pat";
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream(folder / ("WT" + code.substr(2, 8) + code.substr(0, 2) + code.substr(10, 2) + ".JRA"),
+                      std::ios::binary)
+            << code << "01480+121530  \r\n"
+            << code << "02462-101530  \r\n";
+    }
+    set_patpath((folder.string() + "/").c_str());
+    ASSERT_EQ(desk.open(OpenChild::denma(code.c_str())), 1);
+    set_patpath("");
+    CDenmaFrame *w = denma(desk, code);
+    ASSERT_NE(w, nullptr);
+    CDenmaGrid &grid = *w->m_pDenmaView->card_grid();
+    EXPECT_EQ(grid.CellAt(1, 14).text, "480");
+    EXPECT_EQ(grid.CellAt(1, 15).text, "+12");
+    EXPECT_EQ(grid.CellAt(1, 15).text2, "112");
+    EXPECT_EQ(grid.CellAt(1, 15).text_color, kRed);
+    EXPECT_EQ(grid.CellAt(2, 15).text, "-10");
+    EXPECT_EQ(grid.CellAt(2, 15).text_color, kBlue);
+    EXPECT_EQ(grid.CellAt(3, 15).text2, "100") << "none announced";
+    // The red "+12" on the screen: a red pixel inside its cell.
+    desk.main().mdi()->activeSubWindow()->showMaximized();
+    DeskFixture::settle();
+    qv::grid::ColumnSlot slot;
+    if (!grid.ColumnSlotOf(15, slot)) {
+        grid.HScroll(qv::grid::Scroll::Thumb, 0, 8);
+        DeskFixture::settle();
+    }
+    ASSERT_TRUE(grid.ColumnSlotOf(15, slot));
+    QImage shot = desk.shot("denma_weights", &grid);
+    const int top = grid.RowTop(1);
+    bool red = false;
+    for (int y = top; y < top + grid.RowHeight() && !red; ++y)
+        for (int x = slot.x; x < slot.x + slot.width && !red; ++x) {
+            const QColor c = shot.pixelColor(grid.viewport()->mapTo(&grid, QPoint(x, y)) * shot.devicePixelRatio());
+            red = c.red() > 200 && c.green() < 90 && c.blue() < 90; // the text's own pixels, smoothed
+        }
+    EXPECT_TRUE(red) << "the +12 is drawn in red";
+}
+
 TEST_F(DenmaWindow, AHeaderClickSortsAndANameClickAsksForTheHorse)
 {
     const std::string code = code_with_history();
