@@ -23,6 +23,7 @@
 #include "qvmodel/objects/ZRaceList.h"
 #include "tools/datagen/datagen.h"
 #include "qvbase/qvbase.h"
+#include "qvpaper/qvpaper.h"
 #include "platform/tests/pdf_readback.h"
 
 #include <QCheckBox>
@@ -130,6 +131,29 @@ public:
 
 private:
     CPageWnd *page_;
+};
+
+// The newspaper library's windows with nobody at the screen: its print
+// dialog answers with a PDF file.
+class NewsUi : public qv::paper::Ui {
+public:
+    std::string file;
+    struct Quiet : qv::paper::ProgressWindow {
+        void set_text(std::string_view) override {}
+        void pump() override {}
+        void close() override {}
+    };
+    bool print_dialog(QWidget *, qv::paper::PrintSettings &settings, bool) override
+    {
+        settings.output_file = file;
+        return true;
+    }
+    std::unique_ptr<qv::paper::ProgressWindow> open_progress(QWidget *, std::function<void()>) override
+    {
+        return std::make_unique<Quiet>();
+    }
+    void message(QWidget *, std::string_view, std::string_view) override {}
+    void enable_owner(QWidget *, bool) override {}
 };
 
 class DenmaWindow : public ::testing::Test {
@@ -369,6 +393,32 @@ TEST_F(DenmaWindow, CommandsFollowTheCard)
     } else {
         EXPECT_TRUE(desk.requests.empty());
     }
+}
+
+TEST_F(DenmaWindow, TheNewspaperOfTheCardPrintsAndTheAgentOpensBesideIt)
+{
+    const std::string code = codes.front();
+    ASSERT_EQ(desk.open(OpenChild::denma(code.c_str())), 1);
+    CDenmaFrame *w = denma(desk, code);
+    ASSERT_NE(w, nullptr);
+    NewsUi ui;
+    ui.file = (desk.root() / "data" / "news.pdf").string();
+    qv::paper::set_ui(&ui);
+    desk.main().run_command(32812);
+    qv::paper::set_ui(nullptr);
+    ASSERT_TRUE(std::filesystem::exists(ui.file));
+    EXPECT_NE(qv::test::pdf_text(ui.file).find(qv::cp932_to_utf8(w->m_pDenma->horse(0)->horsename)), std::string::npos);
+
+    auto dialogs = [] {
+        int n = 0;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            n += t->isVisible() && qobject_cast<QDialog *>(t) ? 1 : 0;
+        return n;
+    };
+    const int before = dialogs();
+    desk.main().run_command(32815);
+    DeskFixture::settle();
+    EXPECT_EQ(dialogs(), before + 1) << "the agent dialog of the race, modeless";
 }
 
 TEST_F(DenmaWindow, AScratchStoredInTheDialogShowsOnTheCardAndInTheFile)
