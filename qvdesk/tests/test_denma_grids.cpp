@@ -130,6 +130,22 @@ TEST_F(Grids, TheRunnersGridHasFourFixedColumns)
     EXPECT_EQ(grid.CellAt(2, 3).text2, "00001");
 }
 
+TEST_F(Grids, ACardWithoutRunnersGivesEmptyGrids)
+{
+    insert_row("QVDEN1", qv::test::with(qv::test::sample_race("052002120812"), {{"RACE", lit("12")}}));
+    ZDenma card(&db, "052002120812");
+    ASSERT_EQ(card.racecode, "052002120812");
+    ASSERT_EQ(card.gethorsecount(), 0);
+    qv::grid::GridModel grid;
+    fill_denma_grid(grid, nullptr, card, 7, CheckIcons{});
+    EXPECT_EQ(grid.GetRowCount(), 1);
+    EXPECT_EQ(grid.GetColCount(), 23);
+    qv::grid::GridModel taisen;
+    fill_taisen_grid(taisen, nullptr, card, 0, true);
+    EXPECT_EQ(taisen.GetRowCount(), 1);
+    EXPECT_EQ(taisen.GetColCount(), 4) << "no past races, no race columns";
+}
+
 TEST(GridClicks, HeaderSortsAndLinksByGrid)
 {
     struct Case {
