@@ -10,6 +10,7 @@
 #include "qvdesk/denma_rules.h"
 #include "qvdesk/denma_view.h"
 #include "qvdesk/desk_message.h"
+#include "qvdesk/excmd_box.h"
 #include "qvdesk/page_view.h"
 #include "qvdesk/race_pick.h"
 #include "qvdesk/race_pick_dlg.h"
@@ -419,6 +420,32 @@ TEST_F(DenmaWindow, TheNewspaperOfTheCardPrintsAndTheAgentOpensBesideIt)
     desk.main().run_command(32815);
     DeskFixture::settle();
     EXPECT_EQ(dialogs(), before + 1) << "the agent dialog of the race, modeless";
+}
+
+TEST_F(DenmaWindow, TheCommandBoxShowsAndSetsTheWindowsState)
+{
+    const std::string code = codes.front();
+    ASSERT_EQ(desk.open(OpenChild::denma(code.c_str())), 1);
+    CDenmaFrame *w = denma(desk, code);
+    ASSERT_NE(w, nullptr);
+    CExCmdBox *box = GetExCmdBox();
+    ASSERT_NE(box, nullptr);
+    desk.command(kCmdCommandBox);
+    auto *going = dynamic_cast<QComboBox *>(box->control(186, 1045));
+    auto *simple = dynamic_cast<QComboBox *>(box->control(186, 1046));
+    ASSERT_NE(going, nullptr);
+    ASSERT_NE(simple, nullptr);
+    EXPECT_EQ(going->currentIndex(), 0);
+    going->setCurrentIndex(3);
+    emit going->activated(3);
+    DeskFixture::settle();
+    EXPECT_EQ(w->m_nBaba, 3);
+    simple->setCurrentIndex(7);
+    emit simple->activated(7);
+    DeskFixture::settle();
+    EXPECT_EQ(w->m_nLast5Mode, 7);
+    EXPECT_EQ(w->m_pDenmaView->card_grid()->m_nLast5Mode, 7);
+    desk.shot("denma_command_box", box);
 }
 
 TEST_F(DenmaWindow, AScratchStoredInTheDialogShowsOnTheCardAndInTheFile)
