@@ -270,8 +270,8 @@ void term_denmatn();
 // is loaded, for race number "00", when there is none, or out of memory.
 void *get_denmatn2code(const char *race_code, const char *unused, const char *horse_number);
 // Adds or replaces (remove 0) or deletes (remove 1) the entry of the entry's
-// race and horse; the list stays sorted. -1 while locked, in a second
-// instance, or out of memory.
+// race and horse; the list stays sorted. -1 while locked, when no list is
+// loaded, in a second instance, or out of memory.
 int set_denmatn_ex(const char *entry, int remove);
 // Writes the list to "dtrnr.dat" through a temporary file. -1 on failure,
 // while locked, when no list is loaded, or in a second instance.

@@ -5,8 +5,11 @@
 #include "qvdesk/app.h"
 #include "qvdesk/bet_input_dlg.h"
 #include "qvdesk/commands.h"
+#include "qvdesk/denma_frame.h"
 #include "qvdesk/main_frame.h"
+#include "qvdesk/race_pick_dlg.h"
 #include "qvdesk/syuushi_frame.h"
+#include "qvdesk/tokureg_dlg.h"
 
 namespace qv::desk {
 
@@ -14,6 +17,15 @@ void register_windows(CQvDeskApp &app)
 {
     app.register_command(kCmdBetInput, [](CMainFrame &main) { CBetInputDlg(&main).DoModal(); });
     app.register_kind(kKindBalance, [] { return new CSyuushiFrame; });
+    // The race-card windows and their pickers.
+    app.register_kind(kKindDenma, [] { return new CDenmaFrame; });
+    app.register_kind(kKindTokuReg, [] { return new CDenmaFrame; });
+    add_denma_menu(app);
+    app.register_command(kCmdDenmaByDay,
+                         [](CMainFrame &main) { CDenmaKaisaiDlg(&main, main, OpenMessage::Denma, 0).DoModal(); });
+    app.register_command(kCmdRaceByDay,
+                         [](CMainFrame &main) { CDenmaKaisaiDlg(&main, main, OpenMessage::Race, 0).DoModal(); });
+    app.register_command(kCmdTokuReg, [](CMainFrame &main) { CTokuRegDlg(&main, main).DoModal(); });
 }
 
 } // namespace qv::desk

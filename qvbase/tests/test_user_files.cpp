@@ -212,6 +212,8 @@ TEST_F(ManualChanges, DamagedFileIsRefusedAndKept)
     write_all(file("dtrnr.dat"), damaged);
     EXPECT_EQ(init_denmatn(), -1);
     EXPECT_EQ(get_denmatn2code("052002120811", "", "01"), nullptr);
+    EXPECT_EQ(set_denmatn_ex(entry("052002120811", "02", '9').data(), 0), -1) << "a change would stand alone";
+    EXPECT_EQ(set_denmatn_ex(entry("052002120811", "01", ' ').data(), 1), -1);
     EXPECT_EQ(write_denmatn2disk(), -1) << "an unloaded list never overwrites the file";
     EXPECT_EQ(read_all(file("dtrnr.dat")), damaged);
     set_data_path(nullptr);

@@ -115,9 +115,10 @@ int set_denmatn_ex(const char *entry, int remove)
 {
     return qv::no_throw(
         [&]() -> int {
-            if (!entry || is_locked() || !qv::base::may_write_user_files())
+            // An unloaded list stands for a file that could not be read: a change
+            // now would make the next write replace that file with it alone.
+            if (!entry || is_locked() || !qv::base::state().manual_changes_loaded || !qv::base::may_write_user_files())
                 return -1;
-            qv::base::state().manual_changes_loaded = true;
             auto it = find_key(entry);
             if (remove) {
                 if (it != qv::base::state().manual_changes.end())

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # qvdesk_binary_smoke: the real program under Xvfb over the demo's root.
-# Waits for its window, presses Ctrl+D (the race pick), keeps a picture of
-# the X framebuffer, checks that a second start raises the first and ends,
+# Waits for its window, presses Ctrl+D (the race pick) and opens the first
+# race of the newest day from it, keeps a picture of the X framebuffer,
+# checks that a second start raises the first and ends,
 # closes the window with Alt+F4 and checks the exit code and the placement
 # stored.
 #   binary_smoke.sh QVDESK QVDEMO XWD_TO_PNG WORK SHOT
@@ -23,6 +24,15 @@ echo "main window $window"
 sleep 1
 app_focus "$title"
 xdotool key ctrl+d
+# The race pick: to the first race list (its first race), show it, close.
+pick=$(app_window "出馬表検索")
+[[ -n $pick ]] || { echo "the race pick did not come up"; exit 1; }
+echo "race pick $pick"
+app_focus "出馬表検索"
+sleep 0.5
+xdotool key Tab Tab Return
+sleep 1
+xdotool key Escape
 sleep 0.5
 
 app_second_start "$qvdesk" "$work/second.log"

@@ -18,6 +18,8 @@
 #include "qvmodel/objects/ZDenma.h"
 #include "qvdesk/syuushi_frame.h"
 #include "qvmodel/totals/ZMoney.h"
+#include "qvdesk/race_pick.h"
+#include "qvmodel/objects/ZRaceList.h"
 #include "platform/qt_text.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
@@ -116,7 +118,13 @@ int main(int argc, char **argv)
                 main.command_box() && main.command_box()->isVisible() ? "shown" : "hidden");
 
     using qv::desk::OpenChild;
-    const std::string race = first_value("select max(RACECD) from QVDEN1");
+    // The first race of the newest race day, as the race pick lists it.
+    std::string race;
+    qv::desk::RacePick pick(app.m_db, false, 0);
+    if (pick.start() && !pick.meetings().empty() && !pick.meetings()[0].races.empty())
+        race = pick.meetings()[0].races[0].row->getcode();
+    else
+        race = first_value("select max(RACECD) from QVDEN1");
     const std::string horse =
         race.empty() ? std::string()
                      : first_value(("select min(UMACD) from QVDEN2 where RACECD = '" + race + "'").c_str());

@@ -478,7 +478,7 @@ TEST(DeskCommands, EnableRulesFollowTheActiveWindow)
     EXPECT_TRUE(desk.enabled(kCmdCheckData) == (desk.app().command(kCmdCheckData) != nullptr));
     EXPECT_FALSE(desk.enabled(kCmdStartTerminal)) << "no terminal path";
     EXPECT_FALSE(desk.enabled(kCmdTerminalFetch)) << "no terminal path and no acquisition dialog";
-    EXPECT_FALSE(desk.enabled(kCmdDenmaByDay)) << "the race pick is not built here";
+    EXPECT_TRUE(desk.enabled(kCmdDenmaByDay)) << "the race pick by meeting day";
     EXPECT_TRUE(desk.enabled(kCmdImport));
     ASSERT_EQ(desk.open(OpenChild::horse("2019104")), 1);
     EXPECT_TRUE(desk.enabled(kCmdMemoEdit));

@@ -1,0 +1,202 @@
+// The race-card window over the generated ten-year database with the last
+// season's race cards (race_bench_database.h): a request to the window
+// shown with every tab of the window built (goal: under 100 ms), the card
+// grid refilled after a short-form change (goal: under 10 ms), a header
+// sort (goal: under 2 ms), and the race pick's meeting days of a year
+// (goal: under 100 ms) and a day's meetings (goal: under 50 ms).
+// Offscreen unless QT_QPA_PLATFORM says otherwise; the root and settings
+// are made in $QV_BENCH_DIR (default: the current folder).
+#include "bench/race_bench_database.h"
+#include "qvdesk/app.h"
+#include "qvdesk/denma_frame.h"
+#include "qvdesk/denma_view.h"
+#include "qvdesk/main_frame.h"
+#include "qvdesk/open_request.h"
+#include "qvdesk/race_pick.h"
+#include "qvmodel/objects/ZDenma.h"
+#include "platform/tests/qt_test_app.h"
+#include "qvstore/qvstore.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string g_race; // a race card of the last season
+
+// A root over the benchmark database with the race cards registered.
+bool make_root()
+{
+    static int ready = -1;
+    if (ready >= 0)
+        return ready == 1;
+    ready = 0;
+    if (!bench::races::open_database() || !bench::races::ensure_race_cards())
+        return false;
+    QVHSTMT h = QVB_sqldirect("select max(RACECD) from QVDEN1");
+    char code[32] = {};
+    if (h)
+        QVB_sqlgetdata(h, 1, code, sizeof code);
+    QVB_freehstmt(h);
+    g_race.assign(code, std::strlen(code));
+    QVB_end();
+    if (g_race.size() != 12)
+        return false;
+    const char *dir = std::getenv("QV_BENCH_DIR");
+    const fs::path base = fs::absolute(dir ? dir : ".");
+    const fs::path root = base / "card_root";
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    fs::create_directories(root / "dbf");
+    fs::create_directories(root / "data");
+    fs::create_symlink(base / "qvbase_race_seasons.mdb", root / "dbf" / "zxdba.mdb", ec);
+    if (ec)
+        return false;
+    setenv("QV_ROOT", root.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (base / "card_config").c_str(), 1);
+    ready = 1;
+    return true;
+}
+
+struct Desk {
+    qv::desk::CQvDeskApp app;
+    bool ok = false;
+    Desk() { ok = make_root() && app.InitInstance(); }
+    ~Desk() { app.ExitInstance(); }
+    qv::desk::CMainFrame &main() { return *app.main_frame(); }
+};
+
+void BM_OpenRaceCard(benchmark::State &state)
+{
+    Desk desk;
+    if (!desk.ok) {
+        state.SkipWithError("no benchmark database");
+        return;
+    }
+    for (auto _ : state) {
+        if (desk.main().open(qv::desk::OpenChild::denma(g_race.c_str())) != 1) {
+            state.SkipWithError("the race card did not open");
+            return;
+        }
+        QMdiSubWindow *w = desk.main().mdi()->activeSubWindow();
+        if (!QTest::qWaitForWindowExposed(w, 5000)) {
+            state.SkipWithError("the window was not shown");
+            return;
+        }
+        state.PauseTiming();
+        w->close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel("request to window shown; goal: under 100 ms");
+}
+BENCHMARK(BM_OpenRaceCard)->Unit(benchmark::kMillisecond);
+
+// The open window of the benchmark race.
+qv::desk::CDenmaFrame *open_card(Desk &desk)
+{
+    if (!desk.ok || desk.main().open(qv::desk::OpenChild::denma(g_race.c_str())) != 1)
+        return nullptr;
+    QCoreApplication::processEvents();
+    return dynamic_cast<qv::desk::CDenmaFrame *>(desk.main().active_frame());
+}
+
+void BM_RefillAfterModeChange(benchmark::State &state)
+{
+    Desk desk;
+    qv::desk::CDenmaFrame *w = open_card(desk);
+    if (!w) {
+        state.SkipWithError("the race card did not open");
+        return;
+    }
+    int mode = 0;
+    for (auto _ : state) {
+        mode = (mode + 1) % 8;
+        w->on_command(32831 + mode);
+    }
+    state.SetLabel(std::to_string(w->m_pDenma->gethorsecount()) + " runners; goal: under 10 ms");
+}
+BENCHMARK(BM_RefillAfterModeChange)->Unit(benchmark::kMillisecond);
+
+void BM_HeaderSort(benchmark::State &state)
+{
+    Desk desk;
+    qv::desk::CDenmaFrame *w = open_card(desk);
+    if (!w) {
+        state.SkipWithError("the race card did not open");
+        return;
+    }
+    qv::desk::CDenmaGrid &grid = *w->m_pDenmaView->card_grid();
+    const int columns[] = {1, 2, 4, 12, 15};
+    const int modes[] = {1, 2, 0, 2, 3};
+    int i = 0;
+    for (auto _ : state) {
+        const int k = i++ % 5;
+        benchmark::DoNotOptimize(grid.Sort(columns[k], modes[k]));
+    }
+    state.SetLabel("goal: under 2 ms");
+}
+BENCHMARK(BM_HeaderSort)->Unit(benchmark::kMicrosecond);
+
+void BM_RacePickYear(benchmark::State &state)
+{
+    Desk desk;
+    if (!desk.ok) {
+        state.SkipWithError("no benchmark database");
+        return;
+    }
+    qv::desk::RacePick pick(desk.app.m_db, false, 0);
+    if (!pick.start() || pick.days().empty()) {
+        state.SkipWithError("no race-card days");
+        return;
+    }
+    for (auto _ : state)
+        pick.choose_year(0);
+    state.SetLabel(std::to_string(pick.days().size()) + " days; goal: under 100 ms");
+}
+BENCHMARK(BM_RacePickYear)->Unit(benchmark::kMillisecond);
+
+void BM_RacePickDay(benchmark::State &state)
+{
+    Desk desk;
+    if (!desk.ok) {
+        state.SkipWithError("no benchmark database");
+        return;
+    }
+    qv::desk::RacePick pick(desk.app.m_db, false, 0);
+    if (!pick.start() || pick.days().empty()) {
+        state.SkipWithError("no race-card days");
+        return;
+    }
+    const int days = static_cast<int>(pick.days().size());
+    int i = 0;
+    for (auto _ : state)
+        pick.choose_day(i++ % days);
+    state.SetLabel(std::to_string(pick.meetings().size()) + " meetings; goal: under 50 ms");
+}
+BENCHMARK(BM_RacePickDay)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qv::test::ensure_qt_app();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
