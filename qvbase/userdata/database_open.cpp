@@ -136,8 +136,8 @@ bool make_database(const fs::path &file, std::string &reason)
     return true;
 }
 
-// Makes the missing folders of an existing root; their names in made.
-// False (and the folder told) when one cannot be made.
+// Makes the missing folders of an existing root, each named in made as it
+// is made. False when one cannot be made (or is a file): failed names it.
 bool make_folders(const fs::path &root, std::vector<fs::path> &made, fs::path &failed)
 {
     const mode_t mode = 0777;
