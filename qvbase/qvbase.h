@@ -25,8 +25,10 @@
 #include "qvbase/records.h"
 #include "qvutil/qvutil.h"
 
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" {
@@ -822,6 +824,25 @@ void *get_tokh2code(const char *race_code);
 } // extern "C"
 
 namespace qv::base {
+
+// The first start of a program (the registration manager, the main program)
+// on the root (qv::root()), before init_db. The question and the messages
+// are CP932 texts of this library; the program shows them (ask answers true
+// for Yes). Not while connected to a database.
+// - A database file in <root>/dbf (the first present of the names init_db
+//   looks for) that is the system's: the root's missing folders are made, 1.
+// - One that is damaged or another program's is never replaced: tell says so
+//   and names the file, -1.
+// - None: ask puts the question. No: 0, nothing made. Yes: the root's
+//   folders (program, data, dbf, lzh, lzhback) and an empty database
+//   "zxdba.mdb" with the built-in code masters are made, 1; or tell names the
+//   folder that could not be made or written (or the database file that
+//   could not be made, with the layer's reason), -1, and nothing that was
+//   made is left: a new root is made under a temporary name beside it and
+//   renamed, the database under a temporary name in dbf and renamed.
+using FirstStartAsk = std::function<bool(std::string_view question)>;
+using FirstStartTell = std::function<void(std::string_view message)>;
+int first_start(const FirstStartAsk &ask, const FirstStartTell &tell);
 
 // The class 1 to 9 of a race (0 for none) from its condition code (JYOKEN1,
 // 5 characters) and grade character, as every search tests it; the objects

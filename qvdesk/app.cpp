@@ -54,6 +54,10 @@ std::string folder_of(const std::string &path)
 CQvDeskApp::CQvDeskApp()
     : profile_(qv::registry_file("Sorahane\\Fudo\\qvdesk")), error_box_([](std::string_view text) {
           QMessageBox::critical(nullptr, to_qstring(DeskTexts::caption()), to_qstring(text));
+      }),
+      question_box_([](std::string_view text) {
+          return QMessageBox::question(nullptr, to_qstring(DeskTexts::caption()), to_qstring(text),
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
       })
 {
     g_app = this;
@@ -166,9 +170,17 @@ bool CQvDeskApp::InitInstance()
     services_ = std::make_unique<QtServices>();
     qv::option::set_host_key("Sorahane\\Fudo\\qvdesk");
 
-    // The database of the root's data folder; its failure is shown and ends
-    // the program before anything is written.
-    if (!m_db.init(qv::utf8_to_cp932(qv::data_dir()) + "/")) {
+    // A root without a database: the first start's question, and the root
+    // made on Yes (No ends below as before). A damaged or foreign database,
+    // or a root that cannot be made, is shown and ends the program.
+    if (qv::base::first_start(question_box_, error_box_) < 0) {
+        exit_code_ = 1;
+        services_.reset();
+        return false;
+    }
+    // The database of the root's data folder (qv::data_dir() is CP932); its
+    // failure is shown and ends the program before anything is written.
+    if (!m_db.init(qv::data_dir() + "/")) {
         error_box_(m_db.geterrmessage());
         exit_code_ = 1;
         services_.reset();

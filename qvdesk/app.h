@@ -56,6 +56,8 @@ struct TerminalFetch {
 using TerminalPicker = std::function<int(CMainFrame &, TerminalFetch &)>;
 // Shows an error of the start-up (the message box; tests record it).
 using ErrorBox = std::function<void(std::string_view cp932)>;
+// Puts a question of the start-up (Yes and No; true for Yes).
+using QuestionBox = std::function<bool(std::string_view cp932)>;
 
 class CQvDeskApp {
 public:
@@ -67,9 +69,10 @@ public:
     // The application object while one exists (AfxGetApp), else null.
     static CQvDeskApp *instance();
 
-    // The start-up in the Part's order; false ends the program (a second
-    // start, a database that does not open, a main frame that cannot be
-    // made). exit_code() then says 0 or 1.
+    // The start-up in its fixed order; false ends the program (a second
+    // start, a root without a database that is not made, a database that
+    // does not open, a main frame that cannot be made). exit_code() then
+    // says 0 or 1.
     bool InitInstance();
     int exit_code() const { return exit_code_; }
     // Closes the database (also the destructor's work).
@@ -77,6 +80,8 @@ public:
 
     // Where the start-up shows its error (default: a message box).
     void set_error_box(ErrorBox box) { error_box_ = std::move(box); }
+    // Where it puts the first start's question (default: a message box).
+    void set_question_box(QuestionBox box) { question_box_ = std::move(box); }
     // Registers a frame kind or a main-frame command (before or after the
     // start-up); a kind or command without an entry opens nothing and is
     // disabled.
@@ -139,6 +144,7 @@ private:
     std::string profile_;
     int exit_code_ = 0;
     ErrorBox error_box_;
+    QuestionBox question_box_;
     TheoryChooser chooser_;
     TerminalPicker picker_;
     qv::Printer *printer_ = nullptr;

@@ -1,5 +1,6 @@
 // qvloader: the registration manager. ASCII only (Qt); its texts come from
-// LoaderTexts. The argument the main program passes ("1") is ignored.
+// LoaderTexts and, for the first start on a root without a database, from
+// qvbase. The argument the main program passes ("1") is ignored.
 #include "qvloader/loader_texts.h"
 #include "qvloader/main_window.h"
 #include "qvloader/services.h"
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 int main(int argc, char **argv)
 {
@@ -26,7 +28,20 @@ int main(int argc, char **argv)
         return 0;
     qv::QtServices ui;
 
-    std::string data = qv::utf8_to_cp932(qv::data_dir()) + "/";
+    // The first start on an empty root asks once and makes the root; No
+    // ends below as a root without a database always has.
+    const QString caption = qv::to_qstring(LoaderTexts::caption());
+    const int first = qv::base::first_start(
+        [&](std::string_view question) {
+            return QMessageBox::question(nullptr, caption, qv::to_qstring(question), QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::Yes) == QMessageBox::Yes;
+        },
+        [&](std::string_view message) { QMessageBox::critical(nullptr, caption, qv::to_qstring(message)); });
+    if (first < 0)
+        return 1;
+
+    // qv::data_dir() is CP932 already.
+    std::string data = qv::data_dir() + "/";
     if (init_db(data.c_str(), 0) < 0) {
         QMessageBox::critical(nullptr, qv::to_qstring(LoaderTexts::caption()),
                               qv::to_qstring(LoaderTexts::db_open_failed()));

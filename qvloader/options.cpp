@@ -65,7 +65,7 @@ LoaderPaths LoaderPaths::under(const std::string &root)
     return {(r / "program").string(), (r / "lzh").string(), (r / "lzhback").string()};
 }
 
-LoaderPaths LoaderPaths::from_root() { return under(qv::root()); }
+LoaderPaths LoaderPaths::from_root() { return under(qv::native_path(qv::root())); }
 
 namespace {
 

@@ -2,9 +2,10 @@
 // tests and of scripts/run, not part of the product). It registers the
 // archives of the download folder of a root (and any archives named) through
 // the same classes as the window, printing the log.
-//   qvloader_register --root DIR [--pack DAYS_FOLDER] [archive.lzh ...]
+//   qvloader_register --root DIR [--pack DAYS_FOLDER [--pack-only]] [archive.lzh ...]
 // --pack makes one archive per race-day folder of DAYS_FOLDER in the
-// download folder first. Built with the tests, whose headless host and LHA
+// download folder first; with --pack-only that is all (no database is made
+// and nothing registered: the root for a first start). Built with the tests, whose headless host and LHA
 // writer (qvloader/tests/headless.h) it shares.
 #include "qvloader/document.h"
 #include "qvloader/tests/headless.h"
@@ -16,37 +17,55 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The race-day folders of a folder, in name order.
+std::vector<fs::path> days_of(const fs::path &folder)
+{
+    std::vector<fs::path> days;
+    for (auto &e : fs::directory_iterator(folder))
+        if (e.is_directory())
+            days.push_back(e.path());
+    std::sort(days.begin(), days.end());
+    return days;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     fs::path root;
     fs::path pack;
+    bool pack_only = false;
     std::vector<std::string> archives;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--root") && i + 1 < argc)
             root = argv[++i];
         else if (!std::strcmp(argv[i], "--pack") && i + 1 < argc)
             pack = argv[++i];
+        else if (!std::strcmp(argv[i], "--pack-only"))
+            pack_only = true;
         else
             archives.push_back(qv::utf8_to_cp932(fs::absolute(argv[i]).string()));
     }
-    if (root.empty()) {
-        std::fprintf(stderr, "usage: qvloader_register --root DIR [--pack DAYS_FOLDER] [archive.lzh ...]\n");
+    if (root.empty() || (pack_only && pack.empty())) {
+        std::fprintf(stderr,
+                     "usage: qvloader_register --root DIR [--pack DAYS_FOLDER [--pack-only]] [archive.lzh ...]\n");
         return 2;
     }
     root = fs::absolute(root);
     ::setenv("QV_ROOT", root.c_str(), 1);
+    if (pack_only) {
+        fs::create_directories(root / "lzh");
+        std::printf("%zu archives\n", qv::test::pack_days(days_of(pack), root / "lzh").size());
+        return 0;
+    }
     if (!qv::test::make_root(root)) {
         std::fprintf(stderr, "cannot make the database in %s\n", root.c_str());
         return 1;
     }
-    if (!pack.empty()) {
-        std::vector<fs::path> days;
-        for (auto &e : fs::directory_iterator(pack))
-            if (e.is_directory())
-                days.push_back(e.path());
-        std::sort(days.begin(), days.end());
-        qv::test::pack_days(days, root / "lzh");
-    }
+    if (!pack.empty())
+        qv::test::pack_days(days_of(pack), root / "lzh");
     std::string data = qv::utf8_to_cp932((root / "data").string()) + "/";
     if (init_db(data.c_str(), 0) != 0 || init_history_data(data.c_str()) != 0) {
         std::fprintf(stderr, "cannot open the database of %s\n", root.c_str());

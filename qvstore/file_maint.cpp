@@ -1,4 +1,5 @@
-// The database file itself: creating an empty one and compacting one.
+// The database file itself: creating an empty one, compacting one, and
+// telling one of this system from a damaged or foreign file.
 #include "qvstore/db.h"
 #include "qvstore/schema.h"
 
@@ -204,3 +205,57 @@ int QVB_compact(char *path)
 }
 
 } // extern "C"
+
+namespace qv {
+
+DatabaseFileKind check_database_file(const char *path, std::string *reason)
+{
+    return qv::no_throw(
+        [&] {
+            auto foreign = [&](const char *why) {
+                if (reason)
+                    *reason = why;
+                return DatabaseFileKind::foreign;
+            };
+            if (!path || !*path)
+                return DatabaseFileKind::missing;
+            const std::string native = qv::native_path(path);
+            struct stat st;
+            if (::stat(native.c_str(), &st) != 0)
+                return errno == ENOENT || errno == ENOTDIR ? DatabaseFileKind::missing : DatabaseFileKind::present;
+            if (!S_ISREG(st.st_mode))
+                return foreign("not a regular file");
+            // Opened for writing (never created), only read: so that the close
+            // removes the log and index files a read of a WAL database makes.
+            Closer c;
+            if (sqlite3_open_v2(engine_path(native).c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                return DatabaseFileKind::present;
+            sqlite3_busy_timeout(c.db, 1000);
+            // The race tables every registration writes to; a database of
+            // another program holds none of them.
+            sqlite3_stmt *st_names = nullptr;
+            int rc = sqlite3_prepare_v2(c.db,
+                                        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                        "('QVSEI1', 'QVSEI2', 'QVHORSE', 'QVDEN1', 'QVDEN2')",
+                                        -1, &st_names, nullptr);
+            long long found = -1;
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_step(st_names);
+                if (rc == SQLITE_ROW)
+                    found = sqlite3_column_int64(st_names, 0);
+            }
+            sqlite3_finalize(st_names);
+            if ((rc & 0xff) == SQLITE_NOTADB)
+                return foreign("not an SQLite database");
+            if ((rc & 0xff) == SQLITE_CORRUPT)
+                return foreign("the database file is damaged");
+            if (found < 0)
+                return DatabaseFileKind::present; // locked or unreadable: not ours to judge
+            if (found < 5)
+                return foreign("an SQLite database without the race tables");
+            return DatabaseFileKind::present;
+        },
+        DatabaseFileKind::present);
+}
+
+} // namespace qv

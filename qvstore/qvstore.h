@@ -300,10 +300,23 @@ int QVB_end_run(int commit);
 
 // ---- C++ helpers ------------------------------------------------------------
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace qv {
+
+// What the file at a path (CP932) is to this system, looked at without
+// changing it (read only; no set-up, no table made, nothing written).
+enum class DatabaseFileKind {
+    missing, // no file of that name
+    present, // a database of this system, or one that cannot be read now (locked
+             // by another program, no permission): the program's own open says why
+    foreign, // not one: not a regular file, not an SQLite database, damaged, or
+             // without the race tables
+};
+// The kind of the file; for foreign, reason (when given) says why, in CP932.
+DatabaseFileKind check_database_file(const char *path, std::string *reason = nullptr);
 
 // The values of every column of the current row of a handle, as
 // QVB_sqlgetdata reads them (an integer in decimal, a NULL empty), without a

@@ -83,6 +83,10 @@ public:
         qv::set_today(today);
         app_ = std::make_unique<qv::desk::CQvDeskApp>();
         app_->set_error_box([this](std::string_view text) { errors.emplace_back(text); });
+        app_->set_question_box([this](std::string_view text) {
+            questions.emplace_back(text);
+            return answer_yes;
+        });
     }
 
     ~DeskFixture()
@@ -122,6 +126,10 @@ public:
         requests.clear();
         app_ = std::make_unique<qv::desk::CQvDeskApp>();
         app_->set_error_box([this](std::string_view text) { errors.emplace_back(text); });
+        app_->set_question_box([this](std::string_view text) {
+            questions.emplace_back(text);
+            return answer_yes;
+        });
         return start();
     }
 
@@ -222,7 +230,9 @@ public:
     }
 
     std::vector<RecordedRequest> requests;
-    std::vector<std::string> errors; // the start-up's error boxes, CP932
+    std::vector<std::string> errors;    // the start-up's error boxes, CP932
+    std::vector<std::string> questions; // the start-up's questions, CP932
+    bool answer_yes = false;            // the answer to each
 
 private:
     void set_env(const std::string &name, const std::string &value)

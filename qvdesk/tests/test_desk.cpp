@@ -185,10 +185,27 @@ TEST(DeskStart, BadDatabasesShowTheErrorAndWriteNothing)
         }
         EXPECT_FALSE(desk.start()) << c.name;
         EXPECT_EQ(desk.app().exit_code(), 1) << c.name;
+        // Only a missing database is asked for (and No made nothing).
+        EXPECT_EQ(desk.questions.size(), c.bytes.empty() ? 1u : 0u) << c.name;
+        EXPECT_EQ(std::filesystem::exists(db), !c.bytes.empty()) << c.name;
         ASSERT_EQ(desk.errors.size(), 1u) << c.name;
         EXPECT_FALSE(desk.errors[0].empty()) << c.name;
         EXPECT_FALSE(std::filesystem::exists(desk.profile())) << c.name << ": the profile was written";
     }
+}
+
+// The first start on a root without its database folder: Yes makes the
+// root's folders and an empty database, and the main window comes up.
+TEST(DeskStart, YesToTheFirstStartQuestionMakesTheDatabase)
+{
+    DeskFixture desk(small_root());
+    std::filesystem::remove_all(desk.root() / "dbf");
+    desk.answer_yes = true;
+    ASSERT_TRUE(desk.start());
+    EXPECT_EQ(desk.questions.size(), 1u);
+    EXPECT_TRUE(desk.errors.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(desk.root() / "dbf" / "zxdba.mdb"));
+    EXPECT_TRUE(std::filesystem::is_directory(desk.root() / "lzh"));
 }
 
 TEST(DeskStart, UnwritableSettingsStillRun)
