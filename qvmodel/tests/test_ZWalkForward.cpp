@@ -152,6 +152,16 @@ TEST(WalkForwardSplit, AListTooShortGivesNoStepAndThePageSaysWhatEachPeriodNeeds
                                "続く検証期間（3か月）に30レース以上が必要です。");
 }
 
+TEST(WalkForwardPage, ASearcherWithoutRanksFailsAndThePageSaysSo)
+{
+    ZTheoryMaker unranked(nullptr);
+    ZWalkForward walk(nullptr);
+    EXPECT_EQ(walk.exec(unranked, ZWalkForwardSettings{}), -1);
+    EXPECT_FALSE(walk.getfault().empty());
+    EXPECT_TRUE(walk.getrows().empty());
+    EXPECT_EQ(ZWalkForwardPage(walk.summary()).sentence(), "レースの順位が計算されていないため検証できません。");
+}
+
 TEST(WalkForwardPage, AStepWhoseTheoryBoughtNothingReadsNoTargetNeverZero)
 {
     ZWalkForwardSummary run;

@@ -133,7 +133,8 @@ int ZWalkForward::exec(ZTheoryMaker &ranked, const ZWalkForwardSettings &setting
     fault_.clear();
     steps_ = 0;
     races_ = ranked.isready() ? ranked.getracecount() : 0;
-    if (!ranked.isready()) {
+    ranked_ = ranked.isready();
+    if (!ranked_) {
         fault_ = "the races are not ranked";
         return -1;
     }
@@ -185,10 +186,13 @@ bool ZWalkForward::fit(ZTheoryMaker &ranked, const ZWalkForwardStep &step, int i
                 std::memset(at, 0xFF, ZTheoryMaker::kRankRow);
         }
     }
+    // Named by process, object and step: walk-forwards side by side never
+    // share a file.
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path dir = settings_.workdir.empty() ? fs::temp_directory_path(ec) : fs::path(settings_.workdir);
-    const fs::path file = dir / qv::format("walk_forward_%ld_%d.dat", static_cast<long>(::getpid()), index + 1);
+    const fs::path file = dir / qv::format("walk_forward_%ld_%p_%d.dat", static_cast<long>(::getpid()),
+                                           static_cast<const void *>(this), index + 1);
     struct Remove {
         fs::path path;
         ~Remove()
@@ -380,6 +384,7 @@ ZWalkForwardSummary ZWalkForward::summary() const
     out.versus = pooledversus();
     out.steps = steps_;
     out.races = races_;
+    out.ranked = ranked_;
     out.cancelled = cancelled_;
     out.fault = fault_;
     return out;

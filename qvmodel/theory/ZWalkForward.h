@@ -88,6 +88,7 @@ struct ZWalkForwardSummary {
     std::vector<ZWalkForwardRow> rows;
     ZInterval pooled, favourite, field, versus; // as ZWalkForward's pooled functions give them
     int steps = 0, races = 0;
+    bool ranked = true; // the searcher's data was ready
     bool cancelled = false;
     std::string fault;
 };
@@ -141,6 +142,7 @@ private:
     std::vector<signed char> favdone_;
     std::vector<ZRaceOutcome> fav_;
     int steps_ = 0, races_ = 0;
+    bool ranked_ = true;
     bool cancelled_ = false;
     std::string fault_;
 };

@@ -34,7 +34,9 @@ ZWalkForwardPage::ZWalkForwardPage(const ZWalkForwardSummary &run)
     const ZWalkForwardSettings &s = run.settings;
     const std::vector<ZWalkForwardRow> &steps = run.rows;
     if (steps.empty()) {
-        if (run.steps == 0)
+        if (!run.ranked)
+            sentence_ = "レースの順位が計算されていないため検証できません。";
+        else if (run.steps == 0)
             sentence_ = qv::format("このレース一覧（%dレース）では検証できません。学習期間（%dか月）に%dレース以上、"
                                    "続く検証期間（%dか月）に%dレース以上が必要です。",
                                    run.races, s.fitmonths, std::max(s.minfitraces, 1), s.testmonths,
@@ -42,7 +44,7 @@ ZWalkForwardPage::ZWalkForwardPage(const ZWalkForwardSummary &run)
         else if (run.cancelled)
             sentence_ = "検証は中止されました。終わった期間はありません。";
         else
-            sentence_ = "検証できませんでした。" + run.fault;
+            sentence_ = "検証できませんでした。";
         return;
     }
     double top = 0;
