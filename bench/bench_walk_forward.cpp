@@ -7,7 +7,7 @@
 //    favourite replayed on its test races (goal: under 10 minutes). It
 //    needs the ranks of every race of the ten seasons, kept in QV_BENCH_DIR
 //    as walk_forward_ranks.dat (computed once, some 15 minutes), and runs
-//    with QV_BENCH_WALK=1.
+//    with QV_BENCH_WALK=1 (QV_BENCH_THREADS=n: n threads a search).
 //
 //   build/bench/bench_walk_forward [--benchmark_filter=...]
 #include "bench/race_bench_database.h"
@@ -40,7 +40,7 @@ double now()
 constexpr std::size_t kRaces = 34000;
 
 // Win bets of one ticket a race: a hit in about a fifth of the races, paying
-// as a win pool pays (seeded, the same every run).
+// 110 to 689 yen, so that they return about 80 % (seeded, the same every run).
 void outcomes(std::vector<std::int64_t> &stake, std::vector<std::int64_t> &payout)
 {
     stake.assign(kRaces, 100);
@@ -49,7 +49,7 @@ void outcomes(std::vector<std::int64_t> &stake, std::vector<std::int64_t> &payou
     for (std::size_t i = 0; i < kRaces; ++i) {
         x = x * 6364136223846793005ull + 1442695040888963407ull;
         if ((x >> 33) % 5 == 0)
-            payout[i] = 110 + static_cast<std::int64_t>((x >> 20) % 1500);
+            payout[i] = 110 + static_cast<std::int64_t>((x >> 20) % 580);
     }
 }
 
@@ -105,7 +105,7 @@ void BM_WalkForwardOfTenSeasons(benchmark::State &state)
         std::fprintf(stderr, "ranking %d races for every candidate ...\n", races.count());
         ranked.setrace(races.count(), codes.c_str());
         ranked.setcallback([](int race, int races, const char *, int, double, double) {
-            if (race % 1000 == 0)
+            if (race > 0 && race % 1000 == 0)
                 std::fprintf(stderr, "  %d of %d\n", race, races);
             return 1;
         });
@@ -120,7 +120,9 @@ void BM_WalkForwardOfTenSeasons(benchmark::State &state)
     s.fitmonths = 24, s.testmonths = 2, s.stepmonths = 2;
     s.maxsteps = 40;
     s.generations = 30;
-    s.threads = 0;
+    // Every core, unless QV_BENCH_THREADS asks fewer (a machine shared with others).
+    const char *threads = std::getenv("QV_BENCH_THREADS");
+    s.threads = threads ? std::atoi(threads) : 0;
     s.seed = 2025;
     s.workdir = dir ? dir : ".";
     ZWalkForward walk(nullptr);
@@ -142,6 +144,7 @@ void BM_WalkForwardOfTenSeasons(benchmark::State &state)
     state.counters["seconds"] = seconds;
     state.counters["pooled_test_recovery"] = walk.pooled().rate;
     state.counters["pooled_favourite"] = walk.pooledfavourite().rate;
+    state.counters["threads"] = s.threads;
     state.SetLabel("goal: < 600 s for 40 steps of a 50 x 30 search on every core");
 }
 BENCHMARK(BM_WalkForwardOfTenSeasons)->Unit(benchmark::kSecond)->Iterations(1);

@@ -290,7 +290,7 @@ TEST_F(Decade, APlantedEdgeIsFoundAndItsTestRecoveryLiesAboveTheFavourite)
     std::fill(std::begin(s.noitem), std::end(s.noitem), 1);
     for (int no : {7, 8, 22, 29, 37, 38, 39, 45})
         s.noitem[no - 1] = 0;
-    s.generations = 30;
+    s.generations = 60;
     // The planted item alone, over every race, returns more than it costs.
     {
         ZTheory arrow = qv::test::theory_of({{38, 100, 0, 0, 0}});

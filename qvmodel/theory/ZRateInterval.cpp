@@ -10,24 +10,35 @@
 
 namespace {
 
-// splitmix64: small, fast and the same everywhere.
+// splitmix64: small, fast and the same everywhere. Each output gives two
+// draws, its low and its high 32 bits.
 class Draw {
 public:
     explicit Draw(std::uint64_t seed) : state_(seed) {}
     // A uniform index 0 to n - 1 (n below 2^32), by the multiply-shift of
-    // the high 32 bits.
+    // 32 random bits.
     std::size_t index(std::size_t n)
     {
+        if (spare_) {
+            spare_ = false;
+            return scale(word_ >> 32, n);
+        }
         state_ += 0x9E3779B97F4A7C15ull;
         std::uint64_t z = state_;
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return static_cast<std::size_t>(((z >> 32) * static_cast<std::uint64_t>(n)) >> 32);
+        word_ = z ^ (z >> 31);
+        spare_ = true;
+        return scale(word_ & 0xFFFFFFFFull, n);
     }
 
 private:
-    std::uint64_t state_;
+    static std::size_t scale(std::uint64_t bits, std::size_t n)
+    {
+        return static_cast<std::size_t>((bits * static_cast<std::uint64_t>(n)) >> 32);
+    }
+    std::uint64_t state_, word_ = 0;
+    bool spare_ = false;
 };
 
 double percent(std::int64_t payout, std::int64_t stake)
