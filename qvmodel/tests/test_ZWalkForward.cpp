@@ -379,6 +379,9 @@ TEST_F(RealRaces, TheFavouritesWinRecoveryWithItsBootstrapInterval)
     EXPECT_EQ(sum.tekicnt, plain.gettotal().tekicnt);
     EXPECT_EQ(sum.kingaku, plain.gettotal().kingaku);
     EXPECT_EQ(sum.haito, plain.gettotal().haito);
+    ASSERT_NE(run.getkaishu(), nullptr);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(run.getkaishu()->total[i], plain.total[i]) << "text " << i;
 
     ZInterval all = run.recovery(11);
     EXPECT_DOUBLE_EQ(all.rate, 100.0 * static_cast<double>(sum.haito) / static_cast<double>(sum.kingaku));

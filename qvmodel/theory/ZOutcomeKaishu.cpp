@@ -87,19 +87,19 @@ int ZOutcomeKaishu::exec(ZTheory *theory, int bettype, const ZTheoryOption optio
         ~Restore() { current_progress = previous; }
     } restore;
     current_progress = &progress_;
-    auto run = [&](ZKaishu &k) {
-        k.setcallback(progress_trampoline);
-        const int rc = k.exec(theory, bettype, options, n, codes);
-        total_ = k.gettotal();
-        skipped_ = k.getskipcnt();
-        return rc;
-    };
-    if (theory) {
-        Recording<ZKaishu> k(db_, bettype, options, outcomes_);
-        return run(k);
-    }
-    Recording<ZFavouriteKaishu> k(db_, bettype, options, outcomes_);
-    return run(k);
+    kaishu_.reset();
+    std::unique_ptr<ZKaishu> k;
+    if (theory)
+        k = std::make_unique<Recording<ZKaishu>>(db_, bettype, options, outcomes_);
+    else
+        k = std::make_unique<Recording<ZFavouriteKaishu>>(db_, bettype, options, outcomes_);
+    k->setcallback(progress_trampoline);
+    const int rc = k->exec(theory, bettype, options, n, codes);
+    k->setcallback(nullptr);
+    total_ = k->gettotal();
+    skipped_ = k->getskipcnt();
+    kaishu_ = std::move(k);
+    return rc;
 }
 
 namespace {

@@ -51,6 +51,9 @@ public:
     int exec(ZTheory *theory, int bettype, const ZTheoryOption options[5], int n, const char *codes);
 
     const std::vector<ZRaceOutcome> &outcomes() const { return outcomes_; }
+    // The simulation of the last exec with its texts, tables and hit list,
+    // for a window that shows them beside the intervals; null before.
+    ZKaishu *getkaishu() { return kaishu_.get(); }
     // The run's overall totals (as ZKaishu gives them).
     const ZKaishuTotal &gettotal() const { return total_; }
     int getskipcnt() const { return skipped_; }
@@ -73,6 +76,7 @@ private:
     std::vector<ZRaceOutcome> outcomes_;
     ZKaishuTotal total_;
     int skipped_ = 0;
+    std::unique_ptr<ZKaishu> kaishu_;
 };
 
 #endif
