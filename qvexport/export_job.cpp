@@ -12,6 +12,7 @@
 #include "qvmodel/objects/ZOdds.h"
 #include "qvmodel/objects/ZTidy.h"
 #include "qvmodel/theory/ZKaishu.h"
+#include "qvmodel/theory/ZRateInterval.h"
 #include "qvmodel/theory/ZTheory.h"
 #include "qvmodel/theory/ZTheoryResult.h"
 #include "qvstore/qvstore.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include <time.h>
 #include <unistd.h>
@@ -77,6 +79,11 @@ constexpr ZTidyColumn kSimulationTotalColumns[] = {
     {"return_yen", K::Integer, "the whole return"},
     {"hit_rate", K::Real, "races hit per race bought"},
     {"recovery_rate", K::Real, "return per stake"},
+    {"recovery_low", K::Real,
+     "the 95 % bootstrap interval of recovery_rate, its lower end (1,000 resamples of the races bought, seed 1)"},
+    {"recovery_high", K::Real, "its upper end"},
+    {"hit_rate_low", K::Real, "the 95 % Wilson interval of hit_rate, its lower end"},
+    {"hit_rate_high", K::Real, "its upper end"},
 };
 
 TableSpec spec(const std::string &name, const std::string &about, std::span<const ZTidyColumn> columns,
@@ -379,6 +386,7 @@ bool export_simulation(const ExportOptions &o, ZHorseDB &db, int from, int to, T
     Progress shown(o.quiet ? nullptr : progress, n);
     ZTidyRow row(std::size(kSimulationColumns));
     ZKaishuTotal all;
+    std::vector<std::int64_t> stakes, returns; // of the races bought, for the interval
     for (int i = 0; i < n; ++i) {
         const std::string code = codes.substr(static_cast<std::size_t>(i) * 12, 12);
         ZKaishu k(&db);
@@ -391,6 +399,10 @@ bool export_simulation(const ExportOptions &o, ZHorseDB &db, int from, int to, T
         all.tekicnt += t.tekicnt;
         all.kingaku += t.kingaku;
         all.haito += t.haito;
+        if (t.racecnt > 0) {
+            stakes.push_back(t.kingaku);
+            returns.push_back(t.haito);
+        }
         qv::ConstRecord c(code.c_str());
         row[0].set_text(code);
         row[1].set_date(c.number(qv::RaceCode::DATE));
@@ -425,6 +437,20 @@ bool export_simulation(const ExportOptions &o, ZHorseDB &db, int from, int to, T
         totals[11].set_real(static_cast<double>(all.haito) / static_cast<double>(all.kingaku));
     else
         totals[11].set_null();
+    // The intervals in the rates' own terms (fractions, not percent); null
+    // where the rate is.
+    auto set_fraction = [](ZTidyValue &v, double percent) {
+        if (percent == percent)
+            v.set_real(percent / 100);
+        else
+            v.set_null();
+    };
+    const ZInterval recovery = ZRateInterval::recovery(stakes, returns, 1);
+    const ZInterval hits = ZRateInterval::hitrate(all.tekicnt, all.racecnt);
+    set_fraction(totals[12], recovery.low);
+    set_fraction(totals[13], recovery.high);
+    set_fraction(totals[14], hits.low);
+    set_fraction(totals[15], hits.high);
     if (!sink.add_row(1, totals))
         return false;
     ++w.rows[1];

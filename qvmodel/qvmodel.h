@@ -104,3 +104,7 @@
 #include "qvmodel/theory/ZKaishu.h"
 #include "qvmodel/theory/ZTheoryMaker.h"
 #include "qvmodel/theory/ZFavouriteKaishu.h"
+#include "qvmodel/theory/ZRateInterval.h"
+#include "qvmodel/theory/ZOutcomeKaishu.h"
+#include "qvmodel/theory/ZWalkForward.h"
+#include "qvmodel/theory/ZWalkForwardPage.h"

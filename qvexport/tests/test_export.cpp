@@ -522,11 +522,14 @@ TEST_F(RealData, SimulationRowsAddUpToTheSimulationOfAllRaces)
                          "/simulation_totals.csv', encoding='utf-8')))[0]\n"
                          "print(len(rows), sum(int(x['bought']) for x in rows), sum(int(x['hit']) for x in rows),"
                          " sum(int(x['stake_yen']) for x in rows), sum(int(x['return_yen']) for x in rows))\n"
-                         "print(t['races_bought'], t['races_hit'], t['stake_yen'], t['return_yen'], t['bet_type'])\n";
+                         "print(t['races_bought'], t['races_hit'], t['stake_yen'], t['return_yen'], t['bet_type'])\n"
+                         "f = lambda k: float(t[k])\n"
+                         "print(f('recovery_low') < f('recovery_rate') < f('recovery_high'),"
+                         " f('hit_rate_low') < f('hit_rate') <= f('hit_rate_high'))\n";
     const std::string sums = qv::format("%d %lld %lld", whole.tekicnt, static_cast<long long>(whole.kingaku),
                                         static_cast<long long>(whole.haito));
-    EXPECT_EQ(python(script),
-              qv::format("738 %d ", whole.racecnt) + sums + "\n" + qv::format("%d ", whole.racecnt) + sums + " win\n");
+    EXPECT_EQ(python(script), qv::format("738 %d ", whole.racecnt) + sums + "\n" + qv::format("%d ", whole.racecnt) +
+                                  sums + " win\n" + "True True\n");
     EXPECT_GT(whole.racecnt, 700);
 }
 

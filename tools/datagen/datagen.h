@@ -203,6 +203,7 @@ struct Runner {
     int corners[4] = {};
     std::string margin;            // lengths (2) and a fraction code (1); blanks for the winner
     std::uint64_t detail_seed = 0; // training notes and other details
+    int training_arrow = 0;        // the first note's arrow under a planted edge, else 0 (drawn)
 };
 
 // Payouts of a race in yen per 100; horse numbers as in the runners.
@@ -271,6 +272,13 @@ struct SeasonOptions {
     // and then a horse never runs before its rest is over: fields thin out
     // when too few horses are rested).
     int rest_min = 4, rest_max = 4;
+    // A planted edge (0: none): each runner's first training note carries an
+    // arrow of its own ("1" to "5", drawn apart from the season's random
+    // stream), and a runner with the arrow "1" wins as if it were
+    // (1 + training_edge) times as strong, which the market does not see. The
+    // training-arrow item, which ranks the arrow "1" first, then carries real
+    // information about the winner. Seasons without it are unchanged.
+    double training_edge = 0;
 };
 
 struct Season {

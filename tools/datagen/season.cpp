@@ -422,6 +422,13 @@ void run_race(Season &s, Race &r, Rng &rng)
         // races and every runner's odds return about 80 %.
         market[static_cast<std::size_t>(i)] = pow4(strength * (0.9 + 0.2 * rng.unit()));
         truth[static_cast<std::size_t>(i)] = market[static_cast<std::size_t>(i)] * pow4(0.95 + 0.1 * rng.unit());
+        if (s.options.training_edge > 0) {
+            // Drawn apart, so that the season's own stream stays as it is.
+            Rng arrows(u.detail_seed ^ 0xA770ull);
+            u.training_arrow = arrows.uniform(1, 5);
+            if (u.training_arrow == 1)
+                truth[static_cast<std::size_t>(i)] *= 1 + s.options.training_edge;
+        }
         msum += market[static_cast<std::size_t>(i)];
         tsum += truth[static_cast<std::size_t>(i)];
     }

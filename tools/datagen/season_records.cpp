@@ -86,6 +86,10 @@ void fill_race_card(Record &rec, const Season &s, const Race &r)
         .num("MKDATE", r.card_mkdate);
 }
 
+// The arrow of a training note: a planted edge's arrow in place of the one
+// drawn (which is still drawn, so that the notes after it stay the same).
+int planted(int drawn, int arrow) { return arrow > 0 ? arrow : drawn; }
+
 // Three training notes of a runner; the third is often missing.
 void fill_training(Record &rec, const Race &r, const Runner &u, const Stable &st)
 {
@@ -110,7 +114,7 @@ void fill_training(Record &rec, const Race &r, const Runner &u, const Stable &st
             .text("TK1F", qv::format("%4d", rng.uniform(115, 135) / 10) + "." + std::to_string(rng.uniform(0, 9)))
             .text("TKNANBU", std::to_string(rng.uniform(1, 9)))
             .text("TKASIRO", styles[rng.uniform(0, 3)])
-            .text("TKYAJIR", std::to_string(rng.uniform(1, 5)));
+            .text("TKYAJIR", std::to_string(planted(rng.uniform(1, 5), b == 0 ? u.training_arrow : 0)));
         if (rng.chance(0.7))
             t.text("TKZF", notes[rng.uniform(0, 4)]);
     }

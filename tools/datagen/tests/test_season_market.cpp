@@ -96,3 +96,38 @@ TEST(GeneratedMarket, FavouritesWinAndReturnAsARealMarketsDo)
 }
 
 } // namespace
+
+// A planted edge: a runner whose first training note has the arrow "1" wins
+// far more often than its odds say, the others about as theirs say, and the
+// result's note carries that arrow; without the option no arrow is planted.
+TEST(GeneratedMarket, APlantedTrainingEdgeMakesArrowOneWinMoreThanItsOdds)
+{
+    SeasonOptions o;
+    o.seed = 5;
+    o.race_days = 24;
+    Season plain = make_season(o);
+    for (const Race &r : plain.races)
+        for (const Runner &u : r.runners)
+            ASSERT_EQ(u.training_arrow, 0) << r.key.race_code();
+    o.training_edge = 2;
+    Season s = make_season(o);
+    // Wins against what the odds expect (a win probability of 8 / odds in tenths).
+    double wins[2] = {}, expected[2] = {};
+    for (const Race &r : s.races)
+        for (const Runner &u : r.runners) {
+            ASSERT_GE(u.training_arrow, 1);
+            ASSERT_LE(u.training_arrow, 5);
+            const int g = u.training_arrow == 1 ? 0 : 1;
+            wins[g] += u.finish == 1;
+            expected[g] += 8.0 / u.odds;
+        }
+    EXPECT_GT(wins[0] / expected[0], 1.6) << wins[0] << " wins against " << expected[0];
+    EXPECT_LT(wins[1] / expected[1], 1.1) << wins[1] << " wins against " << expected[1];
+    const Race &r = s.races.front();
+    for (const Runner &u : r.runners) {
+        Record rec = runner_result_record(s, r, u);
+        const std::string_view note = qv::ConstRecord(rec.bytes().data()).bytes(layout::RunnerResult::TRAINING);
+        EXPECT_EQ(note.substr(static_cast<std::size_t>(layout::Training::TKYAJIR.off), 1),
+                  std::to_string(u.training_arrow));
+    }
+}
