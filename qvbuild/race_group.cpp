@@ -335,4 +335,35 @@ std::string RaceGroupRows::codes() const
     return out;
 }
 
+int search_page(ZSearchDetailRace &search, int kind, const _tagZDetailRaceInfo &info, const PageChecks &checks,
+                const std::string &profile, std::vector<RaceGroupRows::Row> &rows)
+{
+    rows.clear();
+    std::optional<_tagZDetailRaceDistEtc> dist;
+    std::optional<_tagZDetailRaceAgeEtc> age;
+    std::optional<_tagZDetailRaceBetEtc> bet;
+    std::optional<_tagZDetailRacePaceEtc> pace;
+    if (checks.dist)
+        dist = DistValues::load(profile).record();
+    if (checks.age)
+        age = AgeValues::load(profile).record();
+    if (checks.bet)
+        bet = BetValues::load(profile).record();
+    if (checks.pace)
+        pace = PaceValues::load(profile).record();
+    if (search.setparam(kind, &info, dist ? &*dist : nullptr, age ? &*age : nullptr, bet ? &*bet : nullptr,
+                        pace ? &*pace : nullptr, 0, 0) < 0)
+        return -1;
+    const int found = search.search();
+    if (found <= 0)
+        return found < 0 ? -1 : 0;
+    for (int i = 0;; ++i) {
+        ZRaceList *row = search.result(i);
+        if (!row)
+            break;
+        rows.push_back({row->getcode(), row->getdate(), row->getname()});
+    }
+    return found;
+}
+
 } // namespace qv::build

@@ -124,6 +124,13 @@ private:
     bool date_ascending_ = false, name_ascending_ = false;
 };
 
+// One search of a page: the condition dialogs' saved values read from the
+// profile, the record of each checked condition that is active, setparam
+// with the kind (0 date, 1 meeting, 2 grade) and search. The search's rows as
+// list rows; -1 (and no rows) when setparam refuses.
+int search_page(ZSearchDetailRace &search, int kind, const _tagZDetailRaceInfo &info, const PageChecks &checks,
+                const std::string &profile, std::vector<RaceGroupRows::Row> &rows);
+
 } // namespace qv::build
 
 #endif
