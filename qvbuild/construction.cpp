@@ -3,6 +3,8 @@
 // question, over ConstructHost and the searcher.
 #include "qvbuild/construction.h"
 
+#include "qvbuild/build_texts.h"
+
 #include "qvmodel/theory/ZTheory.h"
 #include "qvutil/qvutil.h"
 
@@ -29,7 +31,11 @@ constexpr int kTable[] = {kIdSelect, kIdLoad,  kIdSaveInfo,      kIdExec,     kI
 constexpr double kShortRound = 2.0;
 constexpr int kShortRoundPauseMs = 1500;
 
-std::string file_name_of(const std::string &path) { return std::filesystem::path(path).filename().string(); }
+// Paths are the system's (UTF-8); the log is CP932.
+std::string file_name_of(const std::string &path)
+{
+    return qv::utf8_to_cp932(std::filesystem::path(path).filename().string());
+}
 
 } // namespace
 
@@ -94,7 +100,7 @@ void Construction::select_races()
     }
     codes_ = codes.substr(0, static_cast<std::size_t>(count) * 12);
     count_ = count;
-    add(qv::format("%d個のレースが選択されました。", count));
+    add(BuildTexts::races_chosen(count));
     races_changed_ = true;
     loaded_ = false;
     for (int id : {kIdExec, kIdItems, kIdAuto})
@@ -111,12 +117,12 @@ void Construction::load_info()
     bool ok = searcher_->load(path.c_str());
     host_.wait_cursor(false);
     if (!ok) {
-        host_.message("読み込みでエラーが発生しました。", ConstructHost::Icon::exclamation);
+        host_.message(BuildTexts::load_failed(), ConstructHost::Icon::exclamation);
         return;
     }
     races_changed_ = false;
     loaded_ = true;
-    add(qv::format("予想順位計算結果(%s)を読み込みました。", file_name_of(path).c_str()));
+    add(BuildTexts::info_loaded(file_name_of(path)));
     host_.set_enabled(kIdSaveInfo, false);
     for (int id : {kIdExec, kIdItems, kIdAuto})
         host_.set_enabled(id, true);
@@ -133,10 +139,10 @@ void Construction::save_info()
     bool ok = searcher_->save(path.c_str());
     host_.wait_cursor(false);
     if (!ok) {
-        host_.message("保存でエラーが発生しました。", ConstructHost::Icon::exclamation);
+        host_.message(BuildTexts::save_failed(), ConstructHost::Icon::exclamation);
         return;
     }
-    add(qv::format("予想順位計算結果(%s)を保存しました。", file_name_of(path).c_str()));
+    add(BuildTexts::info_saved(file_name_of(path)));
 }
 
 void Construction::disable_all()
@@ -219,7 +225,7 @@ bool Construction::save_round()
     theory.setcode(-1);
     theory.settitle(auto_title(a.name, saved_ + 1, hitrate_, recoveryrate_).c_str());
     if (host_.store_theory(theory) < 0) {
-        add("保存に失敗しました。");
+        add(std::string(BuildTexts::store_failed()));
         return false;
     }
     ++saved_;
@@ -256,7 +262,7 @@ void Construction::exec()
         searcher_->setrace(count_, codes_.data());
     searcher_->setcallback(&callback);
     if (races_changed_) {
-        add("予想順位を計算します.");
+        add(std::string(BuildTexts::ranking()));
         searcher_->calc();
     }
     host_.set_progress(0);
@@ -268,7 +274,7 @@ void Construction::exec()
         g_running = nullptr;
     };
     if (abort_) {
-        add("中断されました.");
+        add(std::string(BuildTexts::aborted()));
         finish();
         auto_ = false;
         return;
@@ -282,19 +288,19 @@ void Construction::exec()
         if (auto_)
             change_ratio(weights);
         searcher_->setparam(bettype, patterns, weights.hit, weights.recovery);
-        add("理論を作成します.");
+        add(std::string(BuildTexts::searching()));
         unsaved_ = true;
         double began = host_.now();
         searcher_->exec();
         double took = host_.now() - began;
         if (abort_)
             auto_ = false;
-        add("処理は終了しました.");
+        add(std::string(BuildTexts::finished()));
         races_changed_ = false;
         if (!auto_)
             break;
         if (save_round())
-            add("理論を保存しました。");
+            add(std::string(BuildTexts::round_stored()));
         add("");
         ++rounds_;
         if (run_complete(settings_.automatic, rounds_, saved_))
@@ -307,7 +313,7 @@ void Construction::exec()
         }
     }
     if (saved_ > 0)
-        add(qv::format("[%2d]件の理論が保存されました.", saved_));
+        add(BuildTexts::run_stored(saved_));
     finish();
     host_.set_enabled(kIdSaveInfo, !loaded_);
     if (!auto_) {
@@ -335,10 +341,10 @@ void Construction::save_theory()
         theory.settitle(qv::cp932_cut(name, kNameBytes).c_str());
     }
     if (host_.store_theory(theory) < 0) {
-        host_.message("保存に失敗しました。", ConstructHost::Icon::exclamation);
+        host_.message(BuildTexts::store_failed(), ConstructHost::Icon::exclamation);
         return;
     }
-    host_.message("保存されました。", ConstructHost::Icon::information);
+    host_.message(BuildTexts::stored(), ConstructHost::Icon::information);
     unsaved_ = false;
 }
 
@@ -363,7 +369,7 @@ bool Construction::may_close()
 {
     if (!unsaved_)
         return true;
-    return host_.ask_yes_no("理論構築を終了します。保存していない理論は破棄されます。\nよろしいですか？");
+    return host_.ask_yes_no(BuildTexts::close_question());
 }
 
 } // namespace qv::build

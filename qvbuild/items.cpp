@@ -1,6 +1,8 @@
 // The items dialog's rows and its OK rule.
 #include "qvbuild/items.h"
 
+#include "qvbuild/build_texts.h"
+
 #include "qvmodel/theory/ZTheories.h"
 
 namespace qv::build {
@@ -34,7 +36,7 @@ bool ItemChoice::accept(NoItems &out, std::string &refusal) const
             ++left;
     }
     if (left < kMinItems) {
-        refusal = "理論構築には最低８つの理論項目が必要です。\n使わない理論項目を減らしてください。";
+        refusal = BuildTexts::too_few_items();
         return false;
     }
     out = flags;

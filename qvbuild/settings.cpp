@@ -2,6 +2,8 @@
 // written back when the dialog goes.
 #include "qvbuild/settings.h"
 
+#include "qvbuild/build_texts.h"
+
 #include "qvutil/qvutil.h"
 
 #include <vector>
@@ -11,7 +13,6 @@ namespace qv::build {
 namespace {
 constexpr const char *kMth = "mth";
 constexpr const char *kAuto = "mthauto";
-constexpr const char *kDefaultName = "自動作成";
 
 int read_int(const char *section, const char *key, int def, const std::string &file)
 {
@@ -43,7 +44,8 @@ ConstructSettings ConstructSettings::load(const std::string &profile)
     a.theories = read_int(kAuto, "sthc", 5, profile);
     a.hit_threshold = read_int(kAuto, "tht", 100, profile);
     a.recovery_threshold = read_int(kAuto, "thk", 2000, profile);
-    a.name = qv::cp932_cut(read_text(kAuto, "name", kDefaultName, 256, profile), kNameBytes);
+    a.name = qv::cp932_cut(read_text(kAuto, "name", std::string(BuildTexts::default_auto_name()).c_str(), 256, profile),
+                           kNameBytes);
     a.end_mode = read_int(kAuto, "selend", 0, profile);
     a.ratio_mode = read_int(kAuto, "selparam", 0, profile);
     a.save_mode = read_int(kAuto, "save", 0, profile);
