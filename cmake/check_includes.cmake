@@ -45,6 +45,8 @@ set(anywhere "qvutil/boundary.h")
 set(test_links_qvbet "qvbet2")
 # qvoption's tests make their database of years and races.
 set(test_links_qvoption "qvstore")
+# qvbuild's window tests run the dialog hosted by the real theory editor.
+set(test_links_qvbuild "qvtheory")
 
 set(links_tools "*")
 set(links_bench "*")

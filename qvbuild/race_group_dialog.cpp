@@ -622,7 +622,8 @@ RaceGroupDialog::RaceGroupDialog(ZHorseDB *db, std::string profile, QWidget *par
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setHeaderLabels({q(BuildTexts::column(0)), q(BuildTexts::column(1))});
     list_->header()->setSectionsClickable(true);
-    list_->setColumnWidth(0, 68);
+    // 68 pixels, or the date's width where the face is wider.
+    list_->setColumnWidth(0, std::max(68, list_->fontMetrics().horizontalAdvance("0000/00/00") + 12));
     list_->setMinimumWidth(300);
     connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         rows_.sort(column);

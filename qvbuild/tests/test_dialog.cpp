@@ -1,0 +1,290 @@
+// The construction dialog as a person uses it, hosted by the real theory
+// editor's start-up over an installation of a real race day: the dialog
+// from the construction button, the slider's shares, a race group from the
+// date page (its four condition dialogs opened), the run aborted after
+// generation 2, a second run to the loop limit without ranking again, the
+// theory stored under a name and listed by the editor. Screenshots of the
+// dialog during a run, of the race-group dialog and of its condition
+// dialogs go to build/test-artifacts/qvbuild/. Runs offscreen and under
+// Xvfb; skipped without the real data. ASCII only (Qt): texts through
+// BuildTexts.
+#include "qvbuild/build_texts.h"
+#include "qvbuild/mth_dialog.h"
+#include "qvbuild/race_group_dialog.h"
+#include "qvbuild/small_dialogs.h"
+#include "qvbuild/tests/real_install.h"
+#include "qvtheory/list_dialog.h"
+#include "qvtheory/start.h"
+#include "qvtheory/theory_list.h"
+#include "platform/qt_text.h"
+#include "platform/tests/modal_driver.h"
+#include "platform/tests/qt_test_app.h"
+#include "platform/tests/scratch_dir.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifndef QV_ARTIFACT_DIR
+#define QV_ARTIFACT_DIR "test-artifacts/qvbuild"
+#endif
+
+namespace {
+
+namespace b = qv::build;
+namespace th = qv::theory;
+using b::BuildTexts;
+
+std::string cp(const QString &s) { return qv::from_qstring(s); }
+
+void shot(QWidget &w, const std::string &name)
+{
+    std::filesystem::create_directories(QV_ARTIFACT_DIR);
+    const bool offscreen = QGuiApplication::platformName() == "offscreen";
+    const std::string path = std::string(QV_ARTIFACT_DIR) + "/" + name + (offscreen ? ".offscreen" : "") + ".png";
+    EXPECT_TRUE(w.grab().save(QString::fromStdString(path))) << path;
+}
+
+std::vector<std::string> lines_of(QListWidget *list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list->count(); ++i)
+        out.push_back(cp(list->item(i)->text()));
+    return out;
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qv::test::ensure_qt_app();
+        root = qv::test::scratch_dir("buildwin");
+        if (!qvbuild_test::make_real_install(root, 3, day))
+            GTEST_SKIP() << "no real data";
+    }
+    void TearDown() override
+    {
+        app.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    th::ListDialog &start()
+    {
+        app = std::make_unique<th::TheoryApp>();
+        EXPECT_EQ(app->init(), th::TheoryApp::Start::ok) << app->error();
+        th::ListDialog &d = *app->dialog();
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
+        return d;
+    }
+    void drive(std::function<void(QWidget &)> act) { drivers.push_back(std::make_unique<qv::test::ModalDriver>(act)); }
+    void answer(QMessageBox::StandardButton button)
+    {
+        drive([this, button](QWidget &w) {
+            auto *box = qobject_cast<QMessageBox *>(&w);
+            ASSERT_NE(box, nullptr);
+            boxes.push_back(cp(box->text()));
+            box->button(button)->click();
+        });
+    }
+    static QPushButton *push(QWidget *w) { return qobject_cast<QPushButton *>(w); }
+
+    // The date page set to the real day, every course; the search pressed.
+    void search_day(b::RaceGroupDialog &g)
+    {
+        auto *page = static_cast<b::DatePageWidget *>(g.page(0));
+        const int year = day / 10000, month = day / 100 % 100, date = day % 100;
+        for (int k = 0; k < 2; ++k) {
+            QComboBox *y = page->combo(1181 + 3 * k);
+            y->setCurrentIndex(y->findData(year));
+            page->combo(1182 + 3 * k)->setCurrentIndex(month - 1);
+            page->combo(1183 + 3 * k)->setCurrentIndex(date - 1);
+        }
+        page->box(1106)->setChecked(true);
+        QTest::mouseClick(push(page->control(1009)), Qt::LeftButton);
+    }
+
+    std::filesystem::path root;
+    int day = 0;
+    std::unique_ptr<th::TheoryApp> app;
+    std::vector<std::unique_ptr<qv::test::ModalDriver>> drivers;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(DialogTest, RaceGroupRunAbortRunAgainAndStore)
+{
+    th::ListDialog &list = start();
+    ASSERT_TRUE(list.button(th::kIdConstruct)->isEnabled());
+    const int stored_before = list.theory_list()->count();
+
+    std::vector<std::string> aborted, finished;
+    int races = 0;
+    bool ran_again_without_ranking = false;
+    drive([&](QWidget &w) {
+        auto *m = dynamic_cast<b::MthDialog *>(&w);
+        ASSERT_NE(m, nullptr);
+        auto engine = std::make_shared<std::minstd_rand>(2025);
+        m->pin_random([engine] { return static_cast<int>((*engine)() % 32768); });
+        m->set_sleep([](int) {});
+        EXPECT_EQ(cp(m->windowTitle()), BuildTexts::construct_title());
+        EXPECT_FALSE(m->control(b::kIdExec)->isEnabled());
+        EXPECT_FALSE(m->control(b::kIdSaveInfo)->isEnabled());
+        EXPECT_FALSE(m->control(b::kIdSaveTheory)->isEnabled());
+        EXPECT_TRUE(m->control(b::kIdAbort)->isHidden());
+        EXPECT_EQ(m->pages()->count(), 1);
+
+        // The slider's shares: 137 gives hit 32 and recovery 68.
+        m->slider()->setValue(137);
+        EXPECT_EQ(cp(static_cast<QLabel *>(m->control(b::kIdHitShare))->text()), "32");
+        EXPECT_EQ(cp(static_cast<QLabel *>(m->control(b::kIdRecoveryShare))->text()), "68");
+
+        // The race group of the real day, every condition dialog opened.
+        drive([&](QWidget &gw) {
+            auto *g = dynamic_cast<b::RaceGroupDialog *>(&gw);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(cp(g->windowTitle()), BuildTexts::group_title());
+            EXPECT_FALSE(g->button(1)->isEnabled());
+            for (int i = 0; i < 4; ++i) {
+                drive([&, i](QWidget &cw) {
+                    auto *c = dynamic_cast<b::ConditionDialog *>(&cw);
+                    ASSERT_NE(c, nullptr);
+                    EXPECT_EQ(c->kind(), i);
+                    EXPECT_EQ(cp(c->windowTitle()), BuildTexts::condition(i));
+                    shot(*c, "condition_" + std::to_string(i));
+                    c->reject();
+                });
+                QTest::mouseClick(push(g->page(0)->control(1014 + i)), Qt::LeftButton);
+            }
+            search_day(*g);
+            races = g->list()->topLevelItemCount();
+            EXPECT_GT(races, 0);
+            EXPECT_EQ(cp(g->count_label()->text()), qv::format("%d\x8c\x8f ", races));
+            EXPECT_TRUE(g->button(1)->isEnabled());
+            // A second search of the same day lists each race once.
+            search_day(*g);
+            EXPECT_EQ(g->list()->topLevelItemCount(), races);
+            shot(*g, "race_group");
+            QTest::mouseClick(g->button(1), Qt::LeftButton);
+        });
+        QTest::mouseClick(push(m->control(b::kIdSelect)), Qt::LeftButton);
+        ASSERT_GT(races, 0);
+        EXPECT_EQ(lines_of(m->log_list()).back(), BuildTexts::races_chosen(races));
+        EXPECT_TRUE(m->control(b::kIdExec)->isEnabled());
+
+        // No limit: the run goes on until the abort after generation 2.
+        for (int id : {b::kIdLoopLimit, b::kIdRecoveryLimit, b::kIdHitLimit})
+            m->edit(id)->setText("0");
+        bool shot_taken = false, saw_ranking = false, abort_armed = true;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (m->log_list()->count() == 0)
+                return;
+            const std::string last = cp(m->log_list()->item(m->log_list()->count() - 1)->text());
+            for (int i = 0; i < m->log_list()->count(); ++i)
+                saw_ranking = saw_ranking || cp(m->log_list()->item(i)->text()) == BuildTexts::ranking();
+            if (!shot_taken && last.rfind("    1:", 0) == 0) {
+                shot_taken = true;
+                EXPECT_TRUE(m->control(b::kIdAbort)->isVisible());
+                EXPECT_TRUE(m->control(b::kIdAbort)->isEnabled());
+                EXPECT_FALSE(m->control(b::kIdClose)->isEnabled());
+                shot(*m, "construct_running");
+            }
+            if (abort_armed && last.rfind("    2:", 0) == 0)
+                QTest::mouseClick(push(m->control(b::kIdAbort)), Qt::LeftButton);
+        });
+        watch.start();
+        QTest::mouseClick(push(m->control(b::kIdExec)), Qt::LeftButton);
+        watch.stop();
+        aborted = lines_of(m->log_list());
+        EXPECT_TRUE(shot_taken);
+        EXPECT_TRUE(saw_ranking);
+        EXPECT_TRUE(m->control(b::kIdAbort)->isHidden());
+        EXPECT_EQ(m->progress_bar()->value(), 0);
+        EXPECT_TRUE(m->control(b::kIdSaveTheory)->isEnabled()) << "the search had a theory";
+        EXPECT_TRUE(m->control(b::kIdSaveInfo)->isEnabled());
+        EXPECT_TRUE(m->control(b::kIdClose)->isEnabled());
+
+        // Again with a loop limit of 4: no second ranking.
+        m->edit(b::kIdLoopLimit)->setText("4");
+        saw_ranking = false;
+        abort_armed = false;
+        watch.start();
+        QTest::mouseClick(push(m->control(b::kIdExec)), Qt::LeftButton);
+        watch.stop();
+        finished = lines_of(m->log_list());
+        ran_again_without_ranking = !saw_ranking;
+        shot(*m, "construct_done");
+
+        // Stored under a name: the name dialog, then the message.
+        drive([&](QWidget &nw) {
+            auto *n = dynamic_cast<b::NameDialog *>(&nw);
+            ASSERT_NE(n, nullptr);
+            QTest::keyClicks(n->edit(), "Real day");
+            answer(QMessageBox::Ok);
+            n->accept();
+        });
+        QTest::mouseClick(push(m->control(b::kIdSaveTheory)), Qt::LeftButton);
+        // Nothing unsaved: closing asks nothing.
+        QTest::mouseClick(push(m->control(b::kIdClose)), Qt::LeftButton);
+    });
+    QTest::mouseClick(list.button(th::kIdConstruct), Qt::LeftButton);
+
+    ASSERT_EQ(aborted.size(), 15u) << "the window of the log is full";
+    EXPECT_EQ(aborted.back(), BuildTexts::finished());
+    // The abort reached the search before generation 3.
+    EXPECT_EQ(aborted[aborted.size() - 2].substr(0, 6), "    2:");
+    ASSERT_GE(finished.size(), 2u);
+    EXPECT_TRUE(ran_again_without_ranking);
+    EXPECT_EQ(finished[finished.size() - 2].substr(0, 6), "    4:");
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string(BuildTexts::stored())});
+
+    // The editor lists the stored theory.
+    ASSERT_EQ(list.theory_list()->count(), stored_before + 1);
+    bool listed = false;
+    for (int i = 0; i < list.theory_list()->count(); ++i)
+        listed = listed || cp(list.theory_list()->item(i)->text()) == "Real day";
+    EXPECT_TRUE(listed);
+    shot(list, "theory_list");
+}
+
+TEST_F(DialogTest, EnterNeverClosesAndAnUnsavedTheoryAsks)
+{
+    th::ListDialog &list = start();
+    drive([&](QWidget &w) {
+        auto *m = dynamic_cast<b::MthDialog *>(&w);
+        ASSERT_NE(m, nullptr);
+        QTest::keyClick(m, Qt::Key_Return);
+        EXPECT_TRUE(m->isVisible());
+        // Out of range: the range message, nothing changes.
+        m->edit(b::kIdHitLimit)->setText("101");
+        answer(QMessageBox::Ok);
+        m->slider()->setValue(150);
+        EXPECT_EQ(cp(static_cast<QLabel *>(m->control(b::kIdRecoveryShare))->text()), "50");
+        m->edit(b::kIdHitLimit)->setText("100");
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    QTest::mouseClick(list.button(th::kIdConstruct), Qt::LeftButton);
+    EXPECT_EQ(boxes, std::vector<std::string>{BuildTexts::range_message(0, 100)});
+}
+
+} // namespace
