@@ -9,6 +9,7 @@
 // Xvfb; skipped without the real data. ASCII only (Qt): texts through
 // BuildTexts.
 #include "qvbuild/build_texts.h"
+#include "qvbuild/qvbuild.h"
 #include "qvbuild/mth_dialog.h"
 #include "qvbuild/race_group_dialog.h"
 #include "qvbuild/small_dialogs.h"
@@ -20,10 +21,12 @@
 #include "platform/tests/modal_driver.h"
 #include "platform/tests/qt_test_app.h"
 #include "platform/tests/scratch_dir.h"
+#include "qvutil/qvutil.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -285,6 +288,173 @@ TEST_F(DialogTest, EnterNeverClosesAndAnUnsavedTheoryAsks)
     });
     QTest::mouseClick(list.button(th::kIdConstruct), Qt::LeftButton);
     EXPECT_EQ(boxes, std::vector<std::string>{BuildTexts::range_message(0, 100)});
+}
+
+// Synthetic rows: code i, a date in January, name "R<i>".
+std::vector<b::RaceGroupRows::Row> synthetic(int count)
+{
+    std::vector<b::RaceGroupRows::Row> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({qv::format("%012d", i), 20260101 + i % 28, "R" + std::to_string(i)});
+    return rows;
+}
+
+TEST_F(DialogTest, RaceGroupListDeletesSortsAndHandsOverWithinItsLimits)
+{
+    start();
+    const std::string profile = b::host_profile();
+    {
+        b::RaceGroupDialog g(&app->database(), profile, nullptr);
+        g.show();
+        g.add_results(
+            {{"000000000003", 20260103, "C"}, {"000000000001", 20260101, "B"}, {"000000000002", 20260102, "A"}}, 3);
+        EXPECT_EQ(cp(g.count_label()->text()), qv::format("3\x8c\x8f "));
+        EXPECT_TRUE(g.button(1)->isEnabled());
+        // The name column ascending, then the date column ascending.
+        emit g.list()->header()->sectionClicked(1);
+        EXPECT_EQ(cp(g.list()->topLevelItem(0)->text(1)), "A");
+        emit g.list()->header()->sectionClicked(0);
+        EXPECT_EQ(cp(g.list()->topLevelItem(0)->text(0)), "2026/01/01");
+        // The last row deleted: the one before is selected.
+        g.list()->setCurrentItem(g.list()->topLevelItem(2));
+        QTest::mouseClick(g.button(1012), Qt::LeftButton);
+        ASSERT_EQ(g.list()->topLevelItemCount(), 2);
+        EXPECT_EQ(g.list()->indexOfTopLevelItem(g.list()->currentItem()), 1);
+        EXPECT_EQ(cp(g.count_label()->text()), qv::format("2\x8c\x8f "));
+        QTest::mouseClick(g.button(1013), Qt::LeftButton);
+        EXPECT_EQ(g.list()->topLevelItemCount(), 0);
+        EXPECT_TRUE(g.count_label()->text().isEmpty());
+        for (int id : {1, 1012, 1013})
+            EXPECT_FALSE(g.button(id)->isEnabled()) << id;
+    }
+    struct Case {
+        int rows;
+        bool asks, refused;
+    };
+    for (Case c :
+         {Case{10001, false, true}, Case{10000, true, false}, Case{4001, true, false}, Case{4000, false, false}}) {
+        b::RaceGroupDialog g(&app->database(), profile, nullptr);
+        g.show();
+        g.add_results(synthetic(c.rows), c.rows);
+        boxes.clear();
+        if (c.asks || c.refused)
+            answer(c.asks ? QMessageBox::Yes : QMessageBox::Ok);
+        QTest::mouseClick(g.button(1), Qt::LeftButton);
+        EXPECT_EQ(boxes.size(), c.asks || c.refused ? 1u : 0u) << c.rows;
+        if (c.refused) {
+            EXPECT_EQ(boxes.at(0), BuildTexts::too_many_races());
+            EXPECT_TRUE(g.isVisible());
+            EXPECT_EQ(g.race_count(), 0);
+        } else {
+            if (c.asks) {
+                EXPECT_EQ(boxes.at(0), BuildTexts::many_races());
+            }
+            EXPECT_EQ(g.result(), QDialog::Accepted) << c.rows;
+            EXPECT_EQ(g.race_count(), c.rows);
+            EXPECT_EQ(g.codes().size(), 12u * c.rows);
+            EXPECT_EQ(g.codes().substr(0, 12), "000000000000");
+        }
+    }
+}
+
+TEST_F(DialogTest, ConditionDialogsAndTheDatePageCheckWhatTheyAreGiven)
+{
+    start();
+    const std::string profile = b::host_profile();
+    b::ConditionDialog dist(0, profile, nullptr);
+    dist.show();
+    // A group check enables its items.
+    EXPECT_FALSE(dist.control(1098)->isEnabled());
+    QTest::mouseClick(dist.box(1097), Qt::LeftButton);
+    EXPECT_TRUE(dist.control(1098)->isEnabled());
+    answer(QMessageBox::Ok);
+    dist.accept();
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string(BuildTexts::condition_missing(0, 1))});
+    EXPECT_TRUE(dist.isVisible());
+    QTest::mouseClick(dist.box(1098), Qt::LeftButton);
+    dist.accept();
+    EXPECT_EQ(dist.result(), QDialog::Accepted);
+    EXPECT_TRUE(dist.active());
+
+    b::RaceGroupDialog g(&app->database(), profile, nullptr);
+    g.show();
+    b::RacePage *page = g.page(0);
+    // Every group unchecked and OK: the page's box goes off.
+    page->box(1116)->setChecked(true);
+    drive([&](QWidget &w) {
+        auto *c = dynamic_cast<b::ConditionDialog *>(&w);
+        ASSERT_NE(c, nullptr);
+        for (int id : {1096, 1097, 1101})
+            c->box(id)->setChecked(false);
+        c->accept();
+    });
+    QTest::mouseClick(static_cast<QPushButton *>(page->control(1014)), Qt::LeftButton);
+    EXPECT_FALSE(page->box(1116)->isChecked());
+    // The grade page offers no age and class.
+    EXPECT_FALSE(g.page(2)->control(1117)->isEnabled());
+    EXPECT_FALSE(g.page(2)->control(1015)->isEnabled());
+    // No course: the message, and nothing is searched.
+    boxes.clear();
+    page->box(1106)->setChecked(false);
+    for (int id = 1096; id <= 1105; ++id)
+        EXPECT_TRUE(page->control(id)->isEnabled());
+    answer(QMessageBox::Ok);
+    QTest::mouseClick(static_cast<QPushButton *>(page->control(1009)), Qt::LeftButton);
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string(BuildTexts::no_course())});
+    EXPECT_EQ(g.list()->topLevelItemCount(), 0);
+}
+
+TEST_F(DialogTest, ItemsAndAutomaticRunDialogs)
+{
+    start();
+    // 94 of the 101 items left out is refused, 93 accepted.
+    for (int excluded : {94, 93}) {
+        b::ItemsDialog d(b::NoItems{}, nullptr);
+        d.show();
+        for (int i = 0; i < d.list()->topLevelItemCount(); ++i)
+            d.list()->topLevelItem(i)->setCheckState(0, i < excluded ? Qt::Checked : Qt::Unchecked);
+        boxes.clear();
+        if (excluded == 94)
+            answer(QMessageBox::Ok);
+        d.accept();
+        if (excluded == 94) {
+            EXPECT_EQ(boxes, std::vector<std::string>{std::string(BuildTexts::too_few_items())});
+            EXPECT_TRUE(d.isVisible());
+        } else {
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            int flagged = 0;
+            for (unsigned char f : d.flags())
+                flagged += f != 0;
+            EXPECT_EQ(flagged, 93);
+        }
+    }
+    b::AutoSettings settings;
+    settings.name = "auto";
+    b::AutoDialog a(settings, nullptr);
+    a.show();
+    EXPECT_TRUE(a.edit(1188)->isEnabled());
+    EXPECT_FALSE(a.edit(1189)->isEnabled());
+    EXPECT_FALSE(a.edit(1190)->isEnabled());
+    QTest::mouseClick(static_cast<QWidget *>(a.control(1132)), Qt::LeftButton);
+    QTest::mouseClick(static_cast<QWidget *>(a.control(3020)), Qt::LeftButton);
+    EXPECT_FALSE(a.edit(1188)->isEnabled());
+    EXPECT_TRUE(a.edit(1189)->isEnabled());
+    EXPECT_TRUE(a.edit(1190)->isEnabled());
+    EXPECT_FALSE(a.edit(1191)->isEnabled());
+    // The sleep out of range: the range message, the dialog stays.
+    a.edit(1193)->setText("2001");
+    boxes.clear();
+    answer(QMessageBox::Ok);
+    a.accept();
+    EXPECT_EQ(boxes, std::vector<std::string>{BuildTexts::range_message(0, 2000)});
+    a.edit(1193)->setText("3");
+    a.accept();
+    EXPECT_EQ(a.result(), QDialog::Accepted);
+    EXPECT_EQ(a.settings().end_mode, 1);
+    EXPECT_EQ(a.settings().save_mode, 3);
+    EXPECT_EQ(a.settings().sleep, 3);
+    EXPECT_EQ(a.settings().name, "auto");
+    shot(a, "automatic_run");
 }
 
 } // namespace

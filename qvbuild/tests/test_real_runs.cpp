@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -65,8 +68,16 @@ public:
         n = static_cast<int>(codes.size() / 12);
         return true;
     }
-    bool open_path(std::string &) override { return false; }
-    bool save_path(std::string &) override { return false; }
+    bool open_path(std::string &p) override
+    {
+        p = path;
+        return !p.empty();
+    }
+    bool save_path(std::string &p) override
+    {
+        p = path;
+        return !p.empty();
+    }
     bool theory_name(std::string &n) override
     {
         n = "real";
@@ -95,7 +106,7 @@ public:
 
     ZHorseDB *db_;
     std::map<int, bool> on_;
-    std::string codes;
+    std::string codes, path;
     b::Limits limits;
     b::AutoSettings automatic;
     std::vector<std::string> lines, messages;
@@ -227,6 +238,60 @@ TEST_F(RealRuns, ASeededAutomaticRunInRandomModeRepeatsItself)
     EXPECT_EQ(again.lines, one.lines);
     EXPECT_EQ(again.theories, one.theories);
     EXPECT_EQ(again.sliders, one.sliders);
+}
+
+TEST_F(RealRuns, TheDataFileRoundTripsAndABadOneChangesNothing)
+{
+    StoreHost host(db_);
+    host.codes = codes_;
+    host.limits = {2, 0, 0};
+    b::Construction c(host, std::make_unique<ZTheoryMaker>(db_), {});
+    c.start();
+    c.select_races();
+    c.exec();
+    const int races = static_cast<int>(codes_.size() / 12);
+    ASSERT_EQ(c.searcher().getracecount(), races);
+    EXPECT_TRUE(host.enabled(b::kIdSaveInfo));
+
+    const fs::path good = root_ / "ranks.dat";
+    host.path = good.string();
+    c.save_info();
+    ASSERT_TRUE(fs::exists(good));
+    EXPECT_EQ(fs::file_size(good), 6u + 16776u * static_cast<unsigned>(races));
+    EXPECT_EQ(host.lines.back(), "予想順位計算結果(ranks.dat)を保存しました。");
+
+    // Too short for its counts, another candidate count, a FIFO: refused
+    // with the message, the searcher keeps its races.
+    const fs::path shorter = root_ / "short.dat", other = root_ / "other.dat", fifo = root_ / "fifo.dat";
+    fs::copy_file(good, shorter);
+    // (the older form's 126-byte payouts still fit 60 bytes a race less)
+    fs::resize_file(shorter, fs::file_size(good) - 60u * static_cast<unsigned>(races) - 1);
+    fs::copy_file(good, other);
+    {
+        std::fstream f(other, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(0);
+        const char count[2] = {0x10, 0x02}; // 528 candidates
+        f.write(count, 2);
+    }
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path &bad : {shorter, other, fifo}) {
+        host.messages.clear();
+        host.path = bad.string();
+        c.load_info();
+        EXPECT_EQ(host.messages, std::vector<std::string>{"読み込みでエラーが発生しました。"}) << bad;
+        EXPECT_EQ(c.searcher().getracecount(), races) << bad;
+        EXPECT_FALSE(c.loaded());
+    }
+    // The good file: loaded, and the data file cannot be saved again after
+    // any number of runs.
+    host.path = good.string();
+    c.load_info();
+    EXPECT_TRUE(c.loaded());
+    EXPECT_EQ(host.lines.back(), "予想順位計算結果(ranks.dat)を読み込みました。");
+    for (int run = 0; run < 2; ++run) {
+        c.exec();
+        EXPECT_FALSE(host.enabled(b::kIdSaveInfo));
+    }
 }
 
 } // namespace
