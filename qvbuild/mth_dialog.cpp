@@ -196,7 +196,10 @@ MthDialog::MthDialog(ZHorseDB *db, ConstructSettings settings, Rebuild rebuild, 
     on(kIdAuto, [this] { run(true); });
     on(kIdItems, [this] { construction_->select_items(); });
     on(kIdClose, [this] { reject(); });
-    connect(slider_, &QSlider::valueChanged, this, [this] { construction_->slider_moved(); });
+    connect(slider_, &QSlider::valueChanged, this, [this] {
+        if (!moving_slider_)
+            construction_->slider_moved();
+    });
 
     construction_->start();
 }
@@ -237,6 +240,7 @@ void MthDialog::run(bool automatic)
         construction_->auto_run();
     else
         construction_->exec();
+    show_log();
     if (services_)
         services_->disallow_input(this);
 }
@@ -263,21 +267,39 @@ void MthDialog::set_progress(int percent) { bar_->setValue(percent); }
 
 void MthDialog::set_log(const RunLog &log)
 {
-    const auto &lines = log.lines();
-    // Most calls add one line at the end, dropping the first when full.
-    if (log_->count() == static_cast<int>(lines.size()) && log_->count() > 0 &&
-        log_->item(log_->count() - 1)->text() != q(lines.back()))
-        delete log_->takeItem(0);
-    else if (log_->count() + 1 != static_cast<int>(lines.size()))
-        log_->clear();
-    for (int i = log_->count(); i < static_cast<int>(lines.size()); ++i)
-        log_->addItem(q(lines[static_cast<std::size_t>(i)]));
+    // During a run the list follows at the next pump: a line costs nothing
+    // until the dialog is painted.
+    pending_log_ = &log;
+    if (!construction_ || !construction_->running())
+        show_log();
+}
+
+void MthDialog::show_log()
+{
+    if (!pending_log_)
+        return;
+    const auto &lines = pending_log_->lines();
+    pending_log_ = nullptr;
+    const int n = static_cast<int>(lines.size());
+    while (log_->count() > n)
+        delete log_->takeItem(log_->count() - 1);
+    for (int i = 0; i < n; ++i) {
+        const QString text = q(lines[static_cast<std::size_t>(i)]);
+        if (i < log_->count()) {
+            if (log_->item(i)->text() != text)
+                log_->item(i)->setText(text);
+        } else {
+            log_->addItem(text);
+        }
+    }
 }
 
 void MthDialog::set_slider(int position)
 {
-    const QSignalBlocker block(slider_);
+    // The run moves the slider itself: no data exchange for that move.
+    moving_slider_ = true;
     slider_->setValue(position);
+    moving_slider_ = false;
 }
 
 void MthDialog::set_ratio_labels(const RatioLabels &labels)
@@ -311,12 +333,26 @@ bool MthDialog::exchange(Limits &limits, int &ratio)
 
 void MthDialog::pump()
 {
+    // Events at most every kPumpMs: painting the dialog for each of the
+    // ranking's lines would double its time. A click waits at most that
+    // long and is honoured before the search's next generation.
+    if (pumped_.isValid() && pumped_.elapsed() < kPumpMs)
+        return;
+    process_events();
+}
+
+void MthDialog::process_events()
+{
+    show_log();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    pumped_.start();
 }
 
 void MthDialog::sleep_ms(int ms)
 {
+    // What the run has logged is shown before the pause.
+    process_events();
     if (sleep_)
         sleep_(ms);
     else

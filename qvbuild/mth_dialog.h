@@ -10,6 +10,7 @@
 #include "qvbuild/construction.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <functional>
 #include <map>
@@ -87,8 +88,13 @@ public:
     void accept() override;
     void reject() override;
 
+    // The least time between two rounds of event processing during a run.
+    static constexpr int kPumpMs = 100;
+
 private:
     void run(bool automatic);
+    void show_log();
+    void process_events();
     void seed_from_clock();
 
     ZHorseDB *db_;
@@ -100,7 +106,9 @@ private:
     QSlider *slider_ = nullptr;
     QLabel *hit_share_ = nullptr, *recovery_share_ = nullptr;
     qv::QtServices *services_ = nullptr;
-    bool pinned_ = false;
+    bool pinned_ = false, moving_slider_ = false;
+    const RunLog *pending_log_ = nullptr;
+    QElapsedTimer pumped_;
     std::function<double()> clock_;
     std::function<void(int)> sleep_;
 };

@@ -112,6 +112,8 @@ public:
     void wait_cursor(bool) override {}
     bool select_races(std::string &c, int &n) override
     {
+        if (!races_chosen)
+            return false;
         c = codes;
         n = static_cast<int>(codes.size() / 12);
         return true;
@@ -152,7 +154,7 @@ public:
     b::RatioLabels labels;
     const b::Limits *limits = nullptr;
     int position = -1;
-    bool exchange_ok = true, answer = false, store_ok = true;
+    bool exchange_ok = true, answer = false, store_ok = true, races_chosen = true;
     int pumps = 0;
     std::function<void()> on_pump;
     double clock = 0;
@@ -311,6 +313,38 @@ TEST(Construction, NoRacesOrABadExchangeRunsNothing)
     f.host.exchange_ok = false;
     f.c->exec();
     EXPECT_EQ(f.maker->execs, 0);
+}
+
+TEST(Construction, ARebuildStoresUnderItsCodeWithoutAName)
+{
+    Fixture f;
+    f.c->set_rebuild(42, "元の理論");
+    f.c->start();
+    EXPECT_FALSE(f.host.visible[b::kIdAuto]);
+    EXPECT_FALSE(f.host.visible[b::kIdItems]);
+    f.c->select_races();
+    f.c->exec();
+    f.host.name.clear(); // a name dialog would refuse
+    f.c->save_theory();
+    EXPECT_EQ(f.host.codes_stored, std::vector<int>{42});
+    EXPECT_EQ(f.host.titles, std::vector<std::string>{"元の理論"});
+    EXPECT_EQ(f.host.messages.back(), "保存されました。");
+    EXPECT_FALSE(f.c->unsaved());
+}
+
+TEST(Construction, ACancelledRaceGroupKeepsTheRaceSetAndTheButtons)
+{
+    Fixture f;
+    f.c->select_races();
+    const auto log = f.host.log;
+    f.host.codes = std::string(24, '2');
+    f.host.races_chosen = false;
+    f.c->select_races();
+    EXPECT_EQ(f.host.log, log);
+    EXPECT_TRUE(f.host.enabled(b::kIdExec));
+    f.c->exec();
+    EXPECT_EQ(f.maker->races, 3);
+    EXPECT_EQ(f.maker->codes_seen, std::string(36, '1'));
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST_F(DialogTest, RaceGroupRunAbortRunAgainAndStore)
     const int stored_before = list.theory_list()->count();
 
     std::vector<std::string> aborted, finished;
-    int races = 0;
+    int races = 0, clicked_at = -1;
     bool ran_again_without_ranking = false;
     drive([&](QWidget &w) {
         auto *m = dynamic_cast<b::MthDialog *>(&w);
@@ -196,31 +196,37 @@ TEST_F(DialogTest, RaceGroupRunAbortRunAgainAndStore)
         // No limit: the run goes on until the abort after generation 2.
         for (int id : {b::kIdLoopLimit, b::kIdRecoveryLimit, b::kIdHitLimit})
             m->edit(id)->setText("0");
-        bool shot_taken = false, saw_ranking = false, abort_armed = true;
+        bool shot_taken = false, abort_armed = true;
+        int top_progress = 0;
         QTimer watch;
         watch.setInterval(0);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (m->log_list()->count() == 0)
                 return;
+            top_progress = std::max(top_progress, m->progress_bar()->value());
             const std::string last = cp(m->log_list()->item(m->log_list()->count() - 1)->text());
-            for (int i = 0; i < m->log_list()->count(); ++i)
-                saw_ranking = saw_ranking || cp(m->log_list()->item(i)->text()) == BuildTexts::ranking();
-            if (!shot_taken && last.rfind("    1:", 0) == 0) {
+            bool ok = false;
+            const int generation = QString::fromStdString(last).section(':', 0, 0).trimmed().toInt(&ok);
+            if (!ok)
+                return;
+            if (!shot_taken) {
                 shot_taken = true;
                 EXPECT_TRUE(m->control(b::kIdAbort)->isVisible());
                 EXPECT_TRUE(m->control(b::kIdAbort)->isEnabled());
                 EXPECT_FALSE(m->control(b::kIdClose)->isEnabled());
                 shot(*m, "construct_running");
             }
-            if (abort_armed && last.rfind("    2:", 0) == 0)
+            if (abort_armed && clicked_at < 0 && generation >= 2) {
+                clicked_at = generation;
                 QTest::mouseClick(push(m->control(b::kIdAbort)), Qt::LeftButton);
+            }
         });
         watch.start();
         QTest::mouseClick(push(m->control(b::kIdExec)), Qt::LeftButton);
         watch.stop();
         aborted = lines_of(m->log_list());
         EXPECT_TRUE(shot_taken);
-        EXPECT_TRUE(saw_ranking);
+        EXPECT_GT(top_progress, 0) << "the bar moves while ranking";
         EXPECT_TRUE(m->control(b::kIdAbort)->isHidden());
         EXPECT_EQ(m->progress_bar()->value(), 0);
         EXPECT_TRUE(m->control(b::kIdSaveTheory)->isEnabled()) << "the search had a theory";
@@ -229,14 +235,19 @@ TEST_F(DialogTest, RaceGroupRunAbortRunAgainAndStore)
 
         // Again with a loop limit of 4: no second ranking.
         m->edit(b::kIdLoopLimit)->setText("4");
-        saw_ranking = false;
+        top_progress = 0;
         abort_armed = false;
         watch.start();
         QTest::mouseClick(push(m->control(b::kIdExec)), Qt::LeftButton);
         watch.stop();
         finished = lines_of(m->log_list());
-        ran_again_without_ranking = !saw_ranking;
+        ran_again_without_ranking = top_progress == 0;
         shot(*m, "construct_done");
+
+        // Closing with the theory unsaved asks; No keeps the dialog.
+        answer(QMessageBox::No);
+        QTest::mouseClick(push(m->control(b::kIdClose)), Qt::LeftButton);
+        EXPECT_TRUE(m->isVisible());
 
         // Stored under a name: the name dialog, then the message.
         drive([&](QWidget &nw) {
@@ -254,12 +265,14 @@ TEST_F(DialogTest, RaceGroupRunAbortRunAgainAndStore)
 
     ASSERT_EQ(aborted.size(), 15u) << "the window of the log is full";
     EXPECT_EQ(aborted.back(), BuildTexts::finished());
-    // The abort reached the search before generation 3.
-    EXPECT_EQ(aborted[aborted.size() - 2].substr(0, 6), "    2:");
+    // The abort reached the search before its next generation.
+    ASSERT_GE(clicked_at, 2);
+    EXPECT_EQ(aborted[aborted.size() - 2].substr(0, 6), qv::format("%5d:", clicked_at));
     ASSERT_GE(finished.size(), 2u);
     EXPECT_TRUE(ran_again_without_ranking);
     EXPECT_EQ(finished[finished.size() - 2].substr(0, 6), "    4:");
-    EXPECT_EQ(boxes, std::vector<std::string>{std::string(BuildTexts::stored())});
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{std::string(BuildTexts::close_question()), std::string(BuildTexts::stored())}));
 
     // The editor lists the stored theory.
     ASSERT_EQ(list.theory_list()->count(), stored_before + 1);
@@ -270,7 +283,7 @@ TEST_F(DialogTest, RaceGroupRunAbortRunAgainAndStore)
     shot(list, "theory_list");
 }
 
-TEST_F(DialogTest, EnterNeverClosesAndAnUnsavedTheoryAsks)
+TEST_F(DialogTest, EnterNeverClosesAndAValueOutOfRangeChangesNothing)
 {
     th::ListDialog &list = start();
     drive([&](QWidget &w) {
@@ -455,6 +468,59 @@ TEST_F(DialogTest, ItemsAndAutomaticRunDialogs)
     EXPECT_EQ(a.settings().sleep, 3);
     EXPECT_EQ(a.settings().name, "auto");
     shot(a, "automatic_run");
+}
+
+TEST_F(DialogTest, AnAutomaticRunStoresItsTheoriesUnderTheirTitles)
+{
+    th::ListDialog &list = start();
+    const int stored_before = list.theory_list()->count();
+    std::vector<int> positions;
+    drive([&](QWidget &w) {
+        auto *m = dynamic_cast<b::MthDialog *>(&w);
+        ASSERT_NE(m, nullptr);
+        auto engine = std::make_shared<std::minstd_rand>(11);
+        m->pin_random([engine] { return static_cast<int>((*engine)() % 32768); });
+        m->set_sleep([](int) {});
+        drive([&](QWidget &gw) {
+            auto *g = dynamic_cast<b::RaceGroupDialog *>(&gw);
+            ASSERT_NE(g, nullptr);
+            search_day(*g);
+            QTest::mouseClick(g->button(1), Qt::LeftButton);
+        });
+        QTest::mouseClick(push(m->control(b::kIdSelect)), Qt::LeftButton);
+        m->edit(b::kIdLoopLimit)->setText("2");
+        QObject::connect(m->slider(), &QSlider::valueChanged, [&](int v) { positions.push_back(v); });
+        // Three linear rounds, every theory stored, named "auto".
+        drive([&](QWidget &aw) {
+            auto *a = dynamic_cast<b::AutoDialog *>(&aw);
+            ASSERT_NE(a, nullptr);
+            a->edit(1188)->setText("3");
+            QTest::mouseClick(a->control(3015), Qt::LeftButton);
+            QTest::mouseClick(a->control(3017), Qt::LeftButton);
+            a->edit(1192)->setText("auto");
+            a->accept();
+        });
+        QTest::mouseClick(push(m->control(b::kIdAuto)), Qt::LeftButton);
+        const std::vector<std::string> log = lines_of(m->log_list());
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), BuildTexts::run_stored(3));
+        EXPECT_FALSE(m->control(b::kIdSaveTheory)->isEnabled()) << "an automatic run stores its own";
+        QTest::mouseClick(push(m->control(b::kIdClose)), Qt::LeftButton);
+    });
+    QTest::mouseClick(list.button(th::kIdConstruct), Qt::LeftButton);
+    // Linear positions 0, 100, 200 for three rounds.
+    EXPECT_EQ(positions, (std::vector<int>{0, 100, 200}));
+    ASSERT_EQ(list.theory_list()->count(), stored_before + 3);
+    for (int n = 1; n <= 3; ++n) {
+        bool found = false;
+        for (int i = 0; i < list.theory_list()->count(); ++i)
+            found = found || cp(list.theory_list()->item(i)->text()).rfind("auto" + std::to_string(n) + "(", 0) == 0;
+        EXPECT_TRUE(found) << n;
+    }
+    // The settings went to the host's profile when the dialog went.
+    EXPECT_EQ(get_profile_int("mthauto", "loop", 0, b::host_profile().c_str()), 3);
+    EXPECT_EQ(get_profile_int("mthauto", "selparam", 0, b::host_profile().c_str()), 1);
+    EXPECT_EQ(get_profile_int("mth", "loopcnt", 0, b::host_profile().c_str()), 2);
 }
 
 } // namespace

@@ -294,4 +294,23 @@ TEST_F(RealRuns, TheDataFileRoundTripsAndABadOneChangesNothing)
     }
 }
 
+TEST_F(RealRuns, AnAutomaticRunGoesOnWhenTheStoreRefuses)
+{
+    // Code 9999 is taken: the store has no code left for a new theory.
+    const fs::path store = root_ / "data" / "theory.dat";
+    {
+        std::ofstream out(store, std::ios::binary | std::ios::app);
+        out << "9999\tlast\t2\t45,60,0,0,0\t11,30,400,6,0";
+        for (int k = 2; k < 8; ++k)
+            out << "\t0,0,0,0,0";
+        out << "\r\n";
+    }
+    Run r = run(3, 0, true);
+    fs::remove(store);
+    EXPECT_TRUE(r.theories.empty());
+    EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), "保存に失敗しました。"), 2) << "both rounds ran";
+    EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), "処理は終了しました."), 2);
+    EXPECT_EQ(std::find(r.lines.begin(), r.lines.end(), "[ 0]件の理論が保存されました."), r.lines.end());
+}
+
 } // namespace
