@@ -89,7 +89,7 @@ public:
     void reject() override;
 
     // The least time between two rounds of event processing during a run.
-    static constexpr int kPumpMs = 100;
+    static constexpr int kPumpMs = 200;
 
 private:
     void run(bool automatic);
