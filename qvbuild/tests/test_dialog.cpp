@@ -21,6 +21,8 @@
 #include "platform/tests/modal_driver.h"
 #include "platform/tests/qt_test_app.h"
 #include "platform/tests/scratch_dir.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
 #include "qvutil/qvutil.h"
 
 #include <QCheckBox>
@@ -521,6 +523,64 @@ TEST_F(DialogTest, AnAutomaticRunStoresItsTheoriesUnderTheirTitles)
     EXPECT_EQ(get_profile_int("mthauto", "loop", 0, b::host_profile().c_str()), 3);
     EXPECT_EQ(get_profile_int("mthauto", "selparam", 0, b::host_profile().c_str()), 1);
     EXPECT_EQ(get_profile_int("mth", "loopcnt", 0, b::host_profile().c_str()), 2);
+}
+
+TEST_F(DialogTest, ARebuildKeepsTheTheorysCodeAndTitle)
+{
+    static constexpr int kOwnItems[] = {13, 24, 44, 61, 79, 92, 1, 22};
+    th::ListDialog &list = start();
+    // One stored theory of eight items to rebuild.
+    {
+        ZTheories store(&app->database());
+        ZTheory t;
+        t.setcode(-1);
+        t.settitle("Rebuilt");
+        for (int no : kOwnItems)
+            t.additem(no, 50, 0, 0);
+        ASSERT_GE(store.store(&t), 0);
+    }
+    list.logic().start();
+    ASSERT_EQ(list.theory_list()->count(), 1);
+    list.theory_list()->setCurrentRow(0);
+    const int code = list.logic().codes().at(0);
+    drive([&](QWidget &w) {
+        auto *m = dynamic_cast<b::MthDialog *>(&w);
+        ASSERT_NE(m, nullptr);
+        // A rebuild offers neither the automatic run nor the items.
+        EXPECT_TRUE(m->control(b::kIdAuto)->isHidden());
+        EXPECT_TRUE(m->control(b::kIdItems)->isHidden());
+        EXPECT_EQ(m->construction().settings().no_item[12], 0) << "item 13 is the theory's";
+        EXPECT_EQ(m->construction().settings().no_item[1], 1) << "item 2 is not";
+        drive([&](QWidget &gw) {
+            auto *g = dynamic_cast<b::RaceGroupDialog *>(&gw);
+            ASSERT_NE(g, nullptr);
+            search_day(*g);
+            QTest::mouseClick(g->button(1), Qt::LeftButton);
+        });
+        QTest::mouseClick(push(m->control(b::kIdSelect)), Qt::LeftButton);
+        m->edit(b::kIdLoopLimit)->setText("2");
+        QTest::mouseClick(push(m->control(b::kIdExec)), Qt::LeftButton);
+        // Stored without a name dialog: the message comes at once.
+        answer(QMessageBox::Ok);
+        QTest::mouseClick(push(m->control(b::kIdSaveTheory)), Qt::LeftButton);
+        QTest::mouseClick(push(m->control(b::kIdClose)), Qt::LeftButton);
+    });
+    QTest::mouseClick(list.button(th::kIdRebuild), Qt::LeftButton);
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string(BuildTexts::stored())});
+    ASSERT_EQ(list.theory_list()->count(), 1) << "replaced, not added";
+    EXPECT_EQ(cp(list.theory_list()->item(0)->text()), "Rebuilt");
+    ZTheories store(&app->database());
+    store.search();
+    ZTheory *t = store.gettheorybycode(code);
+    ASSERT_NE(t, nullptr);
+    // Built from the theory's own items only.
+    for (int i = 0; i < t->getitemcount(); ++i)
+        EXPECT_NE(std::find(std::begin(kOwnItems), std::end(kOwnItems), t->getitemno(i)), std::end(kOwnItems))
+            << t->getitemno(i);
+    // A rebuild leaves the items of the profile alone.
+    char items[8] = {};
+    get_profile_string("mth", "items", "none", items, sizeof items, b::host_profile().c_str());
+    EXPECT_STREQ(items, "none");
 }
 
 } // namespace
