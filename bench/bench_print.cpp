@@ -9,6 +9,7 @@
 #include "qvmodel/objects/ZHorseDB.h"
 #include "qvpaper/qvpaper.h"
 #include "platform/tests/qt_test_app.h"
+#include "qvprint/tests/pdf_ui.h"
 #include "tools/demo/desk_root.h"
 
 #include <benchmark/benchmark.h>
@@ -23,28 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NoProgress : public qv::paper::ProgressWindow {
-public:
-    void set_text(std::string_view) override {}
-    void pump() override {}
-    void close() override {}
-};
-
-class PdfUi : public qv::paper::Ui {
-public:
-    std::string file;
-    bool print_dialog(QWidget *, qv::paper::PrintSettings &settings, bool) override
-    {
-        settings.output_file = file;
-        return true;
-    }
-    std::unique_ptr<qv::paper::ProgressWindow> open_progress(QWidget *, std::function<void()>) override
-    {
-        return std::make_unique<NoProgress>();
-    }
-    void message(QWidget *, std::string_view, std::string_view) override {}
-    void enable_owner(QWidget *, bool) override {}
-};
+using print_test::PdfUi;
 
 fs::path g_dir;
 

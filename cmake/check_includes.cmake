@@ -65,7 +65,8 @@ set(public_platform
   "platform/qt_canvas.h;platform/recording_canvas.h;platform/desktop.h;platform/secret_store.h"
   "platform/dialup_backend.h;platform/network_types.h;platform/example_texts.h;platform/example_window.h"
   "platform/placement.h;platform/qt_placement.h;platform/compact_reply.h"
-  "platform/print_device.h;platform/qt_print_device.h;platform/recording_print_device.h;platform/lock_keys.h")
+  "platform/print_device.h;platform/qt_print_device.h;platform/recording_print_device.h;platform/lock_keys.h"
+  "platform/qt_version_menu.h")
 
 # Floors inside a folder, lowest first: a file of one floor may include the
 # files of its own floor and those below, never above. "." stands for the

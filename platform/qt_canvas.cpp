@@ -152,11 +152,33 @@ QtTextMeasurer::QtTextMeasurer(const QPaintDevice *device)
     : device_(device), dpi_y_(device ? device->logicalDpiY() : screen_dpi_y())
 {}
 
+QtTextMeasurer::Cached &QtTextMeasurer::cached(const Font *font) const
+{
+    for (Cached &c : cache_)
+        if (font ? c.font && *c.font == *font : !c.font)
+            return c;
+    constexpr std::size_t kFonts = 8;
+    if (cache_.size() >= kFonts)
+        cache_.erase(cache_.begin());
+    QFont q = to_qfont(font, dpi_y_);
+    cache_.push_back(
+        {font ? std::optional<Font>(*font) : std::nullopt, device_ ? QFontMetrics(q, device_) : QFontMetrics(q), {}});
+    return cache_.back();
+}
+
 Size QtTextMeasurer::text_extent(const Font *font, std::string_view cp932) const
 {
-    QFont q = to_qfont(font, dpi_y_);
-    QFontMetrics fm = device_ ? QFontMetrics(q, device_) : QFontMetrics(q);
-    return extent_of(fm, cp932);
+    Cached &c = cached(font);
+    const int height = c.metrics.ascent() + c.metrics.descent();
+    const std::string key(cp932);
+    if (auto it = c.widths.find(key); it != c.widths.end())
+        return {it->second, height};
+    constexpr std::size_t kTexts = 4096;
+    if (c.widths.size() >= kTexts)
+        c.widths.clear();
+    const Size size = extent_of(c.metrics, cp932);
+    c.widths.emplace(key, size.cx);
+    return size;
 }
 
 FontMetrics QtTextMeasurer::font_metrics(const Font *font) const

@@ -17,9 +17,12 @@
 #include "platform/canvas.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRegion>
 
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -68,8 +71,20 @@ public:
     FontMetrics font_metrics(const Font *font) const override;
 
 private:
+    // Pages measure many texts, most of them again and again (blanks,
+    // labels), in a few fonts: the metrics of the last fonts and the
+    // widths of their texts are kept (a few fonts, a bounded number of
+    // texts each; the measurer is used on one thread).
+    struct Cached {
+        std::optional<Font> font; // none: the default font
+        QFontMetrics metrics;
+        std::unordered_map<std::string, int> widths;
+    };
+    Cached &cached(const Font *font) const;
+
     const QPaintDevice *device_;
     int dpi_y_;
+    mutable std::vector<Cached> cache_;
 };
 
 class QtCanvas : public Canvas {

@@ -4,6 +4,7 @@
 
 #include "platform/qt_placement.h"
 #include "platform/qt_text.h"
+#include "platform/qt_version_menu.h"
 #include "qvbase/qvbase.h"
 #include "qvbatch/batch_texts.h"
 #include "qvbatch/qvbatch.h"
@@ -11,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -192,26 +192,10 @@ BatchDialog::BatchDialog(ZHorseDB *db, bool main_window, QWidget *parent, BatchM
         connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this), &QShortcut::activated, this,
                 [this] { close(); });
     if (main_window_ && !BatchTexts::about_item().empty()) {
-        window_menu_ = new QMenu(this);
-        QAction *about = window_menu_->addAction(q(BatchTexts::about_item()));
-        about->setData(16);
-        connect(about, &QAction::triggered, this, [this] { show_about(); });
+        window_menu_ =
+            add_version_menu(*this, {std::string(BatchTexts::about_item()), std::string(BatchTexts::about_caption()),
+                                     std::string(BatchTexts::suite_name()) + "\n" + BatchTexts::version()});
     }
-}
-
-void BatchDialog::contextMenuEvent(QContextMenuEvent *event)
-{
-    if (!window_menu_)
-        return QDialog::contextMenuEvent(event);
-    window_menu_->popup(event->globalPos());
-    event->accept();
-}
-
-void BatchDialog::show_about()
-{
-    QMessageBox box(QMessageBox::Information, q(BatchTexts::about_caption()),
-                    q(std::string(BatchTexts::suite_name()) + "\n" + BatchTexts::version()), QMessageBox::Ok, this);
-    box.exec();
 }
 
 BatchDialog::~BatchDialog()

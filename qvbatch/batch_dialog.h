@@ -62,12 +62,10 @@ public:
     // dialog) carries the version item, command 16, which a desktop's window
     // menu cannot carry here; null otherwise.
     QMenu *window_menu() const { return window_menu_; }
-    void show_about();
 
 protected:
     void done(int result) override;
     void closeEvent(QCloseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void fill_dates();

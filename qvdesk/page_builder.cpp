@@ -19,6 +19,12 @@ void PageSlot::DeletePageObject()
     m_pPedigree = nullptr;
 }
 
+void PageSlot::SetPageObject(PageObject *page)
+{
+    DeletePageObject();
+    m_pPage = page;
+}
+
 int PageSlot::NewLine() { return m_pPage ? ::NewLine(m_pPage) : 0; }
 
 int PageSlot::SetString(const qv::Font *font, const char *text, qv::ColorRef color, int link, const char *code1)

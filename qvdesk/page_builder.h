@@ -22,6 +22,9 @@ public:
     bool NewPageObject(qv::ColorRef back, qv::ColorRef light, qv::ColorRef shadow, const char *background = nullptr);
     // Deletes the page; the page and the current tables become null.
     void DeletePageObject();
+    // Deletes the page and takes another one made elsewhere (may be null);
+    // the slot owns it from now on.
+    void SetPageObject(PageObject *page);
     PageObject *page() const { return m_pPage; }
     PageTable *table() const { return m_pTable; }
     int GetPageWidth() const { return m_pPage ? ::GetPageWidth(m_pPage) : 0; }

@@ -258,8 +258,9 @@ bool CPageWnd::NewPageObject(qv::ColorRef back, qv::ColorRef light, qv::ColorRef
 void CPageWnd::UpdateScrollBars()
 {
     const QSize client = viewport()->size();
-    h_ = page_wnd_bar(client.width(), GetPageWidth(), h_.pos);
-    v_ = page_wnd_bar(client.height(), GetPageHeight(), v_.pos);
+    const qv::Size content = content_size();
+    h_ = page_wnd_bar(client.width(), content.cx, h_.pos);
+    v_ = page_wnd_bar(client.height(), content.cy, v_.pos);
     set_bar(horizontalScrollBar(), h_.max - h_.page, h_.page, 16, h_.pos);
     set_bar(verticalScrollBar(), v_.max - v_.page, v_.page, 16, v_.pos);
 }
@@ -291,7 +292,8 @@ bool CPageWnd::draw(qv::Canvas &canvas, const QRect &rect)
 
 int CPageWnd::scroll_to(const ScrollRequest &request, bool ctrl) const
 {
-    if (!page())
+    const qv::Size content = content_size();
+    if (content.cx == 0 && content.cy == 0)
         return request.vertical ? v_.pos : h_.pos;
     return page_wnd_scroll(request.vertical ? v_ : h_, request, ctrl);
 }

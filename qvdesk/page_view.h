@@ -152,6 +152,9 @@ public:
     CMainFrame *m_pLinkTarget = nullptr;
 
 protected:
+    // The size the bars scroll over: the page's; a window that paints its
+    // own content gives that size (and draws it in draw).
+    virtual qv::Size content_size() const { return {GetPageWidth(), GetPageHeight()}; }
     PageObject *link_page() const override { return page(); }
     PagePoint page_point(QPoint p) const override;
     bool draw(qv::Canvas &canvas, const QRect &rect) override;

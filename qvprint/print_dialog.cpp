@@ -8,10 +8,10 @@
 #include "qvprint/print_texts.h"
 #include "platform/qt_placement.h"
 #include "platform/qt_text.h"
+#include "platform/qt_version_menu.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -67,10 +67,9 @@ PrintDialog::PrintDialog(PrintFront &front, NewsPrinter &printer, QWidget *paren
     : QDialog(parent), front_(front), printer_(printer), options_(read_options())
 {
     setWindowTitle(to_qstring(PrintTexts::title()));
-    window_menu_ = new QMenu(this);
-    QAction *about = window_menu_->addAction(to_qstring(PrintTexts::about_item()));
-    about->setData(16);
-    connect(about, &QAction::triggered, this, [this] { show_about(); });
+    window_menu_ =
+        add_version_menu(*this, {std::string(PrintTexts::about_item()), std::string(PrintTexts::about_caption()),
+                                 std::string(PrintTexts::product()) + "\n" + std::string(PrintTexts::version())});
     QFont fixed("IPAGothic");
     fixed.setPointSize(9);
     auto *layout = new QGridLayout(this);
@@ -324,20 +323,6 @@ void PrintDialog::refresh_commands()
     remove_->setEnabled(c.remove);
     remove_all_->setEnabled(c.remove_all);
     run_->setEnabled(c.run);
-}
-
-void PrintDialog::contextMenuEvent(QContextMenuEvent *event)
-{
-    window_menu_->popup(event->globalPos());
-    event->accept();
-}
-
-void PrintDialog::show_about()
-{
-    QMessageBox box(QMessageBox::Information, to_qstring(PrintTexts::about_caption()),
-                    to_qstring(std::string(PrintTexts::product()) + "\n" + std::string(PrintTexts::version())),
-                    QMessageBox::Ok, this);
-    box.exec();
 }
 
 void PrintDialog::done(int result)

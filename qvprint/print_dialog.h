@@ -59,11 +59,9 @@ public:
     // The window's own menu (a right click on the dialog): the version
     // item, command 16, which a desktop's window menu cannot carry here.
     QMenu *window_menu() const { return window_menu_; }
-    void show_about();
 
 protected:
     void done(int result) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void fill_years();

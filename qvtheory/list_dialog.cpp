@@ -8,10 +8,10 @@
 #include "platform/qt_canvas.h"
 #include "platform/qt_placement.h"
 #include "platform/qt_text.h"
+#include "platform/qt_version_menu.h"
 #include "qvbase/qvbase.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,10 +51,9 @@ ListDialog::ListDialog(ZTheories &theories, std::string profile_file, QWidget *p
     : QDialog(parent), profile_(std::move(profile_file)), logic_(theories, *this, std::move(construct))
 {
     setWindowTitle(q(TheoryTexts::list_title()));
-    window_menu_ = new QMenu(this);
-    QAction *about = window_menu_->addAction(q(TheoryTexts::about_menu()));
-    about->setData(16);
-    connect(about, &QAction::triggered, this, [this] { show_about(); });
+    window_menu_ =
+        qv::add_version_menu(*this, {std::string(TheoryTexts::about_menu()), std::string(TheoryTexts::about_title()),
+                                     std::string(TheoryTexts::about_product()) + "\n" + TheoryTexts::about_version()});
     auto *outer = new QVBoxLayout(this);
     auto *group = new QGroupBox(q(TheoryTexts::list_group()), this);
     auto *grid = new QHBoxLayout(group);
@@ -139,20 +138,6 @@ void ListDialog::restore_placement()
     placement.flags &= ~qv::kRestoreToMaximized;
     placement.show_cmd = qv::kShowNormal;
     qv::apply_window_placement(*this, placement);
-}
-
-void ListDialog::contextMenuEvent(QContextMenuEvent *event)
-{
-    window_menu_->popup(event->globalPos());
-    event->accept();
-}
-
-void ListDialog::show_about()
-{
-    QMessageBox box(QMessageBox::Information, q(TheoryTexts::about_title()),
-                    q(std::string(TheoryTexts::about_product()) + "\n" + TheoryTexts::about_version()), QMessageBox::Ok,
-                    this);
-    box.exec();
 }
 
 void ListDialog::done(int result)

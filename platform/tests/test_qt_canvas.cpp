@@ -213,6 +213,25 @@ TEST_F(QtCanvasTest, MeasuresTheIpaMetrics)
     EXPECT_EQ(screen.text_extent(&f, "漢字").cx, 32);
 }
 
+// The measurer keeps the widths it measured: asked again, in fonts taken
+// in turn and more fonts than it keeps, it answers as a fresh one does.
+TEST_F(QtCanvasTest, TheMeasurerAnswersTheSameFromWhatItKept)
+{
+    std::vector<Font> fonts;
+    for (int px = 10; px < 22; ++px)
+        fonts.push_back(Font{"IPAGothic", -px});
+    const char *texts[] = {" ", "漢字", "1600芝外Ｂ ", "", "ｵｯｽﾞ"};
+    QtTextMeasurer kept;
+    for (int round = 0; round < 3; ++round)
+        for (const Font &f : fonts)
+            for (const char *t : texts) {
+                const QtTextMeasurer fresh;
+                EXPECT_EQ(kept.text_extent(&f, t), fresh.text_extent(&f, t)) << f.height << " " << t;
+            }
+    const QtTextMeasurer fresh;
+    EXPECT_EQ(kept.text_extent(nullptr, "abc"), fresh.text_extent(nullptr, "abc")) << "the default font";
+}
+
 TEST_F(QtCanvasTest, ImagesByIdStretchAndPixels)
 {
     ImageRegistry reg;

@@ -7,56 +7,28 @@
 #   binary_smoke.sh QVDESK QVDEMO XWD_TO_PNG WORK SHOT
 set -euo pipefail
 qvdesk=$1 qvdemo=$2 xwd_to_png=$3 work=$4 shot=$5
+source "$(dirname "$0")/../../platform/tests/xvfb_session.sh"
 rm -rf "$work"
 mkdir -p -m 700 "$work/run"
-mkdir -p "$work/fb" "$(dirname "$shot")"
+mkdir -p "$(dirname "$shot")"
 export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config QV_ROOT=$work/demo/root QT_QPA_PLATFORM=xcb
 "$qvdemo" "$work/demo" > /dev/null
+xvfb_start 90 140 1600x1200 "$work/fb"
 
-# A display of our own.
-display=""
-for n in $(seq 90 140); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=$n; break; fi
-done
-[[ -n $display ]] || { echo "no free display"; exit 1; }
-Xvfb ":$display" -screen 0 1600x1200x24 -fbdir "$work/fb" -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2> /dev/null || true; [[ -n ${desk:-} ]] && kill $desk 2> /dev/null || true' EXIT
-export DISPLAY=:$display
-for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
-
-"$qvdesk" > "$work/qvdesk.log" 2>&1 &
-desk=$!
-# The visible top-level window of that title (Qt makes others beside it).
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^蹄音スコープ$" | tail -1)
+title="蹄音スコープ"
+app_start "$qvdesk" "$work/qvdesk.log"
+window=$(app_window "$title")
 [[ -n $window ]] || { echo "the main window did not come up"; exit 1; }
 echo "main window $window"
 sleep 1
-# Keys go through XTEST to the window holding the focus.
-focus() {
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^蹄音スコープ$" | tail -1)
-  xdotool windowfocus --sync "$window" 2> /dev/null || true
-}
-focus
+app_focus "$title"
 xdotool key ctrl+d
 sleep 0.5
 
-# A second start raises the first and ends at once with 0.
-timeout 20 "$qvdesk" > "$work/second.log" 2>&1
-kill -0 $desk || { echo "the first instance ended"; exit 1; }
-echo "a second start ended with 0; the first runs on"
+app_second_start "$qvdesk" "$work/second.log"
 
 "$xwd_to_png" "$work/fb/Xvfb_screen0" "$shot"
 echo "screenshot $shot"
 
-focus
-xdotool key alt+F4
-rc=0
-for _ in $(seq 100); do kill -0 $desk 2> /dev/null || break; sleep 0.1; done
-if kill -0 $desk 2> /dev/null; then echo "Alt+F4 did not close the main window"; exit 1; fi
-wait $desk || rc=$?
-desk=""
-[[ $rc -eq 0 ]] || { echo "exit code $rc"; cat "$work/qvdesk.log"; exit 1; }
-pos=$(sed -n 's/^WindowPos=//p' "$XDG_CONFIG_HOME/Sorahane/Fudo/qvdesk.ini")
-[[ $pos =~ ^-?[0-9]+(:-?[0-9]+){9}$ ]] || { echo "no WindowPos stored: '$pos'"; exit 1; }
-echo "exit code 0, WindowPos=$pos"
+app_close "$title" "$work/qvdesk.log"
+stored_window_pos "$XDG_CONFIG_HOME/Sorahane/Fudo/qvdesk.ini"

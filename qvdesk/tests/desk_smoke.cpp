@@ -1,7 +1,8 @@
 // qvdesk_smoke: the main program without a person, for scripts/run and CTest.
 // Starts it over a root (QV_ROOT) and settings folder (XDG_CONFIG_HOME),
 // keeps a picture of the main window (the extended command box beside it) and, where their windows are built, of
-// the newest race card, its result and one of its horses, as PNGs in the
+// the newest race card, its result and one of its horses, and that card's
+// odds and detail tabs (on a form of the smoke's own), as PNGs in the
 // shots folder; prints what it shows. Exit code 0 when the main window came
 // up. ASCII only (Qt).
 //   qvdesk_smoke ROOT CONFIG SHOTS
@@ -9,6 +10,10 @@
 #include "qvdesk/main_frame.h"
 #include "qvdesk/open_request.h"
 #include "qvdesk/qv_frame.h"
+#include "qvdesk/race_pages.h"
+#include "qvdesk/training_pages.h"
+#include "qvdesk/view_tab.h"
+#include "qvmodel/objects/ZDenma.h"
 #include "platform/qt_text.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
@@ -124,6 +129,31 @@ int main(int argc, char **argv)
             std::printf("%s %s: %s\n", s.what, s.request.text, (shots / s.file).c_str());
         } else {
             std::printf("%s %s: its window is not built yet\n", s.what, s.request.text);
+        }
+    }
+    // The race card's odds and detail tabs, as its view holds them.
+    if (!race.empty()) {
+        ZDenma card(&app.m_db, race.c_str());
+        QWidget form;
+        form.resize(1200, 800);
+        auto *tabs = new CViewTabCtrl(&form);
+        tabs->setGeometry(0, 0, 1200, 800);
+        auto *odds = new qv::desk::COddsPageWnd;
+        auto *detail = new qv::desk::CDetailCardPageWnd;
+        tabs->addTab(odds, qv::to_qstring(qv::desk::race_tab_text(qv::desk::RaceTab::odds)));
+        tabs->addTab(detail, qv::to_qstring(qv::desk::race_tab_text(qv::desk::RaceTab::detail)));
+        form.show();
+        odds->m_pDenma = detail->m_pDenma = &card;
+        const int has_odds = odds->MakePage(), has_detail = detail->MakePage();
+        const struct {
+            const char *what, *file;
+            int built;
+        } tabs_shown[] = {{"odds", "race_card_odds.png", has_odds}, {"detail", "race_card_detail.png", has_detail}};
+        for (int i = 0; i < 2; ++i) {
+            tabs->setCurrentIndex(i);
+            shot(form, shots / tabs_shown[i].file);
+            std::printf("race card %s tab (%s): %s\n", tabs_shown[i].what,
+                        tabs_shown[i].built ? "built" : "nothing to show", (shots / tabs_shown[i].file).c_str());
         }
     }
     main.close();

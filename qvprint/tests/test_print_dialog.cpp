@@ -10,6 +10,7 @@
 #include "qvprint/options_dialog.h"
 #include "qvprint/print_dialog.h"
 #include "qvprint/print_texts.h"
+#include "qvprint/tests/pdf_ui.h"
 #include "qvprint/tests/print_fixture.h"
 #include "qvpaper/qvpaper.h"
 #include "platform/qt_placement.h"
@@ -142,30 +143,6 @@ TEST(PrintDialogWindow, YearDayCourseRacesAddDeleteRunAndOptions)
     EXPECT_FALSE(dialog.button(1013)->isEnabled());
 }
 
-class NoProgress : public qv::paper::ProgressWindow {
-public:
-    void set_text(std::string_view) override {}
-    void pump() override {}
-    void close() override {}
-};
-
-// The print dialog chooses the PDF file; nothing is shown.
-class PdfUi : public qv::paper::Ui {
-public:
-    std::string file;
-    bool print_dialog(QWidget *, qv::paper::PrintSettings &settings, bool) override
-    {
-        settings.output_file = file;
-        return true;
-    }
-    std::unique_ptr<qv::paper::ProgressWindow> open_progress(QWidget *, std::function<void()>) override
-    {
-        return std::make_unique<NoProgress>();
-    }
-    void message(QWidget *, std::string_view, std::string_view) override {}
-    void enable_owner(QWidget *, bool) override {}
-};
-
 TEST(PrintDialogWindow, RunPrintsTheListToAPdfOfTwoPagesARace)
 {
     print_test::PrintDatabase db(false);
@@ -179,7 +156,7 @@ TEST(PrintDialogWindow, RunPrintsTheListToAPdfOfTwoPagesARace)
     QTest::mouseClick(dialog.button(1025), Qt::LeftButton); // select every race
     QTest::mouseClick(dialog.button(1007), Qt::LeftButton);
     ASSERT_EQ(dialog.items()->topLevelItemCount(), 3);
-    PdfUi ui;
+    print_test::PdfUi ui;
     ui.file = (db.dir() / "dialog.pdf").string();
     qv::paper::set_ui(&ui);
     QTest::mouseClick(dialog.button(1002), Qt::LeftButton);
