@@ -345,6 +345,13 @@ TEST(Construction, ACancelledRaceGroupKeepsTheRaceSetAndTheButtons)
     f.c->exec();
     EXPECT_EQ(f.maker->races, 3);
     EXPECT_EQ(f.maker->codes_seen, std::string(36, '1'));
+
+    // A group of no race: the run, the items and the automatic run go off.
+    f.host.races_chosen = true;
+    f.host.codes.clear();
+    f.c->select_races();
+    for (int id : {b::kIdExec, b::kIdItems, b::kIdAuto})
+        EXPECT_FALSE(f.host.enabled(id)) << id;
 }
 
 } // namespace
