@@ -26,7 +26,7 @@ set(links_qvbet "qvutil;platform")
 # qvbet2 compiles the automation sources of qvbet in (it links neither).
 set(links_qvbet2 "qvutil;qvbet;platform")
 set(links_qvdesk "qvmodel;qvbase;qvutil;qvpage;ZbGrid;qvoption;qvpaper;qvcond;qvbet;qvbet2;qvdib;platform")
-set(links_qvbuild "qvmodel;qvoption;platform")
+set(links_qvbuild "qvmodel;qvbase;qvutil;qvoption;platform")
 set(links_qvbatch "qvmodel;qvbase;qvutil;qvoption;qvpaper;qvmail;qvdial;platform")
 # The host program of the batch dialog.
 set(links_qvpredict "qvbatch;qvmodel;qvbase;qvutil;qvoption;platform")
@@ -45,6 +45,8 @@ set(anywhere "qvutil/boundary.h")
 set(test_links_qvbet "qvbet2")
 # qvoption's tests make their database of years and races.
 set(test_links_qvoption "qvstore")
+# qvbuild's window tests run the dialog hosted by the real theory editor.
+set(test_links_qvbuild "qvtheory")
 
 set(links_tools "*")
 set(links_bench "*")

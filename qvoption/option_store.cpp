@@ -60,45 +60,24 @@ std::string profile_value(std::string_view text)
 
 std::string words_to_hex(const std::int32_t *words, std::size_t count)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(count * 8);
-    for (std::size_t i = 0; i < count; ++i) {
-        auto w = static_cast<std::uint32_t>(words[i]);
-        for (int b = 0; b < 4; ++b) {
-            unsigned byte = (w >> (8 * b)) & 0xFF;
-            hex += kDigits[byte >> 4];
-            hex += kDigits[byte & 15];
-        }
-    }
-    return hex;
+    std::vector<unsigned char> bytes(count * 4);
+    for (std::size_t i = 0; i < count; ++i)
+        for (int b = 0; b < 4; ++b)
+            bytes[i * 4 + b] = static_cast<unsigned char>(static_cast<std::uint32_t>(words[i]) >> (8 * b));
+    return qv::bytes_to_hex(bytes.data(), bytes.size());
 }
 
 bool hex_to_words(std::string_view hex, std::int32_t *words, std::size_t count)
 {
-    if (hex.size() != count * 8)
+    std::vector<unsigned char> bytes(count * 4);
+    if (!qv::hex_to_bytes(hex, bytes.data(), bytes.size()))
         return false;
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    std::vector<std::int32_t> out(count);
     for (std::size_t i = 0; i < count; ++i) {
         std::uint32_t w = 0;
-        for (int b = 0; b < 4; ++b) {
-            int hi = digit(hex[i * 8 + b * 2]), lo = digit(hex[i * 8 + b * 2 + 1]);
-            if (hi < 0 || lo < 0)
-                return false;
-            w |= static_cast<std::uint32_t>(hi * 16 + lo) << (8 * b);
-        }
-        out[i] = static_cast<std::int32_t>(w);
+        for (int b = 0; b < 4; ++b)
+            w |= static_cast<std::uint32_t>(bytes[i * 4 + b]) << (8 * b);
+        words[i] = static_cast<std::int32_t>(w);
     }
-    std::copy(out.begin(), out.end(), words);
     return true;
 }
 

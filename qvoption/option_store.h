@@ -73,7 +73,8 @@ private:
 std::string profile_value(std::string_view text);
 
 // Hex text of the words' little-endian bytes, and back (false for a text of
-// another length or with a byte that is no hex digit).
+// another length or with a byte that is no hex digit): qv::bytes_to_hex and
+// qv::hex_to_bytes over the words laid out as bytes.
 std::string words_to_hex(const std::int32_t *words, std::size_t count);
 bool hex_to_words(std::string_view hex, std::int32_t *words, std::size_t count);
 

@@ -46,8 +46,9 @@ QString qt_file_filter(std::string_view filter)
     return out.join(";;");
 }
 
-ListDialog::ListDialog(ZTheories &theories, std::string profile_file, QWidget *parent)
-    : QDialog(parent), profile_(std::move(profile_file)), logic_(theories, *this)
+ListDialog::ListDialog(ZTheories &theories, std::string profile_file, QWidget *parent,
+                       TheoryList::ConstructHook construct)
+    : QDialog(parent), profile_(std::move(profile_file)), logic_(theories, *this, std::move(construct))
 {
     setWindowTitle(q(TheoryTexts::list_title()));
     window_menu_ =

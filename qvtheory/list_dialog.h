@@ -22,7 +22,9 @@ namespace qv::theory {
 class ListDialog : public QDialog, public ListHost {
 public:
     // `profile_file`: the program's profile, where "Settings"/"WindowPos" lives.
-    ListDialog(ZTheories &theories, std::string profile_file, QWidget *parent = nullptr);
+    // `construct`: the construction dialog that buttons 1 and 1010 open.
+    ListDialog(ZTheories &theories, std::string profile_file, QWidget *parent = nullptr,
+               TheoryList::ConstructHook construct = {});
     ~ListDialog() override;
 
     TheoryList &logic() { return logic_; }

@@ -5,10 +5,13 @@
 #include "platform/qt_text.h"
 #include "qvbase/qt/qt_services.h"
 #include "qvbase/qvbase.h"
+#include "qvbuild/qvbuild.h"
 #include "qvoption/qvoption.h"
 #include "qvutil/qvutil.h"
 
 #include <QMessageBox>
+
+#include <cstring>
 
 namespace qv::theory {
 
@@ -36,8 +39,24 @@ TheoryApp::Start TheoryApp::init()
         return Start::no_database;
     }
     theories_ = std::make_unique<ZTheories>(&db_);
-    dialog_ = std::make_unique<ListDialog>(*theories_, profile_file());
+    dialog_ = std::make_unique<ListDialog>(*theories_, profile_file(), nullptr,
+                                           [this](const ConstructRequest &request) { construct(request); });
     return Start::ok;
+}
+
+void TheoryApp::construct(const ConstructRequest &request)
+{
+    // A rebuild belongs to the list dialog; a new construction stands alone.
+    CMthDlg dialog(request.rebuild ? dialog_.get() : nullptr);
+    dialog.m_pHorseDB = &db_;
+    dialog.m_pServices = services_.get();
+    if (request.rebuild) {
+        std::memcpy(dialog.m_NoItem, request.no_item.data(), sizeof dialog.m_NoItem);
+        dialog.m_nTheoryCode = request.code;
+        dialog.m_strTheoryTitle = request.title;
+        dialog.m_bRebuild = 1;
+    }
+    dialog.DoModal();
 }
 
 int run_program()

@@ -36,6 +36,8 @@ public:
     const std::string &error() const { return error_; }
     ListDialog *dialog() const { return dialog_.get(); }
     ZHorseDB &database() { return db_; }
+    // The construction dialog (qvbuild) for the list's request, run modal.
+    void construct(const ConstructRequest &request);
 
 private:
     ZHorseDB db_;

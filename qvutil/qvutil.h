@@ -215,6 +215,13 @@ std::string format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // outside are bound as parameters instead.
 std::string sql_literal(std::string_view text);
 
+// A block of bytes as hex text, two upper-case digits a byte in order (the
+// form binary profile values take), and back: false, bytes untouched, for a
+// text of another length than 2 * count or with a byte that is no hex digit
+// (either case reads).
+std::string bytes_to_hex(const void *bytes, std::size_t count);
+bool hex_to_bytes(std::string_view hex, void *bytes, std::size_t count);
+
 // ---- Brackets ------------------------------------------------------------------
 
 // The bracket rule: runners fill eight brackets in horse-number order, one

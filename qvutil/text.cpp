@@ -75,4 +75,41 @@ std::string format(const char *fmt, ...)
     return out;
 }
 
+std::string bytes_to_hex(const void *bytes, std::size_t count)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    const auto *p = static_cast<const unsigned char *>(bytes);
+    std::string hex;
+    hex.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        hex += kDigits[p[i] >> 4];
+        hex += kDigits[p[i] & 15];
+    }
+    return hex;
+}
+
+bool hex_to_bytes(std::string_view hex, void *bytes, std::size_t count)
+{
+    if (hex.size() != count * 2)
+        return false;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    // Checked whole before the first byte is written, so a bad text leaves
+    // the block as it was.
+    for (char c : hex)
+        if (digit(c) < 0)
+            return false;
+    auto *p = static_cast<unsigned char *>(bytes);
+    for (std::size_t i = 0; i < count; ++i)
+        p[i] = static_cast<unsigned char>(digit(hex[2 * i]) * 16 + digit(hex[2 * i + 1]));
+    return true;
+}
+
 } // namespace qv

@@ -120,8 +120,9 @@ TEST_F(WindowTest, NewEditCopyDeleteSaveAndLoad)
     EXPECT_EQ(d.theory_list()->currentRow(), 0);
     ASSERT_EQ(d.content_list()->count(), 2);
     EXPECT_EQ(cp(d.content_list()->item(1)->text()), th::content_line(ZTheories::getitemname_no(11), 30));
-    EXPECT_FALSE(d.button(th::kIdConstruct)->isEnabled()) << "waits for the construction dialog";
-    EXPECT_FALSE(d.button(th::kIdRebuild)->isEnabled());
+    // The construction dialog (qvbuild) is registered: both open it.
+    EXPECT_TRUE(d.button(th::kIdConstruct)->isEnabled());
+    EXPECT_TRUE(d.button(th::kIdRebuild)->isEnabled());
     shot(d, "list");
 
     // New: two rows, 100 in the first category and 100 in the second.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -211,6 +212,28 @@ TEST(Texts, SqlLiteralDoublesQuotesAndKeepsCp932Pairs)
     EXPECT_EQ(qv::sql_literal("''"), "''''''");
     // "ソ" ends in 0x5C, "表" in 0x5C too: the pair is copied as it is.
     EXPECT_EQ(qv::sql_literal("ソ表'"), "'ソ表'''");
+}
+
+TEST(Texts, HexBlocksReadBackAndRefuseBadTexts)
+{
+    const unsigned char block[] = {0x00, 0x01, 0x7F, 0x80, 0xAB, 0xFF};
+    EXPECT_EQ(qv::bytes_to_hex(block, sizeof block), "00017F80ABFF");
+    EXPECT_EQ(qv::bytes_to_hex(block, 0), "");
+
+    unsigned char back[6] = {};
+    EXPECT_TRUE(qv::hex_to_bytes("00017f80abFF", back, sizeof back)) << "either case reads";
+    EXPECT_TRUE(std::equal(back, back + 6, block));
+
+    struct Bad {
+        const char *text;
+        const char *why;
+    };
+    for (const Bad &bad : {Bad{"00017F80AB", "short"}, Bad{"00017F80ABFF00", "long"}, Bad{"00017F80ABF", "odd"},
+                           Bad{"00017F80ABFG", "no hex digit at the end"}, Bad{"0 017F80ABFF", "a blank"}}) {
+        unsigned char kept[6] = {9, 9, 9, 9, 9, 9};
+        EXPECT_FALSE(qv::hex_to_bytes(bad.text, kept, sizeof kept)) << bad.why;
+        EXPECT_TRUE(std::all_of(kept, kept + 6, [](unsigned char c) { return c == 9; })) << bad.why << ": untouched";
+    }
 }
 
 } // namespace

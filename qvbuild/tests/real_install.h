@@ -1,0 +1,21 @@
+// The theory construction tests' installation: a scratch root (dbf/zxdb.mdb
+// beside data/) with the first real race days of ../shared/realdata
+// registered, QV_ROOT, XDG_CONFIG_HOME and XDG_RUNTIME_DIR pointed into it.
+// Compiled as CP932 (real_install.cpp) so that the Qt tests use it too.
+// Private to qvbuild's tests.
+#ifndef QVBUILD_TESTS_REAL_INSTALL_H
+#define QVBUILD_TESTS_REAL_INSTALL_H
+
+#include <filesystem>
+#include <string>
+
+namespace qvbuild_test {
+
+// False when the real data are absent or a step failed. `last_day` gets
+// the yyyymmdd of the last day registered (its horses have past runs on the
+// days before).
+bool make_real_install(const std::filesystem::path &root, int days, int &last_day);
+
+} // namespace qvbuild_test
+
+#endif
