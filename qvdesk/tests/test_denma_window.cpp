@@ -427,7 +427,9 @@ TEST_F(DenmaWindow, ACardWithEveryRacePageShowsThemOnItsTabs)
     qv::test::write_terminal_odds_file(pat, code, runners);
     set_patpath(pat.c_str());
     const std::string runner = "RACECD = '" + code + "' and UMACD = '" + first + "'";
-    ASSERT_TRUE(exec("update QVDEN2 set TKKFLG1 = '1' where " + runner));
+    ASSERT_TRUE(exec("update QVDEN2 set TKKFLG1 = '1', TKNEGAHI1 = 20260422, TK5F1 = '  68.2', TK3F1 = '  39.5', "
+                     "TK1F1 = '  12.4' where " +
+                     runner));
     ASSERT_TRUE(exec("insert into QVKKCOM (RACECD, UMACD, KKCOM) values ('" + code + "', '" + first +
                      "', 'kept to the rail')"));
     ASSERT_TRUE(
@@ -499,6 +501,8 @@ TEST_F(DenmaWindow, ACardWithEveryRacePageShowsThemOnItsTabs)
     ASSERT_NE(training, nullptr);
     const std::vector<std::string> trained = qv::test::page_texts(training->page());
     EXPECT_TRUE(any_line_has(trained, card.horse(0)->horsename));
+    EXPECT_TRUE(any_line_has(trained, "2026/ 4/22"));
+    EXPECT_TRUE(any_line_has(trained, "39.5"));
 
     // The comment and memo pages over the card: their texts in the print.
     view.tabs().setCurrentIndex(4);
