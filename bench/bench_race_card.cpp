@@ -4,8 +4,10 @@
 // grid refilled after a short-form change (goal: under 10 ms), a header
 // sort (goal: under 2 ms), and the race pick's meeting days of a year
 // (goal: under 100 ms) and a day's meetings (goal: under 50 ms).
-// Offscreen unless QT_QPA_PLATFORM says otherwise; the root and settings
-// are made in $QV_BENCH_DIR (default: the current folder).
+// The card is given the betting terminal's odds (the root's pat folder),
+// so that its odds tab is built too. Offscreen unless QT_QPA_PLATFORM says
+// otherwise; the root and settings are made in $QV_BENCH_DIR (default: the
+// current folder).
 #include "bench/race_bench_database.h"
 #include "qvdesk/app.h"
 #include "qvdesk/denma_frame.h"
@@ -13,8 +15,10 @@
 #include "qvdesk/main_frame.h"
 #include "qvdesk/open_request.h"
 #include "qvdesk/race_pick.h"
+#include "qvdesk/tests/terminal_odds.h"
 #include "qvmodel/objects/ZDenma.h"
 #include "platform/tests/qt_test_app.h"
+#include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 
 #include <QCoreApplication>
@@ -35,6 +39,45 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string g_race; // a race card of the last season
+std::string g_pat;  // the folder of its terminal odds
+
+// One value of a statement with the race code bound; -1 when it failed.
+int count_of(const char *sql, const std::string &race)
+{
+    const char *values[] = {race.c_str()};
+    QVHSTMT h = QVB_sqldirect_params(sql, 1, values);
+    char count[32] = {};
+    const int n = h && QVB_sqlgetdata(h, 1, count, sizeof count) >= 0 ? std::atoi(count) : -1;
+    QVB_freehstmt(h);
+    return n;
+}
+
+// A jockey comment and a next-race memo for a runner of the race
+// (once), so that its comment and memo tabs are built too.
+bool give_comments(const std::string &race)
+{
+    const struct {
+        const char *count, *insert;
+    } kinds[] = {{"select count(*) from QVKKCOM where RACECD = ?",
+                  "insert into QVKKCOM (RACECD, UMACD, KKCOM) select RACECD, min(UMACD), 'kept to the rail' "
+                  "from QVDEN2 where RACECD = ? group by RACECD"},
+                 {"select count(*) from QVJCOM where RACECD = ?",
+                  "insert into QVJCOM (RACECD, UMACD, JCOM) select RACECD, min(UMACD), 'try a longer trip' "
+                  "from QVDEN2 where RACECD = ? group by RACECD"}};
+    for (const auto &k : kinds) {
+        const int n = count_of(k.count, race);
+        if (n < 0)
+            return false;
+        if (n > 0)
+            continue;
+        const char *values[] = {race.c_str()};
+        QVHSTMT h = QVB_sqldirect_nofetch_params(k.insert, 1, values);
+        if (!h)
+            return false;
+        QVB_freehstmt(h);
+    }
+    return QVB_commit(1) >= 0;
+}
 
 // A root over the benchmark database with the race cards registered.
 bool make_root()
@@ -51,6 +94,16 @@ bool make_root()
         QVB_sqlgetdata(h, 1, code, sizeof code);
     QVB_freehstmt(h);
     g_race.assign(code, std::strlen(code));
+    int runners = 0;
+    if (g_race.size() == 12) {
+        h = QVB_sqldirect(("select count(*) from QVDEN2 where RACECD = '" + g_race + "'").c_str());
+        char count[32] = {};
+        if (h && QVB_sqlgetdata(h, 1, count, sizeof count) >= 0)
+            runners = std::atoi(count);
+        QVB_freehstmt(h);
+    }
+    if (runners > 0 && !give_comments(g_race))
+        return false;
     QVB_end();
     if (g_race.size() != 12)
         return false;
@@ -64,6 +117,9 @@ bool make_root()
     fs::create_symlink(base / "qvbase_race_seasons.mdb", root / "dbf" / "zxdba.mdb", ec);
     if (ec)
         return false;
+    g_pat = (root / "pat").string() + "/";
+    fs::create_directories(g_pat);
+    qv::test::write_terminal_odds_file(g_pat, g_race, runners);
     setenv("QV_ROOT", root.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (base / "card_config").c_str(), 1);
     ready = 1;
@@ -73,7 +129,12 @@ bool make_root()
 struct Desk {
     qv::desk::CQvDeskApp app;
     bool ok = false;
-    Desk() { ok = make_root() && app.InitInstance(); }
+    Desk()
+    {
+        ok = make_root() && app.InitInstance();
+        if (ok)
+            set_patpath(g_pat.c_str()); // after the start-up, which sets the option's folder
+    }
     ~Desk() { app.ExitInstance(); }
     qv::desk::CMainFrame &main() { return *app.main_frame(); }
 };
@@ -81,6 +142,7 @@ struct Desk {
 void BM_OpenRaceCard(benchmark::State &state)
 {
     Desk desk;
+    int tabs = 0;
     if (!desk.ok) {
         state.SkipWithError("no benchmark database");
         return;
@@ -96,11 +158,13 @@ void BM_OpenRaceCard(benchmark::State &state)
             return;
         }
         state.PauseTiming();
+        if (auto *card = dynamic_cast<qv::desk::CDenmaFrame *>(desk.main().active_frame()))
+            tabs = static_cast<int>(card->m_pDenmaView->tab_set().size());
         w->close();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.SetLabel("request to window shown; goal: under 100 ms");
+    state.SetLabel(std::to_string(tabs) + " tabs; request to window shown; goal: under 100 ms");
 }
 BENCHMARK(BM_OpenRaceCard)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 
 #include "qvdesk/main_frame.h"
 #include "qvdesk/open_request.h"
+#include "qvdesk/training_pages.h"
 #include "qvdesk/view_tab.h"
 #include "qvdesk/wait_wnd.h"
 #include "qvmodel/objects/ZDenma.h"
@@ -89,7 +90,7 @@ CDenmaView::CDenmaView(QWidget *parent, ZDenma &card, CMainFrame *link_target, c
 
     const bool kind0 = card.kind == 0;
     const std::vector<DenmaTab> all =
-        denma_tabs(card.kind, kind0 && card.odds() != nullptr, kind0 && card.training,
+        denma_tabs(card.kind, kind0 && card.odds() != nullptr, kind0 && has_training(card),
                    kind0 && has_runner_text(card, true), kind0 && has_runner_text(card, false));
     DenmaPageContext context{&card, link_target, settings.odds_kind, settings.odds_axis, settings.odds_order};
     for (const DenmaTab &tab : all) {
@@ -118,7 +119,7 @@ CDenmaView::CDenmaView(QWidget *parent, ZDenma &card, CMainFrame *link_target, c
             child = taisen_grid_;
             break;
         default:
-            // A race page not built yet leaves its tab out.
+            // A race page without a factory leaves its tab out.
             if (const DenmaPageFactory *make = denma_page_factory(tab.id))
                 if (std::unique_ptr<DenmaTabPage> p = (*make)(tabs_, context)) {
                     child = p->widget();

@@ -6,6 +6,7 @@
 #include "qvdesk/bet_input_dlg.h"
 #include "qvdesk/commands.h"
 #include "qvdesk/denma_frame.h"
+#include "qvdesk/denma_pages.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/race_pick_dlg.h"
 #include "qvdesk/syuushi_frame.h"
@@ -21,6 +22,7 @@ void register_windows(CQvDeskApp &app)
     app.register_kind(kKindDenma, [] { return new CDenmaFrame; });
     app.register_kind(kKindTokuReg, [] { return new CDenmaFrame; });
     add_denma_menu(app);
+    register_denma_race_pages();
     app.register_command(kCmdDenmaByDay,
                          [](CMainFrame &main) { CDenmaKaisaiDlg(&main, main, OpenMessage::Denma, 0).DoModal(); });
     app.register_command(kCmdRaceByDay,

@@ -2,25 +2,27 @@
 // Starts it over a root (QV_ROOT) and settings folder (XDG_CONFIG_HOME),
 // keeps a picture of the main window (the extended command box beside it) and, where their windows are built, of
 // the newest race card, its result and one of its horses, that card's odds
-// and detail tabs (on a form of the smoke's own), and the balance of the
-// tickets, as PNGs in the
-// shots folder; prints what it shows. Exit code 0 when the main window came
-// up. ASCII only (Qt).
+// and detail tabs in its window (a card without odds of its own is given
+// the smoke's terminal odds, in a temporary folder), and the balance of the
+// tickets, as PNGs in the shots folder; prints what it shows. Exit code 0
+// when the main window came up. ASCII only (Qt).
 //   qvdesk_smoke ROOT CONFIG SHOTS
 #include "qvdesk/app.h"
 #include "qvdesk/commands.h"
+#include "qvdesk/denma_frame.h"
+#include "qvdesk/denma_view.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/open_request.h"
 #include "qvdesk/qv_frame.h"
-#include "qvdesk/race_pages.h"
-#include "qvdesk/training_pages.h"
 #include "qvdesk/view_tab.h"
+#include "qvdesk/tests/terminal_odds.h"
 #include "qvmodel/objects/ZDenma.h"
 #include "qvdesk/syuushi_frame.h"
 #include "qvmodel/totals/ZMoney.h"
 #include "qvdesk/race_pick.h"
 #include "qvmodel/objects/ZRaceList.h"
 #include "platform/qt_text.h"
+#include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
 
@@ -31,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -133,6 +136,19 @@ int main(int argc, char **argv)
         OpenChild request;
         const char *file;
     };
+    // The betting terminal's odds for a card without its own, so that its
+    // window shows the odds tab; the root is left as it is.
+    QTemporaryDir pat;
+    bool own_odds = false;
+    if (!race.empty() && pat.isValid()) {
+        ZDenma probe(&app.m_db, race.c_str());
+        if (!probe.odds() && probe.gethorsecount() > 0) {
+            const std::string folder = pat.path().toStdString() + "/";
+            qv::test::write_terminal_odds_file(folder, race, probe.gethorsecount());
+            set_patpath(folder.c_str());
+            own_odds = true;
+        }
+    }
     const Step steps[] = {{"race card", OpenChild::denma(race.c_str()), "race_card.png"},
                           {"race result", OpenChild::race(race.c_str()), "race_result.png"},
                           {"horse", OpenChild::horse(horse.c_str()), "horse.png"}};
@@ -145,31 +161,40 @@ int main(int argc, char **argv)
             std::printf("%s %s: its window is not built yet\n", s.what, s.request.text);
         }
     }
-    // The race card's odds and detail tabs, as its view holds them.
-    if (!race.empty()) {
-        ZDenma card(&app.m_db, race.c_str());
-        QWidget form;
-        form.resize(1200, 800);
-        auto *tabs = new CViewTabCtrl(&form);
-        tabs->setGeometry(0, 0, 1200, 800);
-        auto *odds = new qv::desk::COddsPageWnd;
-        auto *detail = new qv::desk::CDetailCardPageWnd;
-        tabs->addTab(odds, qv::to_qstring(qv::desk::race_tab_text(qv::desk::RaceTab::odds)));
-        tabs->addTab(detail, qv::to_qstring(qv::desk::race_tab_text(qv::desk::RaceTab::detail)));
-        form.show();
-        odds->m_pDenma = detail->m_pDenma = &card;
-        const int has_odds = odds->MakePage(), has_detail = detail->MakePage();
+    // The race card's odds and detail tabs, in its window.
+    qv::desk::CDenmaFrame *card = nullptr;
+    for (CQvFrame *f : main.frames())
+        if (f->m_nKind == qv::desk::kKindDenma && f->m_strKey == race)
+            card = dynamic_cast<qv::desk::CDenmaFrame *>(f);
+    if (card && card->m_pDenmaView) {
+        for (QMdiSubWindow *sub : main.mdi()->subWindowList())
+            if (sub->widget() == card) {
+                main.mdi()->setActiveSubWindow(sub);
+                sub->showMaximized();
+            }
+        qv::desk::CDenmaView &view = *card->m_pDenmaView;
         const struct {
+            int id;
             const char *what, *file;
-            int built;
-        } tabs_shown[] = {{"odds", "race_card_odds.png", has_odds}, {"detail", "race_card_detail.png", has_detail}};
-        for (int i = 0; i < 2; ++i) {
-            tabs->setCurrentIndex(i);
-            shot(form, shots / tabs_shown[i].file);
-            std::printf("race card %s tab (%s): %s\n", tabs_shown[i].what,
-                        tabs_shown[i].built ? "built" : "nothing to show", (shots / tabs_shown[i].file).c_str());
+        } pages[] = {{1003, "odds", "race_card_odds.png"}, {1007, "detail", "race_card_detail.png"}};
+        for (const auto &p : pages) {
+            int index = -1;
+            for (std::size_t t = 0; t < view.tab_set().size(); ++t)
+                if (view.tab_set()[t].id == p.id)
+                    index = static_cast<int>(t);
+            if (index < 0) {
+                std::printf("race card %s tab: not shown\n", p.what);
+                continue;
+            }
+            view.tabs().setCurrentIndex(index);
+            shot(main, shots / p.file);
+            std::printf("race card %s tab%s: %s\n", p.what,
+                        p.id == 1003 && own_odds ? " (the smoke's terminal odds)" : "", (shots / p.file).c_str());
         }
+    } else {
+        std::printf("race card tabs: no race-card window\n");
     }
+    set_patpath("");
     // The balance of the demo's tickets, as its command opens it, shown for
     // the year of the first ticket; its totals must be the balance object's.
     main.run_command(qv::desk::kCmdBalance);

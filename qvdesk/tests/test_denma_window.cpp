@@ -1,24 +1,32 @@
 // The race-card window in the running program: a real race card opened by
 // request, its header and tabs, the race-card and head-to-head grids with
-// the frame colours, a header sort and a horse link, a race page put on its
-// tab through the hook, printing to PDF, the scratch dialog storing an entry
-// that the card then shows, the race pick by meeting day over the real days
-// and the special-registration list. Screenshots of each. ASCII only (Qt).
+// the frame colours, a header sort and a horse link, the race pages on
+// their tabs (odds, training, comments, memos, detail) with the odds
+// display reaching the odds page and the odds tab printed, a race page put
+// on its tab through the hook, printing to PDF, the scratch dialog storing
+// an entry that the card then shows, the race pick by meeting day over the
+// real days and the special-registration list. Screenshots of each. ASCII
+// only (Qt).
 #include "qvdesk/denma_cells.h"
 #include "qvdesk/denma_frame.h"
 #include "qvdesk/denma_grids.h"
+#include "qvdesk/denma_pages.h"
 #include "qvdesk/denma_rules.h"
 #include "qvdesk/denma_view.h"
 #include "qvdesk/desk_message.h"
 #include "qvdesk/excmd_box.h"
 #include "qvdesk/page_view.h"
 #include "qvdesk/race_pick.h"
+#include "qvdesk/race_pages.h"
 #include "qvdesk/race_pick_dlg.h"
 #include "qvdesk/scratch_dlg.h"
 #include "qvdesk/tokureg_dlg.h"
+#include "qvdesk/training_pages.h"
 #include "qvdesk/view_tab.h"
 #include "qvdesk/tests/desk_fixture.h"
 #include "qvdesk/tests/page_dump.h"
+#include "qvdesk/tests/page_walk.h"
+#include "qvdesk/tests/terminal_odds.h"
 #include "qvmodel/objects/ZDenma.h"
 #include "qvmodel/objects/ZMainraceList.h"
 #include "qvmodel/objects/ZRaceList.h"
@@ -33,10 +41,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -134,6 +144,59 @@ private:
     CPageWnd *page_;
 };
 
+// A page window's point in the picture of of, the window scrolled as it is.
+QPoint page_point(CPageWnd &w, QWidget *of, int x, int y)
+{
+    return w.viewport()->mapTo(of, QPoint(x - w.bar(false).pos, y - w.bar(true).pos));
+}
+
+// Whether a red pixel of a glyph (smoothed: red high, the others low) lies
+// inside the page rectangle of the page window, in the picture of of.
+bool red_inside(const QImage &shot, QWidget *of, CPageWnd &w, const qv::Rect &r)
+{
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const QPoint p = page_point(w, of, x, y) * shot.devicePixelRatio();
+            if (!shot.rect().contains(p))
+                continue;
+            const QColor c = shot.pixelColor(p);
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90)
+                return true;
+        }
+    return false;
+}
+
+// Clicks the first horse link of a page window (scrolled to show it).
+bool click_horse_link(DeskFixture &desk, CPageWnd &w)
+{
+    if (!w.page())
+        return false;
+    for (const auto &link : w.page()->links)
+        if (link->info.type == 1) {
+            w.horizontalScrollBar()->setValue(std::max(0, link->rect.left - 10));
+            w.verticalScrollBar()->setValue(std::max(0, link->rect.top - 10));
+            DeskFixture::settle();
+            desk.click_at(w.viewport(), page_point(w, w.viewport(), (link->rect.left + link->rect.right) / 2,
+                                                   (link->rect.top + link->rect.bottom) / 2));
+            return true;
+        }
+    return false;
+}
+
+// The text lines of a page tab's print text (after the race's lines).
+std::vector<std::string> tab_print_lines(CDenmaView &view)
+{
+    std::vector<std::string> lines;
+    view.print_lines(lines);
+    return lines;
+}
+
+bool any_line_has(const std::vector<std::string> &lines, const std::string &text)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string &l) { return l.find(text) != std::string::npos; });
+}
+
 // The newspaper library's windows with nobody at the screen: its print
 // dialog answers with a PDF file.
 class NewsUi : public qv::paper::Ui {
@@ -170,7 +233,8 @@ protected:
     void TearDown() override
     {
         set_desk_message_box(nullptr);
-        register_denma_page(1007, nullptr);
+        set_patpath("");
+        register_denma_race_pages();
     }
     // A race of the newest day whose runners ran before (the head-to-head
     // has columns) and that has a runner in frame 3.
@@ -212,10 +276,11 @@ TEST_F(DenmaWindow, ARealRaceCardOpensByRequestWithItsHeaderGridsAndTabs)
     EXPECT_TRUE(has(qv::format("%s %s %s %d\x93\xaa", card.datetext.c_str(), card.conditions.c_str(),
                                card.course.c_str(), card.tosu)));
 
-    // No odds, training, comments or memos in the real days, and no detail
-    // page registered here: the two grid tabs.
+    // No odds, training, comments or memos in the real days: the two grid
+    // tabs and the detail page.
     CDenmaView &view = *w->m_pDenmaView;
-    EXPECT_EQ(tab_texts(view), (std::vector<std::string>{"\x8f\x6f\x94\x6e\x95\x5c", "\x91\xce\x90\xed\x95\x5c"}));
+    EXPECT_EQ(tab_texts(view), (std::vector<std::string>{"\x8f\x6f\x94\x6e\x95\x5c", "\x91\xce\x90\xed\x95\x5c",
+                                                         race_tab_text(RaceTab::detail)}));
 
     CDenmaGrid &grid = *view.card_grid();
     ASSERT_EQ(grid.GetRowCount(), card.gethorsecount() + 1);
@@ -339,6 +404,186 @@ TEST_F(DenmaWindow, ARacePageRegisteredForItsTabIsShownAndPrinted)
     w->GetPrintText(lines);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "  detail page");
+}
+
+// A real race card given the betting terminal's odds, training data for its
+// first runner, a jockey comment and a next-race memo: every tab, each
+// clicked and pictured, with its key contents; the odds display changed
+// from the menu and from the extended command box rebuilds the odds page;
+// the odds tab prints to a PDF after the race's lines.
+TEST_F(DenmaWindow, ACardWithEveryRacePageShowsThemOnItsTabs)
+{
+    const std::string code = code_with_history();
+    std::string first;
+    int runners = 0;
+    {
+        ZDenma probe(&desk.app().m_db, code.c_str());
+        runners = probe.gethorsecount();
+        ASSERT_GT(runners, 3);
+        first = probe.horse(0)->horsecode;
+    }
+    const std::string pat = (desk.root() / "pat").string() + "/";
+    std::filesystem::create_directories(pat);
+    qv::test::write_terminal_odds_file(pat, code, runners);
+    set_patpath(pat.c_str());
+    const std::string runner = "RACECD = '" + code + "' and UMACD = '" + first + "'";
+    ASSERT_TRUE(exec("update QVDEN2 set TKKFLG1 = '1', TKNEGAHI1 = 20260422, TK5F1 = '  68.2', TK3F1 = '  39.5', "
+                     "TK1F1 = '  12.4' where " +
+                     runner));
+    ASSERT_TRUE(exec("insert into QVKKCOM (RACECD, UMACD, KKCOM) values ('" + code + "', '" + first +
+                     "', 'kept to the rail')"));
+    ASSERT_TRUE(
+        exec("insert into QVJCOM (RACECD, UMACD, JCOM) values ('" + code + "', '" + first + "', 'try a longer trip')"));
+
+    ASSERT_EQ(desk.open(OpenChild::denma(code.c_str())), 1);
+    CDenmaFrame *w = denma(desk, code);
+    ASSERT_NE(w, nullptr);
+    ZDenma &card = *w->m_pDenma;
+    ASSERT_NE(card.odds(), nullptr);
+    desk.main().mdi()->activeSubWindow()->showMaximized();
+    DeskFixture::settle();
+    CDenmaView &view = *w->m_pDenmaView;
+    EXPECT_EQ(tab_texts(view), (std::vector<std::string>{
+                                   "\x8f\x6f\x94\x6e\x95\x5c", "\x91\xce\x90\xed\x95\x5c", race_tab_text(RaceTab::odds),
+                                   race_tab_text(RaceTab::training), race_tab_text(RaceTab::comments),
+                                   race_tab_text(RaceTab::memos), race_tab_text(RaceTab::detail)}));
+
+    // Each page tab clicked: its page shown alone, the frame's tab index set.
+    const struct {
+        int id;
+        const char *shot;
+    } tabs[] = {{1003, "denma_odds"},
+                {1004, "denma_training"},
+                {1005, "denma_comments"},
+                {1006, "denma_memos"},
+                {1007, "denma_detail"}};
+    QTabBar *bar = view.tabs().tabBar();
+    QImage shots[5];
+    for (int i = 0; i < 5; ++i) {
+        const int index = i + 2;
+        desk.click_at(bar, bar->tabRect(index).center());
+        EXPECT_EQ(w->m_nTab, index) << tabs[i].shot;
+        EXPECT_EQ(view.current_id(), tabs[i].id) << tabs[i].shot;
+        ASSERT_NE(view.page(tabs[i].id), nullptr) << tabs[i].shot;
+        EXPECT_TRUE(view.page(tabs[i].id)->widget()->isVisible()) << tabs[i].shot;
+        EXPECT_EQ(view.print_grid(), nullptr) << tabs[i].shot;
+        shots[i] = desk.shot(tabs[i].shot, w);
+    }
+
+    // The odds page: quinella by number; its win table's first row is horse
+    // 1 with its name (a link) and 9.9 in red, on the screen too.
+    auto *odds = dynamic_cast<COddsPageWnd *>(view.page(1003)->widget());
+    ASSERT_NE(odds, nullptr);
+    EXPECT_EQ(odds->m_pLinkTarget, &desk.main());
+    EXPECT_EQ(odds->m_nKind, 0);
+    EXPECT_EQ(odds->m_nOrder, 0);
+    std::vector<const PageTable *> tables = qv::test::tables_of(odds->page());
+    ASSERT_GE(tables.size(), 3u) << "description, win table, quinella grid";
+    const PageTable *win = tables[1];
+    ASSERT_EQ(win->columns, 5);
+    ASSERT_EQ(win->rows, runners + 1);
+    auto cell = [&](int column, int row) -> const qv::page::TableCell & {
+        return win->cells[static_cast<std::size_t>(row) * win->columns + column];
+    };
+    const ZRaceHorse *one = nullptr;
+    for (int i = 0; i < runners; ++i)
+        if (card.horse(i)->umaban == 1)
+            one = card.horse(i);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(cell(1, 1).text, "1");
+    EXPECT_EQ(cell(2, 1).text, one->horsename);
+    EXPECT_EQ(cell(3, 1).text, "9.9");
+    EXPECT_EQ(cell(3, 1).text_color, qv::rgb(255, 0, 0));
+    EXPECT_TRUE(red_inside(shots[0], w, *odds, cell(3, 1).rect)) << "9.9 drawn in red";
+
+    // The training page: the trained runner's lines, not the fixed text.
+    auto *training = dynamic_cast<CTrainingPageWnd *>(view.page(1004)->widget());
+    ASSERT_NE(training, nullptr);
+    const std::vector<std::string> trained = qv::test::page_texts(training->page());
+    EXPECT_TRUE(any_line_has(trained, card.horse(0)->horsename));
+    EXPECT_TRUE(any_line_has(trained, "2026/ 4/22"));
+    EXPECT_TRUE(any_line_has(trained, "39.5"));
+
+    // The comment and memo pages over the card: their texts in the print.
+    view.tabs().setCurrentIndex(4);
+    EXPECT_TRUE(any_line_has(tab_print_lines(view), "kept to the rail"));
+    view.tabs().setCurrentIndex(5);
+    EXPECT_TRUE(any_line_has(tab_print_lines(view), "try a longer trip"));
+
+    // The detailed card: a row a runner, the first runner's name in its
+    // horse column.
+    auto *detail = dynamic_cast<CDetailCardPageWnd *>(view.page(1007)->widget());
+    ASSERT_NE(detail, nullptr);
+    const DTable *rows = qv::test::dtable_of(detail->page());
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->rows, std::min(card.tosu, runners));
+    ASSERT_GE(rows->lines[0].columns, 6);
+    EXPECT_TRUE(any_line_has(qv::test::page_lines(rows->lines[0].cells[3].page.get()), card.horse(0)->horsename));
+
+    // A horse link of the detailed card and of the odds page: the request
+    // of the horse to the main window.
+    view.tabs().setCurrentIndex(6);
+    DeskFixture::settle();
+    desk.requests.clear();
+    ASSERT_TRUE(click_horse_link(desk, *detail));
+    ASSERT_FALSE(desk.requests.empty());
+    EXPECT_EQ(desk.requests.back().message, OpenMessage::Horse);
+    view.tabs().setCurrentIndex(2);
+    DeskFixture::settle();
+    desk.requests.clear();
+    ASSERT_TRUE(click_horse_link(desk, *odds));
+    ASSERT_FALSE(desk.requests.empty());
+    EXPECT_EQ(desk.requests.back().message, OpenMessage::Horse);
+
+    // The odds display from the menu: exacta by popularity.
+    w->on_command(32823);
+    w->on_command(32826);
+    EXPECT_EQ(odds->m_nKind, 3);
+    EXPECT_EQ(odds->m_nOrder, 1);
+    std::vector<std::string> lines = tab_print_lines(view);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "  [\x94\x6e\x92\x50\x83\x49\x83\x62\x83\x59(\x90\x6c\x8b\x43\x8f\x87)]")
+        << "exacta by popularity";
+    desk.shot("denma_odds_exacta", w);
+
+    // And from the extended command box: quinella, by number.
+    desk.command(kCmdCommandBox);
+    CExCmdBox *box = GetExCmdBox();
+    ASSERT_NE(box, nullptr);
+    auto *kinds = dynamic_cast<QComboBox *>(box->control(186, 1049));
+    auto *order = dynamic_cast<QComboBox *>(box->control(186, 1050));
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_NE(order, nullptr);
+    EXPECT_TRUE(kinds->isVisibleTo(box)) << "the odds controls on the odds tab";
+    const int quinella = kinds->findData(0);
+    ASSERT_GE(quinella, 0);
+    kinds->setCurrentIndex(quinella);
+    emit kinds->activated(quinella);
+    order->setCurrentIndex(0);
+    emit order->activated(0);
+    DeskFixture::settle();
+    EXPECT_EQ(w->m_nOddsKind, 0);
+    EXPECT_EQ(odds->m_nKind, 0);
+    EXPECT_EQ(odds->m_nOrder, 0);
+    lines = tab_print_lines(view);
+    ASSERT_FALSE(lines.empty());
+    const std::string label = lines[0].substr(2);
+    EXPECT_EQ(lines[0], "  [\x94\x6e\x98\x41\x83\x49\x83\x62\x83\x59(\x94\x6e\x94\xd4\x8f\x87)]")
+        << "quinella by number";
+
+    // The odds tab printed: the race's lines, then the odds page's text.
+    const std::string pdf = (desk.root() / "data" / "odds.pdf").string();
+    desk.app().set_print_dialog([&](QWidget &, qv::PrintTarget &target) {
+        target.output_file = pdf;
+        return true;
+    });
+    desk.command(kCmdPrint);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = qv::test::pdf_text(pdf);
+    EXPECT_NE(text.find(qv::cp932_to_utf8(card.kaisai)), std::string::npos) << text;
+    EXPECT_NE(text.find(qv::cp932_to_utf8(label)), std::string::npos) << text;
+    EXPECT_NE(text.find(qv::cp932_to_utf8(qv::cp932_cut(one->horsename, 18))), std::string::npos) << text;
+    EXPECT_NE(text.find("9.9"), std::string::npos) << text;
 }
 
 TEST_F(DenmaWindow, TheGridPrintsToAPdfAfterTheRacesLines)
@@ -707,7 +952,7 @@ TEST(AssumedCard, OpensAsKind5WithTheTwoGridTabsAndItsOwnCopy)
     ASSERT_EQ(desk.open(OpenChild::spdenma(block.release())), 1);
     auto *w = dynamic_cast<CDenmaFrame *>(desk.main().active_frame());
     ASSERT_NE(w, nullptr);
-    register_denma_page(1007, nullptr);
+    register_denma_race_pages();
     EXPECT_EQ(w->m_nKind, kKindDenma);
     EXPECT_EQ(w->m_bProvisional, 1);
     EXPECT_EQ(w->m_pDenma->kind, 1);
