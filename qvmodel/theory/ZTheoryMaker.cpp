@@ -368,6 +368,12 @@ void ZTheoryMaker::tally(const int positions[8], const _tagTHITEM items[8], std:
 {
     const std::size_t rowbytes = static_cast<std::size_t>(candcount_) * kRankRow;
     last = std::min({last, races_.size(), payouts_.size()});
+    // The points depend on the weights alone: once for every race.
+    long long weight[kGenes];
+    for (int g = 0; g < kGenes; ++g)
+        weight[g] = items[g].value;
+    ZTheoryResult::Points points;
+    ZTheoryResult::makepoints(weight, kGenes, points);
     for (std::size_t r = first; r < last; ++r) {
         const unsigned char *block = ranks_.data() + r * rowbytes;
         const unsigned char *rows[kGenes];
@@ -384,8 +390,8 @@ void ZTheoryMaker::tally(const int positions[8], const _tagTHITEM items[8], std:
         // A race without horse numbers (not read) has its runners numbered 1 to n.
         const int *numbers = t && t->numbers[0] != 0 ? t->numbers : nullptr;
         // The scores without the item names: the same ranks and bets.
-        work.setth_ranks(races_[r], items, kGenes, runners, rows, t ? t->marks : nullptr, t ? t->frames : nullptr,
-                         t ? t->odds : nullptr, payouts_[r], numbers);
+        work.setth_points(races_[r], points, runners, rows, t ? t->marks : nullptr, t ? t->frames : nullptr,
+                          t ? t->odds : nullptr, payouts_[r], numbers);
         work.setkaime(bettype_, options_);
         if (work.settekichu(bettype_) && (bettype_ != ZTheoryResult::kQuinella || runners > 8))
             total.add(work);

@@ -315,21 +315,52 @@ void ZTheoryResult::setth(const ZTheory *theory, const int *values)
     rankscores(weight, values);
 }
 
-void ZTheoryResult::rankscores(const long long weight[kItems], const int *values)
+// An item's points for rank k at a scaled weight; every rank past 8 counts
+// as one of 0.5.
+static double item_points(int k, int scaled) { return (k > 8 ? 0.5 : 9 - k) * (scaled + 100) * 0.01; }
+
+void ZTheoryResult::makepoints(const long long weight[kItems], int count, Points &out)
 {
-    const int n = runners();
+    out = Points{};
+    out.count = std::clamp(count, 0, kItems);
+    const int items = out.count;
+    std::copy(weight, weight + items, out.weight);
     long long sum = 0;
-    int scaled[kItems] = {};
-    for (int i = 0; i < itemcount; ++i)
+    for (int i = 0; i < items; ++i)
         sum += weight[i];
     int given = 0;
-    for (int i = 0; i < itemcount; ++i) {
-        scaled[i] = sum > 0 ? static_cast<int>(std::clamp(weight[i] * 100 / sum, -1000LL, 1000LL)) : 0;
-        given += scaled[i];
+    for (int i = 0; i < items; ++i) {
+        out.scaled[i] = sum > 0 ? static_cast<int>(std::clamp(weight[i] * 100 / sum, -1000LL, 1000LL)) : 0;
+        given += out.scaled[i];
     }
-    for (int i = 0; i < itemcount && given < 100; ++i, ++given)
-        ++scaled[i];
-    std::copy(scaled, scaled + kItems, itemweight);
+    for (int i = 0; i < items && given < 100; ++i, ++given)
+        ++out.scaled[i];
+    // Rank 0 adds nothing: a sum that is never -0 stays as it was.
+    for (int i = 0; i < items; ++i)
+        for (int k = 0; k < 10; ++k)
+            out.table[i][k] = k == 0 ? 0.0 : item_points(k, out.scaled[i]);
+    // The tie-break order: heaviest first, equal weights in the theory's
+    // order (an insertion: stable, and no buffer to allocate).
+    for (int i = 0; i < items; ++i) {
+        int j = i;
+        for (; j > 0 && weight[out.byweight[j - 1]] < weight[i]; --j)
+            out.byweight[j] = out.byweight[j - 1];
+        out.byweight[j] = i;
+    }
+}
+
+void ZTheoryResult::rankscores(const long long weight[kItems], const int *values)
+{
+    Points points;
+    makepoints(weight, itemcount, points);
+    rankpoints(points, values);
+}
+
+void ZTheoryResult::rankpoints(const Points &points, const int *values)
+{
+    const int n = runners();
+    itemcount = points.count;
+    std::copy(points.scaled, points.scaled + kItems, itemweight);
 
     // Item by item over the runners: each runner's sum in the item order.
     double total[kRunners];
@@ -338,16 +369,10 @@ void ZTheoryResult::rankscores(const long long weight[kItems], const int *values
     std::fill_n(counted, n, 0);
     for (int i = 0; i < itemcount; ++i) {
         const int *ranks = itemrank[i];
-        // The item's points of ranks 0 to 9, and 9 stands for every rank
-        // past 8 (0 adds nothing: a sum that is never -0 stays as it was),
-        // worked out as for any other rank.
-        auto points = [&](int k) { return (k > 8 ? 0.5 : 9 - k) * (scaled[i] + 100) * 0.01; };
-        double table[10];
-        for (int k = 0; k < 10; ++k)
-            table[k] = k == 0 ? 0.0 : points(k);
+        const double *table = points.table[i];
         for (int r = 0; r < n; ++r) {
             const int k = ranks[r];
-            total[r] += k >= 0 ? table[std::min(k, 9)] : points(k);
+            total[r] += k >= 0 ? table[std::min(k, 9)] : item_points(k, points.scaled[i]);
             counted[r] += k != 0;
         }
     }
@@ -388,16 +413,8 @@ void ZTheoryResult::rankscores(const long long weight[kItems], const int *values
     // shared. The items come heaviest first; equal weights keep the theory's
     // order; no rank is worst.
     long long key[kRunners];
-    int byweight[kItems];
-    for (int i = 0; i < itemcount; ++i) {
-        // An insertion: stable, and no buffer to allocate.
-        int j = i;
-        for (; j > 0 && weight[byweight[j - 1]] < weight[i]; --j)
-            byweight[j] = byweight[j - 1];
-        byweight[j] = i;
-    }
     for (int j = 0; j < itemcount; ++j) {
-        const int *ranks = itemrank[byweight[j]];
+        const int *ranks = itemrank[points.byweight[j]];
         for (int r = 0; r < n; ++r)
             key[r] = ranks[r] == 0 ? LLONG_MAX : ranks[r];
         split_ties(scorerank, n, counts, key);
@@ -468,6 +485,14 @@ void ZTheoryResult::setth_ranks(const std::string &code, const _tagTHITEM *items
     for (int i = 0; i < count; ++i)
         weight[i] = items[i].value;
     rankscores(weight, values);
+}
+
+void ZTheoryResult::setth_points(const std::string &code, const Points &points, int runnercount,
+                                 const unsigned char *const rows[], const int *marks, const int *frames,
+                                 const int *values, const ZHaitoInfo &payouts, const int *numbers)
+{
+    setrows(code, points.count, runnercount, rows, marks, frames, numbers, payouts);
+    rankpoints(points, values);
 }
 
 // ---- Bets ---------------------------------------------------------------------------------
