@@ -302,15 +302,12 @@ BENCHMARK(BM_PlainScoringOfOneGenomeOverOneRace)->Unit(benchmark::kMillisecond);
 // A genome of the first candidates of the registered items: with most items
 // not yet registered, a random genome mostly ranks nobody and every runner
 // ties, which sends the scoring through all its tie-breaks.
-void BM_EvaluationOfARegisteredItemsGenome(benchmark::State &state)
+GAPARAMS registered_genome(ZTheoryMaker &m)
 {
-    ZTheoryMaker *m = ready_searcher(state);
-    if (!m)
-        return;
     // Candidate indexes to ordinal codes: each code counts the candidates
     // left before the chosen one.
     std::vector<int> chosen;
-    const auto &list = m->getcandidates();
+    const auto &list = m.getcandidates();
     for (std::size_t i = 0; i < list.size() && chosen.size() < 8; ++i) {
         const int no = list[i].item.no;
         bool first = chosen.empty() || list[static_cast<std::size_t>(chosen.back())].item.no != no;
@@ -329,9 +326,71 @@ void BM_EvaluationOfARegisteredItemsGenome(benchmark::State &state)
         g.params[k] = {static_cast<std::uint16_t>(code), static_cast<std::uint8_t>(10 + 10 * k)};
         taken.push_back(chosen[static_cast<std::size_t>(k)]);
     }
-    evaluate_genome(state, *m, g);
+    return g;
+}
+
+void BM_EvaluationOfARegisteredItemsGenome(benchmark::State &state)
+{
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
+        return;
+    evaluate_genome(state, *m, registered_genome(*m));
 }
 BENCHMARK(BM_EvaluationOfARegisteredItemsGenome)->Unit(benchmark::kMillisecond);
+
+// The registered-items genome scored race by race with its points worked out
+// once (setth_points, as the search scores) and, as the baseline, again for
+// every race (setth_ranks); the same races, rows and bets otherwise. Run
+// with --benchmark_enable_random_interleaving for the ratio.
+void score_by_race(benchmark::State &state, bool once)
+{
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
+        return;
+    const GAPARAMS g = registered_genome(*m);
+    int positions[8];
+    _tagTHITEM items[8];
+    m->gatoth(&g, positions, items);
+    ZTheoryOption options[5];
+    ZTheoryResult::defaultoptions(options);
+    auto work = std::make_unique<ZTheoryResult>(nullptr);
+    const int zeros[18] = {};
+    ZKaishuTotal total;
+    const double start = now();
+    for (auto _ : state) {
+        ZTheoryResult::Points points;
+        if (once) {
+            long long weight[8];
+            for (int i = 0; i < 8; ++i)
+                weight[i] = items[i].value;
+            ZTheoryResult::makepoints(weight, 8, points);
+        }
+        for (int r = 0; r < m->getracecount(); ++r) {
+            const unsigned char *rows[8];
+            for (int i = 0; i < 8; ++i)
+                rows[i] = m->rankrow(r, positions[i]);
+            int runners = 0;
+            while (runners < 18 && rows[0][runners] != 0xFF)
+                ++runners;
+            if (once)
+                work->setth_points(m->getracecode(r), points, runners, rows, zeros, zeros, zeros, *m->payout(r));
+            else
+                work->setth_ranks(m->getracecode(r), items, 8, runners, rows, zeros, zeros, zeros, *m->payout(r));
+            work->setkaime(ZTheoryResult::kWin, options);
+            if (work->settekichu(ZTheoryResult::kWin))
+                total.add(*work);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    const double us = (now() - start) * 1e6;
+    state.counters["us_per_race"] = us / (static_cast<double>(state.iterations()) * kRaces);
+    state.counters["hits_per_round"] = static_cast<double>(total.tekicnt) / static_cast<double>(state.iterations());
+    state.SetLabel(once ? "points once per genome" : "baseline: points again for every race");
+}
+void BM_RegisteredItemsGenomePointsOncePerGenome(benchmark::State &state) { score_by_race(state, true); }
+BENCHMARK(BM_RegisteredItemsGenomePointsOncePerGenome)->Unit(benchmark::kMillisecond);
+void BM_RegisteredItemsGenomePointsEveryRace(benchmark::State &state) { score_by_race(state, false); }
+BENCHMARK(BM_RegisteredItemsGenomePointsEveryRace)->Unit(benchmark::kMillisecond);
 
 // One generation: the search stopped after its first evaluation.
 struct Generation {
