@@ -5,7 +5,9 @@
 //    0.5 ms a race), and for comparison the same with the runs read again
 //    for every race;
 //  - one genome evaluated over one race from the rank table (goal: at most
-//    1 us; the floor is near 0.1 us);
+//    1 us; the floor is near 0.1 us), and a registered-items genome scored
+//    race by race with its points once per genome beside the baseline that
+//    works them out for every race;
 //  - one generation of 50 genomes over the races on one core (goal: at most
 //    50 ms) and on every core, with the results of both compared (goal:
 //    identical, speed-up at least 0.7 × cores);
