@@ -339,6 +339,9 @@ void ZTheoryResult::makepoints(const long long weight[kItems], int count, Points
     for (int i = 0; i < items; ++i)
         for (int k = 0; k < 10; ++k)
             out.table[i][k] = k == 0 ? 0.0 : item_points(k, out.scaled[i]);
+    for (int i = 0; i < items; ++i)
+        for (int k = 1; k < 10; ++k)
+            out.whole[i][k] = (k > 8 ? 1 : 2 * (9 - k)) * (out.scaled[i] + 100);
     // The tie-break order: heaviest first, equal weights in the theory's
     // order (an insertion: stable, and no buffer to allocate).
     for (int i = 0; i < items; ++i) {
@@ -363,16 +366,22 @@ void ZTheoryResult::rankpoints(const Points &points, const int *values)
     std::copy(points.scaled, points.scaled + kItems, itemweight);
 
     // Item by item over the runners: each runner's sum in the item order.
+    // The whole-number sums too while every rank is one of the table's.
     double total[kRunners];
-    int counted[kRunners];
+    int counted[kRunners], whole[kRunners];
+    bool exact = n <= kRankRow;
     std::fill_n(total, n, 0.0);
     std::fill_n(counted, n, 0);
+    std::fill_n(whole, n, 0);
     for (int i = 0; i < itemcount; ++i) {
         const int *ranks = itemrank[i];
         const double *table = points.table[i];
+        const int *wtable = points.whole[i];
         for (int r = 0; r < n; ++r) {
             const int k = ranks[r];
+            exact = exact && k >= 0;
             total[r] += k >= 0 ? table[std::min(k, 9)] : item_points(k, points.scaled[i]);
+            whole[r] += k >= 0 ? wtable[std::min(k, 9)] : 0;
             counted[r] += k != 0;
         }
     }
@@ -380,7 +389,42 @@ void ZTheoryResult::rankpoints(const Points &points, const int *values)
         score[r] = counted[r] > 0 ? total[r] / (8 * (counted[r] + 1)) * 100 : 0;
     // One more than the runners of a greater score; a stored race's field
     // counts over a fixed row, past the runners no score.
-    if (n <= kRankRow) {
+    //
+    // The score is whole / (16 (counted + 1)), so whole × 2520 / (counted +
+    // 1) orders the runners in whole numbers. Two different scores lie at
+    // least 1/1296 apart, far beyond the doubles' error, so the whole
+    // numbers order them as the doubles do; runners of one whole number
+    // whose doubles differ in their last bits (sums in another order) are
+    // ranked by the doubles, as ever.
+    if (exact) {
+        using Quad = int __attribute__((vector_size(16)));
+        constexpr int kPad = (kRankRow + 3) / 4 * 4;
+        int flat[kPad];
+        for (int r = 0; r < n; ++r)
+            flat[r] = counted[r] > 0 ? whole[r] * (2520 / (counted[r] + 1)) : 0;
+        std::fill(flat + n, flat + kPad, INT_MIN);
+        Quad row[kPad / 4];
+        std::memcpy(row, flat, sizeof row);
+        for (int r = 0; r < n; ++r) {
+            const Quad mine = {flat[r], flat[r], flat[r], flat[r]};
+            Quad greater = {0, 0, 0, 0};
+            for (const Quad &other : row)
+                greater += other > mine;
+            scorerank[r] = 1 - greater[0] - greater[1] - greater[2] - greater[3];
+        }
+        double first[kRankRow + 1];
+        bool seen[kRankRow + 1] = {};
+        for (int r = 0; r < n && exact; ++r) {
+            const int k = scorerank[r];
+            if (!seen[k])
+                seen[k] = true, first[k] = score[r];
+            else
+                exact = first[k] == score[r];
+        }
+    }
+    if (exact) {
+        // The whole numbers' ranks stand.
+    } else if (n <= kRankRow) {
         // Two scores at a time: a true comparison gives -1.
         using Pair = double __attribute__((vector_size(16)));
         using Flags = long long __attribute__((vector_size(16)));

@@ -195,6 +195,8 @@ public:
         long long weight[kItems] = {};
         int scaled[kItems] = {};
         double table[kItems][10] = {};
+        // The same points times 200: whole numbers.
+        int whole[kItems][10] = {};
         int byweight[kItems] = {};
     };
     // The points of count items (0 to kItems) of the given weights.
