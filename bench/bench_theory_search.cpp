@@ -9,7 +9,7 @@
 //    race by race with its points once per genome beside the baseline that
 //    works them out for every race;
 //  - one generation of 50 genomes over the races on one core (goal: at most
-//    50 ms) and on every core, with the results of both compared (goal:
+//    40 ms) and on every core, with the results of both compared (goal:
 //    identical, speed-up at least 0.7 × cores);
 //  - the rank table's memory beside races × candidates × 18 bytes (goal:
 //    within 10 %);
@@ -442,7 +442,7 @@ void BM_GenerationOfFiftyGenomes(benchmark::State &state)
     state.counters["speedup"] = all > 0 ? one / all : 0;
     state.counters["speedup_goal"] = 0.7 * cores;
     state.counters["identical"] = same ? 1 : 0;
-    state.SetLabel("goal: <= 50 ms on one core; identical=1; speedup >= 0.7 x cores");
+    state.SetLabel("goal: <= 40 ms on one core; identical=1; speedup >= 0.7 x cores");
 }
 BENCHMARK(BM_GenerationOfFiftyGenomes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
