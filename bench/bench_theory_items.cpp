@@ -82,8 +82,11 @@ public:
             }
         return out;
     }
+    // The items of one pass share place counts, as those of one race do;
+    // every pass counts afresh.
     void run(std::vector<ZTheory> &items, bool ranksonly)
     {
+        forgetplacecounts();
         for (ZTheory &t : items) {
             int ranks[kRunners];
             calc(&t, 0, ranks, ranksonly);

@@ -49,7 +49,9 @@ template <class Run> void fill(std::vector<Run> &list, void *block)
 
 } // namespace
 
-ZCalcTheory::ZCalcTheory(ZHorseDB *db) : db_(db), result_(std::make_unique<ZTheoryResult>(db)) {}
+ZCalcTheory::ZCalcTheory(ZHorseDB *db)
+    : db_(db), result_(std::make_unique<ZTheoryResult>(db)), placememo_(std::make_unique<qv::model::PlaceCountMemo>())
+{}
 
 ZCalcTheory::~ZCalcTheory() { deletevector(); }
 
@@ -140,6 +142,7 @@ int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, 
 
 int ZCalcTheory::searchrace(std::string code, bool &ascard, int specialflag, tagZCalcInfo *info)
 {
+    placememo_->clear();
     raceblock_.reset();
     runnerblock_.reset();
     cardblock_.reset();
@@ -361,6 +364,7 @@ void ZCalcTheory::deletevector()
         stableruns[i].clear();
     }
     horseloaded = sireloaded = jockeyloaded = stableloaded = false;
+    placememo_->clear();
 }
 
 template <int N> int ZCalcTheory::distinct(const char (*codes)[N], int count, char (*list)[N])
@@ -380,6 +384,7 @@ template <int N> int ZCalcTheory::distinct(const char (*codes)[N], int count, ch
 
 void ZCalcTheory::horsesearch()
 {
+    placememo_->clear();
     for (int i = 0; i < horsecount; ++i)
         if (!cache_ || !horsecode[i][0] || !cache_->horseruns(horseruns[i], horsecode[i]))
             fill(horseruns[i], horsecode[i][0] ? get_uma_racey2code(horsecode[i]) : nullptr);
@@ -399,6 +404,7 @@ struct Period {
 
 void ZCalcTheory::jockeysearch(int months)
 {
+    placememo_->clear();
     jockeycount = distinct(jockeycode, horsecount, jockeylist);
     Period p(racedate, months);
     for (int i = 0; i < horsecount; ++i) {
@@ -412,6 +418,7 @@ void ZCalcTheory::jockeysearch(int months)
 
 void ZCalcTheory::stablesearch(int months)
 {
+    placememo_->clear();
     stablecount = distinct(stablecode, horsecount, stablelist);
     Period p(racedate, months);
     for (int k = 0; k < stablecount; ++k)

@@ -40,6 +40,7 @@ class ZHorseDB;
 class ZTheory;
 namespace qv::model {
 struct Counts;
+class PlaceCountMemo;
 class RunCache;
 } // namespace qv::model
 
@@ -490,7 +491,13 @@ protected:
     // horse's runs before the race, of the jockey's runs in the period, of
     // the runs in the period of the runner's stable (one pass per distinct
     // stable, shared by its runners). Loads the list when not loaded.
+    // Items whose list, period and filter agree share one count.
     void placecounts(RunList list, int months, const RunFilter &keep, qv::model::Counts *out);
+    // The counting itself.
+    void countplaces(RunList list, int months, const RunFilter &keep, qv::model::Counts *out);
+    // Drops the counts kept for this race's items: a caller that runs the
+    // items again over the same lists (a benchmark) counts afresh.
+    void forgetplacecounts();
     // An item ranked by a share of the runs placecounts takes, higher first (a
     // runner with no counted run has no value), with one column of cell under
     // header, after the stable name for the stable's runs. 0.
@@ -525,6 +532,8 @@ private:
     qv::Block runnerblock_; // its runner records, handed on to the result
     qv::Block cardblock_;   // or the race card
     std::unique_ptr<ZTheoryResult> result_;
+    // The place counts of this race's counting items (placecounts).
+    std::unique_ptr<qv::model::PlaceCountMemo> placememo_;
 };
 
 #endif
