@@ -118,21 +118,31 @@ int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, 
     // An 18-byte row holds no more runners.
     if (horsecount > kRankRow)
         return -1;
+    // A search ranks every race for the same items: their order, and where
+    // the lists are dropped, are worked out once.
     std::vector<int> numbers(static_cast<std::size_t>(count)), param2(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         numbers[static_cast<std::size_t>(i)] = items[i].no;
         param2[static_cast<std::size_t>(i)] = items[i].param2;
     }
-    std::vector<int> order = qv::model::run_order(numbers.data(), param2.data(), count);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const _tagTHITEM &item = items[order[k]];
+    if (numbers != ranknumbers_ || param2 != rankparam2_) {
+        rankorder_ = qv::model::run_order(numbers.data(), param2.data(), count);
+        rankdrop_.assign(rankorder_.size(), false);
+        for (std::size_t k = 0; k + 1 < rankorder_.size(); ++k)
+            rankdrop_[k] = qv::model::search_group(items[rankorder_[k + 1]].no) !=
+                           qv::model::search_group(items[rankorder_[k]].no);
+        ranknumbers_ = std::move(numbers);
+        rankparam2_ = std::move(param2);
+    }
+    for (std::size_t k = 0; k < rankorder_.size(); ++k) {
+        const _tagTHITEM &item = items[rankorder_[k]];
         ZTheory one;
         one.additem(item.no, 100, item.param1, item.param2);
         int ranks[kRunners] = {};
         calc(&one, 0, ranks, true);
         for (int r = 0; r < horsecount; ++r)
-            rows[order[k]][r] = static_cast<unsigned char>(ranks[r] & 0xFF);
-        if (k + 1 < order.size() && qv::model::search_group(items[order[k + 1]].no) != qv::model::search_group(item.no))
+            rows[rankorder_[k]][r] = static_cast<unsigned char>(ranks[r] & 0xFF);
+        if (rankdrop_[k])
             deletevector();
     }
     return 0;

@@ -532,6 +532,10 @@ private:
     qv::Block runnerblock_; // its runner records, handed on to the result
     qv::Block cardblock_;   // or the race card
     std::unique_ptr<ZTheoryResult> result_;
+    // allrank's last item numbers and second parameters, their run order and
+    // after which of them the lists are dropped.
+    std::vector<int> ranknumbers_, rankparam2_, rankorder_;
+    std::vector<bool> rankdrop_;
     // The place counts of this race's counting items (placecounts).
     std::unique_ptr<qv::model::PlaceCountMemo> placememo_;
 };
