@@ -14,7 +14,7 @@
 //  - the rank table's memory beside races × candidates × 18 bytes (goal:
 //    within 10 %);
 //  - the precomputed ranks of every race of the ten seasons (goal: under
-//    3 minutes; with QV_BENCH_RANK_ALL=1).
+//    3 minutes; on every core and on one thread; with QV_BENCH_RANK_ALL=1).
 // The rank table is precomputed once and kept in QV_BENCH_DIR as a
 // theory-search data file named after the number of registered items.
 //
@@ -472,7 +472,8 @@ int ranking_progress(int race, int races, const char *, int, double, double)
 
 // The precomputed ranks of a ten-season search: every candidate over every
 // race of the database, the step a user waits for before the search runs
-// (goal: under 3 minutes). Not kept; runs with QV_BENCH_RANK_ALL=1.
+// (goal: under 3 minutes), on every core (0) and on one thread (1). Not
+// kept; runs with QV_BENCH_RANK_ALL=1.
 void BM_RanksOfTenSeasons(benchmark::State &state)
 {
     if (!std::getenv("QV_BENCH_RANK_ALL")) {
@@ -491,6 +492,7 @@ void BM_RanksOfTenSeasons(benchmark::State &state)
     for (auto _ : state) {
         ZTheoryMaker m(nullptr);
         m.setrace(count, codes.c_str());
+        m.setthreads(static_cast<int>(state.range(0)));
         m.setcallback(&ranking_progress);
         const double start = now();
         m.calc();
@@ -500,9 +502,10 @@ void BM_RanksOfTenSeasons(benchmark::State &state)
     }
     state.counters["races"] = count;
     state.counters["candidates"] = static_cast<double>(ZThItem::candidates().size());
+    state.counters["threads"] = static_cast<double>(state.range(0));
     state.SetLabel("goal: under 180 s");
 }
-BENCHMARK(BM_RanksOfTenSeasons)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RanksOfTenSeasons)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
