@@ -416,15 +416,17 @@ TEST_F(Races, EveryRealRace)
 }
 
 // The counting items of one race share the place counts of the items whose
-// list, period and filter agree: every candidate of items 66 to 101 ranked
-// together ranks each runner as that candidate ranked alone, on real races.
+// list, period and filter agree, and the candidates of item 30 the course's
+// runs of the widest period: every candidate of items 30 and 66 to 101
+// ranked together ranks each runner as that candidate ranked alone, on real
+// races.
 TEST_F(Races, CountingItemsRankedTogetherRankAsEachAlone)
 {
     if (!real_races())
         GTEST_SKIP() << "no real race days";
     std::vector<_tagTHITEM> items;
     for (const ZThItem &c : ZThItem::candidates())
-        if (c.item.no >= 66)
+        if (c.item.no >= 66 || c.item.no == 30)
             items.push_back(c.item);
     ASSERT_GT(items.size(), 100u);
     qv::Block races(get_race2cmd_nk("TF=20260101&TT=20261231"));

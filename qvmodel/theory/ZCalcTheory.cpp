@@ -50,7 +50,8 @@ template <class Run> void fill(std::vector<Run> &list, void *block)
 } // namespace
 
 ZCalcTheory::ZCalcTheory(ZHorseDB *db)
-    : db_(db), result_(std::make_unique<ZTheoryResult>(db)), placememo_(std::make_unique<qv::model::PlaceCountMemo>())
+    : db_(db), result_(std::make_unique<ZTheoryResult>(db)), courseruns_(std::make_unique<qv::model::CourseRuns>()),
+      placememo_(std::make_unique<qv::model::PlaceCountMemo>())
 {}
 
 ZCalcTheory::~ZCalcTheory() { deletevector(); }
@@ -153,6 +154,7 @@ int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, 
 int ZCalcTheory::searchrace(std::string code, bool &ascard, int specialflag, tagZCalcInfo *info)
 {
     placememo_->clear();
+    courseruns_->valid = false;
     raceblock_.reset();
     runnerblock_.reset();
     cardblock_.reset();

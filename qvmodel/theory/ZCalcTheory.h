@@ -40,6 +40,7 @@ class ZHorseDB;
 class ZTheory;
 namespace qv::model {
 struct Counts;
+struct CourseRuns;
 class PlaceCountMemo;
 class RunCache;
 } // namespace qv::model
@@ -536,6 +537,8 @@ private:
     // after which of them the lists are dropped.
     std::vector<int> ranknumbers_, rankparam2_, rankorder_;
     std::vector<bool> rankdrop_;
+    // The course's runs item 30 read for this race.
+    std::unique_ptr<qv::model::CourseRuns> courseruns_;
     // The place counts of this race's counting items (placecounts).
     std::unique_ptr<qv::model::PlaceCountMemo> placememo_;
 };

@@ -100,6 +100,21 @@ inline void add_place(Counts &c, int place)
 }
 // Place counts of a long list added without a branch per run (the places
 // of a list follow no pattern): runs kept where keep is true.
+// The course's runs of item 30 over the widest period one race has asked:
+// a shorter period of the same race and course is the runs whose race code
+// is at least its lower bound, so the candidates of one race read the
+// course once. Emptied with every race.
+struct CourseRuns {
+    struct Run {
+        char code[12];
+        int place, number;
+    };
+    bool valid = false;
+    int to = 0, place = 0, surface = 0, distance = 0;
+    int from = 0; // the widest period's first date
+    std::vector<Run> runs;
+};
+
 // The place counts of the runners that one race's counting items have
 // worked out, by list, period and filter: items whose filters agree (the
 // class records of a jockey or stable, the course records of one distance
