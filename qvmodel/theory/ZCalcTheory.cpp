@@ -399,7 +399,7 @@ void ZCalcTheory::horsesearch()
     placememo_->clear();
     for (int i = 0; i < horsecount; ++i)
         if (!cache_ || !horsecode[i][0] || !cache_->horseruns(horseruns[i], horsecode[i]))
-            fill(horseruns[i], horsecode[i][0] ? get_uma_racey2code(horsecode[i]) : nullptr);
+            fill(horseruns[i], horsecode[i][0] ? locked([&] { return get_uma_racey2code(horsecode[i]); }) : nullptr);
     horseloaded = true;
 }
 
@@ -422,8 +422,10 @@ void ZCalcTheory::jockeysearch(int months)
     for (int i = 0; i < horsecount; ++i) {
         if (cache_ && jockeycode[i][0] && cache_->jockeyruns(jockeyruns[i], jockeycode[i], racedate, months))
             continue;
-        fill(jockeyruns[i],
-             jockeycode[i][0] ? get_jockey_racey2code(jockeycode[i], p.from.c_str(), p.to.c_str()) : nullptr);
+        fill(jockeyruns[i], jockeycode[i][0] ? locked([&] {
+                 return get_jockey_racey2code(jockeycode[i], p.from.c_str(), p.to.c_str());
+             })
+                                             : nullptr);
     }
     jockeyloaded = true;
 }
@@ -435,7 +437,8 @@ void ZCalcTheory::stablesearch(int months)
     Period p(racedate, months);
     for (int k = 0; k < stablecount; ++k)
         if (!cache_ || !cache_->stableruns(stableruns[k], stablelist[k], racedate, months))
-            fill(stableruns[k], get_stable_racey2code(stablelist[k], p.from.c_str(), p.to.c_str()));
+            fill(stableruns[k],
+                 locked([&] { return get_stable_racey2code(stablelist[k], p.from.c_str(), p.to.c_str()); }));
     stableloaded = true;
 }
 
@@ -453,7 +456,7 @@ void ZCalcTheory::siresearch(int months, bool ranksonly)
             }
             continue;
         }
-        qv::Block sire(horsecode[i][0] ? get_sirecode_uma2code(horsecode[i]) : nullptr);
+        qv::Block sire(horsecode[i][0] ? locked([&] { return get_sirecode_uma2code(horsecode[i]); }) : nullptr);
         if (sire.count() != 1 || sire.record_size() != hr::kSize)
             continue;
         ConstRecord s(sire.record(0));
@@ -465,6 +468,6 @@ void ZCalcTheory::siresearch(int months, bool ranksonly)
     Period p(racedate, months);
     for (int k = 0; k < sirecount; ++k)
         if (!cache_ || !cache_->sireruns(sireruns[k], sirelist[k], racedate, months))
-            fill(sireruns[k], get_sire_racey2code(sirelist[k], p.from.c_str(), p.to.c_str()));
+            fill(sireruns[k], locked([&] { return get_sire_racey2code(sirelist[k], p.from.c_str(), p.to.c_str()); }));
     sireloaded = true;
 }

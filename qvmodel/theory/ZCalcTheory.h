@@ -31,6 +31,7 @@
 #include "qvutil/qvutil.h"
 
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -80,6 +81,10 @@ public:
     // calculators of one simulation or search (null: each race asks the
     // lookups). Not owned; the lists and every result stay as without it.
     void setcache(qv::model::RunCache *cache) { cache_ = cache; }
+    // The lock the past-run lists' own lookups hold (null: none), for
+    // calculators on several threads over one connection; give the shared
+    // runs the same lock. Not owned.
+    void setlock(std::mutex *lock) { lock_ = lock; }
 
 protected:
     // ---- The race --------------------------------------------------------------------
@@ -527,8 +532,18 @@ private:
     // Refuses a race whose runner count the tables or its records cannot hold.
     bool runnercount_fits(int records) const;
 
+    // A lookup of the lists under the lock, when there is one.
+    template <class F> void *locked(F lookup)
+    {
+        if (!lock_)
+            return lookup();
+        std::lock_guard<std::mutex> hold(*lock_);
+        return lookup();
+    }
+
     ZHorseDB *db_;
     qv::model::RunCache *cache_ = nullptr;
+    std::mutex *lock_ = nullptr;
     qv::Block raceblock_;   // the race result found
     qv::Block runnerblock_; // its runner records, handed on to the result
     qv::Block cardblock_;   // or the race card

@@ -31,38 +31,19 @@ using pay = qv::base::rec::payoutrec;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A calculator of the ranking threads: everything that reads the database or
-// the shared runs does so under one lock (the race, the four past-run lists,
-// and items 30 and 37, which read the course's races and the odds at every
-// call); the items themselves run in parallel.
+// changes the shared runs does so under one lock (the race, the lookups of
+// the four past-run lists and of the shared runs, and items 30 and 37, which
+// read the course's races and the odds); the slices of the shared runs are
+// copied and the items run in parallel.
 class LockedCalc : public ZCalcTheory {
 public:
-    LockedCalc(ZHorseDB *db, std::mutex &lock) : ZCalcTheory(db), lock_(lock) {}
+    LockedCalc(ZHorseDB *db, std::mutex &lock) : ZCalcTheory(db), lock_(lock) { setlock(&lock); }
 
 protected:
     int searchrace(std::string code, bool &card, int special, tagZCalcInfo *info) override
     {
         std::lock_guard<std::mutex> hold(lock_);
         return ZCalcTheory::searchrace(std::move(code), card, special, info);
-    }
-    void horsesearch() override
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        ZCalcTheory::horsesearch();
-    }
-    void siresearch(int months, bool ranksonly) override
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        ZCalcTheory::siresearch(months, ranksonly);
-    }
-    void jockeysearch(int months) override
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        ZCalcTheory::jockeysearch(months);
-    }
-    void stablesearch(int months) override
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        ZCalcTheory::stablesearch(months);
     }
     int calc(ZTheory *theory, int index, int *ranks, bool ranksonly) override
     {
@@ -318,6 +299,11 @@ void ZTheoryMaker::rankinparallel(const std::vector<_tagTHITEM> &work, qv::model
         ~Quiet() { set_SCP_callback(callback); }
     } quiet{callback_};
     std::mutex database;
+    cache.setlock(&database);
+    struct Unlock {
+        qv::model::RunCache &c;
+        ~Unlock() { c.setlock(nullptr); }
+    } unlock{cache};
     // This thread hands out the races in order, each after the callback has
     // heard of it, a few ahead of the threads; a stop hands out no more.
     std::mutex queue;
