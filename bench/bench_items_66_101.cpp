@@ -38,7 +38,12 @@ public:
         stablesearch(24);
     }
     int runners() const { return horsecount; }
-    void run(ZTheory *theory, int index, int *ranks, bool ranksonly) { calc(theory, index, ranks, ranksonly); }
+    // Each call counts afresh, as the item's first call over a race does.
+    void run(ZTheory *theory, int index, int *ranks, bool ranksonly)
+    {
+        forgetplacecounts();
+        calc(theory, index, ranks, ranksonly);
+    }
 };
 
 // The code of the last race of 16 runners in the last season; "" without one.

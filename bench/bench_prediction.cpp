@@ -50,6 +50,7 @@ public:
     void score(ZTheory *theory)
     {
         static const int values[kRunners] = {};
+        forgetplacecounts();
         for (int i = 0; i < theory->getitemcount(); ++i)
             calc(theory, i, getresult()->itemrank[i], false);
         scoreresult(theory, values);

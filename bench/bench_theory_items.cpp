@@ -2,10 +2,11 @@
 // ten-year race database (see race_bench_database.h): every registered item
 // alone with its default parameters, one after another, on the past-run
 // lists loaded once beforehand (goal: all items under 1 ms, database time
-// apart), in normal mode with their texts and in ranks-only mode. Items 30
-// and 37 read the database on every call and are timed apart, as database
-// time; beside them the loads of the four past-run lists alone, the
-// database time the other items are spared.
+// apart), in normal mode with their texts and in ranks-only mode, and with
+// texts again without the items sharing their place counts (the baseline of
+// that sharing). Items 30 and 37 read the database on every call and are
+// timed apart, as database time; beside them the loads of the four past-run
+// lists alone, the database time the other items are spared.
 //
 //   build/bench/bench_theory_items [--benchmark_filter=...]
 #include "bench/race_bench_database.h"
@@ -82,9 +83,15 @@ public:
             }
         return out;
     }
-    void run(std::vector<ZTheory> &items, bool ranksonly)
+    // The items of one pass share place counts, as those of one race do;
+    // every pass counts afresh (shared false: every item counts afresh, the
+    // baseline of the sharing).
+    void run(std::vector<ZTheory> &items, bool ranksonly, bool shared = true)
     {
+        forgetplacecounts();
         for (ZTheory &t : items) {
+            if (!shared)
+                forgetplacecounts();
             int ranks[kRunners];
             calc(&t, 0, ranks, ranksonly);
             benchmark::DoNotOptimize(ranks);
@@ -118,16 +125,17 @@ const std::string &race16()
 
 // The item time: the 99 items that read only the loaded lists, in one run;
 // items 30 and 37, whose calls are mostly database reads, run apart below.
-void items(benchmark::State &state, bool ranksonly)
+void items(benchmark::State &state, bool ranksonly, bool shared = true)
 {
     NEED_RACE(state, calc);
     calc.load();
     std::vector<ZTheory> all = Loaded::theories(Loaded::Pick::items);
     for (auto _ : state)
-        calc.run(all, ranksonly);
+        calc.run(all, ranksonly, shared);
     state.counters["items"] = static_cast<double>(all.size());
     calc.count(state);
-    state.SetLabel("goal: all items under 1 ms (items 30 and 37 apart: database time)");
+    state.SetLabel(shared ? "goal: all items under 1 ms (items 30 and 37 apart: database time)"
+                          : "baseline: every item counts its places afresh");
 }
 
 void BM_EveryItemOn16Runners(benchmark::State &state) { items(state, false); }
@@ -135,6 +143,11 @@ BENCHMARK(BM_EveryItemOn16Runners)->Unit(benchmark::kMicrosecond);
 
 void BM_EveryItemOn16RunnersRanksOnly(benchmark::State &state) { items(state, true); }
 BENCHMARK(BM_EveryItemOn16RunnersRanksOnly)->Unit(benchmark::kMicrosecond);
+
+// The same without sharing the place counts among the items whose filters
+// agree: the baseline, for interleaved rounds.
+void BM_EveryItemOn16RunnersCountsPerItem(benchmark::State &state) { items(state, false, false); }
+BENCHMARK(BM_EveryItemOn16RunnersCountsPerItem)->Unit(benchmark::kMicrosecond);
 
 // Items 30 and 37 with their database reads (the course's races of the
 // period, the race's odds).

@@ -5,14 +5,16 @@
 //    0.5 ms a race), and for comparison the same with the runs read again
 //    for every race;
 //  - one genome evaluated over one race from the rank table (goal: at most
-//    1 us; the floor is near 0.1 us);
+//    1 us; the floor is near 0.1 us), and a registered-items genome scored
+//    race by race with its points once per genome beside the baseline that
+//    works them out for every race;
 //  - one generation of 50 genomes over the races on one core (goal: at most
-//    50 ms) and on every core, with the results of both compared (goal:
+//    40 ms) and on every core, with the results of both compared (goal:
 //    identical, speed-up at least 0.7 × cores);
 //  - the rank table's memory beside races × candidates × 18 bytes (goal:
 //    within 10 %);
 //  - the precomputed ranks of every race of the ten seasons (goal: under
-//    3 minutes; with QV_BENCH_RANK_ALL=1).
+//    3 minutes; on every core and on one thread; with QV_BENCH_RANK_ALL=1).
 // The rank table is precomputed once and kept in QV_BENCH_DIR as a
 // theory-search data file named after the number of registered items.
 //
@@ -302,15 +304,12 @@ BENCHMARK(BM_PlainScoringOfOneGenomeOverOneRace)->Unit(benchmark::kMillisecond);
 // A genome of the first candidates of the registered items: with most items
 // not yet registered, a random genome mostly ranks nobody and every runner
 // ties, which sends the scoring through all its tie-breaks.
-void BM_EvaluationOfARegisteredItemsGenome(benchmark::State &state)
+GAPARAMS registered_genome(ZTheoryMaker &m)
 {
-    ZTheoryMaker *m = ready_searcher(state);
-    if (!m)
-        return;
     // Candidate indexes to ordinal codes: each code counts the candidates
     // left before the chosen one.
     std::vector<int> chosen;
-    const auto &list = m->getcandidates();
+    const auto &list = m.getcandidates();
     for (std::size_t i = 0; i < list.size() && chosen.size() < 8; ++i) {
         const int no = list[i].item.no;
         bool first = chosen.empty() || list[static_cast<std::size_t>(chosen.back())].item.no != no;
@@ -329,9 +328,71 @@ void BM_EvaluationOfARegisteredItemsGenome(benchmark::State &state)
         g.params[k] = {static_cast<std::uint16_t>(code), static_cast<std::uint8_t>(10 + 10 * k)};
         taken.push_back(chosen[static_cast<std::size_t>(k)]);
     }
-    evaluate_genome(state, *m, g);
+    return g;
+}
+
+void BM_EvaluationOfARegisteredItemsGenome(benchmark::State &state)
+{
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
+        return;
+    evaluate_genome(state, *m, registered_genome(*m));
 }
 BENCHMARK(BM_EvaluationOfARegisteredItemsGenome)->Unit(benchmark::kMillisecond);
+
+// The registered-items genome scored race by race with its points worked out
+// once (setth_points, as the search scores) and, as the baseline, again for
+// every race (setth_ranks); the same races, rows and bets otherwise. Run
+// with --benchmark_enable_random_interleaving for the ratio.
+void score_by_race(benchmark::State &state, bool once)
+{
+    ZTheoryMaker *m = ready_searcher(state);
+    if (!m)
+        return;
+    const GAPARAMS g = registered_genome(*m);
+    int positions[8];
+    _tagTHITEM items[8];
+    m->gatoth(&g, positions, items);
+    ZTheoryOption options[5];
+    ZTheoryResult::defaultoptions(options);
+    auto work = std::make_unique<ZTheoryResult>(nullptr);
+    const int zeros[18] = {};
+    ZKaishuTotal total;
+    const double start = now();
+    for (auto _ : state) {
+        ZTheoryResult::Points points;
+        if (once) {
+            long long weight[8];
+            for (int i = 0; i < 8; ++i)
+                weight[i] = items[i].value;
+            ZTheoryResult::makepoints(weight, 8, points);
+        }
+        for (int r = 0; r < m->getracecount(); ++r) {
+            const unsigned char *rows[8];
+            for (int i = 0; i < 8; ++i)
+                rows[i] = m->rankrow(r, positions[i]);
+            int runners = 0;
+            while (runners < 18 && rows[0][runners] != 0xFF)
+                ++runners;
+            if (once)
+                work->setth_points(m->getracecode(r), points, runners, rows, zeros, zeros, zeros, *m->payout(r));
+            else
+                work->setth_ranks(m->getracecode(r), items, 8, runners, rows, zeros, zeros, zeros, *m->payout(r));
+            work->setkaime(ZTheoryResult::kWin, options);
+            if (work->settekichu(ZTheoryResult::kWin))
+                total.add(*work);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    const double us = (now() - start) * 1e6;
+    state.counters["us_per_race"] = us / (static_cast<double>(state.iterations()) * kRaces);
+    state.counters["hits_per_round"] = static_cast<double>(total.tekicnt) / static_cast<double>(state.iterations());
+    state.SetLabel(once ? "points once per genome" : "baseline: points again for every race");
+}
+void BM_RegisteredItemsGenomePointsOncePerGenome(benchmark::State &state) { score_by_race(state, true); }
+BENCHMARK(BM_RegisteredItemsGenomePointsOncePerGenome)->Unit(benchmark::kMillisecond);
+void BM_RegisteredItemsGenomePointsEveryRace(benchmark::State &state) { score_by_race(state, false); }
+BENCHMARK(BM_RegisteredItemsGenomePointsEveryRace)->Unit(benchmark::kMillisecond);
 
 // One generation: the search stopped after its first evaluation.
 struct Generation {
@@ -381,7 +442,7 @@ void BM_GenerationOfFiftyGenomes(benchmark::State &state)
     state.counters["speedup"] = all > 0 ? one / all : 0;
     state.counters["speedup_goal"] = 0.7 * cores;
     state.counters["identical"] = same ? 1 : 0;
-    state.SetLabel("goal: <= 50 ms on one core; identical=1; speedup >= 0.7 x cores");
+    state.SetLabel("goal: <= 40 ms on one core; identical=1; speedup >= 0.7 x cores");
 }
 BENCHMARK(BM_GenerationOfFiftyGenomes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -411,7 +472,8 @@ int ranking_progress(int race, int races, const char *, int, double, double)
 
 // The precomputed ranks of a ten-season search: every candidate over every
 // race of the database, the step a user waits for before the search runs
-// (goal: under 3 minutes). Not kept; runs with QV_BENCH_RANK_ALL=1.
+// (goal: under 3 minutes), on every core (0) and on one thread (1). Not
+// kept; runs with QV_BENCH_RANK_ALL=1.
 void BM_RanksOfTenSeasons(benchmark::State &state)
 {
     if (!std::getenv("QV_BENCH_RANK_ALL")) {
@@ -430,6 +492,7 @@ void BM_RanksOfTenSeasons(benchmark::State &state)
     for (auto _ : state) {
         ZTheoryMaker m(nullptr);
         m.setrace(count, codes.c_str());
+        m.setthreads(static_cast<int>(state.range(0)));
         m.setcallback(&ranking_progress);
         const double start = now();
         m.calc();
@@ -439,9 +502,10 @@ void BM_RanksOfTenSeasons(benchmark::State &state)
     }
     state.counters["races"] = count;
     state.counters["candidates"] = static_cast<double>(ZThItem::candidates().size());
+    state.counters["threads"] = static_cast<double>(state.range(0));
     state.SetLabel("goal: under 180 s");
 }
-BENCHMARK(BM_RanksOfTenSeasons)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RanksOfTenSeasons)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "qvmodel/tests/theory_fixture.h"
 #include "qvmodel/tests/fixture.h"
 #include "qvmodel/theory/ZCalcTheory.h"
+#include "qvmodel/theory/ZThItem.h"
 #include "qvmodel/theory/ZTheories.h"
 #include "qvmodel/theory/ZTheory.h"
 
@@ -412,6 +413,39 @@ TEST_F(Races, EveryRealRace)
     EXPECT_GT(small, 0);
     EXPECT_GT(hits, 0);
     EXPECT_GT(bets, found * 5);
+}
+
+// The counting items of one race share the place counts of the items whose
+// list, period and filter agree, and the candidates of item 30 the course's
+// runs of the widest period: every candidate of items 30 and 66 to 101
+// ranked together ranks each runner as that candidate ranked alone, on real
+// races.
+TEST_F(Races, CountingItemsRankedTogetherRankAsEachAlone)
+{
+    if (!real_races())
+        GTEST_SKIP() << "no real race days";
+    std::vector<_tagTHITEM> items;
+    for (const ZThItem &c : ZThItem::candidates())
+        if (c.item.no >= 66 || c.item.no == 30)
+            items.push_back(c.item);
+    ASSERT_GT(items.size(), 100u);
+    qv::Block races(get_race2cmd_nk("TF=20260101&TT=20261231"));
+    ASSERT_EQ(races.count(), 738);
+    Calc together(&db), alone(&db);
+    // Four races spread over the year, the later ones with runs behind them.
+    for (int i = 37; i < races.count(); i += 200) {
+        std::string code(races.record(i), 12);
+        std::vector<unsigned char> bytes(items.size() * 18, 0xFF);
+        auto *all = reinterpret_cast<unsigned char(*)[18]>(bytes.data());
+        ASSERT_EQ(together.allrank(items.data(), static_cast<int>(items.size()), code, all), 0) << code;
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            unsigned char one[1][18];
+            std::memset(one, 0xFF, sizeof one);
+            ASSERT_EQ(alone.allrank(&items[k], 1, code, one), 0);
+            EXPECT_EQ(std::memcmp(one[0], all[k], 18), 0)
+                << code << ": item " << items[k].no << " (" << items[k].param1 << ", " << items[k].param2 << ")";
+        }
+    }
 }
 
 } // namespace

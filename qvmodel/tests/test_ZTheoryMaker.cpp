@@ -7,6 +7,8 @@
 #include "qvmodel/theory/ZTheoryResult.h"
 #include "qvmodel/theory/theory_search_file.h"
 
+#include "tools/datagen/datagen.h"
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -549,6 +551,55 @@ TEST_F(Search, PrecomputationOverTheDatabase)
     ZTheoryMaker copy(other);
     EXPECT_TRUE(copy.isready());
     EXPECT_EQ(copy.getracecode(0), qv::test::kRace);
+}
+
+// The ranking on several threads gives the rank table and payouts of one
+// thread, byte for byte, over real races; the callback hears every race in
+// order, and a stop leaves the data not ready.
+TEST_F(Search, PrecomputationOnSeveralThreadsEqualsOneThread)
+{
+    if (!real_races())
+        GTEST_SKIP() << "no real race days";
+    qv::Block races(get_race2cmd_nk("TF=20260101&TT=20261231"));
+    ASSERT_EQ(races.count(), 738);
+    std::string codes;
+    for (int i = 600; i < 660; ++i)
+        codes.append(races.record(i), 12);
+    codes += "059999010101"; // no such race: rows of 0xFF
+    const int count = static_cast<int>(codes.size() / 12);
+    ZTheoryMaker one(&db), four(&db);
+    one.setrace(count, codes.c_str());
+    one.calc();
+    ASSERT_TRUE(one.isready());
+    four.setrace(count, codes.c_str());
+    four.setthreads(4);
+    static std::vector<int> heard;
+    heard.clear();
+    four.setcallback([](int race, int, const char *, int, double, double) {
+        if (race > 0)
+            heard.push_back(race);
+        return 1;
+    });
+    four.calc();
+    ASSERT_TRUE(four.isready());
+    ASSERT_EQ(heard.size(), static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r)
+        EXPECT_EQ(heard[static_cast<std::size_t>(r)], r + 1);
+    const int candidates = static_cast<int>(one.getcandidates().size());
+    int ranked = 0;
+    for (int r = 0; r < count; ++r) {
+        for (int p = 0; p < candidates; ++p)
+            ASSERT_EQ(std::memcmp(one.rankrow(r, p), four.rankrow(r, p), 18), 0) << "race " << r << " candidate " << p;
+        ASSERT_TRUE(*one.payout(r) == *four.payout(r)) << "race " << r;
+        ranked += one.rankrow(r, 0)[0] != 0xFF;
+    }
+    EXPECT_EQ(ranked, count - 1);
+    EXPECT_EQ(one.rankrow(count - 1, 0)[0], 0xFF);
+
+    four.setcallback([](int race, int, const char *, int, double, double) { return race == 20 ? 0 : 1; });
+    four.calc();
+    EXPECT_FALSE(four.isready()) << "stopped at the 20th race";
+    four.setcallback(nullptr);
 }
 
 TEST_F(Search, ThePayoutsOfARaceFromItsSummary)

@@ -115,6 +115,45 @@ TEST(Scores, PointsAndScores)
     }
 }
 
+// The score ranks are worked out in whole numbers where the doubles would
+// tie only by luck: over random stored races, a greater score always ranks
+// better, and runners of one score and the same item ranks share a rank.
+TEST(Scores, RanksFollowTheScoresOverRandomRaces)
+{
+    std::mt19937 random(7);
+    auto r = std::make_unique<ZTheoryResult>(nullptr);
+    const int zeros[18] = {};
+    ZHaitoInfo payouts;
+    for (int race = 0; race < 20000; ++race) {
+        const int n = 1 + static_cast<int>(random() % 18);
+        const int items = 1 + static_cast<int>(random() % 8);
+        _tagTHITEM item[8] = {};
+        unsigned char rows[8][18];
+        const unsigned char *row[8];
+        // Few weights and ranks, so that scores often tie.
+        for (int i = 0; i < items; ++i) {
+            item[i].no = 13;
+            item[i].value = race % 2 ? 12 : 1 + static_cast<int>(random() % 100);
+            for (int j = 0; j < n; ++j)
+                rows[i][j] = static_cast<unsigned char>(random() % 5);
+            row[i] = rows[i];
+        }
+        r->setth_ranks("000000000000", item, items, n, row, zeros, zeros, zeros, payouts);
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b) {
+                if (r->score[a] > r->score[b]) {
+                    ASSERT_LT(r->scorerank[a], r->scorerank[b]) << "race " << race;
+                }
+                bool same = r->score[a] == r->score[b];
+                for (int i = 0; i < items && same; ++i)
+                    same = rows[i][a] == rows[i][b];
+                if (same) {
+                    ASSERT_EQ(r->scorerank[a], r->scorerank[b]) << "race " << race;
+                }
+            }
+    }
+}
+
 TEST(Scores, RanksAndTieBreaks)
 {
     struct Case {

@@ -49,7 +49,10 @@ template <class Run> void fill(std::vector<Run> &list, void *block)
 
 } // namespace
 
-ZCalcTheory::ZCalcTheory(ZHorseDB *db) : db_(db), result_(std::make_unique<ZTheoryResult>(db)) {}
+ZCalcTheory::ZCalcTheory(ZHorseDB *db)
+    : db_(db), result_(std::make_unique<ZTheoryResult>(db)), courseruns_(std::make_unique<qv::model::CourseRuns>()),
+      placememo_(std::make_unique<qv::model::PlaceCountMemo>())
+{}
 
 ZCalcTheory::~ZCalcTheory() { deletevector(); }
 
@@ -116,21 +119,31 @@ int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, 
     // An 18-byte row holds no more runners.
     if (horsecount > kRankRow)
         return -1;
+    // A search ranks every race for the same items: their order, and where
+    // the lists are dropped, are worked out once.
     std::vector<int> numbers(static_cast<std::size_t>(count)), param2(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         numbers[static_cast<std::size_t>(i)] = items[i].no;
         param2[static_cast<std::size_t>(i)] = items[i].param2;
     }
-    std::vector<int> order = qv::model::run_order(numbers.data(), param2.data(), count);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const _tagTHITEM &item = items[order[k]];
+    if (numbers != ranknumbers_ || param2 != rankparam2_) {
+        rankorder_ = qv::model::run_order(numbers.data(), param2.data(), count);
+        rankdrop_.assign(rankorder_.size(), false);
+        for (std::size_t k = 0; k + 1 < rankorder_.size(); ++k)
+            rankdrop_[k] = qv::model::search_group(items[rankorder_[k + 1]].no) !=
+                           qv::model::search_group(items[rankorder_[k]].no);
+        ranknumbers_ = std::move(numbers);
+        rankparam2_ = std::move(param2);
+    }
+    for (std::size_t k = 0; k < rankorder_.size(); ++k) {
+        const _tagTHITEM &item = items[rankorder_[k]];
         ZTheory one;
         one.additem(item.no, 100, item.param1, item.param2);
         int ranks[kRunners] = {};
         calc(&one, 0, ranks, true);
         for (int r = 0; r < horsecount; ++r)
-            rows[order[k]][r] = static_cast<unsigned char>(ranks[r] & 0xFF);
-        if (k + 1 < order.size() && qv::model::search_group(items[order[k + 1]].no) != qv::model::search_group(item.no))
+            rows[rankorder_[k]][r] = static_cast<unsigned char>(ranks[r] & 0xFF);
+        if (rankdrop_[k])
             deletevector();
     }
     return 0;
@@ -140,6 +153,8 @@ int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, 
 
 int ZCalcTheory::searchrace(std::string code, bool &ascard, int specialflag, tagZCalcInfo *info)
 {
+    placememo_->clear();
+    courseruns_->valid = false;
     raceblock_.reset();
     runnerblock_.reset();
     cardblock_.reset();
@@ -361,6 +376,7 @@ void ZCalcTheory::deletevector()
         stableruns[i].clear();
     }
     horseloaded = sireloaded = jockeyloaded = stableloaded = false;
+    placememo_->clear();
 }
 
 template <int N> int ZCalcTheory::distinct(const char (*codes)[N], int count, char (*list)[N])
@@ -380,9 +396,10 @@ template <int N> int ZCalcTheory::distinct(const char (*codes)[N], int count, ch
 
 void ZCalcTheory::horsesearch()
 {
+    placememo_->clear();
     for (int i = 0; i < horsecount; ++i)
         if (!cache_ || !horsecode[i][0] || !cache_->horseruns(horseruns[i], horsecode[i]))
-            fill(horseruns[i], horsecode[i][0] ? get_uma_racey2code(horsecode[i]) : nullptr);
+            fill(horseruns[i], horsecode[i][0] ? locked([&] { return get_uma_racey2code(horsecode[i]); }) : nullptr);
     horseloaded = true;
 }
 
@@ -399,24 +416,29 @@ struct Period {
 
 void ZCalcTheory::jockeysearch(int months)
 {
+    placememo_->clear();
     jockeycount = distinct(jockeycode, horsecount, jockeylist);
     Period p(racedate, months);
     for (int i = 0; i < horsecount; ++i) {
         if (cache_ && jockeycode[i][0] && cache_->jockeyruns(jockeyruns[i], jockeycode[i], racedate, months))
             continue;
-        fill(jockeyruns[i],
-             jockeycode[i][0] ? get_jockey_racey2code(jockeycode[i], p.from.c_str(), p.to.c_str()) : nullptr);
+        fill(jockeyruns[i], jockeycode[i][0] ? locked([&] {
+                 return get_jockey_racey2code(jockeycode[i], p.from.c_str(), p.to.c_str());
+             })
+                                             : nullptr);
     }
     jockeyloaded = true;
 }
 
 void ZCalcTheory::stablesearch(int months)
 {
+    placememo_->clear();
     stablecount = distinct(stablecode, horsecount, stablelist);
     Period p(racedate, months);
     for (int k = 0; k < stablecount; ++k)
         if (!cache_ || !cache_->stableruns(stableruns[k], stablelist[k], racedate, months))
-            fill(stableruns[k], get_stable_racey2code(stablelist[k], p.from.c_str(), p.to.c_str()));
+            fill(stableruns[k],
+                 locked([&] { return get_stable_racey2code(stablelist[k], p.from.c_str(), p.to.c_str()); }));
     stableloaded = true;
 }
 
@@ -434,7 +456,7 @@ void ZCalcTheory::siresearch(int months, bool ranksonly)
             }
             continue;
         }
-        qv::Block sire(horsecode[i][0] ? get_sirecode_uma2code(horsecode[i]) : nullptr);
+        qv::Block sire(horsecode[i][0] ? locked([&] { return get_sirecode_uma2code(horsecode[i]); }) : nullptr);
         if (sire.count() != 1 || sire.record_size() != hr::kSize)
             continue;
         ConstRecord s(sire.record(0));
@@ -446,6 +468,6 @@ void ZCalcTheory::siresearch(int months, bool ranksonly)
     Period p(racedate, months);
     for (int k = 0; k < sirecount; ++k)
         if (!cache_ || !cache_->sireruns(sireruns[k], sirelist[k], racedate, months))
-            fill(sireruns[k], get_sire_racey2code(sirelist[k], p.from.c_str(), p.to.c_str()));
+            fill(sireruns[k], locked([&] { return get_sire_racey2code(sirelist[k], p.from.c_str(), p.to.c_str()); }));
     sireloaded = true;
 }

@@ -31,6 +31,7 @@
 #include "qvutil/qvutil.h"
 
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -40,6 +41,8 @@ class ZHorseDB;
 class ZTheory;
 namespace qv::model {
 struct Counts;
+struct CourseRuns;
+class PlaceCountMemo;
 class RunCache;
 } // namespace qv::model
 
@@ -78,6 +81,10 @@ public:
     // calculators of one simulation or search (null: each race asks the
     // lookups). Not owned; the lists and every result stay as without it.
     void setcache(qv::model::RunCache *cache) { cache_ = cache; }
+    // The lock the past-run lists' own lookups hold (null: none), for
+    // calculators on several threads over one connection; give the shared
+    // runs the same lock. Not owned.
+    void setlock(std::mutex *lock) { lock_ = lock; }
 
 protected:
     // ---- The race --------------------------------------------------------------------
@@ -490,7 +497,13 @@ protected:
     // horse's runs before the race, of the jockey's runs in the period, of
     // the runs in the period of the runner's stable (one pass per distinct
     // stable, shared by its runners). Loads the list when not loaded.
+    // Items whose list, period and filter agree share one count.
     void placecounts(RunList list, int months, const RunFilter &keep, qv::model::Counts *out);
+    // The counting itself.
+    void countplaces(RunList list, int months, const RunFilter &keep, qv::model::Counts *out);
+    // Drops the counts kept for this race's items: a caller that runs the
+    // items again over the same lists (a benchmark) counts afresh.
+    void forgetplacecounts();
     // An item ranked by a share of the runs placecounts takes, higher first (a
     // runner with no counted run has no value), with one column of cell under
     // header, after the stable name for the stable's runs. 0.
@@ -519,12 +532,30 @@ private:
     // Refuses a race whose runner count the tables or its records cannot hold.
     bool runnercount_fits(int records) const;
 
+    // A lookup of the lists under the lock, when there is one.
+    template <class F> void *locked(F lookup)
+    {
+        if (!lock_)
+            return lookup();
+        std::lock_guard<std::mutex> hold(*lock_);
+        return lookup();
+    }
+
     ZHorseDB *db_;
     qv::model::RunCache *cache_ = nullptr;
+    std::mutex *lock_ = nullptr;
     qv::Block raceblock_;   // the race result found
     qv::Block runnerblock_; // its runner records, handed on to the result
     qv::Block cardblock_;   // or the race card
     std::unique_ptr<ZTheoryResult> result_;
+    // allrank's last item numbers and second parameters, their run order and
+    // after which of them the lists are dropped.
+    std::vector<int> ranknumbers_, rankparam2_, rankorder_;
+    std::vector<bool> rankdrop_;
+    // The course's runs item 30 read for this race.
+    std::unique_ptr<qv::model::CourseRuns> courseruns_;
+    // The place counts of this race's counting items (placecounts).
+    std::unique_ptr<qv::model::PlaceCountMemo> placememo_;
 };
 
 #endif

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 using qv::model::Horse;
@@ -231,14 +233,39 @@ bool ZCalcTheory::samejockey(int runner, const char *code) const
 int ZCalcTheory::calc_deme(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     int counts[kRunners + 1][3] = {};
-    qv::Block rows(get_raceh_racey2code(ZUtil::beforemonth(racedate, months), ZUtil::before1day(racedate), placeno,
-                                        static_cast<unsigned char>(coursetype), distance));
-    for (auto row : qv::Records<const hy>(rows)) {
-        qv::model::PastRun run(reinterpret_cast<const _tagRACERHYREC *>(row.data()));
-        int place = run.number(hy::CYAKJUN), number = run.number(hy::UMABAN);
+    const int from = ZUtil::beforemonth(racedate, months), to = ZUtil::before1day(racedate);
+    const int surface = static_cast<unsigned char>(coursetype);
+    // The candidates of one race ask the widest period first: the shorter
+    // ones take its runs from their own first race code on, as the lookup's
+    // bounds of race codes would.
+    qv::model::CourseRuns &course = *courseruns_;
+    char lowest[24];
+    const bool bounded = std::snprintf(lowest, sizeof lowest, "%02d%d01", placeno, from) == 12;
+    if (!course.valid || course.to != to || course.place != placeno || course.surface != surface ||
+        course.distance != distance || from < course.from || (from != course.from && !bounded)) {
+        course.valid = false;
+        course.runs.clear();
+        qv::Block rows(get_raceh_racey2code(from, to, placeno, surface, distance));
+        for (auto row : qv::Records<const hy>(rows)) {
+            qv::model::PastRun run(reinterpret_cast<const _tagRACERHYREC *>(row.data()));
+            qv::model::CourseRuns::Run kept{};
+            const std::string_view code = row.bytes(hy::RACECD);
+            std::memcpy(kept.code, code.data(), std::min(code.size(), sizeof kept.code));
+            kept.place = run.number(hy::CYAKJUN);
+            kept.number = run.number(hy::UMABAN);
+            course.runs.push_back(kept);
+        }
+        course.valid = true;
+        course.to = to, course.place = placeno, course.surface = surface, course.distance = distance;
+        course.from = from;
+    }
+    const bool whole = from == course.from;
+    for (const qv::model::CourseRuns::Run &run : course.runs) {
+        if (!whole && std::memcmp(run.code, lowest, sizeof run.code) < 0)
+            continue;
         // Horse numbers the runner table cannot hold count for nobody.
-        if (place >= 1 && place <= 3 && number >= 1 && number <= kRunners)
-            ++counts[number][place - 1];
+        if (run.place >= 1 && run.place <= 3 && run.number >= 1 && run.number <= kRunners)
+            ++counts[run.number][run.place - 1];
     }
     Values v;
     const int none[3] = {};

@@ -10,6 +10,7 @@
 
 #include "qvmodel/theory/theory_internal.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -48,6 +49,27 @@ struct ZCalcTheory::RunFilter {
 // ---- Helpers ------------------------------------------------------------------------------
 
 void ZCalcTheory::placecounts(RunList list, int months, const RunFilter &keep, Counts *out)
+{
+    // A horse's runs before the race take no period.
+    const qv::model::PlaceCountMemo::Key key{static_cast<int>(list),
+                                             list == RunList::horse ? 0 : months,
+                                             keep.course,
+                                             keep.place,
+                                             keep.from,
+                                             keep.to,
+                                             keep.raceclass,
+                                             keep.placed};
+    if (const Counts *kept = placememo_->find(key)) {
+        std::copy_n(kept, horsecount, out);
+        return;
+    }
+    countplaces(list, months, keep, out);
+    placememo_->keep(key, out, horsecount);
+}
+
+void ZCalcTheory::forgetplacecounts() { placememo_->clear(); }
+
+void ZCalcTheory::countplaces(RunList list, int months, const RunFilter &keep, Counts *out)
 {
     auto tally = [&](const auto &run, qv::model::PlaceTally &t) { t.add(run.chakujun, keep(run)); };
     switch (list) {

@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -27,6 +29,34 @@ using rm = qv::base::rec::racermrec;
 using pay = qv::base::rec::payoutrec;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A calculator of the ranking threads: everything that reads the database or
+// changes the shared runs does so under one lock (the race, the lookups of
+// the four past-run lists and of the shared runs, and items 30 and 37, which
+// read the course's races and the odds); the slices of the shared runs are
+// copied and the items run in parallel.
+class LockedCalc : public ZCalcTheory {
+public:
+    LockedCalc(ZHorseDB *db, std::mutex &lock) : ZCalcTheory(db), lock_(lock) { setlock(&lock); }
+
+protected:
+    int searchrace(std::string code, bool &card, int special, tagZCalcInfo *info) override
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        return ZCalcTheory::searchrace(std::move(code), card, special, info);
+    }
+    int calc(ZTheory *theory, int index, int *ranks, bool ranksonly) override
+    {
+        const int no = theory->getitemno(index);
+        if (no != 30 && no != 37)
+            return ZCalcTheory::calc(theory, index, ranks, ranksonly);
+        std::lock_guard<std::mutex> hold(lock_);
+        return ZCalcTheory::calc(theory, index, ranks, ranksonly);
+    }
+
+private:
+    std::mutex &lock_;
+};
 
 } // namespace
 
@@ -229,6 +259,12 @@ void ZTheoryMaker::calc()
         codes += race.size() >= 12 ? race.substr(0, 12) : std::string(12, ' ');
     qv::model::RunCache cache = qv::model::RunCache::of_races(static_cast<int>(races_.size()), codes.c_str());
     calc_->setcache(&cache);
+    int threads = threads_ > 0 ? threads_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    threads = std::min(threads, static_cast<int>(races_.size()));
+    if (threads > 1) {
+        rankinparallel(work, cache, threads);
+        return;
+    }
     struct Detach {
         ZCalcTheory &c;
         ~Detach() { c.setcache(nullptr); }
@@ -245,6 +281,96 @@ void ZTheoryMaker::calc()
         else
             std::fill_n(block, rowbytes, 0xFF);
         payouts_.push_back(payouts);
+    }
+    ready_ = true;
+}
+
+void ZTheoryMaker::rankinparallel(const std::vector<_tagTHITEM> &work, qv::model::RunCache &cache, int threads)
+{
+    const int n = static_cast<int>(work.size());
+    const std::size_t rowbytes = static_cast<std::size_t>(n) * kRankRow;
+    const std::size_t races = races_.size();
+    payouts_.assign(races, ZHaitoInfo{});
+    // The lookups' own messages would come from the ranking threads: the
+    // callback hears only the races, from this thread.
+    struct Quiet {
+        Callback callback;
+        Quiet(Callback c) : callback(c) { set_SCP_callback(nullptr); }
+        ~Quiet() { set_SCP_callback(callback); }
+    } quiet{callback_};
+    std::mutex database;
+    cache.setlock(&database);
+    struct Unlock {
+        qv::model::RunCache &c;
+        ~Unlock() { c.setlock(nullptr); }
+    } unlock{cache};
+    // This thread hands out the races in order, each after the callback has
+    // heard of it, a few ahead of the threads; a stop hands out no more.
+    std::mutex queue;
+    std::condition_variable more, finished;
+    std::size_t released = 0, next = 0, done = 0;
+    bool closed = false;
+    auto rank = [&] {
+        LockedCalc calc(db_, database);
+        calc.setcache(&cache);
+        for (;;) {
+            std::size_t r;
+            {
+                std::unique_lock<std::mutex> hold(queue);
+                more.wait(hold, [&] { return next < released || closed; });
+                if (next >= released)
+                    return;
+                r = next++;
+            }
+            unsigned char *block = ranks_.data() + r * rowbytes;
+            auto *rows = reinterpret_cast<unsigned char(*)[kRankRow]>(block);
+            std::string code = races_[r];
+            ZHaitoInfo payouts;
+            if (calc.allrank(work.data(), n, code, rows) == 0) {
+                std::lock_guard<std::mutex> hold(database);
+                gethaito(code, &payouts);
+            } else {
+                std::fill_n(block, rowbytes, 0xFF);
+            }
+            payouts_[r] = payouts;
+            {
+                std::lock_guard<std::mutex> hold(queue);
+                ++done;
+            }
+            finished.notify_one();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(rank);
+    bool stopped = false;
+    const std::size_t ahead = static_cast<std::size_t>(threads) * 2;
+    for (std::size_t r = 0; r < races && !stopped; ++r) {
+        {
+            std::unique_lock<std::mutex> hold(queue);
+            finished.wait(hold, [&] { return released < done + ahead; });
+        }
+        if (callback_ && callback_(static_cast<int>(r) + 1, static_cast<int>(races),
+                                   ZKaishu::racestr(races_[r].c_str()).c_str(), 0, 0.0, 0.0) == 0) {
+            stopped = true;
+            break;
+        }
+        {
+            std::lock_guard<std::mutex> hold(queue);
+            released = r + 1;
+        }
+        more.notify_one();
+    }
+    {
+        std::lock_guard<std::mutex> hold(queue);
+        closed = true;
+    }
+    more.notify_all();
+    for (std::thread &t : pool)
+        t.join();
+    if (stopped) {
+        payouts_.resize(released);
+        return;
     }
     ready_ = true;
 }
@@ -368,6 +494,12 @@ void ZTheoryMaker::tally(const int positions[8], const _tagTHITEM items[8], std:
 {
     const std::size_t rowbytes = static_cast<std::size_t>(candcount_) * kRankRow;
     last = std::min({last, races_.size(), payouts_.size()});
+    // The points depend on the weights alone: once for every race.
+    long long weight[kGenes];
+    for (int g = 0; g < kGenes; ++g)
+        weight[g] = items[g].value;
+    ZTheoryResult::Points points;
+    ZTheoryResult::makepoints(weight, kGenes, points);
     for (std::size_t r = first; r < last; ++r) {
         const unsigned char *block = ranks_.data() + r * rowbytes;
         const unsigned char *rows[kGenes];
@@ -384,8 +516,8 @@ void ZTheoryMaker::tally(const int positions[8], const _tagTHITEM items[8], std:
         // A race without horse numbers (not read) has its runners numbered 1 to n.
         const int *numbers = t && t->numbers[0] != 0 ? t->numbers : nullptr;
         // The scores without the item names: the same ranks and bets.
-        work.setth_ranks(races_[r], items, kGenes, runners, rows, t ? t->marks : nullptr, t ? t->frames : nullptr,
-                         t ? t->odds : nullptr, payouts_[r], numbers);
+        work.setth_points(races_[r], points, runners, rows, t ? t->marks : nullptr, t ? t->frames : nullptr,
+                          t ? t->odds : nullptr, payouts_[r], numbers);
         work.setkaime(bettype_, options_);
         if (work.settekichu(bettype_) && (bettype_ != ZTheoryResult::kQuinella || runners > 8))
             total.add(work);

@@ -40,6 +40,9 @@ class ZHorseDB;
 class ZTheory;
 class ZTheoryResult;
 class ZCalcTheory;
+namespace qv::model {
+class RunCache;
+} // namespace qv::model
 
 // One gene: a code into the candidates not yet taken by the genes before it,
 // and a weight 1 to 100.
@@ -87,7 +90,10 @@ public:
     // Precomputes the rank table and the payouts of the race set; the data
     // is ready only when every race was done (a stop through the callback
     // leaves it not ready). A race that cannot be ranked keeps rows of 0xFF
-    // and a zero payout record, so that it counts nowhere.
+    // and a zero payout record, so that it counts nowhere. On more than one
+    // thread (setthreads) the races are ranked in parallel with the same
+    // tables; the callback hears every race in order on the caller's thread,
+    // and the lookups' own messages do not reach it meanwhile.
     virtual void calc();
     // The search; returns at once without a callback, without ready data or
     // with fewer than eight candidates.
@@ -137,7 +143,8 @@ public:
     void setseed(unsigned seed);
     // Another source; used as it stands (exec does not seed it).
     void setrandom(Random source);
-    // Threads of a generation's evaluation: 0 all cores, 1 the caller only.
+    // Threads of calc's ranking and of a generation's evaluation: 0 all
+    // cores, 1 the caller only.
     void setthreads(int threads) { threads_ = threads; }
     const std::vector<ZThItem> &getcandidates() const { return candidates_; }
     int getracecount() const { return static_cast<int>(races_.size()); }
@@ -170,6 +177,9 @@ private:
                ZKaishuTotal &total, ZTheoryResult &work) const;
     // The rates and the fitness of totals.
     void rates(const ZKaishuTotal &total, EVALVALUE &out) const;
+    // calc's ranking on threads threads (more than one), each with a
+    // calculator of its own over the shared runs: the same tables.
+    void rankinparallel(const std::vector<_tagTHITEM> &work, qv::model::RunCache &cache, int threads);
     // Evaluates a population: each genome once, repeats copied.
     void evaluate_all(const GAPARAMS *population, EVALVALUE *values);
     void copy_from(const ZTheoryMaker &other);

@@ -315,39 +315,73 @@ void ZTheoryResult::setth(const ZTheory *theory, const int *values)
     rankscores(weight, values);
 }
 
-void ZTheoryResult::rankscores(const long long weight[kItems], const int *values)
+// An item's points for rank k at a scaled weight; every rank past 8 counts
+// as one of 0.5.
+static double item_points(int k, int scaled) { return (k > 8 ? 0.5 : 9 - k) * (scaled + 100) * 0.01; }
+
+void ZTheoryResult::makepoints(const long long weight[kItems], int count, Points &out)
 {
-    const int n = runners();
+    out = Points{};
+    out.count = std::clamp(count, 0, kItems);
+    const int items = out.count;
+    std::copy(weight, weight + items, out.weight);
     long long sum = 0;
-    int scaled[kItems] = {};
-    for (int i = 0; i < itemcount; ++i)
+    for (int i = 0; i < items; ++i)
         sum += weight[i];
     int given = 0;
-    for (int i = 0; i < itemcount; ++i) {
-        scaled[i] = sum > 0 ? static_cast<int>(std::clamp(weight[i] * 100 / sum, -1000LL, 1000LL)) : 0;
-        given += scaled[i];
+    for (int i = 0; i < items; ++i) {
+        out.scaled[i] = sum > 0 ? static_cast<int>(std::clamp(weight[i] * 100 / sum, -1000LL, 1000LL)) : 0;
+        given += out.scaled[i];
     }
-    for (int i = 0; i < itemcount && given < 100; ++i, ++given)
-        ++scaled[i];
-    std::copy(scaled, scaled + kItems, itemweight);
+    for (int i = 0; i < items && given < 100; ++i, ++given)
+        ++out.scaled[i];
+    // Rank 0 adds nothing: a sum that is never -0 stays as it was.
+    for (int i = 0; i < items; ++i)
+        for (int k = 0; k < 10; ++k)
+            out.table[i][k] = k == 0 ? 0.0 : item_points(k, out.scaled[i]);
+    for (int i = 0; i < items; ++i)
+        for (int k = 1; k < 10; ++k)
+            out.whole[i][k] = (k > 8 ? 1 : 2 * (9 - k)) * (out.scaled[i] + 100);
+    // The tie-break order: heaviest first, equal weights in the theory's
+    // order (an insertion: stable, and no buffer to allocate).
+    for (int i = 0; i < items; ++i) {
+        int j = i;
+        for (; j > 0 && weight[out.byweight[j - 1]] < weight[i]; --j)
+            out.byweight[j] = out.byweight[j - 1];
+        out.byweight[j] = i;
+    }
+}
+
+void ZTheoryResult::rankscores(const long long weight[kItems], const int *values)
+{
+    Points points;
+    makepoints(weight, itemcount, points);
+    rankpoints(points, values);
+}
+
+void ZTheoryResult::rankpoints(const Points &points, const int *values)
+{
+    const int n = runners();
+    itemcount = points.count;
+    std::copy(points.scaled, points.scaled + kItems, itemweight);
 
     // Item by item over the runners: each runner's sum in the item order.
+    // The whole-number sums too while every rank is one of the table's.
     double total[kRunners];
-    int counted[kRunners];
+    int counted[kRunners], whole[kRunners];
+    bool exact = n <= kRankRow;
     std::fill_n(total, n, 0.0);
     std::fill_n(counted, n, 0);
+    std::fill_n(whole, n, 0);
     for (int i = 0; i < itemcount; ++i) {
         const int *ranks = itemrank[i];
-        // The item's points of ranks 0 to 9, and 9 stands for every rank
-        // past 8 (0 adds nothing: a sum that is never -0 stays as it was),
-        // worked out as for any other rank.
-        auto points = [&](int k) { return (k > 8 ? 0.5 : 9 - k) * (scaled[i] + 100) * 0.01; };
-        double table[10];
-        for (int k = 0; k < 10; ++k)
-            table[k] = k == 0 ? 0.0 : points(k);
+        const double *table = points.table[i];
+        const int *wtable = points.whole[i];
         for (int r = 0; r < n; ++r) {
             const int k = ranks[r];
-            total[r] += k >= 0 ? table[std::min(k, 9)] : points(k);
+            exact = exact && k >= 0;
+            total[r] += k >= 0 ? table[std::min(k, 9)] : item_points(k, points.scaled[i]);
+            whole[r] += k >= 0 ? wtable[std::min(k, 9)] : 0;
             counted[r] += k != 0;
         }
     }
@@ -355,7 +389,42 @@ void ZTheoryResult::rankscores(const long long weight[kItems], const int *values
         score[r] = counted[r] > 0 ? total[r] / (8 * (counted[r] + 1)) * 100 : 0;
     // One more than the runners of a greater score; a stored race's field
     // counts over a fixed row, past the runners no score.
-    if (n <= kRankRow) {
+    //
+    // The score is whole / (16 (counted + 1)), so whole × 2520 / (counted +
+    // 1) orders the runners in whole numbers. Two different scores lie at
+    // least 1/1296 apart, far beyond the doubles' error, so the whole
+    // numbers order them as the doubles do; runners of one whole number
+    // whose doubles differ in their last bits (sums in another order) are
+    // ranked by the doubles, as ever.
+    if (exact) {
+        using Quad = int __attribute__((vector_size(16)));
+        constexpr int kPad = (kRankRow + 3) / 4 * 4;
+        int flat[kPad];
+        for (int r = 0; r < n; ++r)
+            flat[r] = counted[r] > 0 ? whole[r] * (2520 / (counted[r] + 1)) : 0;
+        std::fill(flat + n, flat + kPad, INT_MIN);
+        Quad row[kPad / 4];
+        std::memcpy(row, flat, sizeof row);
+        for (int r = 0; r < n; ++r) {
+            const Quad mine = {flat[r], flat[r], flat[r], flat[r]};
+            Quad greater = {0, 0, 0, 0};
+            for (const Quad &other : row)
+                greater += other > mine;
+            scorerank[r] = 1 - greater[0] - greater[1] - greater[2] - greater[3];
+        }
+        double first[kRankRow + 1];
+        bool seen[kRankRow + 1] = {};
+        for (int r = 0; r < n && exact; ++r) {
+            const int k = scorerank[r];
+            if (!seen[k])
+                seen[k] = true, first[k] = score[r];
+            else
+                exact = first[k] == score[r];
+        }
+    }
+    if (exact) {
+        // The whole numbers' ranks stand.
+    } else if (n <= kRankRow) {
         // Two scores at a time: a true comparison gives -1.
         using Pair = double __attribute__((vector_size(16)));
         using Flags = long long __attribute__((vector_size(16)));
@@ -388,16 +457,8 @@ void ZTheoryResult::rankscores(const long long weight[kItems], const int *values
     // shared. The items come heaviest first; equal weights keep the theory's
     // order; no rank is worst.
     long long key[kRunners];
-    int byweight[kItems];
-    for (int i = 0; i < itemcount; ++i) {
-        // An insertion: stable, and no buffer to allocate.
-        int j = i;
-        for (; j > 0 && weight[byweight[j - 1]] < weight[i]; --j)
-            byweight[j] = byweight[j - 1];
-        byweight[j] = i;
-    }
     for (int j = 0; j < itemcount; ++j) {
-        const int *ranks = itemrank[byweight[j]];
+        const int *ranks = itemrank[points.byweight[j]];
         for (int r = 0; r < n; ++r)
             key[r] = ranks[r] == 0 ? LLONG_MAX : ranks[r];
         split_ties(scorerank, n, counts, key);
@@ -468,6 +529,14 @@ void ZTheoryResult::setth_ranks(const std::string &code, const _tagTHITEM *items
     for (int i = 0; i < count; ++i)
         weight[i] = items[i].value;
     rankscores(weight, values);
+}
+
+void ZTheoryResult::setth_points(const std::string &code, const Points &points, int runnercount,
+                                 const unsigned char *const rows[], const int *marks, const int *frames,
+                                 const int *values, const ZHaitoInfo &payouts, const int *numbers)
+{
+    setrows(code, points.count, runnercount, rows, marks, frames, numbers, payouts);
+    rankpoints(points, values);
 }
 
 // ---- Bets ---------------------------------------------------------------------------------

@@ -186,6 +186,27 @@ public:
                              const unsigned char *const rows[], const int *marks, const int *frames, const int *values,
                              const ZHaitoInfo &payouts, const int *numbers = nullptr);
 
+    // What scoring needs of a set of item weights alone: the scaled weights,
+    // each item's points of ranks 0 to 9 (9 for every rank past 8) and the
+    // items heaviest first. The theory search works it out once per genome
+    // instead of once per race.
+    struct Points {
+        int count = 0;
+        long long weight[kItems] = {};
+        int scaled[kItems] = {};
+        double table[kItems][10] = {};
+        // The same points times 200: whole numbers.
+        int whole[kItems][10] = {};
+        int byweight[kItems] = {};
+    };
+    // The points of count items (0 to kItems) of the given weights.
+    static void makepoints(const long long weight[kItems], int count, Points &out);
+    // setth_ranks with the items' points already worked out: the same ranks
+    // and scores.
+    void setth_points(const std::string &racecode, const Points &points, int runnercount,
+                      const unsigned char *const rows[], const int *marks, const int *frames, const int *values,
+                      const ZHaitoInfo &payouts, const int *numbers = nullptr);
+
 protected:
     friend class ZCalcTheory;
 
@@ -233,6 +254,8 @@ private:
     // Weights, scores, score ranks and their tie-breaks of the itemcount
     // items in itemrank with their weights as given.
     void rankscores(const long long weight[kItems], const int *values);
+    // The same from the weights' points (points.count items).
+    void rankpoints(const Points &points, const int *values);
     // The runner count as an index bound (0 to kRunners).
     int runners() const;
     // The rank of a runner in the score order (rev 0) or the reverse order.

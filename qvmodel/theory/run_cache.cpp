@@ -54,30 +54,36 @@ bool RunCache::slice(Table<Run> &table, Lookup lookup, std::vector<Run> &out, co
     const int from = ZUtil::beforemonth(racedate, months);
     if (!eight_digit_date(from) || from > racedate)
         return false;
-    Entry<Run> &e = table[std::string(code)];
-    if (e.from == 0 || from < e.from || racedate > e.to) {
-        // Every race of the span at once, widened to what was loaded before.
-        const int loadfrom = std::min(from, ZUtil::beforemonth(first_, months));
-        const int lf = e.from ? std::min(e.from, loadfrom) : loadfrom;
-        const int lt = std::max(e.to, last_);
-        qv::Block block(lookup(code, std::to_string(lf).c_str(), std::to_string(lt).c_str()));
-        if (!block || block.record_size() != hy::kSize) {
-            table.erase(std::string(code));
-            return false;
+    std::shared_ptr<const std::vector<Run>> runs;
+    {
+        std::unique_lock<std::mutex> held = hold();
+        Entry<Run> &e = table[std::string(code)];
+        if (e.from == 0 || from < e.from || racedate > e.to) {
+            // Every race of the span at once, widened to what was loaded before.
+            const int loadfrom = std::min(from, ZUtil::beforemonth(first_, months));
+            const int lf = e.from ? std::min(e.from, loadfrom) : loadfrom;
+            const int lt = std::max(e.to, last_);
+            qv::Block block(lookup(code, std::to_string(lf).c_str(), std::to_string(lt).c_str()));
+            if (!block || block.record_size() != hy::kSize) {
+                table.erase(std::string(code));
+                return false;
+            }
+            auto loaded = std::make_shared<std::vector<Run>>();
+            loaded->reserve(static_cast<std::size_t>(block.count()));
+            for (int i = 0; i < block.count(); ++i)
+                loaded->emplace_back(reinterpret_cast<const _tagRACERHYREC *>(block.record(i)));
+            e.from = lf, e.to = lt;
+            e.usable = std::is_sorted(loaded->begin(), loaded->end(),
+                                      [](const Run &a, const Run &b) { return a.date < b.date; });
+            e.runs = std::move(loaded);
         }
-        e.runs.clear();
-        e.runs.reserve(static_cast<std::size_t>(block.count()));
-        for (int i = 0; i < block.count(); ++i)
-            e.runs.emplace_back(reinterpret_cast<const _tagRACERHYREC *>(block.record(i)));
-        e.from = lf, e.to = lt;
-        e.usable =
-            std::is_sorted(e.runs.begin(), e.runs.end(), [](const Run &a, const Run &b) { return a.date < b.date; });
+        if (!e.usable)
+            return false;
+        runs = e.runs;
     }
-    if (!e.usable)
-        return false;
     auto begin =
-        std::lower_bound(e.runs.begin(), e.runs.end(), from, [](const Run &r, int date) { return r.date < date; });
-    auto end = std::upper_bound(begin, e.runs.end(), racedate, [](int date, const Run &r) { return date < r.date; });
+        std::lower_bound(runs->begin(), runs->end(), from, [](const Run &r, int date) { return r.date < date; });
+    auto end = std::upper_bound(begin, runs->end(), racedate, [](int date, const Run &r) { return date < r.date; });
     out.assign(begin, end);
     return true;
 }
@@ -101,18 +107,23 @@ bool RunCache::horseruns(std::vector<ZTheoryHorseRaceHorse> &out, const char *co
 {
     if (!code)
         return false;
-    auto it = horses_.find(code);
-    if (it == horses_.end()) {
-        qv::Block block(get_uma_racey2code(code));
-        if (!block || block.record_size() != hy::kSize)
-            return false;
-        std::vector<ZTheoryHorseRaceHorse> runs;
-        runs.reserve(static_cast<std::size_t>(block.count()));
-        for (int i = 0; i < block.count(); ++i)
-            runs.emplace_back(reinterpret_cast<const _tagRACERHYREC *>(block.record(i)));
-        it = horses_.emplace(code, std::move(runs)).first;
+    std::shared_ptr<const std::vector<ZTheoryHorseRaceHorse>> runs;
+    {
+        std::unique_lock<std::mutex> held = hold();
+        auto it = horses_.find(code);
+        if (it == horses_.end()) {
+            qv::Block block(get_uma_racey2code(code));
+            if (!block || block.record_size() != hy::kSize)
+                return false;
+            auto loaded = std::make_shared<std::vector<ZTheoryHorseRaceHorse>>();
+            loaded->reserve(static_cast<std::size_t>(block.count()));
+            for (int i = 0; i < block.count(); ++i)
+                loaded->emplace_back(reinterpret_cast<const _tagRACERHYREC *>(block.record(i)));
+            it = horses_.emplace(code, std::move(loaded)).first;
+        }
+        runs = it->second;
     }
-    out = it->second;
+    out = *runs;
     return true;
 }
 
@@ -122,6 +133,7 @@ bool RunCache::sireof(const char *horsecode, SireOf &out)
     if (!horsecode || std::strlen(horsecode) != static_cast<std::size_t>(hr::UMACD.width) ||
         !qv::digits_at(horsecode, hr::UMACD.width) || mui(horsecode, hr::UMACD.width) <= 0)
         return false;
+    std::unique_lock<std::mutex> held = hold();
     if (!sires_read_) {
         sires_read_ = true;
         qv::Block all(get_sirecode_uma_all());

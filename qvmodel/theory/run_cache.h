@@ -17,6 +17,8 @@
 #include "qvmodel/theory/ZTheorySireRaceHorse.h"
 #include "qvmodel/theory/ZTheoryStableRaceHorse.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +34,10 @@ public:
     RunCache(int firstdate, int lastdate);
     // The span of the 12-character race codes packed in codes.
     static RunCache of_races(int n, const char *codes);
+    // The lock held while the cache reads the database or changes what it
+    // holds (null: none), for calculators on several threads; the slices
+    // are copied outside it.
+    void setlock(std::mutex *lock) { lock_ = lock; }
 
     // The runs of the code from ZUtil::beforemonth(racedate, months) up to
     // racedate, oldest first, into out: true, or false (out untouched) when
@@ -58,15 +64,23 @@ private:
     template <class Run> struct Entry {
         int from = 0, to = 0; // the period loaded
         bool usable = true;   // false: the loaded runs were not in date order
-        std::vector<Run> runs;
+        // Replaced, never changed, when a wider period is loaded: a slice
+        // being copied keeps the runs it was taken from.
+        std::shared_ptr<const std::vector<Run>> runs;
     };
     template <class Run> using Table = std::unordered_map<std::string, Entry<Run>>;
     using Lookup = void *(*)(const char *, const char *, const char *);
     template <class Run>
     bool slice(Table<Run> &table, Lookup lookup, std::vector<Run> &out, const char *code, int racedate, int months);
 
+    std::unique_lock<std::mutex> hold() const
+    {
+        return lock_ ? std::unique_lock<std::mutex>(*lock_) : std::unique_lock<std::mutex>();
+    }
+
+    std::mutex *lock_ = nullptr;
     int first_ = 0, last_ = 0;
-    std::unordered_map<std::string, std::vector<ZTheoryHorseRaceHorse>> horses_;
+    std::unordered_map<std::string, std::shared_ptr<const std::vector<ZTheoryHorseRaceHorse>>> horses_;
     Table<ZTheorySireRaceHorse> sires_;
     Table<ZTheoryJockeyRaceHorse> jockeys_;
     Table<ZTheoryStableRaceHorse> stables_;

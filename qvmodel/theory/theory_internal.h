@@ -100,6 +100,61 @@ inline void add_place(Counts &c, int place)
 }
 // Place counts of a long list added without a branch per run (the places
 // of a list follow no pattern): runs kept where keep is true.
+// The course's runs of item 30 over the widest period one race has asked:
+// a shorter period of the same race and course is the runs whose race code
+// is at least its lower bound, so the candidates of one race read the
+// course once. Emptied with every race.
+struct CourseRuns {
+    struct Run {
+        char code[12];
+        int place, number;
+    };
+    bool valid = false;
+    int to = 0, place = 0, surface = 0, distance = 0;
+    int from = 0; // the widest period's first date
+    std::vector<Run> runs;
+};
+
+// The place counts of the runners that one race's counting items have
+// worked out, by list, period and filter: items whose filters agree (the
+// class records of a jockey or stable, the course records of one distance
+// band) take the counts of the first instead of walking the same runs
+// again. Emptied whenever the race's lists are dropped or loaded.
+class PlaceCountMemo {
+public:
+    static constexpr int kRunners = 18;
+    struct Key {
+        int list = 0, months = 0, course = 0, place = 0, from = 0, to = 0, raceclass = 0;
+        bool placed = false;
+        bool operator==(const Key &) const = default;
+    };
+    // The counts kept under key, or null.
+    const Counts *find(const Key &key) const
+    {
+        for (int i = 0; i < size_; ++i)
+            if (keys_[i] == key)
+                return counts_[i];
+        return nullptr;
+    }
+    // Keeps runners' counts under key; nothing once full.
+    void keep(const Key &key, const Counts *counts, int runners)
+    {
+        if (size_ == kEntries || runners < 0 || runners > kRunners)
+            return;
+        keys_[size_] = key;
+        for (int r = 0; r < runners; ++r)
+            counts_[size_][r] = counts[r];
+        ++size_;
+    }
+    void clear() { size_ = 0; }
+
+private:
+    static constexpr int kEntries = 32;
+    Key keys_[kEntries];
+    Counts counts_[kEntries][kRunners];
+    int size_ = 0;
+};
+
 struct PlaceTally {
     int first = 0, second = 0, third = 0, runs = 0;
     void add(int place, bool keep)
