@@ -206,6 +206,29 @@ protected:
     static inline std::string codes_;
 };
 
+// A ranking on several threads relays the race lines only: the lookups' own
+// progress lines would come from the ranking threads in no fixed order. The
+// ranking lasts from its heading to the first line that is neither a race
+// line ("...(k/N)") nor a lookup's (indented).
+std::vector<std::string> without_lookup_lines(const std::vector<std::string> &lines, int races)
+{
+    const std::string of = qv::format("/%d)", races);
+    std::vector<std::string> out;
+    bool ranking = false;
+    for (const std::string &line : lines) {
+        const bool indented = line.rfind("    ", 0) == 0;
+        const bool race = line.size() >= of.size() && line.compare(line.size() - of.size(), of.size(), of) == 0;
+        if (ranking && indented)
+            continue;
+        if (ranking && !race)
+            ranking = false;
+        out.push_back(line);
+        if (line == "予想順位を計算します.")
+            ranking = true;
+    }
+    return out;
+}
+
 TEST_F(RealRuns, ASeededRunRepeatsItselfOnOneThreadAndOnEveryCore)
 {
     Run one = run(2025, 1, false);
@@ -222,7 +245,9 @@ TEST_F(RealRuns, ASeededRunRepeatsItselfOnOneThreadAndOnEveryCore)
     EXPECT_EQ(again.lines, one.lines);
     EXPECT_EQ(again.theories, one.theories);
     Run every = run(2025, 0, false);
-    EXPECT_EQ(every.lines, one.lines);
+    const std::vector<std::string> races_only = without_lookup_lines(one.lines, static_cast<int>(codes_.size() / 12));
+    EXPECT_LT(races_only.size(), one.lines.size()) << "one thread relays the lookups' lines";
+    EXPECT_EQ(every.lines, races_only);
     EXPECT_EQ(every.theories, one.theories);
 }
 
