@@ -125,6 +125,10 @@ CheckPage::CheckPage(MthDialog &dialog, ZHorseDB *db, QWidget *parent) : QWidget
     sentence_ = new QLabel(this);
     sentence_->setObjectName("check_sentence");
     sentence_->setWordWrap(true);
+    // Room for the longest sentence wrapped, so that the table gives way
+    // rather than the sentence.
+    sentence_->setMinimumHeight(3 * sentence_->fontMetrics().lineSpacing());
+    sentence_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     col->addWidget(sentence_);
     fieldline_ = new QLabel(this);
     fieldline_->setObjectName("check_field");

@@ -10,7 +10,7 @@
 namespace qv::build {
 
 namespace {
-constexpr int kLeft = 48, kBottom = 36, kTop = 10, kRight = 12; // margins in pixels
+constexpr int kLeft = 48, kBottom = 36, kTop = 10, kRight = 22; // margins in pixels (a step's number fits right)
 constexpr int kMark = 3;                                        // half the side of a point's square
 constexpr qv::ColorRef kAxis = qv::rgb(0, 0, 0), kGrid = qv::rgb(200, 200, 200), kEqual = qv::rgb(128, 128, 128),
                        kPoint = qv::rgb(0, 64, 192);
