@@ -1,7 +1,8 @@
 // The check page's logic without widgets: the ranges of its settings, the
 // progress share, the plot on a recording canvas, and the walk-forward run
 // on its own thread over a generated decade (the same rows as a run on the
-// caller's thread, and a cancel that keeps the finished steps).
+// caller's thread, a cancel that keeps the finished steps, and a run whose
+// owner goes while it runs).
 #include "qvbuild/check_plot.h"
 #include "qvbuild/check_run.h"
 #include "qvbuild/tests/real_install.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -225,6 +227,24 @@ TEST_F(DecadeRun, ACancelKeepsTheFinishedSteps)
     EXPECT_GE(kept, 2);
     EXPECT_LT(kept, 8);
     EXPECT_EQ(run.page()->sentence().rfind(qv::format("中止までの%d期間で、", kept), 0), 0u) << run.page()->sentence();
+}
+
+TEST_F(DecadeRun, ARunGoingStopsWhenItsOwnerGoes)
+{
+    // The dialog closed during a run: the run is cancelled and its thread
+    // joined before the database can go.
+    auto run = std::make_unique<b::CheckRun>(db_);
+    ASSERT_TRUE(run->start(*ranked_, settings()));
+    while (run->progress().generation < 1 && !run->poll())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    run.reset();
+    // The database is still usable from this thread.
+    ZWalkForward here(db_);
+    ZWalkForwardSettings s = settings();
+    s.maxsteps = 1;
+    ZTheoryMaker copy(*ranked_);
+    EXPECT_EQ(here.exec(copy, s), 0) << here.getfault();
+    EXPECT_EQ(here.getrows().size(), 1u);
 }
 
 TEST_F(DecadeRun, AListTooShortSaysWhatEachPeriodNeeds)
