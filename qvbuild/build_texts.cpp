@@ -273,4 +273,34 @@ std::string_view BuildTexts::metres() { return "ｍ"; }
 std::string_view BuildTexts::yen_to() { return "円～"; }
 std::string_view BuildTexts::yen() { return "円"; }
 
+std::string_view BuildTexts::check_page() { return "検証"; }
+
+std::string_view BuildTexts::check_label(int field)
+{
+    static const char *const kLabels[] = {"学習期間", "検証期間", "移動", "探索の規模"};
+    return pick(kLabels, field);
+}
+
+std::string_view BuildTexts::check_unit(int field)
+{
+    static const char *const kUnits[] = {"か月", "か月", "か月", "世代"};
+    return pick(kUnits, field);
+}
+
+std::string BuildTexts::population_times(int population) { return qv::format("%d ×", population); }
+std::string_view BuildTexts::check_run() { return "検証の実行"; }
+std::string_view BuildTexts::check_cancel() { return "中断"; }
+
+std::string BuildTexts::check_progress(int step, int steps, int generation, int race, int races)
+{
+    if (races > 0)
+        return qv::format("期間 %d / %d: 検証レース %d / %d", step, steps, race, races);
+    return qv::format("期間 %d / %d: 世代 %d", step, steps, generation);
+}
+
+std::string_view BuildTexts::check_cancelling() { return "中断しています。終わった期間は残ります。"; }
+std::string_view BuildTexts::check_idle() { return "学習期間で探した理論を、続く検証期間のレースで確かめます。"; }
+std::string_view BuildTexts::plot_fitted() { return "学習期間の回収率"; }
+std::string_view BuildTexts::plot_test() { return "検証期間の回収率"; }
+
 } // namespace qv::build

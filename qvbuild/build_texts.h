@@ -95,6 +95,26 @@ public:
     static std::string_view metres();             // ｍ
     static std::string_view yen_to();             // 円～
     static std::string_view yen();                // 円
+
+    // ---- The check page (the walk-forward) ----
+    static std::string_view check_page(); // 検証
+    // The captions before the four edits (学習期間, 検証期間, 移動, 探索の規模)
+    // and after them (か月, か月, か月, 世代); the search-size edit is
+    // preceded by the population (50 ×).
+    static std::string_view check_label(int field);
+    static std::string_view check_unit(int field);
+    static std::string population_times(int population);
+    static std::string_view check_run();    // 検証の実行
+    static std::string_view check_cancel(); // 中断
+    // The status line of a run: the step and its search's generation, or its
+    // replay on the test races; the line while a cancel is awaited; the line
+    // before a first run.
+    static std::string check_progress(int step, int steps, int generation, int race, int races);
+    static std::string_view check_cancelling();
+    static std::string_view check_idle();
+    // The plot's axes: the fitted recovery across, the test recovery up.
+    static std::string_view plot_fitted();
+    static std::string_view plot_test();
 };
 
 } // namespace qv::build

@@ -3,6 +3,7 @@
 #include "qvbuild/mth_dialog.h"
 
 #include "qvbuild/build_texts.h"
+#include "qvbuild/check_page.h"
 #include "qvbuild/qvbuild.h"
 #include "qvbuild/race_group_dialog.h"
 #include "qvbuild/small_dialogs.h"
@@ -201,6 +202,7 @@ MthDialog::MthDialog(ZHorseDB *db, ConstructSettings settings, Rebuild rebuild, 
             construction_->slider_moved();
     });
 
+    add_page(new CheckPage(*this, db_, pages_), q(BuildTexts::check_page()));
     construction_->start();
 }
 

@@ -155,7 +155,8 @@ TEST_F(DialogTest, RaceGroupRunAbortRunAgainAndStore)
         EXPECT_FALSE(m->control(b::kIdSaveInfo)->isEnabled());
         EXPECT_FALSE(m->control(b::kIdSaveTheory)->isEnabled());
         EXPECT_TRUE(m->control(b::kIdAbort)->isHidden());
-        EXPECT_EQ(m->pages()->count(), 1);
+        ASSERT_EQ(m->pages()->count(), 2) << "the construction and the check page";
+        EXPECT_EQ(cp(m->pages()->tabText(1)), BuildTexts::check_page());
 
         // The slider's shares: 137 gives hit 32 and recovery 68.
         m->slider()->setValue(137);

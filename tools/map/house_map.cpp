@@ -90,8 +90,9 @@ const std::vector<Group> &groups()
         {"Theory tools",
          {{"qvtheory", "the theory editor: the theory list and its commands, the theory edit dialog, "
                        "the category graph and its legend"},
-          {"qvbuild", "the theory construction dialog and the race-group selection: the run's rules, "
-                      "the run over the searcher, the race-group pages and condition dialogs"}}},
+          {"qvbuild",
+           "the theory construction dialog and the race-group selection: the run's rules, "
+           "the run over the searcher, the race-group pages and condition dialogs, the walk-forward check page"}}},
         {"Small programs",
          {{"qvcompact", "the database optimiser: its switches, the compaction and its reply, "
                         "the processing window"},
