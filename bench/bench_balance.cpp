@@ -16,7 +16,7 @@
 #include "qvmodel/objects/ZRaceList.h"
 #include "qvmodel/totals/ZBet.h"
 #include "qvmodel/totals/ZMoney.h"
-#include "platform/tests/qt_test_app.h"
+#include "bench/qt_bench_main.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 
@@ -114,20 +114,11 @@ bool make_root()
     if (!bench::races::open_database())
         return false;
     QVB_end();
-    const char *dir = std::getenv("QV_BENCH_DIR");
-    const fs::path base = fs::absolute(dir ? dir : ".");
-    const fs::path root = base / "balance_root";
-    std::error_code ec;
-    fs::remove_all(root, ec);
-    fs::create_directories(root / "dbf");
-    fs::create_directories(root / "data");
     // A copy, since the bet book's race days come from the calendar, which
     // the race database leaves empty: it is filled from the results here.
-    fs::copy_file(base / "qvbase_race_seasons.mdb", root / "dbf" / "zxdba.mdb", ec);
-    if (ec || !fill_calendar(root / "dbf" / "zxdba.mdb"))
+    const fs::path root = bench::races::program_root("balance", true);
+    if (root.empty() || !fill_calendar(root / "dbf" / "zxdba.mdb"))
         return false;
-    setenv("QV_ROOT", root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (base / "balance_config").c_str(), 1);
     ready = 1;
     return true;
 }
@@ -359,13 +350,4 @@ BENCHMARK(BM_OKWith10000Tickets)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qv::test::ensure_qt_app();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::qt_benchmark_main(argc, argv); }

@@ -9,7 +9,7 @@
 #include "qvdesk/main_frame.h"
 #include "qvdesk/open_request.h"
 #include "qvdesk/qv_frame.h"
-#include "platform/tests/qt_test_app.h"
+#include "bench/qt_bench_main.h"
 #include "qvstore/qvstore.h"
 
 #include <QCoreApplication>
@@ -18,13 +18,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A root over the benchmark database: dbf/zxdba.mdb links to it.
 bool make_root()
@@ -36,18 +33,8 @@ bool make_root()
     if (!bench::races::open_database())
         return false;
     QVB_end();
-    const char *dir = std::getenv("QV_BENCH_DIR");
-    const fs::path base = fs::absolute(dir ? dir : ".");
-    const fs::path root = base / "desk_root";
-    std::error_code ec;
-    fs::remove_all(root, ec);
-    fs::create_directories(root / "dbf");
-    fs::create_directories(root / "data");
-    fs::create_symlink(base / "qvbase_race_seasons.mdb", root / "dbf" / "zxdba.mdb", ec);
-    if (ec)
+    if (bench::races::program_root("desk").empty())
         return false;
-    setenv("QV_ROOT", root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (base / "desk_config").c_str(), 1);
     ready = 1;
     return true;
 }
@@ -75,7 +62,11 @@ void BM_StartUpToTheMainWindow(benchmark::State &state)
             state.SkipWithError("the start-up failed");
             return;
         }
-        QTest::qWaitForWindowExposed(app.main_frame(), 5000);
+        if (!QTest::qWaitForWindowExposed(app.main_frame(), 5000)) {
+            state.SkipWithError("the main window was not shown");
+            app.ExitInstance();
+            return;
+        }
         state.PauseTiming();
         app.main_frame()->close();
         app.ExitInstance();
@@ -135,13 +126,4 @@ BENCHMARK(BM_EnableRefresh)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qv::test::ensure_qt_app();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::qt_benchmark_main(argc, argv); }

@@ -11,7 +11,7 @@
 #include "qvdesk/main_frame.h"
 #include "qvdesk/page_view.h"
 #include "qvdesk/qv_frame.h"
-#include "platform/tests/qt_test_app.h"
+#include "bench/qt_bench_main.h"
 #include "qvbase/qvbase.h"
 #include "tools/demo/desk_root.h"
 
@@ -71,7 +71,10 @@ void BM_RepaintAfterOneLineOfScrolling(benchmark::State &state)
     wnd.show();
     build_page(wnd, 3000);
     wnd.UpdateScrollBars();
-    QTest::qWaitForWindowExposed(&wnd, 5000);
+    if (!QTest::qWaitForWindowExposed(&wnd, 5000)) {
+        state.SkipWithError("the page window was not shown");
+        return;
+    }
     QCoreApplication::processEvents();
     bool down = true;
     for (auto _ : state) {
@@ -92,7 +95,10 @@ void BM_FullRepaint1600x1200(benchmark::State &state)
     wnd.show();
     build_page(wnd, 3000);
     wnd.UpdateScrollBars();
-    QTest::qWaitForWindowExposed(&wnd, 5000);
+    if (!QTest::qWaitForWindowExposed(&wnd, 5000)) {
+        state.SkipWithError("the page window was not shown");
+        return;
+    }
     QCoreApplication::processEvents();
     for (auto _ : state)
         wnd.viewport()->repaint();
@@ -164,13 +170,4 @@ BENCHMARK(BM_RebindTheBoxOnActivation)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qv::test::ensure_qt_app();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::qt_benchmark_main(argc, argv); }

@@ -17,7 +17,7 @@
 #include "qvdesk/race_pick.h"
 #include "qvdesk/tests/terminal_odds.h"
 #include "qvmodel/objects/ZDenma.h"
-#include "platform/tests/qt_test_app.h"
+#include "bench/qt_bench_main.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
 
@@ -107,21 +107,12 @@ bool make_root()
     QVB_end();
     if (g_race.size() != 12)
         return false;
-    const char *dir = std::getenv("QV_BENCH_DIR");
-    const fs::path base = fs::absolute(dir ? dir : ".");
-    const fs::path root = base / "card_root";
-    std::error_code ec;
-    fs::remove_all(root, ec);
-    fs::create_directories(root / "dbf");
-    fs::create_directories(root / "data");
-    fs::create_symlink(base / "qvbase_race_seasons.mdb", root / "dbf" / "zxdba.mdb", ec);
-    if (ec)
+    const fs::path root = bench::races::program_root("card");
+    if (root.empty())
         return false;
     g_pat = (root / "pat").string() + "/";
     fs::create_directories(g_pat);
     qv::test::write_terminal_odds_file(g_pat, g_race, runners);
-    setenv("QV_ROOT", root.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (base / "card_config").c_str(), 1);
     ready = 1;
     return true;
 }
@@ -254,13 +245,4 @@ BENCHMARK(BM_RacePickDay)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qv::test::ensure_qt_app();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::qt_benchmark_main(argc, argv); }

@@ -14,7 +14,7 @@
 #include "qvmodel/objects/ZDenma.h"
 #include "qvmodel/objects/ZHorseDB.h"
 #include "platform/qt_canvas.h"
-#include "platform/tests/qt_test_app.h"
+#include "bench/qt_bench_main.h"
 #include "qvbase/qvbase.h"
 #include "tools/demo/desk_root.h"
 
@@ -203,13 +203,4 @@ BENCHMARK(BM_TrioPrintListOf18Runners)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qv::test::ensure_qt_app();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::qt_benchmark_main(argc, argv); }

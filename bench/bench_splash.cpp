@@ -8,7 +8,7 @@
 #include "qvsplash/splash_picture.h"
 #include "qvsplash/splash_window.h"
 #include "platform/qt_canvas.h"
-#include "platform/tests/qt_test_app.h"
+#include "bench/qt_bench_main.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -60,13 +60,4 @@ BENCHMARK(BM_WholeSplash)->UseManualTime()->Iterations(2)->Unit(benchmark::kMill
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qv::test::ensure_qt_app();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::qt_benchmark_main(argc, argv); }

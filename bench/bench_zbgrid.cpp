@@ -4,7 +4,7 @@
 #include "ZbGrid/grid_model.h"
 
 #include "platform/qt_canvas.h"
-#include "platform/tests/qt_test_app.h"
+#include "bench/qt_bench_main.h"
 
 #include <QImage>
 #include <QPainter>
@@ -119,13 +119,4 @@ BENCHMARK(BM_PaintOneScreen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qv::test::ensure_qt_app();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::qt_benchmark_main(argc, argv); }

@@ -194,6 +194,33 @@ inline bool ensure_race_cards()
     return ok;
 }
 
+// A program root name_root in QV_BENCH_DIR over the race database, for the
+// benchmarks that start a program: dbf/zxdba.mdb links to the database (or
+// is a copy of it, for a benchmark that changes it), data/ is empty, and
+// QV_ROOT and XDG_CONFIG_HOME (name_config) point at them. Call it after
+// open_database and QVB_end. The root; empty when a step fails.
+inline std::filesystem::path program_root(const std::string &name, bool copy = false)
+{
+    namespace fs = std::filesystem;
+    const char *dir = std::getenv("QV_BENCH_DIR");
+    const fs::path base = fs::absolute(dir ? dir : ".");
+    const fs::path root = base / (name + "_root");
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    fs::create_directories(root / "dbf");
+    fs::create_directories(root / "data");
+    const fs::path database = base / "qvbase_race_seasons.mdb";
+    if (copy)
+        fs::copy_file(database, root / "dbf" / "zxdba.mdb", ec);
+    else
+        fs::create_symlink(database, root / "dbf" / "zxdba.mdb", ec);
+    if (ec)
+        return {};
+    setenv("QV_ROOT", root.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (base / (name + "_config")).c_str(), 1);
+    return root;
+}
+
 } // namespace bench::races
 
 #endif
