@@ -16,6 +16,7 @@
 #include "qvbuild/tests/real_install.h"
 #include "qvtheory/list_dialog.h"
 #include "qvtheory/start.h"
+#include "qvtheory/tests/theory_window.h"
 #include "platform/qt_text.h"
 #include "platform/tests/modal_driver.h"
 #include "platform/tests/qt_test_app.h"
@@ -57,13 +58,7 @@ using b::BuildTexts;
 
 std::string cp(const QString &s) { return qv::from_qstring(s); }
 
-void shot(QWidget &w, const std::string &name)
-{
-    std::filesystem::create_directories(QV_ARTIFACT_DIR);
-    const bool offscreen = QGuiApplication::platformName() == "offscreen";
-    const std::string path = std::string(QV_ARTIFACT_DIR) + "/" + name + (offscreen ? ".offscreen" : "") + ".png";
-    EXPECT_TRUE(w.grab().save(QString::fromStdString(path))) << path;
-}
+void shot(QWidget &w, const std::string &name) { qv::test::save_shot(w, QV_ARTIFACT_DIR, name); }
 
 QPushButton *push(QWidget *w) { return qobject_cast<QPushButton *>(w); }
 
@@ -78,7 +73,7 @@ std::vector<std::array<std::string, ZWalkForwardPage::kColumns>> cells(QTableWid
     return out;
 }
 
-class CheckPageTest : public ::testing::Test {
+class CheckPageTest : public ::testing::Test, protected qv::test::TheoryWindow {
 protected:
     void SetUp() override
     {
@@ -92,16 +87,6 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
-    th::ListDialog &start()
-    {
-        app = std::make_unique<th::TheoryApp>();
-        EXPECT_EQ(app->init(), th::TheoryApp::Start::ok) << app->error();
-        th::ListDialog &d = *app->dialog();
-        d.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
-        return d;
-    }
-    void drive(std::function<void(QWidget &)> act) { drivers.push_back(std::make_unique<qv::test::ModalDriver>(act)); }
 
     // The decade from the date page (2010/01/01 to 2019/12/31, every
     // course) as the race group, ranked by a run of one generation.
@@ -154,8 +139,6 @@ protected:
     }
 
     std::filesystem::path root;
-    std::unique_ptr<th::TheoryApp> app;
-    std::vector<std::unique_ptr<qv::test::ModalDriver>> drivers;
 };
 
 TEST_F(CheckPageTest, ADecadeRunsThroughThePageAndACancelKeepsItsFinishedSteps)

@@ -16,6 +16,7 @@
 #include "qvbuild/tests/real_install.h"
 #include "qvtheory/list_dialog.h"
 #include "qvtheory/start.h"
+#include "qvtheory/tests/theory_window.h"
 #include "qvtheory/theory_list.h"
 #include "platform/qt_text.h"
 #include "platform/tests/modal_driver.h"
@@ -61,13 +62,7 @@ using b::BuildTexts;
 
 std::string cp(const QString &s) { return qv::from_qstring(s); }
 
-void shot(QWidget &w, const std::string &name)
-{
-    std::filesystem::create_directories(QV_ARTIFACT_DIR);
-    const bool offscreen = QGuiApplication::platformName() == "offscreen";
-    const std::string path = std::string(QV_ARTIFACT_DIR) + "/" + name + (offscreen ? ".offscreen" : "") + ".png";
-    EXPECT_TRUE(w.grab().save(QString::fromStdString(path))) << path;
-}
+void shot(QWidget &w, const std::string &name) { qv::test::save_shot(w, QV_ARTIFACT_DIR, name); }
 
 std::vector<std::string> lines_of(QListWidget *list)
 {
@@ -77,7 +72,7 @@ std::vector<std::string> lines_of(QListWidget *list)
     return out;
 }
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public ::testing::Test, protected qv::test::TheoryWindow {
 protected:
     void SetUp() override
     {
@@ -91,25 +86,6 @@ protected:
         app.reset();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
-    }
-    th::ListDialog &start()
-    {
-        app = std::make_unique<th::TheoryApp>();
-        EXPECT_EQ(app->init(), th::TheoryApp::Start::ok) << app->error();
-        th::ListDialog &d = *app->dialog();
-        d.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
-        return d;
-    }
-    void drive(std::function<void(QWidget &)> act) { drivers.push_back(std::make_unique<qv::test::ModalDriver>(act)); }
-    void answer(QMessageBox::StandardButton button)
-    {
-        drive([this, button](QWidget &w) {
-            auto *box = qobject_cast<QMessageBox *>(&w);
-            ASSERT_NE(box, nullptr);
-            boxes.push_back(cp(box->text()));
-            box->button(button)->click();
-        });
     }
     static QPushButton *push(QWidget *w) { return qobject_cast<QPushButton *>(w); }
 
@@ -130,9 +106,6 @@ protected:
 
     std::filesystem::path root;
     int day = 0;
-    std::unique_ptr<th::TheoryApp> app;
-    std::vector<std::unique_ptr<qv::test::ModalDriver>> drivers;
-    std::vector<std::string> boxes;
 };
 
 TEST_F(DialogTest, RaceGroupRunAbortRunAgainAndStore)

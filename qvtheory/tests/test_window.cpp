@@ -9,6 +9,7 @@
 #include "qvtheory/list_dialog.h"
 #include "qvtheory/start.h"
 #include "qvtheory/tests/theory_fixture.h"
+#include "qvtheory/tests/theory_window.h"
 #include "qvtheory/theory_texts.h"
 #include "platform/qt_text.h"
 #include "platform/tests/modal_driver.h"
@@ -43,15 +44,9 @@ using th::TheoryTexts;
 
 std::string cp(const QString &s) { return qv::from_qstring(s); }
 
-void shot(QWidget &w, const std::string &name)
-{
-    std::filesystem::create_directories(QV_ARTIFACT_DIR);
-    const bool offscreen = QGuiApplication::platformName() == "offscreen";
-    const std::string path = std::string(QV_ARTIFACT_DIR) + "/" + name + (offscreen ? ".offscreen" : "") + ".png";
-    EXPECT_TRUE(w.grab().save(QString::fromStdString(path))) << path;
-}
+void shot(QWidget &w, const std::string &name) { qv::test::save_shot(w, QV_ARTIFACT_DIR, name); }
 
-class WindowTest : public qv::test::TheoryInstall {
+class WindowTest : public qv::test::TheoryInstall, protected qv::test::TheoryWindow {
 protected:
     void SetUp() override
     {
@@ -76,27 +71,6 @@ protected:
             out << "\r\n";
         }
     }
-    th::ListDialog &start()
-    {
-        app = std::make_unique<th::TheoryApp>();
-        EXPECT_EQ(app->init(), th::TheoryApp::Start::ok) << app->error();
-        th::ListDialog &d = *app->dialog();
-        d.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d, 5000));
-        return d;
-    }
-    // Drives the next modal dialog; drivers live until the test ends.
-    void drive(std::function<void(QWidget &)> act) { drivers.push_back(std::make_unique<qv::test::ModalDriver>(act)); }
-    // Answers the next message box with `button`, keeping its text.
-    void answer(QMessageBox::StandardButton button)
-    {
-        drive([this, button](QWidget &w) {
-            auto *box = qobject_cast<QMessageBox *>(&w);
-            ASSERT_NE(box, nullptr);
-            boxes.push_back(cp(box->text()));
-            box->button(button)->click();
-        });
-    }
     std::vector<std::string> entries(th::ListDialog &d)
     {
         std::vector<std::string> out;
@@ -104,10 +78,6 @@ protected:
             out.push_back(cp(d.theory_list()->item(i)->text()));
         return out;
     }
-
-    std::unique_ptr<th::TheoryApp> app;
-    std::vector<std::unique_ptr<qv::test::ModalDriver>> drivers;
-    std::vector<std::string> boxes;
 };
 
 TEST_F(WindowTest, NewEditCopyDeleteSaveAndLoad)
