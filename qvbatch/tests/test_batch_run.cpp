@@ -202,8 +202,9 @@ TEST_F(BatchRun, AResultFileInAFolderThatCannotBeWrittenLeavesNothing)
     fs::create_directory(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
     std::string inside = (locked / "result").string();
-    if (getuid() != 0)
+    if (getuid() != 0) {
         EXPECT_EQ(m.save(inside), BatchTexts::create_failed(inside + ".txt"));
+    }
     EXPECT_TRUE(fs::is_empty(locked)) << "no partial file is left behind";
     fs::permissions(locked, fs::perms::owner_all);
     EXPECT_EQ(BatchModel::save_path("a/b.c/result"), "a/b.c/result.txt");

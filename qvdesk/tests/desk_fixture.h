@@ -181,6 +181,13 @@ public:
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &main();
+        // A window's shortcuts answer only while it is active, which a busy
+        // X server can grant late.
+        QWidget *window = target->window();
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window, 2000);
+        }
         QTest::keyClick(target, k, modifiers);
         settle();
     }
