@@ -55,6 +55,13 @@ TEST(TotalMenus, EnabledBySectionAndKind)
     for (const Case &k : cases)
         EXPECT_EQ(total_command_enabled(c, k.section, k.id, true), k.enabled) << k.section << " " << k.id;
     EXPECT_FALSE(total_command_enabled(c, 0, 32895, false)) << "no race card";
+    // The kinds each tab offers: none on the horse tab, then 6, 8 and 7.
+    for (int s = 0; s < 4; ++s) {
+        int kinds = 0;
+        for (int k = 0; k < kCondKindCount; ++k)
+            kinds += total_command_enabled(c, s, 32886 + k, true) ? 1 : 0;
+        EXPECT_EQ(kinds, (std::array<int, 4>{0, 6, 8, 7})[static_cast<std::size_t>(s)]) << s;
+    }
 }
 
 TEST(TotalMenus, ChangesAndChecks)

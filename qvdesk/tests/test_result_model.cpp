@@ -170,6 +170,33 @@ TEST(ResultCells, ChangeKeysSortTheLossesFirst)
     EXPECT_EQ(keys, (std::vector<std::string>{" FFFFFFF4", " FFFFFFFD", "+0000", "+0005", "+03E7"}));
 }
 
+TEST(ResultCells, ValuesOfDamagedRecordsStayInTheirCells)
+{
+    // What a damaged record can leave: extreme numbers, a name cut after a
+    // lead byte, a place text of many bytes.
+    ZRaceHorse h = runner();
+    h.chakujun = 255;
+    h.chakutext = std::string(40, '\x82');
+    h.horsename = "\x83";
+    h.umaban = 255;
+    h.time = -1;
+    h.kinryo = -32768;
+    h.zougen = -32768;
+    h.batai = 32767;
+    h.odds = 2147483647;
+    h.tuka[0] = 255;
+    h.zen3f = -5;
+    h.itidoricode = 0;
+    h.training = 255;
+    const std::vector<DenmaCell> cells = result_cells(h, kImages);
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(kResultColumns));
+    EXPECT_EQ(cells[0].second, "255255");
+    EXPECT_EQ(cells[22].second, "9");
+    EXPECT_EQ(cells[24].second, " FFFF8000");
+    EXPECT_EQ(cells[13].text, "215");
+    EXPECT_EQ(cells[13].text_colour, kRed);
+}
+
 TEST(ResultFlags, MissingAndOtherCharactersShowTheColumn)
 {
     EXPECT_EQ(result_flags(""), (std::array<bool, 20>{true, true, true, true, true, true, true, true, true, true,
@@ -376,6 +403,22 @@ TEST_F(ResultOfTheRace, PrintBlockKeepsEveryPayoutLine)
     EXPECT_EQ(block[27], std::string(26, ' ') + "  ３連複: 1- 2- 3   5000円");
     EXPECT_EQ(block[29], std::string(26, ' ') + "          1- 2- 5   5000円( 2人気)");
     EXPECT_EQ(lines.back(), "");
+}
+
+TEST_F(ResultOfTheRace, DamagedPayoutsAndLongTextsStillMakeTheirLines)
+{
+    ZSeiseki r(&db, qv::test::kRaceCode);
+    all_payouts(r);
+    r.tan[0] = -2147483647 - 1;
+    r.sanren[1] = 2147483647;
+    r.wideninki[3] = -7;
+    r.prizes[0] = std::string(300, 'x');
+    r.addedprizes[3] = std::string(10, '\x81');
+    r.kaisai = std::string(500, '\x82');
+    const std::vector<std::string> lines = result_print_header(r);
+    EXPECT_EQ(lines[2].substr(0, 502), "  " + r.kaisai);
+    const std::vector<HeaderTable> tables = result_header_tables(r);
+    EXPECT_EQ(tables.back().rows, 3 + 5 + 3 + 3 + 7 + 6 + 3);
 }
 
 TEST_F(ResultOfTheRace, PrintBlockWithoutPrizesStartsAtColumnZero)
