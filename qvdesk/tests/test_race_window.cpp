@@ -3,7 +3,7 @@
 // its title, header payouts (read back through a recording canvas), tabs,
 // grid sorts and links, the results-display options with refresh B, the
 // odds menus of a result without quinella or odds, colours by pixel probes
-// and a PDF print; the totals of a real card from its 出馬表集計: the four
+// and a PDF print; the totals of a real card from its totals command: the four
 // tabs, period and condition changes from the menu and from the command
 // box, the conditions kept across a restart, totals from the earlier days
 // only, and an assumed card's totals. Screenshots of each. ASCII only (Qt).
@@ -179,7 +179,7 @@ TEST_F(RaceWindow, ARealResultOpensWithItsPayoutsTabsAndGrid)
     }
     desk.click_at(bar, bar->tabRect(0).center());
 
-    // Header clicks sort 着 and タイム; a name click asks for the horse.
+    // Header clicks sort the place and the time; a name asks for the horse.
     ASSERT_TRUE(desk.click_cell(grid.viewport(), grid, 0, 0));
     EXPECT_EQ(grid.SortedColumn(), 0);
     EXPECT_EQ(grid.DisplayCell(1, 0).text2.substr(0, 2), "01");
@@ -206,7 +206,7 @@ TEST_F(RaceWindow, TheResultsDisplayOptionsHideAColumnInEveryOpenResult)
     CResultGrid &first = *race(results[0])->m_pRaceView->grid();
     CResultGrid &second = *race(results[1])->m_pRaceView->grid();
     EXPECT_EQ(first.GetColWidth(10), 48);
-    // 成績表示項目: タイム (flag 4) off, then OK.
+    // The results-display command: the time (flag 4) off, then OK.
     on_modal([](QDialog *d) {
         ASSERT_NE(d, nullptr);
         auto *box = d->findChild<QCheckBox *>("c1024");
@@ -344,7 +344,7 @@ protected:
     {
         return dynamic_cast<CDenmaTotalFrame *>(desk.window(kKindDenmaTotal, code));
     }
-    // Opens the card and its totals through 出馬表集計.
+    // Opens the card and its totals through the card's totals command.
     CDenmaTotalFrame *open_totals(const std::string &code)
     {
         if (desk.open(OpenChild::denma(code.c_str())) != 1)
@@ -382,11 +382,11 @@ TEST_F(TotalWindow, FromTheRaceCardWithItsFourTabs)
         EXPECT_TRUE(view.grid(s)->isVisible());
         desk.shot(shots[s], w);
     }
-    // The horse tab has no period: 過去１年 is disabled there.
+    // The horse tab has no period: the past year is disabled there.
     desk.click_at(bar, bar->tabRect(0).center());
     EXPECT_FALSE(w->command_enabled(32860));
     EXPECT_TRUE(w->command_enabled(32895));
-    // The 枠 header sorts by horse number; a name asks for the horse.
+    // The bracket header sorts by horse number; a name asks for the horse.
     CDenmaTotalGrid &grid = *view.grid(0);
     ASSERT_TRUE(desk.click_cell(grid.viewport(), grid, 0, 0));
     EXPECT_EQ(grid.SortedColumn(), 1);
@@ -407,7 +407,7 @@ TEST_F(TotalWindow, PeriodAndConditionsFromTheMenuAndTheBoxKeptAcrossARestart)
     QTabBar *bar = view.tabs().tabBar();
     desk.click_at(bar, bar->tabRect(2).center());
     ASSERT_EQ(w->m_nTab, 2);
-    // 過去１年 from the menu, then the kind 距離 and its ±400ｍ row.
+    // The past year from the menu, then the distance kind and its 400 m row.
     desk.main().run_command(32860);
     EXPECT_EQ(w->m_conditions.period[2], 12);
     EXPECT_TRUE(w->command_checked(32860));
@@ -419,13 +419,13 @@ TEST_F(TotalWindow, PeriodAndConditionsFromTheMenuAndTheBoxKeptAcrossARestart)
     EXPECT_EQ(w->m_conditions.cond[2][0], 2);
     EXPECT_EQ(get_profile_int("OPTION\\DenmaTotal", "condsel2", -1, desk.profile().c_str()), 1);
     EXPECT_EQ(get_profile_int("OPTION\\DenmaTotal", "cond_2_0", -1, desk.profile().c_str()), 2);
-    // The rows follow: ±400ｍ of the jockey of runner 1.
+    // The rows follow: within 400 m, the jockey of runner 1.
     ZDenma &card = *w->m_pDenma;
     card.calctotaljockey(0);
     EXPECT_EQ(view.grid(2)->CellAt(1, 4).text, counts_text(card.totaldist[2], 4));
     desk.shot("total_jockey_conditions", w);
 
-    // The command box's page 228: a year as the period, the kind 同厩舎.
+    // The command box's page 228: a year as the period, the same-stable kind.
     CExCmdBox *box = GetExCmdBox();
     ASSERT_NE(box, nullptr);
     box->UpdateActivePage();
@@ -441,7 +441,7 @@ TEST_F(TotalWindow, PeriodAndConditionsFromTheMenuAndTheBoxKeptAcrossARestart)
     EXPECT_EQ(w->m_conditions.period[2], last);
     auto *kinds = qobject_cast<QComboBox *>(box->control(228, 1046));
     ASSERT_NE(kinds, nullptr);
-    ASSERT_EQ(kinds->count(), 8) << "the jockey tab adds 同競走馬 and 同厩舎";
+    ASSERT_EQ(kinds->count(), 8) << "the jockey tab adds the same horse and the same stable";
     kinds->setCurrentIndex(7);
     emit kinds->activated(7);
     DeskFixture::settle();
