@@ -32,12 +32,6 @@ namespace {
 
 CQvDeskApp &desk() { return *CQvDeskApp::instance(); }
 
-const qv::Font &header_font()
-{
-    static const qv::Font font{"IPAPGothic", -12};
-    return font;
-}
-
 } // namespace
 
 CDenmaFrame::CDenmaFrame()
@@ -151,7 +145,7 @@ void CDenmaFrame::create_client()
     });
     MakeHeaderPage();
     m_pHeaderView->UpdateScrollSizes();
-    const int h = m_pHeaderView->GetPageHeight(0) + 2 * m_pHeaderView->frameWidth();
+    const int h = header_height(*m_pHeaderView, false);
     splitter_->addWidget(m_pHeaderView);
     splitter_->addWidget(m_pDenmaView);
     splitter_->setStretchFactor(0, 0);
@@ -160,44 +154,7 @@ void CDenmaFrame::create_client()
     m_pDenmaView->setFocus();
 }
 
-bool CDenmaFrame::MakeHeaderPage()
-{
-    CPageView &v = *m_pHeaderView;
-    const qv::Font *font = &header_font();
-    const qv::ColorRef grey = 127 | 127 << 8 | 127 << 16;
-    const qv::ColorRef face = qv::sys_color(qv::sys_btn_face);
-    int slot = -1;
-    for (const HeaderTable &t : denma_header_tables(*m_pDenma)) {
-        if (t.slot != slot) {
-            if (slot >= 0)
-                v.NewLine();
-            slot = t.slot;
-            v.SetCurrentPage(slot);
-            if (!v.NewPageObject(face, 0xFFFFFF, grey)) {
-                v.SetCurrentPage(0);
-                return false;
-            }
-            v.NewLine();
-        } else if (t.new_line) {
-            v.NewLine();
-        }
-        if (!v.MakeTable(font, t.rows, static_cast<int>(t.widths.size()), t.widths.data())) {
-            v.SetCurrentPage(0);
-            return false;
-        }
-        for (const HeaderCell &c : t.cells) {
-            const qv::ColorRef fore = c.label ? 0xFFFFFF : 0;
-            const qv::ColorRef back = c.label ? grey : 0xFFFFFF;
-            if (c.first == c.last)
-                v.SetTableItem(font, fore, back, c.first, c.row, c.align, 2, c.text.c_str());
-            else
-                v.SetTableItemEx(font, fore, back, c.first, c.last, c.row, c.align, 2, c.text.c_str());
-        }
-    }
-    v.NewLine();
-    v.SetCurrentPage(0);
-    return true;
-}
+bool CDenmaFrame::MakeHeaderPage() { return qv::desk::MakeHeaderPage(*m_pHeaderView, denma_header_tables(*m_pDenma)); }
 
 bool CDenmaFrame::kind_is(int k) const { return m_pDenma && m_pDenma->kind == k; }
 

@@ -66,9 +66,9 @@ template <class... A> std::string format(const char *f, A... a)
 
 } // namespace
 
-std::vector<std::string> denma_print_header(const ZDenma &card, int going)
+std::vector<std::string> denma_print_header(const ZDenma &card, int going, bool totals)
 {
-    std::vector<std::string> lines = {"出馬表", " "};
+    std::vector<std::string> lines = {totals ? "出馬表集計" : "出馬表", " "};
     const int count = card.gethorsecount();
     const char *const sale = card.maeuri ? "前売りあり" : "";
     const std::string full =
@@ -89,8 +89,10 @@ std::vector<std::string> denma_print_header(const ZDenma &card, int going)
         lines.push_back(full);
     }
     lines.push_back("");
+    if (totals && card.kind != 0)
+        return lines;
     static const char *const kGoing[] = {"  馬場　: 良   ", "  馬場　: 稍重 ", "  馬場　: 重   ", "  馬場　: 不良 "};
-    std::string g = kGoing[going >= 0 && going <= 3 ? going : 3];
+    std::string g = totals ? "" : kGoing[going >= 0 && going <= 3 ? going : 3];
     if (card.kind == 0)
         g += format("ペース:%s  推定タイム: 良 %s 重 %s", card.pace.c_str(), card.stimer.c_str(), card.stimeo.c_str());
     lines.push_back(g);

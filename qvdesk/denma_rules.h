@@ -5,6 +5,8 @@
 #ifndef QVDESK_DENMA_RULES_H
 #define QVDESK_DENMA_RULES_H
 
+#include "qvdesk/header_page.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,25 +40,13 @@ std::string day_text(int month_day);
 // The print header of a race card: the title, the race's lines by card
 // kind, the going (0 良 to 3 不良, anything else 不良) with the pace and the
 // estimated times, and for a registered race card the record lines and the
-// prizes up to the first empty one.
-std::vector<std::string> denma_print_header(const ZDenma &card, int going);
+// prizes up to the first empty one. The race-card totals' header is titled
+// 出馬表集計 and has the pace line without the going.
+std::vector<std::string> denma_print_header(const ZDenma &card, int going, bool totals = false);
 
 // The header page of a race card as tables: slot 0 the race's texts, the
 // pace and the present records; slot 1 the prizes up to the first empty
-// one. Labels are white on grey; every cell without a border.
-struct HeaderCell {
-    int row = 0, first = 0, last = 0; // columns first to last as one cell
-    std::string text;
-    bool label = false;
-    int align = 0; // 0 left, 2 right
-};
-struct HeaderTable {
-    int slot = 0;
-    bool new_line = true; // a new line before the table
-    int rows = 0;
-    std::vector<int> widths; // characters
-    std::vector<HeaderCell> cells;
-};
+// one.
 std::vector<HeaderTable> denma_header_tables(const ZDenma &card);
 
 // The items of the race-card windows' extended menu, in order (id 0 a

@@ -15,6 +15,7 @@
 #include "qvmodel/objects/ZHorseList.h"
 #include "qvmodel/search/ZSearchHorse.h"
 #include "qvmodel/theory/ZTheories.h"
+#include "qvutil/qvutil.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -487,8 +488,11 @@ int CMainFrame::open_simple(int kind, const std::function<bool(CQvFrame &)> &loa
 
 int CMainFrame::open_record(int kind, const char *code, const void *row, bool from_spdenma)
 {
-    // A null code, or one that is not the kind's digits, opens nothing.
-    if (!valid_code(kind, code))
+    // A null code, or one that is not the kind's digits, opens nothing; an
+    // assumed race card's code has no race number yet.
+    const bool code_ok =
+        from_spdenma ? code && strnlen(code, 13) == 12 && qv::digits_at(code, 10) : valid_code(kind, code);
+    if (!code_ok)
         return 0;
     if (FindFrame(kind, code))
         return 0;

@@ -7,7 +7,9 @@
 #include "qvdesk/commands.h"
 #include "qvdesk/denma_frame.h"
 #include "qvdesk/denma_pages.h"
+#include "qvdesk/denma_total_frame.h"
 #include "qvdesk/main_frame.h"
+#include "qvdesk/race_frame.h"
 #include "qvdesk/race_pick_dlg.h"
 #include "qvdesk/syuushi_frame.h"
 #include "qvdesk/tokureg_dlg.h"
@@ -28,6 +30,11 @@ void register_windows(CQvDeskApp &app)
     app.register_command(kCmdRaceByDay,
                          [](CMainFrame &main) { CDenmaKaisaiDlg(&main, main, OpenMessage::Race, 0).DoModal(); });
     app.register_command(kCmdTokuReg, [](CMainFrame &main) { CTokuRegDlg(&main, main).DoModal(); });
+    // The race-result window and the race-card totals.
+    app.register_kind(kKindRace, [] { return new CRaceFrame; });
+    add_race_menu(app);
+    app.register_kind(kKindDenmaTotal, [] { return new CDenmaTotalFrame; });
+    add_denma_total_menu(app);
 }
 
 } // namespace qv::desk

@@ -191,6 +191,15 @@ int main(int argc, char **argv)
             std::printf("race card %s tab%s: %s\n", p.what,
                         p.id == 1003 && own_odds ? " (the smoke's terminal odds)" : "", (shots / p.file).c_str());
         }
+        // The card's totals, as the card's totals command opens them.
+        main.run_command(qv::desk::kCmdDenmaTotal);
+        if (main.active_frame() && main.active_frame()->m_nKind == qv::desk::kKindDenmaTotal) {
+            main.mdi()->activeSubWindow()->showMaximized();
+            shot(main, shots / "race_card_totals.png");
+            std::printf("race card totals %s: %s\n", race.c_str(), (shots / "race_card_totals.png").c_str());
+        } else {
+            std::printf("race card totals: no window\n");
+        }
     } else {
         std::printf("race card tabs: no race-card window\n");
     }

@@ -508,11 +508,14 @@ int ZDenma::search_shdrec(int section, int ptype, int pval)
     if (!codes_set_)
         set_codes();
     runs_[section].clear();
-    int from, to = racedate;
+    // Only the days before the race count: a result of the race day itself
+    // (this race or an earlier one) is not known when the card is read.
+    const int eve = ZUtil::before1day(racedate);
+    int from, to = eve;
     if (section == kHorses)
         from = 19930101;
     else if (ptype == 2)
-        from = pval * 10000 + 101, to = pval * 10000 + 1231;
+        from = pval * 10000 + 101, to = std::min(pval * 10000 + 1231, eve);
     else
         from = ZUtil::beforemonth(racedate, pval);
     std::string f = qv::format("%08d", from), t = qv::format("%08d", to);

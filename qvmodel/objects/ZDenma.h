@@ -75,8 +75,8 @@ public:
     // Loads the runs of every runner's horse (section 0), sire (1), jockey
     // (2) or stable (3), replacing that section's: section 0 from 1993-01-01
     // to the race date; otherwise type 2 the calendar year pval, any other
-    // type the pval months before the race date up to it. The runs of this
-    // race itself are left out. 0, or -1 with error 1002 (no runs then).
+    // type the pval months before the race date. Only the days before the
+    // race count: neither this race nor another of its day. 0, or -1 with error 1002 (no runs then).
     int search_shdrec(int section, int ptype, int pval);
     // Clear the totals, then count the loaded runs of runner i's horse, sire,
     // jockey or stable against this race.

@@ -361,6 +361,27 @@ TEST_F(Cards, TotalsOfARunnerAgainstThisRace)
     EXPECT_EQ(row(d.totalall), (V{0, 0, 0, 0})) << "a failed load leaves the section without runs";
 }
 
+TEST_F(Cards, TotalsCountOnlyTheDaysBeforeTheRace)
+{
+    // An earlier race of the same day, won with the same jockey: its result
+    // was not known when the card was read.
+    add_run("0000001",
+            {"20021208", "05", "1", "3", "0", 1600, "0", "00004", " ", 570, 470, "00001", "01001", "01", "  "}, "05");
+    ZDenma d(&db, kRace);
+    d.set_codes();
+    auto row = [](const int *r) { return std::vector<int>(r, r + 4); };
+    using V = std::vector<int>;
+    ASSERT_EQ(d.search_shdrec(0, 0, 0), 0);
+    d.calctotalhorse(0);
+    EXPECT_EQ(row(d.totalall), (V{1, 1, 1, 3}));
+    ASSERT_EQ(d.search_shdrec(2, 2, 2002), 0);
+    d.calctotaljockey(0);
+    EXPECT_EQ(row(d.totalall), (V{1, 0, 0, 1})) << "the race's year ends the day before";
+    ASSERT_EQ(d.search_shdrec(2, 1, 6), 0);
+    d.calctotaljockey(0);
+    EXPECT_EQ(row(d.totalall), (V{1, 0, 0, 0})) << "six months before the race";
+}
+
 TEST_F(Cards, ReloadReadsTheRunnersAgain)
 {
     ZDenma d(&db, kRace);
