@@ -861,6 +861,19 @@ void *last_runs(const std::vector<std::string> &horse_codes, const char *date, i
 // columns of many races.
 void *races_of_command(const char *command, std::span<const qv::Field> fields);
 
+// The race codes (_tagRACECODEREC, 12 bytes) of the races get_race2cmd_nk
+// gives for a race search command, in its order, without the races' other
+// columns: for a result that holds codes and reads the rows it shows. Null
+// on failure.
+void *race_codes_of_command(const char *command);
+
+// The race results of race codes with only the columns of the fields of
+// racermrec given read (the other fields blank; all with none given): one
+// record for each code that names a race, in the codes' order, read a
+// hundred bound codes a statement. For the rows of a result that are shown.
+// Null on failure.
+void *races_of_codes(const std::vector<std::string> &codes, std::span<const qv::Field> fields);
+
 // The runner results of a query specification of kind 8, in the order of
 // get_race22cmd (date, place and race number descending, horse number),
 // with only the columns of the fields of racerhrec given read (the other

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -41,7 +42,7 @@ struct RecordSource {
     qv::Field code; // the record's own code
     std::function<bool(const char *code)> valid;
     const char *column;
-    void *(*fetch)(std::string_view spec, const BoundWhere *where);
+    std::function<void *(std::string_view spec, const BoundWhere *where)> fetch;
 };
 
 void *records_of_codes(const std::vector<std::string> &codes, const RecordSource &source)
@@ -136,6 +137,18 @@ void *other_records(const void *rows, unsigned kind)
 }
 
 } // namespace
+
+void *races_of_codes(const std::vector<std::string> &codes, std::span<const qv::Field> fields)
+{
+    return no_throw(
+        [&] {
+            auto fetch = [fields](std::string_view spec, const BoundWhere *where) {
+                return fetch_race_results_of(spec, fields, where);
+            };
+            return records_of_codes(codes, {rm::kSize, rm::RACECD, valid_one_race, "racecd", fetch});
+        },
+        nullptr);
+}
 
 } // namespace qv::base
 

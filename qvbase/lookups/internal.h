@@ -243,9 +243,12 @@ void *fetch_race_card_runners(std::string_view spec);
 void *fetch_card_years();
 void *fetch_race_cards_of_year(int first_place, int last_place, int year);
 void *fetch_race_results(std::string_view spec, const BoundWhere *where = nullptr);
-// The race results of a query specification in no stated order, with only the
-// columns of the fields of racermrec given read (all when none is given).
-void *fetch_race_results_of(std::string_view spec, std::span<const qv::Field> fields);
+// The race results of a query specification (or of a bound condition in its
+// place) in no stated order, with only the columns of the fields of racermrec
+// given read (all when none is given); with fields, records of the first size
+// bytes of a race result when size is smaller (no make date filled then).
+void *fetch_race_results_of(std::string_view spec, std::span<const qv::Field> fields, const BoundWhere *where = nullptr,
+                            int size = qv::base::rec::racermrec::kSize);
 void *fetch_race_results_laps(std::string_view spec);
 void *add_race_laps(void *block);
 void *fetch_runner_results(std::string_view spec, int kind, int order);

@@ -73,23 +73,45 @@ void *read_user_card(const char *code) { return get_spdenma(qv::ConstRecord(code
 
 } // namespace
 
-void *fetch_race_cards(std::string_view spec)
+namespace {
+
+FetchPlan race_card_plan()
 {
     FetchPlan plan = plan_of(QVB_QUERY_RACE_CARD, rd::kSize, maps::kRaceCardColumns);
     plan.progress = "出馬表検索中";
     plan.sort = "&ne+bo=a&ga+bb=a&hi+bb=a&race+bb=a";
     plan.filler = rd::MKDATE;
-    return fetch_records(plan, spec);
+    return plan;
 }
 
-void *fetch_race_card_runners(std::string_view spec)
+FetchPlan race_card_runner_plan()
 {
     FetchPlan plan = plan_of(QVB_QUERY_RACE_CARD_RUNNER, dh::kSize, maps::kRaceCardRunnerColumns);
     plan.progress = "出走馬検索中";
     plan.sort = "&umaban+bo=a&";
     plan.filler = dh::MKDATE;
-    return fetch_records(plan, spec);
+    return plan;
 }
+
+// The rows of one race code (12 digits): a whole race code bound to the
+// statement's marker, so that every race card reuses one prepared statement
+// and no count is taken first, in the order given; a day code (race "00")
+// through its query specification.
+void *fetch_of_race_code(FetchPlan plan, const char *code, const char *order)
+{
+    qv::ConstRecord race(code);
+    if (race.bytes(qv::RaceCode::RACE) == "00")
+        return fetch_records(plan, race_code_spec(code));
+    BoundWhere where{std::string("RACECD = ?") + order, {std::string(race.bytes(qv::base::rec::racecoderec::RACECD))}};
+    plan.where = &where;
+    return fetch_records(plan, "");
+}
+
+} // namespace
+
+void *fetch_race_cards(std::string_view spec) { return fetch_records(race_card_plan(), spec); }
+
+void *fetch_race_card_runners(std::string_view spec) { return fetch_records(race_card_runner_plan(), spec); }
 
 void *fetch_card_years()
 {
@@ -146,7 +168,7 @@ void *get_denma2kcode(const char *race_code)
                 return nullptr;
             if (!valid_race_code(race_code))
                 return alloc_data(rd::kSize, 0);
-            return fetch_race_cards(race_code_spec(race_code));
+            return fetch_of_race_code(race_card_plan(), race_code, "");
         },
         nullptr);
 }
@@ -195,7 +217,7 @@ void *get_denmah2code(const char *race_code, const char * /*unused*/)
             }
             if (!valid_race_code(race_code))
                 return alloc_data(dh::kSize, 0);
-            void *block = fetch_race_card_runners(race_code_spec(race_code));
+            void *block = fetch_of_race_code(race_card_runner_plan(), race_code, " ORDER BY UMABAN");
             for (qv::Record r : qv::Records<dh>(block))
                 apply_manual_change(r.data());
             return block;

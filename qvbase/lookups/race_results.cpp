@@ -106,18 +106,25 @@ void *fetch_race_results(std::string_view spec, const BoundWhere *where)
     return fetch_records(plan, spec);
 }
 
-void *fetch_race_results_of(std::string_view spec, std::span<const qv::Field> fields)
+void *fetch_race_results_of(std::string_view spec, std::span<const qv::Field> fields, const BoundWhere *where, int size)
 {
     FetchPlan plan = race_result_plan();
     plan.sort = nullptr;
+    plan.where = where;
     if (fields.empty())
         return fetch_records(plan, spec);
-    // Only the columns of the fields asked for are selected and read.
+    if (size < rm::kSize) {
+        // The make date lies beyond the short record: no filler.
+        plan.record_size = size;
+        plan.filler = {};
+    }
+    // Only the columns of the fields asked for are selected and read; a short
+    // record cannot take a column beyond its end.
     std::vector<qv::Field> map(maps::kRaceResultColumns.begin(), maps::kRaceResultColumns.end());
     for (qv::Field &column : map) {
         bool asked =
             std::any_of(fields.begin(), fields.end(), [&](const qv::Field &f) { return f.name == column.name; });
-        if (!asked)
+        if (!asked || column.end() > plan.record_size)
             column = skip(column.name);
     }
     plan.columns = map.data();

@@ -4,6 +4,7 @@
 #include "qvbase/lookups/race_searches.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -197,13 +198,21 @@ unsigned allowed(std::string_view list, int max)
     return bits;
 }
 
+// The candidates of a block: race results, or their first bytes only (every
+// field the memory stage reads lies within them).
+struct Candidates {
+    char *data;
+    int size, count;
+    qv::Record operator[](int i) const { return qv::Record(data + static_cast<std::size_t>(i) * size); }
+};
+
 // The number of races with results of each meeting of the records' days,
 // from the calendar: meeting code -> SEIRCNT, per date. Null on failure.
-std::optional<std::map<std::string, int>> races_per_meeting(const qv::Records<rm> &races)
+std::optional<std::map<std::string, int>> races_per_meeting(const Candidates &races)
 {
     std::string first = "99999999", last = "00000000";
-    for (qv::ConstRecord race : races) {
-        std::string date(race.inner<RaceCode>(rm::RACECD).bytes(RaceCode::DATE));
+    for (int i = 0; i < races.count; ++i) {
+        std::string date(races[i].inner<RaceCode>(rm::RACECD).bytes(RaceCode::DATE));
         first = std::min(first, date);
         last = std::max(last, date);
     }
@@ -227,12 +236,13 @@ std::optional<std::map<std::string, int>> races_per_meeting(const qv::Records<rm
     return counts;
 }
 
-// The memory stage: marks and removes the candidates that fail, then sorts by
-// date, place and race number. Null on failure (the block is released).
-void *filter_candidates(void *block, const SearchCommand &command)
+// The memory stage: marks and removes the candidates (records of `size`
+// bytes) that fail, then sorts by date, place and race number. Null on
+// failure (the block is released).
+void *filter_candidates(void *block, const SearchCommand &command, int size)
 {
-    qv::Records<rm> races(block);
-    int n = races.size();
+    Candidates races{static_cast<char *>(block), size, record_size_of(block) == size ? get_rec_size(block) : 0};
+    int n = races.count;
     if (n == 0)
         return block;
     auto code_of = [&](int i) { return races[i].inner<RaceCode>(rm::RACECD); };
@@ -293,17 +303,25 @@ void *filter_candidates(void *block, const SearchCommand &command)
             if (keep[static_cast<std::size_t>(k)] && !test(races[k]))
                 keep[static_cast<std::size_t>(k)] = false;
     }
-    // The kept races by date, place and race number, ascending.
+    // The kept races by date, place and race number, ascending: the keys
+    // side by side, so that the sort does not walk the records.
     std::vector<int> order;
     for (int i = 0; i < n; ++i)
         if (keep[static_cast<std::size_t>(i)])
             order.push_back(i);
+    using Key = std::array<char, RaceCode::kSize>;
+    std::vector<Key> keys(static_cast<std::size_t>(n));
+    for (int i : order) {
+        qv::ConstRecord code = code_of(i);
+        char *key = keys[static_cast<std::size_t>(i)].data();
+        for (qv::Field f : {RaceCode::DATE, RaceCode::PLACE, RaceCode::RACE}) {
+            std::string_view part = code.bytes(f);
+            key = std::copy(part.begin(), part.end(), key);
+        }
+    }
     auto less = [&](int a, int b) {
-        qv::ConstRecord x = code_of(a), y = code_of(b);
-        for (qv::Field f : {RaceCode::DATE, RaceCode::PLACE})
-            if (int c = x.bytes(f).compare(y.bytes(f)))
-                return c < 0;
-        return x.bytes(RaceCode::RACE) < y.bytes(RaceCode::RACE);
+        return std::memcmp(keys[static_cast<std::size_t>(a)].data(), keys[static_cast<std::size_t>(b)].data(),
+                           RaceCode::kSize) < 0;
     };
     if (!std::is_sorted(order.begin(), order.end(), less))
         std::stable_sort(order.begin(), order.end(), less);
@@ -314,22 +332,22 @@ void *filter_candidates(void *block, const SearchCommand &command)
         if (!keep[static_cast<std::size_t>(i)])
             order.push_back(i);
     auto at = [&](int k) { return races[k].data(); };
-    std::vector<char> held(rm::kSize);
+    std::vector<char> held(static_cast<std::size_t>(size));
     std::vector<bool> placed(static_cast<std::size_t>(n), false);
     for (int start = 0; start < n; ++start) {
         if (placed[static_cast<std::size_t>(start)] || order[static_cast<std::size_t>(start)] == start)
             continue;
-        std::memcpy(held.data(), at(start), rm::kSize);
+        std::memcpy(held.data(), at(start), static_cast<std::size_t>(size));
         int k = start;
         for (int from = order[static_cast<std::size_t>(k)]; from != start; from = order[static_cast<std::size_t>(k)]) {
-            std::memcpy(at(k), at(from), rm::kSize);
+            std::memcpy(at(k), at(from), static_cast<std::size_t>(size));
             placed[static_cast<std::size_t>(k)] = true;
             k = from;
         }
-        std::memcpy(at(k), held.data(), rm::kSize);
+        std::memcpy(at(k), held.data(), static_cast<std::size_t>(size));
         placed[static_cast<std::size_t>(k)] = true;
     }
-    return kept < n ? cut_block(block, rm::kSize, kept) : block;
+    return kept < n ? cut_block(block, size, kept) : block;
 }
 
 // The fields the memory stage reads of the candidates: the race code, the
@@ -344,8 +362,9 @@ std::vector<qv::Field> filter_fields(const SearchCommand &command)
 }
 
 // The races of a command; with fields, only those of each record are read
-// (and those the memory stage reads).
-void *race_command_to_results(const char *text, bool laps, std::span<const qv::Field> fields = {})
+// (and those the memory stage reads). Records of the first `size` bytes of a
+// race result when smaller (every field read lies within them).
+void *race_command_to_results(const char *text, bool laps, std::span<const qv::Field> fields = {}, int size = rm::kSize)
 {
     SearchCommand command;
     if (!command.parse(text))
@@ -355,20 +374,43 @@ void *race_command_to_results(const char *text, bool laps, std::span<const qv::F
     if (!spec)
         return nullptr;
     if (none)
-        return alloc_data(rm::kSize, 0);
+        return alloc_data(size, 0);
     std::vector<qv::Field> read;
     if (!fields.empty()) {
         read = filter_fields(command);
         read.insert(read.end(), fields.begin(), fields.end());
     }
     // Read in no order: the memory stage sorts them by their codes.
-    void *races = fetch_race_results_of(*spec, read);
+    void *races = fetch_race_results_of(*spec, read, nullptr, size);
     if (!races)
         return nullptr;
-    races = filter_candidates(races, command);
+    races = filter_candidates(races, command, size);
     if (races && laps)
         races = add_race_laps(races);
     return races;
+}
+
+// The race codes of a command in the order of its races: the candidates read
+// as short records, only as long as the code and the fields the memory stage
+// tests need (the payouts lie far into a race result).
+void *race_codes_of(const char *text)
+{
+    SearchCommand command;
+    if (!command.parse(text))
+        return nullptr;
+    int size = rcd::kSize;
+    for (const qv::Field &f : filter_fields(command))
+        size = std::max(size, f.end());
+    const qv::Field code[] = {rm::RACECD};
+    qv::Block races(race_command_to_results(text, false, code, size));
+    if (!races)
+        return nullptr;
+    qv::Block codes = qv::Block::alloc(rcd::kSize, races.count());
+    if (!codes)
+        return nullptr;
+    for (int i = 0; i < races.count(); ++i)
+        std::memcpy(codes.record(i), races.record(i), rcd::kSize);
+    return codes.release();
 }
 
 } // namespace
@@ -376,6 +418,11 @@ void *race_command_to_results(const char *text, bool laps, std::span<const qv::F
 void *races_of_command(const char *command, std::span<const qv::Field> fields)
 {
     return no_throw([&] { return race_command_to_results(command, false, fields); }, nullptr);
+}
+
+void *race_codes_of_command(const char *command)
+{
+    return no_throw([&] { return race_codes_of(command); }, nullptr);
 }
 
 } // namespace qv::base

@@ -51,12 +51,15 @@ protected:
         insert("QVCALENDER",
                {{"RDATE", "20020106"}, {"KCNT", "1"}, {"RACEKCODE1", text("0520020106")}, {"SEIRCNT1", "12"}});
     }
+    // The codes of the races a command finds; the lookup of the codes alone
+    // gives the same, in the same order, or fails alike.
     static Codes search(const char *command, bool laps = false)
     {
         Block b(laps ? get_race2cmd(command) : get_race2cmd_nk(command));
-        if (!b.get())
-            return {"null"};
-        return codes_of(b.get(), rm::kSize, 0);
+        Block alone(qv::base::race_codes_of_command(command));
+        Codes codes = b.get() ? codes_of(b.get(), rm::kSize, 0) : Codes{"null"};
+        EXPECT_EQ(alone.get() ? codes_of(alone.get(), 12, 0) : Codes{"null"}, codes) << command;
+        return codes;
     }
     static void set(const char *code, std::vector<Column> columns)
     {
@@ -155,6 +158,32 @@ TEST_F(RaceSearch, GradedRaceRuns)
     EXPECT_EQ(search("N=ない記念&G=0"), Codes{});
 }
 
+// The races of a list of codes: in the list's order, each race once, codes
+// without a race (or that are no race codes) left out, across batches of
+// codes; only the columns of the fields asked for read.
+TEST_F(RaceSearch, RacesOfCodesInTheListsOrderWithTheFieldsAsked)
+{
+    Codes asked(150, "052002020101"); // no such race
+    for (const char *code : {"052002010612", "052002010501", "05200201050x", "052002010500", "052002010501"})
+        asked.emplace_back(code);
+    for (int i = 0; i < 60; ++i)
+        asked.emplace_back(std::to_string(100000000000LL + i));
+    asked.emplace_back("062002010510");
+    const qv::Field fields[] = {rm::RACECD, rm::KYORI};
+    Block found(qv::base::races_of_codes(asked, fields));
+    ASSERT_NE(found.get(), nullptr);
+    EXPECT_EQ(codes_of(found.get(), rm::kSize, 0), (Codes{"052002010612", "052002010501", "062002010510"}));
+    Block whole(get_race2cmd_nk("TF=20020106&TT=20020106&R=12"));
+    ASSERT_EQ(whole.count(), 1);
+    EXPECT_EQ(qv::test::field(found.get(), rm::kSize, 0, rm::KYORI),
+              qv::test::field(whole.get(), rm::kSize, 0, rm::KYORI));
+    EXPECT_EQ(qv::test::field(found.get(), rm::kSize, 0, rm::TOKU15), std::string(rm::TOKU15.width, ' '));
+
+    Block none(qv::base::races_of_codes({}, fields));
+    ASSERT_NE(none.get(), nullptr);
+    EXPECT_EQ(none.count(), 0);
+}
+
 TEST_F(RaceSearch, MalformedCommandsFail)
 {
     const char *refused[] = {
@@ -206,6 +235,8 @@ protected:
         Block b(get_race2cmd_nk(command.c_str()));
         EXPECT_NE(b.get(), nullptr) << command;
         Codes codes = codes_of(b.get(), rm::kSize, 0);
+        Block alone(qv::base::race_codes_of_command(command.c_str()));
+        EXPECT_EQ(codes_of(alone.get(), 12, 0), codes) << command << ": the codes alone, in the same order";
         return {codes.begin(), codes.end()};
     }
     static std::set<std::string> by_condition(const std::string &command)

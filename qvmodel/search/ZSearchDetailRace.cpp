@@ -19,17 +19,6 @@ using rh = qv::base::rec::racerhrec;
 
 constexpr int kCode = qv::base::rec::racecoderec::kSize;
 
-// The records of a block of race results.
-std::vector<const char *> records_of(const qv::Block &races)
-{
-    std::vector<const char *> records;
-    if (races.record_size() != rm::kSize)
-        return records;
-    for (int i = 0; i < races.count(); ++i)
-        records.push_back(races.record(i));
-    return records;
-}
-
 // True when the runner shows one of the selected incidents, as the immediate
 // search tests them: a passing order above 40 (a wide position), a horse
 // number below its gate, or the incident codes.
@@ -66,7 +55,9 @@ bool all_bits(int set, int bits) { return (set & ((1 << bits) - 1)) == (1 << bit
 
 } // namespace
 
-ZSearchDetailRace::ZSearchDetailRace(ZHorseDB *database) : db(database), names_(std::make_unique<GradedNames>()) {}
+ZSearchDetailRace::ZSearchDetailRace(ZHorseDB *database)
+    : db(database), names_(std::make_unique<GradedNames>()), rows_(std::make_unique<RaceRows>(database))
+{}
 
 ZSearchDetailRace::~ZSearchDetailRace() = default;
 
@@ -91,21 +82,15 @@ int ZSearchDetailRace::fail(int code)
     return -1;
 }
 
-int ZSearchDetailRace::make_rows(const std::vector<const char *> &records, bool sorted)
+int ZSearchDetailRace::make_rows(std::shared_ptr<const qv::Block> races, bool sorted)
 {
     deleteracevector();
     try {
-        rows_.reserve(records.size());
-        for (const char *r : records)
-            rows_.push_back(std::make_unique<ZRaceList>(db, reinterpret_cast<const _tagRACERMREC *>(r), false));
+        rows_->take_records(std::move(races), sorted);
     } catch (const std::bad_alloc &) {
         return fail(1003);
     }
-    // The lookups give most results in this order already.
-    auto less = [](const auto &a, const auto &b) { return *a < *b; };
-    if (sorted && !std::is_sorted(rows_.begin(), rows_.end(), less))
-        std::sort(rows_.begin(), rows_.end(), less);
-    return static_cast<int>(rows_.size());
+    return getracecount();
 }
 
 bool ZSearchDetailRace::keeps(qv::ConstRecord race, int incidents, bool *failed)
@@ -163,8 +148,9 @@ int ZSearchDetailRace::execrace(int kind, const _tagZDetailRaceInfo *info, const
     if (int stop = begin(c, Syntax::immediate, command); stop != 1)
         return stop;
     // The races of get_race2cmd_nk (without the running data, which would
-    // cost one query per race), with only the columns the rows show read.
-    qv::Block races(qv::base::races_of_command(command.c_str(), qv::model::kRaceRowFields));
+    // cost one query per race) as their codes: the rows read their columns
+    // when they are shown.
+    qv::Block races(qv::base::race_codes_of_command(command.c_str()));
     if (!races) {
         report(db, 1002);
         return -1;
@@ -173,7 +159,8 @@ int ZSearchDetailRace::execrace(int kind, const _tagZDetailRaceInfo *info, const
     if (races.count() == 0)
         return 0;
     std::vector<const char *> chosen;
-    for (const char *r : records_of(races)) {
+    for (int i = 0; i < races.count(); ++i) {
+        const char *r = races.record(i);
         if (incidents > 0) {
             bool failed = false;
             bool keep = keeps(qv::ConstRecord(r), incidents, &failed);
@@ -184,11 +171,13 @@ int ZSearchDetailRace::execrace(int kind, const _tagZDetailRaceInfo *info, const
         }
         chosen.push_back(r);
     }
-    int n = make_rows(chosen, true);
-    if (n < 0)
-        return n;
+    try {
+        rows_->take_codes(chosen, true);
+    } catch (const std::bad_alloc &) {
+        return fail(1003);
+    }
     store(c);
-    return n;
+    return getracecount();
 }
 
 int ZSearchDetailRace::setparam(int kind, const _tagZDetailRaceInfo *info, const _tagZDetailRaceDistEtc *dist,
@@ -217,12 +206,12 @@ int ZSearchDetailRace::search()
     if (!kept_)
         return -1;
     races_.reset();
-    qv::Block races(get_race2cmd_sp1(getparam()));
-    if (!races) {
+    auto races = std::make_shared<qv::Block>(get_race2cmd_sp1(getparam()));
+    if (!*races) {
         report(db, 1002);
         return -1;
     }
-    int n = make_rows(records_of(races), false);
+    int n = make_rows(races, false);
     if (n > 0)
         races_ = std::move(races);
     return n;
@@ -230,12 +219,12 @@ int ZSearchDetailRace::search()
 
 int ZSearchDetailRace::execracecds(void *resultrows)
 {
-    qv::Block races(get_otherdata(resultrows, 4));
-    if (!races) {
+    auto races = std::make_shared<qv::Block>(get_otherdata(resultrows, 4));
+    if (!*races) {
         report(db, 1002);
         return -1;
     }
-    return make_rows(records_of(races), true);
+    return make_rows(std::move(races), true);
 }
 
 int ZSearchDetailRace::setzoldata(_tagRACECODEREC *codes)
@@ -247,44 +236,37 @@ int ZSearchDetailRace::setzoldata(_tagRACECODEREC *codes)
         return -1;
     }
     qv::Block taken(codes);
-    qv::Block races(get_racecode2race(codes));
+    auto races = std::make_shared<qv::Block>(get_racecode2race(codes));
     taken.reset();
-    if (!races) {
+    if (!*races) {
         report(db, 1002);
         return -1;
     }
-    return make_rows(records_of(races), true);
+    return make_rows(std::move(races), true);
 }
 
 // ---- Rows and what they give -----------------------------------------------------------
 
-int ZSearchDetailRace::getracecount() { return static_cast<int>(rows_.size()); }
+int ZSearchDetailRace::getracecount() { return rows_->count(); }
 
 int ZSearchDetailRace::get_list_cnt() { return getracecount(); }
 
-ZRaceList *ZSearchDetailRace::result(int i)
-{
-    return i >= 0 && i < getracecount() ? rows_[static_cast<std::size_t>(i)].get() : nullptr;
-}
+ZRaceList *ZSearchDetailRace::result(int i) { return rows_->row(i); }
 
-void ZSearchDetailRace::delete_result(int i)
-{
-    if (i >= 0 && i < getracecount())
-        rows_.erase(rows_.begin() + i);
-}
+void ZSearchDetailRace::delete_result(int i) { rows_->erase(i); }
 
 qv::Block ZSearchDetailRace::code_block() const
 {
-    int n = static_cast<int>(rows_.size());
+    int n = rows_->count();
     qv::Block codes = qv::Block::alloc(kCode, n);
     for (int i = 0; codes && i < n; ++i)
-        std::memcpy(codes.record(i), rows_[static_cast<std::size_t>(i)]->getcode().data(), kCode);
+        std::memcpy(codes.record(i), rows_->code(i).data(), kCode);
     return codes;
 }
 
 void *ZSearchDetailRace::getothercode()
 {
-    if (rows_.empty())
+    if (rows_->count() == 0)
         return nullptr;
     qv::Block codes = code_block();
     runrows_.reset(codes ? get_race2dt(codes.get()) : nullptr);
@@ -295,22 +277,26 @@ void *ZSearchDetailRace::getothercode()
 
 void *ZSearchDetailRace::getorgdata()
 {
-    if (rows_.empty())
+    if (rows_->count() == 0)
         return nullptr;
     codes_ = code_block();
     return codes_.get();
 }
 
-_tagRACERMREC *ZSearchDetailRace::getorgdata(int) { return static_cast<_tagRACERMREC *>(races_.get()); }
+_tagRACERMREC *ZSearchDetailRace::getorgdata(int)
+{
+    return races_ ? static_cast<_tagRACERMREC *>(races_->get()) : nullptr;
+}
 
 void *ZSearchDetailRace::getcodelistptr()
 {
     codelist_.reset();
-    if (rows_.empty())
+    int n = rows_->count();
+    if (n == 0)
         return nullptr;
-    codelist_ = std::make_unique<char[]>(rows_.size() * kCode);
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        std::memcpy(codelist_.get() + i * kCode, rows_[i]->getcode().data(), kCode);
+    codelist_ = std::make_unique<char[]>(static_cast<std::size_t>(n) * kCode);
+    for (int i = 0; i < n; ++i)
+        std::memcpy(codelist_.get() + static_cast<std::size_t>(i) * kCode, rows_->code(i).data(), kCode);
     return codelist_.get();
 }
 
@@ -320,7 +306,7 @@ void ZSearchDetailRace::deletevector()
     names_->clear();
 }
 
-void ZSearchDetailRace::deleteracevector() { rows_.clear(); }
+void ZSearchDetailRace::deleteracevector() { rows_->clear(); }
 
 std::string ZSearchDetailRace::setplace(int places) { return place_keys(places); }
 

@@ -13,6 +13,12 @@
 // Bit sets of the condition records: each bit selects a value, several bits
 // any of them; the value named "none" is no condition. Rows, blocks and
 // arrays handed out stay the object's until the call that replaces them.
+//
+// The result holds the races' codes in row order; a row is made when it is
+// first asked for (result), so that a result of ten years shows its first
+// rows at once. execrace reads a row's columns with the other rows of its
+// page of a hundred; the other ways make their rows from the race records
+// their lookups return.
 #ifndef QVMODEL_ZSEARCHDETAILRACE_H
 #define QVMODEL_ZSEARCHDETAILRACE_H
 
@@ -29,6 +35,7 @@ class ZHorseDB;
 struct _tagSCMD;
 namespace qv::model {
 class GradedNames;
+class RaceRows;
 struct RaceConditions;
 enum class Syntax;
 } // namespace qv::model
@@ -98,7 +105,8 @@ public:
     // Name i of the selected grade; "" when none is selected or out of range.
     virtual std::string getname(int i);
     // Runs the search at once; the records after info may be null. The number
-    // of rows, 0 for none or a kind outside 0 to 2, -1 on failure.
+    // of rows, 0 for none or a kind outside 0 to 2, -1 on failure. Reads only
+    // the races' codes (and what the payout, class and age tests read).
     virtual int execrace(int kind, const _tagZDetailRaceInfo *info, const _tagZDetailRaceDistEtc *dist,
                          const _tagZDetailRaceAgeEtc *age, const _tagZDetailRaceBetEtc *bet,
                          const _tagZDetailRacePaceEtc *pace, int tosu, int incidents);
@@ -123,6 +131,8 @@ public:
     // Rows for the races named by a block of result rows (the caller's).
     virtual int execracecds(void *resultrows);
     virtual int getracecount();
+    // Row i, made when first asked for; null out of range, or when its races
+    // cannot be read (1002) or the row made (1003).
     virtual ZRaceList *result(int i);
     virtual void delete_result(int i);
     // The rows' race codes one after another (12 bytes each); null without rows.
@@ -163,8 +173,9 @@ private:
     int begin(const qv::model::RaceConditions &c, qv::model::Syntax syntax, std::string &command);
     // A failure after the rows went: no rows, the name lists built again.
     int fail(int code);
-    // Rows from race result records (sorted by date, then race code).
-    int make_rows(const std::vector<const char *> &records, bool sorted);
+    // Rows from a block of race results, held for them (sorted by date, then
+    // race code); the number of rows, or -1 with 1003.
+    int make_rows(std::shared_ptr<const qv::Block> races, bool sorted);
     void store(const qv::model::RaceConditions &c);
     // True when a runner of the race shows one of the incidents.
     bool keeps(qv::ConstRecord race, int incidents, bool *failed);
@@ -172,7 +183,7 @@ private:
 
     ZHorseDB *db;
     std::unique_ptr<qv::model::GradedNames> names_;
-    std::vector<std::unique_ptr<ZRaceList>> rows_;
+    std::unique_ptr<qv::model::RaceRows> rows_;
     std::unique_ptr<char[]> codelist_;
     qv::Block runrows_;
     qv::Block codes_;
@@ -186,7 +197,7 @@ private:
     std::string racename_;
     qv::Block kept_;
     std::string command_;
-    qv::Block races_;
+    std::shared_ptr<const qv::Block> races_;
 };
 
 #endif

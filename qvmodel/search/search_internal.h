@@ -1,16 +1,21 @@
 // What the search classes share (namespace qv::model): the result rows made
-// from a result block, the kept condition of the entity searches and the
-// graded-race name lists. Not part of the library's interface.
+// from a result block, the race rows made when asked, the kept condition of
+// the entity searches and the graded-race name lists. Not part of the
+// library's interface.
 // Private to qvmodel and its tests.
 #ifndef QVMODEL_SEARCH_INTERNAL_H
 #define QVMODEL_SEARCH_INTERNAL_H
 
 #include "qvmodel/objects/ZHorseDB.h"
+#include "qvmodel/objects/ZRaceList.h"
 #include "qvbase/qvbase.h"
 #include "qvutil/qvutil.h"
 
+#include <array>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct _tagSCMD;
@@ -210,6 +215,50 @@ private:
     EntityLookups lookups_;
     Block kept_;
     std::string command_;
+};
+
+// The rows of a race search's result, kept as race codes in row order, each
+// row made when it is first asked for: a result grid asks for the few rows it
+// shows, and a result of ten years holds tens of thousands. A row comes from
+// a held block of race records, or, for a result taken as codes, is read with
+// the other rows of its page (a hundred rows, one statement) with only the
+// columns a row reads. A made row stays where it is until it is deleted or the
+// rows are replaced.
+class RaceRows {
+public:
+    static constexpr int kPage = 100;
+
+    explicit RaceRows(ZHorseDB *database) : db_(database) {}
+
+    // Rows read by code when asked: the race codes at the start of the
+    // records, in their order, or by date and then code when sorted.
+    void take_codes(const std::vector<const char *> &records, bool sorted);
+    // Rows of the race records of a held block (the block is shared, so that
+    // a search may hand its records out as well), in their order or sorted.
+    void take_records(std::shared_ptr<const Block> races, bool sorted);
+    void clear();
+
+    int count() const { return static_cast<int>(codes_.size()); }
+    // The 12-byte race code of row i (i in range).
+    std::string_view code(int i) const { return {codes_[static_cast<std::size_t>(i)].data(), kCodeSize}; }
+    // Row i, made now when it was not; null out of range, or when its page
+    // cannot be read (1002; tried again next time) or made (1003). A race
+    // gone from the database since the search gives a row of its code alone.
+    ZRaceList *row(int i);
+    void erase(int i);
+
+private:
+    static constexpr std::size_t kCodeSize = 12;
+    using Code = std::array<char, kCodeSize>;
+
+    void sort_rows();
+    bool fill_page(int i);
+
+    ZHorseDB *db_;
+    std::vector<Code> codes_;
+    std::vector<int> index_; // the record of each row in the held block
+    std::vector<std::unique_ptr<ZRaceList>> rows_;
+    std::shared_ptr<const Block> races_;
 };
 
 // The graded-race names of the race searches: the name block, loaded once,

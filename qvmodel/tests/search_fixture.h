@@ -5,6 +5,7 @@
 #ifndef QVMODEL_TESTS_SEARCH_FIXTURE_H
 #define QVMODEL_TESTS_SEARCH_FIXTURE_H
 
+#include "qvmodel/objects/ZRaceList.h"
 #include "qvmodel/tests/fixture.h"
 #include "tools/datagen/datagen.h"
 
@@ -14,6 +15,22 @@
 
 namespace qv::test {
 
+// Every text of a race row, short and long.
+inline std::string race_row_texts(const ZRaceList &r)
+{
+    std::string out = r.getcode() + "|" + std::to_string(r.getdate()) + "|" + std::to_string(r.getno()) + "|" +
+                      r.getraceno() + "|" + std::to_string(r.gethorsecount()) + "|" + r.getname() + "|" +
+                      r.getdistance() + "|" + r.getkaisai() + "|" + r.getskaisai() + "|" +
+                      std::to_string(r.getmaeuri()) + "|" + r.getcourse() + "|" + std::to_string(r.getclassnum());
+    for (const std::string &t :
+         {r.getw1uno(),  r.getw2uno(),   r.getw3uno(),      r.gettan(),          r.getfuku1(),        r.getfuku2(),
+          r.getfuku3(),  r.getwakuren(), r.getumaren(),     r.getumanin(),       r.getwide1h(),       r.getwide1n(),
+          r.getwide2h(), r.getwide2n(),  r.getwide3h(),     r.getwide3n(),       r.getumatan(),       r.getutnnin(),
+          r.getsanren(), r.getsrnnin(),  r.getlongkaisai(), r.getlongracename(), r.getlongraceclass()})
+        out += "|" + t;
+    return out;
+}
+
 // Registers one data file of a kind; a record with the same make date as a
 // stored one replaces it.
 inline void register_file(int kind, const std::string &path)
@@ -22,6 +39,22 @@ inline void register_file(int kind, const std::string &path)
     int result = QVB_register(kind, path.c_str(), nullptr, nullptr);
     QVB_SetUpdateAnswer(nullptr);
     ASSERT_EQ(result, 0) << kind << " " << path;
+}
+
+// Registers the data files of these kinds of each of the seasons, a folder
+// a season.
+inline void register_seasons(const std::string &dir, const std::vector<qv::datagen::Season> &seasons,
+                             std::vector<int> kinds)
+{
+    int n = 0;
+    for (const qv::datagen::Season &s : seasons) {
+        std::string folder = dir + "/season" + std::to_string(++n);
+        qv::datagen::SeasonFileOptions files;
+        files.kinds = kinds;
+        qv::datagen::write_season(s, folder, files);
+        for (int kind : files.kinds)
+            register_file(kind, folder + "/" + qv::datagen::kind_writer(kind)->member);
+    }
 }
 
 // An installation opened on a generated season: one meeting a day.

@@ -1,7 +1,7 @@
 // Race results: the texts, time records, prizes, payout arrays, laps and
 // passing orders of a hand-made result, a result stored without running
 // data, a race without a result, the odds, and every real race.
-#include "qvmodel/tests/fixture.h"
+#include "qvmodel/tests/search_fixture.h"
 #include "qvmodel/objects/ZRaceList.h"
 #include "qvmodel/objects/ZSeiseki.h"
 #include "qvmodel/objects/internal.h"
@@ -271,22 +271,6 @@ TEST_F(RealResults, EveryRealRaceAgreesWithItsRaceRow)
     EXPECT_EQ(db.geterrorcode(), 0);
 }
 
-// Every text of a race row, short and long.
-std::string row_texts(const ZRaceList &r)
-{
-    std::string out = r.getcode() + "|" + std::to_string(r.getdate()) + "|" + std::to_string(r.getno()) + "|" +
-                      r.getraceno() + "|" + std::to_string(r.gethorsecount()) + "|" + r.getname() + "|" +
-                      r.getdistance() + "|" + r.getkaisai() + "|" + r.getskaisai() + "|" +
-                      std::to_string(r.getmaeuri()) + "|" + r.getcourse() + "|" + std::to_string(r.getclassnum());
-    for (const std::string &t :
-         {r.getw1uno(),  r.getw2uno(),   r.getw3uno(),      r.gettan(),          r.getfuku1(),        r.getfuku2(),
-          r.getfuku3(),  r.getwakuren(), r.getumaren(),     r.getumanin(),       r.getwide1h(),       r.getwide1n(),
-          r.getwide2h(), r.getwide2n(),  r.getwide3h(),     r.getwide3n(),       r.getumatan(),       r.getutnnin(),
-          r.getsanren(), r.getsrnnin(),  r.getlongkaisai(), r.getlongracename(), r.getlongraceclass()})
-        out += "|" + t;
-    return out;
-}
-
 // The rows of the detailed race search read only the columns they show:
 // the same races in the same order, each row with every text of the row of
 // the whole record.
@@ -304,7 +288,7 @@ TEST_F(RealResults, RowsOfTheColumnsTheyShowGiveTheTextsOfWholeRecords)
             for (bool longtexts : {false, true}) {
                 ZRaceList a(&db, reinterpret_cast<const _tagRACERMREC *>(whole.record(i)), longtexts);
                 ZRaceList b(&db, reinterpret_cast<const _tagRACERMREC *>(few.record(i)), longtexts);
-                ASSERT_EQ(row_texts(b), row_texts(a)) << command;
+                ASSERT_EQ(qv::test::race_row_texts(b), qv::test::race_row_texts(a)) << command;
             }
         }
     }

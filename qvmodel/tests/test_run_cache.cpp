@@ -201,16 +201,7 @@ protected:
         o.races_per_meeting = 6;
         o.jockeys = 24, o.stables = 20, o.sires = 12;
         o.rest_min = 2, o.rest_max = 4;
-        std::vector<qv::datagen::Season> seasons = qv::datagen::make_seasons(o, 10);
-        int n = 0;
-        for (const qv::datagen::Season &s : seasons) {
-            std::string folder = dir + "/season" + std::to_string(++n);
-            qv::datagen::SeasonFileOptions files;
-            files.kinds = {1, 2, 3, 0, 4, 8};
-            qv::datagen::write_season(s, folder, files);
-            for (int kind : files.kinds)
-                qv::test::register_file(kind, folder + "/" + qv::datagen::kind_writer(kind)->member);
-        }
+        qv::test::register_seasons(dir, qv::datagen::make_seasons(o, 10), {1, 2, 3, 0, 4, 8});
         QVB_commit(1);
     }
 };
