@@ -54,6 +54,12 @@ public:
         }
     }
 
+    // Puts an object into the slot of its kind (tests: recording searches).
+    template <class Base> void put(std::unique_ptr<Base> object)
+    {
+        std::get<std::unique_ptr<Base>>(slots_) = std::move(object);
+    }
+
     bool has(int kind);
     // Makes the kind's object when its slot is empty: false when it cannot.
     bool ensure(int kind, ZHorseDB *db, const SearchMaker &maker = {});
