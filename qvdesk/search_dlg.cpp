@@ -59,8 +59,8 @@ void register_search_commands(CQvDeskApp &app)
     struct Opening {
         int command, page, kind;
     };
-    static const Opening openings[] = {{kCmdHorseSearch, 0, 0},  {kCmdSireSearch, 1, 1},   {kCmdJockeySearch, 2, 2},
-                                       {kCmdStableSearch, 3, 3}, {kCmdDateSearch, 4, 4},   {kCmdMeetingSearch, 5, 4},
+    static const Opening openings[] = {{kCmdHorseSearch, 0, 0},  {kCmdSireSearch, 1, 1}, {kCmdJockeySearch, 2, 2},
+                                       {kCmdStableSearch, 3, 3}, {kCmdDateSearch, 4, 4}, {kCmdMeetingSearch, 5, 4},
                                        {kCmdGradeSearch, 6, 4}};
     for (const Opening &o : openings)
         app.register_command(o.command, [o](CMainFrame &main) { CSearchDlg(&main, o.page, o.kind, 0).DoModal(); });
@@ -320,9 +320,13 @@ bool SearchPageWnd::exchange()
         if (entity && f.id == 1185)
             continue;
         switch (f.kind) {
-        case search::Field::Text: page_.set_text(f.key, from_qstring(findChild<QLineEdit *>(id_name(f.id))->text())); break;
+        case search::Field::Text:
+            page_.set_text(f.key, from_qstring(findChild<QLineEdit *>(id_name(f.id))->text()));
+            break;
         case search::Field::Combo: page_.set_value(f.key, findChild<QComboBox *>(id_name(f.id))->currentIndex()); break;
-        case search::Field::Date: page_.set_value(f.key, date_value(findChild<QDateEdit *>(id_name(f.id))->date())); break;
+        case search::Field::Date:
+            page_.set_value(f.key, date_value(findChild<QDateEdit *>(id_name(f.id))->date()));
+            break;
         case search::Field::Year: page_.set_value(f.key, findChild<QDateEdit *>(id_name(f.id))->date().year()); break;
         case search::Field::Radio:
             for (std::size_t i = 0; i < f.items.size(); ++i)
@@ -371,8 +375,7 @@ private:
 } // namespace
 
 CSearchDlg::CSearchDlg(QWidget *parent, int first_page, int result_kind, int narrow_kind)
-    : QDialog(parent), m_nPage(first_page),
-      run_(&CQvDeskApp::instance()->m_db, result_kind, narrow_kind)
+    : QDialog(parent), m_nPage(first_page), run_(&CQvDeskApp::instance()->m_db, result_kind, narrow_kind)
 {
     setObjectName("search_dialog");
     run_.dialog = this;

@@ -31,7 +31,8 @@ Numeric rate(int box, std::string caption, int bit, int edit_id, int op_id, int 
     r.caption = std::move(caption);
     r.block = "rate";
     r.bit = bit;
-    r.fields = {edit(edit_id, "rate" + std::to_string(n), 3), combo(op_id, "ratemethod" + std::to_string(n), operator_items())};
+    r.fields = {edit(edit_id, "rate" + std::to_string(n), 3),
+                combo(op_id, "ratemethod" + std::to_string(n), operator_items())};
     r.min = 0;
     r.max = 100;
     r.range_message = kRange100;
@@ -47,7 +48,8 @@ Numeric prize(int box, std::string caption, int bit, int edit_id, int op_id, int
     p.caption = std::move(caption);
     p.block = "prize";
     p.bit = bit;
-    p.fields = {edit(edit_id, "prize" + std::to_string(n), 6), combo(op_id, "prizemethod" + std::to_string(n), operator_items())};
+    p.fields = {edit(edit_id, "prize" + std::to_string(n), 6),
+                combo(op_id, "prizemethod" + std::to_string(n), operator_items())};
     p.unit = "万円";
     p.line = Numeric::Prize;
     return p;
@@ -65,7 +67,8 @@ Numeric period_numeric(int box, std::string caption, int bit, int period_id, int
     const bool wins = line == Numeric::Wins;
     const std::string type = wins ? "wintype" : "ratetype" + stem.substr(4);
     const std::string method = wins ? "winmethod" : "ratemethod" + stem.substr(4);
-    r.fields = {combo(period_id, type, period_items()), edit(edit_id, stem, digits), combo(op_id, method, operator_items())};
+    r.fields = {combo(period_id, type, period_items()), edit(edit_id, stem, digits),
+                combo(op_id, method, operator_items())};
     r.min = 0;
     r.max = max;
     r.range_message = wins ? kRange9999 : kRange100;
@@ -109,17 +112,17 @@ int EntityPage::age_value() const
 CSearchHorsePg::CSearchHorsePg(ZHorseDB *db, const std::string &file) : EntityPage(db, 0, "Search\\Horse", file)
 {
     add_group(group(1091, "性　別", "sex", items(1092, {"牡", "牝", "セン"}), "性別を設定してください。"));
-    add_group(group(1095, "所　属", "bel", items(1096, {"美浦北", "美浦南", "栗東", "その他"}),
-                    "所属を設定してください。"));
+    add_group(
+        group(1095, "所　属", "bel", items(1096, {"美浦北", "美浦南", "栗東", "その他"}), "所属を設定してください。"));
     add_group(group(1100, "年　齢", "age",
                     items(1101, {"２歳", "３歳", "４歳", "５歳", "６歳", "７歳", "８歳", "９歳以上"}, bands(0, 8)),
                     "年齢を設定してください。"));
     add_group(group(1109, "毛　色", "col", items(1110, {"栗", "栃栗", "鹿", "黒鹿", "青鹿", "青", "芦", "その他"}),
                     "毛色を設定してください。"));
-    add_group(group(1118, "馬記号", "sym",
-                    items(1119, {"なし", "○抽", "○父", "○市", "○地", "○外", "□地", "□外"},
-                          {128, 1, 2, 4, 8, 16, 32, 64}),
-                    "馬記号を設定してください。"));
+    add_group(
+        group(1118, "馬記号", "sym",
+              items(1119, {"なし", "○抽", "○父", "○市", "○地", "○外", "□地", "□外"}, {128, 1, 2, 4, 8, 16, 32, 64}),
+              "馬記号を設定してください。"));
     add_numeric(rate(1127, "勝率", 0, 1061, 1046, 1));
     add_numeric(rate(1128, "連対率", 1, 1062, 1047, 2));
     add_numeric(rate(1129, "複勝率", 2, 1063, 1048, 3));
@@ -145,11 +148,10 @@ int CSearchHorsePg::fill(SearchObjects &objects)
     auto [r1, d1] = pair_of(1127);
     auto [r2, d2] = pair_of(1128);
     auto [r3, d3] = pair_of(1129);
-    return objects.horse()->setparam(name(), match(), group_value(group_of("sex")), group_value(group_of("age")),
-                                     group_value(group_of("col")), group_value(group_of("bel")),
-                                     group_value(group_of("sym")), p1, c1, p2, c2, p3, c3, p4, c4, 0, 0, 0, 0, r1, d1,
-                                     r2, d2, r3, d3, text("father"), text("mother"), text("stable"), text("owner"),
-                                     text("breed"), text("breeder"));
+    return objects.horse()->setparam(
+        name(), match(), group_value(group_of("sex")), group_value(group_of("age")), group_value(group_of("col")),
+        group_value(group_of("bel")), group_value(group_of("sym")), p1, c1, p2, c2, p3, c3, p4, c4, 0, 0, 0, 0, r1, d1,
+        r2, d2, r3, d3, text("father"), text("mother"), text("stable"), text("owner"), text("breed"), text("breeder"));
 }
 
 void CSearchHorsePg::GetConditionLines(std::vector<std::string> &lines) const
@@ -173,10 +175,10 @@ void CSearchHorsePg::GetConditionLines(std::vector<std::string> &lines) const
 
 CSearchSirePg::CSearchSirePg(ZHorseDB *db, const std::string &file) : EntityPage(db, 1, "Search\\Sire", file)
 {
-    Group age = group(1091, "年　齢", "age",
-                      items(1092, {"６歳", "７歳", "８歳", "９歳", "10歳", "11歳", "12歳", "13歳", "14歳以上"},
-                            bands(4, 9)),
-                      "年齢を設定してください。");
+    Group age =
+        group(1091, "年　齢", "age",
+              items(1092, {"６歳", "７歳", "８歳", "９歳", "10歳", "11歳", "12歳", "13歳", "14歳以上"}, bands(4, 9)),
+              "年齢を設定してください。");
     age.birth_caption = "生年";
     add_group(age);
     Field year;
@@ -199,10 +201,7 @@ CSearchSirePg::CSearchSirePg(ZHorseDB *db, const std::string &file) : EntityPage
     load();
 }
 
-bool CSearchSirePg::valid(const std::string &key, int v) const
-{
-    return key != "year" || (v >= 1900 && v <= 9999);
-}
+bool CSearchSirePg::valid(const std::string &key, int v) const { return key != "year" || (v >= 1900 && v <= 9999); }
 
 int CSearchSirePg::fill(SearchObjects &objects)
 {
@@ -210,9 +209,9 @@ int CSearchSirePg::fill(SearchObjects &objects)
     auto [r2, d2] = pair_of(1123);
     auto [r3, d3] = pair_of(1124);
     return objects.sire()->setparam(name(), match(), age_value(), group_value(group_of("dist")),
-                                    group_value(group_of("dirt")), group_value(group_of("omo")), group_value(group_of("col")),
-                                    birth_chosen() ? value("year") : 0, r1, d1, r2, d2, r3, d3, text("father"),
-                                    text("mother"), text("breed"));
+                                    group_value(group_of("dirt")), group_value(group_of("omo")),
+                                    group_value(group_of("col")), birth_chosen() ? value("year") : 0, r1, d1, r2, d2,
+                                    r3, d3, text("father"), text("mother"), text("breed"));
 }
 
 void CSearchSirePg::GetConditionLines(std::vector<std::string> &lines) const
@@ -236,8 +235,7 @@ void CSearchSirePg::GetConditionLines(std::vector<std::string> &lines) const
 
 PersonPage::PersonPage(ZHorseDB *db, int tab, std::string section, const std::string &file)
     : EntityPage(db, tab, std::move(section), file)
-{
-}
+{}
 
 void PersonPage::add_person_controls(std::vector<std::string> age_bands, int band_from, int bel_box,
                                      std::vector<std::string> bel_items)
@@ -261,8 +259,10 @@ void PersonPage::add_person_numerics(int first_box)
 {
     add_numeric(period_numeric(first_box, "勝利数", 0, 1046, 1061, 1047, "win", 4, 9999, "勝", Numeric::Wins));
     add_numeric(period_numeric(first_box + 1, "勝率", 1, 1048, 1062, 1049, "rate1", 3, 100, "％", Numeric::PeriodRate));
-    add_numeric(period_numeric(first_box + 2, "連対率", 2, 1050, 1063, 1051, "rate2", 3, 100, "％", Numeric::PeriodRate));
-    add_numeric(period_numeric(first_box + 3, "複勝率", 3, 1052, 1064, 1053, "rate3", 3, 100, "％", Numeric::PeriodRate));
+    add_numeric(
+        period_numeric(first_box + 2, "連対率", 2, 1050, 1063, 1051, "rate2", 3, 100, "％", Numeric::PeriodRate));
+    add_numeric(
+        period_numeric(first_box + 3, "複勝率", 3, 1052, 1064, 1053, "rate3", 3, 100, "％", Numeric::PeriodRate));
     add_numeric(prize(first_box + 4, "平地本賞金", 0, 1065, 1054, 1));
     add_numeric(prize(first_box + 5, "障害本賞金", 1, 1066, 1055, 2));
     add_numeric(prize(first_box + 6, "本賞金", 2, 1067, 1056, 3));
@@ -284,7 +284,8 @@ CSearchJockeyPg::CSearchJockeyPg(ZHorseDB *db, const std::string &file) : Person
 {
     add_person_controls({"～２０歳", "～２５歳", "～３０歳", "～３５歳", "～４０歳", "４１歳以上"}, 12, 1098,
                         {"美浦", "栗東", "招待"});
-    add_group(group(1102, "騎乗資格", "sikaku", items(1103, {"平・障", "平地", "障害"}), "騎乗資格を設定してください。"));
+    add_group(
+        group(1102, "騎乗資格", "sikaku", items(1103, {"平・障", "平地", "障害"}), "騎乗資格を設定してください。"));
     add_group(group(1106, "見習区分", "minarai", items(1107, {"１キロ減", "２キロ減", "３キロ減"}),
                     "見習区分を設定してください。"));
     add_person_numerics(1110);
@@ -305,8 +306,8 @@ int CSearchJockeyPg::fill(SearchObjects &objects)
     const int sikaku = bit("sikaku", 0) ? group_value(group_of("sikaku")) : 0;
     const int minarai = bit("minarai", 0) ? group_value(group_of("minarai")) : 0;
     return objects.jockey()->setparam(name(), match(), group_value(group_of("bel")), age_value(), w, wp, wc, birthday(),
-                                      sikaku, minarai, p1, c1, p2, c2, p3, c3, r1, rp1, rc1, r2, rp2, rc2, r3, rp3,
-                                      rc3, text("stable"));
+                                      sikaku, minarai, p1, c1, p2, c2, p3, c3, r1, rp1, rc1, r2, rp2, rc2, r3, rp3, rc3,
+                                      text("stable"));
 }
 
 void CSearchJockeyPg::GetConditionLines(std::vector<std::string> &lines) const
@@ -324,9 +325,9 @@ void CSearchJockeyPg::GetConditionLines(std::vector<std::string> &lines) const
 
 CSearchStablePg::CSearchStablePg(ZHorseDB *db, const std::string &file) : PersonPage(db, 3, "Search\\Stable", file)
 {
-    add_person_controls({"～３０歳", "～３５歳", "～４０歳", "～４５歳", "～５０歳", "～５５歳", "～６０歳", "～６５歳",
-                         "６６歳以上"},
-                        14, 1101, {"美浦", "栗東", "その他"});
+    add_person_controls(
+        {"～３０歳", "～３５歳", "～４０歳", "～４５歳", "～５０歳", "～５５歳", "～６０歳", "～６５歳", "６６歳以上"},
+        14, 1101, {"美浦", "栗東", "その他"});
     add_person_numerics(1110);
     load();
 }

@@ -54,7 +54,8 @@ void SearchObjects::move_to(int kind, SearchObjects &other)
 {
     visit(kind, [&](auto &slot) {
         other.visit(kind, [&](auto &to) {
-            if constexpr (std::is_same_v<std::remove_reference_t<decltype(slot)>, std::remove_reference_t<decltype(to)>>)
+            if constexpr (std::is_same_v<std::remove_reference_t<decltype(slot)>,
+                                         std::remove_reference_t<decltype(to)>>)
                 to = std::move(slot);
         });
     });

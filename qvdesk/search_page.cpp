@@ -159,8 +159,7 @@ Group group(int box, std::string caption, std::string key, std::vector<Item> lis
 
 SearchPage::SearchPage(ZHorseDB *db, int tab, std::string section, std::string file)
     : db_(db), tab_(tab), section_(std::move(section)), file_(std::move(file))
-{
-}
+{}
 
 SearchPage::~SearchPage() = default;
 

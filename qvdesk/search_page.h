@@ -79,10 +79,10 @@ struct Refusal {
 };
 
 // The operator, period and match combos' texts and codes.
-const std::vector<std::string> &operator_items();  // 以上 以下 超える 未満
-const std::vector<std::string> &period_items();    // 累計 本年度
-const std::vector<std::string> &match_items();     // 前方一致 .. ﾜｲﾙﾄﾞｶｰﾄﾞ
-int operator_code(int index);                      // 3, 5, 2, 4; 0 outside
+const std::vector<std::string> &operator_items(); // 以上 以下 超える 未満
+const std::vector<std::string> &period_items();   // 累計 本年度
+const std::vector<std::string> &match_items();    // 前方一致 .. ﾜｲﾙﾄﾞｶｰﾄﾞ
+int operator_code(int index);                     // 3, 5, 2, 4; 0 outside
 // The zero message ("検索件数は 0件でした。", without the stop on the jockey
 // page), the 10,000 runs question and its caption.
 std::string zero_message(int tab);

@@ -23,8 +23,7 @@ std::vector<std::string> numbered(const char *suffix, int n)
     static const char *digits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
     std::vector<std::string> out;
     for (int i = 1; i <= n; ++i)
-        out.push_back(i < 10 ? std::string(digits[i]) + suffix
-                             : std::string(digits[i / 10]) + digits[i % 10] + suffix);
+        out.push_back(i < 10 ? std::string(digits[i]) + suffix : std::string(digits[i / 10]) + digits[i % 10] + suffix);
     return out;
 }
 
@@ -99,8 +98,8 @@ void RacePage::add_race_controls(bool places, bool class_age, bool race_number, 
         add_group(race_group(1091, "競馬場", "place", items(1092, courses()), 1023));
     if (class_age) {
         add_group(race_group(1102, "クラス", "class",
-                             items(1103, {"新馬・未出走", "未勝利", "500万下", "1000万下", "1600万下", "オープン", "Ｇ３",
-                                          "Ｇ２", "Ｇ１"}),
+                             items(1103, {"新馬・未出走", "未勝利", "500万下", "1000万下", "1600万下", "オープン",
+                                          "Ｇ３", "Ｇ２", "Ｇ１"}),
                              511));
         add_group(race_group(1112, "年　齢", "age", items(1113, {"２歳", "３歳", "３歳以上", "４歳以上"}), 15));
     }
@@ -303,9 +302,9 @@ int CSearchKaisaiPg::info(_tagZDetailRaceInfo &out)
 
 void CSearchKaisaiPg::head_lines(std::vector<std::string> &lines) const
 {
-    lines[0] = qv::format(" %d年 %s %s%s ～ %s%s", value("year"), combo_text("place").c_str(),
-                          combo_text("kaifrom").c_str(), combo_text("nichifrom").c_str(), combo_text("kaito").c_str(),
-                          combo_text("nichito").c_str());
+    lines[0] =
+        qv::format(" %d年 %s %s%s ～ %s%s", value("year"), combo_text("place").c_str(), combo_text("kaifrom").c_str(),
+                   combo_text("nichifrom").c_str(), combo_text("kaito").c_str(), combo_text("nichito").c_str());
     lines[1] = group_line("class");
     lines[2] = group_line("age");
     lines[3] = numeric_line(1139);
@@ -313,8 +312,7 @@ void CSearchKaisaiPg::head_lines(std::vector<std::string> &lines) const
 
 // ---- graded races ---------------------------------------------------------
 
-CSearchGradePg::CSearchGradePg(ZHorseDB *db, const std::string &file)
-    : RacePage(db, 6, "Search\\Detail\\Grade", file)
+CSearchGradePg::CSearchGradePg(ZHorseDB *db, const std::string &file) : RacePage(db, 6, "Search\\Detail\\Grade", file)
 {
     Field grade;
     grade.kind = Field::Radio;

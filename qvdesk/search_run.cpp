@@ -22,8 +22,7 @@ std::string prepare_failure(ZHorseDB *db)
 
 SearchRun::SearchRun(ZHorseDB *db, int result_kind, int narrow_kind)
     : m_nResultKind(result_kind), m_nNarrowKind(narrow_kind), db_(db)
-{
-}
+{}
 
 SearchRun::~SearchRun()
 {

@@ -50,8 +50,8 @@ TEST_F(SearchDialog, EachMenuCommandOpensItsTabAndResultKind)
     struct Case {
         int command, tab, kind;
     };
-    const Case cases[] = {{kCmdHorseSearch, 0, 0}, {kCmdSireSearch, 1, 1},   {kCmdJockeySearch, 2, 2},
-                          {kCmdStableSearch, 3, 3}, {kCmdDateSearch, 4, 4},   {kCmdMeetingSearch, 5, 4},
+    const Case cases[] = {{kCmdHorseSearch, 0, 0},  {kCmdSireSearch, 1, 1}, {kCmdJockeySearch, 2, 2},
+                          {kCmdStableSearch, 3, 3}, {kCmdDateSearch, 4, 4}, {kCmdMeetingSearch, 5, 4},
                           {kCmdGradeSearch, 6, 4}};
     static const char *names[] = {"horse", "sire", "jockey", "stable", "date", "meeting", "grade"};
     for (const Case &c : cases) {
@@ -106,8 +106,9 @@ TEST_F(SearchDialog, ACheckedGroupWithoutItemsIsRefusedWithFocusOnItsFirstItem)
     EXPECT_TRUE(get<QCheckBox>(d, 1092)->isEnabled());
     QTest::mouseClick(qobject_cast<QPushButton *>(d.findChild<QWidget *>("c1")), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "\x90\xab\x95\xca\x82\xf0\x90\xdd\x92\xe8\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
-                           "\x42"); // 性別を設定してください。
+    EXPECT_EQ(messages[0],
+              "\x90\xab\x95\xca\x82\xf0\x90\xdd\x92\xe8\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
+              "\x42"); // 性別を設定してください。
     EXPECT_TRUE(desk.requests.empty());
 }
 

@@ -122,7 +122,10 @@ TEST_F(SearchPages, ChecksRefuseInTheirOrderAndWriteNothing)
         {"date win 99", 4, {{"other", 8}, {"tanfrom", 99}}, "100 ～ 999999 までの整数を入力してください", 1062},
         {"date distance to", 4, {{"other", 4}, {"distto", 5001}}, "1000 ～ 5000 までの整数を入力してください", 1061},
         {"meeting going", 5, {{"cond", 1}}, "馬場状態を設定してください。", 1148},
-        {"grade trio", 6, {{"other", 512}, {"srenfukuto", 10000000}}, "100 ～ 9999999 までの整数を入力してください",
+        {"grade trio",
+         6,
+         {{"other", 512}, {"srenfukuto", 10000000}},
+         "100 ～ 9999999 までの整数を入力してください",
          1075},
     };
     for (const Case &c : cases) {
@@ -241,8 +244,7 @@ TEST_F(SearchPages, MeetingPageSwapsReversedMeetingsAndDays)
         ASSERT_EQ(page.RunSearch(1), 1);
         EXPECT_EQ(recording->got_kind, 1);
         const auto &k = recording->got_info.kaisai;
-        EXPECT_EQ((std::vector<int>{k.fromkai, k.fromday, k.tokai, k.today}),
-                  (std::vector<int>(c.want, c.want + 4)));
+        EXPECT_EQ((std::vector<int>{k.fromkai, k.fromday, k.tokai, k.today}), (std::vector<int>(c.want, c.want + 4)));
         EXPECT_EQ(k.place, 16) << "東京";
         EXPECT_EQ(recording->pointers, (std::vector<bool>{false, false, false, false}))
             << "no condition on: the information alone";
@@ -326,8 +328,8 @@ struct Host : RunHost {
 // A horse search whose count the test sets.
 struct CountedHorse : ZSearchHorse {
     explicit CountedHorse(int n) : ZSearchHorse(nullptr), hits(n) {}
-    int setparam(std::string, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
-                 int, int, int, int, int, int, int, std::string, std::string, std::string, std::string, std::string,
+    int setparam(std::string, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
+                 int, int, int, int, int, int, std::string, std::string, std::string, std::string, std::string,
                  std::string) override
     {
         return hits < 0 ? -1 : 0;
@@ -444,8 +446,8 @@ TEST_F(SearchPages, NarrowingClosesAfterItsResultAndTakesTheNarrowedObject)
         RunEnd end;
         std::vector<OpenMessage> opened;
     };
-    const Case cases[] = {{0, RunEnd::Stopped, {}}, {1, RunEnd::Close, {OpenMessage::Horse}},
-                          {3, RunEnd::Close, {OpenMessage::Find}}};
+    const Case cases[] = {
+        {0, RunEnd::Stopped, {}}, {1, RunEnd::Close, {OpenMessage::Horse}}, {3, RunEnd::Close, {OpenMessage::Find}}};
     for (const Case &c : cases) {
         HorsePage page(profile(), 7);
         CountedHorse source(9);
