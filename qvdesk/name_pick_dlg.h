@@ -1,4 +1,4 @@
-// The name pickers and name searches (Qt): modal dialogs that fill a name
+// The name pickers and name searches (Qt; private to qvdesk): modal dialogs that fill a name
 // field from the database. A picker (CSireListDlg ... CBreederListDlg) lists
 // every name of its kind once, when it opens; a name search
 // (CHorseNameSearchDlg, CJockeyNameSearchDlg, CStableNameSearchDlg) searches
