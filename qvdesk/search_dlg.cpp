@@ -7,6 +7,7 @@
 #include "qvdesk/qv_frame.h"
 #include "qvdesk/desk_message.h"
 #include "qvdesk/main_frame.h"
+#include "qvdesk/name_pick_dlg.h"
 #include "qvdesk/search_race_pages.h"
 #include "qvdesk/wait_wnd.h"
 #include "platform/qt_text.h"
@@ -33,12 +34,6 @@ using qv::to_qstring;
 namespace qv::desk {
 
 namespace {
-
-SearchNamePicker &picker_hook()
-{
-    static SearchNamePicker picker;
-    return picker;
-}
 
 QString id_name(int id) { return QStringLiteral("c%1").arg(id); }
 
@@ -73,8 +68,28 @@ void register_search_commands(CQvDeskApp &app)
     });
 }
 
-void set_search_name_picker(SearchNamePicker picker) { picker_hook() = std::move(picker); }
-const SearchNamePicker &search_name_picker() { return picker_hook(); }
+bool pick_search_name(QWidget *parent, int tab, int button, std::string &name)
+{
+    auto run = [&](auto &&picker) {
+        if (picker.DoModal() != 1)
+            return false;
+        name = picker.m_strName;
+        return true;
+    };
+    switch (tab * 10000 + button) {
+    case 1076: return run(CSireListDlg(parent));
+    case 1077: return run(CDamListDlg(parent));
+    case 1078: return run(CStableListDlg(parent));
+    case 1079: return run(COwnerListDlg(parent));
+    case 1080: return run(CBirthplaceListDlg(parent));
+    case 1081: return run(CBreederListDlg(parent));
+    case 11076: return run(CSireSireListDlg(parent));
+    case 11077: return run(CSireDamListDlg(parent));
+    case 11078: return run(CBirthplaceListDlg(parent));
+    case 21076: return run(CStableListDlg(parent));
+    default: return false;
+    }
+}
 
 SearchPageWnd::SearchPageWnd(QWidget *parent, SearchPage &page) : QWidget(parent), page_(page)
 {
@@ -239,11 +254,10 @@ void SearchPageWnd::build()
         auto *pick = named<QPushButton>(this, f.picker);
         pick->setText(QStringLiteral("..."));
         pick->setFixedWidth(30);
-        pick->setEnabled(static_cast<bool>(search_name_picker()));
         const int tab = page_.tab(), button = f.picker;
         connect(pick, &QPushButton::clicked, this, [this, e, tab, button] {
             std::string name;
-            if (search_name_picker() && search_name_picker()(this, tab, button, name))
+            if (pick_search_name(this, tab, button, name))
                 e->setText(to_qstring(name));
         });
         line->addWidget(pick);

@@ -22,11 +22,10 @@ class QWidget;
 
 namespace qv::desk {
 class CMainFrame;
-// A name picker of a name field: the page's tab, the field's button id;
-// true with the chosen name. None installed: the "..." buttons are disabled.
-using SearchNamePicker = std::function<bool(QWidget *parent, int tab, int button, std::string &name)>;
-void set_search_name_picker(SearchNamePicker picker);
-const SearchNamePicker &search_name_picker();
+// The name picker of a name field's "..." button (the page's tab, the
+// button id), modal over parent: true with the chosen name, false when
+// cancelled (or for a button without a picker).
+bool pick_search_name(QWidget *parent, int tab, int button, std::string &name);
 class SearchPageWnd;
 class CQvDeskApp;
 // The menu commands 32772 to 32780 and 32800 (narrowing, which does nothing

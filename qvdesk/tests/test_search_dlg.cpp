@@ -4,7 +4,9 @@
 // a picture of every tab. Run under Xvfb and offscreen. ASCII only (Qt).
 #include "qvdesk/commands.h"
 #include "qvdesk/desk_message.h"
+#include "qvdesk/name_pick_dlg.h"
 #include "qvdesk/search_dlg.h"
+#include "qvdesk/search_race_pages.h"
 #include "qvdesk/tests/desk_fixture.h"
 #include "platform/tests/modal_driver.h"
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,73 @@ TEST_F(SearchDialog, ADateSearchOfTheRootSendsItsResult)
     EXPECT_EQ(t.lines.size(), 22u);
     EXPECT_TRUE(t.objects.race());
     EXPECT_GT(t.count, 1);
+}
+
+TEST_F(SearchDialog, TheSirePickerFillsTheSireFieldAndNothingElse)
+{
+    CSearchDlg d(&desk.main(), 0, 0, 0);
+    ASSERT_TRUE(d.Init());
+    d.show();
+    QTest::qWaitForWindowExposed(&d);
+    QTest::keyClicks(get<QLineEdit>(d, 1069), "X");
+    std::string picked;
+    {
+        qv::test::ModalDriver driver([&](QWidget &w) {
+            auto &picker = dynamic_cast<CNameListDlg &>(w);
+            auto *list = qobject_cast<QTableView *>(picker.control(1037));
+            ASSERT_TRUE(list);
+            ASSERT_GT(list->model()->rowCount(), 0);
+            list->setCurrentIndex(list->model()->index(0, 0));
+            list->selectRow(0);
+            DeskFixture::settle();
+            desk.shot("search_sire_picker", &picker);
+            QTest::mouseClick(qobject_cast<QPushButton *>(picker.control(1)), Qt::LeftButton);
+            picked = picker.m_strName;
+        });
+        QTest::mouseClick(get<QPushButton>(d, 1076), Qt::LeftButton);
+    }
+    EXPECT_FALSE(picked.empty());
+    EXPECT_EQ(qv::from_qstring(get<QLineEdit>(d, 1068)->text()), picked);
+    EXPECT_EQ(get<QLineEdit>(d, 1069)->text(), "X") << "the dam field stays";
+    // Cancel changes nothing.
+    {
+        qv::test::ModalDriver driver([&](QWidget &w) {
+            auto &picker = dynamic_cast<CNameListDlg &>(w);
+            QTest::mouseClick(qobject_cast<QPushButton *>(picker.control(2)), Qt::LeftButton);
+        });
+        QTest::mouseClick(get<QPushButton>(d, 1077), Qt::LeftButton);
+    }
+    EXPECT_EQ(get<QLineEdit>(d, 1069)->text(), "X");
+}
+
+TEST_F(SearchDialog, EveryTabsPictureAndTheGradeButtonsRefillTheNames)
+{
+    CSearchDlg d(&desk.main(), 6, 4, 0);
+    ASSERT_TRUE(d.Init());
+    d.show();
+    QTest::qWaitForWindowExposed(&d);
+    auto *names = get<QComboBox>(d, 1045);
+    ASSERT_TRUE(names);
+    auto &grade = static_cast<qv::desk::search::CSearchGradePg &>(d.page(6));
+    for (int g = 2; g >= 0; --g) {
+        QTest::mouseClick(get<QPushButton>(d, 1180 + g), Qt::LeftButton);
+        names = get<QComboBox>(d, 1045);
+        EXPECT_EQ(names->count(), static_cast<int>(grade.names(g).size())) << g;
+        EXPECT_EQ(names->currentIndex(), names->count() > 0 ? 0 : -1) << "the first name chosen";
+    }
+    static const char *pictures[] = {"search_tab_horse", "search_tab_sire",    "search_tab_jockey", "search_tab_stable",
+                                     "search_tab_date",  "search_tab_meeting", "search_tab_grade"};
+    for (int tab = 0; tab < 7; ++tab) {
+        d.tab_bar()->setCurrentIndex(tab);
+        DeskFixture::settle();
+        ASSERT_TRUE(d.page_window());
+        EXPECT_EQ(&d.page_window()->page(), &d.page(tab));
+        desk.shot(pictures[tab], &d);
+    }
+    // The course combo of the meeting page and its ten items.
+    d.tab_bar()->setCurrentIndex(5);
+    EXPECT_EQ(get<QComboBox>(d, 1045)->count(), 10);
+    EXPECT_EQ(qv::from_qstring(get<QComboBox>(d, 1045)->itemText(4)), "\x93\x8c\x8b\x9e"); // 東京
 }
 
 TEST_F(SearchDialog, NarrowingFixesTheKindAndTitlesItself)
