@@ -468,3 +468,44 @@ TEST_F(SearchPages, NarrowingClosesAfterItsResultAndTakesTheNarrowedObject)
 }
 
 } // namespace
+
+// ---- the real race days ------------------------------------------------------
+
+class RealSearchPages : public qv::test::RealRaces {
+protected:
+    std::string profile() const { return dir + "/qvdesk.ini"; }
+};
+
+TEST_F(RealSearchPages, TheDefaultDatesListEveryRealRaceAndAMeetingOneCourses)
+{
+    register_days();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    CSearchDatePg date(&db, profile());
+    ASSERT_FALSE(date.check());
+    const int races = date.RunSearch(0);
+    EXPECT_EQ(races, 738);
+    // The races of the first race's course and year, counted from the list.
+    ZRaceList *first = date.objects().race()->result(0);
+    ASSERT_TRUE(first);
+    const std::string code = first->getcode();
+    // place 2, date 8, race 2
+    const std::string year = code.substr(2, 4), place = code.substr(0, 2);
+    int expected = 0;
+    for (int i = 0; i < races; ++i) {
+        const std::string c = date.objects().race()->result(i)->getcode();
+        expected += c.substr(2, 4) == year && c.substr(0, 2) == place;
+    }
+    static const char *places[] = {"08", "09", "06", "07", "04", "05", "02", "00", "01", "03"};
+    int index = 0;
+    while (index < 10 && place != places[index])
+        ++index;
+    ASSERT_LT(index, 10) << code;
+    CSearchKaisaiPg meeting(&db, profile());
+    meeting.set_value("year", std::stoi(year));
+    meeting.set_value("place", index);
+    ASSERT_FALSE(meeting.check());
+    EXPECT_EQ(meeting.RunSearch(0), expected);
+    EXPECT_GT(expected, 0);
+    EXPECT_LT(expected, races);
+}
