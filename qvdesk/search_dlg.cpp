@@ -518,7 +518,7 @@ void CSearchDlg::inform(const std::string &text) { desk_message(this, text); }
 
 bool CSearchDlg::ask(const std::string &text, const std::string &caption)
 {
-    return desk_message(this, text, caption, true);
+    return desk_message(this, text, caption, true, true);
 }
 
 void CSearchDlg::refuse(const Refusal &refusal)
