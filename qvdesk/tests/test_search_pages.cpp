@@ -104,6 +104,27 @@ TEST_F(SearchPages, JockeyPagePassesTenTimesThePrizeAndTheBirthDate)
     EXPECT_LT(read_int("Search\\Jockey", "age"), 0) << "bit 31 written as a negative int";
 }
 
+TEST_F(SearchPages, SireBirthYearLineAndAllHorseAgesAreNoCondition)
+{
+    CSearchSirePg sire(&db, profile());
+    sire.set_value("age", 1 | static_cast<int>(1u << 31));
+    sire.set_value("year", 1995);
+    std::vector<std::string> lines;
+    sire.GetConditionLines(lines);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[1], " 1995年生");
+    CSearchHorsePg all(&db, profile()), none(&db, profile());
+    all.set_value("age", 0x1FF);
+    ASSERT_EQ(all.RunSearch(1), 1);
+    ASSERT_EQ(none.RunSearch(1), 1);
+    EXPECT_EQ(all.objects().horse()->getcommand(), none.objects().horse()->getcommand())
+        << "all eight ages pass -1, as the box off does";
+    CSearchStablePg stable(&db, profile());
+    stable.GetConditionLines(lines);
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[10] + lines[11] + lines[12], "") << "the stable's last three lines stay empty";
+}
+
 TEST_F(SearchPages, ChecksRefuseInTheirOrderAndWriteNothing)
 {
     struct Case {
@@ -357,6 +378,17 @@ struct CountedRuns : ZSearchRaceHorse {
     bool fetched = false;
 };
 
+// A jockey search that finds nothing.
+struct NoJockey : ZSearchJockey {
+    NoJockey() : ZSearchJockey(nullptr) {}
+    int setparam(std::string, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
+                 int, int, int, int, int, int, std::string) override
+    {
+        return 0;
+    }
+    int search() override { return 0; }
+};
+
 // A horse page over a counted search (no database).
 struct HorsePage : CSearchHorsePg {
     HorsePage(const std::string &file, int hits) : CSearchHorsePg(nullptr, file)
@@ -392,6 +424,16 @@ TEST_F(SearchPages, TheRunBranchesOnTheCount)
         if (c.hits < 0)
             EXPECT_NE(host.messages[0], zero_message(0)) << "a refusal is not no hits";
     }
+}
+
+TEST_F(SearchPages, TheJockeyPagesZeroMessageHasNoStop)
+{
+    CSearchJockeyPg page(nullptr, profile());
+    page.objects().put(std::unique_ptr<ZSearchJockey>(new NoJockey));
+    SearchRun run(nullptr, 2, 0);
+    Host host;
+    EXPECT_EQ(run.run(page, host), RunEnd::Stopped);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"検索件数は 0件でした"});
 }
 
 TEST_F(SearchPages, RunsAboveTenThousandAsk)
