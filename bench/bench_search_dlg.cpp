@@ -1,6 +1,6 @@
-// The search dialog from 検索 to its request over the generated ten-year
+// The search dialog from the search button to its request over the generated ten-year
 // database (race_bench_database.h): a horse name prefix (goal: under
-// 100 ms); the runner count of about 100,000 runs (the 戦歴 result of two
+// 100 ms); the runner count of about 100,000 runs (the runs result of two
 // years of races, counted with search(0) and declined at the question;
 // goal: under 100 ms); and the ten-year date search, timed through the
 // dialog and as the race search alone in interleaved rounds, so that the
@@ -68,7 +68,7 @@ std::string name_prefix(Desk &d)
     return qv::cp932_cut(all.result(0)->getname(), 2);
 }
 
-// Interleaved rounds of 検索 through the dialog and of the search alone as
+// Interleaved rounds of the search button through the dialog and of the search alone as
 // the dialog calls it (alone returns the count); the medians and their
 // difference as counters.
 template <class Alone> void rounds(benchmark::State &state, Desk &d, CSearchDlg &dialog, Alone alone)

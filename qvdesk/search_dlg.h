@@ -1,5 +1,5 @@
 // CSearchDlg, the search dialog (private to qvdesk): seven condition pages
-// on a tab strip, the result-kind combo and 検索, over the plain pages
+// on a tab strip, the result-kind combo and the search button, over the plain pages
 // (search_page.h) and the run (search_run.h). A page's widgets live only
 // while its tab is shown and are made again from its values. Every control
 // is named "c<id>" by the dialog's ids. ASCII only (Qt).
@@ -44,7 +44,7 @@ public:
     // Builds the dialog without running it (tests): false as DoModal's -1.
     bool Init();
 
-    // 検索.
+    // The search button.
     void OnOK();
     // What a tab change does (the tab strip's selection too).
     void select_tab(int tab);

@@ -1,6 +1,6 @@
 // The search dialog as a person uses it: opened from each menu command, its
 // tabs and combos, typing, ticking, switching tabs (a typed value not taken
-// over is lost), 検索 with the messages and the requests the main frame got;
+// over is lost), the search button with the messages and the requests the main frame got;
 // a picture of every tab. Run under Xvfb and offscreen. ASCII only (Qt).
 #include "qvdesk/commands.h"
 #include "qvdesk/desk_message.h"
@@ -63,9 +63,9 @@ TEST_F(SearchDialog, EachMenuCommandOpensItsTabAndResultKind)
             auto *d = dynamic_cast<CSearchDlg *>(&w);
             ASSERT_TRUE(d);
             seen = true;
-            EXPECT_EQ(qv::from_qstring(d->windowTitle()), "\x8c\x9f\x8d\xf5"); // 検索
+            EXPECT_EQ(qv::from_qstring(d->windowTitle()), "\x8c\x9f\x8d\xf5"); // the caption
             EXPECT_EQ(d->tab_bar()->count(), 7);
-            EXPECT_EQ(qv::from_qstring(d->tab_bar()->tabText(4)), "\x93\xfa\x95\x74"); // 日付
+            EXPECT_EQ(qv::from_qstring(d->tab_bar()->tabText(4)), "\x93\xfa\x95\x74"); // the date tab
             EXPECT_EQ(d->tab_bar()->currentIndex(), c.tab);
             EXPECT_EQ(d->kind_combo()->currentIndex(), c.kind);
             EXPECT_EQ(d->kind_combo()->count(), 6);
@@ -111,7 +111,7 @@ TEST_F(SearchDialog, ACheckedGroupWithoutItemsIsRefusedWithFocusOnItsFirstItem)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0],
               "\x90\xab\x95\xca\x82\xf0\x90\xdd\x92\xe8\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
-              "\x42"); // 性別を設定してください。
+              "\x42"); // the sex group's message
     EXPECT_TRUE(desk.requests.empty());
 }
 
@@ -210,7 +210,7 @@ TEST_F(SearchDialog, EveryTabsPictureAndTheGradeButtonsRefillTheNames)
     // The course combo of the meeting page and its ten items.
     d.tab_bar()->setCurrentIndex(5);
     EXPECT_EQ(get<QComboBox>(d, 1045)->count(), 10);
-    EXPECT_EQ(qv::from_qstring(get<QComboBox>(d, 1045)->itemText(4)), "\x93\x8c\x8b\x9e"); // 東京
+    EXPECT_EQ(qv::from_qstring(get<QComboBox>(d, 1045)->itemText(4)), "\x93\x8c\x8b\x9e"); // Tokyo
 }
 
 TEST_F(SearchDialog, NarrowingFixesTheKindAndTitlesItself)
@@ -218,7 +218,7 @@ TEST_F(SearchDialog, NarrowingFixesTheKindAndTitlesItself)
     CSearchDlg d(&desk.main(), 2, 2, 15);
     ASSERT_TRUE(d.Init());
     d.show();
-    EXPECT_EQ(qv::from_qstring(d.windowTitle()), "\x8d\x69\x8d\x9e\x82\xdd\x8c\x9f\x8d\xf5"); // 絞込み検索
+    EXPECT_EQ(qv::from_qstring(d.windowTitle()), "\x8d\x69\x8d\x9e\x82\xdd\x8c\x9f\x8d\xf5"); // the narrowing caption
     EXPECT_FALSE(d.kind_combo()->isEnabled());
     d.tab_bar()->setCurrentIndex(4);
     EXPECT_EQ(d.kind_combo()->currentIndex(), 2) << "the kind stays";
