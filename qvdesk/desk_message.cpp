@@ -18,7 +18,7 @@ DeskMessageBox &hook()
 
 void set_desk_message_box(DeskMessageBox box) { hook() = std::move(box); }
 
-bool desk_message(QWidget *parent, const std::string &text, const std::string &caption, bool question)
+bool desk_message(QWidget *parent, const std::string &text, const std::string &caption, bool question, bool no_default)
 {
     if (hook())
         return hook()(parent, text, caption, question);
@@ -28,7 +28,8 @@ bool desk_message(QWidget *parent, const std::string &text, const std::string &c
         QMessageBox::information(parent, c, t);
         return true;
     }
-    return QMessageBox::question(parent, c, t, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(parent, c, t, QMessageBox::Yes | QMessageBox::No,
+                                 no_default ? QMessageBox::No : QMessageBox::NoButton) == QMessageBox::Yes;
 }
 
 } // namespace qv::desk

@@ -18,7 +18,9 @@ using DeskMessageBox =
     std::function<bool(QWidget *parent, const std::string &text, const std::string &caption, bool question)>;
 // Null puts back the real boxes.
 void set_desk_message_box(DeskMessageBox box);
-bool desk_message(QWidget *parent, const std::string &text, const std::string &caption = "", bool question = false);
+// no_default: a question's default button is No.
+bool desk_message(QWidget *parent, const std::string &text, const std::string &caption = "", bool question = false,
+                  bool no_default = false);
 
 } // namespace qv::desk
 

@@ -11,6 +11,7 @@
 #include "qvdesk/main_frame.h"
 #include "qvdesk/race_frame.h"
 #include "qvdesk/race_pick_dlg.h"
+#include "qvdesk/search_dlg.h"
 #include "qvdesk/syuushi_frame.h"
 #include "qvdesk/tokureg_dlg.h"
 
@@ -35,6 +36,7 @@ void register_windows(CQvDeskApp &app)
     add_race_menu(app);
     app.register_kind(kKindDenmaTotal, [] { return new CDenmaTotalFrame; });
     add_denma_total_menu(app);
+    register_search_commands(app);
 }
 
 } // namespace qv::desk

@@ -61,7 +61,7 @@ QtServices::~QtServices()
 
 QWidget *QtServices::processing_window() const { return window_; }
 
-QString QtServices::processing_text() const { return label_ && window_ ? label_->text() : QString(); }
+QString QtServices::processing_text() const { return label_ && window_ ? to_qstring(text_) : QString(); }
 
 bool QtServices::eventFilter(QObject *watched, QEvent *event)
 {
@@ -104,6 +104,8 @@ void QtServices::open_scp(void *context, void *parent)
     if (over)
         window->move(over->frameGeometry().center() - window->rect().center());
     self->window_ = window;
+    self->text_.clear();
+    self->painted_.invalidate();
     qApp->installEventFilter(self);
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     window->show();
@@ -129,10 +131,17 @@ void QtServices::show_text(void *context, const char *text, int /*with_total*/)
     auto *self = static_cast<QtServices *>(context);
     if (!self->window_)
         return;
-    self->label_->setText(to_qstring(text));
+    self->text_ = text ? text : "";
+    // A reader reports every row: painting each would cost more than the
+    // read, so the window shows the latest text at most 20 times a second.
+    if (self->painted_.isValid() && self->painted_.elapsed() < 50)
+        return;
+    self->painted_.start();
+    self->label_->setText(to_qstring(self->text_));
     self->window_->raise();
     // Paints and the window's own events. Input is taken too, so that the
-    // filter drops it: left queued it would be replayed after the operation.
+    // filter drops it: left queued it would be replayed after the operation
+    // (what comes between two paints is dropped when the window closes).
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -7,10 +7,12 @@
 #define PLATFORM_QT_SERVICES_H
 
 #include <QObject>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,9 @@ private:
     QPointer<QWidget> window_;
     std::vector<QPointer<QWidget>> allowed_;
     QLabel *label_ = nullptr;
+    // The last text, and when the window was last painted with one.
+    std::string text_;
+    QElapsedTimer painted_;
     std::map<int, std::unique_ptr<QSocketNotifier>> notifiers_;
 };
 

@@ -20,6 +20,8 @@
 #include "qvdesk/syuushi_frame.h"
 #include "qvmodel/totals/ZMoney.h"
 #include "qvdesk/race_pick.h"
+#include "qvdesk/desk_message.h"
+#include "qvdesk/search_dlg.h"
 #include "qvmodel/objects/ZRaceList.h"
 #include "platform/qt_text.h"
 #include "qvbase/qvbase.h"
@@ -240,6 +242,26 @@ int main(int argc, char **argv)
                     (shots / "balance.png").c_str());
     } else {
         std::printf("balance: no window\n");
+    }
+    // One date search of the demo root through the search dialog, with its
+    // default dates: the list request it sends.
+    {
+        // A message would wait for a person: print it instead.
+        qv::desk::set_desk_message_box([](QWidget *, const std::string &text, const std::string &, bool) {
+            std::printf("date search: %s\n", qv::cp932_to_utf8(text).c_str());
+            return false;
+        });
+        CSearchDlg search(&main, 4, 4, 0);
+        if (search.Init()) {
+            search.show();
+            QCoreApplication::processEvents();
+            shot(search, shots / "search_date.png");
+            search.OnOK();
+            qv::desk::search::SearchTaken taken = search.take();
+            std::printf("date search: %d races: %s\n", taken.count, (shots / "search_date.png").c_str());
+            search.reject();
+        }
+        qv::desk::set_desk_message_box(nullptr);
     }
     main.close();
     app.ExitInstance();
