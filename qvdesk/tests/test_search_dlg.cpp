@@ -101,7 +101,7 @@ TEST_F(SearchDialog, ACheckedGroupWithoutItemsIsRefusedWithFocusOnItsFirstItem)
     CSearchDlg d(&desk.main(), 0, 0, 0);
     ASSERT_TRUE(d.Init());
     d.show();
-    QTest::qWaitForWindowExposed(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     auto *sex = get<QCheckBox>(d, 1091);
     ASSERT_TRUE(sex);
     QTest::mouseClick(sex, Qt::LeftButton, {}, QPoint(5, sex->height() / 2));
@@ -132,7 +132,7 @@ TEST_F(SearchDialog, ADateSearchOfTheRootSendsItsResult)
     CSearchDlg d(&desk.main(), 4, 4, 0);
     ASSERT_TRUE(d.Init());
     d.show();
-    QTest::qWaitForWindowExposed(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     DeskFixture::settle();
     desk.shot("search_date_run", &d);
     QTest::mouseClick(qobject_cast<QPushButton *>(d.findChild<QWidget *>("c1")), Qt::LeftButton);
@@ -151,7 +151,7 @@ TEST_F(SearchDialog, TheSirePickerFillsTheSireFieldAndNothingElse)
     CSearchDlg d(&desk.main(), 0, 0, 0);
     ASSERT_TRUE(d.Init());
     d.show();
-    QTest::qWaitForWindowExposed(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     QTest::keyClicks(get<QLineEdit>(d, 1069), "X");
     std::string picked;
     {
@@ -188,7 +188,7 @@ TEST_F(SearchDialog, EveryTabsPictureAndTheGradeButtonsRefillTheNames)
     CSearchDlg d(&desk.main(), 6, 4, 0);
     ASSERT_TRUE(d.Init());
     d.show();
-    QTest::qWaitForWindowExposed(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     auto *names = get<QComboBox>(d, 1045);
     ASSERT_TRUE(names);
     auto &grade = static_cast<qv::desk::search::CSearchGradePg &>(d.page(6));

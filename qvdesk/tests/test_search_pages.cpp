@@ -419,10 +419,12 @@ TEST_F(SearchPages, TheRunBranchesOnTheCount)
         EXPECT_EQ(run.run(page, host), c.end) << c.name;
         EXPECT_EQ(host.opened, c.opened) << c.name;
         ASSERT_EQ(host.messages.size(), c.messages) << c.name;
-        if (c.hits == 0)
+        if (c.hits == 0) {
             EXPECT_EQ(host.messages[0], zero_message(0));
-        if (c.hits < 0)
+        }
+        if (c.hits < 0) {
             EXPECT_NE(host.messages[0], zero_message(0)) << "a refusal is not no hits";
+        }
     }
 }
 
@@ -461,8 +463,9 @@ TEST_F(SearchPages, RunsAboveTenThousandAsk)
         EXPECT_EQ(host.questions.size(), c.questions) << c.runs;
         EXPECT_EQ(runs->fetched, c.fetched) << c.runs;
         EXPECT_EQ(host.messages.size(), c.runs == 0 ? 1u : 0u) << c.runs << ": No asks no zero message";
-        if (c.questions)
+        if (c.questions) {
             EXPECT_EQ(host.questions[0], runs_question(c.runs));
+        }
         if (c.end == RunEnd::Listed) {
             SearchTaken t = run.take(page);
             EXPECT_TRUE(t.objects.horse()) << "the page's object goes";
