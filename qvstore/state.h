@@ -79,10 +79,18 @@ struct RememberedRow {
 struct TableMemory {
     std::unordered_map<std::string, RememberedRow> rows; // by key
     std::unordered_map<sqlite3_int64, std::string> keys; // by rowid
+    // Every key the table holds, while that is known: from a table found
+    // empty on, each row the importers added. A key not in it is certainly
+    // not stored, and needs no probe.
+    bool complete = false;
+    std::unordered_set<std::string> stored_keys;
+    std::string key_columns; // the where clause of the keys in stored_keys
     void clear()
     {
         rows.clear();
         keys.clear();
+        complete = false;
+        stored_keys.clear();
     }
     void erase_rowid(sqlite3_int64 rowid)
     {
@@ -102,6 +110,9 @@ struct RowMemory {
     // A write of a StoredRow: the row it changed, which it remembers itself.
     bool own = false;
     int own_rows = 0;
+    // Another write that leaves every key as it was (the race columns of
+    // runner rows): its rows are forgotten, the key sets kept.
+    bool keys_kept = false;
     sqlite3_int64 own_rowid = 0;
     std::unordered_map<std::string, TableMemory> tables;
     std::unordered_map<std::string, int> shapes;

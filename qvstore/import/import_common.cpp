@@ -432,9 +432,16 @@ void on_row_change(void *arg, int op, const char *, const char *table, sqlite3_i
     auto it = m.tables.find(table);
     if (it == m.tables.end())
         return;
-    if (op == SQLITE_INSERT)
-        return; // a new rowid; a remembered key cannot be inserted again
-    it->second.erase_rowid(rowid);
+    TableMemory &t = it->second;
+    // A key added, or perhaps changed, by another statement: the table's
+    // keys are no longer all known. A remembered key cannot be inserted
+    // again, so its row stays.
+    if (op == SQLITE_INSERT || (op == SQLITE_UPDATE && !m.keys_kept)) {
+        t.complete = false;
+        t.stored_keys.clear();
+    }
+    if (op != SQLITE_INSERT)
+        t.erase_rowid(rowid);
 }
 
 void on_rollback(void *arg) { static_cast<RowMemory *>(arg)->forget(); }
@@ -508,12 +515,22 @@ void row_memory_check()
     if (before != &m || db != m.db || data_version != m.data_version || schema_version != m.schema_version ||
         data_version < 0 || schema_version < 0 || changes - m.changes_base != m.hooked)
         m.forget();
+    // A table found empty (under the write lock) holds no key yet: from now
+    // on the hooks and the importers' inserts keep its keys.
+    for (const char *name : kRememberedTables) {
+        TableMemory &t = m.tables[name];
+        if (!t.complete && pragma_number(db, (std::string("select exists (select 1 from ") + name + ")").c_str()) == 0)
+            t.complete = true;
+    }
     m.db = db;
     m.data_version = data_version;
     m.schema_version = schema_version;
     m.changes_base = changes;
     m.hooked = 0;
 }
+
+KeysKept::KeysKept() { memory().keys_kept = true; }
+KeysKept::~KeysKept() { memory().keys_kept = false; }
 
 // ---- Stored rows --------------------------------------------------------------------
 
@@ -579,6 +596,10 @@ bool StoredRow::prepare(Params &p, std::string_view table, std::initializer_list
         auto [it, added] = memory().shapes.try_emplace(shape, static_cast<int>(memory().shapes.size()));
         shape_ = it->second;
         memory_ = &memory().tables[table_];
+        std::string &key_columns = static_cast<TableMemory *>(memory_)->key_columns;
+        if (key_columns.empty())
+            key_columns = where_;
+        keyed_ = key_columns == where_;
     }
     std::vector<int> set_slots{mkdate};
     set_slots.insert(set_slots.end(), keys_.begin(), keys_.end());
@@ -625,6 +646,18 @@ void append_values(std::string &out, Params &p, const std::vector<int> &slots, i
 }
 
 } // namespace
+
+bool StoredRow::absent()
+{
+    if (!memory_ || !memory().on || plain_updates())
+        return false;
+    const auto *table = static_cast<TableMemory *>(memory_);
+    if (!table->complete || !keyed_)
+        return false;
+    key_.clear();
+    append_values(key_, *p_, keys_, -1);
+    return !table->stored_keys.contains(key_);
+}
 
 bool StoredRow::recall()
 {
@@ -691,8 +724,23 @@ int StoredRow::insert(Statement &insert)
 {
     // A row added is remembered only once it is filed again: the rows of
     // season files and of a first registration come once, and memory of
-    // them would be work and room spent for nothing.
-    return db_execute(insert.get()) == DB_OK ? DB_OK : DB_FAIL;
+    // them would be work and room spent for nothing. Its key is kept while
+    // the table's keys are all known.
+    OwnWrite own;
+    if (db_execute(insert.get()) != DB_OK)
+        return DB_FAIL;
+    if (memory_ && memory().on) {
+        auto *table = static_cast<TableMemory *>(memory_);
+        if (table->complete && keyed_ && memory().own_rows == 1) {
+            key_.clear();
+            append_values(key_, *p_, keys_, -1);
+            table->stored_keys.insert(key_);
+        } else {
+            table->complete = false;
+            table->stored_keys.clear();
+        }
+    }
+    return DB_OK;
 }
 
 int StoredRow::refresh_make_date()
@@ -700,6 +748,8 @@ int StoredRow::refresh_make_date()
     if (!refresh_.get() || plain_updates())
         return 0;
     release();
+    if (absent())
+        return 0;
     if (recall()) {
         // Stored by this run as the slots hold it: only the make date can differ.
         if (recalled_ >= p_->integer(mkdate_slot_))
@@ -720,6 +770,8 @@ int StoredRow::refresh_make_date()
 int StoredRow::find()
 {
     release();
+    if (absent())
+        return DB_DONE;
     if (recall()) {
         virtual_ = held_ = true;
         return DB_ROW;
