@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -70,7 +71,9 @@ struct Run {
 // What a registration run stored, by table and key: the rows of the tables
 // data files repeat, as written, and whether they can be trusted still.
 struct RememberedRow {
-    std::string content; // every slot but the keys and the make date, as bound
+    // A digest of every slot but the keys and the make date, as bound: the
+    // rows of a few seasons stay small in memory.
+    std::array<std::uint64_t, 2> digest{};
     int mkdate = 0;
     int shape = -1; // the column set of the statement that wrote it
     sqlite3_int64 rowid = 0;

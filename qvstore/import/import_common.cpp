@@ -645,6 +645,65 @@ void append_values(std::string &out, Params &p, const std::vector<int> &slots, i
     }
 }
 
+// A 128-bit digest of the bound values of the slots (two lanes mixed the
+// way of a 64-bit finaliser), each value led by its kind or its length so
+// that no two lists of values run together.
+class Digest {
+public:
+    void add(std::uint64_t k)
+    {
+        a_ = mix((a_ ^ k) * 0x9e3779b97f4a7c15ULL);
+        b_ = mix((b_ + k) * 0xc2b2ae3d27d4eb4fULL + 0x165667b19e3779f9ULL);
+    }
+    void add_bytes(const char *p, std::size_t n)
+    {
+        add(n);
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t k;
+            std::memcpy(&k, p, 8);
+            add(k);
+        }
+        if (n) {
+            std::uint64_t k = 0;
+            std::memcpy(&k, p, n);
+            add(k);
+        }
+    }
+    std::array<std::uint64_t, 2> value() const { return {mix(a_ ^ b_), mix(b_ + 0x27d4eb2f165667c5ULL)}; }
+
+private:
+    static std::uint64_t mix(std::uint64_t k)
+    {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdULL;
+        k ^= k >> 33;
+        k *= 0xc4ceb9fe1a85ec53ULL;
+        k ^= k >> 33;
+        return k;
+    }
+    std::uint64_t a_ = 0x243f6a8885a308d3ULL, b_ = 0x13198a2e03707344ULL;
+};
+
+std::array<std::uint64_t, 2> digest_values(Params &p, const std::vector<int> &slots, int except)
+{
+    Digest d;
+    for (int i : slots) {
+        if (i == except)
+            continue;
+        // The kinds' marks lie above every text length.
+        if (p.is_int(i)) {
+            d.add(~std::uint64_t{0});
+            d.add(static_cast<std::uint64_t>(static_cast<std::int64_t>(p.integer(i))));
+        } else if (p.is_null(i)) {
+            d.add(~std::uint64_t{1});
+        } else {
+            const char *t = p.text(i);
+            d.add_bytes(t, std::strlen(t));
+        }
+    }
+    return d.value();
+}
+
 } // namespace
 
 bool StoredRow::absent()
@@ -669,9 +728,7 @@ bool StoredRow::recall()
     auto it = rows.find(key_);
     if (it == rows.end() || it->second.shape != shape_)
         return false;
-    content_.clear();
-    append_values(content_, *p_, values_, mkdate_slot_);
-    if (it->second.content != content_)
+    if (it->second.digest != digest_values(*p_, values_, mkdate_slot_))
         return false;
     if (it->second.rowid <= 0 || it->second.rowid > INT_MAX)
         return false;
@@ -700,8 +757,7 @@ void StoredRow::remember(bool keep)
         table->keys.erase(row.rowid);
         table->keys[memory().own_rowid] = key_;
     }
-    row.content.clear();
-    append_values(row.content, *p_, values_, mkdate_slot_);
+    row.digest = digest_values(*p_, values_, mkdate_slot_);
     row.mkdate = p_->integer(mkdate_slot_);
     row.shape = shape_;
     row.rowid = memory().own_rowid;
@@ -722,18 +778,16 @@ int StoredRow::set_make_date()
 
 int StoredRow::insert(Statement &insert)
 {
-    // A row added is remembered only once it is filed again: the rows of
-    // season files and of a first registration come once, and memory of
-    // them would be work and room spent for nothing. Its key is kept while
+    // A row added is remembered (its digest), so that the days after, which
+    // file it again, are answered without the engine; its key is kept while
     // the table's keys are all known.
     OwnWrite own;
     if (db_execute(insert.get()) != DB_OK)
         return DB_FAIL;
     if (memory_ && memory().on) {
         auto *table = static_cast<TableMemory *>(memory_);
+        remember();
         if (table->complete && keyed_ && memory().own_rows == 1) {
-            key_.clear();
-            append_values(key_, *p_, keys_, -1);
             table->stored_keys.insert(key_);
         } else {
             table->complete = false;

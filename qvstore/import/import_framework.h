@@ -250,7 +250,7 @@ private:
     int shape_ = -1, mkdate_slot_ = -1, recalled_ = 0, rowid_ = 0;
     bool virtual_ = false;
     bool keyed_ = false; // its keys are those the table's key set is kept by
-    std::string key_, content_;
+    std::string key_;
     Statement set_mkdate_;
 };
 
