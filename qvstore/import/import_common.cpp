@@ -772,7 +772,15 @@ int StoredRow::set_make_date()
         static_cast<TableMemory *>(memory_)->clear();
         return DB_DONE;
     }
-    remember();
+    // The recalled row holds these values already: its make date alone is new.
+    auto &rows = static_cast<TableMemory *>(memory_)->rows;
+    key_.clear();
+    append_values(key_, *p_, keys_, -1);
+    auto it = rows.find(key_);
+    if (it != rows.end() && it->second.rowid == memory().own_rowid && it->second.shape == shape_)
+        it->second.mkdate = p_->integer(mkdate_slot_);
+    else
+        remember();
     return DB_OK;
 }
 
