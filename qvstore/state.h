@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -70,7 +71,9 @@ struct Run {
 // What a registration run stored, by table and key: the rows of the tables
 // data files repeat, as written, and whether they can be trusted still.
 struct RememberedRow {
-    std::string content; // every slot but the keys and the make date, as bound
+    // A digest of every slot but the keys and the make date, as bound: the
+    // rows of a few seasons stay small in memory.
+    std::array<std::uint64_t, 2> digest{};
     int mkdate = 0;
     int shape = -1; // the column set of the statement that wrote it
     sqlite3_int64 rowid = 0;
@@ -79,10 +82,18 @@ struct RememberedRow {
 struct TableMemory {
     std::unordered_map<std::string, RememberedRow> rows; // by key
     std::unordered_map<sqlite3_int64, std::string> keys; // by rowid
+    // Every key the table holds, while that is known: from a table found
+    // empty on, each row the importers added. A key not in it is certainly
+    // not stored, and needs no probe.
+    bool complete = false;
+    std::unordered_set<std::string> stored_keys;
+    std::string key_columns; // the where clause of the keys in stored_keys
     void clear()
     {
         rows.clear();
         keys.clear();
+        complete = false;
+        stored_keys.clear();
     }
     void erase_rowid(sqlite3_int64 rowid)
     {
@@ -102,6 +113,9 @@ struct RowMemory {
     // A write of a StoredRow: the row it changed, which it remembers itself.
     bool own = false;
     int own_rows = 0;
+    // Another write that leaves every key as it was (the race columns of
+    // runner rows): its rows are forgotten, the key sets kept.
+    bool keys_kept = false;
     sqlite3_int64 own_rowid = 0;
     std::unordered_map<std::string, TableMemory> tables;
     std::unordered_map<std::string, int> shapes;

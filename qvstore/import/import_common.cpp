@@ -432,9 +432,16 @@ void on_row_change(void *arg, int op, const char *, const char *table, sqlite3_i
     auto it = m.tables.find(table);
     if (it == m.tables.end())
         return;
-    if (op == SQLITE_INSERT)
-        return; // a new rowid; a remembered key cannot be inserted again
-    it->second.erase_rowid(rowid);
+    TableMemory &t = it->second;
+    // A key added, or perhaps changed, by another statement: the table's
+    // keys are no longer all known. A remembered key cannot be inserted
+    // again, so its row stays.
+    if (op == SQLITE_INSERT || (op == SQLITE_UPDATE && !m.keys_kept)) {
+        t.complete = false;
+        t.stored_keys.clear();
+    }
+    if (op != SQLITE_INSERT)
+        t.erase_rowid(rowid);
 }
 
 void on_rollback(void *arg) { static_cast<RowMemory *>(arg)->forget(); }
@@ -508,12 +515,22 @@ void row_memory_check()
     if (before != &m || db != m.db || data_version != m.data_version || schema_version != m.schema_version ||
         data_version < 0 || schema_version < 0 || changes - m.changes_base != m.hooked)
         m.forget();
+    // A table found empty (under the write lock) holds no key yet: from now
+    // on the hooks and the importers' inserts keep its keys.
+    for (const char *name : kRememberedTables) {
+        TableMemory &t = m.tables[name];
+        if (!t.complete && pragma_number(db, (std::string("select exists (select 1 from ") + name + ")").c_str()) == 0)
+            t.complete = true;
+    }
     m.db = db;
     m.data_version = data_version;
     m.schema_version = schema_version;
     m.changes_base = changes;
     m.hooked = 0;
 }
+
+KeysKept::KeysKept() { memory().keys_kept = true; }
+KeysKept::~KeysKept() { memory().keys_kept = false; }
 
 // ---- Stored rows --------------------------------------------------------------------
 
@@ -579,6 +596,10 @@ bool StoredRow::prepare(Params &p, std::string_view table, std::initializer_list
         auto [it, added] = memory().shapes.try_emplace(shape, static_cast<int>(memory().shapes.size()));
         shape_ = it->second;
         memory_ = &memory().tables[table_];
+        std::string &key_columns = static_cast<TableMemory *>(memory_)->key_columns;
+        if (key_columns.empty())
+            key_columns = where_;
+        keyed_ = key_columns == where_;
     }
     std::vector<int> set_slots{mkdate};
     set_slots.insert(set_slots.end(), keys_.begin(), keys_.end());
@@ -624,7 +645,78 @@ void append_values(std::string &out, Params &p, const std::vector<int> &slots, i
     }
 }
 
+// A 128-bit digest of the bound values of the slots (two lanes mixed the
+// way of a 64-bit finaliser), each value led by its kind or its length so
+// that no two lists of values run together.
+class Digest {
+public:
+    void add(std::uint64_t k)
+    {
+        a_ = mix((a_ ^ k) * 0x9e3779b97f4a7c15ULL);
+        b_ = mix((b_ + k) * 0xc2b2ae3d27d4eb4fULL + 0x165667b19e3779f9ULL);
+    }
+    void add_bytes(const char *p, std::size_t n)
+    {
+        add(n);
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t k;
+            std::memcpy(&k, p, 8);
+            add(k);
+        }
+        if (n) {
+            std::uint64_t k = 0;
+            std::memcpy(&k, p, n);
+            add(k);
+        }
+    }
+    std::array<std::uint64_t, 2> value() const { return {mix(a_ ^ b_), mix(b_ + 0x27d4eb2f165667c5ULL)}; }
+
+private:
+    static std::uint64_t mix(std::uint64_t k)
+    {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdULL;
+        k ^= k >> 33;
+        k *= 0xc4ceb9fe1a85ec53ULL;
+        k ^= k >> 33;
+        return k;
+    }
+    std::uint64_t a_ = 0x243f6a8885a308d3ULL, b_ = 0x13198a2e03707344ULL;
+};
+
+std::array<std::uint64_t, 2> digest_values(Params &p, const std::vector<int> &slots, int except)
+{
+    Digest d;
+    for (int i : slots) {
+        if (i == except)
+            continue;
+        // The kinds' marks lie above every text length.
+        if (p.is_int(i)) {
+            d.add(~std::uint64_t{0});
+            d.add(static_cast<std::uint64_t>(static_cast<std::int64_t>(p.integer(i))));
+        } else if (p.is_null(i)) {
+            d.add(~std::uint64_t{1});
+        } else {
+            const char *t = p.text(i);
+            d.add_bytes(t, std::strlen(t));
+        }
+    }
+    return d.value();
+}
+
 } // namespace
+
+bool StoredRow::absent()
+{
+    if (!memory_ || !memory().on || plain_updates())
+        return false;
+    const auto *table = static_cast<TableMemory *>(memory_);
+    if (!table->complete || !keyed_)
+        return false;
+    key_.clear();
+    append_values(key_, *p_, keys_, -1);
+    return !table->stored_keys.contains(key_);
+}
 
 bool StoredRow::recall()
 {
@@ -636,9 +728,7 @@ bool StoredRow::recall()
     auto it = rows.find(key_);
     if (it == rows.end() || it->second.shape != shape_)
         return false;
-    content_.clear();
-    append_values(content_, *p_, values_, mkdate_slot_);
-    if (it->second.content != content_)
+    if (it->second.digest != digest_values(*p_, values_, mkdate_slot_))
         return false;
     if (it->second.rowid <= 0 || it->second.rowid > INT_MAX)
         return false;
@@ -667,8 +757,7 @@ void StoredRow::remember(bool keep)
         table->keys.erase(row.rowid);
         table->keys[memory().own_rowid] = key_;
     }
-    row.content.clear();
-    append_values(row.content, *p_, values_, mkdate_slot_);
+    row.digest = digest_values(*p_, values_, mkdate_slot_);
     row.mkdate = p_->integer(mkdate_slot_);
     row.shape = shape_;
     row.rowid = memory().own_rowid;
@@ -683,16 +772,37 @@ int StoredRow::set_make_date()
         static_cast<TableMemory *>(memory_)->clear();
         return DB_DONE;
     }
-    remember();
+    // The recalled row holds these values already: its make date alone is new.
+    auto &rows = static_cast<TableMemory *>(memory_)->rows;
+    key_.clear();
+    append_values(key_, *p_, keys_, -1);
+    auto it = rows.find(key_);
+    if (it != rows.end() && it->second.rowid == memory().own_rowid && it->second.shape == shape_)
+        it->second.mkdate = p_->integer(mkdate_slot_);
+    else
+        remember();
     return DB_OK;
 }
 
 int StoredRow::insert(Statement &insert)
 {
-    // A row added is remembered only once it is filed again: the rows of
-    // season files and of a first registration come once, and memory of
-    // them would be work and room spent for nothing.
-    return db_execute(insert.get()) == DB_OK ? DB_OK : DB_FAIL;
+    // A row added is remembered (its digest), so that the days after, which
+    // file it again, are answered without the engine; its key is kept while
+    // the table's keys are all known.
+    OwnWrite own;
+    if (db_execute(insert.get()) != DB_OK)
+        return DB_FAIL;
+    if (memory_ && memory().on) {
+        auto *table = static_cast<TableMemory *>(memory_);
+        remember();
+        if (table->complete && keyed_ && memory().own_rows == 1) {
+            table->stored_keys.insert(key_);
+        } else {
+            table->complete = false;
+            table->stored_keys.clear();
+        }
+    }
+    return DB_OK;
 }
 
 int StoredRow::refresh_make_date()
@@ -700,6 +810,8 @@ int StoredRow::refresh_make_date()
     if (!refresh_.get() || plain_updates())
         return 0;
     release();
+    if (absent())
+        return 0;
     if (recall()) {
         // Stored by this run as the slots hold it: only the make date can differ.
         if (recalled_ >= p_->integer(mkdate_slot_))
@@ -720,6 +832,8 @@ int StoredRow::refresh_make_date()
 int StoredRow::find()
 {
     release();
+    if (absent())
+        return DB_DONE;
     if (recall()) {
         virtual_ = held_ = true;
         return DB_ROW;

@@ -222,6 +222,9 @@ public:
 
 private:
     Statement *statement_for(const std::vector<bool> &changed);
+    // Inside a registration run: true when the key of the slots is certainly
+    // not stored (the table's keys are all known, and it is not one).
+    bool absent();
     // Inside a registration run: true when the run stored this key with
     // every slot's value but the make date, which is then recalled_.
     bool recall();
@@ -246,7 +249,8 @@ private:
     void *memory_ = nullptr;
     int shape_ = -1, mkdate_slot_ = -1, recalled_ = 0, rowid_ = 0;
     bool virtual_ = false;
-    std::string key_, content_;
+    bool keyed_ = false; // its keys are those the table's key set is kept by
+    std::string key_;
     Statement set_mkdate_;
 };
 
@@ -264,6 +268,15 @@ void row_memory_end();
 // At each data file's start, with the write lock held.
 void row_memory_check();
 void row_memory_forget();
+// Marks the writes of its life as leaving every key of the remembered
+// tables as it was (rows changed, none added or moved).
+class KeysKept {
+public:
+    KeysKept();
+    ~KeysKept();
+    KeysKept(const KeysKept &) = delete;
+    KeysKept &operator=(const KeysKept &) = delete;
+};
 
 // ---- One keyed table: probe, make-date rule, insert or update ------------------
 

@@ -318,7 +318,11 @@ ResultCalendar::Outcome ResultCalendar::count(qv::ConstRecord key)
 class RunnerRaceColumns {
 public:
     bool prepare(Params &race);
-    bool refresh() { return db_execute(update_.get()) == 0 || FileImport::fail(QVB_ERR_UPDATE); }
+    bool refresh()
+    {
+        KeysKept keys; // race columns only: the runners' keys stay
+        return db_execute(update_.get()) == 0 || FileImport::fail(QVB_ERR_UPDATE);
+    }
 
 private:
     Statement update_;

@@ -345,3 +345,44 @@ TEST_F(ImportPaths, RepeatedRowsInARunAfterChangesAndFailuresStoreWhatThePlainPa
         EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
     }
 }
+
+// Inside a first registration the importers know every key they added and
+// probe no other; a key added or moved by another statement on the import
+// connection must still be found, as the plain path finds it.
+TEST_F(ImportPaths, KeysAddedOrMovedByAnotherStatementAreFoundInARun)
+{
+    const std::vector<fs::path> &days = files().day_folders;
+    ASSERT_EQ(days.size(), 12u);
+    const std::vector<std::string> later = horses_of(days[11] / "zol_uma.qv2", 1000);
+    ASSERT_GE(later.size(), 2u);
+    auto steps = [&](const std::string &db, bool run) {
+        (void)db;
+        ASSERT_TRUE(!run || QVB_begin_run() == 0);
+        register_folders({days[0], days[1]}, true, false);
+        // A horse of a later day added, another moved onto a later code (its
+        // family row with it).
+        const std::string first = "(select min(UMACD) from QVHORSE)";
+        const std::string sql[] = {
+            "insert or ignore into QVHORSE (UMACD, KBAMEI, MKDATE) values ('" + later[0] + "', 'X', 19000101)",
+            "insert or ignore into QVHORSEFM (UMACD, MKDATE) values ('" + later[0] + "', 19000101)",
+            "update or ignore QVHORSEFM set UMACD='" + later[1] + "' where UMACD=" + first,
+            "update or ignore QVHORSE set UMACD='" + later[1] + "' where UMACD=" + first,
+        };
+        for (const std::string &s : sql) {
+            ASSERT_EQ(qv::store::db_exec_once(s.c_str()), 0) << s;
+            EXPECT_EQ(qv::store::db_changes(), 1) << s;
+        }
+        ASSERT_EQ(qv::store::db_end_transaction(1), 0);
+        register_folders({days.begin() + 2, days.end()}, true, false);
+        ASSERT_TRUE(!run || QVB_end_run(1) == 0);
+        QVB_end();
+    };
+    qv::store::imp::set_plain_updates(true);
+    const std::string plain = fresh("plain.db");
+    steps(plain, false);
+    qv::store::imp::set_plain_updates(false);
+    const std::string want = database_rows(plain);
+    const std::string fast = fresh("fast.db");
+    steps(fast, true);
+    EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
+}
