@@ -9,6 +9,7 @@
 #include "qvdesk/denma_pages.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/race_pick_dlg.h"
+#include "qvdesk/record_frame.h"
 #include "qvdesk/syuushi_frame.h"
 #include "qvdesk/tokureg_dlg.h"
 
@@ -28,6 +29,12 @@ void register_windows(CQvDeskApp &app)
     app.register_command(kCmdRaceByDay,
                          [](CMainFrame &main) { CDenmaKaisaiDlg(&main, main, OpenMessage::Race, 0).DoModal(); });
     app.register_command(kCmdTokuReg, [](CMainFrame &main) { CTokuRegDlg(&main, main).DoModal(); });
+    // The horse, sire, jockey and stable windows.
+    app.register_kind(kKindHorse, [] { return new CHorseFrame; });
+    app.register_kind(kKindSire, [] { return new CSireFrame; });
+    app.register_kind(kKindJockey, [] { return new CJockeyFrame; });
+    app.register_kind(kKindStable, [] { return new CStableFrame; });
+    add_record_menus(app);
 }
 
 } // namespace qv::desk
