@@ -61,8 +61,9 @@ bool make_root()
                                    "group by UMACD order by c desc limit 1")
                            .c_str());
     g_jockey = first_value("select BKISYCD, count(*) as c from QVSEI2 group by BKISYCD order by c desc limit 1");
-    g_sire = first_value("select QVHORSE.SYUBOCD, count(*) as c from QVSEI2, QVHORSE where QVHORSE.UMACD = QVSEI2.UMACD "
-                         "group by QVHORSE.SYUBOCD order by c desc limit 1");
+    g_sire =
+        first_value("select QVHORSE.SYUBOCD, count(*) as c from QVSEI2, QVHORSE where QVHORSE.UMACD = QVSEI2.UMACD "
+                    "group by QVHORSE.SYUBOCD order by c desc limit 1");
     QVB_end();
     if (g_horse.size() != 7 || g_jockey.size() != 5 || bench::races::program_root("record").empty())
         return false;
@@ -238,12 +239,12 @@ void BM_StatisticsPagesOfAYear(benchmark::State &state)
     const ZRaceTotal &total = *w->jockey()->total();
     for (auto _ : state) {
         qv::desk::PageSlot p1, p2, p3, p4;
-        benchmark::DoNotOptimize(qv::desk::senseki::BuildMonthPage(p1, total) &&
-                                 qv::desk::senseki::BuildCoursePage(p2, total) &&
-                                 qv::desk::senseki::BuildPersonPage(p3, total, 0) &&
-                                 qv::desk::senseki::BuildGatePage(p4, total));
+        benchmark::DoNotOptimize(
+            qv::desk::senseki::BuildMonthPage(p1, total) && qv::desk::senseki::BuildCoursePage(p2, total) &&
+            qv::desk::senseki::BuildPersonPage(p3, total, 0) && qv::desk::senseki::BuildGatePage(p4, total));
     }
-    state.SetLabel(std::to_string(w->jockey()->getracecount()) + " rides; the four statistics pages; goal: under 20 ms");
+    state.SetLabel(std::to_string(w->jockey()->getracecount()) +
+                   " rides; the four statistics pages; goal: under 20 ms");
 }
 BENCHMARK(BM_StatisticsPagesOfAYear)->Unit(benchmark::kMillisecond);
 

@@ -260,10 +260,7 @@ qv::grid::GridModel *CRecordView::print_grid() { return current_tab() == 0 ? gri
 
 // ---- CRecordFrame ------------------------------------------------------------------------
 
-CRecordFrame::CRecordFrame(int kind)
-{
-    m_nKind = kind;
-}
+CRecordFrame::CRecordFrame(int kind) { m_nKind = kind; }
 
 CRecordFrame::~CRecordFrame()
 {

@@ -1,9 +1,10 @@
 // The record windows of the main program (private to qvdesk): the horse
 // window CHorseFrame (kind 1) and the sire, jockey and stable windows
 // CSireFrame, CJockeyFrame and CStableFrame (kinds 2 to 4). Each is a
-// header page over a tabbed record view: the career grid CSenrekiGrid (戦歴)
-// and the statistics pages CSensekiWnd (戦績１ to 戦績４, the horse's 血統図)
-// and, for a horse, its jockeys' comments and next-race memos. The logic is
+// header page over a tabbed record view: the career grid CSenrekiGrid (the
+// career tab) and the statistics pages CSensekiWnd (the four statistics tabs
+// and the horse's pedigree) and, for a horse, its jockeys' comments and
+// next-race memos. The logic is
 // plain: senreki_cells.h, senseki_pages.h, record_header.h. ASCII only (Qt).
 #ifndef QVDESK_RECORD_FRAME_H
 #define QVDESK_RECORD_FRAME_H
@@ -75,8 +76,9 @@ public:
 // The record view: the tabs, the grid, the pages.
 class CRecordView : public QWidget {
 public:
-    // grid_kind 1, 2, 4, 8; person the person table of 戦績３ (1 jockeys,
-    // 0 stables); horse: the horse window's object (pedigree, comments).
+    // grid_kind 1, 2, 4, 8; person the person table of the third statistics
+    // page (1 jockeys, 0 stables); horse: the horse window's object (its
+    // pedigree and comments).
     CRecordView(QWidget *parent, int grid_kind, ZEntity &object, int person, ZHorse *horse, CMainFrame *link_target);
 
     void RefreshCareerGrid(bool home);

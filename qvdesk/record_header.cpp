@@ -106,10 +106,12 @@ void person_figures(Header &h, const ZPerson &p)
                        {" 累計平地通算着度数", p.careerflat},
                        {" 累計障害通算着度数", p.careerjumps}},
                       2, true));
-    h.push_back(pairs({10, 7}, {{"本年度勝率", p.yearwin}, {"本年度連対率", p.yearrentai}, {"本年度複勝率", p.yearfukusho}},
-                      0, true));
-    h.push_back(pairs({10, 7}, {{"累計勝率", p.careerwin}, {"累計連対率", p.careerrentai}, {"累計複勝率", p.careerfukusho}},
-                      0, true));
+    h.push_back(pairs({10, 7},
+                      {{"本年度勝率", p.yearwin}, {"本年度連対率", p.yearrentai}, {"本年度複勝率", p.yearfukusho}}, 0,
+                      true));
+    h.push_back(pairs({10, 7},
+                      {{"累計勝率", p.careerwin}, {"累計連対率", p.careerrentai}, {"累計複勝率", p.careerfukusho}}, 0,
+                      true));
     h.push_back(new_line());
 }
 
@@ -148,19 +150,21 @@ Header horse_header(const ZHorse &h)
 {
     Header out;
     const std::string name = horse_name(h);
-    out.push_back(table(1, {columns(name) + 1, 6, 16, 4},
-                        {value(0, 0, name), value(0, 1, h.sex + h.age), value(0, 2, h.birthday), value(0, 3, h.color)}));
+    out.push_back(
+        table(1, {columns(name) + 1, 6, 16, 4},
+              {value(0, 0, name), value(0, 1, h.sex + h.age), value(0, 2, h.birthday), value(0, 3, h.color)}));
     out.push_back(spacing(" "));
-    out.push_back(table(1, {6, 2, 6, 2, 6, 2, 6, 2},
-                        {label(0, 0, "平地重"), value(0, 1, h.skill_ho, 1), label(0, 2, "平地ダ"),
-                         value(0, 3, h.skill_hd, 1), label(0, 4, "障害重"), value(0, 5, h.skill_so, 1),
-                         label(0, 6, "障害ダ"), value(0, 7, h.skill_sd, 1)}));
+    out.push_back(
+        table(1, {6, 2, 6, 2, 6, 2, 6, 2},
+              {label(0, 0, "平地重"), value(0, 1, h.skill_ho, 1), label(0, 2, "平地ダ"), value(0, 3, h.skill_hd, 1),
+               label(0, 4, "障害重"), value(0, 5, h.skill_so, 1), label(0, 6, "障害ダ"), value(0, 7, h.skill_sd, 1)}));
     out.push_back(new_line());
     out.push_back(spacing(" "));
     out.push_back(new_line());
     const std::string affiliation = horse_affiliation(h), sire = horse_sire(h);
-    HeaderStep c = pairs({8, widest(16, {&affiliation, &h.owner, &h.breedingplace, &h.breeder})},
-                         {{"所属", affiliation}, {"馬主", h.owner}, {"生産地", h.breedingplace}, {"生産者", h.breeder}});
+    HeaderStep c =
+        pairs({8, widest(16, {&affiliation, &h.owner, &h.breedingplace, &h.breeder})},
+              {{"所属", affiliation}, {"馬主", h.owner}, {"生産地", h.breedingplace}, {"生産者", h.breeder}});
     c.cells.cells[1].link = kStableLink;
     c.cells.cells[1].code = h.stablecode;
     out.push_back(std::move(c));
@@ -180,9 +184,8 @@ Header horse_header(const ZHorse &h)
                          {"障害獲得賞金", h.jumpearned},
                          {"付加賞", h.addedprize}},
                         2));
-    HeaderStep f = pairs({10, 15},
-                         {{"着度数", h.record}, {"勝率", h.winrate}, {"連対率", h.rentairate}, {"複勝率", h.fukushorate}},
-                         2);
+    HeaderStep f = pairs(
+        {10, 15}, {{"着度数", h.record}, {"勝率", h.winrate}, {"連対率", h.rentairate}, {"複勝率", h.fukushorate}}, 2);
     f.cells.cells[1].record_font = true;
     out.push_back(std::move(f));
     out.push_back(new_line());
@@ -194,12 +197,10 @@ Header jockey_header(const ZJockey &j)
     Header out;
     const std::string affiliation = jockey_affiliation(j), first = first_licence(j.firstyear);
     auto at_least_8 = [](const std::string &t) { return std::max(8, columns(t)); };
-    out.push_back(table(1,
-                        {at_least_8(j.name), at_least_8(j.kana), 4, 14, at_least_8(affiliation), 8, 13,
-                         at_least_8(j.minarai)},
-                        {value(0, 0, j.name), value(0, 1, j.kana), value(0, 2, j.age), value(0, 3, j.birthday),
-                         value(0, 4, affiliation), value(0, 5, j.qualify), value(0, 6, first),
-                         value(0, 7, j.minarai)}));
+    out.push_back(
+        table(1, {at_least_8(j.name), at_least_8(j.kana), 4, 14, at_least_8(affiliation), 8, 13, at_least_8(j.minarai)},
+              {value(0, 0, j.name), value(0, 1, j.kana), value(0, 2, j.age), value(0, 3, j.birthday),
+               value(0, 4, affiliation), value(0, 5, j.qualify), value(0, 6, first), value(0, 7, j.minarai)}));
     out.push_back(new_line());
     person_figures(out, j);
     return out;
@@ -233,8 +234,8 @@ int horse_print_text(const ZHorse &h, std::vector<std::string> &lines)
 {
     lines.emplace_back("競走馬");
     lines.emplace_back(" ");
-    lines.push_back(qv::format("  %s %s%s %s %s", horse_name(h).c_str(), h.sex.c_str(), h.age.c_str(),
-                               h.color.c_str(), h.birthday.c_str()));
+    lines.push_back(qv::format("  %s %s%s %s %s", horse_name(h).c_str(), h.sex.c_str(), h.age.c_str(), h.color.c_str(),
+                               h.birthday.c_str()));
     lines.emplace_back(" ");
     const std::string affiliation = horse_affiliation(h), sire = horse_sire(h);
     const int w1 = static_cast<int>(longest(20, {&affiliation, &h.owner, &h.breedingplace, &h.breeder}));
@@ -276,8 +277,7 @@ int sire_print_text(const ZSire &s, std::vector<std::string> &lines)
 {
     lines.emplace_back("種牡馬");
     lines.emplace_back(" ");
-    lines.push_back(
-        qv::format("  %s %s %s %s", s.name.c_str(), s.age.c_str(), s.color.c_str(), s.birthyear.c_str()));
+    lines.push_back(qv::format("  %s %s %s %s", s.name.c_str(), s.age.c_str(), s.color.c_str(), s.birthyear.c_str()));
     lines.emplace_back(" ");
     const int w = static_cast<int>(longest(20, {&s.father, &s.mother, &s.breedingplace}));
     lines.push_back("  父  : " + PadText(s.father, w, 0) + "  距離適性  : " + s.distance);

@@ -20,8 +20,8 @@ namespace qv::desk::record {
 // One step of a header page: a table, a spacing text or a new line.
 struct HeaderStep {
     enum Kind { table, text, new_line } kind = table;
-    HeaderTable cells;    // table
-    std::string spacing;  // text, in the spacing font
+    HeaderTable cells;   // table
+    std::string spacing; // text, in the spacing font
     bool in_table_font = false;
 };
 using Header = std::vector<HeaderStep>;

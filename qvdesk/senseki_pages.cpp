@@ -173,7 +173,7 @@ Table body_table(const ZRaceTotal &t)
 
 Table weight_table(const ZRaceTotal &t)
 {
-    static const char *const kChange[8] = {"+10Kg以上", "+5～9Kg",  "+1～4Kg",   "±0Kg",
+    static const char *const kChange[8] = {"+10Kg以上", "+5～9Kg", "+1～4Kg",   "±0Kg",
                                            "-1～4Kg",   "-5～9Kg", "-10Kg以上", "不明"};
     Table out{"体重増減", 8};
     for (int i = 0; i < 8; ++i)
@@ -392,7 +392,7 @@ bool BuildPedigreePage(PageSlot &p, const ZBlood *b)
     p.NewLine();
     if (!text(p, "  ") || !p.MakePedigreeTable(&table_font()))
         return false;
-    auto parent = [](const std::string (&s)[4]) {
+    auto parent = [](const std::string(&s)[4]) {
         return qv::format("%s\n%s\n%s %s", s[0].c_str(), s[1].c_str(), s[2].c_str(), s[3].c_str());
     };
     if (!p.SetPedigreeTableItem(&table_font(), page_text(), 0, parent(b->sire).c_str()) ||
@@ -424,7 +424,7 @@ int GetCoursePrintText(std::vector<std::string> &lines, const ZRaceTotal &t)
     static const char *const kTurf[4] = {"芝　右", "芝　左", "芝　直", "芝"};
     static const char *const kDirt[4] = {"ダート右", "ダート左", "ダート直", "ダート"};
     static constexpr int kGroup[4] = {14, 69, 124, 179};
-    auto surface = [&](const int (&blocks)[4][9][9], const char *const (&groups)[4]) {
+    auto surface = [&](const int(&blocks)[4][9][9], const char *const(&groups)[4]) {
         Block s(11);
         s.put(1, 4, 10, 1, "距　離");
         for (int g = 0; g < 4; ++g) {
@@ -482,7 +482,7 @@ int GetPedigreePrintText(std::vector<std::string> &lines, const ZBlood *p)
         b.put(line, 4, 120, 0, std::string(120, '-'));
     for (int line : {3, 9})
         b.put(line, 44, 80, 0, std::string(80, '-'));
-    auto parent = [&](int first, const std::string (&s)[4]) {
+    auto parent = [&](int first, const std::string(&s)[4]) {
         b.put(first, 4, 40, 0, s[0]);
         b.put(first + 1, 4, 40, 0, s[1]);
         b.put(first + 2, 4, 40, 0, s[2] + " " + s[3]);

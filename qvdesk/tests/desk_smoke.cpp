@@ -135,9 +135,10 @@ int main(int argc, char **argv)
         race.empty() ? std::string()
                      : first_value(("select min(UMACD) from QVDEN2 where RACECD = '" + race + "'" + known).c_str());
     if (horse.empty())
-        horse = first_value(("select min(UMACD) from QVDEN2 where RACECD = (select max(RACECD) from QVDEN2 where 1 = 1" +
-                             known + ")" + known)
-                                .c_str());
+        horse =
+            first_value(("select min(UMACD) from QVDEN2 where RACECD = (select max(RACECD) from QVDEN2 where 1 = 1" +
+                         known + ")" + known)
+                            .c_str());
     struct Step {
         const char *what;
         OpenChild request;

@@ -83,8 +83,8 @@ bool coloured_in_cell(const QImage &shot, CSenrekiGrid &grid, long row, long col
     for (int y = top; y < top + grid.RowHeight(); ++y)
         for (int x = slot.x; x < slot.x + slot.width; ++x) {
             const QColor c = shot.pixelColor(grid.viewport()->mapTo(&grid, QPoint(x, y)) * shot.devicePixelRatio());
-            if (red ? c.red() > 200 && c.green() < 90 && c.blue() < 90 : c.blue() > 200 && c.red() < 90 &&
-                                                                             c.green() < 90)
+            if (red ? c.red() > 200 && c.green() < 90 && c.blue() < 90
+                    : c.blue() > 200 && c.red() < 90 && c.green() < 90)
                 return true;
         }
     return false;
@@ -99,7 +99,7 @@ bool click_header_link(DeskFixture &desk, CPageView &v, int type)
     for (const auto &link : page->links)
         if (link->info.type == type) {
             desk.click_at(v.viewport(), QPoint((link->rect.left + link->rect.right) / 2 - v.scroll_x(),
-                                                (link->rect.top + link->rect.bottom) / 2 - v.scroll_y()));
+                                               (link->rect.top + link->rect.bottom) / 2 - v.scroll_y()));
             return true;
         }
     return false;
@@ -166,8 +166,8 @@ TEST_F(RecordWindow, AHorseFromTheRaceCardsNameLinkShowsItsProfileCareerAndPages
     CRecordView &view = *w->view();
     std::vector<std::string> tabs = tab_texts(view);
     ASSERT_GE(tabs.size(), 6u);
-    EXPECT_EQ(tabs[0], "\x90\xed\x97\xf0");         // 戦歴
-    EXPECT_EQ(tabs[5], "\x8c\x8c\x93\x9d\x90\x7d"); // 血統図
+    EXPECT_EQ(tabs[0], "\x90\xed\x97\xf0");
+    EXPECT_EQ(tabs[5], "\x8c\x8c\x93\x9d\x90\x7d"); // the pedigree
 
     // The career: row 1 the last run; its cells on demand.
     CSenrekiGrid &grid = *view.grid();
@@ -177,7 +177,7 @@ TEST_F(RecordWindow, AHorseFromTheRaceCardsNameLinkShowsItsProfileCareerAndPages
     EXPECT_EQ(grid.GetColCount(), 34);
     EXPECT_TRUE(grid.IsOwnerData());
     EXPECT_EQ(grid.CellAt(1, 0).text2, h.race(runs - 1)->racecode);
-    EXPECT_EQ(grid.CellAt(0, 0).text, "\x93\xfa\x95\x74"); // 日付
+    EXPECT_EQ(grid.CellAt(0, 0).text, "\x93\xfa\x95\x74"); // the date
 
     // Trends as pictures, changes in red and blue: given to the last runs.
     ZRaceHorse &last = *h.race(runs - 1);
@@ -212,12 +212,13 @@ TEST_F(RecordWindow, AHorseFromTheRaceCardsNameLinkShowsItsProfileCareerAndPages
     ASSERT_TRUE(desk.click_cell(grid.viewport(), grid, 0, 0));
     EXPECT_EQ(grid.SortedColumn(), 0);
 
-    // 戦績１: the month table; 血統図: the boxes read back.
+    // The month table of the first statistics page; the pedigree boxes
+    // read back.
     select_tab(desk, view, 1);
     EXPECT_TRUE(view.page(1)->isVisible());
     EXPECT_FALSE(grid.isVisible());
     const std::vector<std::string> month = qv::test::page_texts(view.page(1)->page());
-    EXPECT_NE(std::find(month.begin(), month.end(), "\x8c\x8e\x95\xca"), month.end()); // 月別
+    EXPECT_NE(std::find(month.begin(), month.end(), "\x8c\x8e\x95\xca"), month.end()); // the month table
     desk.shot("horse_senseki1", w);
     select_tab(desk, view, 5);
     if (ZBlood *b = h.pedigree()) {
@@ -327,7 +328,7 @@ TEST_F(RecordWindow, AJockeyFromTheCareerGridWithItsPeriodsFromTheMenuAndTheBox)
     EXPECT_EQ(tab_texts(*w->view()).size(), 5u);
     EXPECT_GE(w->header()->height(), w->header()->GetPageHeight(0)) << "the header pane holds its page";
 
-    // 過去１年 from the menu: the year's rides, the pages again.
+    // The last year from the menu: the year's rides, the pages again.
     run(desk, 32860);
     EXPECT_EQ(w->period(), (record::Period{1, 12}));
     CSenrekiGrid &grid = *w->view()->grid();
@@ -336,7 +337,7 @@ TEST_F(RecordWindow, AJockeyFromTheCareerGridWithItsPeriodsFromTheMenuAndTheBox)
     std::vector<std::string> lines;
     w->GetPrintText(lines);
     ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(lines[9], "  [\x90\xed\x97\xf0] \x89\xdf\x8b\x8e\x82\x50\x94\x4e"); // [戦歴] 過去１年
+    EXPECT_EQ(lines[9], "  [\x90\xed\x97\xf0] \x89\xdf\x8b\x8e\x82\x50\x94\x4e"); // the career tab, the last year
     desk.shot("jockey_window");
 
     // The last result year from box page 184.

@@ -78,9 +78,8 @@ TEST(SensekiPages, MonthPageTables)
     const std::vector<const PageTable *> tables = tables_of(p.page());
     ASSERT_EQ(tables.size(), 5u);
     EXPECT_EQ(tables[0]->rows, 13);
-    EXPECT_EQ(row_texts(tables[0], 0),
-              (std::vector<std::string>{"月別", "１", "２", "３", "着外", "勝率", "連対率", "複勝率", "２着率",
-                                        "３着率"}));
+    EXPECT_EQ(row_texts(tables[0], 0), (std::vector<std::string>{"月別", "１", "２", "３", "着外", "勝率", "連対率",
+                                                                 "複勝率", "２着率", "３着率"}));
     EXPECT_EQ(row_texts(tables[0], 1),
               (std::vector<std::string>{" 1月", "3", "1", "0", "1", "60.0%", "80.0%", "80.0%", "20.0%", "0.0%"}));
     EXPECT_EQ(cell(tables[0], 1, 2).text, " ") << "February without runs";
@@ -277,7 +276,8 @@ TEST(RecordHeader, HorsePrintTextWidthsAndOrder)
                         "  父馬  : 父馬(中)            "
                         "  平地重: ");
     EXPECT_EQ(lines[9], "  本賞金      :   12,000,000円  着度数: 3-2-1-4");
-    EXPECT_EQ(lines[10], "  獲得賞金    :               " "  勝率  :  30.0％");
+    EXPECT_EQ(lines[10], "  獲得賞金    :               "
+                         "  勝率  :  30.0％");
     // A longer text widens its column.
     h.owner = std::string(24, 'x');
     h.mark.clear();
@@ -336,7 +336,7 @@ TEST(RecordPeriod, CommandsAndTexts)
         Period p;
         const char *text;
     } cases[] = {
-        {32857, {1, 1}, "過去 1ヶ月"},  {32858, {1, 3}, "過去 3ヶ月"}, {32859, {1, 6}, "過去 6ヶ月"},
+        {32857, {1, 1}, "過去 1ヶ月"},  {32858, {1, 3}, "過去 3ヶ月"},  {32859, {1, 6}, "過去 6ヶ月"},
         {32860, {1, 12}, "過去１年"},   {32861, {2, 2025}, "  2025年"}, {32863, {2, 2023}, "  2023年"},
         {32882, {2, 2004}, "  2004年"},
     };
