@@ -211,6 +211,32 @@ void BM_ScrollCareerPage(benchmark::State &state)
 }
 BENCHMARK(BM_ScrollCareerPage)->Unit(benchmark::kMillisecond);
 
+// What the cells of that page cost without painting: every cell of the
+// rows a page shows, asked of the owner as a paint asks.
+void BM_CellsOfAPage(benchmark::State &state)
+{
+    Desk desk;
+    qv::desk::CJockeyFrame *w = desk.ok ? open_jockey_year(desk) : nullptr;
+    if (!w) {
+        state.SkipWithError("the jockey window did not open");
+        return;
+    }
+    desk.main().mdi()->activeSubWindow()->showMaximized();
+    QCoreApplication::processEvents();
+    qv::desk::CSenrekiGrid &grid = *w->view()->grid();
+    const int rows = grid.RowsReached();
+    const auto columns = grid.ColumnLayout();
+    long top = 1;
+    for (auto _ : state) {
+        for (int r = 0; r < rows; ++r)
+            for (const qv::grid::ColumnSlot &c : columns)
+                benchmark::DoNotOptimize(grid.DisplayCell(r ? top + r - 1 : 0, c.col).text.size());
+        top = top + rows < grid.GetRowCount() ? top + rows : 1;
+    }
+    state.SetLabel(std::to_string(rows) + " rows x " + std::to_string(columns.size()) + " columns");
+}
+BENCHMARK(BM_CellsOfAPage)->Unit(benchmark::kMillisecond);
+
 void BM_PeriodChange(benchmark::State &state)
 {
     Desk desk;

@@ -265,3 +265,35 @@ TEST(SenrekiLayout, Clicks)
 }
 
 } // namespace
+
+namespace {
+
+// Values no record should hold still give texts and fixed-width keys.
+TEST(SenrekiCells, ExtremeValuesOfADamagedRun)
+{
+    ZRaceHorse r(nullptr);
+    r.racedate = 0;
+    r.raceno = 255;
+    r.kinryo = -5;
+    r.time = 2147483647;
+    r.timesa = -32768;
+    r.tuka[0] = 255;
+    r.zougen = -32768;
+    r.batai = 1;
+    r.training = 200;
+    r.racename = "\x82"; // a lead byte alone
+    for (int entry = 0; entry < 37; ++entry) {
+        if (entry >= 32 && entry <= 34)
+            continue; // the rivals ask the database
+        ZbGridCellQuery q;
+        run_cell(r, entry, kTrends, q);
+        EXPECT_EQ(q.kind, qv::grid::CellKind::Text) << entry;
+    }
+    EXPECT_EQ(cell(r, 2).text, "-");
+    EXPECT_EQ(cell(r, 18).text2, " FFFF80000000");
+    EXPECT_EQ(cell(r, 21).text, "215");
+    EXPECT_EQ(cell(r, 30).text2, " FFFF8000");
+    EXPECT_EQ(cell(r, 31).text2, "9");
+}
+
+} // namespace
