@@ -208,6 +208,14 @@ TEST_F(RecordWindow, AHorseFromTheRaceCardsNameLinkShowsItsProfileCareerAndPages
     grid.HScroll(qv::grid::Scroll::First);
     desk.shot("horse_window");
 
+    // Each tab shows its own child only.
+    for (int t = view.tabs()->count() - 1; t >= 0; --t) {
+        select_tab(desk, view, t);
+        EXPECT_EQ(view.current_tab(), t);
+        for (int o = 0; o < view.tabs()->count(); ++o)
+            EXPECT_EQ(view.tabs()->widget(o)->isVisible(), o == t) << "tab " << t << ", child " << o;
+    }
+
     // A header click sorts; the same again reverses.
     ASSERT_TRUE(desk.click_cell(grid.viewport(), grid, 0, 0));
     EXPECT_EQ(grid.SortedColumn(), 0);
@@ -298,6 +306,25 @@ TEST_F(RecordWindow, TheWatchListFromTheMenuAndTheBoxAndAFailedStore)
     desk.shot("horse_box_check", box);
 }
 
+TEST_F(RecordWindow, AnEntryRemovedElsewhereLeavesTheLoadedFlag)
+{
+    std::string code;
+    CHorseFrame *w = open_horse_from_card(code);
+    ASSERT_NE(w, nullptr);
+    if (!w->excmd_checked())
+        run(desk, 32805);
+    ASSERT_TRUE(w->excmd_checked());
+    // The check-data list takes it off: the window keeps its flag.
+    ASSERT_EQ(del_checkhj(code.c_str(), 1), 0);
+    int sheets = 0;
+    CRecordFrame::set_check_sheet([&](CRecordFrame &, const void *) { ++sheets; });
+    EXPECT_TRUE(w->command_enabled(32928));
+    run(desk, 32928);
+    EXPECT_EQ(sheets, 0) << "no entry: nothing opens";
+    run(desk, 32805);
+    EXPECT_FALSE(w->excmd_checked()) << "the removal finds no entry and succeeds";
+}
+
 TEST_F(RecordWindow, TheDamsLinkAsksForTheHorseByName)
 {
     std::string code;
@@ -371,6 +398,13 @@ TEST_F(RecordWindow, AJockeyFromTheCareerGridWithItsPeriodsFromTheMenuAndTheBox)
     EXPECT_EQ(w->period(), (record::Period{1, 1}));
     set_locked(0);
     box->set_message_box(nullptr);
+
+    // A year without rides: the header row alone, blank statistics.
+    w->SetPeriod(2, 1990);
+    EXPECT_EQ(w->jockey()->getracecount(), 0);
+    EXPECT_EQ(grid.GetRowCount(), 1);
+    EXPECT_NE(w->view()->page(1)->page(), nullptr);
+    EXPECT_EQ(w->jockey()->total()->month[0][0], 0);
 }
 
 TEST_F(RecordWindow, ASireSwitchedToAYearAndAStable)
