@@ -5,7 +5,7 @@
 #ifndef QVDESK_SENREKI_CELLS_H
 #define QVDESK_SENREKI_CELLS_H
 
-#include "ZbGrid/grid_cell.h"
+#include "ZbGrid/grid_model.h"
 
 #include <array>
 #include <span>
