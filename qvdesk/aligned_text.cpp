@@ -23,3 +23,17 @@ void PutAlignedText(std::string &line, int column, int width, int alignment, std
         p += n;
     }
 }
+
+std::string PadText(std::string_view text, int width, int alignment)
+{
+    const std::size_t n =
+        width > 0 && static_cast<std::size_t>(width) > text.size() ? static_cast<std::size_t>(width) - text.size() : 0;
+    std::string out;
+    out.reserve(text.size() + n);
+    if (alignment == 2)
+        out.append(n, ' ');
+    out.append(text);
+    if (alignment != 2)
+        out.append(n, ' ');
+    return out;
+}

@@ -14,4 +14,8 @@
 // at all.
 void PutAlignedText(std::string &line, int column, int width, int alignment, std::string_view text);
 
+// The text filled with blanks to width bytes, as printf's "%-*s" (alignment
+// 0) or "%*s" (2) does: never cut, so a longer text stands whole.
+std::string PadText(std::string_view text, int width, int alignment);
+
 #endif

@@ -212,7 +212,7 @@ void CExCmdBox::UpdateActivePage()
     if (dialog == 186 && w) {
         denma_tab_rule(*model(186), w->excmd_denma(), odds_facts(w->excmd_odds()));
         sync(186);
-    } else if (dialog == 187 || dialog == 228) {
+    } else if (dialog == 183 || dialog == 184 || dialog == 187 || dialog == 228) {
         bind(dialog);
     }
 }
@@ -311,7 +311,8 @@ void CExCmdBox::on_check(int dialog, bool checked)
     ExCmdWindow *w = window();
     if (w && w->excmd_checked() != checked)
         w->excmd_set_checked(checked);
-    set_check(p, checked);
+    // A store that failed leaves the window's flag: the box shows that.
+    set_check(p, w ? w->excmd_checked() : checked);
     sync(dialog);
 }
 

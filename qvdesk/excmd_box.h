@@ -36,7 +36,8 @@ public:
     bool Create();
     // Binds the box to the active window (null: no page).
     void SetActiveFrame(CQvFrame *frame);
-    // The bound window's tab or data changed (kinds 5, 22, 6, 23).
+    // The bound window's tab or data changed (kinds 5, 22, 6, 23), or its
+    // watch flag or period (kinds 1 to 4).
     void UpdateActivePage();
     // Page 188 read back into the bound prediction window; false after the
     // range message, for a distance that is not a number, or unbound.

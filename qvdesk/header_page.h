@@ -16,8 +16,10 @@ struct HeaderCell {
     int row = 0, first = 0, last = 0; // columns first to last as one cell
     std::string text;
     bool label = false;
-    int align = 0;      // 0 left, 2 right
+    int align = 0;      // 0 left, 1 centre, 2 right
     bool fixed = false; // the fixed-pitch font instead of the proportional one
+    int link = 0;       // a page link of this type with code (0 none)
+    std::string code = {};
 };
 struct HeaderTable {
     int slot = 0;

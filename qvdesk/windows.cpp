@@ -12,6 +12,7 @@
 #include "qvdesk/race_frame.h"
 #include "qvdesk/race_pick_dlg.h"
 #include "qvdesk/search_dlg.h"
+#include "qvdesk/record_frame.h"
 #include "qvdesk/syuushi_frame.h"
 #include "qvdesk/tokureg_dlg.h"
 
@@ -37,6 +38,12 @@ void register_windows(CQvDeskApp &app)
     app.register_kind(kKindDenmaTotal, [] { return new CDenmaTotalFrame; });
     add_denma_total_menu(app);
     register_search_commands(app);
+    // The horse, sire, jockey and stable windows.
+    app.register_kind(kKindHorse, [] { return new CHorseFrame; });
+    app.register_kind(kKindSire, [] { return new CSireFrame; });
+    app.register_kind(kKindJockey, [] { return new CJockeyFrame; });
+    app.register_kind(kKindStable, [] { return new CStableFrame; });
+    add_record_menus(app);
 }
 
 } // namespace qv::desk

@@ -130,9 +130,17 @@ int main(int argc, char **argv)
         race = pick.meetings()[0].races[0].row->getcode();
     else
         race = first_value("select max(RACECD) from QVDEN1");
-    const std::string horse =
+    // A runner of that card with a horse record; the real days carry none,
+    // so else a runner of the newest card that has one.
+    const std::string known = " and UMACD in (select UMACD from QVHORSE)";
+    std::string horse =
         race.empty() ? std::string()
-                     : first_value(("select min(UMACD) from QVDEN2 where RACECD = '" + race + "'").c_str());
+                     : first_value(("select min(UMACD) from QVDEN2 where RACECD = '" + race + "'" + known).c_str());
+    if (horse.empty())
+        horse =
+            first_value(("select min(UMACD) from QVDEN2 where RACECD = (select max(RACECD) from QVDEN2 where 1 = 1" +
+                         known + ")" + known)
+                            .c_str());
     struct Step {
         const char *what;
         OpenChild request;
