@@ -9,6 +9,7 @@
 #include "qvdesk/denma_pages.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/race_pick_dlg.h"
+#include "qvdesk/spdenma_dlg.h"
 #include "qvdesk/syuushi_frame.h"
 #include "qvdesk/tokureg_dlg.h"
 
@@ -28,6 +29,7 @@ void register_windows(CQvDeskApp &app)
     app.register_command(kCmdRaceByDay,
                          [](CMainFrame &main) { CDenmaKaisaiDlg(&main, main, OpenMessage::Race, 0).DoModal(); });
     app.register_command(kCmdTokuReg, [](CMainFrame &main) { CTokuRegDlg(&main, main).DoModal(); });
+    app.register_command(kCmdSpDenmaList, [](CMainFrame &main) { CSpDenmaListDlg(&main, main).DoModal(); });
 }
 
 } // namespace qv::desk
