@@ -9,6 +9,7 @@
 #include "qvdesk/denma_pages.h"
 #include "qvdesk/denma_person_dlg.h"
 #include "qvdesk/main_frame.h"
+#include "qvdesk/pat_get_dlg.h"
 #include "qvdesk/race_pick_dlg.h"
 #include "qvdesk/spdenma_dlg.h"
 #include "qvdesk/syuushi_frame.h"
@@ -30,6 +31,7 @@ void register_windows(CQvDeskApp &app)
     app.register_command(kCmdRaceByDay,
                          [](CMainFrame &main) { CDenmaKaisaiDlg(&main, main, OpenMessage::Race, 0).DoModal(); });
     app.register_command(kCmdTokuReg, [](CMainFrame &main) { CTokuRegDlg(&main, main).DoModal(); });
+    app.set_terminal_picker(pick_terminal_races);
     app.register_command(kCmdDenmaPerson, [](CMainFrame &main) { CDenmaPersonDlg(&main, main).DoModal(); });
     app.register_command(kCmdSpDenmaList, [](CMainFrame &main) { CSpDenmaListDlg(&main, main).DoModal(); });
 }
