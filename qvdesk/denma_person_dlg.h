@@ -35,7 +35,7 @@ public:
     // 1045 years, 1037 days, 1038 the kind, 1039 persons, 1040 races, 1
     // show, 2 close.
     QWidget *control(int id) const;
-    // 表　示: opens the chosen race card.
+    // The show button: opens the chosen race card.
     void OnOK();
 
 private:

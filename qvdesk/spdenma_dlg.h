@@ -2,7 +2,7 @@
 // of stored cards of command 32781 (new, edit, delete, show), and
 // CSpDenmaEditDlg, the editor over SpDenmaEdit, which edits the caller's
 // 15429-byte card in place. make_spdenma_from_race is the race-card
-// window's 想定出馬表作成 of a special registration. ASCII only (Qt).
+// window's command 23882 (an assumed card of a special registration). ASCII only (Qt).
 #ifndef QVDESK_SPDENMA_DLG_H
 #define QVDESK_SPDENMA_DLG_H
 
@@ -115,7 +115,7 @@ private:
     std::map<int, QPushButton *> buttons_;
 };
 
-// The race-card window's 想定出馬表作成: a new card from the special
+// The race-card window's command 23882: a new card from the special
 // registration of that race code through the editor, stored, and shown
 // when the editor says so.
 void make_spdenma_from_race(QWidget *parent, CMainFrame &main, const std::string &race_code);

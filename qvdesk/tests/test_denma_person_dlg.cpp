@@ -96,7 +96,7 @@ TEST(DenmaPersonDialog, APersonsRaceOpensItsRaceCard)
     EXPECT_EQ(kind->currentRow(), 0) << "jockeys at start";
     ASSERT_GT(people->topLevelItemCount(), 0);
     EXPECT_EQ(races->topLevelItemCount(), 0);
-    // 表示 before a person's races were listed does nothing.
+    // The show button before a person's races were listed does nothing.
     QTest::mouseClick(dlg.control(1), Qt::LeftButton);
     DeskFixture::settle();
     EXPECT_TRUE(desk.windows(kKindDenma).empty());

@@ -1,8 +1,8 @@
 // The assumed race cards as a person uses them in the running program: a
 // card made in the editor (a name typed, a horse and a jockey picked through
-// the name searches, 決定, 登録), listed, shown as a race card, edited and
+// the name searches, the store and save buttons), listed, shown as a race card, edited and
 // deleted with the others renumbered and the totals windows closed; the
-// editor's messages; 想定出馬表作成 of a special registration; a damaged
+// editor's messages; command 23882 on a special registration; a damaged
 // file. Run under Xvfb and offscreen. ASCII only (Qt).
 #include "qvdesk/commands.h"
 #include "qvdesk/desk_message.h"
@@ -133,7 +133,7 @@ TEST_F(SpDenmaDialogs, ACardMadeShownEditedAndDeleted)
     for (int id : {1086, 1087, 1})
         EXPECT_FALSE(ctl<QPushButton>(list, id)->isEnabled()) << id;
 
-    // 新規作成 with the real editor, driven as a person does.
+    // The new button with the real editor, driven as a person does.
     std::vector<std::string> seen;
     {
         ModalDriver driver([&](QWidget &w) {
@@ -182,7 +182,7 @@ TEST_F(SpDenmaDialogs, ACardMadeShownEditedAndDeleted)
     EXPECT_NE(entry.substr(45, 5), "     ") << "the jockey's code";
     desk.shot("spdenma_list", &list);
 
-    // 表示: a race-card window titled by the card's name; the list stays.
+    // The show button: a race-card window titled by the card's name; the list stays.
     click(ctl<QPushButton>(list, 1));
     std::vector<CQvFrame *> shown = desk.windows(kKindDenma);
     ASSERT_EQ(shown.size(), 1u);
@@ -207,7 +207,7 @@ TEST_F(SpDenmaDialogs, ACardMadeShownEditedAndDeleted)
     EXPECT_TRUE(desk.windows(kKindDenmaTotal).empty()) << "a renumbered card's totals window is closed";
     EXPECT_EQ(desk.windows(kKindDenma).size(), 1u) << "the race cards stay";
 
-    // 編集: the editor opens titled for editing on the card; a new name.
+    // The edit button: the editor opens titled for editing on the card; a new name.
     {
         ModalDriver driver([&](QWidget &w) {
             auto &e = dynamic_cast<CSpDenmaEditDlg &>(w);
