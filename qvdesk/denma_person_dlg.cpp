@@ -19,9 +19,7 @@
 
 namespace qv::desk {
 
-namespace {
-
-QTreeWidget *report(QWidget *parent, const std::vector<RaceColumn> &columns, int width)
+QTreeWidget *race_report_list(QWidget *parent, const std::vector<RaceColumn> &columns, int width)
 {
     auto *list = new QTreeWidget(parent);
     list->setRootIsDecorated(false);
@@ -39,8 +37,6 @@ QTreeWidget *report(QWidget *parent, const std::vector<RaceColumn> &columns, int
         list->setColumnWidth(static_cast<int>(i), columns[i].width ? columns[i].width : std::max(rest, 40));
     return list;
 }
-
-} // namespace
 
 CDenmaPersonDlg::CDenmaPersonDlg(QWidget *parent, CMainFrame &main)
     : QDialog(parent), main_(main), persons_(std::make_unique<DenmaPersons>(CQvDeskApp::instance()->m_db))
@@ -85,9 +81,9 @@ bool CDenmaPersonDlg::OnInitDialog()
     left->addWidget(days_, 1);
     left->addWidget(kind_);
     layout->addLayout(left);
-    people_ = report(this, DenmaPersons::person_columns(), 200);
+    people_ = race_report_list(this, DenmaPersons::person_columns(), 200);
     people_->headerItem()->setTextAlignment(1, Qt::AlignRight);
-    races_ = report(this, race_columns(), 360);
+    races_ = race_report_list(this, race_columns(), 360);
     layout->addWidget(people_);
     layout->addWidget(races_);
     auto *buttons = new QVBoxLayout;

@@ -16,10 +16,16 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
+class QWidget;
 
 namespace qv::desk {
 
 class CMainFrame;
+
+// A report list of race rows (or persons) of a fixed width: the columns of
+// width 0 take what the others and the scroll bar leave. Also the
+// acquisition dialog's list.
+QTreeWidget *race_report_list(QWidget *parent, const std::vector<RaceColumn> &columns, int width);
 
 class CDenmaPersonDlg : public QDialog {
 public:

@@ -2,6 +2,7 @@
 #include "qvdesk/pat_get_dlg.h"
 
 #include "qvdesk/app.h"
+#include "qvdesk/denma_person_dlg.h"
 #include "qvdesk/desk_message.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/wait_wnd.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -64,21 +64,8 @@ bool CPatGetDlg::OnInitDialog()
     CWaitWnd wait(parentWidget());
     setWindowTitle(to_qstring(PatGet::title()));
     auto *layout = new QVBoxLayout(this);
-    list_ = new QTreeWidget(this);
-    list_->setRootIsDecorated(false);
+    list_ = race_report_list(this, race_columns(), 380);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const std::vector<RaceColumn> columns = race_columns();
-    QStringList headers;
-    for (const RaceColumn &c : columns)
-        headers << to_qstring(c.title);
-    list_->setHeaderLabels(headers);
-    list_->setFixedWidth(380);
-    int rest = 380 - 2 * list_->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (const RaceColumn &c : columns)
-        rest -= c.width;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        list_->setColumnWidth(static_cast<int>(i), columns[i].width ? columns[i].width : std::max(rest, 40));
     layout->addWidget(list_, 1);
     auto *boxes = new QHBoxLayout;
     for (int id : {1095, 1091, 1092, 1093, 1094}) {

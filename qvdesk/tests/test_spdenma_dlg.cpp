@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -253,6 +254,46 @@ TEST_F(SpDenmaDialogs, ADamagedFileListsNothingAndRefusesTheStore)
     EXPECT_EQ(messages[0], SpDenmaTexts::store_failed());
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(1000, 'x')) << "the file kept";
+}
+
+TEST_F(SpDenmaDialogs, AThousandthCardIsRefusedByTheStore)
+{
+    // 999 cards, as the file holds them: the next number would be 1000.
+    std::string file;
+    for (int n = 1; n <= 999; ++n) {
+        std::string card = SpDenmaEdit::new_card();
+        card.replace(0, 4, qv::format("%04d", n));
+        card.replace(11, 4, "CARD");
+        file += card;
+    }
+    std::ofstream(desk.root() / "data" / "denmasp2.dat", std::ios::binary) << file;
+    CSpDenmaListDlg list(&desk.main(), desk.main());
+    ASSERT_EQ(ctl<QListWidget>(list, 1037)->count(), 999);
+    horse_code = "2000001";
+    store_card(list, "ONE MORE");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], SpDenmaTexts::store_failed());
+    EXPECT_EQ(ctl<QListWidget>(list, 1037)->count(), 999);
+}
+
+TEST_F(SpDenmaDialogs, TheRaceNameTakesThirtyBytes)
+{
+    std::string card = SpDenmaEdit::new_card();
+    CSpDenmaEditDlg e(&desk.main());
+    e.SetRecord(card.data());
+    ASSERT_TRUE(e.OnInitDialog());
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e, 5000));
+    QLineEdit *name = ctl<QLineEdit>(e, 1060);
+    name->setFocus();
+    QTest::keyClicks(name, QString(40, QChar('n')));
+    EXPECT_EQ(name->text().size(), 30);
+    name->clear();
+    for (int i = 0; i < 16; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x30A2)));
+        QApplication::sendEvent(name, &press);
+    }
+    EXPECT_EQ(qv::from_qstring(name->text()).size(), 30u) << "fifteen double-byte characters";
 }
 
 TEST_F(SpDenmaDialogs, MadeFromASpecialRegistrationRaceCard)
