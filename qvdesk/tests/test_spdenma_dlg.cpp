@@ -239,41 +239,34 @@ TEST_F(SpDenmaDialogs, ClosingTheWindowsOfAKindLeavesTheOthers)
     EXPECT_EQ(desk.main().close_kind(kKindHorse), 0);
 }
 
-TEST_F(SpDenmaDialogs, ADamagedFileListsNothingAndRefusesTheStore)
-{
-    const std::filesystem::path file = desk.root() / "data" / "denmasp2.dat";
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << std::string(1000, 'x'); // not a whole card
-    }
-    CSpDenmaListDlg list(&desk.main(), desk.main());
-    EXPECT_EQ(ctl<QListWidget>(list, 1037)->count(), 0);
-    horse_code = "2000001";
-    store_card(list, "NEW");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], SpDenmaTexts::store_failed());
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(1000, 'x')) << "the file kept";
-}
-
-TEST_F(SpDenmaDialogs, AThousandthCardIsRefusedByTheStore)
+TEST_F(SpDenmaDialogs, AStoreTheFileRefusesIsSaidAndLeavesTheFile)
 {
     // 999 cards, as the file holds them: the next number would be 1000.
-    std::string file;
+    std::string full;
     for (int n = 1; n <= 999; ++n) {
         std::string card = SpDenmaEdit::new_card();
         card.replace(0, 4, qv::format("%04d", n));
         card.replace(11, 4, "CARD");
-        file += card;
+        full += card;
     }
-    std::ofstream(desk.root() / "data" / "denmasp2.dat", std::ios::binary) << file;
-    CSpDenmaListDlg list(&desk.main(), desk.main());
-    ASSERT_EQ(ctl<QListWidget>(list, 1037)->count(), 999);
+    struct Case {
+        const char *what;
+        std::string bytes;
+        int listed;
+    } cases[] = {{"a damaged file (not a whole card)", std::string(1000, 'x'), 0}, {"a 1000th card", full, 999}};
+    const std::filesystem::path file = desk.root() / "data" / "denmasp2.dat";
     horse_code = "2000001";
-    store_card(list, "ONE MORE");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], SpDenmaTexts::store_failed());
-    EXPECT_EQ(ctl<QListWidget>(list, 1037)->count(), 999);
+    for (const Case &c : cases) {
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        messages.clear();
+        CSpDenmaListDlg list(&desk.main(), desk.main());
+        EXPECT_EQ(ctl<QListWidget>(list, 1037)->count(), c.listed) << c.what;
+        store_card(list, "NEW");
+        EXPECT_EQ(messages, std::vector<std::string>{SpDenmaTexts::store_failed()}) << c.what;
+        EXPECT_EQ(ctl<QListWidget>(list, 1037)->count(), c.listed) << c.what;
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == c.bytes) << c.what << ": the file kept";
+    }
 }
 
 TEST_F(SpDenmaDialogs, TheRaceNameTakesThirtyBytes)
