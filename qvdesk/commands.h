@@ -27,6 +27,7 @@ enum Command : int {
     kCmdDateSearch = 32779,    // Ctrl+N
     kCmdMeetingSearch = 32780, // Ctrl+K
     kCmdSpDenmaList = 32781,   // assumed race cards
+    kCmdSpDenmaMake = 23882,   // an assumed card from a special registration
     kCmdNewspaper = 32782,     // start qvprint "1"
     kCmdYosou = 32783,         // Ctrl+Y
     kCmdTheoryEditor = 32784,  // Ctrl+U, start qvtheory

@@ -1,6 +1,7 @@
 // CDenmaFrame: the loads of a race card, the header page over the view, the
 // display state and the commands of the race-card windows.
 #include "qvdesk/denma_frame.h"
+#include "qvdesk/spdenma_dlg.h"
 
 #include "qvdesk/app.h"
 #include "qvdesk/denma_rules.h"
@@ -171,6 +172,7 @@ bool CDenmaFrame::handles_command(int id) const
     case 32847:
     case 32850:
     case 32851:
+    case kCmdSpDenmaMake:
     case kCmdDenmaTotal: return true;
     default: break;
     }
@@ -189,6 +191,7 @@ bool CDenmaFrame::command_enabled(int id) const
     case 32850:
     case 32851: return card0;
     case 32811: return true;
+    case kCmdSpDenmaMake: return kind_is(2);
     case kCmdDenmaTotal: return m_pDenma && !kind_is(2);
     case 32825:
     case 32826: return card0 && has_odds();
@@ -311,6 +314,7 @@ void CDenmaFrame::on_command(int id)
     case 32847: scratch(); return;
     case 32850: adjacent(-1); return;
     case 32851: adjacent(1); return;
+    case kCmdSpDenmaMake: make_spdenma_from_race(this, *main, m_strKey); return;
     case kCmdDenmaTotal: {
         CWaitWnd wait(this);
         main->open(OpenChild::denma_total(m_strKey.c_str(), m_pSpDenma.get()));

@@ -2,6 +2,7 @@
 // options and their refreshes, memos and imports, the balance window, the
 // betting terminal, the web pages, help and the bars. ASCII only (Qt).
 #include "qvdesk/app.h"
+#include "qvdesk/desk_message.h"
 #include "qvdesk/desk_texts.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/print_view.h"
@@ -146,8 +147,9 @@ void CMainFrame::fetch_terminal_data()
     COptionProperty o;
     TerminalFetch request;
     const int chosen = (*pick)(*this, request);
+    // The acquisition's messages go through desk_message, which tests replace.
     if (chosen < 0) {
-        QMessageBox::information(this, to_qstring(DeskTexts::caption()), to_qstring(DeskTexts::pat_no_races()));
+        desk_message(this, std::string(DeskTexts::pat_no_races()), std::string(DeskTexts::caption()));
         return;
     }
     if (chosen == 0 || request.rows.size() != request.info.size())
@@ -168,10 +170,10 @@ void CMainFrame::fetch_terminal_data()
     activateWindow();
     if (!ok) {
         const char *reason = f.PatGetErrorMessageString(f.PatGetLastError());
-        QMessageBox::information(this, to_qstring(DeskTexts::pat_library()), to_qstring(reason ? reason : ""));
-        QMessageBox::information(this, to_qstring(DeskTexts::caption()), to_qstring(DeskTexts::pat_fetch_failed()));
+        desk_message(this, reason ? reason : "", std::string(DeskTexts::pat_library()));
+        desk_message(this, std::string(DeskTexts::pat_fetch_failed()), std::string(DeskTexts::caption()));
     } else {
-        QMessageBox::information(this, to_qstring(DeskTexts::caption()), to_qstring(DeskTexts::pat_fetched()));
+        desk_message(this, std::string(DeskTexts::pat_fetched()), std::string(DeskTexts::caption()));
     }
 }
 

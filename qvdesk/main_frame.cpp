@@ -333,6 +333,17 @@ void CMainFrame::close_all()
             w->close();
 }
 
+int CMainFrame::close_kind(int kind)
+{
+    int closed = 0;
+    for (QMdiSubWindow *w : mdi_->subWindowList())
+        if (auto *f = dynamic_cast<CQvFrame *>(w->widget()); f && f->m_nKind == kind) {
+            w->close();
+            ++closed;
+        }
+    return closed;
+}
+
 // ---- Placements ------------------------------------------------------------------
 
 namespace {

@@ -77,6 +77,10 @@ public:
     void set_command_box(QWidget *box);
     QWidget *command_box() const { return box_; }
 
+    // Closes every feature window of a kind (windows whose key a change
+    // has made stale); how many were closed.
+    int close_kind(int kind);
+
     // The commands of the main frame itself (main_commands.cpp).
     void close_all();
     void open_balance();

@@ -39,6 +39,43 @@ int course_index(std::string_view code, int unchanged)
 
 } // namespace
 
+std::string SpDenmaTexts::list_title() { return "想定出馬表登録一覧"; }
+std::string SpDenmaTexts::store_failed() { return "想定出馬表の保存に失敗しました。"; }
+
+std::string SpDenmaTexts::control(int id)
+{
+    switch (id) {
+    case 1080: return "適用";
+    case 1081: return ">>";
+    case 1082: return "<<";
+    case 1076:
+    case 1077: return "...";
+    case 1078: return "騎手未設定";
+    case 1091: return "この馬を取消にする。";
+    case 1079: return "決定";
+    case 1083: return "表示(&V)";
+    case 1084: return "登録(&R)";
+    case 2: return "ｷｬﾝｾﾙ";
+    case 1: return "表示";
+    case 1085: return "新規作成(&N)";
+    case 1086: return "編集(&E)";
+    case 1087: return "削除(&D)";
+    case 3: return "閉じる";
+    case 2001: return "レース名";
+    case 2002: return "特別登録";
+    case 2003: return "場所";
+    case 2004: return "回次";
+    case 2005: return "日次";
+    case 2006: return "頭数";
+    case 2007: return "コース";
+    case 2008: return "距離";
+    case 2009: return "馬名";
+    case 2010: return "騎手";
+    case 2011: return "斤量";
+    default: return "";
+    }
+}
+
 std::string SpDenmaEdit::new_card()
 {
     std::string card(kSize, ' ');
@@ -267,8 +304,10 @@ void SpDenmaEdit::apply_race(const char *race, bool editing, SpDenmaHeader &h)
         h.distance = distance;
     if (h.name.empty())
         h.name = cp932_cut("【想定】" + race_name(race), kNameBytes);
+    // A special registration's count of nominated horses stands in the
+    // header's last bytes; its own TOSU is blank.
     if (h.count <= 1)
-        h.count = std::clamp(r.number(rd::TOSU), 1, kMaxFromRace);
+        h.count = std::clamp(r.number(qv::base::rec::specialrace::TOSU), 1, kMaxFromRace);
 }
 
 std::string SpDenmaEdit::race_name(const char *race) { return ConstRecord(race).text(rd::TOKU15); }

@@ -44,6 +44,18 @@ enum class SpDenmaMessage {
     kNoEmptySlot, // 追加できません。...
 };
 
+// The texts of the list dialog and the editor.
+struct SpDenmaTexts {
+    static std::string list_title();   // 想定出馬表登録一覧
+    static std::string store_failed(); // 想定出馬表の保存に失敗しました。
+    // A button or label of the dialogs by control id ("" for another id):
+    // 1080 適用, 1081 ">>", 1082 "<<", 1076 and 1077 "...", 1078 騎手未設定,
+    // 1091 the scratch box, 1079 決定, 1083 表示(&V), 1084 登録(&R), 2 ｷｬﾝｾﾙ;
+    // the list dialog's 1 表示, 1085 新規作成(&N), 1086 編集(&E), 1087
+    // 削除(&D), 3 閉じる; the editor's labels 2001 to 2011.
+    static std::string control(int id);
+};
+
 class SpDenmaEdit {
 public:
     static constexpr int kSize = qv::base::rec::spdenma::kSize;

@@ -7,12 +7,15 @@
 #include "qvdesk/commands.h"
 #include "qvdesk/denma_frame.h"
 #include "qvdesk/denma_pages.h"
+#include "qvdesk/denma_person_dlg.h"
 #include "qvdesk/denma_total_frame.h"
 #include "qvdesk/main_frame.h"
+#include "qvdesk/pat_get_dlg.h"
 #include "qvdesk/race_frame.h"
 #include "qvdesk/race_pick_dlg.h"
-#include "qvdesk/search_dlg.h"
 #include "qvdesk/record_frame.h"
+#include "qvdesk/search_dlg.h"
+#include "qvdesk/spdenma_dlg.h"
 #include "qvdesk/syuushi_frame.h"
 #include "qvdesk/tokureg_dlg.h"
 
@@ -44,6 +47,9 @@ void register_windows(CQvDeskApp &app)
     app.register_kind(kKindJockey, [] { return new CJockeyFrame; });
     app.register_kind(kKindStable, [] { return new CStableFrame; });
     add_record_menus(app);
+    app.set_terminal_picker(pick_terminal_races);
+    app.register_command(kCmdDenmaPerson, [](CMainFrame &main) { CDenmaPersonDlg(&main, main).DoModal(); });
+    app.register_command(kCmdSpDenmaList, [](CMainFrame &main) { CSpDenmaListDlg(&main, main).DoModal(); });
 }
 
 } // namespace qv::desk

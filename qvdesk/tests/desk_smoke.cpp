@@ -14,6 +14,7 @@
 #include "qvdesk/main_frame.h"
 #include "qvdesk/open_request.h"
 #include "qvdesk/qv_frame.h"
+#include "qvdesk/spdenma_dlg.h"
 #include "qvdesk/view_tab.h"
 #include "qvdesk/tests/terminal_odds.h"
 #include "qvmodel/objects/ZDenma.h"
@@ -270,6 +271,34 @@ int main(int argc, char **argv)
             search.reject();
         }
         qv::desk::set_desk_message_box(nullptr);
+    }
+    // The assumed race cards: the list, with one card of the demo's horse
+    // made when there is none.
+    {
+        qv::Block headers(get_spdenma_name_all());
+        if (!headers || headers.count() == 0) {
+            std::string card = qv::desk::SpDenmaEdit::new_card();
+            qv::desk::SpDenmaEdit edit(card.data());
+            qv::desk::SpDenmaHeader h = edit.load();
+            h.name = "DEMO CARD";
+            qv::desk::SpDenmaSlot slot;
+            slot.horse_code = horse;
+            int bad = -1;
+            if (edit.decide(0, slot) != qv::desk::SpDenmaMessage::kNone ||
+                edit.save(h, bad) != qv::desk::SpDenmaMessage::kNone || set_spdenma(card.data()) != 0) {
+                std::fprintf(stderr, "qvdesk_smoke: the demo's assumed card was not stored\n");
+                ++failures;
+            }
+        }
+        qv::desk::CSpDenmaListDlg list(&main, main);
+        list.show();
+        if (!QTest::qWaitForWindowExposed(&list, 5000))
+            std::fprintf(stderr, "qvdesk_smoke: the assumed-card list was not shown\n");
+        QCoreApplication::processEvents();
+        shot(list, shots / "spdenma_list.png");
+        std::printf("assumed race cards: %d: %s\n", static_cast<int>(list.numbers().size()),
+                    (shots / "spdenma_list.png").c_str());
+        list.close();
     }
     main.close();
     app.ExitInstance();

@@ -185,7 +185,7 @@ TEST(SpDenmaEdit, TakingASpecialRegistration)
     r.assign(rd::USA, "1");
     r.assign(rd::UTISOTO, "1");
     r.assign(rd::KYORI, "2000");
-    r.assign(rd::TOSU, "22");
+    r.assign(qv::base::rec::specialrace::TOSU, "022"); // nominated horses
     SpDenmaHeader h;
     SpDenmaEdit::apply_race(race.data(), false, h);
     EXPECT_EQ(h.place, 5);
