@@ -32,9 +32,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A calculator of the ranking threads: everything that reads the database or
 // changes the shared runs does so under one lock (the race, the lookups of
-// the four past-run lists and of the shared runs, and items 30 and 37, which
-// read the course's races and the odds); the slices of the shared runs are
-// copied and the items run in parallel.
+// the past-run lists, of the shared runs and of the course's races, and item
+// 37, which reads the odds); the slices of the shared runs are copied and the
+// items run in parallel.
 class LockedCalc : public ZCalcTheory {
 public:
     LockedCalc(ZHorseDB *db, std::mutex &lock) : ZCalcTheory(db), lock_(lock) { setlock(&lock); }
@@ -47,8 +47,7 @@ protected:
     }
     int calc(ZTheory *theory, int index, int *ranks, bool ranksonly) override
     {
-        const int no = theory->getitemno(index);
-        if (no != 30 && no != 37)
+        if (theory->getitemno(index) != 37)
             return ZCalcTheory::calc(theory, index, ranks, ranksonly);
         std::lock_guard<std::mutex> hold(lock_);
         return ZCalcTheory::calc(theory, index, ranks, ranksonly);
