@@ -250,15 +250,8 @@ int ZCalcTheory::calc_deme(ZTheory *, int index, int months, int *ranks, bool ra
         // A search's or simulation's races read each course once.
         if (!cache_ || !cache_->courseruns(course.runs, placeno, surface, distance, racedate, months)) {
             qv::Block rows(locked([&] { return get_raceh_racey2code(from, to, placeno, surface, distance); }));
-            for (auto row : qv::Records<const hy>(rows)) {
-                qv::model::PastRun run(reinterpret_cast<const _tagRACERHYREC *>(row.data()));
-                qv::model::CourseRuns::Run kept{};
-                const std::string_view code = row.bytes(hy::RACECD);
-                std::memcpy(kept.code, code.data(), std::min(code.size(), sizeof kept.code));
-                kept.place = run.number(hy::CYAKJUN);
-                kept.number = run.number(hy::UMABAN);
-                course.runs.push_back(kept);
-            }
+            for (auto row : qv::Records<const hy>(rows))
+                course.runs.push_back(qv::model::CourseRuns::of(reinterpret_cast<const _tagRACERHYREC *>(row.data())));
         }
         course.valid = true;
         course.to = to, course.place = placeno, course.surface = surface, course.distance = distance;

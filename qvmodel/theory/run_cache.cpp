@@ -136,15 +136,8 @@ bool RunCache::courseruns(std::vector<CourseRuns::Run> &out, int place, int surf
             }
             auto loaded = std::make_shared<std::vector<CourseRuns::Run>>();
             loaded->reserve(static_cast<std::size_t>(rows.count()));
-            for (auto row : qv::Records<const hy>(rows)) {
-                PastRun run(reinterpret_cast<const _tagRACERHYREC *>(row.data()));
-                CourseRuns::Run kept{};
-                const std::string_view code = row.bytes(hy::RACECD);
-                std::memcpy(kept.code, code.data(), std::min(code.size(), sizeof kept.code));
-                kept.place = run.number(hy::CYAKJUN);
-                kept.number = run.number(hy::UMABAN);
-                loaded->push_back(kept);
-            }
+            for (auto row : qv::Records<const hy>(rows))
+                loaded->push_back(CourseRuns::of(reinterpret_cast<const _tagRACERHYREC *>(row.data())));
             std::stable_sort(loaded->begin(), loaded->end(), [](const CourseRuns::Run &a, const CourseRuns::Run &b) {
                 return std::memcmp(a.code, b.code, sizeof a.code) < 0;
             });
