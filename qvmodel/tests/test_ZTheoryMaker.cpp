@@ -586,14 +586,18 @@ TEST_F(Search, PrecomputationOnSeveralThreadsEqualsOneThread)
     for (int r = 0; r < count; ++r)
         EXPECT_EQ(heard[static_cast<std::size_t>(r)], r + 1);
     const int candidates = static_cast<int>(one.getcandidates().size());
-    int ranked = 0;
+    int ranked = 0, paid = 0;
     for (int r = 0; r < count; ++r) {
         for (int p = 0; p < candidates; ++p)
             ASSERT_EQ(std::memcmp(one.rankrow(r, p), four.rankrow(r, p), 18), 0) << "race " << r << " candidate " << p;
+        // The threads take the payouts from the race result they ranked, one
+        // thread reads the summary: the same payouts of every bet type.
         ASSERT_TRUE(*one.payout(r) == *four.payout(r)) << "race " << r;
         ranked += one.rankrow(r, 0)[0] != 0xFF;
+        paid += one.payout(r)->tanhaito[0] > 0 && one.payout(r)->sanrenhaito[0] > 0;
     }
     EXPECT_EQ(ranked, count - 1);
+    EXPECT_EQ(paid, count - 1);
     EXPECT_EQ(one.rankrow(count - 1, 0)[0], 0xFF);
 
     four.setcallback([](int race, int, const char *, int, double, double) { return race == 20 ? 0 : 1; });

@@ -8,11 +8,13 @@
 #include "qvmodel/theory/ZTheoryMaker.h"
 #include "qvmodel/theory/ZTheoryResult.h"
 #include "qvmodel/theory/run_cache.h"
+#include "qvmodel/theory/theory_internal.h"
 #include "qvmodel/objects/ZUtil.h"
 #include "qvbase/qvbase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 #include <string>
@@ -168,6 +170,55 @@ void expect_slices_equal_lookups(const std::string &codes)
     EXPECT_GT(nonempty, compared / 2);
 }
 
+// The course's runs of item 30 (place, surface and distance of each race)
+// at periods that widen the loads, in the lookup's race-code bounds: the
+// same runs as the lookup, whose own order is not part of the answer.
+void expect_course_runs_equal_lookups(const std::string &codes)
+{
+    using hy = qv::base::rec::racerhyrec;
+    qv::model::RunCache cache = qv::model::RunCache::of_races(static_cast<int>(codes.size() / 12), codes.c_str());
+    auto text_of = [](std::vector<std::string> rows) {
+        std::sort(rows.begin(), rows.end());
+        std::string out;
+        for (const std::string &r : rows)
+            out += r + '\n';
+        return out;
+    };
+    int compared = 0, nonempty = 0;
+    for (int months : {6, 24, 1, 12}) {
+        for (std::size_t i = 0; i < codes.size() / 12; i += 5) {
+            std::string code = codes.substr(i * 12, 12);
+            const int date = std::stoi(code.substr(2, 8)), place = std::stoi(code.substr(0, 2));
+            qv::Block own(get_raceh_racey2codec(code.c_str()));
+            if (own.count() == 0)
+                continue;
+            qv::ConstRecord race(own.record(0));
+            const int surface = static_cast<unsigned char>(race.byte(hy::SHIBADA)), distance = race.number(hy::KYORI);
+            std::vector<qv::model::CourseRuns::Run> runs;
+            ASSERT_TRUE(cache.courseruns(runs, place, surface, distance, date, months)) << code;
+            std::vector<std::string> got, asked;
+            for (const auto &r : runs)
+                got.push_back(std::string(r.code, 12) + ' ' + std::to_string(r.place) + ' ' + std::to_string(r.number));
+            qv::Block rows(get_raceh_racey2code(ZUtil::beforemonth(date, months), ZUtil::before1day(date), place,
+                                                surface, distance));
+            for (auto row : qv::Records<const hy>(rows)) {
+                qv::model::PastRun run(reinterpret_cast<const _tagRACERHYREC *>(row.data()));
+                asked.push_back(std::string(row.bytes(hy::RACECD)) + ' ' + std::to_string(run.number(hy::CYAKJUN)) +
+                                ' ' + std::to_string(run.number(hy::UMABAN)));
+            }
+            EXPECT_EQ(text_of(got), text_of(asked)) << code << ' ' << months;
+            ++compared;
+            nonempty += !runs.empty();
+        }
+    }
+    EXPECT_GT(compared, 100);
+    EXPECT_GT(nonempty, compared / 2);
+    // Outside the span, and for a surface the lookup would not take, the lookup answers.
+    std::vector<qv::model::CourseRuns::Run> untouched;
+    EXPECT_FALSE(cache.courseruns(untouched, 5, '1', 1600, 18991231, 12));
+    EXPECT_FALSE(cache.courseruns(untouched, 5, '-', 1600, std::stoi(codes.substr(2, 8)), 12));
+}
+
 class RealRaceRuns : public qv::test::RealRaces {};
 
 TEST_F(RealRaceRuns, SlicesOfTheSharedRunsEqualThePeriodLookups)
@@ -176,6 +227,14 @@ TEST_F(RealRaceRuns, SlicesOfTheSharedRunsEqualThePeriodLookups)
     if (HasFatalFailure() || IsSkipped())
         return;
     expect_slices_equal_lookups(stored_races());
+}
+
+TEST_F(RealRaceRuns, CourseRunsOfTheSharedRunsEqualTheCourseLookups)
+{
+    register_days();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    expect_course_runs_equal_lookups(stored_races());
 }
 
 TEST_F(RealRaceRuns, TheSimulationWithSharedRunsGivesThePerRaceTotalsAndHitsOnEveryBetType)
@@ -210,6 +269,12 @@ TEST_F(GeneratedDecade, SlicesOfTheSharedRunsEqualThePeriodLookups)
 {
     register_decade();
     expect_slices_equal_lookups(stored_races());
+}
+
+TEST_F(GeneratedDecade, CourseRunsOfTheSharedRunsEqualTheCourseLookups)
+{
+    register_decade();
+    expect_course_runs_equal_lookups(stored_races());
 }
 
 TEST_F(GeneratedDecade, TheSimulationWithSharedRunsGivesThePerRaceTotalsAndHitsOnEveryBetType)

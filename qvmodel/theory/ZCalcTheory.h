@@ -92,6 +92,13 @@ protected:
     // and fills the race conditions and the runner table.
     virtual int searchrace(std::string racecode, bool &card, int special, tagZCalcInfo *info);
     virtual int setrace_seiseki(const _tagRACERMREC *race, tagZCalcInfo *info);
+    // The one race result the last search found, or null (a race card, none).
+    const char *raceresult() const
+    {
+        return raceblock_ && raceblock_.count() == 1 && raceblock_.record_size() == qv::base::rec::racermrec::kSize
+                   ? raceblock_.record(0)
+                   : nullptr;
+    }
     virtual int setrace_denma(const _tagRACEDREC *race, tagZCalcInfo *info, int special);
     // Runs the calculator of the item at position index of the theory into
     // ranks; 0 and ranks untouched for an item number that has none.

@@ -7,6 +7,7 @@
 
 #include "qvmodel/objects/ZOdds.h"
 #include "qvbase/qvbase.h"
+#include "qvmodel/theory/run_cache.h"
 #include "qvmodel/theory/theory_internal.h"
 
 #include <algorithm>
@@ -228,8 +229,9 @@ bool ZCalcTheory::samejockey(int runner, const char *code) const
 
 // Item 30 "ｺｰｽ出目": the firsts, seconds and thirds of each horse number in
 // the course's races of the period, up to the day before the race (no
-// past-run list; read on every call). The runner takes the counts of its own
-// horse number; every runner has a value, also without counts; higher first.
+// past-run list; read once a race, or taken from the shared runs). The
+// runner takes the counts of its own horse number; every runner has a value,
+// also without counts; higher first.
 int ZCalcTheory::calc_deme(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     int counts[kRunners + 1][3] = {};
@@ -245,15 +247,11 @@ int ZCalcTheory::calc_deme(ZTheory *, int index, int months, int *ranks, bool ra
         course.distance != distance || from < course.from || (from != course.from && !bounded)) {
         course.valid = false;
         course.runs.clear();
-        qv::Block rows(get_raceh_racey2code(from, to, placeno, surface, distance));
-        for (auto row : qv::Records<const hy>(rows)) {
-            qv::model::PastRun run(reinterpret_cast<const _tagRACERHYREC *>(row.data()));
-            qv::model::CourseRuns::Run kept{};
-            const std::string_view code = row.bytes(hy::RACECD);
-            std::memcpy(kept.code, code.data(), std::min(code.size(), sizeof kept.code));
-            kept.place = run.number(hy::CYAKJUN);
-            kept.number = run.number(hy::UMABAN);
-            course.runs.push_back(kept);
+        // A search's or simulation's races read each course once.
+        if (!cache_ || !cache_->courseruns(course.runs, placeno, surface, distance, racedate, months)) {
+            qv::Block rows(locked([&] { return get_raceh_racey2code(from, to, placeno, surface, distance); }));
+            for (auto row : qv::Records<const hy>(rows))
+                course.runs.push_back(qv::model::CourseRuns::of(reinterpret_cast<const _tagRACERHYREC *>(row.data())));
         }
         course.valid = true;
         course.to = to, course.place = placeno, course.surface = surface, course.distance = distance;

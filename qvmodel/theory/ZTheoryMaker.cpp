@@ -19,6 +19,7 @@
 #include <limits>
 #include <mutex>
 #include <numeric>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -32,12 +33,14 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A calculator of the ranking threads: everything that reads the database or
 // changes the shared runs does so under one lock (the race, the lookups of
-// the four past-run lists and of the shared runs, and items 30 and 37, which
-// read the course's races and the odds); the slices of the shared runs are
-// copied and the items run in parallel.
+// the past-run lists, of the shared runs and of the course's races, and item
+// 37, which reads the odds); the slices of the shared runs are copied and the
+// items run in parallel.
 class LockedCalc : public ZCalcTheory {
 public:
     LockedCalc(ZHorseDB *db, std::mutex &lock) : ZCalcTheory(db), lock_(lock) { setlock(&lock); }
+    // The race result of the last allrank, for its payouts.
+    using ZCalcTheory::raceresult;
 
 protected:
     int searchrace(std::string code, bool &card, int special, tagZCalcInfo *info) override
@@ -47,8 +50,7 @@ protected:
     }
     int calc(ZTheory *theory, int index, int *ranks, bool ranksonly) override
     {
-        const int no = theory->getitemno(index);
-        if (no != 30 && no != 37)
+        if (theory->getitemno(index) != 37)
             return ZCalcTheory::calc(theory, index, ranks, ranksonly);
         std::lock_guard<std::mutex> hold(lock_);
         return ZCalcTheory::calc(theory, index, ranks, ranksonly);
@@ -57,6 +59,26 @@ protected:
 private:
     std::mutex &lock_;
 };
+
+// The payouts of the summary of a race result, which holds the result's
+// payout fields unchanged: put back where the race result holds them, they
+// read by its fields.
+void summary_payouts(ConstRecord payouts, qv::Field field, ZHaitoInfo &h)
+{
+    std::string race(rm::kSize, ' ');
+    qv::Record(race.data()).copy(rm::PAYOUTS, payouts, field);
+    ConstRecord s(race.data());
+    qv::model::payout_slots(s, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, h.wakucode, h.wakuhaito, 3);
+    qv::model::payout_slots(s, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, h.umacode, h.umahaito, 3);
+    qv::model::payout_slots(s,
+                            {rm::WDUHAI1, rm::WDUHAI2, rm::WDUHAI3, rm::WDUHAI4, rm::WDUHAI5, rm::WDUHAI6, rm::WDUHAI7},
+                            h.widecode, h.widehaito);
+    qv::model::payout_slots(s, {rm::THAI1, rm::THAI2, rm::THAI3}, h.tancode, h.tanhaito, 3);
+    qv::model::payout_slots(s, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, h.fukucode, h.fukuhaito, 5);
+    qv::model::payout_slots(s, {rm::UTANHAI1, rm::UTANHAI2, rm::UTANHAI3, rm::UTANHAI4, rm::UTANHAI5, rm::UTANHAI6},
+                            h.utancode, h.utanhaito, 6);
+    qv::model::payout_slots(s, {rm::TRENHAI1, rm::TRENHAI2, rm::TRENHAI3}, h.sanrencode, h.sanrenhaito, 3);
+}
 
 } // namespace
 
@@ -210,21 +232,7 @@ void ZTheoryMaker::gethaito(std::string &code, ZHaitoInfo *out)
     ZHaitoInfo &h = *out;
     qv::Block summary(get_exprize2code(code.c_str()));
     if (summary && summary.count() >= 1 && summary.record_size() == pay::kSize) {
-        // The summary holds the race result's payouts unchanged: put back
-        // where the race result holds them, they read by its fields.
-        std::string race(rm::kSize, ' ');
-        qv::Record(race.data()).copy(qv::base::rec::racermrec::PAYOUTS, ConstRecord(summary.record(0)), pay::PAYOUTS);
-        ConstRecord s(race.data());
-        qv::model::payout_slots(s, {rm::WHAI1, rm::WHAI2, rm::WHAI3}, h.wakucode, h.wakuhaito, 3);
-        qv::model::payout_slots(s, {rm::UHAI1, rm::UHAI2, rm::UHAI3}, h.umacode, h.umahaito, 3);
-        qv::model::payout_slots(
-            s, {rm::WDUHAI1, rm::WDUHAI2, rm::WDUHAI3, rm::WDUHAI4, rm::WDUHAI5, rm::WDUHAI6, rm::WDUHAI7}, h.widecode,
-            h.widehaito);
-        qv::model::payout_slots(s, {rm::THAI1, rm::THAI2, rm::THAI3}, h.tancode, h.tanhaito, 3);
-        qv::model::payout_slots(s, {rm::HHAI1, rm::HHAI2, rm::HHAI3, rm::HHAI4, rm::HHAI5}, h.fukucode, h.fukuhaito, 5);
-        qv::model::payout_slots(s, {rm::UTANHAI1, rm::UTANHAI2, rm::UTANHAI3, rm::UTANHAI4, rm::UTANHAI5, rm::UTANHAI6},
-                                h.utancode, h.utanhaito, 6);
-        qv::model::payout_slots(s, {rm::TRENHAI1, rm::TRENHAI2, rm::TRENHAI3}, h.sanrencode, h.sanrenhaito, 3);
+        summary_payouts(ConstRecord(summary.record(0)), pay::PAYOUTS, h);
         return;
     }
     qv::Block races(get_race2code_1_ex(code.c_str(), 1));
@@ -327,8 +335,16 @@ void ZTheoryMaker::rankinparallel(const std::vector<_tagTHITEM> &work, qv::model
             std::string code = races_[r];
             ZHaitoInfo payouts;
             if (calc.allrank(work.data(), n, code, rows) == 0) {
-                std::lock_guard<std::mutex> hold(database);
-                gethaito(code, &payouts);
+                // The summary is made of the race result the calculator holds
+                // (one race's code, not a day's): no second read of it.
+                const char *result = calc.raceresult();
+                if (result && code.size() == 12 && code.compare(10, 2, "00") != 0 &&
+                    ConstRecord(result).bytes(rm::RACECD) == std::string_view(code)) {
+                    summary_payouts(ConstRecord(result), rm::PAYOUTS, payouts);
+                } else {
+                    std::lock_guard<std::mutex> hold(database);
+                    gethaito(code, &payouts);
+                }
             } else {
                 std::fill_n(block, rowbytes, 0xFF);
             }

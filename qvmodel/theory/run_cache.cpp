@@ -9,6 +9,8 @@
 #include "qvutil/qvutil.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace qv::model {
@@ -101,6 +103,61 @@ bool RunCache::jockeyruns(std::vector<ZTheoryJockeyRaceHorse> &out, const char *
 bool RunCache::stableruns(std::vector<ZTheoryStableRaceHorse> &out, const char *code, int racedate, int months)
 {
     return slice(stables_, get_stable_racey2code, out, code, racedate, months);
+}
+
+bool RunCache::courseruns(std::vector<CourseRuns::Run> &out, int place, int surface, int distance, int racedate,
+                          int months)
+{
+    // What the lookup itself would refuse or bound differently is asked of it.
+    if (!first_ || racedate < first_ || racedate > last_ || place < 0 || place > 99 || surface <= 0 || surface > 0x7F ||
+        !std::isalnum(static_cast<unsigned char>(surface)))
+        return false;
+    const int from = ZUtil::beforemonth(racedate, months), to = ZUtil::before1day(racedate);
+    if (!eight_digit_date(from) || !eight_digit_date(to) || from > to)
+        return false;
+    const std::uint64_t key = static_cast<std::uint64_t>(place) << 40 | static_cast<std::uint64_t>(surface) << 32 |
+                              static_cast<std::uint32_t>(distance);
+    std::shared_ptr<const std::vector<CourseRuns::Run>> runs;
+    {
+        std::unique_lock<std::mutex> held = hold();
+        Course &c = courses_[key];
+        if (c.from == 0 || from < c.from || to > c.to) {
+            const int loadfrom = std::min(from, ZUtil::beforemonth(first_, months));
+            const int lf = c.from ? std::min(c.from, loadfrom) : loadfrom;
+            const int lt = std::max({c.to, to, last_});
+            if (!eight_digit_date(lf)) {
+                courses_.erase(key);
+                return false;
+            }
+            qv::Block rows(get_raceh_racey2code(lf, lt, place, surface, distance));
+            if (!rows || rows.record_size() != hy::kSize) {
+                courses_.erase(key);
+                return false;
+            }
+            auto loaded = std::make_shared<std::vector<CourseRuns::Run>>();
+            loaded->reserve(static_cast<std::size_t>(rows.count()));
+            for (auto row : qv::Records<const hy>(rows))
+                loaded->push_back(CourseRuns::of(reinterpret_cast<const _tagRACERHYREC *>(row.data())));
+            std::stable_sort(loaded->begin(), loaded->end(), [](const CourseRuns::Run &a, const CourseRuns::Run &b) {
+                return std::memcmp(a.code, b.code, sizeof a.code) < 0;
+            });
+            c.from = lf, c.to = lt;
+            c.runs = std::move(loaded);
+        }
+        runs = c.runs;
+    }
+    // The lookup's bounds: the first race of the first day to the twelfth of the last.
+    char low[24], high[24];
+    std::snprintf(low, sizeof low, "%02d%d01", place, from);
+    std::snprintf(high, sizeof high, "%02d%d12", place, to);
+    auto begin = std::lower_bound(runs->begin(), runs->end(), low, [](const CourseRuns::Run &r, const char *bound) {
+        return std::memcmp(r.code, bound, sizeof r.code) < 0;
+    });
+    auto end = std::upper_bound(begin, runs->end(), high, [](const char *bound, const CourseRuns::Run &r) {
+        return std::memcmp(bound, r.code, sizeof r.code) < 0;
+    });
+    out.assign(begin, end);
+    return true;
 }
 
 bool RunCache::horseruns(std::vector<ZTheoryHorseRaceHorse> &out, const char *code)

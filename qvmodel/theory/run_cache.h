@@ -16,7 +16,9 @@
 #include "qvmodel/theory/ZTheoryJockeyRaceHorse.h"
 #include "qvmodel/theory/ZTheorySireRaceHorse.h"
 #include "qvmodel/theory/ZTheoryStableRaceHorse.h"
+#include "qvmodel/theory/theory_internal.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +47,14 @@ public:
     bool sireruns(std::vector<ZTheorySireRaceHorse> &out, const char *code, int racedate, int months);
     bool jockeyruns(std::vector<ZTheoryJockeyRaceHorse> &out, const char *code, int racedate, int months);
     bool stableruns(std::vector<ZTheoryStableRaceHorse> &out, const char *code, int racedate, int months);
+
+    // The runs of the course (place code, surface code, distance) whose race
+    // codes lie within the bounds get_raceh_racey2code gives the period from
+    // ZUtil::beforemonth(racedate, months) to the day before the race, in
+    // race-code order: the rows that lookup returns, as item 30 keeps them.
+    // True, or false (out untouched) when the cache does not serve the
+    // request. Each course is read once for the whole span.
+    bool courseruns(std::vector<CourseRuns::Run> &out, int place, int surface, int distance, int racedate, int months);
 
     // Every run of a horse, oldest first, as get_uma_racey2code gives them
     // (a horse runs in several races of a season): true, or false (out
@@ -78,8 +88,14 @@ private:
         return lock_ ? std::unique_lock<std::mutex>(*lock_) : std::unique_lock<std::mutex>();
     }
 
+    struct Course {
+        int from = 0, to = 0; // the period loaded
+        std::shared_ptr<const std::vector<CourseRuns::Run>> runs;
+    };
+
     std::mutex *lock_ = nullptr;
     int first_ = 0, last_ = 0;
+    std::unordered_map<std::uint64_t, Course> courses_;
     std::unordered_map<std::string, std::shared_ptr<const std::vector<ZTheoryHorseRaceHorse>>> horses_;
     Table<ZTheorySireRaceHorse> sires_;
     Table<ZTheoryJockeyRaceHorse> jockeys_;

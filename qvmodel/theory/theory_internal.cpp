@@ -6,7 +6,9 @@
 #include "qvmodel/theory/ZTheories.h"
 #include "qvmodel/objects/ZUtil.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace qv::model {
 
@@ -147,6 +149,17 @@ std::string run_cell(int place, int runners)
     out.push_back('/');
     put_int(out, runners, 2, false);
     return out;
+}
+
+CourseRuns::Run CourseRuns::of(const _tagRACERHYREC *record)
+{
+    PastRun run(record);
+    Run kept{};
+    const std::string_view code = run.r.bytes(hy::RACECD);
+    std::memcpy(kept.code, code.data(), std::min(code.size(), sizeof kept.code));
+    kept.place = run.number(hy::CYAKJUN);
+    kept.number = run.number(hy::UMABAN);
+    return kept;
 }
 
 } // namespace qv::model

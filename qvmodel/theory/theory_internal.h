@@ -109,6 +109,8 @@ struct CourseRuns {
         char code[12];
         int place, number;
     };
+    // The race code, finishing place and horse number of a past run.
+    static Run of(const _tagRACERHYREC *run);
     bool valid = false;
     int to = 0, place = 0, surface = 0, distance = 0;
     int from = 0; // the widest period's first date
