@@ -22,6 +22,7 @@ set(links_qvoption "qvbase;qvutil;qvfolder;qvdial;platform")
 set(links_qvfolder "platform")
 set(links_qvpaper "qvbase;qvutil;platform")
 set(links_qvcond "qvbase;qvutil;platform")
+set(links_qvindex "qvbase;qvutil;platform")
 set(links_qvbet "qvutil;platform")
 # qvbet2 compiles the automation sources of qvbet in (it links neither).
 set(links_qvbet2 "qvutil;qvbet;platform")

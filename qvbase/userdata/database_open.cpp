@@ -32,7 +32,7 @@ constexpr const char *kDatabaseNames[] = {"zxdb.mdb", "zxdba.mdb", "zxdbb.mdb", 
 constexpr const char *kSuiteFiles[] = {
     "qvutil",  "qvstore", "qvpage",   "qvdib",    "ZbGrid",   "qvbase",  "qvmodel",  "qvfetch",
     "qvdial",  "qvmail",  "qvoption", "qvfolder", "qvpaper",  "qvcond",  "qvbet",    "qvbet2",
-    "qvbuild", "qvbatch", "qvdesk",   "qvtheory", "qvloader", "qvprint", "qvsplash", "qvcompact",
+    "qvindex", "qvbuild", "qvbatch", "qvdesk",   "qvtheory", "qvloader", "qvprint", "qvsplash", "qvcompact",
 };
 
 // The database folder beside the data folder ("<data>..\dbf\"), written with
