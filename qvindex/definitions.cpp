@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 namespace qv::index {
 namespace {
@@ -93,7 +94,9 @@ const std::vector<Definition> &builtin_definitions()
 
 std::string definitions_file()
 {
-    return std::string(get_data_path()) + "qvindex.ini";
+    // Made absolute: the profile functions look for a bare name elsewhere,
+    // as the system's own do.
+    return std::filesystem::absolute(std::string(get_data_path()) + "qvindex.ini").string();
 }
 
 std::vector<Definition> load_definitions(const std::string &file)

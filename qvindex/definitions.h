@@ -43,7 +43,8 @@ Definition from_block(const void *block);
 // file cannot be read.
 const std::vector<Definition> &builtin_definitions();
 
-// The file of the user's definitions: "qvindex.ini" in the data folder.
+// The file of the user's definitions: "qvindex.ini" in the data folder
+// (the working folder before a database is open).
 std::string definitions_file();
 
 // The stored definitions; the built-in ones when the file is missing,

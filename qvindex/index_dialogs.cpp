@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -156,9 +157,15 @@ int edit(QWidget *parent)
         int row = list->currentRow();
         if (row < 0 || defs.size() <= 1)
             return;
+        // The list's own change of row would store the fields into the
+        // wrong definition: the rows are renumbered after the signal.
         shown = -1;
         defs.erase(defs.begin() + row);
-        delete list->takeItem(row);
+        {
+            QSignalBlocker quiet(list);
+            delete list->takeItem(row);
+            list->setCurrentRow(std::min(row, list->count() - 1));
+        }
         show(list->currentRow());
     });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&] {
