@@ -1,5 +1,6 @@
 // The index of one runner from its past races: the per-race figures, the
-// overall index and the rises, written into the result's tail.
+// overall index and the rises, written into the result's tail. Private to
+// the library and its tests.
 #pragma once
 
 #include "qvindex/definitions.h"
@@ -19,8 +20,8 @@ struct Result {
 };
 struct Past {
     // Texts, each zero-terminated before the next offset.
-    static constexpr int DATE = 13, VENUE = 23, COURSE = 28, GOING = 35, PLACE_MARK = 42, PLACE = 45,
-                         WEIGHT = 48, MARGIN = 54, TEXT_END = 60;
+    static constexpr int DATE = 13, VENUE = 23, COURSE = 28, GOING = 35, PLACE_MARK = 42, PLACE = 45, WEIGHT = 48,
+                         MARGIN = 54, TEXT_END = 60;
     static constexpr int INDEX = 60, PLACE_NUMBER = 64, TIME = 68, RISE = 72;
 };
 

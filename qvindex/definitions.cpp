@@ -49,8 +49,8 @@ constexpr int kNumberCount = 6;
 bool valid(const Definition &d)
 {
     return !d.name.empty() && d.name.size() <= kNameBytes && cp932_prefix(d.name, kNameBytes) == d.name.size() &&
-           inside(d.time_points, kTimePoints) && inside(d.weight_points, kWeightPoints) &&
-           inside(d.races, kRaces) && inside(d.overall, kOverall) && inside(d.same_surface, kSameSurface) &&
+           inside(d.time_points, kTimePoints) && inside(d.weight_points, kWeightPoints) && inside(d.races, kRaces) &&
+           inside(d.overall, kOverall) && inside(d.same_surface, kSameSurface) &&
            inside(d.distance_window, kDistanceWindow);
 }
 

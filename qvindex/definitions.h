@@ -1,6 +1,6 @@
 // The index definitions: what one definition holds, its 96-byte parameter
 // block, the built-in set and the file in the data folder that stores the
-// user's set.
+// user's set. Private to the library and its tests.
 #pragma once
 
 #include <string>
@@ -9,12 +9,12 @@
 namespace qv::index {
 
 struct Definition {
-    std::string name;      // at most kNameBytes CP932 bytes
-    int time_points = 10;  // points a second faster than the base time is worth, at 1000 m
-    int weight_points = 2; // points a kilogram carried above 55.0 kg is worth
-    int races = 5;         // past races the overall index uses (1 to 5)
-    int overall = 0;       // 0 their mean, 1 the best, 2 weighted towards the latest
-    int same_surface = 0;  // 1: the overall uses only races on the race's own surface
+    std::string name;        // at most kNameBytes CP932 bytes
+    int time_points = 10;    // points a second faster than the base time is worth, at 1000 m
+    int weight_points = 2;   // points a kilogram carried above 55.0 kg is worth
+    int races = 5;           // past races the overall index uses (1 to 5)
+    int overall = 0;         // 0 their mean, 1 the best, 2 weighted towards the latest
+    int same_surface = 0;    // 1: the overall uses only races on the race's own surface
     int distance_window = 0; // metres: the overall uses only races this near the race's distance (0 any)
 
     bool operator==(const Definition &) const = default;
@@ -27,8 +27,8 @@ inline constexpr std::size_t kNameBytes = 31;
 struct Limits {
     int lo, hi;
 };
-inline constexpr Limits kTimePoints{0, 100}, kWeightPoints{0, 20}, kRaces{1, 5}, kOverall{0, 2},
-    kSameSurface{0, 1}, kDistanceWindow{0, 3000};
+inline constexpr Limits kTimePoints{0, 100}, kWeightPoints{0, 20}, kRaces{1, 5}, kOverall{0, 2}, kSameSurface{0, 1},
+    kDistanceWindow{0, 3000};
 
 // True when the name is not empty and every number lies inside its limits.
 bool valid(const Definition &d);

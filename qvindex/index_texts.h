@@ -1,4 +1,5 @@
 // Every text of the two index dialogs, in CP932, from a plain class.
+// Private to the library and its tests.
 #pragma once
 
 #include <string>
@@ -6,8 +7,8 @@
 namespace qv::index {
 
 struct IndexTexts {
-    static const char *choose_title();  // the choice dialog
-    static const char *edit_title();    // the editor
+    static const char *choose_title(); // the choice dialog
+    static const char *edit_title();   // the editor
     static const char *name_label();
     static const char *time_label();
     static const char *weight_label();

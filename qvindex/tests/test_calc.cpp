@@ -89,8 +89,7 @@ TEST(IndexCalc, EveryTextEndsBeforeTheNextOffset)
                            Past::PLACE, Past::WEIGHT, Past::MARGIN, Past::TEXT_END};
     for (std::size_t i = 0; i + 1 < std::size(offsets); ++i) {
         const char *field = r.data() + kHeadSize + offsets[i];
-        EXPECT_NE(std::memchr(field, 0, static_cast<std::size_t>(offsets[i + 1] - offsets[i])), nullptr)
-            << offsets[i];
+        EXPECT_NE(std::memchr(field, 0, static_cast<std::size_t>(offsets[i + 1] - offsets[i])), nullptr) << offsets[i];
     }
 }
 
@@ -114,9 +113,9 @@ TEST(IndexCalc, OverallByTheDefinitionsChoices)
     struct Case {
         int overall, same_surface, window, races, expected;
     } cases[] = {
-        {0, 0, 0, 5, -2},  // mean of all three
-        {1, 0, 0, 5, 103}, // the best
-        {0, 1, 0, 5, 102}, // turf only: 103 and 102
+        {0, 0, 0, 5, -2},    // mean of all three
+        {1, 0, 0, 5, 103},   // the best
+        {0, 1, 0, 5, 102},   // turf only: 103 and 102
         {0, 0, 400, 5, 102}, // near 1600 m only
         {0, 0, 0, 1, 103},   // the last race alone
         {2, 0, 0, 2, 102},   // (103*5 + 102*4) / 9
