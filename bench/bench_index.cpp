@@ -2,12 +2,14 @@
 // season's race cards (race_bench_database.h): the data of the index window
 // of an 18-runner card, one get_uma2racei per runner and its index
 // (goal: under 300 ms for the window, of which this is the lookups and the
-// calculation), and the calculation alone on the runs already read. The
+// calculation), and the calculation alone on the runs already read; the
+// runs are given base times first (the bench database has none). The
 // database is made in $QV_BENCH_DIR (default: the current folder).
 #include "bench/race_bench_database.h"
 #include "qvindex/definitions.h"
 #include "qvindex/qvindex.h"
 #include "qvbase/qvbase.h"
+#include "qvbase/records.h"
 #include "qvstore/qvstore.h"
 #include "qvutil/qvutil.h"
 
@@ -24,6 +26,20 @@ struct Card {
     int date = 0;
     std::vector<std::string> horses;
 };
+
+// The bench database keeps race times in plain tenths and has no base
+// times: each run is given its time as four digits m ss t and a base time
+// half a second slower, so that every run gets an index.
+void give_base_times(void *past)
+{
+    using hi = qv::base::rec::racehistrec;
+    for (qv::Record r : qv::Records<hi>(past)) {
+        const int t = r.number(hi::KTIME);
+        auto mss = [](int tenths) { return qv::format("%d%02d%d", tenths / 600 % 10, tenths / 10 % 60, tenths % 10); };
+        r.put(hi::KTIME, mss(t));
+        r.put(hi::BTIME1, mss(t + 5));
+    }
+}
 
 // The largest field of the last season's race cards.
 const Card &card()
@@ -75,11 +91,16 @@ void BM_IndexOfCard(benchmark::State &state)
                 return;
             }
             runs += get_rec_size(past);
+            give_base_times(past);
             CalcQVIndex(c.race.c_str(), c.date, 1600, '1', block, past, &results[i * kQvIndexResultSize]);
             release_data(past);
         }
     }
+    int indexed = 0; // runners given an overall index, to show the figures are real
+    for (std::size_t i = 0; i < c.horses.size(); ++i)
+        indexed += qv::ConstRecord(&results[i * kQvIndexResultSize]).int32(qv::Field{"", 68, 4, 0, false}) >= 0;
     state.counters["runs"] = benchmark::Counter(static_cast<double>(runs), benchmark::Counter::kAvgIterations);
+    state.counters["indexed"] = indexed;
     state.SetLabel(std::to_string(c.horses.size()) + " runners; goal: the window under 300 ms");
 }
 BENCHMARK(BM_IndexOfCard)->Unit(benchmark::kMillisecond);
@@ -92,8 +113,10 @@ void BM_IndexCalculationOnly(benchmark::State &state)
         return;
     }
     std::vector<qv::Block> past;
-    for (const std::string &h : c.horses)
+    for (const std::string &h : c.horses) {
         past.emplace_back(get_uma2racei(h.c_str()));
+        give_base_times(past.back().get());
+    }
     char block[kQvIndexBlockSize];
     qv::index::to_block(qv::index::builtin_definitions().front(), block);
     std::vector<char> result(kQvIndexResultSize);

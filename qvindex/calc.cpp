@@ -47,8 +47,8 @@ const char *going_text(char baba)
 int base_tenths(const ConstRecord &r)
 {
     bool heavy = r.byte(hi::BABA) == '3' || r.byte(hi::BABA) == '4';
-    int first = time_tenths(r.at(heavy ? hi::BTIME2 : hi::BTIME1));
-    return first > 0 ? first : time_tenths(r.at(heavy ? hi::BTIME1 : hi::BTIME2));
+    int first = base_time_tenths(r.at(heavy ? hi::BTIME2 : hi::BTIME1));
+    return first > 0 ? first : base_time_tenths(r.at(heavy ? hi::BTIME1 : hi::BTIME2));
 }
 
 // A number of a text field padded with blanks on either side (" 3",
@@ -116,6 +116,16 @@ int time_tenths(const char *four)
     if (seconds >= 60 || t == 0)
         return -1;
     return t / 1000 * 600 + seconds * 10 + t % 10;
+}
+
+int base_time_tenths(const char *four)
+{
+    int t = time_tenths(four);
+    if (t > 0 || !digits_at(four, 4))
+        return t;
+    // Seconds digits past 59: a base table kept in plain tenths ("0719").
+    int tenths = mui(four, 4);
+    return tenths > 0 ? tenths : -1;
 }
 
 int race_index(const Definition &d, int time, int base, int distance, int weight_tenths)

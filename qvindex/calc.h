@@ -41,6 +41,10 @@ int race_index(const Definition &d, int time_tenths, int base_tenths, int distan
 // -1 when it is not one.
 int time_tenths(const char *four);
 
+// A base time: four digits m ss t as a race time, or, when its seconds
+// digits pass 59, plain tenths of a second ("0719" = 71.9 s); -1 for none.
+int base_time_tenths(const char *four);
+
 // Fills bytes 68 to 459 of result (kQvIndexResultSize bytes) from the past
 // races (a block of _tagRACEHISTREC, newest first; null or empty: none).
 void calculate(const Definition &d, const Race &race, const void *past_races, void *result);

@@ -38,6 +38,16 @@ TEST(IndexCalc, TimesOfFourDigits)
         EXPECT_EQ(time_tenths(c.text), c.tenths) << c.text;
 }
 
+TEST(IndexCalc, BaseTimesAsRaceTimesOrPlainTenths)
+{
+    struct Case {
+        const char *text;
+        int tenths;
+    } cases[] = {{"1095", 695}, {"0719", 719}, {"0000", -1}, {"    ", -1}, {"07 9", -1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(base_time_tenths(c.text), c.tenths) << c.text;
+}
+
 TEST(IndexCalc, RaceIndexFromTimeBaseDistanceAndWeight)
 {
     Definition d = builtin_definitions().front(); // 10 points a second at 1000 m, 2 a kilogram
