@@ -22,10 +22,11 @@ set(links_qvoption "qvbase;qvutil;qvfolder;qvdial;platform")
 set(links_qvfolder "platform")
 set(links_qvpaper "qvbase;qvutil;platform")
 set(links_qvcond "qvbase;qvutil;platform")
+set(links_qvindex "qvbase;qvutil;platform")
 set(links_qvbet "qvutil;platform")
 # qvbet2 compiles the automation sources of qvbet in (it links neither).
 set(links_qvbet2 "qvutil;qvbet;platform")
-set(links_qvdesk "qvmodel;qvbase;qvutil;qvpage;ZbGrid;qvoption;qvpaper;qvcond;qvbet;qvbet2;qvdib;platform")
+set(links_qvdesk "qvmodel;qvbase;qvutil;qvpage;ZbGrid;qvoption;qvpaper;qvcond;qvindex;qvbet;qvbet2;qvdib;platform")
 set(links_qvbuild "qvmodel;qvbase;qvutil;qvoption;platform")
 set(links_qvbatch "qvmodel;qvbase;qvutil;qvoption;qvpaper;qvmail;qvdial;platform")
 # The host program of the batch dialog.

@@ -13,6 +13,7 @@
 #include "qvbet/pat.h"
 #include "qvbet/qvbet.h"
 #include "qvbet2/qvbet2.h"
+#include "qvindex/qvindex.h"
 #include "qvoption/qvoption.h"
 #include "qvutil/qvutil.h"
 
@@ -189,6 +190,7 @@ bool CMainFrame::register_main_commands()
     own(kCmdNewspaper, [](CMainFrame &m) { m.start_program("qvprint", {"1"}); });
     own(kCmdTheoryEditor, [](CMainFrame &m) { m.start_program("qvtheory", {}); });
     own(kCmdBatchPredict, [](CMainFrame &m) { m.start_program("qvpredict", {}); });
+    own(kCmdIndex, [](CMainFrame &m) { EditQVIndex(&m); });
     own(kCmdImport, [](CMainFrame &m) { CExDataReg().exec(&m); });
     own(kCmdExit, [](CMainFrame &m) { m.close(); });
     own(kCmdMemoSearch, [](CMainFrame &m) { ZsMemo().Search(&m); });

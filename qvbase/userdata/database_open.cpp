@@ -30,9 +30,9 @@ constexpr const char *kDatabaseNames[] = {"zxdb.mdb", "zxdba.mdb", "zxdbb.mdb", 
 
 // The files of the suite, libraries first, as the about boxes list them.
 constexpr const char *kSuiteFiles[] = {
-    "qvutil",  "qvstore", "qvpage",   "qvdib",    "ZbGrid",   "qvbase",  "qvmodel",  "qvfetch",
-    "qvdial",  "qvmail",  "qvoption", "qvfolder", "qvpaper",  "qvcond",  "qvbet",    "qvbet2",
-    "qvbuild", "qvbatch", "qvdesk",   "qvtheory", "qvloader", "qvprint", "qvsplash", "qvcompact",
+    "qvutil",  "qvstore",  "qvpage",   "qvdib",    "ZbGrid",  "qvbase",   "qvmodel",   "qvfetch", "qvdial",
+    "qvmail",  "qvoption", "qvfolder", "qvpaper",  "qvcond",  "qvbet",    "qvbet2",    "qvindex", "qvbuild",
+    "qvbatch", "qvdesk",   "qvtheory", "qvloader", "qvprint", "qvsplash", "qvcompact",
 };
 
 // The database folder beside the data folder ("<data>..\dbf\"), written with

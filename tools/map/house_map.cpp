@@ -73,6 +73,8 @@ const std::vector<Group> &groups()
           {"qvfolder", "the folder picker"}}},
         {"Race newspapers", {{"qvpaper", "race newspapers: print jobs, the layout engine, both layouts"}}},
         {"Condition dialogs", {{"qvcond", "the agent dialog and the condition sets of race-card runners"}}},
+        {"Index library",
+         {{"qvindex", "the index definitions, their two dialogs and the speed-type index of a runner"}}},
         {"Betting-terminal control",
          {{"qvbet", "the older terminal's automation, shared with qvbet2"},
           {"qvbet2", "the newer terminal's automation"}}},
