@@ -8,6 +8,7 @@
 #include "qvdesk/denma_frame.h"
 #include "qvdesk/denma_pages.h"
 #include "qvdesk/denma_total_frame.h"
+#include "qvdesk/find_frame.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/race_frame.h"
 #include "qvdesk/race_pick_dlg.h"
@@ -44,6 +45,8 @@ void register_windows(CQvDeskApp &app)
     app.register_kind(kKindJockey, [] { return new CJockeyFrame; });
     app.register_kind(kKindStable, [] { return new CStableFrame; });
     add_record_menus(app);
+    // The search-result windows.
+    register_find_windows(app);
 }
 
 } // namespace qv::desk
