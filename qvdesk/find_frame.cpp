@@ -64,10 +64,11 @@ bool CFindFrame::SetSearchResult(CSearchDlg *dialog)
     m_nPageKind = t.tab;
     m_aConditionLines = std::move(t.lines);
     m_nResultCount = t.count;
-    for (int kind : {t.page_kind, t.result_kind})
-        t.objects.move_to(kind, m_pSearch);
-    if (t.result_kind != t.page_kind)
+    t.objects.move_to(t.page_kind, m_pSearch);
+    if (t.result_kind != t.page_kind) {
+        t.objects.move_to(t.result_kind, m_pSearch);
         fetch_rows();
+    }
     create_client();
     return true;
 }
