@@ -1,7 +1,6 @@
 // The search-result grids' columns, cells, clicks and condition pages.
 #include "qvdesk/find_cells.h"
 
-#include "qvdesk/aligned_text.h"
 #include "qvmodel/objects/ZHorseList.h"
 #include "qvmodel/objects/ZJockeyList.h"
 #include "qvmodel/objects/ZRaceList.h"

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -364,6 +365,33 @@ TEST(FindPrint, RaceBlockAndCountLines)
     out.clear();
     EXPECT_EQ(find::condition_text(3, std::vector<std::string>(10), "", 9, false, out), 11) << "no title, no count";
     EXPECT_EQ(out[0], "  調教師名        :");
+}
+
+using Damaged = qv::test::Today;
+
+TEST_F(Damaged, RecordsOfLeadBytesAndHighBytesMakeEveryCell)
+{
+    for (char fill : {'\x81', '\xff', '\0'}) {
+        Rec<rec::qvbumarec> h;
+        std::memset(h.data(), fill, h.bytes().size());
+        ZHorseList horse(nullptr, h.as<_tagQVBUMAREC>());
+        Rec<rec::sirerec> s;
+        std::memset(s.data(), fill, s.bytes().size());
+        ZSireList sire(nullptr, s.as<_tagSIREREC>());
+        Rec<rec::jockeyrec> j;
+        std::memset(j.data(), fill, j.bytes().size());
+        ZJockeyList jockey(nullptr, j.as<_tagJOCKEYREC>());
+        Rec<rec::racermrec> r;
+        std::memset(r.data(), fill, r.bytes().size());
+        ZRaceList race(nullptr, r.as<_tagRACERMREC>(), false);
+        for (int c = 0; c < 27; ++c) {
+            ZbGridCellQuery q;
+            EXPECT_EQ(find::horse_cell(horse, c, q), c < 26);
+            EXPECT_EQ(find::sire_cell(sire, c, q), c < 12);
+            EXPECT_EQ(find::jockey_cell(jockey, c, q), c < 21);
+            EXPECT_TRUE(find::race_cell(race, c, q));
+        }
+    }
 }
 
 } // namespace
