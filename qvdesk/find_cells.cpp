@@ -20,19 +20,19 @@ constexpr std::uint32_t kBlack = 0, kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 
 constexpr int L = 0, C = 1, R = 2;
 
 constexpr Column kHorses[] = {
-    {"馬名", 150, true, L, L, 1, 1},         {"性別", 30, false, C, C, 1, 0},
-    {"年齢", 30, false, C, C, 2, 0},         {"毛色", 30, false, C, C, 1, 0},
-    {"生年月日", 90, false, L, L, 1, 0},     {"馬記号", 80, false, L, L, 1, 0},
-    {"所属", 80, false, L, L, 1, 0},         {"父馬", 180, false, L, L, 1, 0},
-    {"母馬", 180, false, L, L, 1, 0},        {"母父馬", 180, false, L, L, 1, 0},
-    {"母母馬", 180, false, L, L, 1, 0},      {"馬主", 130, false, L, L, 1, 0},
-    {"生産者", 130, false, L, L, 1, 0},      {"生産地", 50, false, L, L, 1, 0},
-    {"本賞金", 100, false, L, R, 4, 0},      {"獲得賞金", 100, false, L, R, 4, 0},
-    {"障害本賞金", 100, false, L, R, 4, 0},  {"障害獲得賞金", 100, false, L, R, 4, 0},
-    {"付加賞", 100, false, L, R, 4, 0},      {"連対率", 50, false, C, R, 4, 0},
-    {"複勝率", 50, false, C, R, 4, 0},       {"着度数", 130, false, C, R, 1, 0},
-    {"平地重", 45, false, C, C, 3, 0},       {"平地ダ", 45, false, C, C, 3, 0},
-    {"障害重", 45, false, C, C, 3, 0},       {"障害ダ", 45, false, C, C, 3, 0},
+    {"馬名", 150, true, L, L, 1, 1},        {"性別", 30, false, C, C, 1, 0},
+    {"年齢", 30, false, C, C, 2, 0},        {"毛色", 30, false, C, C, 1, 0},
+    {"生年月日", 90, false, L, L, 1, 0},    {"馬記号", 80, false, L, L, 1, 0},
+    {"所属", 80, false, L, L, 1, 0},        {"父馬", 180, false, L, L, 1, 0},
+    {"母馬", 180, false, L, L, 1, 0},       {"母父馬", 180, false, L, L, 1, 0},
+    {"母母馬", 180, false, L, L, 1, 0},     {"馬主", 130, false, L, L, 1, 0},
+    {"生産者", 130, false, L, L, 1, 0},     {"生産地", 50, false, L, L, 1, 0},
+    {"本賞金", 100, false, L, R, 4, 0},     {"獲得賞金", 100, false, L, R, 4, 0},
+    {"障害本賞金", 100, false, L, R, 4, 0}, {"障害獲得賞金", 100, false, L, R, 4, 0},
+    {"付加賞", 100, false, L, R, 4, 0},     {"連対率", 50, false, C, R, 4, 0},
+    {"複勝率", 50, false, C, R, 4, 0},      {"着度数", 130, false, C, R, 1, 0},
+    {"平地重", 45, false, C, C, 3, 0},      {"平地ダ", 45, false, C, C, 3, 0},
+    {"障害重", 45, false, C, C, 3, 0},      {"障害ダ", 45, false, C, C, 3, 0},
 };
 
 constexpr Column kSires[] = {
@@ -96,20 +96,15 @@ constexpr Column kStables[] = {
 };
 
 constexpr Column kRaces[] = {
-    {"日付", 70, false, C, C, 1, 0},        {"開催", 70, false, C, C, 1, 0},
-    {"Ｒ", 20, false, C, C, 2, 0},          {"レース名", 180, true, C, L, 1, 6},
-    {"頭", 20, false, C, C, 1, 0},          {"距離", 42, false, R, C, 1, 0},
-    {"コ", 20, false, C, C, 1, 0},          {"１", 20, false, C, C, 2, 0},
-    {"２", 20, false, C, C, 2, 0},          {"３", 20, false, C, C, 2, 0},
-    {"単勝", 54, false, C, R, 2, 0},        {"複勝１着", 54, false, C, R, 2, 0},
-    {"複勝２着", 54, false, C, R, 2, 0},    {"複勝３着", 54, false, C, R, 2, 0},
-    {"枠連", 54, false, C, R, 2, 0},        {"馬連", 54, false, C, R, 2, 0},
-    {"人", 24, false, C, R, 2, 0},          {"ﾜｲﾄﾞ1着2着", 66, false, C, R, 2, 0},
-    {"人", 24, false, C, R, 2, 0},          {"ﾜｲﾄﾞ1着3着", 66, false, C, R, 2, 0},
-    {"人", 24, false, C, R, 2, 0},          {"ﾜｲﾄﾞ2着3着", 66, false, C, R, 2, 0},
-    {"人", 24, false, C, R, 2, 0},          {"馬単", 54, false, C, R, 2, 0},
-    {"人", 24, false, C, R, 2, 0},          {"３連複", 54, false, C, R, 2, 0},
-    {"人", 24, false, C, R, 2, 0},
+    {"日付", 70, false, C, C, 1, 0},       {"開催", 70, false, C, C, 1, 0},       {"Ｒ", 20, false, C, C, 2, 0},
+    {"レース名", 180, true, C, L, 1, 6},   {"頭", 20, false, C, C, 1, 0},         {"距離", 42, false, R, C, 1, 0},
+    {"コ", 20, false, C, C, 1, 0},         {"１", 20, false, C, C, 2, 0},         {"２", 20, false, C, C, 2, 0},
+    {"３", 20, false, C, C, 2, 0},         {"単勝", 54, false, C, R, 2, 0},       {"複勝１着", 54, false, C, R, 2, 0},
+    {"複勝２着", 54, false, C, R, 2, 0},   {"複勝３着", 54, false, C, R, 2, 0},   {"枠連", 54, false, C, R, 2, 0},
+    {"馬連", 54, false, C, R, 2, 0},       {"人", 24, false, C, R, 2, 0},         {"ﾜｲﾄﾞ1着2着", 66, false, C, R, 2, 0},
+    {"人", 24, false, C, R, 2, 0},         {"ﾜｲﾄﾞ1着3着", 66, false, C, R, 2, 0}, {"人", 24, false, C, R, 2, 0},
+    {"ﾜｲﾄﾞ2着3着", 66, false, C, R, 2, 0}, {"人", 24, false, C, R, 2, 0},         {"馬単", 54, false, C, R, 2, 0},
+    {"人", 24, false, C, R, 2, 0},         {"３連複", 54, false, C, R, 2, 0},     {"人", 24, false, C, R, 2, 0},
 };
 
 unsigned short align_format(int a)
@@ -146,7 +141,8 @@ std::uint32_t popularity_color(const std::string &text)
 
 // The person rows of jockeys and stables share their prize and count
 // getters; first is the grid column of 本年度平地本賞金.
-template <class Row> bool person_tail(std::span<const Column> t, const Row &r, int column, int first, ZbGridCellQuery &q)
+template <class Row>
+bool person_tail(std::span<const Column> t, const Row &r, int column, int first, ZbGridCellQuery &q)
 {
     switch (column - first) {
     case 0: return put(t, column, q, r.gethhrplize(), number(r.gethhrplizenum()));
@@ -299,10 +295,7 @@ const senreki::Layout &run_layout()
     return layout;
 }
 
-int column_count(int kind)
-{
-    return kind == 18 ? run_layout().count() : static_cast<int>(columns(kind).size());
-}
+int column_count(int kind) { return kind == 18 ? run_layout().count() : static_cast<int>(columns(kind).size()); }
 
 int fixed_columns(int kind) { return kind >= 17 ? 4 : 1; }
 
@@ -540,36 +533,62 @@ int condition_text(int page_kind, const std::vector<std::string> &lines, const s
         out.push_back(two("  所属    :%%-%ds  勝率        :%%s", w, l(4), l(6)));
         out.push_back(two("  馬記号  :%%-%ds  連対率      :%%s", w, l(5), l(7)));
         out.push_back(two("  父馬    :%%-%ds  複勝率      :%%s", w, l(13), l(8)));
-        simple(out, lines, {{"  母馬    :%s", 14}, {"  厩舎    :%s", 15}, {"  馬主    :%s", 16},
-                            {"  生産地  :%s", 17}, {"  生産者  :%s", 18}});
+        simple(out, lines,
+               {{"  母馬    :%s", 14},
+                {"  厩舎    :%s", 15},
+                {"  馬主    :%s", 16},
+                {"  生産地  :%s", 17},
+                {"  生産者  :%s", 18}});
         if (with_title)
             out.push_back(qv::format("  検索件数: %d件", count));
         break;
     }
     case 1:
         simple(out, lines,
-               {{"  種牡馬名        :%s", 0}, {"  年齢            :%s", 1}, {"  毛色            :%s", 2},
-                {"  距離適性        :%s", 3}, {"  ダート巧拙      :%s", 4}, {"  重馬場巧拙      :%s", 5},
-                {"  父馬            :%s", 9}, {"  母馬            :%s", 10}, {"  産地            :%s", 11},
-                {"  本年度産駒勝率  :%s", 6}, {"  本年度産駒連対率:%s", 7}, {"  本年度産駒複勝率:%s", 8}});
+               {{"  種牡馬名        :%s", 0},
+                {"  年齢            :%s", 1},
+                {"  毛色            :%s", 2},
+                {"  距離適性        :%s", 3},
+                {"  ダート巧拙      :%s", 4},
+                {"  重馬場巧拙      :%s", 5},
+                {"  父馬            :%s", 9},
+                {"  母馬            :%s", 10},
+                {"  産地            :%s", 11},
+                {"  本年度産駒勝率  :%s", 6},
+                {"  本年度産駒連対率:%s", 7},
+                {"  本年度産駒複勝率:%s", 8}});
         if (with_title)
             out.push_back(qv::format(person_count, count));
         break;
     case 2:
         simple(out, lines,
-               {{"  騎手名          :%s", 0},  {"  年齢            :%s", 1},  {"  所属            :%s", 2},
-                {"  騎乗資格        :%s", 3},  {"  見習区分        :%s", 4},  {"  厩舎            :%s", 12},
-                {"  本年度平地本賞金:%s", 9},  {"  本年度障害本賞金:%s", 10}, {"  本年度本賞金    :%s", 11},
-                {"  勝利数          :%s", 5},  {"  勝率            :%s", 6},  {"  連対率          :%s", 7},
+               {{"  騎手名          :%s", 0},
+                {"  年齢            :%s", 1},
+                {"  所属            :%s", 2},
+                {"  騎乗資格        :%s", 3},
+                {"  見習区分        :%s", 4},
+                {"  厩舎            :%s", 12},
+                {"  本年度平地本賞金:%s", 9},
+                {"  本年度障害本賞金:%s", 10},
+                {"  本年度本賞金    :%s", 11},
+                {"  勝利数          :%s", 5},
+                {"  勝率            :%s", 6},
+                {"  連対率          :%s", 7},
                 {"  複勝率          :%s", 8}});
         if (with_title)
             out.push_back(qv::format(person_count, count));
         break;
     case 3:
         simple(out, lines,
-               {{"  調教師名        :%s", 0}, {"  年齢            :%s", 1}, {"  所属            :%s", 2},
-                {"  本年度平地本賞金:%s", 7}, {"  本年度障害本賞金:%s", 8}, {"  本年度本賞金    :%s", 9},
-                {"  勝利数          :%s", 3}, {"  勝率            :%s", 4}, {"  連対率          :%s", 5},
+               {{"  調教師名        :%s", 0},
+                {"  年齢            :%s", 1},
+                {"  所属            :%s", 2},
+                {"  本年度平地本賞金:%s", 7},
+                {"  本年度障害本賞金:%s", 8},
+                {"  本年度本賞金    :%s", 9},
+                {"  勝利数          :%s", 3},
+                {"  勝率            :%s", 4},
+                {"  連対率          :%s", 5},
                 {"  複勝率          :%s", 6}});
         if (with_title)
             out.push_back(qv::format(person_count, count));
@@ -579,10 +598,14 @@ int condition_text(int page_kind, const std::vector<std::string> &lines, const s
     case 6: {
         if (page_kind == 4)
             simple(out, lines,
-                   {{"  日付    :%s", 0}, {"  競馬場  :%s", 1}, {"  クラス  :%s", 2}, {"  年齢    :%s", 3},
+                   {{"  日付    :%s", 0},
+                    {"  競馬場  :%s", 1},
+                    {"  クラス  :%s", 2},
+                    {"  年齢    :%s", 3},
                     {"  レース  :%s", 4}});
         else if (page_kind == 5)
-            simple(out, lines, {{"  開催    :%s", 0}, {"  クラス  :%s", 1}, {"  年齢    :%s", 2}, {"  レース  :%s", 3}});
+            simple(out, lines,
+                   {{"  開催    :%s", 0}, {"  クラス  :%s", 1}, {"  年齢    :%s", 2}, {"  レース  :%s", 3}});
         else
             simple(out, lines, {{"  クラス  :%s", 0}, {"  レース名:%s", 1}});
         const std::size_t w1 = longest(24, lines, {5, 6, 7, 8, 9});

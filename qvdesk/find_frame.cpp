@@ -15,6 +15,7 @@
 #include "qvdesk/wait_wnd.h"
 #include "qvoption/qvoption.h"
 
+#include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -242,6 +243,22 @@ void register_find_windows(CQvDeskApp &app)
 {
     for (int kind = kKindFindHorse; kind <= kKindFindRaceHorse; ++kind)
         app.register_kind(kind, [] { return new CFindFrame; });
+    // The extended menus 137 (entities), 138 (races) and 139 (runs).
+    struct Items {
+        int menu;
+        std::vector<int> ids;
+    };
+    const Items menus[] = {{137, {kCmdNarrow}},
+                           {138, {kCmdRaceTotals, kCmdRecovery, kCmdNarrow}},
+                           {139, {kCmdRecordTotals, kCmdNarrow, kCmdCareerColumns}}};
+    for (const Items &m : menus) {
+        QMenu *menu = app.extended_menu(m.menu);
+        if (!menu || !menu->actions().isEmpty())
+            continue;
+        for (int id : m.ids)
+            if (const CommandInfo *c = find_command(id))
+                app.add_menu_command(*menu, id, c->text);
+    }
 }
 
 } // namespace qv::desk

@@ -37,9 +37,9 @@ TEST(FindLayouts, ColumnsFixedColumnsAndTitles)
         int kind, columns, fixed;
         const char *first, *last, *title;
     } cases[] = {
-        {13, 26, 1, "馬名", "障害ダ", "競走馬検索結果"},   {14, 12, 1, "馬名", "重馬場巧拙", "種牡馬検索結果"},
+        {13, 26, 1, "馬名", "障害ダ", "競走馬検索結果"},     {14, 12, 1, "馬名", "重馬場巧拙", "種牡馬検索結果"},
         {15, 21, 1, "騎手名", "累計複勝率", "騎手検索結果"}, {16, 18, 1, "調教師名", "累計複勝率", "厩舎検索結果"},
-        {17, 27, 4, "日付", "人", "成績検索結果"},          {18, 34, 4, "日付", "備考", "戦歴検索結果"},
+        {17, 27, 4, "日付", "人", "成績検索結果"},           {18, 34, 4, "日付", "備考", "戦歴検索結果"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(find::column_count(c.kind), c.columns) << c.kind;
@@ -141,25 +141,25 @@ TEST(FindClicks, TitlesSortByTheirKindAndLinksSendTheirCode)
         int mode, link;
         std::string code;
     } cases[] = {
-        {13, 0, 0, "", 0, 0, 0, ""},                  // 馬名: text
-        {13, 2, 0, "", 2, 1, 0, ""},                  // 年齢: a number, 9 before 10
-        {13, 22, 0, "", 22, 2, 0, ""},                // aptitude: its key
-        {13, 14, 0, "", 14, 3, 0, ""},                // 本賞金: its key as a number
-        {13, 0, 4, "1998101", -1, 0, 1, "1998101"},   // a name opens the horse
-        {13, 1, 4, "", -1, 0, 0, ""},                 // 性別 does nothing
-        {13, 0, -1, "1998101", -1, 0, 0, ""},         // a negative row does nothing
-        {14, 0, 2, "0001234", -1, 0, 2, "0001234"},   // a sire
-        {15, 0, 2, "00666", -1, 0, 3, "00666"},       // a jockey
-        {16, 0, 2, "01001", -1, 0, 4, "01001"},       // a stable
+        {13, 0, 0, "", 0, 0, 0, ""},                // 馬名: text
+        {13, 2, 0, "", 2, 1, 0, ""},                // 年齢: a number, 9 before 10
+        {13, 22, 0, "", 22, 2, 0, ""},              // aptitude: its key
+        {13, 14, 0, "", 14, 3, 0, ""},              // 本賞金: its key as a number
+        {13, 0, 4, "1998101", -1, 0, 1, "1998101"}, // a name opens the horse
+        {13, 1, 4, "", -1, 0, 0, ""},               // 性別 does nothing
+        {13, 0, -1, "1998101", -1, 0, 0, ""},       // a negative row does nothing
+        {14, 0, 2, "0001234", -1, 0, 2, "0001234"}, // a sire
+        {15, 0, 2, "00666", -1, 0, 3, "00666"},     // a jockey
+        {16, 0, 2, "01001", -1, 0, 4, "01001"},     // a stable
         {17, 3, 2, "052002120811", -1, 0, 6, "052002120811"},
-        {17, 0, 2, "052002120811", -1, 0, 0, ""},     // the race date is no link
+        {17, 0, 2, "052002120811", -1, 0, 0, ""}, // the race date is no link
         {17, 2, 0, "", 2, 1, 0, ""},
         {18, 0, 2, "052002120811", -1, 0, 6, "052002120811"}, // a run's date opens its race
         {18, 5, 2, "2000101", -1, 0, 1, "2000101"},
         {18, 12, 2, "00666", -1, 0, 3, "00666"},
         {18, 32, 2, "01001", -1, 0, 4, "01001"},
         {18, 10, 0, "", 10, 2, 0, ""},
-        {18, 34, 0, "", -1, 0, 0, ""},                // outside the table
+        {18, 34, 0, "", -1, 0, 0, ""}, // outside the table
     };
     for (const Case &c : cases) {
         ZbGridClickInfo info;
@@ -179,8 +179,8 @@ using OtherRows = qv::test::Today;
 TEST_F(OtherRows, SireJockeyAndRaceCells)
 {
     using sr = rec::sirerec;
-    Rec<sr> s{{sr::SYUBOCD, "0001234"}, {sr::TBAMEI, "サンデーサイレンス"}, {sr::SEINEN, "1986"},
-              {sr::TDAT, "1"},          {sr::TOMO, "3"},                    {sr::SNEN2, "0012000800060150"}};
+    Rec<sr> s{{sr::SYUBOCD, "0001234"}, {sr::TBAMEI, "サンデーサイレンス"}, {sr::SEINEN, "1986"}, {sr::TDAT, "1"},
+              {sr::TOMO, "3"},          {sr::SNEN2, "0012000800060150"}};
     ZSireList sire(nullptr, s.as<_tagSIREREC>());
     EXPECT_EQ(cell_of([&](ZbGridCellQuery &q) { return find::sire_cell(sire, 3, q); }).text, "1986年");
     const ZbGridCellQuery rate = cell_of([&](ZbGridCellQuery &q) { return find::sire_cell(sire, 7, q); });
@@ -189,7 +189,7 @@ TEST_F(OtherRows, SireJockeyAndRaceCells)
     EXPECT_EQ(cell_of([&](ZbGridCellQuery &q) { return find::sire_cell(sire, 10, q); }).text2, "000");
 
     using jr = rec::jockeyrec;
-    Rec<jr> j{{jr::BKISYCD, "00666"}, {jr::KISYU, "武豊"},        {jr::SENEGAHI, "19690315"},
+    Rec<jr> j{{jr::BKISYCD, "00666"}, {jr::KISYU, "武豊"},      {jr::SENEGAHI, "19690315"},
               {jr::HATUMEN, "1987"},  {jr::HONSHOU, "1234567"}, {jr::TOTAL, "100050040200"}};
     ZJockeyList jockey(nullptr, j.as<_tagJOCKEYREC>());
     const ZbGridCellQuery name = cell_of([&](ZbGridCellQuery &q) { return find::jockey_cell(jockey, 0, q); });
@@ -207,8 +207,8 @@ TEST_F(OtherRows, SireJockeyAndRaceCells)
     Rec<rm> r{{rm::RACECD, "052002120811"}, {rm::NE, "2002"}, {rm::TOSU, "16"}};
     ZRaceList race(nullptr, r.as<_tagRACERMREC>(), false);
     const ZbGridCellQuery date = cell_of([&](ZbGridCellQuery &q) { return find::race_cell(race, 0, q); });
-    EXPECT_EQ(date.text, qv::format("%4d/%02d/%02d", race.getdate() / 10000, race.getdate() / 100 % 100,
-                                    race.getdate() % 100));
+    EXPECT_EQ(date.text,
+              qv::format("%4d/%02d/%02d", race.getdate() / 10000, race.getdate() / 100 % 100, race.getdate() % 100));
     EXPECT_EQ(date.text2, "052002120811") << "the date sorts by the race code";
     EXPECT_EQ(cell_of([&](ZbGridCellQuery &q) { return find::race_cell(race, 4, q); }).text, "16");
     const ZbGridCellQuery title = cell_of([&](ZbGridCellQuery &q) { return find::race_cell(race, 3, q); });
@@ -222,8 +222,11 @@ TEST_F(OtherRows, PopularityColoursOfTheRaceGrid)
     struct Case {
         const char *payout;
         std::uint32_t colour;
-    } cases[] = {{"03050001230001", kRed}, {"03050001230002", kBlue}, {"03050001230003", kGreen},
-                 {"03050001230004", kBlack}, {"              ", kBlack}};
+    } cases[] = {{"03050001230001", kRed},
+                 {"03050001230002", kBlue},
+                 {"03050001230003", kGreen},
+                 {"03050001230004", kBlack},
+                 {"              ", kBlack}};
     for (const Case &c : cases) {
         Rec<rm> r{{rm::RACECD, "052002120811"}, {rm::UHAI1, c.payout}};
         ZRaceList race(nullptr, r.as<_tagRACERMREC>(), false);
@@ -270,7 +273,7 @@ TEST(FindHeader, TablesOfEveryPageKind)
     struct Case {
         int page_kind;
         std::vector<int> rows;
-    } cases[] = {{0, {6, 6, 4, 3, 1}}, {1, {6, 3, 3, 1}}, {2, {6, 3, 4, 1}}, {3, {3, 3, 4, 1}},
+    } cases[] = {{0, {6, 6, 4, 3, 1}}, {1, {6, 3, 3, 1}},    {2, {6, 3, 4, 1}},   {3, {3, 3, 4, 1}},
                  {4, {5, 5, 5, 7, 1}}, {5, {4, 5, 5, 7, 1}}, {6, {2, 5, 5, 7, 1}}};
     const std::vector<std::string> lines(22);
     for (const Case &c : cases) {

@@ -18,6 +18,7 @@
 #include "qvutil/qvutil.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -117,6 +118,17 @@ TEST_F(FindWindow, ARaceResultListsNewestFirstSortsAndOpensARace)
     EXPECT_EQ(g.DisplayCell(0, 3).text, "\x83\x8c\x81\x5b\x83\x58\x96\xbc");
     EXPECT_EQ(g.DisplayCell(1, 3).link, 1);
     desk.shot("find_races", w->window());
+
+    // Its extended menu; the analysis windows are not there to open.
+    QMenu *menu = desk.app().extended_menu(138);
+    ASSERT_NE(menu, nullptr);
+    std::vector<int> ids;
+    for (QAction *a : menu->actions())
+        ids.push_back(a->data().toInt());
+    EXPECT_EQ(ids, (std::vector<int>{kCmdRaceTotals, kCmdRecovery, kCmdNarrow}));
+    EXPECT_TRUE(desk.enabled(kCmdNarrow));
+    EXPECT_FALSE(desk.enabled(kCmdRaceTotals));
+    EXPECT_FALSE(desk.enabled(kCmdRecordTotals));
 
     // The title R sorts by number; a second click reverses.
     ASSERT_TRUE(desk.click_cell(g.viewport(), g, 0, 2));
@@ -244,7 +256,8 @@ TEST_F(FindWindow, ARunResultHidesByTheCareerStringOnScreenAndPrintsEveryColumn)
     const std::string text = qv::test::pdf_text(pdf);
     EXPECT_NE(text.find(qv::cp932_to_utf8("\x90\xed\x97\xf0\x8c\x9f\x8d\xf5\x8c\x8b\x89\xca")), std::string::npos)
         << "the title";
-    EXPECT_NE(text.find(qv::cp932_to_utf8(count_text(n))), std::string::npos) << "the count line\n" << text.substr(0, 600);
+    EXPECT_NE(text.find(qv::cp932_to_utf8(count_text(n))), std::string::npos) << "the count line\n"
+                                                                              << text.substr(0, 600);
     EXPECT_NE(text.find(qv::cp932_to_utf8("\x90\x6c")), std::string::npos) << "the hidden column prints";
 
     // Shown again after the options change; a dragged width stays.
