@@ -330,6 +330,16 @@ TEST_F(FindWindow, AnEmptyByNameResultShowsItsDamAndNoRows)
     EXPECT_NE(std::find(print.begin(), print.end(), "  \x8c\x9f\x8d\xf5\x8c\x8f\x90\x94: " + count_text(0)),
               print.end());
     delete w;
+
+    // A count the search cannot give rows for: those rows' cells stay empty.
+    std::unique_ptr<ZSearchHorse> short_of_rows(new ZSearchHorse(&desk.app().m_db));
+    auto *broken = new CFindFrame;
+    ASSERT_TRUE(broken->SetHorseNameResult(short_of_rows, 2, lines));
+    EXPECT_EQ(broken->grid()->GetRowCount(), 3);
+    EXPECT_EQ(broken->grid()->DisplayCell(1, 0).text, "");
+    EXPECT_EQ(broken->grid()->DisplayCell(2, 0).link, 0);
+    EXPECT_EQ(broken->grid()->DisplayCell(0, 0).text, "\x94\x6e\x96\xbc") << "the title row stands";
+    delete broken;
 }
 
 } // namespace
