@@ -6,6 +6,7 @@
 #include "qvdesk/commands.h"
 #include "qvdesk/qv_frame.h"
 #include "qvdesk/desk_message.h"
+#include "qvdesk/find_frame.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/name_pick_dlg.h"
 #include "qvdesk/search_race_pages.h"
@@ -60,11 +61,13 @@ void register_search_commands(CQvDeskApp &app)
     for (const Opening &o : openings)
         app.register_command(o.command, [o](CMainFrame &main) { CSearchDlg(&main, o.page, o.kind, 0).DoModal(); });
     app.register_command(kCmdNarrow, [](CMainFrame &main) {
-        CQvFrame *active = main.active_frame();
+        auto *active = dynamic_cast<CFindFrame *>(main.active_frame());
         if (!active || active->m_nKind < kKindFindHorse || active->m_nKind > kKindFindRaceHorse)
             return;
-        // The result window hands its page kind and searches over (part of
-        // the result windows); without them nothing narrows.
+        // The window lends its search; the dialog releases it at its end.
+        CSearchDlg dialog(&main, active->m_nPageKind, active->result_kind(), active->m_nKind);
+        active->lend(dialog.sources());
+        dialog.DoModal();
     });
 }
 

@@ -11,7 +11,8 @@ namespace qv::desk::senreki {
 
 namespace {
 
-constexpr int kAll = 15, kSJS = 14, kHSS = 11, kHSJ = 7;
+// kRuns: the run grid of the search results shares these columns.
+constexpr int kAll = 31, kSJS = 30, kHSS = 27, kHSJ = 23;
 constexpr std::uint32_t kBlack = 0, kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000;
 
 constexpr Column kColumns[] = {

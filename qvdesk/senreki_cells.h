@@ -18,7 +18,8 @@ class ZRaceHorse;
 namespace qv::desk::senreki {
 
 // Record kinds, also the bits of an entry's kind mask.
-enum RecordKind : int { kHorse = 1, kSire = 2, kJockey = 4, kStable = 8 };
+// kRuns is the run grid of a search result.
+enum RecordKind : int { kHorse = 1, kSire = 2, kJockey = 4, kStable = 8, kRuns = 16 };
 
 struct Column {
     int kinds;         // mask of the record kinds that show it

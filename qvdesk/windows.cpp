@@ -9,6 +9,7 @@
 #include "qvdesk/denma_pages.h"
 #include "qvdesk/denma_person_dlg.h"
 #include "qvdesk/denma_total_frame.h"
+#include "qvdesk/find_frame.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/pat_get_dlg.h"
 #include "qvdesk/race_frame.h"
@@ -50,6 +51,8 @@ void register_windows(CQvDeskApp &app)
     app.set_terminal_picker(pick_terminal_races);
     app.register_command(kCmdDenmaPerson, [](CMainFrame &main) { CDenmaPersonDlg(&main, main).DoModal(); });
     app.register_command(kCmdSpDenmaList, [](CMainFrame &main) { CSpDenmaListDlg(&main, main).DoModal(); });
+    // The search-result windows.
+    register_find_windows(app);
 }
 
 } // namespace qv::desk

@@ -4,7 +4,7 @@
 // the newest race card, its result and one of its horses, that card's odds
 // and detail tabs in its window (a card without odds of its own is given
 // the smoke's terminal odds, in a temporary folder), and the balance of the
-// tickets, as PNGs in the shots folder; prints what it shows. Exit code 0
+// tickets, and the date search's result window, as PNGs in the shots folder; prints what it shows. Exit code 0
 // when the main window came up. ASCII only (Qt).
 //   qvdesk_smoke ROOT CONFIG SHOTS
 #include "qvdesk/app.h"
@@ -23,6 +23,7 @@
 #include "qvdesk/race_pick.h"
 #include "qvdesk/desk_message.h"
 #include "qvdesk/search_dlg.h"
+#include "qvdesk/find_frame.h"
 #include "qvmodel/objects/ZRaceList.h"
 #include "platform/qt_text.h"
 #include "qvbase/qvbase.h"
@@ -266,9 +267,21 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents();
             shot(search, shots / "search_date.png");
             search.OnOK();
-            qv::desk::search::SearchTaken taken = search.take();
-            std::printf("date search: %d races: %s\n", taken.count, (shots / "search_date.png").c_str());
             search.reject();
+            // The list request opened the result window.
+            CQvFrame *found = nullptr;
+            for (CQvFrame *f : main.frames())
+                if (f->m_nKind == qv::desk::kKindFindRace)
+                    found = f;
+            std::printf("date search: %s\n", (shots / "search_date.png").c_str());
+            if (auto *result = dynamic_cast<CFindFrame *>(found)) {
+                QCoreApplication::processEvents();
+                shot(main, shots / "search_result_date.png");
+                std::printf("date search result: %d races: %s\n", result->m_nResultCount,
+                            (shots / "search_result_date.png").c_str());
+            } else {
+                std::printf("date search result: no window\n");
+            }
         }
         qv::desk::set_desk_message_box(nullptr);
     }

@@ -4,6 +4,7 @@
 // a picture of every tab. Run under Xvfb and offscreen. ASCII only (Qt).
 #include "qvdesk/commands.h"
 #include "qvdesk/desk_message.h"
+#include "qvdesk/find_frame.h"
 #include "qvdesk/name_pick_dlg.h"
 #include "qvdesk/search_dlg.h"
 #include "qvdesk/search_race_pages.h"
@@ -140,10 +141,15 @@ TEST_F(SearchDialog, ADateSearchOfTheRootSendsItsResult)
     EXPECT_EQ(desk.requests[0].message, OpenMessage::Find);
     EXPECT_EQ(desk.requests[0].data, &d);
     EXPECT_TRUE(d.isVisible()) << "the dialog stays";
-    qv::desk::search::SearchTaken t = d.take();
-    EXPECT_EQ(t.lines.size(), 22u);
-    EXPECT_TRUE(t.objects.race());
-    EXPECT_GT(t.count, 1);
+    // The result window took the lines, the count and the search.
+    std::vector<CQvFrame *> found = desk.windows(kKindFindRace);
+    ASSERT_EQ(found.size(), 1u);
+    auto *w = dynamic_cast<CFindFrame *>(found[0]);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_aConditionLines.size(), 22u);
+    EXPECT_TRUE(w->objects().race());
+    EXPECT_GT(w->m_nResultCount, 1);
+    EXPECT_FALSE(d.take().objects.race()) << "nothing is left in the dialog";
 }
 
 TEST_F(SearchDialog, TheSirePickerFillsTheSireFieldAndNothingElse)
