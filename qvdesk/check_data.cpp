@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace qv::desk {
 
@@ -16,32 +17,41 @@ namespace {
 using hj = qv::base::rec::checkhjrec;
 using jk = qv::base::rec::checkjkrec;
 
-// The name field of each kind's record ('1' to '4').
+// The lookup kind (0 horses, 1 sires, 2 jockeys, 3 stables), record and
+// name field of each watch kind ('1' to '4').
 struct NameLookup {
-    void *(*fetch)(const char *);
+    int kind;
     int size;
-    qv::Field name;
+    qv::Field code, name;
 };
 const NameLookup *lookup_of(char kind)
 {
+    namespace r = qv::base::rec;
     static const NameLookup kinds[4] = {
-        {get_uma2code, qv::base::rec::qvbumarec::kSize, qv::base::rec::qvbumarec::KBAMEI},
-        {get_jockey2code, qv::base::rec::jockeyrec::kSize, qv::base::rec::jockeyrec::KISYU},
-        {get_sire2code, qv::base::rec::sirerec::kSize, qv::base::rec::sirerec::TBAMEI},
-        {get_stable2code, qv::base::rec::stablerec::kSize, qv::base::rec::stablerec::KYUSYA},
+        {0, r::qvbumarec::kSize, r::qvbumarec::UMACD, r::qvbumarec::KBAMEI},
+        {2, r::jockeyrec::kSize, r::jockeyrec::BKISYCD, r::jockeyrec::KISYU},
+        {1, r::sirerec::kSize, r::sirerec::SYUBOCD, r::sirerec::TBAMEI},
+        {3, r::stablerec::kSize, r::stablerec::BKYUSCD, r::stablerec::KYUSYA},
     };
     return kind >= '1' && kind <= '4' ? &kinds[kind - '1'] : nullptr;
 }
 
-std::string name_of(char kind, const std::string &code)
+// The names of the entities of a kind by code, in one statement per hundred
+// codes rather than one per entry.
+std::map<std::string, std::string> names_of(char kind, const std::vector<std::string> &codes)
 {
+    std::map<std::string, std::string> names;
     const NameLookup *l = lookup_of(kind);
-    if (!l || code.empty())
-        return {};
-    qv::Block found(l->fetch(code.c_str()));
-    if (!found || found.count() < 1 || found.record_size() != l->size)
-        return {};
-    return qv::ConstRecord(found.record(0)).text(l->name);
+    if (!l || codes.empty())
+        return names;
+    qv::Block found(qv::base::entity_records(l->kind, codes));
+    if (!found || found.record_size() != l->size)
+        return names;
+    for (int i = 0; i < found.count(); ++i) {
+        const qv::ConstRecord r(found.record(i));
+        names.emplace(r.text(l->code), r.text(l->name));
+    }
+    return names;
 }
 
 // The 20-byte code field as the condition records are keyed.
@@ -74,11 +84,23 @@ bool CheckDataList::load()
     if (entries.empty())
         return false;
     items_.resize(static_cast<std::size_t>(entries.size()));
+    std::map<char, std::vector<std::string>> codes;
     for (int i = 0; i < entries.size(); ++i) {
         Item &item = items_[static_cast<std::size_t>(i)];
         std::memcpy(item.bytes, entries[i].data(), kEntrySize);
-        const std::string name = name_of(item.kind(), item.code());
-        qv::cp932_copy(item.bytes + kEntrySize, kItemSize - kEntrySize, name);
+        if (const NameLookup *l = lookup_of(item.kind()))
+            codes[item.kind()].push_back(item.code().substr(0, static_cast<std::size_t>(l->code.width)));
+    }
+    for (const auto &[kind, list] : codes) {
+        const std::map<std::string, std::string> names = names_of(kind, list);
+        const std::size_t width = static_cast<std::size_t>(lookup_of(kind)->code.width);
+        for (Item &item : items_) {
+            if (item.kind() != kind)
+                continue;
+            auto it = names.find(item.code().substr(0, width));
+            if (it != names.end())
+                qv::cp932_copy(item.bytes + kEntrySize, kItemSize - kEntrySize, it->second);
+        }
     }
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         const Item &item = items_[static_cast<std::size_t>(i)];
