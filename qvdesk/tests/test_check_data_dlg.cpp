@@ -143,6 +143,31 @@ TEST_F(CheckData, TheCopyListsEveryEntityWithItsNameAndMarks)
     }
 }
 
+TEST_F(CheckData, EntityRecordsOfManyCodesInTheListsOrder)
+{
+    qv::Block jockeys(get_jockey());
+    const qv::Records<const rec::jockeyrec> all(jockeys);
+    ASSERT_GE(all.size(), 2);
+    const std::string a = all[0].text(rec::jockeyrec::BKISYCD), b = all[1].text(rec::jockeyrec::BKISYCD);
+    // More than a hundred codes: more than one statement.
+    std::vector<std::string> asked(120, "99999");
+    for (const std::string &code : {b, std::string("1x"), a, b})
+        asked.push_back(code);
+    qv::Block found(qv::base::entity_records(2, asked));
+    const qv::Records<const rec::jockeyrec> got(found);
+    ASSERT_EQ(got.size(), 2) << "each once";
+    EXPECT_EQ(got[0].text(rec::jockeyrec::BKISYCD), b) << "in the list's order";
+    EXPECT_EQ(got[1].text(rec::jockeyrec::BKISYCD), a);
+    EXPECT_EQ(got[1].text(rec::jockeyrec::KISYU), all[0].text(rec::jockeyrec::KISYU));
+
+    qv::Block horses(qv::base::entity_records(0, {codes.horse, "9999999"}));
+    EXPECT_EQ(qv::Records<const rec::qvbumarec>(horses).size(), 1);
+    qv::Block none(qv::base::entity_records(0, {}));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_FALSE(qv::Block(qv::base::entity_records(4, {codes.horse}))) << "no such kind";
+}
+
 TEST_F(CheckData, SortsByKindAndByNameBytesAscendingFirst)
 {
     CheckDataList list;
