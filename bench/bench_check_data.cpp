@@ -1,7 +1,7 @@
 // The check-data list over the generated ten-year database
 // (race_bench_database.h): a watch list of 2,000 entries (goal: the dialog
-// shown under 1 s: a name lookup, a condition record and a memo test per
-// entry) and of 20,000, the size users keep (goal: under 5 s). Nine entries
+// shown under 1 s: the names, a condition record and a memo test per entry)
+// and of 20,000, the size users keep (goal: under 5 s). Nine entries
 // in ten are horses, the tenth a jockey. Offscreen unless QT_QPA_PLATFORM
 // says otherwise; the root and settings are made in $QV_BENCH_DIR (default:
 // the current folder).
