@@ -874,6 +874,13 @@ void *race_codes_of_command(const char *command);
 // Null on failure.
 void *races_of_codes(const std::vector<std::string> &codes, std::span<const qv::Field> fields);
 
+// The records of many entity codes of a kind (0 horses, 1 sires, 2 jockeys,
+// 3 stables), as the lookups by code give them: one for each code that has
+// one, each once, in the codes' order, read a hundred bound codes a
+// statement. For lists of thousands of codes (the check-data list). Null on
+// failure or for another kind.
+void *entity_records(int kind, const std::vector<std::string> &codes);
+
 // The runner results of a query specification of kind 8, in the order of
 // get_race22cmd (date, place and race number descending, horse number),
 // with only the columns of the fields of racerhrec given read (the other

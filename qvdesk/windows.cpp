@@ -4,6 +4,7 @@
 // disabled.
 #include "qvdesk/app.h"
 #include "qvdesk/bet_input_dlg.h"
+#include "qvdesk/check_data_dlg.h"
 #include "qvdesk/commands.h"
 #include "qvdesk/denma_frame.h"
 #include "qvdesk/denma_pages.h"
@@ -53,6 +54,7 @@ void register_windows(CQvDeskApp &app)
     app.register_command(kCmdSpDenmaList, [](CMainFrame &main) { CSpDenmaListDlg(&main, main).DoModal(); });
     // The search-result windows.
     register_find_windows(app);
+    app.register_command(kCmdCheckData, [](CMainFrame &main) { CCheckDataDlg(&main, main).DoModal(); });
 }
 
 } // namespace qv::desk

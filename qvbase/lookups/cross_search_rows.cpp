@@ -150,6 +150,26 @@ void *races_of_codes(const std::vector<std::string> &codes, std::span<const qv::
         nullptr);
 }
 
+void *entity_records(int kind, const std::vector<std::string> &codes)
+{
+    return no_throw(
+        [&]() -> void * {
+            // records_of_codes gives a repeated code's record once.
+            const std::vector<std::string> &distinct = codes;
+            switch (kind) {
+            case 0: return records_of_codes(distinct, {kHorseSize, hr::UMACD, valid_horse_or_sire, "umacd", fetch_uma});
+            case 1:
+                return records_of_codes(distinct, {kSireSize, sr::SYUBOCD, valid_horse_or_sire, "syubocd", fetch_sire});
+            case 2:
+                return records_of_codes(distinct, {kJockeySize, jr::BKISYCD, valid_person, "bkisycd", fetch_jockey});
+            case 3:
+                return records_of_codes(distinct, {kStableSize, st::BKYUSCD, valid_person, "bkyuscd", fetch_stable});
+            default: return nullptr;
+            }
+        },
+        nullptr);
+}
+
 } // namespace qv::base
 
 using namespace qv::base;

@@ -4,10 +4,11 @@
 // the newest race card, its result and one of its horses, that card's odds
 // and detail tabs in its window (a card without odds of its own is given
 // the smoke's terminal odds, in a temporary folder), and the balance of the
-// tickets, and the date search's result window, as PNGs in the shots folder; prints what it shows. Exit code 0
+// tickets, the date search's result window and the check-data list of its watch list, as PNGs in the shots folder; prints what it shows. Exit code 0
 // when the main window came up. ASCII only (Qt).
 //   qvdesk_smoke ROOT CONFIG SHOTS
 #include "qvdesk/app.h"
+#include "qvdesk/check_data_dlg.h"
 #include "qvdesk/commands.h"
 #include "qvdesk/denma_frame.h"
 #include "qvdesk/denma_view.h"
@@ -311,6 +312,19 @@ int main(int argc, char **argv)
         shot(list, shots / "spdenma_list.png");
         std::printf("assumed race cards: %d: %s\n", static_cast<int>(list.numbers().size()),
                     (shots / "spdenma_list.png").c_str());
+        list.close();
+    }
+    // The check-data list of the demo root's watch list.
+    {
+        qv::desk::CCheckDataDlg list(&main, main);
+        const bool listed = list.OnInitDialog();
+        list.show();
+        if (!QTest::qWaitForWindowExposed(&list, 5000))
+            std::fprintf(stderr, "qvdesk_smoke: the check-data list was not shown\n");
+        QCoreApplication::processEvents();
+        shot(list, shots / "check_data.png");
+        std::printf("check data: %d entries: %s\n", listed ? static_cast<int>(list.list().rows().size()) : 0,
+                    (shots / "check_data.png").c_str());
         list.close();
     }
     main.close();
