@@ -18,6 +18,7 @@
 #include "qvdesk/spdenma_dlg.h"
 #include "qvdesk/syuushi_frame.h"
 #include "qvdesk/tokureg_dlg.h"
+#include "qvdesk/yosou_frame.h"
 
 namespace qv::desk {
 
@@ -48,6 +49,9 @@ void register_windows(CQvDeskApp &app)
     app.register_kind(kKindStable, [] { return new CStableFrame; });
     add_record_menus(app);
     app.set_terminal_picker(pick_terminal_races);
+    // The prediction window.
+    app.register_kind(kKindYosou, [] { return new CYosouFrame; });
+    add_yosou_menu(app);
     app.register_command(kCmdDenmaPerson, [](CMainFrame &main) { CDenmaPersonDlg(&main, main).DoModal(); });
     app.register_command(kCmdSpDenmaList, [](CMainFrame &main) { CSpDenmaListDlg(&main, main).DoModal(); });
 }
