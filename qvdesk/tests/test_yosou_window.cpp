@@ -4,6 +4,7 @@
 // a distance change on the command box's page 188 and the refused
 // distances that change nothing; the requests that open no window.
 // Screenshots of the total and an item tab. ASCII only (Qt).
+#include "qvdesk/desk_message.h"
 #include "qvdesk/excmd_box.h"
 #include "qvdesk/race_pick.h"
 #include "qvdesk/view_tab.h"
@@ -14,7 +15,10 @@
 #include "qvmodel/theory/ZTheory.h"
 #include "qvutil/qvutil.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
 #include <QPushButton>
 
 #include <string>
@@ -49,6 +53,24 @@ int first_theory(ZHorseDB &db)
 std::string request(const std::string &code, char source, int theory)
 {
     return code + source + qv::format("%04d", theory);
+}
+
+// Runs fn on the modal dialog once it shows (polled, at most 10 s).
+template <class F> void on_modal(F fn)
+{
+    auto *timer = new QTimer;
+    auto *tries = new int(0);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, fn] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete tries;
+        fn(dialog);
+    });
+    timer->start();
 }
 
 class YosouWindow : public ::testing::Test {
@@ -147,6 +169,11 @@ TEST_F(YosouWindow, RepredictsAfterADistanceChangeOnTheBox)
 
     const int other = before == 1800 ? 2000 : 1800;
     distance->setText(QString::number(other));
+    // 再予想 asks the theory again: the window's one.
+    on_modal([](QDialog *d) {
+        ASSERT_NE(d, nullptr);
+        d->findChild<QPushButton *>("ok")->click();
+    });
     button->click();
     desk.settle();
     EXPECT_EQ(f->result()->distance, other);
@@ -171,6 +198,45 @@ TEST_F(YosouWindow, RequestsThatOpenNothing)
     ASSERT_NE(predict(codes.front()), nullptr);
     ASSERT_NE(predict(codes.front()), nullptr);
     EXPECT_EQ(desk.windows(kKindYosou).size(), 2u);
+}
+
+// A request of 13 characters asks for the theory: closing opens nothing,
+// 実行 without a selection warns and stays, 実行 on the theory predicts.
+TEST_F(YosouWindow, ThirteenCharactersAskForTheTheory)
+{
+    std::vector<std::string> warnings;
+    set_desk_message_box([&](QWidget *, const std::string &text, const std::string &, bool) {
+        warnings.push_back(text);
+        return true;
+    });
+    const std::string text = codes.front() + "1";
+    on_modal([](QDialog *d) {
+        ASSERT_NE(d, nullptr);
+        d->reject();
+    });
+    EXPECT_EQ(desk.open(OpenChild::yosou(text.c_str())), 0);
+    EXPECT_TRUE(desk.windows(kKindYosou).empty());
+
+    on_modal([this](QDialog *d) {
+        ASSERT_NE(d, nullptr);
+        auto *list = d->findChild<QListWidget *>("c1037");
+        auto *content = d->findChild<QListWidget *>("c1038");
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->count(), 1);
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_GE(content->count(), 1) << "the first theory's items";
+        desk.settle();
+        desk.shot("theory_sel", d);
+        list->setCurrentRow(-1);
+        d->findChild<QPushButton *>("ok")->click();
+        EXPECT_TRUE(d->isVisible()) << "no selection: the warning, the dialog stays";
+        list->setCurrentRow(0);
+        d->findChild<QPushButton *>("ok")->click();
+    });
+    EXPECT_EQ(desk.open(OpenChild::yosou(text.c_str())), 1);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(desk.windows(kKindYosou).size(), 1u);
+    set_desk_message_box(nullptr);
 }
 
 } // namespace
