@@ -1,6 +1,6 @@
 // CTheorySelDlg, the theory choice before a prediction that names no
 // theory and before a re-prediction (private to qvdesk): the stored
-// theories, the chosen one's items and weights, 実行 and 閉じる. ASCII
+// theories, the chosen one's items and weights, run and close. ASCII
 // only (Qt).
 #ifndef QVDESK_THEORY_SEL_DLG_H
 #define QVDESK_THEORY_SEL_DLG_H

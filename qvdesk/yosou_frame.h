@@ -71,7 +71,7 @@ private:
 class CYosouView : public QWidget {
 public:
     CYosouView(QWidget *parent, ZTheoryResult &result, CMainFrame *link_target);
-    // The tabs again after a re-prediction: 総合 and one an item; tab 0.
+    // The tabs again after a re-prediction: the total and one an item; tab 0.
     void Rebuild();
     CViewTabCtrl &tabs() { return *tabs_; }
     CYosouTotalGrid *total() { return total_; }

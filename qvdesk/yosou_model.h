@@ -10,7 +10,7 @@
 #include "qvdesk/header_page.h"
 #include "qvdesk/result_model.h"
 #include "qvmodel/theory/ZTheoryResult.h"
-#include "ZbGrid/grid_cell.h"
+#include "ZbGrid/grid_model.h"
 
 #include <string>
 #include <vector>

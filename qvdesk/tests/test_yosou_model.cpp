@@ -4,7 +4,7 @@
 // the clicks.
 #include "qvdesk/yosou_model.h"
 
-#include "ZbGrid/grid_cell.h"
+#include "ZbGrid/grid_model.h"
 
 #include <gtest/gtest.h>
 

@@ -111,8 +111,8 @@ TEST_F(YosouWindow, PredictsAResultWithItsPlaces)
     EXPECT_TRUE(grid.places().shown) << "a finished race shows its places";
     const long cols = grid.GetColCount();
     EXPECT_EQ(cols, 7 + r.itemcount + 3);
-    EXPECT_EQ(grid.GetCaption(0, cols - 1), "\x92\x85\x8f\x87"); // 着順
-    EXPECT_EQ(grid.GetCaption(0, 4 - 0), "\x94\x6e\x96\xbc");    // 馬名
+    EXPECT_EQ(grid.GetCaption(0, cols - 1), "\x92\x85\x8f\x87"); // the place column
+    EXPECT_EQ(grid.GetCaption(0, 4 - 0), "\x94\x6e\x96\xbc");    // the horse name
     bool placed = false;
     for (long row = 1; row <= r.horsecount; ++row) {
         const CZbCellData &bar = grid.DisplayCell(row, static_cast<int>(cols - 2));
@@ -169,7 +169,7 @@ TEST_F(YosouWindow, RepredictsAfterADistanceChangeOnTheBox)
 
     const int other = before == 1800 ? 2000 : 1800;
     distance->setText(QString::number(other));
-    // 再予想 asks the theory again: the window's one.
+    // The re-prediction asks the theory again: the window's one.
     on_modal([](QDialog *d) {
         ASSERT_NE(d, nullptr);
         d->findChild<QPushButton *>("ok")->click();
@@ -201,7 +201,7 @@ TEST_F(YosouWindow, RequestsThatOpenNothing)
 }
 
 // A request of 13 characters asks for the theory: closing opens nothing,
-// 実行 without a selection warns and stays, 実行 on the theory predicts.
+// OK without a selection warns and stays, OK on the theory predicts.
 TEST_F(YosouWindow, ThirteenCharactersAskForTheTheory)
 {
     std::vector<std::string> warnings;
