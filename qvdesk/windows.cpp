@@ -19,7 +19,9 @@
 #include "qvdesk/search_dlg.h"
 #include "qvdesk/spdenma_dlg.h"
 #include "qvdesk/syuushi_frame.h"
+#include "qvdesk/theory_sel_dlg.h"
 #include "qvdesk/tokureg_dlg.h"
+#include "qvdesk/yosou_frame.h"
 
 namespace qv::desk {
 
@@ -50,6 +52,16 @@ void register_windows(CQvDeskApp &app)
     app.register_kind(kKindStable, [] { return new CStableFrame; });
     add_record_menus(app);
     app.set_terminal_picker(pick_terminal_races);
+    // The prediction window.
+    app.register_kind(kKindYosou, [] { return new CYosouFrame; });
+    add_yosou_menu(app);
+    app.set_theory_chooser([](CMainFrame &main, ZTheories &theories) -> std::optional<int> {
+        CTheorySelDlg dialog(&main);
+        dialog.m_pTheories = &theories;
+        if (dialog.DoModal() != 1)
+            return std::nullopt;
+        return dialog.m_nTheory;
+    });
     app.register_command(kCmdDenmaPerson, [](CMainFrame &main) { CDenmaPersonDlg(&main, main).DoModal(); });
     app.register_command(kCmdSpDenmaList, [](CMainFrame &main) { CSpDenmaListDlg(&main, main).DoModal(); });
     // The search-result windows.

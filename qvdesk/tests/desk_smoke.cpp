@@ -26,6 +26,8 @@
 #include "qvdesk/search_dlg.h"
 #include "qvdesk/find_frame.h"
 #include "qvmodel/objects/ZRaceList.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
 #include "platform/qt_text.h"
 #include "qvbase/qvbase.h"
 #include "qvstore/qvstore.h"
@@ -173,6 +175,24 @@ int main(int argc, char **argv)
         } else {
             std::printf("%s %s: its window is not built yet\n", s.what, s.request.text);
         }
+    }
+    // The demo race predicted with the demo theory: its result, else its card.
+    {
+        ZTheories theories(&app.m_db);
+        theories.search();
+        ZTheory *theory = theories.gettheorycount() > 0 ? theories.gettheory(0) : nullptr;
+        bool shown = false;
+        for (const char *source : {"1", "0"}) {
+            const std::string text = race + source + qv::format("%04d", theory ? theory->getcode() : 0);
+            if (shown || !theory || race.empty() || main.open(OpenChild::yosou(text.c_str())) != 1)
+                continue;
+            main.mdi()->activeSubWindow()->showMaximized();
+            shot(main, shots / "prediction.png");
+            std::printf("prediction %s: %s\n", text.c_str(), (shots / "prediction.png").c_str());
+            shown = true;
+        }
+        if (!shown)
+            std::printf("prediction: no window\n");
     }
     // The race card's odds and detail tabs, in its window.
     qv::desk::CDenmaFrame *card = nullptr;

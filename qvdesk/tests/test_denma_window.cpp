@@ -622,7 +622,9 @@ TEST_F(DenmaWindow, CommandsFollowTheCard)
     desk.main().run_command(32834);
     EXPECT_EQ(w->m_nLast5Mode, 3);
     EXPECT_EQ(w->m_pDenmaView->card_grid()->m_nLast5Mode, 3);
-    // The prediction asks for the race code and "0" with the going and pace.
+    // The prediction asks for the race code and "0" with the going and pace
+    // (the theory choice answered Cancel).
+    desk.app().set_theory_chooser([](CMainFrame &, ZTheories &) { return std::optional<int>(); });
     desk.requests.clear();
     desk.main().run_command(32811);
     ASSERT_FALSE(desk.requests.empty());
@@ -882,6 +884,7 @@ TEST_F(DenmaWindow, ASpecialRegistrationRaceOpensFromTheListAsKind22)
     // with "2".
     for (int id : {32831, 32847, 32850, 32809, static_cast<int>(kCmdDenmaTotal)})
         EXPECT_FALSE(w->command_enabled(id)) << id;
+    desk.app().set_theory_chooser([](CMainFrame &, ZTheories &) { return std::optional<int>(); });
     desk.requests.clear();
     desk.main().run_command(32811);
     ASSERT_FALSE(desk.requests.empty());

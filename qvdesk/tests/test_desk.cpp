@@ -382,8 +382,8 @@ TEST(DeskRequests, BadRequestsOpenNothing)
         EXPECT_EQ(desk.open(c), 0) << static_cast<int>(c.message) << " " << (c.text ? c.text : "null");
         TestFrame::failing.clear();
     }
-    // Kinds without a window yet (here: sires are registered, predictions
-    // and index windows are not) open nothing.
+    // A prediction of a theory that is not stored opens nothing, as does a
+    // kind without a window yet.
     EXPECT_EQ(desk.open(OpenChild::yosou("05202601051100012")), 0);
     EXPECT_EQ(desk.open(OpenChild::sire("2019104")), 1);
     EXPECT_EQ(desk.main().frames().size(), 1u);

@@ -266,6 +266,8 @@ TEST_F(RaceWindow, CommandsOfTheResult)
     EXPECT_EQ(desk.requests.back().message, OpenMessage::Denma);
     EXPECT_EQ(desk.requests.back().text, code);
     desk.main().mdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+    // The prediction's request (the theory choice answered Cancel).
+    desk.app().set_theory_chooser([](CMainFrame &, ZTheories &) { return std::optional<int>(); });
     desk.requests.clear();
     desk.main().run_command(32811);
     ASSERT_FALSE(desk.requests.empty());

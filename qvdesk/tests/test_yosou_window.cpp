@@ -1,0 +1,242 @@
+// The prediction window in the running program, over the demo root's
+// theory and race days: a result predicted by request with its title,
+// header, bets, place column, bar cells and item tabs; re-prediction after
+// a distance change on the command box's page 188 and the refused
+// distances that change nothing; the requests that open no window.
+// Screenshots of the total and an item tab. ASCII only (Qt).
+#include "qvdesk/desk_message.h"
+#include "qvdesk/excmd_box.h"
+#include "qvdesk/race_pick.h"
+#include "qvdesk/view_tab.h"
+#include "qvdesk/yosou_frame.h"
+#include "qvdesk/tests/desk_fixture.h"
+#include "qvmodel/objects/ZRaceList.h"
+#include "qvmodel/theory/ZTheories.h"
+#include "qvmodel/theory/ZTheory.h"
+#include "qvutil/qvutil.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QPushButton>
+
+#include <string>
+#include <vector>
+
+using namespace qv::desk;
+using qv::test::DeskFixture;
+
+namespace {
+
+// The newest day's race results of the root.
+std::vector<std::string> result_codes(ZHorseDB &db)
+{
+    std::vector<std::string> codes;
+    RacePick pick(db, true, 0);
+    if (!pick.start())
+        return codes;
+    for (const RacePick::Meeting &m : pick.meetings())
+        for (const RacePick::Race &r : m.races)
+            codes.push_back(r.row->getcode());
+    return codes;
+}
+
+int first_theory(ZHorseDB &db)
+{
+    ZTheories theories(&db);
+    theories.search();
+    ZTheory *t = theories.gettheorycount() > 0 ? theories.gettheory(0) : nullptr;
+    return t ? t->getcode() : -1;
+}
+
+std::string request(const std::string &code, char source, int theory)
+{
+    return code + source + qv::format("%04d", theory);
+}
+
+// Runs fn on the modal dialog once it shows (polled, at most 10 s).
+template <class F> void on_modal(F fn)
+{
+    auto *timer = new QTimer;
+    auto *tries = new int(0);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, fn] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete tries;
+        fn(dialog);
+    });
+    timer->start();
+}
+
+class YosouWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(desk.start());
+        theory = first_theory(desk.app().m_db);
+        ASSERT_GE(theory, 0) << "the demo root stores a theory";
+        codes = result_codes(desk.app().m_db);
+        ASSERT_FALSE(codes.empty());
+    }
+
+    CYosouFrame *predict(const std::string &code)
+    {
+        const std::string text = request(code, '1', theory);
+        if (desk.open(OpenChild::yosou(text.c_str())) != 1)
+            return nullptr;
+        std::vector<CQvFrame *> w = desk.windows(kKindYosou);
+        return w.empty() ? nullptr : dynamic_cast<CYosouFrame *>(w.back());
+    }
+
+    DeskFixture desk;
+    int theory = -1;
+    std::vector<std::string> codes;
+};
+
+TEST_F(YosouWindow, PredictsAResultWithItsPlaces)
+{
+    CYosouFrame *f = predict(codes.front());
+    ASSERT_NE(f, nullptr);
+    ZTheoryResult &r = *f->result();
+    EXPECT_EQ(f->m_strKey, codes.front());
+    EXPECT_EQ(f->m_strTitle, yosou::title(r, false));
+    EXPECT_GT(r.horsecount, 0);
+
+    CYosouTotalGrid &grid = *f->view()->total();
+    EXPECT_TRUE(grid.places().shown) << "a finished race shows its places";
+    const long cols = grid.GetColCount();
+    EXPECT_EQ(cols, 7 + r.itemcount + 3);
+    EXPECT_EQ(grid.GetCaption(0, cols - 1), "\x92\x85\x8f\x87"); // the place column
+    EXPECT_EQ(grid.GetCaption(0, 4 - 0), "\x94\x6e\x96\xbc");    // the horse name
+    bool placed = false;
+    for (long row = 1; row <= r.horsecount; ++row) {
+        const CZbCellData &bar = grid.DisplayCell(row, static_cast<int>(cols - 2));
+        EXPECT_EQ(bar.kind, qv::grid::CellKind::Bar);
+        EXPECT_EQ(qv::grid::bar_percent(bar), std::clamp(static_cast<int>(r.score[grid.StorageRow(row) - 1]), 0, 100));
+        placed = placed || grid.DisplayCell(row, static_cast<int>(cols - 1)).text2 == "01";
+    }
+    EXPECT_TRUE(placed) << "the winner's place";
+
+    // The tabs: the total and one an item.
+    EXPECT_EQ(f->view()->tabs().count(), 1 + r.itemcount);
+    desk.settle();
+    desk.shot("yosou_total");
+    if (r.itemcount > 0) {
+        f->view()->tabs().setCurrentIndex(1);
+        desk.settle();
+        desk.shot("yosou_item");
+        EXPECT_EQ(f->view()->item_grid(0)->GetColCount(), 5 + r.itemcolumns[0] + 1);
+    }
+
+    // The print text: the theory, then the tab's line last.
+    std::vector<std::string> lines;
+    f->GetPrintText(lines);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "  " + r.theoryname);
+    EXPECT_EQ(lines.back(), yosou::tab_print_line(r, f->view()->current_tab()));
+}
+
+TEST_F(YosouWindow, RepredictsAfterADistanceChangeOnTheBox)
+{
+    CYosouFrame *f = predict(codes.front());
+    ASSERT_NE(f, nullptr);
+    const int before = f->result()->distance;
+    desk.command(32798);
+    desk.settle();
+    CExCmdBox *box = GetExCmdBox();
+    ASSERT_NE(box, nullptr);
+    std::vector<std::string> messages;
+    box->set_message_box([&](std::string_view t) { messages.emplace_back(t); });
+    auto *distance = dynamic_cast<QLineEdit *>(box->control(188, 1060));
+    auto *button = dynamic_cast<QPushButton *>(box->control(188, 1076));
+    ASSERT_NE(distance, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(distance->text().toStdString(), std::to_string(before));
+
+    // Refused distances: the page's message (none for letters), nothing changed.
+    for (const char *bad : {"999", "5001", "abc"}) {
+        distance->setText(bad);
+        button->click();
+        desk.settle();
+        EXPECT_EQ(f->result()->distance, before) << bad;
+    }
+    EXPECT_EQ(messages.size(), 2u);
+
+    const int other = before == 1800 ? 2000 : 1800;
+    distance->setText(QString::number(other));
+    // The re-prediction asks the theory again: the window's one.
+    on_modal([](QDialog *d) {
+        ASSERT_NE(d, nullptr);
+        d->findChild<QPushButton *>("ok")->click();
+    });
+    button->click();
+    desk.settle();
+    EXPECT_EQ(f->result()->distance, other);
+    EXPECT_EQ(f->m_cond.distance, other);
+    EXPECT_EQ(f->view()->tabs().currentIndex(), 0);
+}
+
+TEST_F(YosouWindow, RequestsThatOpenNothing)
+{
+    const struct {
+        std::string text;
+    } cases[] = {
+        {request(codes.front(), '1', 9999)},    // a theory not stored
+        {request("209901010101", '1', theory)}, // neither a result nor a card
+        {request("209901010101", '0', theory)},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(desk.open(OpenChild::yosou(c.text.c_str())), 0) << c.text;
+        EXPECT_TRUE(desk.windows(kKindYosou).empty()) << c.text;
+    }
+    // A new window for every request, never an open one activated.
+    ASSERT_NE(predict(codes.front()), nullptr);
+    ASSERT_NE(predict(codes.front()), nullptr);
+    EXPECT_EQ(desk.windows(kKindYosou).size(), 2u);
+}
+
+// A request of 13 characters asks for the theory: closing opens nothing,
+// OK without a selection warns and stays, OK on the theory predicts.
+TEST_F(YosouWindow, ThirteenCharactersAskForTheTheory)
+{
+    std::vector<std::string> warnings;
+    set_desk_message_box([&](QWidget *, const std::string &text, const std::string &, bool) {
+        warnings.push_back(text);
+        return true;
+    });
+    const std::string text = codes.front() + "1";
+    on_modal([](QDialog *d) {
+        ASSERT_NE(d, nullptr);
+        d->reject();
+    });
+    EXPECT_EQ(desk.open(OpenChild::yosou(text.c_str())), 0);
+    EXPECT_TRUE(desk.windows(kKindYosou).empty());
+
+    on_modal([this](QDialog *d) {
+        ASSERT_NE(d, nullptr);
+        auto *list = d->findChild<QListWidget *>("c1037");
+        auto *content = d->findChild<QListWidget *>("c1038");
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->count(), 1);
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_GE(content->count(), 1) << "the first theory's items";
+        desk.settle();
+        desk.shot("theory_sel", d);
+        list->setCurrentRow(-1);
+        d->findChild<QPushButton *>("ok")->click();
+        EXPECT_TRUE(d->isVisible()) << "no selection: the warning, the dialog stays";
+        list->setCurrentRow(0);
+        d->findChild<QPushButton *>("ok")->click();
+    });
+    EXPECT_EQ(desk.open(OpenChild::yosou(text.c_str())), 1);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(desk.windows(kKindYosou).size(), 1u);
+    set_desk_message_box(nullptr);
+}
+
+} // namespace
