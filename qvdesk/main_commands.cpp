@@ -7,6 +7,7 @@
 #include "qvdesk/main_frame.h"
 #include "qvdesk/print_view.h"
 #include "qvdesk/qv_frame.h"
+#include "qvdesk/yosou_dlg.h"
 #include "platform/qt_print_device.h"
 #include "platform/qt_text.h"
 #include "qvbase/qvbase.h"
@@ -196,6 +197,11 @@ bool CMainFrame::register_main_commands()
     own(kCmdMemoSearch, [](CMainFrame &m) { ZsMemo().Search(&m); });
     own(kCmdMemoEdit, [](CMainFrame &m) { m.edit_memo(); });
     own(kCmdBalance, [](CMainFrame &m) { m.open_balance(); });
+    own(kCmdYosou, [](CMainFrame &m) {
+        CYosouDlg dialog(&m);
+        if (dialog.DoModal() == QDialog::Accepted)
+            m.open(OpenChild::yosou(dialog.key().c_str()));
+    });
     own(kCmdOptions, [](CMainFrame &m) { m.run_options(); });
     own(kCmdCareerColumns, [](CMainFrame &m) {
         if (COptionProperty(&m).DoModalSenrekiView() == 1)

@@ -114,7 +114,8 @@ void RacePick::choose_day(int index)
                 if (bits > 0)
                     name = ZUtil::getmarunum(bits) + name;
             }
-            m.races.push_back({qv::format("%2d", race->getno()), name, race->getdistance(), race});
+            m.races.push_back({qv::format("%2d", race->getno()), name, race->getdistance(), race,
+                               qv::format("%2d", race->gethorsecount())});
         }
         meetings_.push_back(std::move(m));
     }

@@ -48,6 +48,7 @@ public:
     struct Race {
         std::string number, name, distance; // "%2d", the name (after the check mark), "芝1600"
         ZRaceList *row = nullptr;
+        std::string heads; // "%2d" runners
     };
     struct Meeting {
         std::string text; // "４京都８"
@@ -64,6 +65,7 @@ public:
     // The chosen race (owned by the day object), or null.
     void choose_race(int meeting, int race);
     ZRaceList *chosen() const { return chosen_; }
+    void forget_race() { chosen_ = nullptr; }
     bool results() const { return results_; }
 
     // The dialog's texts.

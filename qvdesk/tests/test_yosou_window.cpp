@@ -8,14 +8,24 @@
 #include "qvdesk/excmd_box.h"
 #include "qvdesk/race_pick.h"
 #include "qvdesk/view_tab.h"
+#include "qvdesk/yosou_dlg.h"
 #include "qvdesk/yosou_frame.h"
 #include "qvdesk/tests/desk_fixture.h"
+#include "qvmodel/objects/ZDenma.h"
+#include "qvmodel/objects/ZMainraceList.h"
+#include "qvmodel/objects/ZRaceHorse.h"
 #include "qvmodel/objects/ZRaceList.h"
 #include "qvmodel/theory/ZTheories.h"
 #include "qvmodel/theory/ZTheory.h"
+#include "qvbase/qvbase.h"
 #include "qvutil/qvutil.h"
+#include "platform/qt_text.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -240,3 +250,85 @@ TEST_F(YosouWindow, ThirteenCharactersAskForTheTheory)
 }
 
 } // namespace
+
+// The prediction dialog: Ctrl+Y, the theory and the newest card day, OK
+// without a race staying open, then a race chosen and its prediction.
+TEST_F(YosouWindow, TheDialogPicksACardAndOpensItsPrediction)
+{
+    std::string chosen;
+    bool stayed_open = false;
+    on_modal([&](QDialog *d) {
+        auto *dialog = dynamic_cast<CYosouDlg *>(d);
+        ASSERT_NE(dialog, nullptr);
+        YosouPick &pick = dialog->pick();
+        EXPECT_EQ(dialog->theories()->count(), static_cast<int>(pick.theories().size()));
+        EXPECT_EQ(dialog->theories()->currentData().toInt(), theory);
+        EXPECT_EQ(dialog->years()->currentIndex(), 0) << "the newest year";
+        ASSERT_GT(dialog->days()->count(), 0);
+        ASSERT_GT(dialog->courses()->count(), 0);
+        EXPECT_EQ(dialog->meeting()->text(), qv::to_qstring(pick.meeting_text()));
+        ASSERT_GT(dialog->races()->topLevelItemCount(), 0);
+        EXPECT_TRUE(dialog->ok_button()->isEnabled());
+        // OK without a race: the dialog stays.
+        dialog->ok_button()->click();
+        stayed_open = dialog->isVisible();
+        dialog->races()->setCurrentItem(dialog->races()->topLevelItem(0));
+        ASSERT_NE(pick.chosen(), nullptr);
+        chosen = pick.chosen()->getcode();
+        EXPECT_EQ(pick.races()[0].heads, qv::format("%2d", pick.chosen()->gethorsecount()));
+        desk.shot("yosou_dialog", dialog);
+        dialog->ok_button()->click();
+    });
+    desk.key(Qt::Key_Y, Qt::ControlModifier);
+    desk.settle();
+    EXPECT_TRUE(stayed_open);
+    ASSERT_FALSE(chosen.empty());
+    std::vector<CQvFrame *> w = desk.windows(kKindYosou);
+    ASSERT_EQ(w.size(), 1u);
+    auto *f = dynamic_cast<CYosouFrame *>(w.front());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->m_strKey, chosen);
+}
+
+TEST_F(YosouWindow, TheDialogKeyAndItsLists)
+{
+    YosouPick pick(desk.app().m_db);
+    ASSERT_EQ(pick.start(), 1);
+    ASSERT_FALSE(pick.theories().empty());
+    EXPECT_FALSE(pick.key()) << "no race chosen";
+    ASSERT_FALSE(pick.races().empty());
+    pick.choose_race(0);
+    ASSERT_NE(pick.chosen(), nullptr);
+    const std::string code = pick.chosen()->getcode();
+    EXPECT_EQ(pick.key(), code + "0" + qv::format("%04d", pick.theories()[0].code));
+    ASSERT_EQ(pick.key()->size(), 17u);
+    // Every listed race is of the chosen day's date and course.
+    const int date = pick.days().days()[static_cast<std::size_t>(pick.days().day_index())].row->getdate();
+    for (const RacePick::Race &r : pick.races())
+        EXPECT_EQ(r.row->getdate(), date);
+    // Another course forgets the race.
+    pick.choose_course(pick.course_index());
+    EXPECT_FALSE(pick.key());
+    // Outside the lists: nothing chosen, no crash.
+    pick.choose_course(99);
+    EXPECT_TRUE(pick.races().empty());
+    pick.choose_race(0);
+    EXPECT_FALSE(pick.key());
+}
+
+TEST_F(YosouWindow, AWatchedHorseAndJockeyShowTheCircledThree)
+{
+    YosouPick pick(desk.app().m_db);
+    ASSERT_EQ(pick.start(), 1);
+    ASSERT_FALSE(pick.races().empty());
+    const std::string race = pick.races()[0].row->getcode();
+    ZDenma card(&desk.app().m_db, race.c_str());
+    ASSERT_GT(card.gethorsecount(), 0);
+    ASSERT_EQ(set_checkhj(card.horse(0)->horsecode.c_str(), 1), 0);
+    ASSERT_EQ(set_checkhj(card.horse(0)->jockeycode.c_str(), 2), 0);
+    const std::string plain = pick.races()[0].name;
+    pick.set_check_marks(true);
+    EXPECT_EQ(pick.races()[0].name, "\x87\x42" + plain) << "(3): horse and jockey";
+    pick.set_check_marks(false);
+    EXPECT_EQ(pick.races()[0].name, plain);
+}
