@@ -1,5 +1,6 @@
-// CCheckJoken, the watch-list sheet (private to qvdesk): the tabs 基本,
-// 得意条件, 消し条件 and メモ over CheckSheet for one watch-list entry. Opened
+// CCheckJoken, the watch-list sheet (private to qvdesk): the basic tab, the
+// favourable and elimination conditions and the memo over CheckSheet for one
+// watch-list entry. Opened
 // from the record windows (32928 to 32931) and the check-data list; only
 // OK writes. ASCII only (Qt).
 #ifndef QVDESK_CHECK_JOKEN_H

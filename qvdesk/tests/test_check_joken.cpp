@@ -82,7 +82,7 @@ TEST_F(CheckJoken, FilledFromItsPagesAndStoredOnOK)
     sheet.tabs()->setCurrentIndex(1);
     CCheckJkPg *good = sheet.page(0);
     tick(good->control(1091));
-    tick(good->control(1096)); // 東京
+    tick(good->control(1096)); // the fifth course
     tick(good->control(1108)); // gate 1
     auto type = [](QWidget *w, const char *text) {
         auto *e = ctl<QLineEdit>(w);
