@@ -5,6 +5,7 @@
 #include "qvdesk/app.h"
 #include "qvdesk/bet_input_dlg.h"
 #include "qvdesk/check_data_dlg.h"
+#include "qvdesk/check_joken.h"
 #include "qvdesk/commands.h"
 #include "qvdesk/denma_frame.h"
 #include "qvdesk/denma_pages.h"
@@ -67,6 +68,23 @@ void register_windows(CQvDeskApp &app)
     // The search-result windows.
     register_find_windows(app);
     app.register_command(kCmdCheckData, [](CMainFrame &main) { CCheckDataDlg(&main, main).DoModal(); });
+    // The watch-list sheet, from the record windows and the check-data list.
+    CRecordFrame::set_check_sheet([](CRecordFrame &frame, const void *entry) {
+        CCheckJoken sheet(&frame);
+        sheet.m_pEntry = static_cast<const char *>(entry);
+        sheet.m_strName = frame.m_strTitle;
+        sheet.DoModal();
+    });
+    CCheckDataDlg::set_sheet([](QWidget *parent, char *entry, const std::string &name, bool &conditions, bool &memo) {
+        CCheckJoken sheet(parent);
+        sheet.m_pEntry = entry;
+        sheet.m_strName = name;
+        if (sheet.DoModal() != 1)
+            return false;
+        conditions = sheet.m_bJoken;
+        memo = sheet.m_bMemo;
+        return true;
+    });
 }
 
 } // namespace qv::desk

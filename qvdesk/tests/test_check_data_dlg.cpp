@@ -296,6 +296,7 @@ TEST_F(CheckData, TheDialogShowsEditsDeletesAndOK)
 
 TEST_F(CheckData, CancelKeepsTheMarkedEntries)
 {
+    CCheckDataDlg::set_sheet(nullptr); // the program installs the real sheet
     qv::test::ModalDriver driver([&](QWidget &w) {
         auto *dlg = dynamic_cast<CCheckDataDlg *>(&w);
         ASSERT_NE(dlg, nullptr);
