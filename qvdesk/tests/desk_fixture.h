@@ -23,12 +23,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -280,6 +282,26 @@ private:
     }
     int kind_;
 };
+
+// Runs fn on the modal dialog of type T once it shows (polled, at most
+// 10 s; nullptr when none came), so a test can answer a dialog that DoModal
+// waits on.
+template <class T = QDialog, class F> void on_modal(F fn)
+{
+    auto *timer = new QTimer;
+    auto *tries = new int(0);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, fn] {
+        auto *dialog = dynamic_cast<T *>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete tries;
+        fn(dialog);
+    });
+    timer->start();
+}
 
 } // namespace qv::test
 

@@ -57,26 +57,9 @@
 
 using namespace qv::desk;
 using qv::test::DeskFixture;
+using qv::test::on_modal;
 
 namespace {
-
-// Runs fn on the modal dialog of type T once it shows (polled, at most 10 s).
-template <class T, class F> void on_modal(F fn)
-{
-    auto *timer = new QTimer;
-    auto *tries = new int(0);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, fn] {
-        auto *dialog = dynamic_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 500)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete tries;
-        fn(dialog);
-    });
-    timer->start();
-}
 
 bool exec(const std::string &sql)
 {

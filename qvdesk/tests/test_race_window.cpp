@@ -40,6 +40,7 @@
 
 using namespace qv::desk;
 using qv::test::DeskFixture;
+using qv::test::on_modal;
 
 namespace {
 
@@ -50,24 +51,6 @@ bool exec(const std::string &sql)
     QVB_freehstmt(h);
     QVB_commit(1);
     return done;
-}
-
-// Runs fn on the modal dialog once it shows (polled, at most 10 s).
-template <class F> void on_modal(F fn)
-{
-    auto *timer = new QTimer;
-    auto *tries = new int(0);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, fn] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 500)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete tries;
-        fn(dialog);
-    });
-    timer->start();
 }
 
 // The newest real day's races, as a pick of results or of race cards.

@@ -36,6 +36,7 @@
 
 using namespace qv::desk;
 using qv::test::DeskFixture;
+using qv::test::on_modal;
 
 namespace {
 
@@ -63,24 +64,6 @@ int first_theory(ZHorseDB &db)
 std::string request(const std::string &code, char source, int theory)
 {
     return code + source + qv::format("%04d", theory);
-}
-
-// Runs fn on the modal dialog once it shows (polled, at most 10 s).
-template <class F> void on_modal(F fn)
-{
-    auto *timer = new QTimer;
-    auto *tries = new int(0);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, fn] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 500)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete tries;
-        fn(dialog);
-    });
-    timer->start();
 }
 
 class YosouWindow : public ::testing::Test {
