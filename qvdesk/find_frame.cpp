@@ -20,6 +20,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <map>
 #include <type_traits>
 
 using namespace qv::desk;
@@ -30,15 +31,36 @@ CQvDeskApp &desk() { return *CQvDeskApp::instance(); }
 
 int page_columns(const std::string &t) { return GetStringColumns(&race_page_fonts().pgothic9, t.c_str()); }
 
+std::map<int, CFindFrame::ResultCommand> &result_commands()
+{
+    static std::map<int, CFindFrame::ResultCommand> commands;
+    return commands;
+}
+
+// The result kind an analysis command needs.
+int command_kind(int id)
+{
+    switch (id) {
+    case kCmdRaceTotals:
+    case kCmdRecovery: return kKindFindRace;
+    case kCmdRecordTotals: return kKindFindRaceHorse;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 // ---- CFindPageFrame ----------------------------------------------------------------
 
 bool CFindPageFrame::MakeConditionPage(CPageView &view, bool with_count) const
 {
-    const std::vector<HeaderTable> tables =
-        find::condition_tables(m_nPageKind, m_aConditionLines, m_nResultCount, with_count, page_columns);
+    const std::vector<HeaderTable> tables = ConditionTables(with_count);
     return tables.empty() || qv::desk::MakeHeaderPage(view, tables);
+}
+
+std::vector<HeaderTable> CFindPageFrame::ConditionTables(bool with_count) const
+{
+    return find::condition_tables(m_nPageKind, m_aConditionLines, m_nResultCount, with_count, page_columns);
 }
 
 int CFindPageFrame::MakeConditionText(std::vector<std::string> &lines, bool with_title) const
@@ -224,6 +246,25 @@ void CFindFrame::refresh_after_options() { ApplyColumnOptions(); }
 void CFindFrame::GetPrintText(std::vector<std::string> &lines) const { MakeConditionText(lines, true); }
 
 qv::grid::GridModel *CFindFrame::print_grid() { return m_pGrid; }
+
+void CFindFrame::set_result_command(int id, ResultCommand run) { result_commands()[id] = std::move(run); }
+
+bool CFindFrame::handles_command(int id) const { return command_kind(id) != 0; }
+
+bool CFindFrame::command_enabled(int id) const
+{
+    const auto at = result_commands().find(id);
+    return m_nKind == command_kind(id) && at != result_commands().end() && at->second;
+}
+
+void CFindFrame::on_command(int id)
+{
+    if (!command_enabled(id))
+        return;
+    // A copy: the command may replace the table while it runs.
+    const ResultCommand run = result_commands()[id];
+    run(*this);
+}
 
 void CFindFrame::lend(search::SearchObjects &sources)
 {

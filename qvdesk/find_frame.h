@@ -7,10 +7,12 @@
 #define QVDESK_FIND_FRAME_H
 
 #include "ZbGrid/ZbGrid.h"
+#include "qvdesk/header_page.h"
 #include "qvdesk/qv_frame.h"
 #include "qvdesk/search_objects.h"
 #include "qvdesk/senreki_cells.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     // Builds the header page into the view (a new page object and the hit
     // count when with_count); page kinds outside 0 to 6 build nothing.
     bool MakeConditionPage(qv::desk::CPageView &view, bool with_count) const;
+    // The tables of that page, for a window that continues it with its own.
+    std::vector<qv::desk::HeaderTable> ConditionTables(bool with_count) const;
     // Appends the printed condition text; returns the array's size.
     int MakeConditionText(std::vector<std::string> &lines, bool with_title) const;
 
@@ -56,6 +60,14 @@ public:
 
     void GetPrintText(std::vector<std::string> &lines) const override;
     qv::grid::GridModel *print_grid() override;
+
+    // The analysis commands (32786 to 32788) of the kinds that offer them,
+    // each run by what the program installs; one not installed is disabled.
+    using ResultCommand = std::function<void(CFindFrame &)>;
+    static void set_result_command(int id, ResultCommand run);
+    bool handles_command(int id) const override;
+    bool command_enabled(int id) const override;
+    void on_command(int id) override;
 
     // Narrowing: the search object of the window's kind lent to the dialog's
     // sources (the dialog releases it, the window keeps owning it).

@@ -37,10 +37,10 @@ bool MakeHeaderPage(CPageView &v, const std::vector<HeaderTable> &tables)
             const qv::ColorRef fore = c.label ? 0xFFFFFF : 0;
             const qv::ColorRef back = c.label ? grey : 0xFFFFFF;
             if (c.first == c.last)
-                v.SetTableItem(font, fore, back, c.first, c.row, c.align, 2, c.text.c_str(), c.link,
+                v.SetTableItem(font, fore, back, c.first, c.row, c.align, c.border, c.text.c_str(), c.link,
                                c.link ? c.code.c_str() : nullptr);
             else
-                v.SetTableItemEx(font, fore, back, c.first, c.last, c.row, c.align, 2, c.text.c_str());
+                v.SetTableItemEx(font, fore, back, c.first, c.last, c.row, c.align, c.border, c.text.c_str());
         }
     }
     v.NewLine();

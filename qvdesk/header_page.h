@@ -1,7 +1,8 @@
 // The header pages of the race windows (private to qvdesk): a header as
 // tables of cells, made without widgets by each window's rules, and the
 // one builder that lays them out in a CPageView. Labels are white on grey,
-// values black on white; every cell without a border. ASCII only (Qt).
+// values black on white; cells without a border unless they ask for one.
+// ASCII only (Qt).
 #ifndef QVDESK_HEADER_PAGE_H
 #define QVDESK_HEADER_PAGE_H
 
@@ -20,6 +21,7 @@ struct HeaderCell {
     bool fixed = false; // the fixed-pitch font instead of the proportional one
     int link = 0;       // a page link of this type with code (0 none)
     std::string code = {};
+    int border = 2; // 0 sunken, 1 raised, 2 none
 };
 struct HeaderTable {
     int slot = 0;

@@ -16,6 +16,7 @@
 #include "qvdesk/pat_get_dlg.h"
 #include "qvdesk/race_frame.h"
 #include "qvdesk/race_pick_dlg.h"
+#include "qvdesk/race_total_frame.h"
 #include "qvdesk/record_frame.h"
 #include "qvdesk/search_dlg.h"
 #include "qvdesk/spdenma_dlg.h"
@@ -67,6 +68,7 @@ void register_windows(CQvDeskApp &app)
     app.register_command(kCmdSpDenmaList, [](CMainFrame &main) { CSpDenmaListDlg(&main, main).DoModal(); });
     // The search-result windows.
     register_find_windows(app);
+    CFindFrame::set_result_command(kCmdRaceTotals, open_race_totals);
     app.register_command(kCmdCheckData, [](CMainFrame &main) { CCheckDataDlg(&main, main).DoModal(); });
     // The watch-list sheet, from the record windows and the check-data list.
     CRecordFrame::set_check_sheet([](CRecordFrame &frame, const void *entry) {

@@ -119,7 +119,8 @@ TEST_F(FindWindow, ARaceResultListsNewestFirstSortsAndOpensARace)
     EXPECT_EQ(g.DisplayCell(1, 3).link, 1);
     desk.shot("find_races", w->window());
 
-    // Its extended menu; the analysis windows are not there to open.
+    // Its extended menu; the race totals open from here, the runs' totals
+    // from run results only.
     QMenu *menu = desk.app().extended_menu(138);
     ASSERT_NE(menu, nullptr);
     std::vector<int> ids;
@@ -127,7 +128,7 @@ TEST_F(FindWindow, ARaceResultListsNewestFirstSortsAndOpensARace)
         ids.push_back(a->data().toInt());
     EXPECT_EQ(ids, (std::vector<int>{kCmdRaceTotals, kCmdRecovery, kCmdNarrow}));
     EXPECT_TRUE(desk.enabled(kCmdNarrow));
-    EXPECT_FALSE(desk.enabled(kCmdRaceTotals));
+    EXPECT_TRUE(desk.enabled(kCmdRaceTotals));
     EXPECT_FALSE(desk.enabled(kCmdRecordTotals));
 
     // The title R sorts by number; a second click reverses.
