@@ -3,6 +3,7 @@
 // favourite's above all) in the result totals and in the race-list totals,
 // the payouts of each bet kind, and the balance of a win ticket on every
 // favourite.
+#include "qvmodel/tests/real_payouts.h"
 #include "qvmodel/tests/search_fixture.h"
 #include "qvmodel/tests/totals_fixture.h"
 #include "qvmodel/totals/ZBet.h"
@@ -64,7 +65,6 @@ Truth read_truth()
     Truth t;
     const qv::Field ninki = field(L::kRunnerResult, "NINKI"), place = field(L::kRunnerResult, "CYAKJUN"),
                     incident = field(L::kRunnerResult, "CYAKFUK"), number = field(L::kRunnerResult, "UMABAN");
-    const char *kinds[7] = {"win", "place", "bracket", "quinella", "wide", "exacta", "trio"};
     for (const fs::path &day : qv::datagen::real_race_days()) {
         std::string runners = read_file(day / "zol_sei2.qv2");
         for (std::size_t at = 0; at + 474 <= runners.size(); at += 474) {
@@ -79,26 +79,14 @@ Truth read_truth()
             if (p == 1)
                 t.favourite.emplace(race_code(r), r.number(number));
         }
-        std::string races = read_file(day / "zol_sei1.qv2");
-        for (std::size_t at = 0; at + 2756 <= races.size(); at += 2756) {
-            qv::ConstRecord r(races.data() + at);
-            for (int k = 0; k < 7; ++k) {
-                const L::Block &b = *L::find_block(L::kRaceResultRace, kinds[k]);
-                for (int i = 0; i < b.count; ++i) {
-                    const char *e = r.data() + b.off + i * b.stride;
-                    const L::Field &combination = b.fields[1], &yen = b.fields[2];
-                    int c = mui(e + combination.off, combination.width), y = mui(e + yen.off, yen.width);
-                    if (c == 0 || y == 0)
-                        continue;
-                    ++t.payouts[k];
-                    t.lowest[k] = std::min(t.lowest[k], y);
-                    t.highest[k] = std::max(t.highest[k], y);
-                    if (k == 0)
-                        t.wins[race_code(r)].emplace_back(c, y);
-                }
-            }
-        }
     }
+    qv::test::for_each_real_payout([&](qv::ConstRecord r, int k, int c, int y) {
+        ++t.payouts[k];
+        t.lowest[k] = std::min(t.lowest[k], y);
+        t.highest[k] = std::max(t.highest[k], y);
+        if (k == 0)
+            t.wins[race_code(r)].emplace_back(c, y);
+    });
     return t;
 }
 
