@@ -4,7 +4,7 @@
 // the newest race card, its result and one of its horses, that card's odds
 // and detail tabs in its window (a card without odds of its own is given
 // the smoke's terminal odds, in a temporary folder), and the balance of the
-// tickets, the date search's result window and the check-data list of its watch list, as PNGs in the shots folder; prints what it shows. Exit code 0
+// tickets, the date search's result window and its race totals, and the check-data list of its watch list, as PNGs in the shots folder; prints what it shows. Exit code 0
 // when the main window came up. ASCII only (Qt).
 //   qvdesk_smoke ROOT CONFIG SHOTS
 #include "qvdesk/app.h"
@@ -300,6 +300,17 @@ int main(int argc, char **argv)
                 shot(main, shots / "search_result_date.png");
                 std::printf("date search result: %d races: %s\n", result->m_nResultCount,
                             (shots / "search_result_date.png").c_str());
+                // Its race totals (レース集計), maximised.
+                main.run_command(qv::desk::kCmdRaceTotals);
+                QCoreApplication::processEvents();
+                if (CQvFrame *totals = main.active_frame(); totals && totals->m_nKind == qv::desk::kKindRaceTotal) {
+                    if (auto *sub = qobject_cast<QMdiSubWindow *>(totals->parentWidget()))
+                        sub->showMaximized();
+                    shot(main, shots / "race_totals.png");
+                    std::printf("race totals: %s\n", (shots / "race_totals.png").c_str());
+                } else {
+                    std::printf("race totals: no window\n");
+                }
             } else {
                 std::printf("date search result: no window\n");
             }
