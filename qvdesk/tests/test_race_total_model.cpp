@@ -1,7 +1,8 @@
 // The race-totals window without widgets: the totals of a race search and
 // the refusal past 4000 races, the payout table and print lines with and
 // without payouts, the statistics cells and their sort keys (through an
-// owner-data grid), the race list's cells and colours, and the clicks.
+// owner-data grid), the race list's cells and colours, damaged race
+// records, and the clicks. Run again under ASan and UBSan.
 #include "qvdesk/race_total_model.h"
 
 #include "ZbGrid/grid_model.h"
@@ -304,6 +305,26 @@ TEST(RaceTotalList, CellsOfARaceAndTheClassColours)
         rt::list_cell(graded, 4, q);
         EXPECT_EQ(q.text, c.text) << c.grade;
         EXPECT_EQ(q.text_color, c.colour) << c.grade;
+    }
+}
+
+TEST(RaceTotalList, DamagedRaceRecordsGiveCellsWithinTheirFields)
+{
+    // Every byte a lead byte, every byte a digit, every byte a control
+    // character: each cell is made from the record's own bytes only.
+    for (char fill : {'\x81', '9', '\x01'}) {
+        const std::string bytes(static_cast<std::size_t>(rec::racermrec::kSize), fill);
+        const ZRaceList race(nullptr, reinterpret_cast<const _tagRACERMREC *>(bytes.data()), true);
+        for (int c = 0; c < rt::kListColumns; ++c) {
+            ZbGridCellQuery q;
+            EXPECT_TRUE(rt::list_cell(race, c, q)) << int(fill) << " " << c;
+            EXPECT_LT(q.text.size(), 200u) << int(fill) << " " << c;
+        }
+        ZbGridCellQuery q;
+        rt::list_cell(race, 0, q);
+        EXPECT_EQ(q.text2.size(), 12u) << "the race code, as stored";
+        const rt::Click click = rt::list_click({0, 1, q.text.c_str(), q.text2.c_str()});
+        EXPECT_EQ(click.race, q.text2);
     }
 }
 
