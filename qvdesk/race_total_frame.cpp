@@ -138,6 +138,8 @@ bool CRaceTotalFrame::SetSearchResult(CFindPageFrame &result, ZSearchDetailRace 
         qv::desk::desk_message(&result, std::string(rt::too_many_races()), std::string(rt::caption()));
         return false;
     }
+    // The wait mark only after the refusal, which waits for the user.
+    CWaitWnd wait(&result);
     m_nKind = qv::desk::kKindRaceTotal;
     m_strTitle = std::string(rt::caption());
     m_nResultCount = result.m_nResultCount;
@@ -204,16 +206,12 @@ void open_race_totals(CFindFrame &result)
     CMainFrame *main = app ? app->main_frame() : nullptr;
     if (!main)
         return;
-    CRaceTotalFrame *frame = nullptr;
-    {
-        CWaitWnd wait(&result);
-        frame = new (std::nothrow) CRaceTotalFrame;
-        if (!frame)
-            return;
-        if (!frame->SetSearchResult(result, result.objects().race())) {
-            delete frame;
-            return;
-        }
+    auto *frame = new (std::nothrow) CRaceTotalFrame;
+    if (!frame)
+        return;
+    if (!frame->SetSearchResult(result, result.objects().race())) {
+        delete frame;
+        return;
     }
     main->CreateChild(frame);
 }

@@ -59,10 +59,10 @@ public:
 
     using CQvFrame::SetSearchResult;
     // Copies the result window's page kind, count and condition lines and
-    // totals its race search; builds the window. False (no window) when the
-    // search holds too many races (after the warning over the result
-    // window), or has no races or condition, or the totals fail (no
-    // message).
+    // totals its race search under the processing window; builds the
+    // window. False (no window) when the search holds too many races (after
+    // the warning over the result window), or has no races or condition,
+    // or the totals fail (no message).
     bool SetSearchResult(CFindPageFrame &result, ZSearchDetailRace *search);
 
     void GetPrintText(std::vector<std::string> &lines) const override;
