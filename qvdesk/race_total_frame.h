@@ -82,7 +82,7 @@ private:
 };
 
 namespace qv::desk {
-// レース集計 (32786) of a race-search result window: the totals window as a
+// The race totals (32786) of a race-search result window: the totals window as a
 // new MDI child, or nothing when its totals refuse the result.
 void open_race_totals(CFindFrame &result);
 } // namespace qv::desk

@@ -300,7 +300,7 @@ int main(int argc, char **argv)
                 shot(main, shots / "search_result_date.png");
                 std::printf("date search result: %d races: %s\n", result->m_nResultCount,
                             (shots / "search_result_date.png").c_str());
-                // Its race totals (レース集計), maximised.
+                // Its race totals (32786), maximised.
                 main.run_command(qv::desk::kCmdRaceTotals);
                 QCoreApplication::processEvents();
                 if (CQvFrame *totals = main.active_frame(); totals && totals->m_nKind == qv::desk::kKindRaceTotal) {

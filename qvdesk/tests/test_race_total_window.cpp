@@ -1,5 +1,5 @@
 // The race-totals window as a person uses it: a date search of a generated
-// season through the search dialog, レース集計 (Ctrl+A) from its result
+// season through the search dialog, the race totals (Ctrl+A) from its result
 // window and from the command box, the header's conditions and payout
 // table, a statistics tab and its header sort, a race-list click that opens
 // the race, printing, the result window closed first, and the refusal of
@@ -158,7 +158,7 @@ TEST_F(RaceTotalWindow, FromASearchResultWithItsPayoutsStatisticsAndARaceClick)
         searched.insert(races.result(i)->getcode());
     EXPECT_EQ(codes, searched);
 
-    // 馬番別成績: its counts and rates from the totals, sorted by a rate.
+    // The horse-number tab: its counts and rates from the totals, sorted by a rate.
     QTabBar *bar = view.tabs().tabBar();
     ASSERT_EQ(bar->count(), 4);
     EXPECT_EQ(qv::from_qstring(bar->tabText(2)), "\x94\x6e\x94\xd4\x95\xca\x90\xac\x90\xd1");
@@ -180,7 +180,7 @@ TEST_F(RaceTotalWindow, FromASearchResultWithItsPayoutsStatisticsAndARaceClick)
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << "the win rate ascending";
     desk.shot("race_totals_numbers", w->window());
 
-    // Back to the races: 条件 opens nothing, a race name opens its result.
+    // Back to the races: the class opens nothing, a race name opens its result.
     desk.click_at(bar, bar->tabRect(0).center());
     const std::size_t before = desk.requests.size();
     ASSERT_TRUE(desk.click_cell(list.viewport(), list, 1, 4));
@@ -205,7 +205,7 @@ TEST_F(RaceTotalWindow, PrintsAfterTheResultWindowIsClosed)
     DeskFixture::settle();
     ASSERT_TRUE(desk.windows(kKindFindRace).empty());
 
-    // Still sorting: the race list by Ｒ.
+    // Still sorting: the race list by the race number.
     CZbGrid &list = *w->view()->grid(0);
     ASSERT_TRUE(desk.click_cell(list.viewport(), list, 0, 2));
     std::vector<int> numbers;
