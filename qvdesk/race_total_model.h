@@ -6,7 +6,7 @@
 #ifndef QVDESK_RACE_TOTAL_MODEL_H
 #define QVDESK_RACE_TOTAL_MODEL_H
 
-#include "ZbGrid/grid_cell.h"
+#include "ZbGrid/grid_model.h"
 #include "qvdesk/header_page.h"
 
 #include <array>
