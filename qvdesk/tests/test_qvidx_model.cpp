@@ -1,9 +1,10 @@
 // The index window's rules without widgets, over the 18-runner fixture race
-// with past races given per horse: the load and its refusals, a runner
-// with two past races (two summaries, two indexes, one rise), the bar of
-// an index over 200, the index classes, the header tables and print text,
-// the clicks, the recalculation, and the texts of a result read only
-// within their fields.
+// with past races given per horse: the load and its refusals, a special
+// registration without brackets, pace line or places, a runner with two
+// past races (two summaries, two indexes, one rise), the bar of an index
+// over 200, the index classes, the header tables and print text, the
+// clicks, the recalculation, and the texts of a result read only within
+// their fields.
 #include "qvdesk/qvidx_model.h"
 
 #include "qvdesk/tests/race_fixture.h"
@@ -219,6 +220,34 @@ TEST_F(IndexModel, ACardWithoutRunnersHasTheHeaderAndEmptyGrids)
     EXPECT_EQ(r.runners(), 0);
     EXPECT_EQ(header_tables(r).size(), 3u);
     EXPECT_EQ(cell(r, 1, 2).text, "") << "no row past the runners";
+}
+
+// A special-registration race: no brackets, no pace line, no place column.
+TEST_F(IndexModel, ASpecialRegistrationRace)
+{
+    using qv::test::lit;
+    const std::string code = "052002122211";
+    qv::test::insert_row("QVTOK1", qv::test::with(qv::test::sample_race(code), {{"TOSU", "2"}, {"HI", "22"}}));
+    for (int h = 1; h <= 2; ++h)
+        qv::test::insert_row("QVTOK2", {{"RACECD", lit(code)},
+                                        {"UMACD", lit(qv::format("000000%d", h))},
+                                        {"WAKBAN", "0"},
+                                        {"UMABAN", std::to_string(h)},
+                                        {"KBAMEI", lit("登録馬")}});
+    IndexRace r(db, lookup);
+    const std::vector<char> block = block_of(0);
+    ASSERT_TRUE(r.load(2, code, block.data()));
+    EXPECT_TRUE(r.special());
+    ASSERT_EQ(r.runners(), 2);
+    EXPECT_EQ(r.runner(0).count, 2) << "the nominated horse's past races";
+    const ZbGridCellQuery frame = cell(r, 1, 0);
+    EXPECT_EQ(frame.text, "");
+    EXPECT_EQ(frame.back_color, rgb(255, 255, 255));
+    EXPECT_EQ(frame.text_color, rgb(0, 0, 0));
+    EXPECT_EQ(header_tables(r).size(), 2u) << "no pace line";
+    EXPECT_EQ(print_text(r).size(), 6u);
+    ZSeiseki result(&db, code.c_str());
+    EXPECT_FALSE(places_of(&result, r).shown);
 }
 
 TEST_F(IndexModel, HeaderTablesAndPrintText)
