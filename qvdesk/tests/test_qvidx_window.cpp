@@ -1,9 +1,9 @@
 // The index window in the running program: the race card's 32853 asks the
 // index library's choice (answered here), then the window shows the card's
 // runners on its three tabs with the bars of their overall indexes; a header
-// sort; the recalculation with another index returning to the first tab; a
-// cancelled choice and requests that open nothing. Screenshots of the detail
-// and index tabs. ASCII only (Qt).
+// sort; the recalculation with another index returning to the first tab; the
+// shown tab printed to a PDF; a cancelled choice and requests that open
+// nothing. Screenshots of the detail and index tabs. ASCII only (Qt).
 #include "qvdesk/app.h"
 #include "qvdesk/commands.h"
 #include "qvdesk/denma_frame.h"
@@ -18,6 +18,8 @@
 #include "qvmodel/objects/ZRaceList.h"
 #include "qvstore/qvstore.h"
 #include "platform/qt_text.h"
+#include "platform/tests/pdf_readback.h"
+#include "qvutil/qvutil.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -29,6 +31,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -268,6 +271,30 @@ TEST_F(IndexWindow, TheRecalculationAsksAnotherIndexAndReturnsToTheDetail)
     const std::vector<std::string> header = qv::test::page_texts(f->header()->slot(0).page());
     EXPECT_TRUE(has(header, qv::index::builtin_definitions()[2].name));
     EXPECT_EQ(desk.windows(kKindIndex).size(), 1u);
+}
+
+// The index tab printed to a PDF: the frame's lines, the tab's, its grid.
+TEST_F(IndexWindow, TheShownTabPrintsToAPdf)
+{
+    char block[qvidx::kBlockSize] = {};
+    qv::index::to_block(qv::index::builtin_definitions()[0], block);
+    const std::string request = "0" + code;
+    ASSERT_EQ(desk.open(OpenChild::index(request.c_str(), block)), 1);
+    CQVIdxFrame *f = index_window();
+    ASSERT_NE(f, nullptr);
+    f->view()->tabs().setCurrentIndex(1);
+    desk.settle();
+    const std::string pdf = (desk.root() / "data" / "index.pdf").string();
+    desk.app().set_print_dialog([&](QWidget &, qv::PrintTarget &target) {
+        target.output_file = pdf;
+        return true;
+    });
+    desk.command(kCmdPrint);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = qv::test::pdf_text(pdf);
+    EXPECT_NE(text.find(qv::cp932_to_utf8(qvidx::tab_print_line(1).substr(2))), std::string::npos) << text;
+    EXPECT_NE(text.find(qv::cp932_to_utf8(qv::index::builtin_definitions()[0].name)), std::string::npos) << text;
+    EXPECT_NE(text.find(qv::cp932_to_utf8(f->race()->runner(0).horsename)), std::string::npos) << text;
 }
 
 TEST_F(IndexWindow, ACancelledChoiceAndRequestsThatOpenNothing)
