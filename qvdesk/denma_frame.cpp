@@ -15,6 +15,7 @@
 #include "qvdesk/scratch_dlg.h"
 #include "qvdesk/wait_wnd.h"
 #include "qvcond/qvcond.h"
+#include "qvindex/qvindex.h"
 #include "qvmodel/objects/ZDenma.h"
 #include "qvmodel/objects/ZRaceList.h"
 #include "qvoption/qvoption.h"
@@ -173,7 +174,8 @@ bool CDenmaFrame::handles_command(int id) const
     case 32850:
     case 32851:
     case kCmdSpDenmaMake:
-    case kCmdDenmaTotal: return true;
+    case kCmdDenmaTotal:
+    case 32853: return true;
     default: break;
     }
     return (id >= 32820 && id <= 32843) || (id >= 32934 && id <= 32951);
@@ -193,6 +195,7 @@ bool CDenmaFrame::command_enabled(int id) const
     case 32811: return true;
     case kCmdSpDenmaMake: return kind_is(2);
     case kCmdDenmaTotal: return m_pDenma && !kind_is(2);
+    case 32853: return m_pDenma && !m_strKey.empty();
     case 32825:
     case 32826: return card0 && has_odds();
     default: break;
@@ -310,6 +313,7 @@ void CDenmaFrame::on_command(int id)
         return;
     }
     case 32811: predict(); return;
+    case 32853: show_index(); return;
     case 32815: ShowAgentDlg2(this, m_strKey.c_str()); return;
     case 32847: scratch(); return;
     case 32850: adjacent(-1); return;
@@ -347,6 +351,15 @@ void CDenmaFrame::predict()
     }
     const std::string text = predict_text(m_strKey, m_pDenma->kind);
     desk().main_frame()->open(OpenChild::yosou(text.c_str(), m_nBaba, pace_class(m_pDenma->pace)));
+}
+
+void CDenmaFrame::show_index()
+{
+    char block[kQvIndexBlockSize] = {};
+    if (GetQVIndex(this, block) == 0)
+        return;
+    const std::string text = index_text(m_strKey, m_pDenma->kind);
+    desk().main_frame()->open(OpenChild::index(text.c_str(), block));
 }
 
 void CDenmaFrame::adjacent(int step)

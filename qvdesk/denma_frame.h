@@ -80,6 +80,7 @@ private:
     void set_odds(int kind, int axis, int order);
     void scratch();
     void predict();
+    void show_index();
     void adjacent(int step);
 
     std::unique_ptr<ZDenma> card_;

@@ -33,6 +33,11 @@ PredictRule predict_rule(int runners)
 
 std::string predict_text(const std::string &code, int card_kind) { return code + (card_kind == 2 ? "2" : "0"); }
 
+std::string index_text(const std::string &code, int card_kind)
+{
+    return std::string(1, static_cast<char>('0' + (card_kind >= 0 && card_kind <= 2 ? card_kind : 0))) + code;
+}
+
 int pace_class(const std::string &pace)
 {
     if (pace == "Ｈ")

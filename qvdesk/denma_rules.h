@@ -27,6 +27,9 @@ PredictRule predict_rule(int runners);
 // The prediction request: the race code and "2" for a special-registration
 // race (card kind 2), else "0".
 std::string predict_text(const std::string &code, int card_kind);
+// The index request: the card kind's digit ('0' ordinary, '1' made by the
+// user, '2' special registration), then the race code.
+std::string index_text(const std::string &code, int card_kind);
 // The pace class of the card's pace text: "Ｈ" 0, "Ｍ" 1, "Ｓ" 2, else 3.
 int pace_class(const std::string &pace);
 // The request's parameter: the going in the low word, the pace class in

@@ -14,6 +14,7 @@
 #include "qvdesk/find_frame.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/pat_get_dlg.h"
+#include "qvdesk/qvidx_frame.h"
 #include "qvdesk/race_frame.h"
 #include "qvdesk/race_pick_dlg.h"
 #include "qvdesk/race_total_frame.h"
@@ -64,6 +65,9 @@ void register_windows(CQvDeskApp &app)
             return std::nullopt;
         return dialog.m_nTheory;
     });
+    // The index window, from the race card (command 32853).
+    app.register_kind(kKindIndex, [] { return new CQVIdxFrame; });
+    add_qvidx_menu(app);
     app.register_command(kCmdDenmaPerson, [](CMainFrame &main) { CDenmaPersonDlg(&main, main).DoModal(); });
     app.register_command(kCmdSpDenmaList, [](CMainFrame &main) { CSpDenmaListDlg(&main, main).DoModal(); });
     // The search-result windows.

@@ -25,6 +25,10 @@ TEST(DenmaRules, Prediction)
     EXPECT_EQ(qv::desk::predict_text("052002120811", 0), "0520021208110");
     EXPECT_EQ(qv::desk::predict_text("052002120811", 1), "0520021208110");
     EXPECT_EQ(qv::desk::predict_text("052002120811", 2), "0520021208112");
+    // The index request puts the card kind's digit first.
+    EXPECT_EQ(qv::desk::index_text("052002120811", 0), "0052002120811");
+    EXPECT_EQ(qv::desk::index_text("000010000101", 1), "1000010000101");
+    EXPECT_EQ(qv::desk::index_text("052002120811", 2), "2052002120811");
     struct Case {
         const char *pace;
         int cls;
