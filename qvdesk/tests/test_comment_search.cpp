@@ -375,4 +375,26 @@ TEST_F(CommentSearchTest, HitPageAndPrintLines)
     EXPECT_TRUE(BuildHitPage(page, nullptr, 5));
 }
 
+TEST_F(CommentSearchTest, DamagedHitRecordsStayInsideTheirFields)
+{
+    // Records of one byte throughout: zeros, lead bytes, bytes no character
+    // has, digits; and a text whose last byte is a lead byte.
+    std::vector<std::string> records;
+    for (char fill : {'\0', '\x82', '\xff', '9', ' '})
+        records.emplace_back(cm::kSize, fill);
+    std::string cut = hit_record("052002120811", "xx", "-1", "0000001", "馬", std::string(959, 'a') + "\x82");
+    records.push_back(cut);
+    qv::Block b = block_of(records);
+    qv::desk::PageSlot page;
+    EXPECT_TRUE(BuildHitPage(page, b.get(), static_cast<int>(records.size())));
+    std::vector<std::string> lines;
+    hit_print_text(lines, b.get(), static_cast<int>(records.size()));
+    for (const std::string &l : lines)
+        EXPECT_LE(l.size(), 2u + 102u + 60u);
+    EXPECT_EQ(race_heading(records[0].data()), " 0年 0月 0日 0回？？0日 0Ｒ　");
+    EXPECT_EQ(lines.back(), " ");
+    EXPECT_EQ(lines[lines.size() - 2], "  " + std::string(59, 'a') + "\x82")
+        << "the lone lead byte kept, not over-read";
+}
+
 } // namespace
