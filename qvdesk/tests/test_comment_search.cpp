@@ -118,6 +118,8 @@ TEST(BreakLine, ScreenWidthOfAHundred)
     EXPECT_EQ(break_lines(std::string(100, 'a') + "。次", 100)[0].size(), 102u);
     // One that would end with 「 leaves it.
     EXPECT_EQ(break_lines(std::string(98, 'a') + "「次」", 100)[0], std::string(98, 'a'));
+    // A closing quote at the very end is kept.
+    EXPECT_EQ(break_lines(std::string(100, 'a') + "\"", 100), (std::vector<std::string>{std::string(100, 'a'), "\""}));
 }
 
 TEST(CommentForm, BatchSizesAndBlanks)
