@@ -12,6 +12,7 @@
 #include "qvdesk/tests/page_walk.h"
 #include "qvdesk/view_tab.h"
 #include "qvbase/records.h"
+#include "platform/tests/pdf_readback.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,10 +58,7 @@ bool exec(const std::string &sql)
 // "%d" followed by the counter word of the header.
 std::string count_text(int n) { return std::to_string(n) + "\x8c\x8f"; }
 
-std::vector<std::string> header_texts(CCommentFrame &w)
-{
-    return qv::test::page_texts(w.header()->slot(0).page());
-}
+std::vector<std::string> header_texts(CCommentFrame &w) { return qv::test::page_texts(w.header()->slot(0).page()); }
 
 bool has(const std::vector<std::string> &texts, const std::string &t)
 {
@@ -176,6 +175,21 @@ TEST_F(CommentWindow, BatchesFromTheMenuAndTheBoxToTheEnd)
         return l.find("\x8c\x9f\x8d\xf5\x90\x94\x81\x46"
                       "100\x8c\x8f") != std::string::npos;
     })) << "the print shows the batch size";
+    const std::string pdf = (desk.root() / "data" / "comments.pdf").string();
+    desk.app().set_print_dialog([&](QWidget &, qv::PrintTarget &target) {
+        target.output_file = pdf;
+        return true;
+    });
+    desk.command(kCmdPrint);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string printed = qv::test::pdf_text(pdf);
+    EXPECT_NE(printed.find(qv::cp932_to_utf8("\x8c\x9f\x8d\xf5\x90\x94\x81\x46"
+                                             "100\x8c\x8f")),
+              std::string::npos)
+        << printed.substr(0, 600);
+    const qv::ConstRecord shown(w->search().hit(6));
+    EXPECT_NE(printed.find(qv::cp932_to_utf8(shown.text(qv::base::rec::commentrec::KBAMEI))), std::string::npos)
+        << "the batch shown is printed";
 
     // 次を検索 from the box: nothing more, the batch stays.
     desk.command(32798);
@@ -223,7 +237,8 @@ TEST_F(CommentWindow, SearchesThatOpenNothing)
 
     // A word found nowhere, and blanks only (a full-width one among them):
     // no window, the zero message, the text stored with half-width blanks.
-    for (const char *text : {" \x81\x40 ", "NOWHERE\x81\x40" "ELSE"}) {
+    for (const char *text : {" \x81\x40 ", "NOWHERE\x81\x40"
+                                           "ELSE"}) {
         messages.clear();
         search([&](CCommentSearchDlg &d) {
             fill(d, text, 1, 20250101, 20251231);
