@@ -2,8 +2,8 @@
 // (race_bench_database.h) with two comments a race, about 70,000, of which
 // one in a hundred holds the word searched: the window of the first batch
 // of 100 hits (goal: under 200 ms from the request to the window built) and
-// each next batch, 次を検索 (goal: under 200 ms). The database is copied into
-// the root in $QV_BENCH_DIR (default: the current folder) and given its
+// each next batch, the next search 32855 (goal: under 200 ms). The database
+// is copied into the root in $QV_BENCH_DIR (default: the current folder) and given its
 // comments there; offscreen unless QT_QPA_PLATFORM says otherwise.
 #include "bench/race_bench_database.h"
 #include "qvdesk/app.h"

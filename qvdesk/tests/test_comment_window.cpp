@@ -1,7 +1,7 @@
 // The comment search as a person uses it: Ctrl+F, the dialog filled and
-// searched, the window of the first batch, 次を検索 from the window's menu and
-// from the command box up to the end, a race link, and the searches that open
-// nothing. Run under Xvfb and offscreen; pictures comment_search.png and
+// searched, the window of the first batch, the next search (32855) from the
+// window's menu and from the command box up to the end, the print, a race
+// link, and the searches that open nothing. Run under Xvfb and offscreen; pictures comment_search.png and
 // comment_window.png. ASCII only (Qt).
 #include "qvdesk/comment_frame.h"
 #include "qvdesk/commands.h"
@@ -156,7 +156,7 @@ TEST_F(CommentWindow, BatchesFromTheMenuAndTheBoxToTheEnd)
     EXPECT_EQ(lines[1],
               comment::race_heading(w->search().hit(0)) + " " + first.text(qv::base::rec::commentrec::KBAMEI));
 
-    // 次を検索 from the window's menu: the last 7.
+    // The next search (32855) from the window's menu: the last 7.
     QMenu *menu = desk.app().extended_menu(menu_of_kind(kKindComment));
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 1);
@@ -191,7 +191,7 @@ TEST_F(CommentWindow, BatchesFromTheMenuAndTheBoxToTheEnd)
     EXPECT_NE(printed.find(qv::cp932_to_utf8(shown.text(qv::base::rec::commentrec::KBAMEI))), std::string::npos)
         << "the batch shown is printed";
 
-    // 次を検索 from the box: nothing more, the batch stays.
+    // The next search from the box: nothing more, the batch stays.
     desk.command(32798);
     CExCmdBox *box = GetExCmdBox();
     ASSERT_NE(box, nullptr);
