@@ -7,6 +7,7 @@
 #include "qvdesk/check_data_dlg.h"
 #include "qvdesk/check_joken.h"
 #include "qvdesk/commands.h"
+#include "qvdesk/comment_frame.h"
 #include "qvdesk/denma_frame.h"
 #include "qvdesk/denma_pages.h"
 #include "qvdesk/denma_person_dlg.h"
@@ -91,6 +92,8 @@ void register_windows(CQvDeskApp &app)
         memo = sheet.m_bMemo;
         return true;
     });
+    // The comment search and its window.
+    register_comment_windows(app);
 }
 
 } // namespace qv::desk
