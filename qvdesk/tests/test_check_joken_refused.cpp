@@ -1,7 +1,7 @@
 // The watch-list sheet's stores refused: in a second instance, while a
 // registration holds the data and when the data folder cannot be written,
 // OK shows the message of each refused store, still tries the other one,
-// and tells the caller nothing was stored; once the refusal ends the same
+// and tells the caller what was stored; once the refusal ends the same
 // pages are stored. ASCII only (Qt).
 #include "qvdesk/check_joken.h"
 #include "qvdesk/desk_message.h"
