@@ -42,7 +42,7 @@ std::string g_race; // the last 16-runner race of the last season
 ZTheory eight_items()
 {
     ZTheory t;
-    t.settitle("\x94\xaa\x8d\x80\x96\xda"); // 八項目
+    t.settitle("\x94\xaa\x8d\x80\x96\xda"); // "eight items"
     t.additem(1, 20, 0, 3);
     t.additem(8, 15, 0, 5);
     t.additem(13, 15, 0, 0);

@@ -122,10 +122,10 @@ TEST(CheckJokenToCard, TheSheetOfAHorseWindowColoursItsRunnerOnTheRaceCard)
             ASSERT_NE(sheet, nullptr);
             shown = true;
             ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
-            ctl<QComboBox>(sheet->control(1045))->setCurrentIndex(1); // 推奨
+            ctl<QComboBox>(sheet->control(1045))->setCurrentIndex(1); // recommended
             desk.shot("check_card_basic", sheet);
 
-            // 得意条件: in force, distances and the runner's jockey.
+            // The favourable page: in force, distances and the runner's jockey.
             QTabBar *bar = sheet->tabs()->tabBar();
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
             DeskFixture::settle();

@@ -156,7 +156,7 @@ protected:
         return memo && memo.count() == 1 ? std::string(memo.record(0), CheckSheet::kMemoSize) : std::string();
     }
 
-    // The sheet filled (推奨, a memo) and confirmed with OK.
+    // The sheet filled (recommended, a memo) and confirmed with OK.
     void confirm(CCheckJoken &sheet, const char *memo)
     {
         sheet.m_pEntry = entry.c_str();
