@@ -343,7 +343,8 @@ void *get_checkhj_old_all(const char *folder);
 // null for a bad code or kind, a damaged file or no memory.
 void *get_checkjk2code(const char *code, char kind);
 // Writes the condition record's file, making the folder. 1 when written; 0
-// for a bad kind (byte 0) or code, or a failure.
+// for a bad kind (byte 0) or code, in a second instance, while locked, or a
+// failure.
 int write_checkjk(const _tagCHECKJKREC *record);
 // Deletes the condition record's file: 0, also when there is none; -1 for a
 // bad code or kind, or a failure.

@@ -118,6 +118,20 @@ TEST_F(WatchList, ConditionRecordsRoundTripByteForByte)
     EXPECT_EQ(get_checkjk2code("01001", '2'), nullptr) << "a cut record is damaged";
 }
 
+TEST_F(WatchList, ConditionRecordsAreRefusedInASecondInstanceAndWhileLocked)
+{
+    std::string r = condition('1', "0012345", '2');
+    const auto *record = reinterpret_cast<const _tagCHECKJKREC *>(r.data());
+    qvb_test_set_writer(0);
+    EXPECT_EQ(write_checkjk(record), 0);
+    qvb_test_set_writer(1);
+    set_locked(1);
+    EXPECT_EQ(write_checkjk(record), 0);
+    set_locked(0);
+    EXPECT_FALSE(fs::exists(file("check/10012345.cjk")));
+    EXPECT_EQ(write_checkjk(record), 1);
+}
+
 TEST_F(WatchList, ConditionCodesThatAreNotNamesAreRefused)
 {
     struct Case {

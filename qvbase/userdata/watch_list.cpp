@@ -2,6 +2,7 @@
 // stables the user follows), the test of a race's runners against it, the
 // condition records of its entries ("check/<kind><code>.cjk") and the reader
 // of an earlier installation's watch list.
+#include "qvbase/userdata/instance.h"
 #include "qvbase/lookups/internal.h"
 #include "qvbase/userdata/user_files.h"
 
@@ -269,7 +270,9 @@ int write_checkjk(const _tagCHECKJKREC *record)
 {
     return qv::no_throw(
         [&]() -> int {
-            if (!record)
+            // The writer rule of every user file: no second instance, no
+            // write while a registration holds the data.
+            if (!record || !qv::base::may_write_user_files() || is_locked())
                 return 0;
             qv::ConstRecord r(record->bytes);
             std::string code(r.bytes(jk::CODE));

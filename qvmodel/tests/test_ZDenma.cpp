@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+extern "C" void qvb_test_set_writer(int writer);
+
 namespace {
 
 using qv::test::insert_row;
@@ -241,6 +243,11 @@ TEST_F(Cards, RunnersSiresWeightsAndTrainingBlocks)
 
 TEST_F(Cards, CheckBytes)
 {
+    // The one instance, which may write the user files.
+    qvb_test_set_writer(1);
+    struct Withdraw {
+        ~Withdraw() { qvb_test_set_writer(0); }
+    } withdraw;
     ASSERT_EQ(set_checkhj("0000001", 1), 0);
     ASSERT_EQ(set_checkhj("00002", 2), 0);
     ASSERT_EQ(set_checkhj("01001", 4), 0);
