@@ -10,6 +10,7 @@
 #include "qvdesk/open_request.h"
 #include "qvdesk/page_view.h"
 #include "qvdesk/race_page_fonts.h"
+#include "qvdesk/result_total_frame.h"
 #include "qvdesk/search_dlg.h"
 #include "qvdesk/string_columns.h"
 #include "qvdesk/wait_wnd.h"
@@ -19,8 +20,6 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
-
-#include <type_traits>
 
 using namespace qv::desk;
 
@@ -192,15 +191,21 @@ void CFindFrame::OnGridClicked(qv::grid::GridModel &grid, const ZbGridClickInfo 
     if (!main)
         return;
     CWaitWnd wait(this);
-    const char *code = c.code.c_str();
-    switch (c.link) {
-    case 1: main->open(OpenChild::horse(code)); break;
-    case 2: main->open(OpenChild::sire(code)); break;
-    case 3: main->open(OpenChild::jockey(code)); break;
-    case 4: main->open(OpenChild::stable(code)); break;
-    case 6: main->open(OpenChild::race(code)); break;
-    default: break;
-    }
+    if (const std::optional<OpenChild> r = grid_link_request(c.link, c.code.c_str()))
+        main->open(*r);
+}
+
+bool CFindFrame::handles_command(int id) const { return id == kCmdRecordTotals; }
+
+bool CFindFrame::command_enabled(int id) const
+{
+    return id == kCmdRecordTotals && m_nKind == kKindFindRaceHorse && m_pSearch.runs();
+}
+
+void CFindFrame::on_command(int id)
+{
+    if (id == kCmdRecordTotals && command_enabled(id))
+        open_record_totals(*this);
 }
 
 void CFindFrame::ApplyColumnOptions()
@@ -225,17 +230,7 @@ void CFindFrame::GetPrintText(std::vector<std::string> &lines) const { MakeCondi
 
 qv::grid::GridModel *CFindFrame::print_grid() { return m_pGrid; }
 
-void CFindFrame::lend(search::SearchObjects &sources)
-{
-    const int kind = result_kind();
-    m_pSearch.visit(kind, [&](auto &mine) {
-        sources.visit(kind, [&](auto &slot) {
-            if constexpr (std::is_same_v<std::remove_reference_t<decltype(mine)>,
-                                         std::remove_reference_t<decltype(slot)>>)
-                slot.reset(mine.get());
-        });
-    });
-}
+void CFindFrame::lend(search::SearchObjects &sources) { m_pSearch.lend_to(result_kind(), sources); }
 
 namespace qv::desk {
 

@@ -48,6 +48,11 @@ public:
     bool SetHorseNameResult(std::unique_ptr<ZSearchHorse> &search, int count,
                             const std::vector<std::string> &lines) override;
 
+    // 32787 戦歴集計 of a run result.
+    bool handles_command(int id) const override;
+    bool command_enabled(int id) const override;
+    void on_command(int id) override;
+
     void OnGetCellData(qv::grid::GridModel &grid, ZbGridCellQuery &q) override;
     void OnGridClicked(qv::grid::GridModel &grid, const ZbGridClickInfo &info) override;
     // Kind 18: the career-display option string again.

@@ -17,6 +17,7 @@
 #include "qvdesk/race_frame.h"
 #include "qvdesk/race_pick_dlg.h"
 #include "qvdesk/record_frame.h"
+#include "qvdesk/result_total_frame.h"
 #include "qvdesk/search_dlg.h"
 #include "qvdesk/spdenma_dlg.h"
 #include "qvdesk/syuushi_frame.h"
@@ -67,6 +68,7 @@ void register_windows(CQvDeskApp &app)
     app.register_command(kCmdSpDenmaList, [](CMainFrame &main) { CSpDenmaListDlg(&main, main).DoModal(); });
     // The search-result windows.
     register_find_windows(app);
+    register_result_total_window(app);
     app.register_command(kCmdCheckData, [](CMainFrame &main) { CCheckDataDlg(&main, main).DoModal(); });
     // The watch-list sheet, from the record windows and the check-data list.
     CRecordFrame::set_check_sheet([](CRecordFrame &frame, const void *entry) {
