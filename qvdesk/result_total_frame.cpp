@@ -6,6 +6,7 @@
 #include "qvdesk/app.h"
 #include "qvdesk/commands.h"
 #include "qvdesk/desk_message.h"
+#include "qvdesk/header_page.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/open_request.h"
 #include "qvdesk/page_view.h"
@@ -83,8 +84,8 @@ void CResultTotalFrame::create_client()
     view_->OnInitialUpdate();
 
     header_->UpdateScrollSizes();
-    const int h =
-        header_->GetPageHeight(0) + 2 * header_->frameWidth() + header_->horizontalScrollBar()->sizeHint().height();
+    // The condition page is wider than most windows: its bar stays below it.
+    const int h = header_height(*header_, false) + header_->horizontalScrollBar()->sizeHint().height();
     splitter_->addWidget(header_);
     splitter_->addWidget(view_);
     splitter_->setStretchFactor(0, 0);

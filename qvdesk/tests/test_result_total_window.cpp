@@ -15,6 +15,7 @@
 #include "qvdesk/search_dlg.h"
 #include "qvdesk/tests/desk_fixture.h"
 #include "qvdesk/tests/page_dump.h"
+#include "qvdesk/tests/result_search.h"
 #include "ZbGrid/ZbGrid.h"
 #include "platform/tests/pdf_readback.h"
 #include "qvmodel/totals/ZResultTotal.h"
@@ -37,16 +38,6 @@ using qv::test::DeskFixture;
 namespace rt = qv::desk::result_total;
 
 namespace {
-
-qv::datagen::DeskRootOptions season()
-{
-    qv::datagen::DeskRootOptions o;
-    o.real_days = false;
-    o.season_days = 10;
-    o.meetings_per_day = 2;
-    o.races_per_meeting = 6;
-    return o;
-}
 
 // Tabs and columns the tests use.
 constexpr int kJockeyTab = 4, kStableTab = 5, kHorseTab = 1;
@@ -72,20 +63,7 @@ protected:
     }
     void TearDown() override { set_desk_message_box(nullptr); }
 
-    // The date search of the season with a result kind, through the
-    // dialog's button; the window it opened.
-    CFindFrame *search(int result_kind)
-    {
-        CSearchDlg d(&desk.main(), 4, 4, 0);
-        EXPECT_TRUE(d.Init());
-        d.show();
-        d.kind_combo()->setCurrentIndex(result_kind);
-        QTest::mouseClick(qobject_cast<QPushButton *>(d.findChild<QWidget *>("c1")), Qt::LeftButton);
-        DeskFixture::settle();
-        d.close();
-        std::vector<CQvFrame *> w = desk.windows(kKindFindHorse + result_kind);
-        return w.empty() ? nullptr : dynamic_cast<CFindFrame *>(w.back());
-    }
+    CFindFrame *search(int result_kind) { return qv::test::search_result(desk, result_kind); }
     void activate(QWidget *frame)
     {
         desk.main().mdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(frame->parentWidget()));
@@ -117,7 +95,7 @@ protected:
         return out;
     }
 
-    DeskFixture desk{season()};
+    DeskFixture desk{qv::test::small_season()};
     std::vector<std::string> messages, captions;
 };
 
