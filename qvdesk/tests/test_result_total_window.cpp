@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -115,6 +116,10 @@ TEST_F(RecordTotalsWindow, FromARunResultThroughTheCategoriesAndBack)
     qobject_cast<QMdiSubWindow *>(w->parentWidget())->showMaximized();
     DeskFixture::settle();
     EXPECT_EQ(qv::from_qstring(w->parentWidget()->windowTitle()), rt::caption());
+    QMenu *menu = desk.app().extended_menu(140);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1) << "the extended menu holds the career-display items";
+    EXPECT_TRUE(desk.enabled(kCmdCareerColumns));
     EXPECT_EQ(w->m_nResultCount, result->m_nResultCount);
     bool count_shown = false;
     for (const std::string &t : qv::test::page_texts(w->header()->slot(0).page()))
