@@ -48,7 +48,7 @@ public:
     bool SetHorseNameResult(std::unique_ptr<ZSearchHorse> &search, int count,
                             const std::vector<std::string> &lines) override;
 
-    // 32787 戦歴集計 of a run result.
+    // 32787, the record totals of a run result.
     bool handles_command(int id) const override;
     bool command_enabled(int id) const override;
     void on_command(int id) override;
