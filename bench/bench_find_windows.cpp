@@ -10,13 +10,11 @@
 // dialog (its run without the request) and then the request alone, so the
 // two figures interleave. Offscreen unless QT_QPA_PLATFORM says otherwise.
 // ASCII only (Qt).
-#include "bench/race_bench_database.h"
+#include "bench/desk_bench.h"
 #include "qvdesk/app.h"
-#include "qvdesk/desk_message.h"
 #include "qvdesk/find_frame.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/search_dlg.h"
-#include "qvbase/qvbase.h"
 #include "bench/qt_bench_main.h"
 
 #include <QCoreApplication>
@@ -32,74 +30,15 @@
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+using namespace bench::desk;
 using qv::desk::search::SearchPage;
 
-double ms(clock_type::duration t) { return std::chrono::duration<double, std::milli>(t).count(); }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-struct Desk {
-    qv::desk::CQvDeskApp app;
-    bool ok = false;
-    Desk()
-    {
-        if (!bench::races::open_database())
-            return;
-        QVB_end();
-        if (bench::races::program_root("find").empty() || !app.InitInstance())
-            return;
-        qv::desk::set_desk_message_box([](QWidget *, const std::string &, const std::string &, bool) { return false; });
-        QCoreApplication::processEvents();
-        ok = true;
-    }
-};
-
-Desk &desk()
-{
-    static Desk *d = new Desk;
-    return *d;
-}
-
-// The run's host without a person: no question, no message.
-struct QuietHost : qv::desk::search::RunHost {
-    int open(const qv::desk::OpenChild &) override { return 0; }
-    void inform(const std::string &) override {}
-    bool ask(const std::string &, const std::string &) override { return true; }
-    void refuse(const qv::desk::search::Refusal &) override {}
-};
+Desk &desk() { return program("find"); }
 
 void close_windows(Desk &d)
 {
     d.app.main_frame()->mdi()->closeAllSubWindows();
     QCoreApplication::processEvents();
-}
-
-// The search of the dialog's date page over [from, to] for a result kind,
-// then the list request; the window it opened. search_ms and open_ms add
-// the round's times.
-CFindFrame *open_result(Desk &d, CSearchDlg &dialog, int kind, double &search_ms, double &open_ms)
-{
-    SearchPage &page = dialog.page(4);
-    QuietHost host;
-    auto start = clock_type::now();
-    page.RunSearch(1);
-    if (kind != 4)
-        dialog.run().SearchOtherKind(page.objects().condition(4), 4, host);
-    else
-        page.RunSearch(0);
-    search_ms = ms(clock_type::now() - start);
-    const std::size_t before = d.app.main_frame()->frames().size();
-    start = clock_type::now();
-    d.app.main_frame()->open(qv::desk::OpenChild::find(&dialog));
-    QCoreApplication::processEvents();
-    open_ms = ms(clock_type::now() - start);
-    const auto frames = d.app.main_frame()->frames();
-    return frames.size() > before ? dynamic_cast<CFindFrame *>(frames.back()) : nullptr;
 }
 
 // A date range of the first season whose runs come near 10,000.
@@ -122,15 +61,11 @@ int runs_end_date(Desk &d, CSearchDlg &dialog, int &count)
 void BM_RunResult(benchmark::State &state)
 {
     Desk &d = desk();
-    if (!d.ok) {
-        state.SkipWithError("no benchmark database");
+    if (!started(state, d))
         return;
-    }
     CSearchDlg dialog(d.app.main_frame(), 4, 5, 0);
-    if (!dialog.Init()) {
-        state.SkipWithError("no dialog");
+    if (!dialog_ready(state, dialog))
         return;
-    }
     dialog.page(4).set_value("datefrom", 20130101);
     int count = 0;
     if (!runs_end_date(d, dialog, count)) {
@@ -198,15 +133,11 @@ BENCHMARK(BM_RunResult)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_HorsesOfTenYears(benchmark::State &state)
 {
     Desk &d = desk();
-    if (!d.ok) {
-        state.SkipWithError("no benchmark database");
+    if (!started(state, d))
         return;
-    }
     CSearchDlg dialog(d.app.main_frame(), 4, 0, 0);
-    if (!dialog.Init()) {
-        state.SkipWithError("no dialog");
+    if (!dialog_ready(state, dialog))
         return;
-    }
     std::vector<double> searched, opened;
     int rows = 0;
     for (auto _ : state) {

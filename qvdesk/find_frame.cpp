@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <map>
-#include <type_traits>
 
 using namespace qv::desk;
 
@@ -214,16 +213,10 @@ void CFindFrame::OnGridClicked(qv::grid::GridModel &grid, const ZbGridClickInfo 
     if (!main)
         return;
     CWaitWnd wait(this);
-    const char *code = c.code.c_str();
-    switch (c.link) {
-    case 1: main->open(OpenChild::horse(code)); break;
-    case 2: main->open(OpenChild::sire(code)); break;
-    case 3: main->open(OpenChild::jockey(code)); break;
-    case 4: main->open(OpenChild::stable(code)); break;
-    case 6: main->open(OpenChild::race(code)); break;
-    default: break;
-    }
+    if (const std::optional<OpenChild> r = grid_link_request(c.link, c.code.c_str()))
+        main->open(*r);
 }
+
 
 void CFindFrame::ApplyColumnOptions()
 {
@@ -266,17 +259,7 @@ void CFindFrame::on_command(int id)
     run(*this);
 }
 
-void CFindFrame::lend(search::SearchObjects &sources)
-{
-    const int kind = result_kind();
-    m_pSearch.visit(kind, [&](auto &mine) {
-        sources.visit(kind, [&](auto &slot) {
-            if constexpr (std::is_same_v<std::remove_reference_t<decltype(mine)>,
-                                         std::remove_reference_t<decltype(slot)>>)
-                slot.reset(mine.get());
-        });
-    });
-}
+void CFindFrame::lend(search::SearchObjects &sources) { m_pSearch.lend_to(result_kind(), sources); }
 
 namespace qv::desk {
 

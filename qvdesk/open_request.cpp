@@ -64,6 +64,18 @@ OpenChild OpenChild::by_kind(int kind_char, const char *code)
     return r;
 }
 
+std::optional<OpenChild> grid_link_request(int link, const char *code)
+{
+    switch (link) {
+    case 1: return OpenChild::horse(code);
+    case 2: return OpenChild::sire(code);
+    case 3: return OpenChild::jockey(code);
+    case 4: return OpenChild::stable(code);
+    case 6: return OpenChild::race(code);
+    default: return std::nullopt;
+    }
+}
+
 std::optional<OpenMessage> message_of_kind_char(int kind_char)
 {
     switch (kind_char) {

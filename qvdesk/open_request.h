@@ -76,6 +76,10 @@ struct OpenChild {
     static OpenChild by_kind(int kind_char, const char *code);
 };
 
+// The record request of a grid's link cell: link kind 1 horse, 2 sire, 3
+// jockey, 4 stable, 6 race result, with the cell's code; none for another.
+std::optional<OpenChild> grid_link_request(int link, const char *code);
+
 // The frame kind a request looks up and opens (0 for one without a look-up
 // kind: Find, Yosou, HorseByName, Index, Comment; ByKind by its character).
 int kind_of(const OpenChild &request);

@@ -138,14 +138,8 @@ void CSenrekiGrid::OnGridClicked(qv::grid::GridModel &grid, const ZbGridClickInf
     if (!c.link || !m_pLinkTarget)
         return;
     CWaitWnd wait(this);
-    const char *code = c.code.c_str();
-    switch (c.link) {
-    case 1: m_pLinkTarget->open(OpenChild::horse(code)); break;
-    case 3: m_pLinkTarget->open(OpenChild::jockey(code)); break;
-    case 4: m_pLinkTarget->open(OpenChild::stable(code)); break;
-    case 6: m_pLinkTarget->open(OpenChild::race(code)); break;
-    default: break;
-    }
+    if (const std::optional<OpenChild> r = grid_link_request(c.link, c.code.c_str()))
+        m_pLinkTarget->open(*r);
 }
 
 // ---- CSensekiWnd ----------------------------------------------------------------------

@@ -61,4 +61,29 @@ void SearchObjects::move_to(int kind, SearchObjects &other)
     });
 }
 
+void SearchObjects::lend_to(int kind, SearchObjects &other)
+{
+    visit(kind, [&](auto &slot) {
+        other.visit(kind, [&](auto &to) {
+            using From = std::remove_reference_t<decltype(slot)>;
+            if constexpr (std::is_same_v<From, std::remove_reference_t<decltype(to)>>) {
+                if constexpr (std::is_copy_assignable_v<From>)
+                    to = slot;
+                else
+                    to.reset(slot.get());
+            }
+        });
+    });
+}
+
+void SearchObjects::forget(int kind)
+{
+    visit(kind, [](auto &slot) {
+        if constexpr (std::is_copy_assignable_v<std::remove_reference_t<decltype(slot)>>)
+            slot.reset();
+        else
+            (void)slot.release();
+    });
+}
+
 } // namespace qv::desk::search

@@ -1,7 +1,10 @@
 // SearchObjects, one owned search object a result kind (private to qvdesk):
 // the slots of the search dialog and of its pages, in result-kind order 0
 // horses, 1 sires, 2 jockeys, 3 stables, 4 races, 5 runs. A slot's object
-// moves out whole (take) when a result window takes it. CP932; no Qt.
+// moves out whole (take) when a result window takes it. The runner search
+// is held shared: the record totals made from a result window read the
+// runs of its result block, and either window may close first. CP932; no
+// Qt.
 #ifndef QVDESK_SEARCH_OBJECTS_H
 #define QVDESK_SEARCH_OBJECTS_H
 
@@ -15,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 
 class ZHorseDB;
 struct _tagSCMD;
@@ -41,7 +45,11 @@ public:
     ZSearchDetailRace *race() const { return std::get<4>(slots_).get(); }
     ZSearchRaceHorse *runs() const { return std::get<5>(slots_).get(); }
 
-    // f(std::unique_ptr<T> &) for the slot of a kind 0 to 5.
+    // The runner search, for another holder (null when none).
+    std::shared_ptr<ZSearchRaceHorse> share_runs() const { return std::get<5>(slots_); }
+
+    // f(std::unique_ptr<T> &) for the slot of a kind 0 to 4,
+    // f(std::shared_ptr<ZSearchRaceHorse> &) for 5.
     template <class F> decltype(auto) visit(int kind, F &&f)
     {
         switch (kind) {
@@ -57,7 +65,10 @@ public:
     // Puts an object into the slot of its kind (tests: recording searches).
     template <class Base> void put(std::unique_ptr<Base> object)
     {
-        std::get<std::unique_ptr<Base>>(slots_) = std::move(object);
+        if constexpr (std::is_same_v<Base, ZSearchRaceHorse>)
+            std::get<5>(slots_) = std::move(object);
+        else
+            std::get<std::unique_ptr<Base>>(slots_) = std::move(object);
     }
 
     bool has(int kind);
@@ -69,10 +80,17 @@ public:
     int list_count(int kind);
     // The slot's object moved into other's slot of the same kind.
     void move_to(int kind, SearchObjects &other);
+    // The slot's object lent to other's slot of the same kind: other must
+    // forget it (forget) before this one goes, unless it is the runner
+    // search, which other then holds too.
+    void lend_to(int kind, SearchObjects &other);
+    // Empties the slot without deleting a lent object (a shared one only
+    // loses this holder).
+    void forget(int kind);
 
 private:
     std::tuple<std::unique_ptr<ZSearchHorse>, std::unique_ptr<ZSearchSire>, std::unique_ptr<ZSearchJockey>,
-               std::unique_ptr<ZSearchStable>, std::unique_ptr<ZSearchDetailRace>, std::unique_ptr<ZSearchRaceHorse>>
+               std::unique_ptr<ZSearchStable>, std::unique_ptr<ZSearchDetailRace>, std::shared_ptr<ZSearchRaceHorse>>
         slots_;
 };
 

@@ -27,7 +27,7 @@ SearchRun::SearchRun(ZHorseDB *db, int result_kind, int narrow_kind)
 SearchRun::~SearchRun()
 {
     for (int kind = 0; kind < kKinds; ++kind)
-        m_pSource.visit(kind, [](auto &slot) { (void)slot.release(); });
+        m_pSource.forget(kind);
 }
 
 bool SearchRun::open_first(SearchObjects &objects, int kind, RunHost &host)

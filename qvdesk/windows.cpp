@@ -20,6 +20,7 @@
 #include "qvdesk/race_pick_dlg.h"
 #include "qvdesk/race_total_frame.h"
 #include "qvdesk/record_frame.h"
+#include "qvdesk/result_total_frame.h"
 #include "qvdesk/search_dlg.h"
 #include "qvdesk/spdenma_dlg.h"
 #include "qvdesk/syuushi_frame.h"
@@ -74,6 +75,8 @@ void register_windows(CQvDeskApp &app)
     // The search-result windows.
     register_find_windows(app);
     CFindFrame::set_result_command(kCmdRaceTotals, open_race_totals);
+    CFindFrame::set_result_command(kCmdRecordTotals, [](CFindFrame &frame) { open_record_totals(frame); });
+    register_result_total_window(app);
     app.register_command(kCmdCheckData, [](CMainFrame &main) { CCheckDataDlg(&main, main).DoModal(); });
     // The watch-list sheet, from the record windows and the check-data list.
     CRecordFrame::set_check_sheet([](CRecordFrame &frame, const void *entry) {

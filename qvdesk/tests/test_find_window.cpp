@@ -12,6 +12,7 @@
 #include "qvdesk/search_dlg.h"
 #include "qvdesk/tests/desk_fixture.h"
 #include "qvdesk/tests/page_dump.h"
+#include "qvdesk/tests/result_search.h"
 #include "platform/tests/modal_driver.h"
 #include "platform/tests/pdf_readback.h"
 #include "qvoption/qvoption.h"
@@ -32,16 +33,6 @@ using qv::test::DeskFixture;
 
 namespace {
 
-qv::datagen::DeskRootOptions season()
-{
-    qv::datagen::DeskRootOptions o;
-    o.real_days = false;
-    o.season_days = 10;
-    o.meetings_per_day = 2;
-    o.races_per_meeting = 6;
-    return o;
-}
-
 // "%d" and the CP932 bytes of the count's unit.
 std::string count_text(int n) { return qv::format("%d\x8c\x8f", n); }
 
@@ -61,17 +52,10 @@ protected:
     // dialog's button; the window it opened.
     CFindFrame *search(int result_kind)
     {
-        CSearchDlg d(&desk.main(), 4, 4, 0);
-        EXPECT_TRUE(d.Init());
-        d.show();
-        d.kind_combo()->setCurrentIndex(result_kind);
         const std::size_t before = desk.main().frames().size();
-        QTest::mouseClick(qobject_cast<QPushButton *>(d.findChild<QWidget *>("c1")), Qt::LeftButton);
-        DeskFixture::settle();
-        d.close();
+        CFindFrame *w = qv::test::search_result(desk, result_kind);
         EXPECT_EQ(desk.main().frames().size(), before + 1) << (messages.empty() ? "" : messages.back());
-        std::vector<CQvFrame *> w = desk.windows(kKindFindHorse + result_kind);
-        return w.empty() ? nullptr : dynamic_cast<CFindFrame *>(w.back());
+        return w;
     }
 
     // The texts of a column's data rows as shown.
@@ -92,7 +76,7 @@ protected:
         return all;
     }
 
-    DeskFixture desk{season()};
+    DeskFixture desk{qv::test::small_season()};
     std::vector<std::string> messages;
 };
 
