@@ -279,7 +279,7 @@ namespace {
 // Each runner of a group sharing a score rank moves down by the number of its
 // group's members with a smaller key. counts[k] holds the runners of rank k;
 // a runner alone on its rank, or keys all equal, change nothing.
-template <class Key> void split_ties(int *rank, int n, const int *counts, const Key *key)
+void split_ties(int *rank, int n, const int *counts, const int *key)
 {
     bool varies = false;
     for (int r = 1; r < n && !varies; ++r)
@@ -287,12 +287,37 @@ template <class Key> void split_ties(int *rank, int n, const int *counts, const 
     if (!varies)
         return;
     int grow[ZTheoryResult::kRunners];
-    for (int r = 0; r < n; ++r) {
-        grow[r] = 0;
-        if (rank[r] >= 0 && rank[r] <= n && counts[rank[r]] < 2)
-            continue;
-        for (int s = 0; s < n; ++s)
-            grow[r] += rank[s] == rank[r] && key[s] < key[r];
+    auto alone = [&](int r) { return rank[r] >= 0 && rank[r] <= n && counts[rank[r]] < 2; };
+    if (n <= ZTheoryResult::kRankRow) {
+        // A stored race's field: four runners at a time, the rows padded
+        // with a rank no runner has.
+        using Quad = int __attribute__((vector_size(16)));
+        constexpr int kPad = (ZTheoryResult::kRankRow + 3) / 4 * 4;
+        int ranks[kPad], keys[kPad];
+        std::fill(std::copy(rank, rank + n, ranks), ranks + kPad, INT_MIN);
+        std::fill(std::copy(key, key + n, keys), keys + kPad, 0);
+        Quad rq[kPad / 4], kq[kPad / 4];
+        std::memcpy(rq, ranks, sizeof rq);
+        std::memcpy(kq, keys, sizeof kq);
+        for (int r = 0; r < n; ++r) {
+            grow[r] = 0;
+            if (alone(r))
+                continue;
+            const Quad mine = {rank[r], rank[r], rank[r], rank[r]};
+            const Quad less = {key[r], key[r], key[r], key[r]};
+            Quad below = {0, 0, 0, 0};
+            for (int q = 0; q < kPad / 4; ++q)
+                below += (rq[q] == mine) & (kq[q] < less);
+            grow[r] = -(below[0] + below[1] + below[2] + below[3]);
+        }
+    } else {
+        for (int r = 0; r < n; ++r) {
+            grow[r] = 0;
+            if (alone(r))
+                continue;
+            for (int s = 0; s < n; ++s)
+                grow[r] += rank[s] == rank[r] && key[s] < key[r];
+        }
     }
     for (int r = 0; r < n; ++r)
         rank[r] += grow[r];
@@ -341,7 +366,7 @@ void ZTheoryResult::makepoints(const long long weight[kItems], int count, Points
             out.table[i][k] = k == 0 ? 0.0 : item_points(k, out.scaled[i]);
     for (int i = 0; i < items; ++i)
         for (int k = 1; k < 10; ++k)
-            out.whole[i][k] = (k > 8 ? 1 : 2 * (9 - k)) * (out.scaled[i] + 100);
+            out.packed[i][k] = (k > 8 ? 1 : 2 * (9 - k)) * (out.scaled[i] + 100) * 16 + 1;
     // The tie-break order: heaviest first, equal weights in the theory's
     // order (an insertion: stable, and no buffer to allocate).
     for (int i = 0; i < items; ++i) {
@@ -359,7 +384,7 @@ void ZTheoryResult::rankscores(const long long weight[kItems], const int *values
     rankpoints(points, values);
 }
 
-void ZTheoryResult::rankpoints(const Points &points, const int *values)
+void ZTheoryResult::rankpoints(const Points &points, const int *values, bool bytes)
 {
     const int n = runners();
     itemcount = points.count;
@@ -367,26 +392,37 @@ void ZTheoryResult::rankpoints(const Points &points, const int *values)
 
     // Item by item over the runners: each runner's sum in the item order.
     // The whole-number sums too while every rank is one of the table's.
-    double total[kRunners];
+    // Runner by runner, the sums held in registers; each runner's doubles
+    // still add up in the item order.
     int counted[kRunners], whole[kRunners];
     bool exact = n <= kRankRow;
-    std::fill_n(total, n, 0.0);
-    std::fill_n(counted, n, 0);
-    std::fill_n(whole, n, 0);
-    for (int i = 0; i < itemcount; ++i) {
-        const int *ranks = itemrank[i];
-        const double *table = points.table[i];
-        const int *wtable = points.whole[i];
-        for (int r = 0; r < n; ++r) {
-            const int k = ranks[r];
-            exact = exact && k >= 0;
-            total[r] += k >= 0 ? table[std::min(k, 9)] : item_points(k, points.scaled[i]);
-            whole[r] += k >= 0 ? wtable[std::min(k, 9)] : 0;
-            counted[r] += k != 0;
+    for (int r = 0; bytes && r < n; ++r) {
+        double total = 0.0;
+        int sum = 0;
+        for (int i = 0; i < itemcount; ++i) {
+            const int k = std::min(itemrank[i][r], 9);
+            total += points.table[i][k];
+            sum += points.packed[i][k];
         }
+        counted[r] = sum & 15;
+        whole[r] = sum >> 4;
+        score[r] = counted[r] > 0 ? total / (8 * (counted[r] + 1)) * 100 : 0;
     }
-    for (int r = 0; r < n; ++r)
-        score[r] = counted[r] > 0 ? total[r] / (8 * (counted[r] + 1)) * 100 : 0;
+    for (int r = 0; !bytes && r < n; ++r) {
+        double total = 0.0;
+        int sum = 0, negative = 0;
+        for (int i = 0; i < itemcount; ++i) {
+            const int k = itemrank[i][r];
+            negative |= k;
+            total += k >= 0 ? points.table[i][std::min(k, 9)] : item_points(k, points.scaled[i]);
+            sum += k >= 0 ? points.packed[i][std::min(k, 9)] : 1;
+        }
+        // At most eight items: the count fits below the points.
+        exact = exact && negative >= 0;
+        counted[r] = sum & 15;
+        whole[r] = sum >> 4;
+        score[r] = counted[r] > 0 ? total / (8 * (counted[r] + 1)) * 100 : 0;
+    }
     // One more than the runners of a greater score; a stored race's field
     // counts over a fixed row, past the runners no score.
     //
@@ -400,8 +436,11 @@ void ZTheoryResult::rankpoints(const Points &points, const int *values)
         using Quad = int __attribute__((vector_size(16)));
         constexpr int kPad = (kRankRow + 3) / 4 * 4;
         int flat[kPad];
+        // 2520 / (counted + 1) for the counts an item list can give.
+        static_assert(kItems == 8, "one share for each count of items");
+        static constexpr int kShare[kItems + 1] = {2520, 1260, 840, 630, 504, 420, 360, 315, 280};
         for (int r = 0; r < n; ++r)
-            flat[r] = counted[r] > 0 ? whole[r] * (2520 / (counted[r] + 1)) : 0;
+            flat[r] = counted[r] > 0 ? whole[r] * kShare[counted[r]] : 0;
         std::fill(flat + n, flat + kPad, INT_MIN);
         Quad row[kPad / 4];
         std::memcpy(row, flat, sizeof row);
@@ -456,11 +495,12 @@ void ZTheoryResult::rankpoints(const Points &points, const int *values)
     // The tie-breaks in turn, each by a key (smaller first) while ranks are
     // shared. The items come heaviest first; equal weights keep the theory's
     // order; no rank is worst.
-    long long key[kRunners];
+    // Every key is an int: ranks, the forecast's int32 odds, marks.
+    int key[kRunners];
     for (int j = 0; j < itemcount; ++j) {
         const int *ranks = itemrank[points.byweight[j]];
         for (int r = 0; r < n; ++r)
-            key[r] = ranks[r] == 0 ? LLONG_MAX : ranks[r];
+            key[r] = ranks[r] == 0 ? INT_MAX : ranks[r];
         split_ties(scorerank, n, counts, key);
         if (!scorecheck(scorerank, n, counts))
             return;
@@ -501,7 +541,19 @@ void ZTheoryResult::setrows(const std::string &code, int count, int runnercount,
         mark[j] = marks ? marks[j] : 0;
         exclusion[j] = mark[j] == 10;
         umaban[j] = numbers ? numbers[j] : j + 1;
-        for (int k = 0; k < count; ++k)
+    }
+    // Eight ranks at a time, widened in vector registers.
+    using Bytes = unsigned char __attribute__((vector_size(8)));
+    using Ints = int __attribute__((vector_size(32)));
+    for (int k = 0; k < count; ++k) {
+        int j = 0;
+        for (; j + 8 <= n; j += 8) {
+            Bytes b;
+            std::memcpy(&b, rows[k] + j, sizeof b);
+            const Ints w = __builtin_convertvector(b, Ints);
+            std::memcpy(itemrank[k] + j, &w, sizeof w);
+        }
+        for (; j < n; ++j)
             itemrank[k][j] = rows[k][j];
     }
     haito = payouts;
@@ -536,7 +588,7 @@ void ZTheoryResult::setth_points(const std::string &code, const Points &points, 
                                  const int *values, const ZHaitoInfo &payouts, const int *numbers)
 {
     setrows(code, points.count, runnercount, rows, marks, frames, numbers, payouts);
-    rankpoints(points, values);
+    rankpoints(points, values, true);
 }
 
 // ---- Bets ---------------------------------------------------------------------------------
@@ -787,13 +839,17 @@ void ZTheoryResult::setkaime(int bettype, const ZTheoryOption *options)
                 }
         }
     };
-    sort_by(order1, scorerank);
-    sort_by(order2, reverserank);
-
     if (kind == kSingle) {
+        // The singles read one of the orders only.
+        if (o[kBoxOrder])
+            sort_by(order2, reverserank);
+        else
+            sort_by(order1, scorerank);
         setkaime_tansho(order1, order2, o[kBoxOrder], o[kBoxStart]);
         return;
     }
+    sort_by(order1, scorerank);
+    sort_by(order2, reverserank);
 
     // The scores of the first runners of the score order (0 past the field).
     auto top = [&](int i) { return i < n ? score[order1[i]] : 0.0; };
