@@ -709,11 +709,11 @@ void ZTheoryMaker::exec()
     for (GAPARAMS &g : population)
         gamake(&g);
     const int threads = threads_ > 0 ? threads_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::unique_ptr<Crew> crew;
-    if (threads > 1)
-        crew = std::make_unique<Crew>(std::min(threads, kPopulation) - 1);
+    // One thread too goes slice by slice: the rank rows of a slice's races
+    // stay in the cache for every genome.
+    Crew crew(std::clamp(threads, 1, kPopulation) - 1);
     for (int generation = 1;; ++generation) {
-        evaluate_all(population.data(), values.data(), crew.get());
+        evaluate_all(population.data(), values.data(), &crew);
         int leader = 0;
         auto consider = [&](int i) {
             if (values[i].fitness > besteval_.fitness) {
