@@ -377,6 +377,25 @@ void ZTheoryResult::makepoints(const long long weight[kItems], int count, Points
     }
 }
 
+namespace {
+
+// A runner's points of ranks 0 to 255 (stored rows): the doubles in the item
+// order, and the packed whole numbers. Items 0 takes the count at run time.
+template <int Items>
+void sum_ranks(const int (&itemrank)[ZTheoryResult::kItems][ZTheoryResult::kRunners], int r,
+               const ZTheoryResult::Points &points, double &total, int &sum, int count = Items)
+{
+    const int items = Items > 0 ? Items : count;
+#pragma GCC unroll 8
+    for (int i = 0; i < items; ++i) {
+        const int k = std::min(itemrank[i][r], 9);
+        total += points.table[i][k];
+        sum += points.packed[i][k];
+    }
+}
+
+} // namespace
+
 void ZTheoryResult::rankscores(const long long weight[kItems], const int *values)
 {
     Points points;
@@ -390,23 +409,25 @@ void ZTheoryResult::rankpoints(const Points &points, const int *values, bool byt
     itemcount = points.count;
     std::copy(points.scaled, points.scaled + kItems, itemweight);
 
-    // Item by item over the runners: each runner's sum in the item order.
-    // The whole-number sums too while every rank is one of the table's.
-    // Runner by runner, the sums held in registers; each runner's doubles
-    // still add up in the item order.
+    // Runner by runner, the sums held in registers: each runner's doubles
+    // add up in the item order, and the whole-number sums beside them while
+    // every rank is one of the table's.
     int counted[kRunners], whole[kRunners];
     bool exact = n <= kRankRow;
-    for (int r = 0; bytes && r < n; ++r) {
-        double total = 0.0;
-        int sum = 0;
-        for (int i = 0; i < itemcount; ++i) {
-            const int k = std::min(itemrank[i][r], 9);
-            total += points.table[i][k];
-            sum += points.packed[i][k];
-        }
+    auto keep = [&](int r, double total, int sum) {
         counted[r] = sum & 15;
         whole[r] = sum >> 4;
         score[r] = counted[r] > 0 ? total / (8 * (counted[r] + 1)) * 100 : 0;
+    };
+    for (int r = 0; bytes && r < n; ++r) {
+        double total = 0.0;
+        int sum = 0;
+        // The search's eight items unrolled, any other count in a loop.
+        if (itemcount == kItems)
+            sum_ranks<kItems>(itemrank, r, points, total, sum);
+        else
+            sum_ranks<0>(itemrank, r, points, total, sum, itemcount);
+        keep(r, total, sum);
     }
     for (int r = 0; !bytes && r < n; ++r) {
         double total = 0.0;
@@ -419,9 +440,7 @@ void ZTheoryResult::rankpoints(const Points &points, const int *values, bool byt
         }
         // At most eight items: the count fits below the points.
         exact = exact && negative >= 0;
-        counted[r] = sum & 15;
-        whole[r] = sum >> 4;
-        score[r] = counted[r] > 0 ? total / (8 * (counted[r] + 1)) * 100 : 0;
+        keep(r, total, sum);
     }
     // One more than the runners of a greater score; a stored race's field
     // counts over a fixed row, past the runners no score.
@@ -542,16 +561,23 @@ void ZTheoryResult::setrows(const std::string &code, int count, int runnercount,
         exclusion[j] = mark[j] == 10;
         umaban[j] = numbers ? numbers[j] : j + 1;
     }
-    // Eight ranks at a time, widened in vector registers.
-    using Bytes = unsigned char __attribute__((vector_size(8)));
-    using Ints = int __attribute__((vector_size(32)));
+    // Eight ranks at a time, widened by interleaving with zeros (two
+    // unpacks each way on a little-endian machine).
+    static_assert(std::endian::native == std::endian::little, "zeros interleaved above the low bytes");
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    using Halves = unsigned short __attribute__((vector_size(16)));
     for (int k = 0; k < count; ++k) {
         int j = 0;
         for (; j + 8 <= n; j += 8) {
-            Bytes b;
-            std::memcpy(&b, rows[k] + j, sizeof b);
-            const Ints w = __builtin_convertvector(b, Ints);
-            std::memcpy(itemrank[k] + j, &w, sizeof w);
+            Bytes b = {}, zb = {};
+            std::memcpy(&b, rows[k] + j, 8);
+            const Halves h = reinterpret_cast<Halves>(
+                __builtin_shufflevector(b, zb, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+            const Halves zh = {};
+            const Halves low = __builtin_shufflevector(h, zh, 0, 8, 1, 9, 2, 10, 3, 11);
+            const Halves high = __builtin_shufflevector(h, zh, 4, 12, 5, 13, 6, 14, 7, 15);
+            std::memcpy(itemrank[k] + j, &low, sizeof low);
+            std::memcpy(itemrank[k] + j + 4, &high, sizeof high);
         }
         for (; j < n; ++j)
             itemrank[k][j] = rows[k][j];
