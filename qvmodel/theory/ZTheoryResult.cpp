@@ -278,49 +278,60 @@ namespace {
 
 // Each runner of a group sharing a score rank moves down by the number of its
 // group's members with a smaller key. counts[k] holds the runners of rank k;
-// a runner alone on its rank, or keys all equal, change nothing.
-void split_ties(int *rank, int n, const int *counts, const int *key)
+// a runner alone on its rank, or keys all equal, change nothing. True when a
+// rank moved (else the counts still hold).
+bool split_ties(int *rank, int n, const int *counts, const int *key)
 {
     bool varies = false;
     for (int r = 1; r < n && !varies; ++r)
         varies = key[r] != key[0];
     if (!varies)
-        return;
-    int grow[ZTheoryResult::kRunners];
+        return false;
     auto alone = [&](int r) { return rank[r] >= 0 && rank[r] <= n && counts[rank[r]] < 2; };
     if (n <= ZTheoryResult::kRankRow) {
-        // A stored race's field: four runners at a time, the rows padded
-        // with a rank no runner has.
+        // A stored race's field: the runners that share a rank, four at a
+        // time, the rows padded with a rank no runner has.
         using Quad = int __attribute__((vector_size(16)));
         constexpr int kPad = (ZTheoryResult::kRankRow + 3) / 4 * 4;
-        int ranks[kPad], keys[kPad];
-        std::fill(std::copy(rank, rank + n, ranks), ranks + kPad, INT_MIN);
-        std::fill(std::copy(key, key + n, keys), keys + kPad, 0);
+        int who[kPad], ranks[kPad], keys[kPad];
+        int tied = 0;
+        for (int r = 0; r < n; ++r)
+            if (!alone(r))
+                who[tied] = r, ranks[tied] = rank[r], keys[tied] = key[r], ++tied;
+        const int quads = (tied + 3) / 4;
+        std::fill(ranks + tied, ranks + quads * 4, INT_MIN);
+        std::fill(keys + tied, keys + quads * 4, 0);
         Quad rq[kPad / 4], kq[kPad / 4];
-        std::memcpy(rq, ranks, sizeof rq);
-        std::memcpy(kq, keys, sizeof kq);
-        for (int r = 0; r < n; ++r) {
-            grow[r] = 0;
-            if (alone(r))
-                continue;
-            const Quad mine = {rank[r], rank[r], rank[r], rank[r]};
-            const Quad less = {key[r], key[r], key[r], key[r]};
+        std::memcpy(rq, ranks, sizeof(Quad) * static_cast<std::size_t>(quads));
+        std::memcpy(kq, keys, sizeof(Quad) * static_cast<std::size_t>(quads));
+        int grow[kPad];
+        bool moved = false;
+        for (int t = 0; t < tied; ++t) {
+            const Quad mine = {ranks[t], ranks[t], ranks[t], ranks[t]};
+            const Quad less = {keys[t], keys[t], keys[t], keys[t]};
             Quad below = {0, 0, 0, 0};
-            for (int q = 0; q < kPad / 4; ++q)
+            for (int q = 0; q < quads; ++q)
                 below += (rq[q] == mine) & (kq[q] < less);
-            grow[r] = -(below[0] + below[1] + below[2] + below[3]);
+            grow[t] = -(below[0] + below[1] + below[2] + below[3]);
+            moved |= grow[t] != 0;
         }
-    } else {
-        for (int r = 0; r < n; ++r) {
-            grow[r] = 0;
-            if (alone(r))
-                continue;
-            for (int s = 0; s < n; ++s)
-                grow[r] += rank[s] == rank[r] && key[s] < key[r];
-        }
+        for (int t = 0; t < tied; ++t)
+            rank[who[t]] += grow[t];
+        return moved;
+    }
+    int grow[ZTheoryResult::kRunners];
+    bool moved = false;
+    for (int r = 0; r < n; ++r) {
+        grow[r] = 0;
+        if (alone(r))
+            continue;
+        for (int s = 0; s < n; ++s)
+            grow[r] += rank[s] == rank[r] && key[s] < key[r];
+        moved |= grow[r] != 0;
     }
     for (int r = 0; r < n; ++r)
         rank[r] += grow[r];
+    return moved;
 }
 
 } // namespace
@@ -520,13 +531,14 @@ void ZTheoryResult::rankpoints(const Points &points, const int *values, bool byt
         const int *ranks = itemrank[points.byweight[j]];
         for (int r = 0; r < n; ++r)
             key[r] = ranks[r] == 0 ? INT_MAX : ranks[r];
-        split_ties(scorerank, n, counts, key);
-        if (!scorecheck(scorerank, n, counts))
+        // Nothing moved: the same ranks are shared.
+        if (split_ties(scorerank, n, counts, key) && !scorecheck(scorerank, n, counts))
             return;
     }
 
+    bool moved = false;
     if (values) {
-        split_ties(scorerank, n, counts, values);
+        moved = split_ties(scorerank, n, counts, values);
     } else {
         // 18 entries of int32 by horse number; none when no forecast is stored.
         qv::Block forecast(get_yodds_tan2code(racecode.c_str()));
@@ -539,10 +551,10 @@ void ZTheoryResult::rankpoints(const Points &points, const int *values, bool byt
                     std::memcpy(&v, forecast.record(entry), sizeof v);
                 key[r] = v;
             }
-            split_ties(scorerank, n, counts, key);
+            moved = split_ties(scorerank, n, counts, key);
         }
     }
-    if (!scorecheck(scorerank, n, counts))
+    if (moved && !scorecheck(scorerank, n, counts))
         return;
     for (int r = 0; r < n; ++r)
         key[r] = mark[r] == 0 ? 9 : mark[r];
