@@ -551,7 +551,10 @@ void ZTheoryMaker::rates(const ZKaishuTotal &total, EVALVALUE &out) const
 
 // Threads kept for a whole search, so that a generation neither starts nor
 // joins threads: run hands a job to every helper and to the caller (index 0)
-// and returns when all of them have finished it.
+// and returns when every helper that took the job has finished it. The job
+// takes its tasks from a shared counter, so when the caller's share is done
+// so are the tasks: a helper that wakes only then (a loaded machine had no
+// core for it) skips the round instead of holding the generation back.
 class ZTheoryMaker::Crew {
 public:
     using Job = std::function<void(std::size_t)>;
@@ -579,13 +582,14 @@ public:
         {
             std::lock_guard<std::mutex> hold(lock_);
             job_ = &job;
-            busy_ = threads_.size();
+            open_ = true;
             ++round_;
         }
         wake_.notify_all();
         job(0);
         std::unique_lock<std::mutex> hold(lock_);
-        done_.wait(hold, [this] { return busy_ == 0; });
+        open_ = false;
+        done_.wait(hold, [this] { return running_ == 0; });
         job_ = nullptr;
     }
 
@@ -601,11 +605,14 @@ private:
                 if (stop_)
                     return;
                 seen = round_;
+                if (!open_)
+                    continue;
                 job = job_;
+                ++running_;
             }
             (*job)(index);
             std::lock_guard<std::mutex> hold(lock_);
-            if (--busy_ == 0)
+            if (--running_ == 0)
                 done_.notify_one();
         }
     }
@@ -613,9 +620,9 @@ private:
     std::mutex lock_;
     std::condition_variable wake_, done_;
     const Job *job_ = nullptr;
-    std::size_t busy_ = 0;
+    std::size_t running_ = 0;
     unsigned long round_ = 0;
-    bool stop_ = false;
+    bool open_ = false, stop_ = false;
     std::vector<std::thread> threads_;
 };
 
