@@ -51,6 +51,13 @@ double now()
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
+// Seconds of CPU time of the whole process, every thread.
+double cputime()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
 constexpr int kRaces = 1000;
 
 // 1,000 races spread over the last season, packed codes.
@@ -400,15 +407,18 @@ struct Generation {
     static int callback(int, int, const char *, int, double, double) { return --left > 0 ? 1 : 0; }
 };
 
-double generations(ZTheoryMaker &m, int threads, int count, GAPARAMS &best)
+// Wall milliseconds a generation; cpu gets the CPU milliseconds of every
+// thread a generation.
+double generations(ZTheoryMaker &m, int threads, int count, GAPARAMS &best, double &cpu)
 {
     m.setthreads(threads);
     m.setseed(20221231);
     m.setcallback(&Generation::callback);
     Generation::left = count;
-    const double start = now();
+    const double start = now(), startcpu = cputime();
     m.exec();
     const double ms = (now() - start) * 1000 / count;
+    cpu = (cputime() - startcpu) * 1000 / count;
     best = m.getbest();
     return ms;
 }
@@ -419,22 +429,27 @@ void BM_GenerationOfFiftyGenomes(benchmark::State &state)
     if (!m)
         return;
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    double one = 0, all = 0, four = 0;
+    double one = 0, all = 0, four = 0, cpuone = 0, cpuall = 0, cpufour = 0;
     bool same = true;
     for (auto _ : state) {
         GAPARAMS b1, b2, b4;
-        one = generations(*m, 1, 5, b1);
+        one = generations(*m, 1, 5, b1, cpuone);
         EVALVALUE e1 = m->getbesteval();
-        all = generations(*m, cores, 5, b2);
+        all = generations(*m, cores, 5, b2, cpuall);
         EVALVALUE e2 = m->getbesteval();
         // Four threads fit in the cores a shared machine leaves free: their
         // speed-up shows whether anything shared holds the threads back.
-        four = generations(*m, 4, 5, b4);
+        four = generations(*m, 4, 5, b4, cpufour);
         EVALVALUE e4 = m->getbesteval();
         same = same && b1 == b2 && e1.hitrate == e2.hitrate && e1.recoveryrate == e2.recoveryrate && b1 == b4 &&
                e1.hitrate == e4.hitrate && e1.recoveryrate == e4.recoveryrate;
     }
     state.counters["speedup_4_threads"] = four > 0 ? one / four : 0;
+    // The CPU time of every thread against one thread's: above 1 is work the
+    // threads add (waiting, the cache), whatever cores the machine has free.
+    state.counters["cpu_all_over_one"] = cpuone > 0 ? cpuall / cpuone : 0;
+    state.counters["cpu_4_over_one"] = cpuone > 0 ? cpufour / cpuone : 0;
+    state.counters["ms_cpu_one_core"] = cpuone;
     m->setcallback(nullptr);
     state.counters["ms_one_core"] = one;
     state.counters["ms_all_cores"] = all;

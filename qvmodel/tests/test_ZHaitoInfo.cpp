@@ -129,3 +129,23 @@ TEST(Payouts, ShortFilesLeaveTheFieldsUnchanged)
 }
 
 } // namespace
+
+// An assignment copies every field: a record of 186 different bytes
+// assigned over one of other values packs to the same bytes.
+TEST(Payouts, AnAssignmentCopiesEveryField)
+{
+    unsigned char bytes[ZHaitoInfo::kRecordSize];
+    for (int i = 0; i < ZHaitoInfo::kRecordSize; ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+    ZHaitoInfo from;
+    from.unpack(bytes, ZHaitoInfo::kRecordSize);
+    ZHaitoInfo to = sample();
+    to = from;
+    EXPECT_TRUE(to == from);
+    unsigned char packed[ZHaitoInfo::kRecordSize];
+    to.pack(packed);
+    EXPECT_EQ(std::memcmp(packed, bytes, sizeof bytes), 0);
+    ZHaitoInfo &self = to;
+    to = self;
+    EXPECT_TRUE(to == from);
+}

@@ -394,6 +394,29 @@ TEST_F(Search, ASearchOverRandomRacesIsTheSameOnOneAndOnSeveralThreads)
     }
 }
 
+// A generation adds up its genomes slice by slice of the races: the best
+// genome's figures are those of evaluating it over every race at once.
+TEST_F(Search, TheSlicedTotalsOfTheBestGenomeEqualItsEvaluation)
+{
+    TheorySearchData d = random_data(300);
+    for (int threads : {1, 3}) {
+        ZTheoryMaker m(&db);
+        load(m, d);
+        m.setparam(ZTheoryResult::kWin, options, 1.0, 1.0);
+        m.setseed(1229);
+        m.setthreads(threads);
+        m.setcallback(&Trace::callback);
+        Trace::stop_after = 3;
+        m.exec();
+        ASSERT_TRUE(m.hasbest());
+        const GAPARAMS best = m.getbest();
+        EVALVALUE v;
+        m.eval(&best, &v);
+        EXPECT_EQ(v.hitrate, m.getbesteval().hitrate) << threads << " threads";
+        EXPECT_EQ(v.recoveryrate, m.getbesteval().recoveryrate) << threads << " threads";
+    }
+}
+
 TEST_F(Search, TheGeneratorsFormulasOverAnInjectedSource)
 {
     ZTheoryMaker m(&db);

@@ -286,12 +286,13 @@ std::vector<int> ranks_by_rule(const ZTheoryResult &r, const _tagTHITEM *items, 
     return out;
 }
 
-// The scoring of the theory search (setth_ranks) against setth_ex over
-// random races full of ties: the same scores to the bit, ranks, bets of
-// every type under default and random options, and hits.
+// The scoring of the theory search (setth_ranks, and setth_points with the
+// points worked out once) against setth_ex over random races full of ties:
+// the same scores to the bit, ranks, bets of every type under default and
+// random options, and hits.
 TEST(Scores, TheSearchsScoringEqualsTheFullOneOverRandomRaces)
 {
-    auto plain = fresh(), fast = fresh();
+    auto plain = fresh(), fast = fresh(), pointed = fresh();
     std::mt19937 rng(28);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     int compared = 0, tied = 0;
@@ -339,6 +340,15 @@ TEST(Scores, TheSearchsScoringEqualsTheFullOneOverRandomRaces)
         std::string code = "052002120811";
         plain->setth_ex(code, items, count, n, rows, marks, frames, withvalues ? values : nullptr, payouts, numbers);
         fast->setth_ranks(code, items, count, n, rows, marks, frames, withvalues ? values : nullptr, payouts, numbers);
+        long long weight[8];
+        for (int k = 0; k < 8; ++k)
+            weight[k] = items[k].value;
+        ZTheoryResult::Points points;
+        ZTheoryResult::makepoints(weight, count, points);
+        pointed->setth_points(code, points, n, rows, marks, frames, withvalues ? values : nullptr, payouts, numbers);
+        ASSERT_EQ(std::memcmp(pointed->score, plain->score, sizeof(double) * static_cast<std::size_t>(n)), 0)
+            << "race " << race;
+        ASSERT_EQ(pointed->ranks(), plain->ranks()) << "race " << race;
         ASSERT_EQ(fast->horsecount, plain->horsecount);
         ASSERT_EQ(fast->itemcount, plain->itemcount);
         ASSERT_EQ(std::memcmp(fast->score, plain->score, sizeof(double) * static_cast<std::size_t>(n)), 0)
@@ -373,6 +383,9 @@ TEST(Scores, TheSearchsScoringEqualsTheFullOneOverRandomRaces)
         for (int bettype = Z::kQuinella; bettype <= Z::kTrio; ++bettype) {
             plain->setkaime(bettype, options.o);
             fast->setkaime(bettype, options.o);
+            pointed->setkaime(bettype, options.o);
+            ASSERT_EQ(pointed->kaimecount, plain->kaimecount) << "race " << race << " bet type " << bettype;
+            ASSERT_TRUE(std::equal(plain->kaime, plain->kaime + plain->kaimecount, pointed->kaime));
             ASSERT_EQ(fast->kaimecount, plain->kaimecount) << "race " << race << " bet type " << bettype;
             ASSERT_TRUE(std::equal(plain->kaime, plain->kaime + plain->kaimecount, fast->kaime));
             ASSERT_TRUE(std::equal(plain->kaimerank, plain->kaimerank + plain->kaimecount, fast->kaimerank));

@@ -93,6 +93,18 @@ int ZHaitoInfo::readold(std::FILE *file)
     return kOldRecordSize;
 }
 
+ZHaitoInfo &ZHaitoInfo::operator=(const ZHaitoInfo &o)
+{
+    if (this == &o)
+        return *this;
+    auto copy = [](auto &to, const auto &from) { std::memcpy(to, from, sizeof to); };
+    copy(wakucode, o.wakucode), copy(wakuhaito, o.wakuhaito), copy(umacode, o.umacode), copy(umahaito, o.umahaito);
+    copy(widecode, o.widecode), copy(widehaito, o.widehaito), copy(tancode, o.tancode), copy(tanhaito, o.tanhaito);
+    copy(fukucode, o.fukucode), copy(fukuhaito, o.fukuhaito), copy(utancode, o.utancode);
+    copy(utanhaito, o.utanhaito), copy(sanrencode, o.sanrencode), copy(sanrenhaito, o.sanrenhaito);
+    return *this;
+}
+
 bool ZHaitoInfo::operator==(const ZHaitoInfo &o) const
 {
     auto same = [](const auto &a, const auto &b) { return std::equal(std::begin(a), std::end(a), std::begin(b)); };

@@ -46,7 +46,9 @@ public:
     // Every field 0.
     ZHaitoInfo() = default;
     ZHaitoInfo(const ZHaitoInfo &) = default;
-    ZHaitoInfo &operator=(const ZHaitoInfo &) = default;
+    // Array by array: a few moves each (the theory search copies a race's
+    // payouts for every genome).
+    ZHaitoInfo &operator=(const ZHaitoInfo &other);
     virtual ~ZHaitoInfo() = default;
 
     // Writes the 186-byte record: 186 when every byte was written, else 0.

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <numeric>
@@ -548,7 +549,84 @@ void ZTheoryMaker::rates(const ZKaishuTotal &total, EVALVALUE &out) const
     out.fitness = out.hitrate * hitweight_ + out.recoveryrate * recoveryweight_;
 }
 
-void ZTheoryMaker::evaluate_all(const GAPARAMS *population, EVALVALUE *values)
+// Threads kept for a whole search, so that a generation neither starts nor
+// joins threads: run hands a job to every helper and to the caller (index 0)
+// and returns when every helper that took the job has finished it. The job
+// takes its tasks from a shared counter, so when the caller's share is done
+// so are the tasks: a helper that wakes only then (a loaded machine had no
+// core for it) skips the round instead of holding the generation back.
+class ZTheoryMaker::Crew {
+public:
+    using Job = std::function<void(std::size_t)>;
+
+    explicit Crew(int helpers)
+    {
+        for (int i = 0; i < helpers; ++i)
+            threads_.emplace_back([this, i] { serve(static_cast<std::size_t>(i) + 1); });
+    }
+    Crew(const Crew &) = delete;
+    Crew &operator=(const Crew &) = delete;
+    ~Crew()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread &t : threads_)
+            t.join();
+    }
+    std::size_t size() const { return threads_.size() + 1; }
+    void run(const Job &job)
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            job_ = &job;
+            open_ = true;
+            ++round_;
+        }
+        wake_.notify_all();
+        job(0);
+        std::unique_lock<std::mutex> hold(lock_);
+        open_ = false;
+        done_.wait(hold, [this] { return running_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void serve(std::size_t index)
+    {
+        unsigned long seen = 0;
+        for (;;) {
+            const Job *job;
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                wake_.wait(hold, [&] { return stop_ || round_ != seen; });
+                if (stop_)
+                    return;
+                seen = round_;
+                if (!open_)
+                    continue;
+                job = job_;
+                ++running_;
+            }
+            (*job)(index);
+            std::lock_guard<std::mutex> hold(lock_);
+            if (--running_ == 0)
+                done_.notify_one();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_, done_;
+    const Job *job_ = nullptr;
+    std::size_t running_ = 0;
+    unsigned long round_ = 0;
+    bool open_ = false, stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+void ZTheoryMaker::evaluate_all(const GAPARAMS *population, EVALVALUE *values, Crew *crew)
 {
     // Which genomes repeat an earlier one; the draws of the search happen
     // outside, so the order of evaluation cannot change a result.
@@ -564,9 +642,7 @@ void ZTheoryMaker::evaluate_all(const GAPARAMS *population, EVALVALUE *values)
         if (first[i] == i)
             todo.push_back(i);
     }
-    int threads = threads_ > 0 ? threads_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    threads = std::min(threads, static_cast<int>(todo.size()));
-    if (threads <= 1 || !ready_) {
+    if (!crew || todo.size() <= 1 || !ready_) {
         for (int i : todo)
             evaluate(population[i], values[i], *calc_->getresult());
     } else {
@@ -581,34 +657,33 @@ void ZTheoryMaker::evaluate_all(const GAPARAMS *population, EVALVALUE *values)
         for (std::size_t k = 0; k < todo.size(); ++k)
             genomes[k].valid = decode(population[todo[k]], genomes[k].positions, genomes[k].items);
         const std::size_t races = races_.size();
-        const std::size_t slices = std::clamp<std::size_t>(races / 64, 1, 8);
+        const std::size_t slices = std::clamp<std::size_t>(races / 64, 1, 16);
+        const std::size_t count = todo.size();
         // One line of the cache per slice's totals: no thread writes another's.
         struct alignas(64) Slice {
             ZKaishuTotal total;
         };
-        std::vector<Slice> totals(todo.size() * slices);
-        while (static_cast<int>(workers_.size()) < threads)
+        std::vector<Slice> totals(count * slices);
+        while (workers_.size() < crew->size())
             workers_.push_back(std::make_unique<ZTheoryResult>(db_));
+        // Slice by slice, every genome of a slice before the next: the
+        // threads read the rank rows of the same races meanwhile.
         std::atomic<std::size_t> next{0};
-        auto work = [&](ZTheoryResult &result) {
+        const Crew::Job work = [&](std::size_t worker) {
+            ZTheoryResult &result = *workers_[worker];
             for (std::size_t task; (task = next.fetch_add(1, std::memory_order_relaxed)) < totals.size();) {
-                const Genome &g = genomes[task / slices];
-                const std::size_t slice = task % slices;
+                const Genome &g = genomes[task % count];
+                const std::size_t slice = task / count;
                 if (g.valid)
                     tally(g.positions, g.items, races * slice / slices, races * (slice + 1) / slices,
                           totals[task].total, result);
             }
         };
-        std::vector<std::thread> pool;
-        for (int w = 1; w < threads; ++w)
-            pool.emplace_back(work, std::ref(*workers_[static_cast<std::size_t>(w)]));
-        work(*workers_[0]);
-        for (std::thread &t : pool)
-            t.join();
-        for (std::size_t k = 0; k < todo.size(); ++k) {
+        crew->run(work);
+        for (std::size_t k = 0; k < count; ++k) {
             ZKaishuTotal sum;
             for (std::size_t p = 0; p < slices; ++p) {
-                const ZKaishuTotal &t = totals[k * slices + p].total;
+                const ZKaishuTotal &t = totals[p * count + k].total;
                 sum.racecnt += t.racecnt;
                 sum.tekicnt += t.tekicnt;
                 sum.kingaku += t.kingaku;
@@ -640,8 +715,12 @@ void ZTheoryMaker::exec()
     std::vector<EVALVALUE> values(kPopulation);
     for (GAPARAMS &g : population)
         gamake(&g);
+    const int threads = threads_ > 0 ? threads_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // One thread too goes slice by slice: the rank rows of a slice's races
+    // stay in the cache for every genome.
+    Crew crew(std::clamp(threads, 1, kPopulation) - 1);
     for (int generation = 1;; ++generation) {
-        evaluate_all(population.data(), values.data());
+        evaluate_all(population.data(), values.data(), &crew);
         int leader = 0;
         auto consider = [&](int i) {
             if (values[i].fitness > besteval_.fitness) {

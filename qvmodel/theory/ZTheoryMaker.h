@@ -180,8 +180,11 @@ private:
     // calc's ranking on threads threads (more than one), each with a
     // calculator of its own over the shared runs: the same tables.
     void rankinparallel(const std::vector<_tagTHITEM> &work, qv::model::RunCache &cache, int threads);
-    // Evaluates a population: each genome once, repeats copied.
-    void evaluate_all(const GAPARAMS *population, EVALVALUE *values);
+    // The threads of one search (ZTheoryMaker.cpp).
+    class Crew;
+    // Evaluates a population: each genome once, repeats copied; on the
+    // crew's threads when there is one.
+    void evaluate_all(const GAPARAMS *population, EVALVALUE *values, Crew *crew);
     void copy_from(const ZTheoryMaker &other);
 
     ZHorseDB *db_;

@@ -278,24 +278,60 @@ namespace {
 
 // Each runner of a group sharing a score rank moves down by the number of its
 // group's members with a smaller key. counts[k] holds the runners of rank k;
-// a runner alone on its rank, or keys all equal, change nothing.
-template <class Key> void split_ties(int *rank, int n, const int *counts, const Key *key)
+// a runner alone on its rank, or keys all equal, change nothing. True when a
+// rank moved (else the counts still hold).
+bool split_ties(int *rank, int n, const int *counts, const int *key)
 {
     bool varies = false;
     for (int r = 1; r < n && !varies; ++r)
         varies = key[r] != key[0];
     if (!varies)
-        return;
+        return false;
+    auto alone = [&](int r) { return rank[r] >= 0 && rank[r] <= n && counts[rank[r]] < 2; };
+    if (n <= ZTheoryResult::kRankRow) {
+        // A stored race's field: the runners that share a rank, four at a
+        // time, the rows padded with a rank no runner has.
+        using Quad = int __attribute__((vector_size(16)));
+        constexpr int kPad = (ZTheoryResult::kRankRow + 3) / 4 * 4;
+        int who[kPad], ranks[kPad], keys[kPad];
+        int tied = 0;
+        for (int r = 0; r < n; ++r)
+            if (!alone(r))
+                who[tied] = r, ranks[tied] = rank[r], keys[tied] = key[r], ++tied;
+        const int quads = (tied + 3) / 4;
+        std::fill(ranks + tied, ranks + quads * 4, INT_MIN);
+        std::fill(keys + tied, keys + quads * 4, 0);
+        Quad rq[kPad / 4], kq[kPad / 4];
+        std::memcpy(rq, ranks, sizeof(Quad) * static_cast<std::size_t>(quads));
+        std::memcpy(kq, keys, sizeof(Quad) * static_cast<std::size_t>(quads));
+        int grow[kPad];
+        bool moved = false;
+        for (int t = 0; t < tied; ++t) {
+            const Quad mine = {ranks[t], ranks[t], ranks[t], ranks[t]};
+            const Quad less = {keys[t], keys[t], keys[t], keys[t]};
+            Quad below = {0, 0, 0, 0};
+            for (int q = 0; q < quads; ++q)
+                below += (rq[q] == mine) & (kq[q] < less);
+            grow[t] = -(below[0] + below[1] + below[2] + below[3]);
+            moved |= grow[t] != 0;
+        }
+        for (int t = 0; t < tied; ++t)
+            rank[who[t]] += grow[t];
+        return moved;
+    }
     int grow[ZTheoryResult::kRunners];
+    bool moved = false;
     for (int r = 0; r < n; ++r) {
         grow[r] = 0;
-        if (rank[r] >= 0 && rank[r] <= n && counts[rank[r]] < 2)
+        if (alone(r))
             continue;
         for (int s = 0; s < n; ++s)
             grow[r] += rank[s] == rank[r] && key[s] < key[r];
+        moved |= grow[r] != 0;
     }
     for (int r = 0; r < n; ++r)
         rank[r] += grow[r];
+    return moved;
 }
 
 } // namespace
@@ -341,7 +377,7 @@ void ZTheoryResult::makepoints(const long long weight[kItems], int count, Points
             out.table[i][k] = k == 0 ? 0.0 : item_points(k, out.scaled[i]);
     for (int i = 0; i < items; ++i)
         for (int k = 1; k < 10; ++k)
-            out.whole[i][k] = (k > 8 ? 1 : 2 * (9 - k)) * (out.scaled[i] + 100);
+            out.packed[i][k] = (k > 8 ? 1 : 2 * (9 - k)) * (out.scaled[i] + 100) * 16 + 1;
     // The tie-break order: heaviest first, equal weights in the theory's
     // order (an insertion: stable, and no buffer to allocate).
     for (int i = 0; i < items; ++i) {
@@ -352,6 +388,25 @@ void ZTheoryResult::makepoints(const long long weight[kItems], int count, Points
     }
 }
 
+namespace {
+
+// A runner's points of ranks 0 to 255 (stored rows): the doubles in the item
+// order, and the packed whole numbers. Items 0 takes the count at run time.
+template <int Items>
+void sum_ranks(const int (&itemrank)[ZTheoryResult::kItems][ZTheoryResult::kRunners], int r,
+               const ZTheoryResult::Points &points, double &total, int &sum, int count = Items)
+{
+    const int items = Items > 0 ? Items : count;
+#pragma GCC unroll 8
+    for (int i = 0; i < items; ++i) {
+        const int k = std::min(itemrank[i][r], 9);
+        total += points.table[i][k];
+        sum += points.packed[i][k];
+    }
+}
+
+} // namespace
+
 void ZTheoryResult::rankscores(const long long weight[kItems], const int *values)
 {
     Points points;
@@ -359,34 +414,45 @@ void ZTheoryResult::rankscores(const long long weight[kItems], const int *values
     rankpoints(points, values);
 }
 
-void ZTheoryResult::rankpoints(const Points &points, const int *values)
+void ZTheoryResult::rankpoints(const Points &points, const int *values, bool bytes)
 {
     const int n = runners();
     itemcount = points.count;
     std::copy(points.scaled, points.scaled + kItems, itemweight);
 
-    // Item by item over the runners: each runner's sum in the item order.
-    // The whole-number sums too while every rank is one of the table's.
-    double total[kRunners];
+    // Runner by runner, the sums held in registers: each runner's doubles
+    // add up in the item order, and the whole-number sums beside them while
+    // every rank is one of the table's.
     int counted[kRunners], whole[kRunners];
     bool exact = n <= kRankRow;
-    std::fill_n(total, n, 0.0);
-    std::fill_n(counted, n, 0);
-    std::fill_n(whole, n, 0);
-    for (int i = 0; i < itemcount; ++i) {
-        const int *ranks = itemrank[i];
-        const double *table = points.table[i];
-        const int *wtable = points.whole[i];
-        for (int r = 0; r < n; ++r) {
-            const int k = ranks[r];
-            exact = exact && k >= 0;
-            total[r] += k >= 0 ? table[std::min(k, 9)] : item_points(k, points.scaled[i]);
-            whole[r] += k >= 0 ? wtable[std::min(k, 9)] : 0;
-            counted[r] += k != 0;
-        }
+    auto keep = [&](int r, double total, int sum) {
+        counted[r] = sum & 15;
+        whole[r] = sum >> 4;
+        score[r] = counted[r] > 0 ? total / (8 * (counted[r] + 1)) * 100 : 0;
+    };
+    for (int r = 0; bytes && r < n; ++r) {
+        double total = 0.0;
+        int sum = 0;
+        // The search's eight items unrolled, any other count in a loop.
+        if (itemcount == kItems)
+            sum_ranks<kItems>(itemrank, r, points, total, sum);
+        else
+            sum_ranks<0>(itemrank, r, points, total, sum, itemcount);
+        keep(r, total, sum);
     }
-    for (int r = 0; r < n; ++r)
-        score[r] = counted[r] > 0 ? total[r] / (8 * (counted[r] + 1)) * 100 : 0;
+    for (int r = 0; !bytes && r < n; ++r) {
+        double total = 0.0;
+        int sum = 0, negative = 0;
+        for (int i = 0; i < itemcount; ++i) {
+            const int k = itemrank[i][r];
+            negative |= k;
+            total += k >= 0 ? points.table[i][std::min(k, 9)] : item_points(k, points.scaled[i]);
+            sum += k >= 0 ? points.packed[i][std::min(k, 9)] : 1;
+        }
+        // At most eight items: the count fits below the points.
+        exact = exact && negative >= 0;
+        keep(r, total, sum);
+    }
     // One more than the runners of a greater score; a stored race's field
     // counts over a fixed row, past the runners no score.
     //
@@ -400,8 +466,11 @@ void ZTheoryResult::rankpoints(const Points &points, const int *values)
         using Quad = int __attribute__((vector_size(16)));
         constexpr int kPad = (kRankRow + 3) / 4 * 4;
         int flat[kPad];
+        // 2520 / (counted + 1) for the counts an item list can give.
+        static_assert(kItems == 8, "one share for each count of items");
+        static constexpr int kShare[kItems + 1] = {2520, 1260, 840, 630, 504, 420, 360, 315, 280};
         for (int r = 0; r < n; ++r)
-            flat[r] = counted[r] > 0 ? whole[r] * (2520 / (counted[r] + 1)) : 0;
+            flat[r] = counted[r] > 0 ? whole[r] * kShare[counted[r]] : 0;
         std::fill(flat + n, flat + kPad, INT_MIN);
         Quad row[kPad / 4];
         std::memcpy(row, flat, sizeof row);
@@ -456,18 +525,20 @@ void ZTheoryResult::rankpoints(const Points &points, const int *values)
     // The tie-breaks in turn, each by a key (smaller first) while ranks are
     // shared. The items come heaviest first; equal weights keep the theory's
     // order; no rank is worst.
-    long long key[kRunners];
+    // Every key is an int: ranks, the forecast's int32 odds, marks.
+    int key[kRunners];
     for (int j = 0; j < itemcount; ++j) {
         const int *ranks = itemrank[points.byweight[j]];
         for (int r = 0; r < n; ++r)
-            key[r] = ranks[r] == 0 ? LLONG_MAX : ranks[r];
-        split_ties(scorerank, n, counts, key);
-        if (!scorecheck(scorerank, n, counts))
+            key[r] = ranks[r] == 0 ? INT_MAX : ranks[r];
+        // Nothing moved: the same ranks are shared.
+        if (split_ties(scorerank, n, counts, key) && !scorecheck(scorerank, n, counts))
             return;
     }
 
+    bool moved = false;
     if (values) {
-        split_ties(scorerank, n, counts, values);
+        moved = split_ties(scorerank, n, counts, values);
     } else {
         // 18 entries of int32 by horse number; none when no forecast is stored.
         qv::Block forecast(get_yodds_tan2code(racecode.c_str()));
@@ -480,10 +551,10 @@ void ZTheoryResult::rankpoints(const Points &points, const int *values)
                     std::memcpy(&v, forecast.record(entry), sizeof v);
                 key[r] = v;
             }
-            split_ties(scorerank, n, counts, key);
+            moved = split_ties(scorerank, n, counts, key);
         }
     }
-    if (!scorecheck(scorerank, n, counts))
+    if (moved && !scorecheck(scorerank, n, counts))
         return;
     for (int r = 0; r < n; ++r)
         key[r] = mark[r] == 0 ? 9 : mark[r];
@@ -501,7 +572,26 @@ void ZTheoryResult::setrows(const std::string &code, int count, int runnercount,
         mark[j] = marks ? marks[j] : 0;
         exclusion[j] = mark[j] == 10;
         umaban[j] = numbers ? numbers[j] : j + 1;
-        for (int k = 0; k < count; ++k)
+    }
+    // Eight ranks at a time, widened by interleaving with zeros (two
+    // unpacks each way on a little-endian machine).
+    static_assert(std::endian::native == std::endian::little, "zeros interleaved above the low bytes");
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    using Halves = unsigned short __attribute__((vector_size(16)));
+    for (int k = 0; k < count; ++k) {
+        int j = 0;
+        for (; j + 8 <= n; j += 8) {
+            Bytes b = {}, zb = {};
+            std::memcpy(&b, rows[k] + j, 8);
+            const Halves h = reinterpret_cast<Halves>(
+                __builtin_shufflevector(b, zb, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+            const Halves zh = {};
+            const Halves low = __builtin_shufflevector(h, zh, 0, 8, 1, 9, 2, 10, 3, 11);
+            const Halves high = __builtin_shufflevector(h, zh, 4, 12, 5, 13, 6, 14, 7, 15);
+            std::memcpy(itemrank[k] + j, &low, sizeof low);
+            std::memcpy(itemrank[k] + j + 4, &high, sizeof high);
+        }
+        for (; j < n; ++j)
             itemrank[k][j] = rows[k][j];
     }
     haito = payouts;
@@ -536,7 +626,7 @@ void ZTheoryResult::setth_points(const std::string &code, const Points &points, 
                                  const int *values, const ZHaitoInfo &payouts, const int *numbers)
 {
     setrows(code, points.count, runnercount, rows, marks, frames, numbers, payouts);
-    rankpoints(points, values);
+    rankpoints(points, values, true);
 }
 
 // ---- Bets ---------------------------------------------------------------------------------
@@ -787,13 +877,17 @@ void ZTheoryResult::setkaime(int bettype, const ZTheoryOption *options)
                 }
         }
     };
-    sort_by(order1, scorerank);
-    sort_by(order2, reverserank);
-
     if (kind == kSingle) {
+        // The singles read one of the orders only.
+        if (o[kBoxOrder])
+            sort_by(order2, reverserank);
+        else
+            sort_by(order1, scorerank);
         setkaime_tansho(order1, order2, o[kBoxOrder], o[kBoxStart]);
         return;
     }
+    sort_by(order1, scorerank);
+    sort_by(order2, reverserank);
 
     // The scores of the first runners of the score order (0 past the field).
     auto top = [&](int i) { return i < n ? score[order1[i]] : 0.0; };

@@ -195,8 +195,10 @@ public:
         long long weight[kItems] = {};
         int scaled[kItems] = {};
         double table[kItems][10] = {};
-        // The same points times 200: whole numbers.
-        int whole[kItems][10] = {};
+        // The same points times 200, times 16 plus 1 for a rank (0 for
+        // none): a sum of items holds the whole-number points above its
+        // count of ranked items.
+        int packed[kItems][10] = {};
         int byweight[kItems] = {};
     };
     // The points of count items (0 to kItems) of the given weights.
@@ -254,8 +256,9 @@ private:
     // Weights, scores, score ranks and their tie-breaks of the itemcount
     // items in itemrank with their weights as given.
     void rankscores(const long long weight[kItems], const int *values);
-    // The same from the weights' points (points.count items).
-    void rankpoints(const Points &points, const int *values);
+    // The same from the weights' points (points.count items); bytes: the
+    // item ranks came from stored rows, 0 to 255.
+    void rankpoints(const Points &points, const int *values, bool bytes = false);
     // The runner count as an index bound (0 to kRunners).
     int runners() const;
     // The rank of a runner in the score order (rev 0) or the reverse order.
