@@ -183,6 +183,7 @@ bool command_enabled(int id, bool handled, const DeskState &s)
     case kCmdStartTerminal: return handled && s.pat_path;
     case kCmdCommandBox: return handled && s.box_exists;
     case kCmdPrint: return handled && s.active_kind != 0;
+    case kCmdRecovery: return handled && s.active_kind == kKindFindRace;
     default: return handled;
     }
 }

@@ -12,6 +12,7 @@
 #include "qvdesk/denma_person_dlg.h"
 #include "qvdesk/denma_total_frame.h"
 #include "qvdesk/find_frame.h"
+#include "qvdesk/kaishu_dlg.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/pat_get_dlg.h"
 #include "qvdesk/race_frame.h"
@@ -67,6 +68,11 @@ void register_windows(CQvDeskApp &app)
     app.register_command(kCmdSpDenmaList, [](CMainFrame &main) { CSpDenmaListDlg(&main, main).DoModal(); });
     // The search-result windows.
     register_find_windows(app);
+    // The recovery-rate run of a race-search result and its window.
+    app.register_command(kCmdRecovery, [](CMainFrame &main) {
+        if (auto *f = dynamic_cast<CFindFrame *>(main.active_frame()); f && f->m_nKind == kKindFindRace)
+            run_recovery(main, *f, f->objects().race(), f->m_nResultCount);
+    });
     app.register_command(kCmdCheckData, [](CMainFrame &main) { CCheckDataDlg(&main, main).DoModal(); });
     // The watch-list sheet, from the record windows and the check-data list.
     CRecordFrame::set_check_sheet([](CRecordFrame &frame, const void *entry) {

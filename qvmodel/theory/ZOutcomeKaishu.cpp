@@ -93,7 +93,7 @@ int ZOutcomeKaishu::exec(ZTheory *theory, int bettype, const ZTheoryOption optio
         k = std::make_unique<Recording<ZKaishu>>(db_, bettype, options, outcomes_);
     else
         k = std::make_unique<Recording<ZFavouriteKaishu>>(db_, bettype, options, outcomes_);
-    k->setcallback(progress_trampoline);
+    k->setcallback(callback_ ? callback_ : progress_trampoline);
     const int rc = k->exec(theory, bettype, options, n, codes);
     k->setcallback(nullptr);
     total_ = k->gettotal();
