@@ -168,19 +168,11 @@ void CKaishuDlg::closeEvent(QCloseEvent *event)
 int CKaishuDlg::Run(int theory)
 {
     std::string codes;
-    std::unique_ptr<CKaishuProgressDlg> dialog;
     {
         CWaitWnd wait(this);
-        dialog = std::make_unique<CKaishuProgressDlg>(this);
         if (m_pRaceSource)
             codes = kaishu::race_codes(*m_pRaceSource, m_nRaceCount);
     }
-    const COptionProperty options;
-    ZTheoryOption patterns[5];
-    for (int i = 0; i < 5; ++i)
-        patterns[i] = options.m_KaimeNewt[i];
-    const int bettype = options.m_BuyB;
-
     // The dialog's own controls go off for the run; disabling the dialog
     // itself would disable the progress dialog, its child, with them.
     std::vector<QPointer<QWidget>> disabled;
@@ -189,37 +181,49 @@ int CKaishuDlg::Run(int theory)
             w->setEnabled(false);
             disabled.emplace_back(w);
         }
-    progress_ = dialog.get();
-    dialog->show();
-    dialog->raise();
+    ZTheory *t = m_pTheories ? m_pTheories->gettheorybycode(theory) : nullptr;
+    const int rc = t ? RunWithProgress(this, *m_pKaishu, t, codes, progress_) : -1;
+    if (ZKaishu *k = m_pKaishu->getkaishu())
+        k->setcondstring(m_pRaceSource, t);
+    for (QPointer<QWidget> &w : disabled)
+        if (w)
+            w->setEnabled(true);
+    last_result_ = rc;
+    return rc;
+}
+
+int RunWithProgress(QWidget *parent, ZOutcomeKaishu &run, ZTheory *theory, const std::string &codes,
+                    CKaishuProgressDlg *&current)
+{
+    const COptionProperty options;
+    ZTheoryOption patterns[5];
+    for (int i = 0; i < 5; ++i)
+        patterns[i] = options.m_KaimeNewt[i];
+    std::unique_ptr<CKaishuProgressDlg> dialog;
+    {
+        CWaitWnd wait(parent);
+        dialog = std::make_unique<CKaishuProgressDlg>(parent);
+        dialog->show();
+        dialog->raise();
+    }
     QtServices *services = desk().services();
     if (services)
         services->allow_input(dialog.get());
+    current = dialog.get();
     RunState &s = state();
     s.start.start();
     s.dialog = dialog.get();
     s.cancel = false;
     s.race = 0;
 
-    ZTheory *t = m_pTheories ? m_pTheories->gettheorybycode(theory) : nullptr;
-    int rc = -1;
-    if (t) {
-        m_pKaishu->setcallback(progress_callback);
-        rc = m_pKaishu->exec(t, bettype, patterns, static_cast<int>(codes.size() / 12), codes.data());
-        m_pKaishu->setcallback(nullptr);
-        if (ZKaishu *k = m_pKaishu->getkaishu())
-            k->setcondstring(m_pRaceSource, t);
-    }
+    run.setcallback(progress_callback);
+    const int rc = run.exec(theory, options.m_BuyB, patterns, static_cast<int>(codes.size() / 12), codes.data());
+    run.setcallback(nullptr);
 
     s.dialog = nullptr;
+    current = nullptr;
     if (services)
         services->disallow_input(dialog.get());
-    progress_ = nullptr;
-    dialog.reset();
-    for (QPointer<QWidget> &w : disabled)
-        if (w)
-            w->setEnabled(true);
-    last_result_ = rc;
     return rc;
 }
 

@@ -20,6 +20,7 @@ class QProgressBar;
 class QPushButton;
 class ZOutcomeKaishu;
 class ZSearchDetailRace;
+class ZTheory;
 
 namespace qv::desk {
 
@@ -80,6 +81,13 @@ private:
     CKaishuProgressDlg *progress_ = nullptr;
     int last_result_ = -2;
 };
+
+// One run under a progress dialog over parent, made for the run and shown
+// as current meanwhile: the bet type and patterns of the options, the
+// simulator over the packed codes, the dialog's callback; what exec gives
+// (0 done, 1 cancelled, -1 failed).
+int RunWithProgress(QWidget *parent, ZOutcomeKaishu &run, ZTheory *theory, const std::string &codes,
+                    CKaishuProgressDlg *&current);
 
 // Command 32788 of a race-search result window: the dialog over its races;
 // on OK the recovery-rate window. Nothing happens without a race search or
