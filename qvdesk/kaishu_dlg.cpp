@@ -42,7 +42,12 @@ struct RunState {
     QPointer<CKaishuProgressDlg> dialog;
     bool cancel = false;
     int race = 0;
+    qint64 painted = -1; // ms since the start of the last paint
 };
+// Painting every race cost more than half of a run's time, and 20 times a
+// second still 6 %: the texts follow four times a second, and at the first
+// and last race.
+constexpr qint64 kPaintEvery = 250;
 RunState &state()
 {
     static RunState s;
@@ -54,8 +59,12 @@ int progress_callback(int a, int b, const char *text)
     RunState &s = state();
     s.race = a;
     if (s.dialog) {
-        const int e = static_cast<int>(s.start.elapsed() / 1000);
-        s.dialog->show_progress(kaishu::progress_text(e, a, b), kaishu::progress_percent(a, b), text);
+        const qint64 now = s.start.elapsed();
+        if (a <= 1 || a >= b || s.painted < 0 || now - s.painted >= kPaintEvery) {
+            s.painted = now;
+            const int e = static_cast<int>(now / 1000);
+            s.dialog->show_progress(kaishu::progress_text(e, a, b), kaishu::progress_percent(a, b), text);
+        }
         // What is pending now, the cancel among it; the run goes on after.
         if (!s.cancel)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -96,7 +105,11 @@ CKaishuProgressDlg::CKaishuProgressDlg(QWidget *parent) : QDialog(parent)
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
-    resize(420, 150);
+    // A new text must not lay the dialog out again: the labels take the
+    // width they are given.
+    for (QLabel *l : {text_, time_})
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedSize(QSize(420, 150).expandedTo(sizeHint()));
 }
 
 void CKaishuProgressDlg::show_progress(const std::string &time_and_count, int percent, const char *text)
@@ -215,6 +228,7 @@ int RunWithProgress(QWidget *parent, ZOutcomeKaishu &run, ZTheory *theory, const
     s.dialog = dialog.get();
     s.cancel = false;
     s.race = 0;
+    s.painted = -1;
 
     run.setcallback(progress_callback);
     const int rc = run.exec(theory, options.m_BuyB, patterns, static_cast<int>(codes.size() / 12), codes.data());

@@ -50,10 +50,24 @@ CKaishuView::CKaishuView(QWidget *parent, ZKaishu &kaishu, CMainFrame *link_targ
     }
     grid_ = new CZbGrid(tabs_);
     grid_->setObjectName("grid1004");
-    kaishu::fill_hit_grid(*grid_, this, kaishu_, desk() ? &desk()->m_db : nullptr);
-    grid_->Refresh();
+    grid_->Init(this, 1, 0, 0, 0, 1, 4);
     tabs_->addTab(grid_, to_qstring(texts[3]));
     tabs_->setCurrentIndex(0);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 3)
+            grid();
+    });
+}
+
+CZbGrid *CKaishuView::grid()
+{
+    if (!filled_) {
+        filled_ = true;
+        CWaitWnd wait(this);
+        kaishu::fill_hit_grid(*grid_, this, kaishu_, desk() ? &desk()->m_db : nullptr);
+        grid_->Refresh();
+    }
+    return grid_;
 }
 
 int CKaishuView::current_tab() const { return tabs_->currentIndex(); }

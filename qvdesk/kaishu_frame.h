@@ -30,7 +30,9 @@ public:
     CKaishuView(QWidget *parent, ZKaishu &kaishu, CMainFrame *link_target);
     CViewTabCtrl &tabs() { return *tabs_; }
     CPageWnd *page(int i) const { return i >= 0 && i < 3 ? pages_[i] : nullptr; }
-    CZbGrid *grid() const { return grid_; }
+    // The hit list, filled the first time it is asked for or shown: a race
+    // lookup a hit, which the window's opening does not wait for.
+    CZbGrid *grid();
     int current_tab() const;
     // The current tab's print lines: a page's, or the grid's heading.
     void GetPrintText(std::vector<std::string> &lines) const;
@@ -44,6 +46,7 @@ private:
     CViewTabCtrl *tabs_ = nullptr;
     CPageWnd *pages_[3] = {};
     CZbGrid *grid_ = nullptr;
+    bool filled_ = false;
 };
 
 class CKaishuFrame : public CFindPageFrame {

@@ -17,6 +17,7 @@
 #include "qvdesk/view_tab.h"
 #include "qvdesk/tests/desk_fixture.h"
 #include "qvdesk/tests/page_dump.h"
+#include "platform/tests/pdf_readback.h"
 #include "qvmodel/search/ZSearchDetailRace.h"
 #include "qvmodel/theory/ZKaishu.h"
 #include "qvmodel/theory/ZTheories.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,7 +110,7 @@ TEST_F(KaishuWindow, CancelMidRunThenAFullRunOpensTheWindow)
     EXPECT_TRUE(desk.enabled(kCmdRecovery)) << "a race result";
 
     struct Seen {
-        int clicked_at = -1, bar = -1, result = -2, last = -1;
+        int clicked_at = -1, shown = -1, bar = -1, result = -2, last = -1;
         bool dialog = false, still_open = false;
         std::string caption, time_line;
     } seen;
@@ -125,11 +127,12 @@ TEST_F(KaishuWindow, CancelMidRunThenAFullRunOpensTheWindow)
             CKaishuProgressDlg *p = dlg->progress();
             if (!p || seen.clicked_at >= 0)
                 return;
-            const std::string line = qv::from_qstring(p->time_label()->text());
-            const int a = race_of(line);
+            const int a = dlg->last_race();
             if (a < 3)
                 return;
             seen.clicked_at = a;
+            const std::string line = qv::from_qstring(p->time_label()->text());
+            seen.shown = race_of(line);
             seen.time_line = line;
             seen.bar = p->bar()->value();
             desk.shot("kaishu_progress", p);
@@ -153,8 +156,11 @@ TEST_F(KaishuWindow, CancelMidRunThenAFullRunOpensTheWindow)
     EXPECT_LE(seen.last, seen.clicked_at + 1) << "stopped at the next race";
     EXPECT_LT(seen.last, races);
     EXPECT_TRUE(seen.still_open);
-    EXPECT_EQ(seen.bar, seen.clicked_at * 100 / races);
-    EXPECT_NE(seen.time_line.find(qv::format(" %d / %d", seen.clicked_at, races)), std::string::npos);
+    // The dialog shows a race of the run so far with its bar.
+    EXPECT_GE(seen.shown, 1);
+    EXPECT_LE(seen.shown, seen.clicked_at);
+    EXPECT_EQ(seen.bar, seen.shown * 100 / races);
+    EXPECT_NE(seen.time_line.find(qv::format(" %d / %d", seen.shown, races)), std::string::npos);
 
     CKaishuFrame *w = kaishu_window();
     ASSERT_NE(w, nullptr) << "the full run opened the window";
@@ -218,8 +224,36 @@ TEST_F(KaishuWindow, CancelMidRunThenAFullRunOpensTheWindow)
     EXPECT_EQ(desk.requests.back().message, OpenMessage::Race);
     EXPECT_EQ(desk.requests.back().text, direct.gettekicode(0));
 
+    // Printed from the hit list: the overview, the tab's line and the grid;
+    // from a page: its lines and no grid. The race opened above is closed.
+    if (CQvFrame *race = desk.window(kKindRace, direct.gettekicode(0)))
+        race->parentWidget()->close();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        desk.main().mdi()->setActiveSubWindow(sub);
+    DeskFixture::settle();
+    ASSERT_EQ(desk.main().active_frame(), w);
+    const std::string pdf = (desk.root() / "data" / "kaishu.pdf").string();
+    desk.app().set_print_dialog([&](QWidget &, qv::PrintTarget &target) {
+        target.output_file = pdf;
+        return true;
+    });
+    desk.command(kCmdPrint);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    std::string text = qv::test::pdf_text(pdf);
+    EXPECT_NE(text.find(qv::cp932_to_utf8(w->m_strTitle)), std::string::npos);
+    EXPECT_NE(text.find(qv::cp932_to_utf8(kaishu::tab_print_line(3).substr(2))), std::string::npos);
+    EXPECT_NE(text.find(qv::cp932_to_utf8(kaishu::hit_header(6))), std::string::npos) << "the grid";
+    std::filesystem::remove(pdf);
+    desk.click_at(bar, bar->tabRect(0).center());
+    desk.command(kCmdPrint);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    text = qv::test::pdf_text(pdf);
+    const std::string courses = kaishu::page_print_text(shown, 0)[1].substr(4, 6);
+    EXPECT_NE(text.find(qv::cp932_to_utf8(courses)), std::string::npos) << "the page's lines";
+    EXPECT_EQ(text.find(qv::cp932_to_utf8(kaishu::hit_header(6))), std::string::npos) << "no grid";
+    desk.click_at(bar, bar->tabRect(3).center());
+
     // Its print text: the overview, the conditions, the hit list's line.
-    desk.main().mdi()->setActiveSubWindow(nullptr);
     std::vector<std::string> lines;
     w->GetPrintText(lines);
     ASSERT_GT(lines.size(), 12u);
