@@ -45,7 +45,7 @@ struct RunState {
     qint64 painted = -1; // ms since the start of the last paint
 };
 // Painting every race cost more than half of a run's time, and 20 times a
-// second still 6 %: the texts follow four times a second, and at the first
+// second still 7 %: the texts follow four times a second, and at the first
 // and last race.
 constexpr qint64 kPaintEvery = 250;
 RunState &state()
