@@ -136,6 +136,8 @@ TEST_F(KaishuWindow, CancelMidRunThenAFullRunOpensTheWindow)
             seen.time_line = line;
             seen.bar = p->bar()->value();
             desk.shot("kaishu_progress", p);
+            // Esc on the run's dialog does not end it under the run.
+            QTest::keyClick(dlg, Qt::Key_Escape);
             QTest::mouseClick(p->cancel_button(), Qt::LeftButton);
         });
         poll.start();
