@@ -1,6 +1,7 @@
 // The fonts and system colours the race pages draw with (private to
 // qvdesk): the application's 9-point and 11-point fixed-pitch faces and its
-// 9-point proportional face, as the page library takes them. Plain.
+// 9-point proportional face with its bold, as the page library takes them.
+// Plain.
 #ifndef QVDESK_RACE_PAGE_FONTS_H
 #define QVDESK_RACE_PAGE_FONTS_H
 
@@ -12,6 +13,7 @@ struct RacePageFonts {
     qv::Font gothic9{"IPAGothic", -12};
     qv::Font gothic11{"IPAGothic", -15};
     qv::Font pgothic9{"IPAPGothic", -12};
+    qv::Font pgothic9bold{"IPAPGothic", -12, 0, 0, 700};
 };
 
 // The fonts every race page shares (they outlive the pages).

@@ -19,16 +19,17 @@ namespace qv::desk {
 class CTheorySelDlg : public QDialog {
 public:
     explicit CTheorySelDlg(QWidget *parent);
+    ~CTheorySelDlg() override = default;
     // 1 OK (m_nTheory the chosen code), 2 closed, -1 no stored theory (after
     // its message).
     int DoModal();
-    void OnOK();
+    virtual void OnOK();
 
     ZTheories *m_pTheories = nullptr; // borrowed, set before DoModal
     int m_nTheory = -1;
 
 protected:
-    bool OnInitDialog();
+    virtual bool OnInitDialog();
     void FillTheoryList(int select);
     void FillContentList(int index);
 

@@ -13,6 +13,7 @@
 #include "qvdesk/denma_person_dlg.h"
 #include "qvdesk/denma_total_frame.h"
 #include "qvdesk/find_frame.h"
+#include "qvdesk/kaishu_dlg.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/pat_get_dlg.h"
 #include "qvdesk/qvidx_frame.h"
@@ -77,6 +78,11 @@ void register_windows(CQvDeskApp &app)
     CFindFrame::set_result_command(kCmdRaceTotals, open_race_totals);
     CFindFrame::set_result_command(kCmdRecordTotals, [](CFindFrame &frame) { open_record_totals(frame); });
     register_result_total_window(app);
+    // The recovery-rate run of a race-search result and its window.
+    CFindFrame::set_result_command(kCmdRecovery, [](CFindFrame &frame) {
+        if (CMainFrame *main = CQvDeskApp::instance()->main_frame())
+            run_recovery(*main, frame, frame.objects().race(), frame.m_nResultCount);
+    });
     app.register_command(kCmdCheckData, [](CMainFrame &main) { CCheckDataDlg(&main, main).DoModal(); });
     // The watch-list sheet, from the record windows and the check-data list.
     CRecordFrame::set_check_sheet([](CRecordFrame &frame, const void *entry) {

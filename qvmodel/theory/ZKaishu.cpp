@@ -112,6 +112,7 @@ int ZKaishu::exec(ZTheory *theory, int bettype, const ZTheoryOption options[5], 
             continue;
         if (bettype == ZTheoryResult::kQuinella && r.horsecount <= 8)
             continue;
+        counted(i, r);
 
         if (r.tekicount > 0) {
             ZKaishuTekiInfo hit;

@@ -141,6 +141,9 @@ protected:
     virtual int calcrace(ZCalcTheory &calc, ZTheory *theory, const std::string &code);
     // The fresh calculator of one race; null when it cannot be made.
     virtual std::unique_ptr<ZCalcTheory> makecalc();
+    // Race i of the codes counts, its bets chosen and its hits found
+    // (nothing here): a caller that keeps each race's outcome hears it.
+    virtual void counted(int i, const ZTheoryResult &result) {}
 
 private:
     const ZKaishuTekiInfo &hit(int i) const { return hits_[static_cast<std::size_t>(i)]; }

@@ -20,33 +20,19 @@ int progress_trampoline(int current, int total, const char *)
     return current_progress && *current_progress && !(*current_progress)(current, total) ? 0 : 1;
 }
 
-// A simulation that records each race it counts. The run itself chooses the
-// bets again after calcrace returns; choosing them here first gives the same
-// bets (setkaime and settekichu start afresh) and the same rule of what
-// counts, so the recorded races add up to the run's totals.
+// A simulation that records each race it counts, with the bets and hits
+// the run itself chose, so that the records add up to the run's totals.
 template <class Base> class Recording : public Base {
 public:
-    Recording(ZHorseDB *db, int bettype, const ZTheoryOption *options, std::vector<ZRaceOutcome> &out)
-        : Base(db), bettype_(bettype), options_(options), out_(out)
-    {}
+    Recording(ZHorseDB *db, int bettype, std::vector<ZRaceOutcome> &out) : Base(db), bettype_(bettype), out_(out) {}
 
 protected:
-    int calcrace(ZCalcTheory &calc, ZTheory *theory, const std::string &code) override
+    void counted(int i, const ZTheoryResult &r) override
     {
-        const int race = next_++;
-        const int rc = Base::calcrace(calc, theory, code);
-        if (rc != 0)
-            return rc;
-        ZTheoryResult &r = *calc.getresult();
-        r.setkaime(bettype_, options_);
-        if (!r.settekichu(bettype_))
-            return rc;
-        if (bettype_ == ZTheoryResult::kQuinella && r.horsecount <= 8)
-            return rc;
         ZKaishuTotal one;
         one.add(r);
         ZRaceOutcome o;
-        o.race = race;
+        o.race = i;
         o.stake = one.kingaku;
         o.payout = one.haito;
         o.hit = one.tekicnt > 0;
@@ -54,14 +40,11 @@ protected:
         o.fieldstake = 100 * ZOutcomeKaishu::combinations(bettype_, runners, r.waku);
         o.fieldpayout = ZOutcomeKaishu::payouts(bettype_, r.haito);
         out_.push_back(o);
-        return rc;
     }
 
 private:
     int bettype_;
-    const ZTheoryOption *options_;
     std::vector<ZRaceOutcome> &out_;
-    int next_ = 0;
 };
 
 template <class Slots, class Pays> std::int64_t sum_slots(const Slots &codes, const Pays &pays)
@@ -90,10 +73,10 @@ int ZOutcomeKaishu::exec(ZTheory *theory, int bettype, const ZTheoryOption optio
     kaishu_.reset();
     std::unique_ptr<ZKaishu> k;
     if (theory)
-        k = std::make_unique<Recording<ZKaishu>>(db_, bettype, options, outcomes_);
+        k = std::make_unique<Recording<ZKaishu>>(db_, bettype, outcomes_);
     else
-        k = std::make_unique<Recording<ZFavouriteKaishu>>(db_, bettype, options, outcomes_);
-    k->setcallback(progress_trampoline);
+        k = std::make_unique<Recording<ZFavouriteKaishu>>(db_, bettype, outcomes_);
+    k->setcallback(callback_ ? callback_ : progress_trampoline);
     const int rc = k->exec(theory, bettype, options, n, codes);
     k->setcallback(nullptr);
     total_ = k->gettotal();

@@ -46,6 +46,9 @@ public:
     ZOutcomeKaishu &operator=(const ZOutcomeKaishu &) = delete;
 
     void setprogress(Progress progress) { progress_ = std::move(progress); }
+    // The simulation's own callback with its progress text (the run dialog
+    // shows it); when set it takes the place of the progress function.
+    void setcallback(ZKaishu::Callback callback) { callback_ = callback; }
     // The theory over n packed race codes; a null theory bets on the
     // favourite.
     int exec(ZTheory *theory, int bettype, const ZTheoryOption options[5], int n, const char *codes);
@@ -73,6 +76,7 @@ public:
 private:
     ZHorseDB *db_;
     Progress progress_;
+    ZKaishu::Callback callback_ = nullptr;
     std::vector<ZRaceOutcome> outcomes_;
     ZKaishuTotal total_;
     int skipped_ = 0;
