@@ -217,7 +217,6 @@ void CFindFrame::OnGridClicked(qv::grid::GridModel &grid, const ZbGridClickInfo 
         main->open(*r);
 }
 
-
 void CFindFrame::ApplyColumnOptions()
 {
     if (m_nKind != kKindFindRaceHorse || !m_pGrid)
