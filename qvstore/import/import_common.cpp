@@ -536,9 +536,6 @@ KeysKept::~KeysKept() { memory().keys_kept = false; }
 
 namespace {
 
-// Updates of other column sets than these many fall back to every column.
-constexpr std::size_t kMaxUpdateShapes = 64;
-
 // True when column j of the row holds the value of the slot.
 bool same_value(sqlite3_stmt *st, int j, Params &p, int slot)
 {
@@ -881,12 +878,37 @@ void StoredRow::release()
 
 Statement *StoredRow::statement_for(const std::vector<bool> &changed)
 {
-    for (auto &[shape, st] : updates_)
-        if (shape == changed)
-            return st.get();
-    std::vector<bool> shape = changed;
-    if (updates_.size() >= kMaxUpdateShapes)
-        shape.assign(changed.size(), true);
+    if (!indexed_read_) {
+        // The columns of the table's indexes, as the schema has them now (a
+        // load into a new file has dropped most of them).
+        indexed_.assign(values_.size(), false);
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db_handle(),
+                               "select ii.name from pragma_index_list(?1) as il, pragma_index_info(il.name) as ii;", -1,
+                               &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return nullptr;
+        }
+        sqlite3_bind_text(st, 1, table_.c_str(), -1, SQLITE_STATIC);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const char *name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+            for (std::size_t i = 0; name && i < values_.size(); ++i)
+                if (sqlite3_stricmp(p_->column(values_[i]).c_str(), name) == 0)
+                    indexed_[i] = true;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return nullptr;
+        indexed_read_ = true;
+    }
+    // Every column no index holds is written (unchanged ones with the value
+    // they hold), so that the statement depends only on the indexed columns
+    // that changed: one text serves almost every replacement.
+    std::vector<bool> shape(values_.size(), true);
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        if (indexed_[i])
+            shape[i] = changed[i];
     for (auto &[have, st] : updates_)
         if (have == shape)
             return st.get();
