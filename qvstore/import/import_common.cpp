@@ -417,6 +417,9 @@ namespace {
 constexpr const char *kRememberedTables[] = {"QVSEI2",   "QVHORSE", "QVHORSEFM", "QVPED",
                                              "QVPHORSE", "QVSIRE",  "QVJOCKEY",  "QVSTABLE"};
 
+// The name lists the horse and sire imports fill.
+constexpr const char *kNameLists[] = {"QVHMLIST", "QVBANUSILIST", "QVSEISANLIST", "QVSFLIST", "QVSMLIST"};
+
 // The memory of the run, kept in the library's state.
 RowMemory &memory() { return state().memory; }
 
@@ -427,6 +430,15 @@ void on_row_change(void *arg, int op, const char *, const char *table, sqlite3_i
     if (m.own) {
         ++m.own_rows;
         m.own_rowid = rowid;
+        return;
+    }
+    if (auto list = m.lists.find(table); list != m.lists.end()) {
+        // A name added by another statement leaves every listed name listed;
+        // a row changed or deleted may unlist any.
+        if (op == SQLITE_INSERT)
+            list->second.complete = false;
+        else
+            list->second.clear();
         return;
     }
     auto it = m.tables.find(table);
@@ -495,9 +507,36 @@ void row_memory_end()
     RowMemory &m = memory();
     m.on = false;
     m.tables.clear();
+    m.lists.clear();
 }
 
 void row_memory_forget() { memory().forget(); }
+
+int run_list_knows(const std::string &table, const std::string &key)
+{
+    RowMemory &m = memory();
+    if (!m.on || !m.db)
+        return -1;
+    auto it = m.lists.find(table);
+    if (it == m.lists.end())
+        return -1;
+    return it->second.listed.contains(key) ? 1 : it->second.complete ? 0 : -1;
+}
+
+void run_list_listed(const std::string &table, const std::string &key)
+{
+    RowMemory &m = memory();
+    if (!m.on || !m.db)
+        return;
+    if (auto it = m.lists.find(table); it != m.lists.end())
+        it->second.listed.insert(key);
+}
+
+int run_list_insert(QVHSTMT insert)
+{
+    OwnWrite own;
+    return db_execute(insert) == DB_OK ? DB_OK : DB_FAIL;
+}
 
 void row_memory_check()
 {
@@ -521,6 +560,11 @@ void row_memory_check()
         TableMemory &t = m.tables[name];
         if (!t.complete && pragma_number(db, (std::string("select exists (select 1 from ") + name + ")").c_str()) == 0)
             t.complete = true;
+    }
+    for (const char *name : kNameLists) {
+        ListMemory &l = m.lists[name];
+        if (!l.complete && pragma_number(db, (std::string("select exists (select 1 from ") + name + ")").c_str()) == 0)
+            l.complete = true;
     }
     m.db = db;
     m.data_version = data_version;

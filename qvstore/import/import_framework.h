@@ -276,6 +276,14 @@ void row_memory_end();
 // At each data file's start, with the write lock held.
 void row_memory_check();
 void row_memory_forget();
+// Inside a run, what the memory knows of a key of a name list: 1 listed, 0
+// certainly not listed, -1 not known (probe it). Outside a run always -1.
+int run_list_knows(const std::string &table, const std::string &key);
+// The key is listed now (found by a probe, or added by run_list_insert).
+void run_list_listed(const std::string &table, const std::string &key);
+// Executes a name list's insert as the importers' own write (the memory's
+// hooks take it for no other statement's): DB_OK or DB_FAIL.
+int run_list_insert(QVHSTMT insert);
 // Marks the writes of its life as leaving every key of the remembered
 // tables as it was (rows changed, none added or moved).
 class KeysKept {
