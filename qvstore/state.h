@@ -105,6 +105,18 @@ struct TableMemory {
     }
 };
 
+// The keys of a name list the run knows to be listed, and whether it knows
+// every key of it (a list found empty, then only the importers' inserts).
+struct ListMemory {
+    bool complete = false;
+    std::unordered_set<std::string> listed;
+    void clear()
+    {
+        complete = false;
+        listed.clear();
+    }
+};
+
 struct RowMemory {
     bool on = false;
     sqlite3 *db = nullptr;
@@ -119,10 +131,13 @@ struct RowMemory {
     sqlite3_int64 own_rowid = 0;
     std::unordered_map<std::string, TableMemory> tables;
     std::unordered_map<std::string, int> shapes;
+    std::unordered_map<std::string, ListMemory> lists; // by name-list table
 
     void forget()
     {
         for (auto &entry : tables)
+            entry.second.clear();
+        for (auto &entry : lists)
             entry.second.clear();
     }
 };

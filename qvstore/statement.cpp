@@ -235,19 +235,23 @@ int qv::row_texts(QVHSTMT h, std::vector<std::string_view> &columns)
     sqlite3_stmt *st = h->stmt.get();
     const int n = sqlite3_column_count(st);
     h->row_numbers.resize(static_cast<std::size_t>(n));
+    columns.reserve(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) {
         const int kind = db_column_kind(h, j + 1);
         if (kind == DB_COLUMN_OTHER)
             return -1; // as QVB_sqlgetdata: neither text nor integer
-        if (sqlite3_column_type(st, j) == SQLITE_NULL) {
+        // One look at the column's value serves its type, text and length
+        // (the connection is used by one thread, without the engine's mutex).
+        sqlite3_value *value = sqlite3_column_value(st, j);
+        if (sqlite3_value_type(value) == SQLITE_NULL) {
             columns.emplace_back();
         } else if (kind == DB_COLUMN_INT) {
             std::string &number = h->row_numbers[static_cast<std::size_t>(j)];
-            number = std::to_string(sqlite3_column_int(st, j));
+            number = std::to_string(sqlite3_value_int(value));
             columns.emplace_back(number);
         } else {
-            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, j));
-            columns.emplace_back(text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(st, j)))
+            const char *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            columns.emplace_back(text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value)))
                                       : std::string_view());
         }
     }

@@ -236,15 +236,15 @@ void *runners_of_spec(const char *spec, std::span<const qv::Field> fields)
 
 void *fetch_runner_results_where(const std::string &condition, std::vector<std::string> args, int order)
 {
+    if (runner_columns().empty())
+        return nullptr;
+    // The engine sorts the rowids alone, then reads each row once in that
+    // order: sorting whole 115-column rows was a fifth of the read. The
+    // LIMIT keeps the inner ORDER BY (the engine drops an ORDER BY of a
+    // joined subquery without one) and CROSS JOIN keeps the rowids outside.
+    const std::string sql = "SELECT " + runner_columns() + "FROM (SELECT rowid AS R FROM QVSEI2 WHERE " + condition +
+                            runner_order(order) + " LIMIT -1) AS K CROSS JOIN QVSEI2 ON QVSEI2.rowid = K.R";
     FetchPlan plan = runner_result_plan(QVB_QUERY_RUNNER_RESULT, order);
-    int length = QVB_makesql(QVB_QUERY_RUNNER_RESULT, "", nullptr, 0);
-    if (length <= 0)
-        return nullptr;
-    std::string sql(static_cast<std::size_t>(length), '\0');
-    if (QVB_makesql(QVB_QUERY_RUNNER_RESULT, "", sql.data(), length) != length)
-        return nullptr;
-    sql.resize(static_cast<std::size_t>(length - 1));
-    sql += "WHERE " + condition + runner_order(order);
     plan.select_sql = sql.c_str();
     plan.args = std::move(args);
     plan.counted = false;

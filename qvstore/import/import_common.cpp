@@ -417,6 +417,9 @@ namespace {
 constexpr const char *kRememberedTables[] = {"QVSEI2",   "QVHORSE", "QVHORSEFM", "QVPED",
                                              "QVPHORSE", "QVSIRE",  "QVJOCKEY",  "QVSTABLE"};
 
+// The name lists the horse and sire imports fill.
+constexpr const char *kNameLists[] = {"QVHMLIST", "QVBANUSILIST", "QVSEISANLIST", "QVSFLIST", "QVSMLIST"};
+
 // The memory of the run, kept in the library's state.
 RowMemory &memory() { return state().memory; }
 
@@ -427,6 +430,15 @@ void on_row_change(void *arg, int op, const char *, const char *table, sqlite3_i
     if (m.own) {
         ++m.own_rows;
         m.own_rowid = rowid;
+        return;
+    }
+    if (auto list = m.lists.find(table); list != m.lists.end()) {
+        // A name added by another statement leaves every listed name listed;
+        // a row changed or deleted may unlist any.
+        if (op == SQLITE_INSERT)
+            list->second.complete = false;
+        else
+            list->second.clear();
         return;
     }
     auto it = m.tables.find(table);
@@ -495,9 +507,36 @@ void row_memory_end()
     RowMemory &m = memory();
     m.on = false;
     m.tables.clear();
+    m.lists.clear();
 }
 
 void row_memory_forget() { memory().forget(); }
+
+int run_list_knows(const std::string &table, const std::string &key)
+{
+    RowMemory &m = memory();
+    if (!m.on || !m.db)
+        return -1;
+    auto it = m.lists.find(table);
+    if (it == m.lists.end())
+        return -1;
+    return it->second.listed.contains(key) ? 1 : it->second.complete ? 0 : -1;
+}
+
+void run_list_listed(const std::string &table, const std::string &key)
+{
+    RowMemory &m = memory();
+    if (!m.on || !m.db)
+        return;
+    if (auto it = m.lists.find(table); it != m.lists.end())
+        it->second.listed.insert(key);
+}
+
+int run_list_insert(QVHSTMT insert)
+{
+    OwnWrite own;
+    return db_execute(insert) == DB_OK ? DB_OK : DB_FAIL;
+}
 
 void row_memory_check()
 {
@@ -522,6 +561,11 @@ void row_memory_check()
         if (!t.complete && pragma_number(db, (std::string("select exists (select 1 from ") + name + ")").c_str()) == 0)
             t.complete = true;
     }
+    for (const char *name : kNameLists) {
+        ListMemory &l = m.lists[name];
+        if (!l.complete && pragma_number(db, (std::string("select exists (select 1 from ") + name + ")").c_str()) == 0)
+            l.complete = true;
+    }
     m.db = db;
     m.data_version = data_version;
     m.schema_version = schema_version;
@@ -535,9 +579,6 @@ KeysKept::~KeysKept() { memory().keys_kept = false; }
 // ---- Stored rows --------------------------------------------------------------------
 
 namespace {
-
-// Updates of other column sets than these many fall back to every column.
-constexpr std::size_t kMaxUpdateShapes = 64;
 
 // True when column j of the row holds the value of the slot.
 bool same_value(sqlite3_stmt *st, int j, Params &p, int slot)
@@ -881,12 +922,37 @@ void StoredRow::release()
 
 Statement *StoredRow::statement_for(const std::vector<bool> &changed)
 {
-    for (auto &[shape, st] : updates_)
-        if (shape == changed)
-            return st.get();
-    std::vector<bool> shape = changed;
-    if (updates_.size() >= kMaxUpdateShapes)
-        shape.assign(changed.size(), true);
+    if (!indexed_read_) {
+        // The columns of the table's indexes, as the schema has them now (a
+        // load into a new file has dropped most of them).
+        indexed_.assign(values_.size(), false);
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db_handle(),
+                               "select ii.name from pragma_index_list(?1) as il, pragma_index_info(il.name) as ii;", -1,
+                               &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return nullptr;
+        }
+        sqlite3_bind_text(st, 1, table_.c_str(), -1, SQLITE_STATIC);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const char *name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+            for (std::size_t i = 0; name && i < values_.size(); ++i)
+                if (sqlite3_stricmp(p_->column(values_[i]).c_str(), name) == 0)
+                    indexed_[i] = true;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return nullptr;
+        indexed_read_ = true;
+    }
+    // Every column no index holds is written (unchanged ones with the value
+    // they hold), so that the statement depends only on the indexed columns
+    // that changed: one text serves almost every replacement.
+    std::vector<bool> shape(values_.size(), true);
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        if (indexed_[i])
+            shape[i] = changed[i];
     for (auto &[have, st] : updates_)
         if (have == shape)
             return st.get();

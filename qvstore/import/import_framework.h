@@ -185,11 +185,12 @@ private:
 
 // The stored row of a key, read whole once: the probe of the make-date rule
 // reads its make date (and any other column) from it, and a replacement
-// writes only what differs from it. A row that differs in its make date
-// alone gets the make date alone; any other gets only its changed columns,
-// so that an unchanged indexed column (and its index) is left alone; an
-// equal row is not written. The stored row ends as after an update of
-// every column.
+// writes over it. A row that differs in its make date alone gets the make
+// date alone; any other gets every column that no index holds and, of the
+// indexed ones, only those that changed, so that an unchanged indexed column
+// (and its index) is left alone while one statement serves almost every
+// replacement; an equal row is not written. The stored row ends as after an
+// update of every column.
 class StoredRow {
 public:
     StoredRow() = default;
@@ -221,6 +222,8 @@ public:
     void release();
 
 private:
+    // The update of the columns no index holds and of the changed indexed
+    // ones; null (1011) when it does not prepare.
     Statement *statement_for(const std::vector<bool> &changed);
     // Inside a registration run: true when the key of the slots is certainly
     // not stored (the table's keys are all known, and it is not one).
@@ -242,6 +245,11 @@ private:
     std::vector<int> column_of_;     // by slot: its column in the read, or -1
     Statement select_, refresh_;
     bool held_ = false;
+    // By value column: whether an index of the table holds it (read from
+    // the schema at the first update).
+    std::vector<bool> indexed_;
+    bool indexed_read_ = false;
+    // By the set of changed indexed columns (a bit each, in value order).
     std::vector<std::pair<std::vector<bool>, std::unique_ptr<Statement>>> updates_;
     // The run's memory of this table (null outside a run, or for a table
     // not remembered), this statement's column set in it, the held row when
@@ -268,6 +276,14 @@ void row_memory_end();
 // At each data file's start, with the write lock held.
 void row_memory_check();
 void row_memory_forget();
+// Inside a run, what the memory knows of a key of a name list: 1 listed, 0
+// certainly not listed, -1 not known (probe it). Outside a run always -1.
+int run_list_knows(const std::string &table, const std::string &key);
+// The key is listed now (found by a probe, or added by run_list_insert).
+void run_list_listed(const std::string &table, const std::string &key);
+// Executes a name list's insert as the importers' own write (the memory's
+// hooks take it for no other statement's): DB_OK or DB_FAIL.
+int run_list_insert(QVHSTMT insert);
 // Marks the writes of its life as leaving every key of the remembered
 // tables as it was (rows changed, none added or moved).
 class KeysKept {

@@ -10,6 +10,7 @@ namespace qv::store::imp {
 bool NameList::prepare(std::string_view table, std::string_view key, std::string_view name)
 {
     std::string t(table), k(key), n(name);
+    table_ = t;
     std::string insert = n.empty() ? "insert into " + t + " (" + k + ") values (?);"
                                    : "insert into " + t + " (" + k + ", " + n + ") values (?, ?);";
     if (!probe_.prepare("select count(*) from (select 1 from " + t + " where " + k + "=? limit 1);") ||
@@ -26,14 +27,20 @@ bool NameList::add(std::string_view key, std::string_view name)
     if (keys_.count(std::string(key)))
         return true;
     qv::cp932_copy(key_, kTextMax, key);
-    int listed = db_count_prepared(probe_.get());
+    // Inside a run the keys listed by earlier files (or known absent from a
+    // list found empty) need no probe.
+    const std::string bound(key_);
+    int listed = run_list_knows(table_, bound);
+    if (listed < 0)
+        listed = db_count_prepared(probe_.get());
     if (listed < 0)
         return FileImport::fail(QVB_ERR_PROBE);
     if (listed == 0) {
         qv::cp932_copy(name_, kTextMax, name);
-        if (db_execute(insert_.get()) != 0)
+        if (run_list_insert(insert_.get()) != DB_OK)
             return FileImport::fail(QVB_ERR_INSERT);
     }
+    run_list_listed(table_, bound);
     keys_.emplace(key);
     return true;
 }

@@ -28,6 +28,7 @@ public:
 private:
     static constexpr int kTextMax = 256;
     Statement probe_, insert_;
+    std::string table_;
     std::unordered_set<std::string> keys_; // listed, as found or added by this file
     char key_[kTextMax] = {}, name_[kTextMax] = {};
 };

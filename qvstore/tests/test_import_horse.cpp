@@ -158,3 +158,31 @@ TEST_F(ImportTest, PastRunOverAStoredRunnerRow)
         }
     }
 }
+
+TEST_F(ImportTest, ReplacementWritesNoUnchangedIndexedColumn)
+{
+    // A trigger on a column fires when an update writes that column.
+    exec("create table WRITTEN (COL TEXT);");
+    for (const char *column : {"KBAMEI", "SYUBOCD", "BANUSI"})
+        exec(std::string("create trigger WROTE_") + column + " after update of " + column +
+             " on QVHORSE begin insert into WRITTEN values ('" + column + "'); end;");
+    auto written = [&](const char *column) {
+        return std::stoi(cell(std::string("select count(*) from WRITTEN where COL = '") + column + "'").value_or("-1"));
+    };
+    Record r = horse("1000001", "テストホース", 20030410);
+    r.text("SYUBOCD", "9000001").text("BANUSI", "馬主一");
+    ASSERT_EQ(import(0, file("uma1.qv2", {r})), 0);
+    // An owner changed: the indexed name and sire stay unwritten.
+    r.text("BANUSI", "馬主二").num("MKDATE", 20030417);
+    ASSERT_EQ(import(0, file("uma2.qv2", {r})), 0);
+    EXPECT_EQ(written("BANUSI"), 1);
+    EXPECT_EQ(written("KBAMEI"), 0);
+    EXPECT_EQ(written("SYUBOCD"), 0);
+    // A new name: the name is written, the sire still not.
+    r.text("KBAMEI", "アタラシイナ").num("MKDATE", 20030424);
+    ASSERT_EQ(import(0, file("uma3.qv2", {r})), 0);
+    EXPECT_EQ(written("KBAMEI"), 1);
+    EXPECT_EQ(written("SYUBOCD"), 0);
+    EXPECT_EQ(cell("select KBAMEI || '/' || BANUSI || '/' || SYUBOCD || '/' || MKDATE from QVHORSE"),
+              "アタラシイナ/馬主二/9000001/20030424");
+}

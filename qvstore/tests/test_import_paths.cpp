@@ -3,6 +3,7 @@
 // transaction, and the first registration loaded into a new file; and a
 // failed file inside an archive, or a crash during a load, loses nothing.
 #include "qvstore/tests/import_test_util.h"
+#include "qvstore/import/layouts/horse.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -384,5 +385,48 @@ TEST_F(ImportPaths, KeysAddedOrMovedByAnotherStatementAreFoundInARun)
     const std::string want = database_rows(plain);
     const std::string fast = fresh("fast.db");
     steps(fast, true);
+    EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
+}
+
+// The name lists are known to a run too: a name listed by another statement
+// is not listed again, and one it removed is listed anew.
+TEST_F(ImportPaths, NameListsChangedByAnotherStatementAreFoundInARun)
+{
+    const std::vector<fs::path> &days = files().day_folders;
+    ASSERT_EQ(days.size(), 12u);
+    // The dams of a later day's horses, listed by another statement first.
+    std::vector<std::string> dams;
+    {
+        const int size = qv::store::layout::record_size_of_kind(QVB_DATA_HORSE);
+        const qv::Field dam = qv::store::layout::Horse::MCODE;
+        std::ifstream in(days[11] / "zol_uma.qv2", std::ios::binary);
+        std::string rec(static_cast<std::size_t>(size), 0);
+        while (dams.size() < 20 && in.read(rec.data(), size))
+            dams.push_back(rec.substr(static_cast<std::size_t>(dam.off), static_cast<std::size_t>(dam.width)));
+    }
+    ASSERT_FALSE(dams.empty());
+    auto steps = [&](bool run) {
+        ASSERT_TRUE(!run || QVB_begin_run() == 0);
+        register_folders({days[0], days[1]}, true, false);
+        std::vector<std::string> sql = {
+            "delete from QVBANUSILIST where rowid in (select rowid from QVBANUSILIST order by rowid limit 3)",
+            "delete from QVHMLIST where rowid in (select rowid from QVHMLIST order by rowid limit 3)"};
+        for (const std::string &d : dams)
+            sql.push_back("insert into QVHMLIST (UMACD, BAMEI) select '" + d +
+                          "', 'X' where not exists (select 1 from QVHMLIST where UMACD = '" + d + "')");
+        for (const std::string &s : sql)
+            ASSERT_EQ(qv::store::db_exec_once(s.c_str()), 0) << s;
+        ASSERT_EQ(qv::store::db_end_transaction(1), 0);
+        register_folders({days.begin() + 2, days.end()}, true, false);
+        ASSERT_TRUE(!run || QVB_end_run(1) == 0);
+        QVB_end();
+    };
+    qv::store::imp::set_plain_updates(true);
+    const std::string plain = fresh("plain.db");
+    steps(false);
+    qv::store::imp::set_plain_updates(false);
+    const std::string want = database_rows(plain);
+    const std::string fast = fresh("fast.db");
+    steps(true);
     EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
 }
