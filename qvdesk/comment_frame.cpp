@@ -184,12 +184,7 @@ bool CCommentFrame::StartSearch(const void *conditions)
 
 void CCommentFrame::create_client()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    layout->addWidget(splitter_);
-    m_pHeaderView = new CPageView(splitter_);
-    m_pHeaderView->setObjectName("header");
+    splitter_ = make_header_splitter(this, m_pHeaderView);
     m_pTabs = new CViewTabCtrl(splitter_);
     m_pTabs->setObjectName("tabs");
     m_pPage = new CCommentPageWnd(m_pTabs);

@@ -124,12 +124,7 @@ void CDenmaFrame::odds_state()
 
 void CDenmaFrame::create_client()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    layout->addWidget(splitter_);
-    m_pHeaderView = new CPageView(splitter_);
-    m_pHeaderView->setObjectName("header");
+    splitter_ = make_header_splitter(this, m_pHeaderView);
     DenmaViewSettings settings;
     settings.last5 = m_nLast5Mode;
     settings.vs_kind = m_nVsKind;

@@ -156,12 +156,7 @@ bool CDenmaTotalFrame::finish_load(std::unique_ptr<ZDenma> card)
 void CDenmaTotalFrame::create_client()
 {
     CWaitWnd wait(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    layout->addWidget(splitter_);
-    m_pHeaderView = new CPageView(splitter_);
-    m_pHeaderView->setObjectName("header");
+    splitter_ = make_header_splitter(this, m_pHeaderView);
     m_pTotalView = new CDenmaTotalView(splitter_, *m_pDenma, desk().main_frame(), m_conditions);
     m_pTotalView->setObjectName("view");
     m_pTotalView->set_tab_listener([this](int index) {

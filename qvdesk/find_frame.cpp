@@ -119,12 +119,7 @@ void CFindFrame::fetch_rows()
 
 void CFindFrame::create_client()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    layout->addWidget(splitter_);
-    m_pHeaderView = new CPageView(splitter_);
-    m_pHeaderView->setObjectName("header");
+    splitter_ = make_header_splitter(this, m_pHeaderView);
     m_pGrid = new CZbGrid(splitter_);
     m_pGrid->setObjectName("grid");
     MakeConditionPage(*m_pHeaderView, true);

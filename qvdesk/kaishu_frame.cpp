@@ -123,12 +123,7 @@ bool CKaishuFrame::SetSearchResult(const CFindPageFrame &from)
     m_aConditionLines = from.m_aConditionLines;
     figures_ = kaishu::figures(*run_);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    layout->addWidget(splitter_);
-    header_ = new CPageView(splitter_);
-    header_->setObjectName("header");
+    splitter_ = make_header_splitter(this, header_);
     std::vector<HeaderTable> tables = kaishu::header_tables(kaishu(), figures_, page_columns);
     for (HeaderTable &t : find::condition_tables(m_nPageKind, m_aConditionLines, m_nResultCount, false, page_columns))
         tables.push_back(std::move(t));

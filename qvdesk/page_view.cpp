@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -304,6 +306,17 @@ void CPageWnd::before_click()
 {
     if (h_.on() || v_.on())
         setFocus(Qt::MouseFocusReason);
+}
+
+QSplitter *make_header_splitter(QWidget *frame, CPageView *&header)
+{
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *splitter = new QSplitter(Qt::Vertical, frame);
+    layout->addWidget(splitter);
+    header = new CPageView(splitter);
+    header->setObjectName("header");
+    return splitter;
 }
 
 } // namespace qv::desk

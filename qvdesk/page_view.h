@@ -16,6 +16,8 @@
 
 #include <QAbstractScrollArea>
 
+class QSplitter;
+
 #include <functional>
 #include <optional>
 
@@ -169,6 +171,10 @@ protected:
 private:
     ScrollBarInfo h_, v_;
 };
+
+// A window's client of a header page over what follows: one vertical
+// splitter filling frame, its first pane the header (object name "header").
+QSplitter *make_header_splitter(QWidget *frame, CPageView *&header);
 
 } // namespace qv::desk
 

@@ -193,12 +193,7 @@ bool CQVIdxFrame::LoadRace(int kind, const std::string &race_code, const void *b
 
 void CQVIdxFrame::create_client()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    layout->addWidget(splitter_);
-    header_ = new CPageView(splitter_);
-    header_->setObjectName("header");
+    splitter_ = make_header_splitter(this, header_);
     view_ = new CQVIdxView(splitter_, *race_, desk().main_frame());
     view_->setObjectName("view");
     make_header();

@@ -239,12 +239,7 @@ bool CRaceFrame::finish_load(std::unique_ptr<ZSeiseki> result)
 
 void CRaceFrame::create_client()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    layout->addWidget(splitter_);
-    m_pHeaderView = new CPageView(splitter_);
-    m_pHeaderView->setObjectName("header");
+    splitter_ = make_header_splitter(this, m_pHeaderView);
     m_pRaceView = new CRaceView(splitter_, *m_pSeiseki, desk().main_frame(), m_nOddsKind, m_nOddsOrder);
     m_pRaceView->setObjectName("view");
     m_pRaceView->set_tab_listener([this](int index) {

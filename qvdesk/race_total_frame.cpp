@@ -159,12 +159,7 @@ bool CRaceTotalFrame::SetSearchResult(CFindPageFrame &result, ZSearchDetailRace 
 
 void CRaceTotalFrame::create_client()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    layout->addWidget(splitter_);
-    m_pHeaderView = new CPageView(splitter_);
-    m_pHeaderView->setObjectName("header");
+    splitter_ = make_header_splitter(this, m_pHeaderView);
     CQvDeskApp *app = CQvDeskApp::instance();
     m_pTotalView = new CRaceTotalView(splitter_, *m_pTotal, app ? app->main_frame() : nullptr);
     m_pTotalView->setObjectName("view");

@@ -299,12 +299,7 @@ bool CRecordFrame::finish_load(std::unique_ptr<ZEntity> object)
 
 void CRecordFrame::create_client()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    layout->addWidget(splitter_);
-    m_pHeaderView = new CPageView(splitter_);
-    m_pHeaderView->setObjectName("header");
+    splitter_ = make_header_splitter(this, m_pHeaderView);
     const int person = m_nKind == 3 ? 0 : 1;
     static constexpr int kGridKind[5] = {0, 1, 2, 4, 8};
     m_pView = new CRecordView(splitter_, kGridKind[m_nKind], *entity_, person, horse(), desk().main_frame());

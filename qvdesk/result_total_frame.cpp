@@ -72,12 +72,7 @@ bool CResultTotalFrame::SetSearchResult(CFindFrame &source)
 
 void CResultTotalFrame::create_client()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    layout->addWidget(splitter_);
-    header_ = new CPageView(splitter_);
-    header_->setObjectName("header");
+    splitter_ = make_header_splitter(this, header_);
     MakeConditionPage(*header_, true);
     view_ = new CResultTotalView(*this, splitter_);
     view_->setObjectName("view");

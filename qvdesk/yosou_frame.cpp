@@ -247,12 +247,7 @@ void CYosouFrame::apply_bets()
 
 void CYosouFrame::create_client()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    layout->addWidget(splitter_);
-    header_ = new CPageView(splitter_);
-    header_->setObjectName("header");
+    splitter_ = make_header_splitter(this, header_);
     view_ = new CYosouView(splitter_, *result(), desk().main_frame());
     view_->setObjectName("view");
     make_header();
