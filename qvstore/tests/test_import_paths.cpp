@@ -459,8 +459,9 @@ TEST_F(ImportPaths, AHorseFiledAgainWithOtherValuesInARunStoresWhatThePlainPathS
                                                      horse("イー", "ハハ", "9000003", 20030402)});
     const std::string other = file("other_uma.qv2", {Record(0).text("UMACD", "1000002").num("MKDATE", 20030101)});
     auto steps = [&](bool run, bool in_place) {
-        if (in_place) // a row first: the run works in place, the indexes standing
+        if (in_place) { // a row first: the run works in place, the indexes standing
             ASSERT_EQ(import(0, other), 0);
+        }
         ASSERT_TRUE(!run || QVB_begin_run() == 0);
         for (const std::string &p : {first, later}) {
             ASSERT_EQ(import(0, p), 0) << QVB_GetLastErrorText();
