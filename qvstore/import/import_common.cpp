@@ -873,6 +873,7 @@ int StoredRow::insert(Statement &insert)
 
 int StoredRow::refresh_make_date()
 {
+    other_ = false;
     if (!refresh_.get() || plain_updates())
         return 0;
     release();
@@ -920,6 +921,16 @@ int StoredRow::find_make_date()
         return DB_ROW;
     }
     return select_row();
+}
+
+int StoredRow::find_make_date_after_refresh()
+{
+    // The refresh recalled a row stored with other values and wrote nothing.
+    if (other_ && !held_) {
+        virtual_ = held_ = true;
+        return DB_ROW;
+    }
+    return find_make_date();
 }
 
 int StoredRow::select_row()
@@ -1033,7 +1044,7 @@ bool StoredRow::write_changed(int error)
         int r = refresh_make_date();
         if (r == 1)
             return true;
-        if (r == DB_FAIL || find_make_date() == DB_FAIL)
+        if (r == DB_FAIL || find_make_date_after_refresh() == DB_FAIL)
             return FileImport::fail(error);
     }
     if (virtual_ && other_) {
@@ -1097,11 +1108,24 @@ bool KeyedTable::decide(int incoming, Outcome &out)
     return true;
 }
 
-bool KeyedTable::refresh(bool *done)
+bool KeyedTable::refresh_or_decide(int incoming, bool *refreshed, Outcome &out)
 {
-    int r = stored_.refresh_make_date();
-    *done = r == 1;
-    return r != DB_FAIL || FileImport::fail(QVB_ERR_UPDATE);
+    const int r = stored_.refresh_make_date();
+    if (r == DB_FAIL)
+        return FileImport::fail(QVB_ERR_UPDATE);
+    *refreshed = r == 1;
+    out = Outcome::Replaced;
+    if (*refreshed)
+        return true;
+    const int found = stored_.find_make_date_after_refresh();
+    if (found == DB_FAIL)
+        return FileImport::fail(QVB_ERR_PROBE);
+    out = found == DB_DONE                                       ? Outcome::Added
+          : decide_overwrite(incoming, stored_.integer(mkdate_)) ? Outcome::Replaced
+                                                                 : Outcome::Kept;
+    if (out == Outcome::Kept)
+        stored_.release();
+    return true;
 }
 
 bool KeyedTable::write(Outcome o, int insert_error, int update_error)

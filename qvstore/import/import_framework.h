@@ -207,6 +207,10 @@ public:
     // writes or releases it): a row the run stored with other values needs
     // no read.
     int find_make_date();
+    // find_make_date right after a refresh_make_date that refreshed nothing
+    // (the slots as they were): what that refresh recalled is not recalled
+    // again.
+    int find_make_date_after_refresh();
     // The commonest replacement in one statement: when the stored row holds
     // every filled slot already and an older make date than the MKDATE slot,
     // it gets that make date (what the make-date rule does with it, without a
@@ -333,9 +337,9 @@ public:
     bool decide(int incoming, Outcome &out);
     // With every slot filled: gives a stored row that equals them but for an
     // older make date the new make date alone, as decide and write would;
-    // *done tells whether it did (the outcome is then Replaced). False (1009)
-    // on failure.
-    bool refresh(bool *done);
+    // *refreshed tells whether it did (the outcome is then Replaced), else it
+    // decides. False on failure: 1009 for the refresh, 1010 for the probe.
+    bool refresh_or_decide(int incoming, bool *refreshed, Outcome &out);
     // Executes the insert (Added) or the update of what changed (Replaced);
     // false with the given error when it failed. Kept writes nothing.
     bool write(Outcome o, int insert_error, int update_error);
