@@ -8,6 +8,7 @@
 #include "qvutil/qvutil.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -596,6 +597,26 @@ bool same_value(sqlite3_stmt *st, int j, Params &p, int slot)
            (n == 0 || std::memcmp(sqlite3_column_blob(st, j), text, n) == 0);
 }
 
+// True when the column stores a value of the slot's kind as bound and
+// compares it bytewise: integers in INTEGER columns, texts in TEXT ones,
+// under the binary collation.
+bool stores_as_bound(const std::string &table, const std::string &column, bool integer)
+{
+    const char *type = nullptr, *collation = nullptr;
+    if (sqlite3_table_column_metadata(db_handle(), nullptr, table.c_str(), column.c_str(), &type, &collation, nullptr,
+                                      nullptr, nullptr) != SQLITE_OK ||
+        !type || !collation || sqlite3_stricmp(collation, "BINARY") != 0)
+        return false;
+    std::string t(type);
+    for (char &c : t)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // The engine's affinity rules, in their order.
+    if (t.find("INT") != std::string::npos)
+        return integer;
+    return !integer && (t.find("CHAR") != std::string::npos || t.find("CLOB") != std::string::npos ||
+                        t.find("TEXT") != std::string::npos);
+}
+
 } // namespace
 
 bool StoredRow::prepare(Params &p, std::string_view table, std::initializer_list<std::string_view> keys)
@@ -641,6 +662,8 @@ bool StoredRow::prepare(Params &p, std::string_view table, std::initializer_list
         if (key_columns.empty())
             key_columns = where_;
         keyed_ = key_columns == where_;
+        exact_ = std::all_of(values_.begin(), values_.end(),
+                             [&](int i) { return stores_as_bound(table_, p.column(i), p.is_int(i)); });
     }
     std::vector<int> set_slots{mkdate};
     set_slots.insert(set_slots.end(), keys_.begin(), keys_.end());
@@ -769,12 +792,14 @@ bool StoredRow::recall()
     auto it = rows.find(key_);
     if (it == rows.end() || it->second.shape != shape_)
         return false;
-    if (it->second.digest != digest_values(*p_, values_, mkdate_slot_))
-        return false;
     if (it->second.rowid <= 0 || it->second.rowid > INT_MAX)
         return false;
     recalled_ = it->second.mkdate;
     rowid_ = static_cast<int>(it->second.rowid);
+    if (it->second.digest != digest_values(*p_, values_, mkdate_slot_)) {
+        other_ = exact_;
+        return false;
+    }
     return true;
 }
 
@@ -848,6 +873,7 @@ int StoredRow::insert(Statement &insert)
 
 int StoredRow::refresh_make_date()
 {
+    other_ = false;
     if (!refresh_.get() || plain_updates())
         return 0;
     release();
@@ -860,6 +886,8 @@ int StoredRow::refresh_make_date()
         const int r = set_make_date();
         if (r != DB_DONE)
             return r == DB_OK ? 1 : DB_FAIL;
+    } else if (other_) {
+        return 0; // stored by this run with another value in some column: the refresh cannot match
     }
     OwnWrite own;
     if (db_execute(refresh_.get()) != DB_OK)
@@ -879,6 +907,35 @@ int StoredRow::find()
         virtual_ = held_ = true;
         return DB_ROW;
     }
+    return select_row();
+}
+
+int StoredRow::find_make_date()
+{
+    release();
+    if (absent())
+        return DB_DONE;
+    // A row stored with other values is known by its make date alone.
+    if (recall() || other_) {
+        virtual_ = held_ = true;
+        return DB_ROW;
+    }
+    return select_row();
+}
+
+int StoredRow::find_make_date_after_refresh()
+{
+    // The refresh recalled a row stored with other values and wrote nothing.
+    if (other_ && !held_) {
+        virtual_ = held_ = true;
+        return DB_ROW;
+    }
+    return find_make_date();
+}
+
+int StoredRow::select_row()
+{
+    other_ = false; // the row read is what is held
     QVHSTMT h = select_.get();
     if (db_execute(h) != DB_OK)
         return DB_FAIL;
@@ -890,14 +947,14 @@ int StoredRow::integer(int slot) const
 {
     int j = slot >= 0 ? column_of_[static_cast<std::size_t>(slot)] : -1;
     if (virtual_ && j >= 0) // a recalled row: the slots' values, its own make date
-        return slot == mkdate_slot_ ? recalled_ : p_->is_int(slot) ? p_->integer(slot) : 0;
+        return slot == mkdate_slot_ ? recalled_ : p_->is_int(slot) && !other_ ? p_->integer(slot) : 0;
     return held_ && j >= 0 ? sqlite3_column_int(select_.get()->stmt.get(), j) : 0;
 }
 
 std::string_view StoredRow::text(int slot) const
 {
     int j = slot >= 0 ? column_of_[static_cast<std::size_t>(slot)] : -1;
-    if (!held_ || j < 0)
+    if (!held_ || j < 0 || (virtual_ && other_))
         return {};
     if (virtual_)
         return p_->is_int(slot) || p_->is_null(slot) ? std::string_view() : std::string_view(p_->text(slot));
@@ -909,6 +966,7 @@ std::string_view StoredRow::text(int slot) const
 void StoredRow::release()
 {
     QVHSTMT h = select_.get();
+    other_ = false;
     if (virtual_) {
         virtual_ = held_ = false;
         return;
@@ -920,32 +978,40 @@ void StoredRow::release()
     held_ = false;
 }
 
+bool StoredRow::read_indexed()
+{
+    if (indexed_read_)
+        return true;
+    // The columns of the table's indexes, as the schema has them now (a load
+    // into a new file has dropped most of them).
+    indexed_.assign(values_.size(), false);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db_handle(),
+                           "select ii.name from pragma_index_list(?1) as il, pragma_index_info(il.name) as ii;", -1,
+                           &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    sqlite3_bind_text(st, 1, table_.c_str(), -1, SQLITE_STATIC);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char *name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        for (std::size_t i = 0; name && i < values_.size(); ++i)
+            if (sqlite3_stricmp(p_->column(values_[i]).c_str(), name) == 0)
+                indexed_[i] = true;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return false;
+    any_indexed_ = std::find(indexed_.begin(), indexed_.end(), true) != indexed_.end();
+    indexed_read_ = true;
+    return true;
+}
+
 Statement *StoredRow::statement_for(const std::vector<bool> &changed)
 {
-    if (!indexed_read_) {
-        // The columns of the table's indexes, as the schema has them now (a
-        // load into a new file has dropped most of them).
-        indexed_.assign(values_.size(), false);
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db_handle(),
-                               "select ii.name from pragma_index_list(?1) as il, pragma_index_info(il.name) as ii;", -1,
-                               &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return nullptr;
-        }
-        sqlite3_bind_text(st, 1, table_.c_str(), -1, SQLITE_STATIC);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const char *name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-            for (std::size_t i = 0; name && i < values_.size(); ++i)
-                if (sqlite3_stricmp(p_->column(values_[i]).c_str(), name) == 0)
-                    indexed_[i] = true;
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE)
-            return nullptr;
-        indexed_read_ = true;
-    }
+    if (!read_indexed())
+        return nullptr;
     // Every column no index holds is written (unchanged ones with the value
     // they hold), so that the statement depends only on the indexed columns
     // that changed: one text serves almost every replacement.
@@ -978,7 +1044,15 @@ bool StoredRow::write_changed(int error)
         int r = refresh_make_date();
         if (r == 1)
             return true;
-        if (r == DB_FAIL || find() == DB_FAIL)
+        if (r == DB_FAIL || find_make_date_after_refresh() == DB_FAIL)
+            return FileImport::fail(error);
+    }
+    if (virtual_ && other_) {
+        // Stored by this run with other values: where no index holds a value
+        // column, every one is written and the row needs no read; else its
+        // changed indexed columns are read from it.
+        release();
+        if (!read_indexed() || (any_indexed_ && find() == DB_FAIL))
             return FileImport::fail(error);
     }
     if (virtual_) {
@@ -1023,7 +1097,7 @@ bool KeyedTable::prepare(Params &p, std::string_view table, std::initializer_lis
 
 bool KeyedTable::decide(int incoming, Outcome &out)
 {
-    int found = stored_.find();
+    int found = stored_.find_make_date();
     if (found == DB_FAIL)
         return FileImport::fail(QVB_ERR_PROBE);
     out = found == DB_DONE                                       ? Outcome::Added
@@ -1034,11 +1108,24 @@ bool KeyedTable::decide(int incoming, Outcome &out)
     return true;
 }
 
-bool KeyedTable::refresh(bool *done)
+bool KeyedTable::refresh_or_decide(int incoming, bool *refreshed, Outcome &out)
 {
-    int r = stored_.refresh_make_date();
-    *done = r == 1;
-    return r != DB_FAIL || FileImport::fail(QVB_ERR_UPDATE);
+    const int r = stored_.refresh_make_date();
+    if (r == DB_FAIL)
+        return FileImport::fail(QVB_ERR_UPDATE);
+    *refreshed = r == 1;
+    out = Outcome::Replaced;
+    if (*refreshed)
+        return true;
+    const int found = stored_.find_make_date_after_refresh();
+    if (found == DB_FAIL)
+        return FileImport::fail(QVB_ERR_PROBE);
+    out = found == DB_DONE                                       ? Outcome::Added
+          : decide_overwrite(incoming, stored_.integer(mkdate_)) ? Outcome::Replaced
+                                                                 : Outcome::Kept;
+    if (out == Outcome::Kept)
+        stored_.release();
+    return true;
 }
 
 bool KeyedTable::write(Outcome o, int insert_error, int update_error)

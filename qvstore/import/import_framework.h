@@ -203,6 +203,14 @@ public:
     // Reads the row of the key slots: DB_ROW (held until write or release),
     // DB_DONE, or DB_FAIL.
     int find();
+    // As find, for a caller that reads the held row's make date alone (then
+    // writes or releases it): a row the run stored with other values needs
+    // no read.
+    int find_make_date();
+    // find_make_date right after a refresh_make_date that refreshed nothing
+    // (the slots as they were): what that refresh recalled is not recalled
+    // again.
+    int find_make_date_after_refresh();
     // The commonest replacement in one statement: when the stored row holds
     // every filled slot already and an older make date than the MKDATE slot,
     // it gets that make date (what the make-date rule does with it, without a
@@ -229,8 +237,14 @@ private:
     // not stored (the table's keys are all known, and it is not one).
     bool absent();
     // Inside a registration run: true when the run stored this key with
-    // every slot's value but the make date, which is then recalled_.
+    // every slot's value but the make date, which is then recalled_. When
+    // it stored the key with other values, in columns that hold the values
+    // as bound, other_ is set and recalled_ is its make date.
     bool recall();
+    // Reads which value columns an index holds; false when it cannot.
+    bool read_indexed();
+    // The engine's read of the row of the key slots, as find.
+    int select_row();
     // The row of the slots was written by this statement: remembered with
     // keep (a row filed again as it stood), else forgotten.
     void remember(bool keep = true);
@@ -248,7 +262,12 @@ private:
     // By value column: whether an index of the table holds it (read from
     // the schema at the first update).
     std::vector<bool> indexed_;
-    bool indexed_read_ = false;
+    bool indexed_read_ = false, any_indexed_ = false;
+    // Every value column stores its slot's value as bound and compares it
+    // bytewise (text in TEXT columns, integers in INTEGER ones, binary
+    // collation): a row stored with other values then differs in the engine
+    // too.
+    bool exact_ = false;
     // By the set of changed indexed columns (a bit each, in value order).
     std::vector<std::pair<std::vector<bool>, std::unique_ptr<Statement>>> updates_;
     // The run's memory of this table (null outside a run, or for a table
@@ -257,6 +276,7 @@ private:
     void *memory_ = nullptr;
     int shape_ = -1, mkdate_slot_ = -1, recalled_ = 0, rowid_ = 0;
     bool virtual_ = false;
+    bool other_ = false; // the recalled row holds other values than the slots
     bool keyed_ = false; // its keys are those the table's key set is kept by
     std::string key_;
     Statement set_mkdate_;
@@ -317,9 +337,9 @@ public:
     bool decide(int incoming, Outcome &out);
     // With every slot filled: gives a stored row that equals them but for an
     // older make date the new make date alone, as decide and write would;
-    // *done tells whether it did (the outcome is then Replaced). False (1009)
-    // on failure.
-    bool refresh(bool *done);
+    // *refreshed tells whether it did (the outcome is then Replaced), else it
+    // decides. False on failure: 1009 for the refresh, 1010 for the probe.
+    bool refresh_or_decide(int incoming, bool *refreshed, Outcome &out);
     // Executes the insert (Added) or the update of what changed (Replaced);
     // false with the given error when it failed. Kept writes nothing.
     bool write(Outcome o, int insert_error, int update_error);

@@ -44,7 +44,7 @@ bool run_horses(FileImport &f)
         // make date alone; any other goes by the make-date rule.
         bool refreshed = false;
         Outcome o = Outcome::Replaced;
-        if (!horses.refresh(&refreshed) || (!refreshed && !horses.decide(rec.number(Horse::MKDATE), o)))
+        if (!horses.refresh_or_decide(rec.number(Horse::MKDATE), &refreshed, o))
             return false;
         if (o != Outcome::Kept) {
             // The family row follows the horse row: added or replaced with it.

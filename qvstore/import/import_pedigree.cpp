@@ -156,7 +156,7 @@ bool run_pedigrees(FileImport &f)
         root.integer(mkdate) = incoming;
         bool refreshed = false;
         Outcome o = Outcome::Replaced;
-        if (!roots.refresh(&refreshed) || (!refreshed && !roots.decide(incoming, o)))
+        if (!roots.refresh_or_decide(incoming, &refreshed, o))
             return false;
         if (o != Outcome::Kept) {
             if (!refreshed && !roots.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))

@@ -69,7 +69,7 @@ template <class L> bool run_people(FileImport &f, const PersonKind &k)
         p.integer(stotal) = wins;
         bool refreshed = false;
         Outcome o = Outcome::Replaced;
-        if (!table.refresh(&refreshed) || (!refreshed && !table.decide(rec.number(L::MKDATE), o)))
+        if (!table.refresh_or_decide(rec.number(L::MKDATE), &refreshed, o))
             return false;
         if (!refreshed && o != Outcome::Kept && !table.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
             return false;

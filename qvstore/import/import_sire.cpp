@@ -27,7 +27,7 @@ bool run_sires(FileImport &f)
         p.fill(rec);
         bool refreshed = false;
         Outcome o = Outcome::Replaced;
-        if (!sires.refresh(&refreshed) || (!refreshed && !sires.decide(rec.number(Sire::MKDATE), o)))
+        if (!sires.refresh_or_decide(rec.number(Sire::MKDATE), &refreshed, o))
             return false;
         if (o != Outcome::Kept) {
             // The lists take a code as it stands (a blank code is listed once);

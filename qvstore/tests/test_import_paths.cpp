@@ -430,3 +430,65 @@ TEST_F(ImportPaths, NameListsChangedByAnotherStatementAreFoundInARun)
     steps(true);
     EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
 }
+
+// Inside a run a horse filed again with other values is decided by the make
+// date the run stored for it, and written without reading its row back where
+// no index holds a column (a first registration); where indexes stand, its
+// changed indexed columns are read and written. Both end as the plain path
+// does, the indexes agreeing with the rows.
+TEST_F(ImportPaths, AHorseFiledAgainWithOtherValuesInARunStoresWhatThePlainPathStores)
+{
+    using qv::datagen::Record;
+    auto horse = [](const char *name, const char *dam, const char *sire, int mkdate) {
+        Record r(0);
+        r.text("UMACD", "1000001")
+            .text("KBAMEI", name)
+            .text("MCODE", "7000001")
+            .text("MNAME", dam)
+            .text("SYUBOCD", sire)
+            .num("MKDATE", mkdate);
+        return r;
+    };
+    // As it stands, older with other values (kept), newer with other values,
+    // the same again, then renamed by a later file.
+    const std::string first = file(
+        "first_uma.qv2", {horse("エー", "ハハ", "9000001", 20030410), horse("エー", "ハハ", "9000001", 20030411),
+                          horse("ビー", "ハハ", "9000001", 20030401), horse("シー", "別のハハ", "9000002", 20030412),
+                          horse("シー", "別のハハ", "9000002", 20030412)});
+    const std::string later = file("later_uma.qv2", {horse("ディー", "別のハハ", "9000003", 20030413),
+                                                     horse("イー", "ハハ", "9000003", 20030402)});
+    const std::string other = file("other_uma.qv2", {Record(0).text("UMACD", "1000002").num("MKDATE", 20030101)});
+    auto steps = [&](bool run, bool in_place) {
+        if (in_place) { // a row first: the run works in place, the indexes standing
+            ASSERT_EQ(import(0, other), 0);
+        }
+        ASSERT_TRUE(!run || QVB_begin_run() == 0);
+        for (const std::string &p : {first, later}) {
+            ASSERT_EQ(import(0, p), 0) << QVB_GetLastErrorText();
+        }
+        ASSERT_TRUE(!run || QVB_end_run(1) == 0);
+        QVB_end();
+    };
+    for (bool in_place : {false, true}) {
+        SCOPED_TRACE(in_place ? "in place" : "a first registration");
+        qv::store::imp::set_plain_updates(true);
+        const std::string plain = fresh(in_place ? "plain_in_place.db" : "plain_first.db");
+        steps(false, in_place);
+        qv::store::imp::set_plain_updates(false);
+        const std::string want = database_rows(plain);
+        ASSERT_NE(want.find("ディー"), std::string::npos);
+        const std::string fast = fresh(in_place ? "in_place.db" : "first.db");
+        steps(true, in_place);
+        EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
+        db_path_ = fast;
+        if (reader_) {
+            sqlite3_close(reader_);
+            reader_ = nullptr;
+        }
+        EXPECT_EQ(cell("pragma integrity_check"), "ok");
+        EXPECT_EQ(cell("select UMACD from QVHORSE indexed by QVIX_HORSE_KBAMEI where KBAMEI = 'ディー'"), "1000001");
+        EXPECT_EQ(cell("select count(*) from QVHORSE indexed by QVIX_HORSE_KBAMEI where KBAMEI = 'シー'"), "0");
+        EXPECT_EQ(cell("select UMACD from QVHORSE indexed by QVIX_HORSE_SYUBOCD where SYUBOCD = '9000003'"), "1000001");
+        EXPECT_EQ(cell("select MNAME || MKDATE from QVHORSEFM where UMACD = '1000001'"), "別のハハ20030413");
+    }
+}
