@@ -209,7 +209,7 @@ bool CQvDeskApp::InitInstance()
     static const qv::QtTextMeasurer screen_measurer;
     SetPageMeasurer(&screen_measurer);
     const RegisteredImages &images = registered_images();
-    std::copy(std::begin(images.marks), std::end(images.marks), m_bmpMark);
+    std::copy(std::begin(images.marks), std::end(images.marks), m_bmpMark.begin());
     std::copy(std::begin(images.icons), std::end(images.icons), m_bmpIcon);
 
     create_menus();

@@ -11,6 +11,7 @@
 
 #include <QFont>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -114,7 +115,8 @@ public:
     const QFont &font(int index) const { return m_fonts[index]; }
     // Image ids of the trend marks 143 to 147 and the check icons 237 to 245
     // in the image registry.
-    int mark_image(int index) const { return m_bmpMark[index]; }
+    int mark_image(int index) const { return m_bmpMark[static_cast<std::size_t>(index)]; }
+    const std::array<int, 5> &mark_images() const { return m_bmpMark; }
     int icon_image(int index) const { return m_bmpIcon[index]; }
 
     // The printer of the print commands (default: the Qt printer, a PDF file
@@ -135,7 +137,7 @@ public:
     ZHorseDB m_db;
     int m_nStartShow = 1;
     QFont m_fonts[8];
-    int m_bmpMark[5] = {};
+    std::array<int, 5> m_bmpMark{};
     int m_bmpIcon[9] = {};
 
 private:

@@ -471,27 +471,12 @@ bool race_cell(const ZRaceList &r, int column, ZbGridCellQuery &q)
 
 Click click(int kind, const ZbGridClickInfo &info)
 {
-    if (kind == 18) {
-        const senreki::Click c = senreki::click(run_layout(), info);
-        return {c.sort_column, c.sort_mode, c.link, c.code};
-    }
-    Click out;
+    if (kind == 18)
+        return senreki::click(run_layout(), info);
     const std::span<const Column> t = columns(kind);
     if (info.row_id < 0 || !inside(t, info.column))
-        return out;
-    const Column &c = t[static_cast<std::size_t>(info.column)];
-    if (info.row_id == 0) {
-        if (c.sort) {
-            out.sort_column = info.column;
-            out.sort_mode = c.sort - 1;
-        }
-        return out;
-    }
-    if (c.link >= 1 && c.link <= 6) {
-        out.link = c.link;
-        out.code = info.text2 ? info.text2 : "";
-    }
-    return out;
+        return {};
+    return senreki::column_click(t[static_cast<std::size_t>(info.column)], info);
 }
 
 std::vector<HeaderTable> condition_tables(int page_kind, const std::vector<std::string> &lines, int count,

@@ -67,12 +67,7 @@ bool race_cell(const ZRaceList &row, int column, ZbGridCellQuery &q);
 
 // What a click does: sort by a grid column with the grid's mode, or send
 // the open request of a link kind with the cell's code.
-struct Click {
-    long sort_column = -1;
-    int sort_mode = 0;
-    int link = 0;
-    std::string code;
-};
+using Click = senreki::Click;
 Click click(int kind, const ZbGridClickInfo &info);
 
 // The header page of a page kind 0 to 6: its tables, each a label and a

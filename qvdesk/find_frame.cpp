@@ -131,8 +131,7 @@ void CFindFrame::create_client()
     for (std::size_t c = 0; c < widths.size(); ++c)
         m_pGrid->SetColWidth(static_cast<long>(c), widths[c], 0);
     if (CQvDeskApp *app = CQvDeskApp::instance())
-        for (int i = 0; i < 5; ++i)
-            trends_[static_cast<std::size_t>(i)] = app->mark_image(i);
+        trends_ = app->mark_images();
 
     m_pHeaderView->UpdateScrollSizes();
     const int h = m_pHeaderView->GetPageHeight(0) + 2 * m_pHeaderView->frameWidth() +

@@ -30,14 +30,6 @@ namespace {
 
 CQvDeskApp &desk() { return *CQvDeskApp::instance(); }
 
-TrendImages trend_images()
-{
-    TrendImages images{};
-    for (int i = 0; i < 5; ++i)
-        images[static_cast<std::size_t>(i)] = desk().mark_image(i);
-    return images;
-}
-
 bool any_runner_text(ZSeiseki &result, bool comment)
 {
     for (int i = 0; i < result.gethorsecount(); ++i)
@@ -94,7 +86,7 @@ CRaceView::CRaceView(QWidget *parent, ZSeiseki &result, CMainFrame *link_target,
         case 1001:
             grid_ = new CResultGrid(tabs_);
             grid_->m_pLinkTarget = link_target;
-            grid_->Fill(result, rvoption(), trend_images());
+            grid_->Fill(result, rvoption(), desk().mark_images());
             child = grid_;
             break;
         case 1002: {

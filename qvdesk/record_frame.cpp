@@ -78,8 +78,7 @@ void CSenrekiGrid::SetSource(int kind, ZEntity *object)
     for (std::size_t c = 0; c < widths.size(); ++c)
         SetColWidth(static_cast<long>(c), widths[c], 0);
     if (CQvDeskApp *app = CQvDeskApp::instance())
-        for (int i = 0; i < 5; ++i)
-            trends_[static_cast<std::size_t>(i)] = app->mark_image(i);
+        trends_ = app->mark_images();
 }
 
 void CSenrekiGrid::ApplyColumnOptions()

@@ -157,8 +157,7 @@ void CResultTotalView::OnInitialUpdate()
         tabs_->addTab(qv::to_qstring(t));
     senreki::TrendImages trends{};
     if (CQvDeskApp *app = CQvDeskApp::instance())
-        for (int i = 0; i < 5; ++i)
-            trends[static_cast<std::size_t>(i)] = app->mark_image(i);
+        trends = app->mark_images();
     const COptionProperty options;
     totals->setup_runs(*runs_, this, options.m_HvOption, trends);
     totals->setup_categories(*categories_, this);

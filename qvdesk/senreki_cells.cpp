@@ -287,23 +287,10 @@ void run_cell(ZRaceHorse &run, int entry, const TrendImages &trends, ZbGridCellQ
 
 Click click(const Layout &layout, const ZbGridClickInfo &info)
 {
-    Click out;
     const int e = layout.entry(info.column);
     if (info.row_id < 0 || e < 0)
-        return out;
-    const Column &c = kColumns[e];
-    if (info.row_id == 0) {
-        if (c.sort) {
-            out.sort_column = info.column;
-            out.sort_mode = c.sort - 1;
-        }
-        return out;
-    }
-    if (c.link >= 1 && c.link <= 6) {
-        out.link = c.link;
-        out.code = info.text2 ? info.text2 : "";
-    }
-    return out;
+        return {};
+    return column_click(kColumns[e], info);
 }
 
 } // namespace qv::desk::senreki

@@ -72,6 +72,23 @@ struct Click {
 };
 Click click(const Layout &layout, const ZbGridClickInfo &info);
 
+// The click on a column with a sort mode (1 to 3, 0 none) and a link kind
+// (1 to 6, 0 none) of a header (row 0) or data row.
+template <class C> Click column_click(const C &column, const ZbGridClickInfo &info)
+{
+    Click out;
+    if (info.row_id == 0) {
+        if (column.sort) {
+            out.sort_column = info.column;
+            out.sort_mode = column.sort - 1;
+        }
+    } else if (column.link >= 1 && column.link <= 6) {
+        out.link = column.link;
+        out.code = info.text2 ? info.text2 : "";
+    }
+    return out;
+}
+
 } // namespace qv::desk::senreki
 
 #endif

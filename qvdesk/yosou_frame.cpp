@@ -29,14 +29,6 @@ namespace {
 
 CQvDeskApp &desk() { return *CQvDeskApp::instance(); }
 
-TrendImages trend_images()
-{
-    TrendImages images{};
-    for (int i = 0; i < 5; ++i)
-        images[static_cast<std::size_t>(i)] = desk().mark_image(i);
-    return images;
-}
-
 std::string exmark()
 {
     COptionProperty options;
@@ -81,7 +73,7 @@ void CYosouTotalGrid::Bind(ZTheoryResult *result)
         }
         places_ = yosou::places_of(seiseki_.get(), result_->special);
         exmark_ = exmark();
-        images_ = trend_images();
+        images_ = desk().mark_images();
     }
     const int cols = yosou::total_columns(*result_, places_);
     Init(this, result_->horsecount + 1, cols, 7, 1, 1, 4);
@@ -111,7 +103,7 @@ void CYosouItemGrid::Bind(ZTheoryResult *result, int item)
 {
     result_ = result;
     item_ = item;
-    images_ = trend_images();
+    images_ = desk().mark_images();
     const int cols = result_ ? yosou::item_columns(*result_, item) : 0;
     if (cols == 0) {
         item_ = -1;

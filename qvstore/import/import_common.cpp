@@ -1095,9 +1095,8 @@ bool KeyedTable::prepare(Params &p, std::string_view table, std::initializer_lis
     return insert_.prepare(p.insert_sql(table)) && p.bind_insert(insert_.get()) && stored_.prepare(p, table, keys);
 }
 
-bool KeyedTable::decide(int incoming, Outcome &out)
+bool KeyedTable::settle(int found, int incoming, Outcome &out)
 {
-    int found = stored_.find_make_date();
     if (found == DB_FAIL)
         return FileImport::fail(QVB_ERR_PROBE);
     out = found == DB_DONE                                       ? Outcome::Added
@@ -1108,6 +1107,8 @@ bool KeyedTable::decide(int incoming, Outcome &out)
     return true;
 }
 
+bool KeyedTable::decide(int incoming, Outcome &out) { return settle(stored_.find_make_date(), incoming, out); }
+
 bool KeyedTable::refresh_or_decide(int incoming, bool *refreshed, Outcome &out)
 {
     const int r = stored_.refresh_make_date();
@@ -1117,15 +1118,7 @@ bool KeyedTable::refresh_or_decide(int incoming, bool *refreshed, Outcome &out)
     out = Outcome::Replaced;
     if (*refreshed)
         return true;
-    const int found = stored_.find_make_date_after_refresh();
-    if (found == DB_FAIL)
-        return FileImport::fail(QVB_ERR_PROBE);
-    out = found == DB_DONE                                       ? Outcome::Added
-          : decide_overwrite(incoming, stored_.integer(mkdate_)) ? Outcome::Replaced
-                                                                 : Outcome::Kept;
-    if (out == Outcome::Kept)
-        stored_.release();
-    return true;
+    return settle(stored_.find_make_date_after_refresh(), incoming, out);
 }
 
 bool KeyedTable::write(Outcome o, int insert_error, int update_error)

@@ -345,6 +345,9 @@ public:
     bool write(Outcome o, int insert_error, int update_error);
 
 private:
+    // The outcome of a probe's answer under the make-date rule.
+    bool settle(int found, int incoming, Outcome &out);
+
     Statement insert_;
     StoredRow stored_;
     int mkdate_ = -1; // the MKDATE slot
