@@ -803,14 +803,14 @@ bool StoredRow::recall()
     return true;
 }
 
-void StoredRow::remember(bool keep)
+void StoredRow::remember()
 {
     if (!memory_ || !memory().on)
         return;
     auto *table = static_cast<TableMemory *>(memory_);
     key_.clear();
     append_values(key_, *p_, keys_, -1);
-    if (!keep || memory().own_rows != 1) { // not the one row of the key: nothing is known of it
+    if (memory().own_rows != 1) { // not the one row of the key: nothing is known of it
         auto it = table->rows.find(key_);
         if (it != table->rows.end()) {
             table->keys.erase(it->second.rowid);
@@ -1083,7 +1083,9 @@ bool StoredRow::write_changed(int error)
     OwnWrite own;
     if (db_execute(update->get()) != DB_OK)
         return FileImport::fail(error);
-    remember(false); // remembered once it is filed again as it stands now
+    // The row holds the slots now (the unchanged indexed columns held them
+    // already): the next day's repeat of it is answered from memory.
+    remember();
     return true;
 }
 
