@@ -803,14 +803,14 @@ bool StoredRow::recall()
     return true;
 }
 
-void StoredRow::remember(bool keep)
+void StoredRow::remember()
 {
     if (!memory_ || !memory().on)
         return;
     auto *table = static_cast<TableMemory *>(memory_);
     key_.clear();
     append_values(key_, *p_, keys_, -1);
-    if (!keep || memory().own_rows != 1) { // not the one row of the key: nothing is known of it
+    if (memory().own_rows != 1) { // not the one row of the key: nothing is known of it
         auto it = table->rows.find(key_);
         if (it != table->rows.end()) {
             table->keys.erase(it->second.rowid);
@@ -877,8 +877,8 @@ int StoredRow::refresh_make_date()
     if (!refresh_.get() || plain_updates())
         return 0;
     release();
-    if (absent())
-        return 0;
+    // A remembered key is stored: only a key the memory does not hold asks
+    // whether it is absent.
     if (recall()) {
         // Stored by this run as the slots hold it: only the make date can differ.
         if (recalled_ >= p_->integer(mkdate_slot_))
@@ -888,6 +888,8 @@ int StoredRow::refresh_make_date()
             return r == DB_OK ? 1 : DB_FAIL;
     } else if (other_) {
         return 0; // stored by this run with another value in some column: the refresh cannot match
+    } else if (absent()) {
+        return 0;
     }
     OwnWrite own;
     if (db_execute(refresh_.get()) != DB_OK)
@@ -901,25 +903,25 @@ int StoredRow::refresh_make_date()
 int StoredRow::find()
 {
     release();
-    if (absent())
-        return DB_DONE;
     if (recall()) {
         virtual_ = held_ = true;
         return DB_ROW;
     }
+    if (absent())
+        return DB_DONE;
     return select_row();
 }
 
 int StoredRow::find_make_date()
 {
     release();
-    if (absent())
-        return DB_DONE;
     // A row stored with other values is known by its make date alone.
     if (recall() || other_) {
         virtual_ = held_ = true;
         return DB_ROW;
     }
+    if (absent())
+        return DB_DONE;
     return select_row();
 }
 
@@ -1083,7 +1085,9 @@ bool StoredRow::write_changed(int error)
     OwnWrite own;
     if (db_execute(update->get()) != DB_OK)
         return FileImport::fail(error);
-    remember(false); // remembered once it is filed again as it stands now
+    // The row holds the slots now (the unchanged indexed columns held them
+    // already): the next day's repeat of it is answered from memory.
+    remember();
     return true;
 }
 

@@ -245,9 +245,10 @@ private:
     bool read_indexed();
     // The engine's read of the row of the key slots, as find.
     int select_row();
-    // The row of the slots was written by this statement: remembered with
-    // keep (a row filed again as it stood), else forgotten.
-    void remember(bool keep = true);
+    // The row of the slots was written by this statement, and holds every
+    // slot's value: remembered (forgotten when the write changed other than
+    // that one row).
+    void remember();
     // The recalled row, by its rowid and key, gets the MKDATE slot: DB_OK,
     // DB_DONE when no such row was there (the table's memory is dropped),
     // or DB_FAIL.

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -490,5 +491,78 @@ TEST_F(ImportPaths, AHorseFiledAgainWithOtherValuesInARunStoresWhatThePlainPathS
         EXPECT_EQ(cell("select count(*) from QVHORSE indexed by QVIX_HORSE_KBAMEI where KBAMEI = 'シー'"), "0");
         EXPECT_EQ(cell("select UMACD from QVHORSE indexed by QVIX_HORSE_SYUBOCD where SYUBOCD = '9000003'"), "1000001");
         EXPECT_EQ(cell("select MNAME || MKDATE from QVHORSEFM where UMACD = '1000001'"), "別のハハ20030413");
+    }
+}
+
+// Inside a run a horse written over with other values is remembered as it
+// now stands: the next files' repeats of it, older or newer, are answered
+// from memory (no refresh statement compares its columns in the engine),
+// and another change still writes it over. Both end as the plain path does.
+TEST_F(ImportPaths, AHorseWrittenOverInARunIsAnsweredFromMemoryAfter)
+{
+    using qv::datagen::Record;
+    auto horse = [](const char *name, const char *dam, const char *sire, int mkdate) {
+        Record r(0);
+        r.text("UMACD", "1000001")
+            .text("KBAMEI", name)
+            .text("MCODE", "7000001")
+            .text("MNAME", dam)
+            .text("SYUBOCD", sire)
+            .num("MKDATE", mkdate);
+        return r;
+    };
+    // Added, then written over by a newer record with other values.
+    const std::string first = file(
+        "first_uma.qv2", {horse("エー", "ハハ", "9000001", 20030410), horse("ビー", "別のハハ", "9000002", 20030420)});
+    // The horse as it stands now: older (kept), then newer (its make date).
+    const std::string same = file("same_uma.qv2", {horse("ビー", "別のハハ", "9000002", 20030415),
+                                                   horse("ビー", "別のハハ", "9000002", 20030425)});
+    // The first values again: older (kept), newer (written over), then an
+    // older repeat of those.
+    const std::string back =
+        file("back_uma.qv2", {horse("エー", "ハハ", "9000001", 20030422), horse("エー", "ハハ", "9000001", 20030430)});
+    const std::string again = file("again_uma.qv2", {horse("エー", "ハハ", "9000001", 20030428)});
+    const std::string other = file("other_uma.qv2", {Record(0).text("UMACD", "1000002").num("MKDATE", 20030101)});
+    int refreshes = 0;
+    auto count_refreshes = [](unsigned, void *ctx, void *, void *sql) {
+        if (std::strstr(static_cast<const char *>(sql), "MKDATE<?"))
+            ++*static_cast<int *>(ctx);
+        return 0;
+    };
+    auto steps = [&](bool run, bool in_place) {
+        if (in_place) { // a row first: the run works in place, the indexes standing
+            ASSERT_EQ(import(0, other), 0);
+        }
+        ASSERT_TRUE(!run || QVB_begin_run() == 0);
+        ASSERT_EQ(import(0, first), 0) << QVB_GetLastErrorText();
+        refreshes = 0;
+        sqlite3_trace_v2(qv::store::db_handle(), SQLITE_TRACE_STMT, count_refreshes, &refreshes);
+        for (const std::string &p : {same, back, again}) {
+            ASSERT_EQ(import(0, p), 0) << QVB_GetLastErrorText();
+        }
+        sqlite3_trace_v2(qv::store::db_handle(), 0, nullptr, nullptr);
+        ASSERT_TRUE(!run || QVB_end_run(1) == 0);
+        QVB_end();
+    };
+    for (bool in_place : {false, true}) {
+        SCOPED_TRACE(in_place ? "in place" : "a first registration");
+        qv::store::imp::set_plain_updates(true);
+        const std::string plain = fresh(in_place ? "plain_in_place.db" : "plain_first.db");
+        steps(false, in_place);
+        qv::store::imp::set_plain_updates(false);
+        const std::string want = database_rows(plain);
+        ASSERT_NE(want.find("20030430"), std::string::npos);
+        const std::string fast = fresh(in_place ? "in_place.db" : "first.db");
+        steps(true, in_place);
+        EXPECT_EQ(refreshes, 0) << "a repeat of the row as written over went to the engine";
+        EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
+        db_path_ = fast;
+        if (reader_) {
+            sqlite3_close(reader_);
+            reader_ = nullptr;
+        }
+        EXPECT_EQ(cell("pragma integrity_check"), "ok");
+        EXPECT_EQ(cell("select KBAMEI || MKDATE from QVHORSE where UMACD = '1000001'"), "エー20030430");
+        EXPECT_EQ(cell("select MNAME || MKDATE from QVHORSEFM where UMACD = '1000001'"), "ハハ20030430");
     }
 }
