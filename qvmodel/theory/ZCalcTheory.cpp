@@ -51,7 +51,7 @@ template <class Run> void fill(std::vector<Run> &list, void *block)
 
 ZCalcTheory::ZCalcTheory(ZHorseDB *db)
     : db_(db), result_(std::make_unique<ZTheoryResult>(db)), courseruns_(std::make_unique<qv::model::CourseRuns>()),
-      placememo_(std::make_unique<qv::model::PlaceCountMemo>())
+      placememo_(std::make_unique<qv::model::PlaceCountMemo>()), binmemo_(std::make_unique<BinMemo>())
 {}
 
 ZCalcTheory::~ZCalcTheory() { deletevector(); }
@@ -153,7 +153,7 @@ int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, 
 
 int ZCalcTheory::searchrace(std::string code, bool &ascard, int specialflag, tagZCalcInfo *info)
 {
-    placememo_->clear();
+    forgetplacecounts();
     courseruns_->valid = false;
     raceblock_.reset();
     runnerblock_.reset();
@@ -376,7 +376,7 @@ void ZCalcTheory::deletevector()
         stableruns[i].clear();
     }
     horseloaded = sireloaded = jockeyloaded = stableloaded = false;
-    placememo_->clear();
+    forgetplacecounts();
 }
 
 template <int N> int ZCalcTheory::distinct(const char (*codes)[N], int count, char (*list)[N])
@@ -396,7 +396,7 @@ template <int N> int ZCalcTheory::distinct(const char (*codes)[N], int count, ch
 
 void ZCalcTheory::horsesearch()
 {
-    placememo_->clear();
+    forgetplacecounts();
     for (int i = 0; i < horsecount; ++i)
         if (!cache_ || !horsecode[i][0] || !cache_->horseruns(horseruns[i], horsecode[i]))
             fill(horseruns[i], horsecode[i][0] ? locked([&] { return get_uma_racey2code(horsecode[i]); }) : nullptr);
@@ -416,7 +416,7 @@ struct Period {
 
 void ZCalcTheory::jockeysearch(int months)
 {
-    placememo_->clear();
+    forgetplacecounts();
     jockeycount = distinct(jockeycode, horsecount, jockeylist);
     Period p(racedate, months);
     for (int i = 0; i < horsecount; ++i) {
@@ -432,7 +432,7 @@ void ZCalcTheory::jockeysearch(int months)
 
 void ZCalcTheory::stablesearch(int months)
 {
-    placememo_->clear();
+    forgetplacecounts();
     stablecount = distinct(stablecode, horsecount, stablelist);
     Period p(racedate, months);
     for (int k = 0; k < stablecount; ++k)
@@ -444,6 +444,7 @@ void ZCalcTheory::stablesearch(int months)
 
 void ZCalcTheory::siresearch(int months, bool ranksonly)
 {
+    forgetplacecounts();
     for (int i = 0; i < horsecount; ++i) {
         std::memset(sirecode[i], 0, sizeof sirecode[i]);
         sirename[i].clear();
