@@ -216,7 +216,9 @@ bool ZCalcTheory::binlists(RunList list, const std::vector<Run> lists[], int n, 
             b.placesum[on][at][bandno] += place;
             ++b.season[season(run.date) == raceseason][p];
             ++b.meeting[at & (run.kai == kai)][p];
-            ++b.raceclass[run.raceclass == raceclass][p];
+            // No sire item asks the race class.
+            if constexpr (!std::is_same_v<Run, Sire>)
+                ++b.raceclass[run.raceclass == raceclass][p];
             if constexpr (std::is_same_v<Run, Jockey>) {
                 ++b.going[run.baba == baba][p];
                 ++b.frame[rungroup(run.gate, run.tosu) == group][p];
@@ -241,7 +243,8 @@ const ZCalcTheory::Bins *ZCalcTheory::binned(RunList list, int months, const Bin
 {
     const bool jockeyonly =
         pick.of == BinPick::Of::going || pick.of == BinPick::Of::frame || pick.of == BinPick::Of::field;
-    if (!tallybins || pick.band < 0 || list == RunList::horse || (jockeyonly && list != RunList::jockey))
+    if (!tallybins || pick.band < 0 || list == RunList::horse || (jockeyonly && list != RunList::jockey) ||
+        (pick.of == BinPick::Of::raceclass && list == RunList::sire))
         return nullptr;
     BinMemo &memo = *binmemo_;
     auto find = [&]() -> const Bins * {
