@@ -90,6 +90,11 @@ public:
     void run(std::vector<ZTheory> &items, bool ranksonly, bool shared = true, bool binned = true)
     {
         tallybins = binned;
+        // The items of the pass are planned as allrank plans its own.
+        std::vector<int> numbers;
+        for (ZTheory &t : items)
+            numbers.push_back(t.getitemno(0));
+        planbins(numbers.data(), static_cast<int>(numbers.size()));
         forgetplacecounts();
         for (ZTheory &t : items) {
             if (!shared)

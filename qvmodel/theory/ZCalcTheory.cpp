@@ -51,7 +51,7 @@ template <class Run> void fill(std::vector<Run> &list, void *block)
 
 ZCalcTheory::ZCalcTheory(ZHorseDB *db)
     : db_(db), result_(std::make_unique<ZTheoryResult>(db)), courseruns_(std::make_unique<qv::model::CourseRuns>()),
-      placememo_(std::make_unique<qv::model::PlaceCountMemo>()), binmemo_(std::make_unique<BinMemo>())
+      placememo_(std::make_unique<qv::model::PlaceCountMemo>())
 {}
 
 ZCalcTheory::~ZCalcTheory() { deletevector(); }
@@ -76,6 +76,7 @@ int ZCalcTheory::exec(ZTheory *theory, std::string code, int cardrequest, int sp
         param2[i] = theory->getitemparam(i, 1);
     }
     std::vector<int> order = qv::model::run_order(numbers, param2, count);
+    planbins(numbers, count);
     for (std::size_t k = 0; k < order.size(); ++k) {
         int pos = order[k];
         // An item without a calculator leaves no ranks of an earlier race.
@@ -110,6 +111,20 @@ int ZCalcTheory::exec(ZTheory *theory, std::string code, int cardrequest, int sp
 
 void ZCalcTheory::scoreresult(ZTheory *theory, const int *values) { result_->setth(theory, values); }
 
+void ZCalcTheory::planbins(const int *numbers, int count)
+{
+    std::fill(std::begin(binitems_), std::end(binitems_), 0);
+    for (int i = 0; i < count; ++i) {
+        // The search groups of the catalogue: 1 the jockey, 2 the stable, 3 the sire.
+        switch (qv::model::search_group(numbers[i])) {
+        case 1: ++binitems_[static_cast<int>(RunList::jockey)]; break;
+        case 2: ++binitems_[static_cast<int>(RunList::stable)]; break;
+        case 3: ++binitems_[static_cast<int>(RunList::sire)]; break;
+        default: break;
+        }
+    }
+}
+
 int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, unsigned char rows[][kRankRow])
 {
     deletevector();
@@ -135,6 +150,7 @@ int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, 
         ranknumbers_ = std::move(numbers);
         rankparam2_ = std::move(param2);
     }
+    planbins(ranknumbers_.data(), count);
     for (std::size_t k = 0; k < rankorder_.size(); ++k) {
         const _tagTHITEM &item = items[rankorder_[k]];
         ZTheory one;

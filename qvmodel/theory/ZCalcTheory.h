@@ -311,6 +311,13 @@ protected:
     // False: every item walks its own runs (the reference the tests compare
     // the bins with).
     bool tallybins = true;
+    // The items of numbers[0 .. count - 1] that read each list kind: a walk
+    // that bins a kind's lists costs about what two or three items' walks
+    // do (the jockey's six conditions more), so a kind is binned only for
+    // kBinnedItems of its items or more.
+    // exec and allrank plan the items they run; a caller of calc plans its own.
+    static constexpr int kBinnedItems = 5;
+    void planbins(const int *numbers, int count);
 
     // ---- Items 1 to 29 (ZCalcTheory_items_1_29.cpp) -------------------------------------------------
     int calc_horseaveragetime(ZTheory *theory, int index, int races, int *ranks, bool ranksonly);              // 1
@@ -632,11 +639,14 @@ private:
     // after which of them the lists are dropped.
     std::vector<int> ranknumbers_, rankparam2_, rankorder_;
     std::vector<bool> rankdrop_;
+    // The items of the run that read each list kind (planbins), by RunList.
+    int binitems_[4] = {};
     // The course's runs item 30 read for this race.
     std::unique_ptr<qv::model::CourseRuns> courseruns_;
     // The place counts of this race's counting items (placecounts).
     std::unique_ptr<qv::model::PlaceCountMemo> placememo_;
-    // The bins of this race's lists by kind and period (binned).
+    // The bins of this race's lists by kind and period (binned); made when
+    // first asked.
     struct BinMemo;
     std::unique_ptr<BinMemo> binmemo_;
     // Bins every list of a kind for each period of months[0 .. count - 1]

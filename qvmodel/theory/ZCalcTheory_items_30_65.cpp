@@ -244,8 +244,13 @@ const ZCalcTheory::Bins *ZCalcTheory::binned(RunList list, int months, const Bin
     const bool jockeyonly =
         pick.of == BinPick::Of::going || pick.of == BinPick::Of::frame || pick.of == BinPick::Of::field;
     if (!tallybins || pick.band < 0 || list == RunList::horse || (jockeyonly && list != RunList::jockey) ||
-        (pick.of == BinPick::Of::raceclass && list == RunList::sire))
+        (pick.of == BinPick::Of::raceclass && list == RunList::sire) ||
+        binitems_[static_cast<std::size_t>(list) % std::size(binitems_)] < kBinnedItems)
         return nullptr;
+    // Made on first use: a simulation makes a calculator a race, and its
+    // theories rarely bin.
+    if (!binmemo_)
+        binmemo_ = std::make_unique<BinMemo>();
     BinMemo &memo = *binmemo_;
     auto find = [&]() -> const Bins * {
         for (int i = 0; i < memo.size; ++i)

@@ -91,7 +91,8 @@ void ZCalcTheory::placecounts(RunList list, int months, const RunFilter &keep, C
 void ZCalcTheory::forgetplacecounts()
 {
     placememo_->clear();
-    binmemo_->clear();
+    if (binmemo_)
+        binmemo_->clear();
 }
 
 void ZCalcTheory::countplaces(RunList list, int months, const RunFilter &keep, Counts *out)
