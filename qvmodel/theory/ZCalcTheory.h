@@ -588,7 +588,7 @@ protected:
     void placecounts(RunList list, int months, const RunFilter &keep, qv::model::Counts *out);
     // The counting itself.
     void countplaces(RunList list, int months, const RunFilter &keep, qv::model::Counts *out);
-    // Drops the counts kept for this race's items: a caller that runs the
+    // Drops the counts and bins kept for this race's items: a caller that runs the
     // items again over the same lists (a benchmark) counts afresh.
     void forgetplacecounts();
     // An item ranked by a share of the runs placecounts takes, higher first (a
