@@ -3,8 +3,8 @@
 // alone with its default parameters, one after another, on the past-run
 // lists loaded once beforehand (goal: all items under 1 ms, database time
 // apart), in normal mode with their texts and in ranks-only mode, and with
-// texts again without the items sharing their place counts (the baseline of
-// that sharing). Items 30 and 37 read the database on every call and are
+// texts again without the items sharing their place counts and their binned
+// lists (the baseline of that sharing) and without the bins alone. Items 30 and 37 read the database on every call and are
 // timed apart, as database time; beside them the loads of the four past-run
 // lists alone, the database time the other items are spared.
 //
@@ -83,11 +83,18 @@ public:
             }
         return out;
     }
-    // The items of one pass share place counts, as those of one race do;
-    // every pass counts afresh (shared false: every item counts afresh, the
-    // baseline of the sharing).
-    void run(std::vector<ZTheory> &items, bool ranksonly, bool shared = true)
+    // The items of one pass share place counts and binned lists, as those of
+    // one race do; every pass counts afresh (shared false: every item counts
+    // afresh, the baseline of the sharing; binned false: every item walks its
+    // own runs, the baseline of the bins).
+    void run(std::vector<ZTheory> &items, bool ranksonly, bool shared = true, bool binned = true)
     {
+        tallybins = binned;
+        // The items of the pass are planned as allrank plans its own.
+        std::vector<int> numbers;
+        for (ZTheory &t : items)
+            numbers.push_back(t.getitemno(0));
+        planbins(numbers.data(), static_cast<int>(numbers.size()));
         forgetplacecounts();
         for (ZTheory &t : items) {
             if (!shared)
@@ -125,17 +132,18 @@ const std::string &race16()
 
 // The item time: the 99 items that read only the loaded lists, in one run;
 // items 30 and 37, whose calls are mostly database reads, run apart below.
-void items(benchmark::State &state, bool ranksonly, bool shared = true)
+void items(benchmark::State &state, bool ranksonly, bool shared = true, bool binned = true)
 {
     NEED_RACE(state, calc);
     calc.load();
     std::vector<ZTheory> all = Loaded::theories(Loaded::Pick::items);
     for (auto _ : state)
-        calc.run(all, ranksonly, shared);
+        calc.run(all, ranksonly, shared, binned);
     state.counters["items"] = static_cast<double>(all.size());
     calc.count(state);
-    state.SetLabel(shared ? "goal: all items under 1 ms (items 30 and 37 apart: database time)"
-                          : "baseline: every item counts its places afresh");
+    state.SetLabel(!shared   ? "baseline: every item counts its places afresh"
+                   : !binned ? "baseline: every item walks its own runs"
+                             : "goal: all items under 1 ms (items 30 and 37 apart: database time)");
 }
 
 void BM_EveryItemOn16Runners(benchmark::State &state) { items(state, false); }
@@ -146,8 +154,13 @@ BENCHMARK(BM_EveryItemOn16RunnersRanksOnly)->Unit(benchmark::kMicrosecond);
 
 // The same without sharing the place counts among the items whose filters
 // agree: the baseline, for interleaved rounds.
-void BM_EveryItemOn16RunnersCountsPerItem(benchmark::State &state) { items(state, false, false); }
+void BM_EveryItemOn16RunnersCountsPerItem(benchmark::State &state) { items(state, false, false, false); }
 BENCHMARK(BM_EveryItemOn16RunnersCountsPerItem)->Unit(benchmark::kMicrosecond);
+
+// The same with the place counts shared but without the binned lists: each
+// item walks the runs of its list and period itself.
+void BM_EveryItemOn16RunnersWalking(benchmark::State &state) { items(state, false, true, false); }
+BENCHMARK(BM_EveryItemOn16RunnersWalking)->Unit(benchmark::kMicrosecond);
 
 // Items 30 and 37 with their database reads (the course's races of the
 // period, the race's odds).

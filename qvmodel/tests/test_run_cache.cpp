@@ -5,6 +5,7 @@
 #include "qvmodel/tests/search_fixture.h"
 #include "qvmodel/tests/theory_fixture.h"
 #include "qvmodel/theory/ZKaishu.h"
+#include "qvmodel/theory/ZTheories.h"
 #include "qvmodel/theory/ZTheoryMaker.h"
 #include "qvmodel/theory/ZTheoryResult.h"
 #include "qvmodel/theory/run_cache.h"
@@ -219,7 +220,100 @@ void expect_course_runs_equal_lookups(const std::string &codes)
     EXPECT_FALSE(cache.courseruns(untouched, 5, '-', 1600, std::stoi(codes.substr(2, 8)), 12));
 }
 
+// A calculator whose items may walk their own runs, the way before the
+// lists were binned.
+class Walking : public qv::test::Calc {
+public:
+    Walking(ZHorseDB *db, bool binned) : Calc(db) { tallybins = binned; }
+};
+
+// Every registered item at every parameter its kinds take (distance ranges
+// and periods the bins hold, and one of each they do not), eight to a
+// theory with weights that make their scores differ.
+std::vector<ZTheory> every_item_at_every_parameter()
+{
+    std::vector<_tagTHITEM> items;
+    for (int range = 0; range < 3; ++range)
+        for (auto [no, params] : qv::test::Calc::registrations(range)) {
+            int kind1 = 0, kind2 = 0;
+            ZTheories::getparams(ZTheories::getitemofst(no), kind1, kind2);
+            auto values = [](int kind) {
+                switch (kind) {
+                case 1: return std::vector<int>{0, 200, 600, 300};
+                case 2: return std::vector<int>{3};
+                case 3: return std::vector<int>{1, 6, 24, 18};
+                default: return std::vector<int>{0};
+                }
+            };
+            for (int p1 : values(kind1))
+                for (int p2 : values(kind2))
+                    items.push_back({no, 10 + static_cast<int>(items.size() % 7) * 13, p1, p2, 0});
+        }
+    std::vector<ZTheory> theories;
+    for (std::size_t i = 0; i < items.size(); i += ZTheory::kMaxItems) {
+        ZTheory t;
+        t.settitle("試験");
+        for (std::size_t k = i; k < items.size() && k < i + ZTheory::kMaxItems; ++k)
+            t.additem(items[k].no, items[k].value, items[k].param1, items[k].param2);
+        theories.push_back(t);
+    }
+    return theories;
+}
+
+// What a theory's run shows of its items: ranks, headers, texts and scores.
+std::string shown(ZCalcTheory &c, const ZTheory &t)
+{
+    std::ostringstream o;
+    ZTheoryResult *r = c.getresult();
+    for (int k = 0; k < t.getitemcount(); ++k) {
+        o << "item " << t.getitemno(k) << ' ' << t.getitemparam(k, 0) << ' ' << t.getitemparam(k, 1) << ':';
+        for (int h = 0; h < r->horsecount; ++h)
+            o << ' ' << r->itemrank[k][h];
+        o << '\n';
+        for (int j = 0; j < r->itemcolumns[k]; ++j) {
+            o << r->itemheader[k][j] << '|';
+            for (int h = 0; h < r->horsecount; ++h)
+                o << r->itemtext[k][h][j] << '|';
+            o << '\n';
+        }
+    }
+    for (int h = 0; h < r->horsecount; ++h)
+        o << r->score[h] << '/' << r->scorerank[h] << ' ';
+    return o.str();
+}
+
+// The binned tallies give every item's ranks, texts and scores exactly as
+// each item walking its own runs, in both modes.
+void expect_binned_items_equal_walked(ZHorseDB &db, const std::string &codes, int step)
+{
+    std::vector<ZTheory> theories = every_item_at_every_parameter();
+    Walking binned(&db, true), walked(&db, false);
+    int compared = 0;
+    for (std::size_t i = 0; i < codes.size() / 12; i += static_cast<std::size_t>(step)) {
+        const std::string code = codes.substr(i * 12, 12);
+        for (ZTheory &t : theories) {
+            for (bool ranksonly : {false, true}) {
+                const int a = binned.exec(&t, code, 0, 0, nullptr, ranksonly);
+                ASSERT_EQ(a, walked.exec(&t, code, 0, 0, nullptr, ranksonly)) << code;
+                if (a != 0)
+                    continue;
+                ASSERT_EQ(shown(binned, t), shown(walked, t)) << code << (ranksonly ? " ranks only" : "");
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
+
 class RealRaceRuns : public qv::test::RealRaces {};
+
+TEST_F(RealRaceRuns, EveryItemAtEveryParameterCountsFromTheBinsAsFromItsOwnWalk)
+{
+    register_days();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    expect_binned_items_equal_walked(db, stored_races(), 61);
+}
 
 TEST_F(RealRaceRuns, SlicesOfTheSharedRunsEqualThePeriodLookups)
 {
@@ -264,6 +358,14 @@ protected:
         QVB_commit(1);
     }
 };
+
+TEST_F(GeneratedDecade, EveryItemAtEveryParameterCountsFromTheBinsAsFromItsOwnWalk)
+{
+    register_decade();
+    const std::string codes = stored_races();
+    // The later seasons: their lists are the longest.
+    expect_binned_items_equal_walked(db, codes.substr(codes.size() / 24 * 12), 37);
+}
 
 TEST_F(GeneratedDecade, SlicesOfTheSharedRunsEqualThePeriodLookups)
 {

@@ -76,6 +76,7 @@ int ZCalcTheory::exec(ZTheory *theory, std::string code, int cardrequest, int sp
         param2[i] = theory->getitemparam(i, 1);
     }
     std::vector<int> order = qv::model::run_order(numbers, param2, count);
+    planbins(numbers, count);
     for (std::size_t k = 0; k < order.size(); ++k) {
         int pos = order[k];
         // An item without a calculator leaves no ranks of an earlier race.
@@ -110,6 +111,20 @@ int ZCalcTheory::exec(ZTheory *theory, std::string code, int cardrequest, int sp
 
 void ZCalcTheory::scoreresult(ZTheory *theory, const int *values) { result_->setth(theory, values); }
 
+void ZCalcTheory::planbins(const int *numbers, int count)
+{
+    std::fill(std::begin(binitems_), std::end(binitems_), 0);
+    for (int i = 0; i < count; ++i) {
+        // The search groups of the catalogue: 1 the jockey, 2 the stable, 3 the sire.
+        switch (qv::model::search_group(numbers[i])) {
+        case 1: ++binitems_[static_cast<int>(RunList::jockey)]; break;
+        case 2: ++binitems_[static_cast<int>(RunList::stable)]; break;
+        case 3: ++binitems_[static_cast<int>(RunList::sire)]; break;
+        default: break;
+        }
+    }
+}
+
 int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, unsigned char rows[][kRankRow])
 {
     deletevector();
@@ -135,6 +150,7 @@ int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, 
         ranknumbers_ = std::move(numbers);
         rankparam2_ = std::move(param2);
     }
+    planbins(ranknumbers_.data(), count);
     for (std::size_t k = 0; k < rankorder_.size(); ++k) {
         const _tagTHITEM &item = items[rankorder_[k]];
         ZTheory one;
@@ -153,7 +169,7 @@ int ZCalcTheory::allrank(const _tagTHITEM *items, int count, std::string &code, 
 
 int ZCalcTheory::searchrace(std::string code, bool &ascard, int specialflag, tagZCalcInfo *info)
 {
-    placememo_->clear();
+    forgetplacecounts();
     courseruns_->valid = false;
     raceblock_.reset();
     runnerblock_.reset();
@@ -376,7 +392,7 @@ void ZCalcTheory::deletevector()
         stableruns[i].clear();
     }
     horseloaded = sireloaded = jockeyloaded = stableloaded = false;
-    placememo_->clear();
+    forgetplacecounts();
 }
 
 template <int N> int ZCalcTheory::distinct(const char (*codes)[N], int count, char (*list)[N])
@@ -396,7 +412,7 @@ template <int N> int ZCalcTheory::distinct(const char (*codes)[N], int count, ch
 
 void ZCalcTheory::horsesearch()
 {
-    placememo_->clear();
+    forgetplacecounts();
     for (int i = 0; i < horsecount; ++i)
         if (!cache_ || !horsecode[i][0] || !cache_->horseruns(horseruns[i], horsecode[i]))
             fill(horseruns[i], horsecode[i][0] ? locked([&] { return get_uma_racey2code(horsecode[i]); }) : nullptr);
@@ -416,7 +432,7 @@ struct Period {
 
 void ZCalcTheory::jockeysearch(int months)
 {
-    placememo_->clear();
+    forgetplacecounts();
     jockeycount = distinct(jockeycode, horsecount, jockeylist);
     Period p(racedate, months);
     for (int i = 0; i < horsecount; ++i) {
@@ -432,7 +448,7 @@ void ZCalcTheory::jockeysearch(int months)
 
 void ZCalcTheory::stablesearch(int months)
 {
-    placememo_->clear();
+    forgetplacecounts();
     stablecount = distinct(stablecode, horsecount, stablelist);
     Period p(racedate, months);
     for (int k = 0; k < stablecount; ++k)
@@ -444,6 +460,7 @@ void ZCalcTheory::stablesearch(int months)
 
 void ZCalcTheory::siresearch(int months, bool ranksonly)
 {
+    forgetplacecounts();
     for (int i = 0; i < horsecount; ++i) {
         std::memset(sirecode[i], 0, sizeof sirecode[i]);
         sirename[i].clear();

@@ -271,6 +271,54 @@ protected:
     // The registered entry of an item number; null when it has none.
     static const ItemEntry *registered(int number);
 
+    // ---- The runs of a list tallied once for its items ----------------------------------------------
+    //
+    // The items of the jockey, stable and sire lists filter the same runs by
+    // the race's own conditions: one walk per list kind and period bins the
+    // runs by all of them (binned), and each item sums the bins it takes,
+    // so that the counts are exactly those of its own walk. Runs of a list
+    // out of date order, or a range or condition the bins do not hold, make
+    // the item walk its runs itself (the keep of its helper).
+
+    // The past-run lists of a kind.
+    enum class RunList { horse, jockey, stable, sire };
+    // The bins an item sums: of the runs on the race's course type (course)
+    // and at its place (place) within a band of the race distance (band 0 to
+    // 3: 0, 200, 400 or 600 m either side; kAnyDistance: any), or those that
+    // share the race's season, meeting (place and meeting number), race
+    // class, going, frame group or field-size band (the last three jockey
+    // lists only). band < 0: none the bins hold.
+    struct BinPick {
+        enum class Of { distance, season, meeting, raceclass, going, frame, field };
+        static constexpr int kAnyDistance = 4;
+        Of of = Of::distance;
+        bool course = false, place = false;
+        int band = kAnyDistance;
+        // The band of a distance range in metres; -1 for another range.
+        static int band_of(int range)
+        {
+            return range == 0 ? 0 : range == 200 ? 1 : range == 400 ? 2 : range == 600 ? 3 : -1;
+        }
+        static BinPick every() { return {}; }
+        static BinPick of_kind(Of of) { return {.of = of}; }
+        // The race's course type within range of its distance, at its place
+        // when here.
+        static BinPick oncourse(int range, bool here = false)
+        {
+            return {.course = true, .place = here, .band = band_of(range)};
+        }
+    };
+    // False: every item walks its own runs (the reference the tests compare
+    // the bins with).
+    bool tallybins = true;
+    // The items of numbers[0 .. count - 1] that read each list kind: a walk
+    // that bins a kind's lists costs about what two or three items' walks
+    // do (the jockey's six conditions more), so a kind is binned only for
+    // kBinnedItems of its items or more.
+    // exec and allrank plan the items they run; a caller of calc plans its own.
+    static constexpr int kBinnedItems = 5;
+    void planbins(const int *numbers, int count);
+
     // ---- Items 1 to 29 (ZCalcTheory_items_1_29.cpp) -------------------------------------------------
     int calc_horseaveragetime(ZTheory *theory, int index, int races, int *ranks, bool ranksonly);              // 1
     int calc_horsebesttime(ZTheory *theory, int index, int *ranks, bool ranksonly);                            // 2
@@ -323,7 +371,7 @@ protected:
     // The place counts of each of n lists over its runs in the period that
     // pass keep.
     template <class Run, class Keep>
-    auto periodcounts(const std::vector<Run> lists[], int n, int months, Keep keep) const;
+    auto periodcounts(const std::vector<Run> lists[], int n, int months, Keep keep, const BinPick &pick);
     // The values of the sire or stable entries (entry: sireentry or
     // stableentry) given to their runners.
     Values byentry(const Values &entries, int (ZCalcTheory::*entry)(int) const) const;
@@ -351,17 +399,21 @@ protected:
     template <class Keep>
     int horseshare(int index, int places, Keep keep, const char *header, int *ranks, bool ranksonly);
     template <class Keep>
-    int jockeyshare(int index, int months, int places, Keep keep, const char *header, int *ranks, bool ranksonly);
+    int jockeyshare(int index, int months, int places, Keep keep, const BinPick &pick, const char *header, int *ranks,
+                    bool ranksonly);
     template <class Keep, class Score> int horseplaces(int index, Keep keep, Score score, int *ranks, bool ranksonly);
-    template <class Keep> int jockeyfirsts(int index, int months, Keep keep, int *ranks, bool ranksonly);
-    template <class Keep> int sirewins(int index, int months, Keep keep, int *ranks, bool ranksonly);
+    template <class Keep>
+    int jockeyfirsts(int index, int months, Keep keep, const BinPick &pick, int *ranks, bool ranksonly);
+    template <class Keep>
+    int sirewins(int index, int months, Keep keep, const BinPick &pick, int *ranks, bool ranksonly);
     // The share of the first `places` places of each sire or stable list in
     // the period (lists, n: sireruns or stableruns and their count; entry and
     // names of the same kind), shown beside the name (items 19, 20, 28).
     template <class Run, class Keep>
     int entryshare(int index, int months, int places, const std::vector<Run> lists[], int n,
                    int (ZCalcTheory::*entry)(int) const, const std::string names[],
-                   std::initializer_list<const char *> headers, Keep keep, int *ranks, bool ranksonly);
+                   std::initializer_list<const char *> headers, Keep keep, const BinPick &pick, int *ranks,
+                   bool ranksonly);
     // Items 7 and 8: the average of pick(run) / runner count over the last
     // `races` runs whose pick is 1 to 27 (a run without a runner count is
     // skipped), shown as its five newest runs or as the average.
@@ -426,7 +478,37 @@ protected:
             placesum += place & -k;
             placed += k & (place != 0);
         }
+        Tally &operator+=(const Tally &o)
+        {
+            first += o.first, second += o.second, third += o.third, other += o.other;
+            placesum += o.placesum, placed += o.placed, points += o.points;
+            return *this;
+        }
     };
+    // The tallies of one list's runs in a period, by the conditions an item
+    // may ask (BinPick).
+    // Runs are counted by place (none, first, second, third, fourth or
+    // later): one increment a bin rather than a tally's six.
+    struct Bins {
+        static constexpr int kBands = BinPick::kAnyDistance + 1;
+        static constexpr int kPlaces = 5;
+        static int placebin(int place) { return place > 3 ? 4 : place; }
+        int distance[2][2][kBands][kPlaces] = {}; // [on the course type][at the place][band]
+        int placesum[2][2][kBands] = {};
+        // [shares the race's condition]; these keep no place sums, which only
+        // the averages of the distance picks read.
+        int season[2][kPlaces] = {}, meeting[2][kPlaces] = {}, raceclass[2][kPlaces] = {};
+        int going[2][kPlaces] = {}, frame[2][kPlaces] = {}, field[2][kPlaces] = {};
+        Tally pick(const BinPick &p) const;
+        Bins &operator+=(const Bins &o);
+    };
+    // The bins of every list of a kind in the period (by runner for the
+    // jockey, by entry for the sire and the stable), loading nothing; null
+    // when tallybins is off, the pick is none the bins hold, or the list is
+    // not in date order. Kept until the lists change.
+    const Bins *binned(RunList list, int months, const BinPick &pick);
+    // The place counts of a tally; only the runs with a place when placed.
+    static qv::model::Counts countsof(const Tally &t, bool placed);
     // What an item ranks by: the place score, the wins or the class points
     // (place counts shown), the top-three or win rate, all higher first, or
     // the average finishing place, lower first.
@@ -436,12 +518,12 @@ protected:
     template <class Fn> void tallyhorse(Tally tallies[], Fn counted);
     // Each runner's tally over its jockey list in the period, of the runs
     // counted(runner, run) accepts.
-    template <class Fn> void tallyjockey(Tally tallies[], int months, Fn counted);
+    template <class Fn> void tallyjockey(Tally tallies[], int months, const BinPick &pick, Fn counted);
     // One tally per distinct stable or sire over its list in the period, of
     // the runs counted(run) accepts, given to each runner of that stable or
     // sire; a runner of none gets an empty tally.
-    template <class Fn> void tallystable(Tally tallies[], int months, Fn counted);
-    template <class Fn> void tallysire(Tally tallies[], int months, bool ranksonly, Fn counted);
+    template <class Fn> void tallystable(Tally tallies[], int months, const BinPick &pick, Fn counted);
+    template <class Fn> void tallysire(Tally tallies[], int months, bool ranksonly, const BinPick &pick, Fn counted);
     // Ranks the runners by the measure of their tallies and, unless
     // ranksonly, writes the item's columns: place counts of width 3 or 4,
     // and with names (stable or sire items) a first column of every runner's
@@ -498,8 +580,6 @@ protected:
     // setrank over the values, after taking the value of the runners with
     // the exclusion mark: they rank 0 and show the cells of no value.
     void rankvalues(Values &v, bool higherisbetter, int *ranks);
-    // The past-run lists of a kind.
-    enum class RunList { horse, jockey, stable };
     // The place counts per runner of the runs the filter takes: of the
     // horse's runs before the race, of the jockey's runs in the period, of
     // the runs in the period of the runner's stable (one pass per distinct
@@ -508,7 +588,7 @@ protected:
     void placecounts(RunList list, int months, const RunFilter &keep, qv::model::Counts *out);
     // The counting itself.
     void countplaces(RunList list, int months, const RunFilter &keep, qv::model::Counts *out);
-    // Drops the counts kept for this race's items: a caller that runs the
+    // Drops the counts and bins kept for this race's items: a caller that runs the
     // items again over the same lists (a benchmark) counts afresh.
     void forgetplacecounts();
     // An item ranked by a share of the runs placecounts takes, higher first (a
@@ -559,10 +639,41 @@ private:
     // after which of them the lists are dropped.
     std::vector<int> ranknumbers_, rankparam2_, rankorder_;
     std::vector<bool> rankdrop_;
+    // The items of the run that read each list kind (planbins), by RunList.
+    int binitems_[4] = {};
     // The course's runs item 30 read for this race.
     std::unique_ptr<qv::model::CourseRuns> courseruns_;
     // The place counts of this race's counting items (placecounts).
     std::unique_ptr<qv::model::PlaceCountMemo> placememo_;
+    // The bins of this race's lists by kind and period (binned); made when
+    // first asked.
+    struct BinMemo;
+    std::unique_ptr<BinMemo> binmemo_;
+    // Bins every list of a kind for each period of months[0 .. count - 1]
+    // (ascending) in one walk of the longest; false when a list is out of
+    // date order.
+    template <class Run>
+    bool binlists(RunList list, const std::vector<Run> lists[], int n, const int *months, int count);
+};
+
+// The bins of one race's lists (ZCalcTheory::binned), emptied with the place
+// counts.
+struct ZCalcTheory::BinMemo {
+    static constexpr int kEntries = 20; // five periods of each of three list kinds, and others
+    struct Entry {
+        RunList list = RunList::horse;
+        int months = 0;
+        Bins bins[kRunners];
+    };
+    Entry entries[kEntries];
+    int size = 0;
+    bool unordered[4] = {}; // by list kind (RunList): a list out of date order
+    void clear()
+    {
+        size = 0;
+        for (bool &u : unordered)
+            u = false;
+    }
 };
 
 #endif

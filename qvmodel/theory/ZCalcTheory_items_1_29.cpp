@@ -8,6 +8,7 @@
 
 #include <array>
 #include <climits>
+#include <type_traits>
 
 using qv::model::Counts;
 using qv::model::Horse;
@@ -97,9 +98,17 @@ template <class Keep> auto ZCalcTheory::horsecounts(Keep keep) const
 }
 
 template <class Run, class Keep>
-auto ZCalcTheory::periodcounts(const std::vector<Run> lists[], int n, int months, Keep keep) const
+auto ZCalcTheory::periodcounts(const std::vector<Run> lists[], int n, int months, Keep keep, const BinPick &pick)
 {
     std::array<Counts, kRunners> counts;
+    const RunList list = std::is_same_v<Run, Jockey>                 ? RunList::jockey
+                         : std::is_same_v<Run, ZTheorySireRaceHorse> ? RunList::sire
+                                                                     : RunList::stable;
+    if (const Bins *bins = binned(list, months, pick)) {
+        for (int k = 0; k < n; ++k)
+            counts[k] = countsof(bins[k].pick(pick), false);
+        return counts;
+    }
     for (int k = 0; k < n; ++k) {
         qv::model::PlaceTally t;
         eachinperiod(lists[k], months, [&](const Run &run) { t.add(run.chakujun, keep(run)); });
@@ -200,12 +209,12 @@ int ZCalcTheory::horseshare(int index, int places, Keep keep, const char *header
 }
 
 template <class Keep>
-int ZCalcTheory::jockeyshare(int index, int months, int places, Keep keep, const char *header, int *ranks,
-                             bool ranksonly)
+int ZCalcTheory::jockeyshare(int index, int months, int places, Keep keep, const BinPick &pick, const char *header,
+                             int *ranks, bool ranksonly)
 {
     if (!jockeyloaded)
         jockeysearch(months);
-    const auto c = periodcounts(jockeyruns, horsecount, months, keep);
+    const auto c = periodcounts(jockeyruns, horsecount, months, keep, pick);
     Values v = shares_of<Values>(c.data(), horsecount, places);
     if (!rankvalues(v, true, ranks, ranksonly))
         return 0;
@@ -235,11 +244,12 @@ int ZCalcTheory::horseplaces(int index, Keep keep, Score score, int *ranks, bool
 
 // A runner whose jockey has any run in the loaded list gets a value, 0
 // included, even when none of them lies in the period.
-template <class Keep> int ZCalcTheory::jockeyfirsts(int index, int months, Keep keep, int *ranks, bool ranksonly)
+template <class Keep>
+int ZCalcTheory::jockeyfirsts(int index, int months, Keep keep, const BinPick &pick, int *ranks, bool ranksonly)
 {
     if (!jockeyloaded)
         jockeysearch(months);
-    const auto c = periodcounts(jockeyruns, horsecount, months, keep);
+    const auto c = periodcounts(jockeyruns, horsecount, months, keep, pick);
     Values v;
     for (int r = 0; r < horsecount; ++r) {
         v.value[r] = c[r].first;
@@ -257,9 +267,10 @@ template <class Keep> int ZCalcTheory::jockeyfirsts(int index, int months, Keep 
 template <class Run, class Keep>
 int ZCalcTheory::entryshare(int index, int months, int places, const std::vector<Run> lists[], int n,
                             int (ZCalcTheory::*entry)(int) const, const std::string names[],
-                            std::initializer_list<const char *> headers, Keep keep, int *ranks, bool ranksonly)
+                            std::initializer_list<const char *> headers, Keep keep, const BinPick &pick, int *ranks,
+                            bool ranksonly)
 {
-    const auto c = periodcounts(lists, n, months, keep);
+    const auto c = periodcounts(lists, n, months, keep, pick);
     Values v = byentry(shares_of<Values>(c.data(), n, places), entry);
     if (!rankvalues(v, true, ranks, ranksonly))
         return 0;
@@ -270,12 +281,13 @@ int ZCalcTheory::entryshare(int index, int months, int places, const std::vector
     return 0;
 }
 
-template <class Keep> int ZCalcTheory::sirewins(int index, int months, Keep keep, int *ranks, bool ranksonly)
+template <class Keep>
+int ZCalcTheory::sirewins(int index, int months, Keep keep, const BinPick &pick, int *ranks, bool ranksonly)
 {
     if (!sireloaded)
         siresearch(months, ranksonly);
     return entryshare(index, months, 1, sireruns, sirecount, &ZCalcTheory::sireentry, sirename, {"父馬", "勝率"}, keep,
-                      ranks, ranksonly);
+                      pick, ranks, ranksonly);
 }
 
 // ---- Times (items 1 to 6) -----------------------------------------------------------------
@@ -527,14 +539,15 @@ int ZCalcTheory::calc_horsecoursetekisei(ZTheory *, int index, int *ranks, bool 
 int ZCalcTheory::calc_sirejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     return sirewins(
-        index, months, [&](const ZTheorySireRaceHorse &run) { return oncourse(run, range); }, ranks, ranksonly);
+        index, months, [&](const ZTheorySireRaceHorse &run) { return oncourse(run, range); }, BinPick::oncourse(range),
+        ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_sirecoursejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     return sirewins(
         index, months, [&](const ZTheorySireRaceHorse &run) { return oncourse(run, range) & (run.placeno == placeno); },
-        ranks, ranksonly);
+        BinPick::oncourse(range, true), ranks, ranksonly);
 }
 
 // Item 21 "血統": the class points of the progeny's top-three finishes in
@@ -567,7 +580,7 @@ int ZCalcTheory::calc_sirekettou(ZTheory *, int index, int months, int *ranks, b
 int ZCalcTheory::calc_jockeyjisseki(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     return jockeyfirsts(
-        index, months, [](const Jockey &) { return true; }, ranks, ranksonly);
+        index, months, [](const Jockey &) { return true; }, BinPick::every(), ranks, ranksonly);
 }
 
 // Items 23 "騎手連対率" and 24 "騎手勝率": over the jockey's runs in the
@@ -575,13 +588,13 @@ int ZCalcTheory::calc_jockeyjisseki(ZTheory *, int index, int months, int *ranks
 int ZCalcTheory::calc_jockeyrentairitsu(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     return jockeyshare(
-        index, months, 2, [](const Jockey &) { return true; }, "連対率", ranks, ranksonly);
+        index, months, 2, [](const Jockey &) { return true; }, BinPick::every(), "連対率", ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_jockeyshouritsu(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     return jockeyshare(
-        index, months, 1, [](const Jockey &) { return true; }, "勝率", ranks, ranksonly);
+        index, months, 1, [](const Jockey &) { return true; }, BinPick::every(), "勝率", ranks, ranksonly);
 }
 
 // Items 25 "騎手距離連対率" and 26 "騎手距離勝率": as 23 and 24 on the course
@@ -589,13 +602,15 @@ int ZCalcTheory::calc_jockeyshouritsu(ZTheory *, int index, int months, int *ran
 int ZCalcTheory::calc_jockeykyorirentairitsu(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     return jockeyshare(
-        index, months, 2, [&](const Jockey &run) { return oncourse(run, range); }, "連対率", ranks, ranksonly);
+        index, months, 2, [&](const Jockey &run) { return oncourse(run, range); }, BinPick::oncourse(range), "連対率",
+        ranks, ranksonly);
 }
 
 int ZCalcTheory::calc_jockeykyorishouritsu(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     return jockeyshare(
-        index, months, 1, [&](const Jockey &run) { return oncourse(run, range); }, "勝率", ranks, ranksonly);
+        index, months, 1, [&](const Jockey &run) { return oncourse(run, range); }, BinPick::oncourse(range), "勝率",
+        ranks, ranksonly);
 }
 
 // Item 27 "騎手ﾚｰｽ実績": the jockey's firsts in the period on the course type
@@ -603,8 +618,8 @@ int ZCalcTheory::calc_jockeykyorishouritsu(ZTheory *, int index, int range, int 
 int ZCalcTheory::calc_jockeyracejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     return jockeyfirsts(
-        index, months, [&](const Jockey &run) { return oncourse(run, range) & (run.placeno == placeno); }, ranks,
-        ranksonly);
+        index, months, [&](const Jockey &run) { return oncourse(run, range) & (run.placeno == placeno); },
+        BinPick::oncourse(range, true), ranks, ranksonly);
 }
 
 // ---- The stable (items 28 and 29) ------------------------------------------------------------------
@@ -618,7 +633,7 @@ int ZCalcTheory::calc_stablerentairitsu(ZTheory *, int index, int months, int *r
         stablesearch(months);
     return entryshare(
         index, months, 2, stableruns, stablecount, &ZCalcTheory::stableentry, stablename, {"厩舎名", "連対率"},
-        [](const ZTheoryStableRaceHorse &) { return true; }, ranks, ranksonly);
+        [](const ZTheoryStableRaceHorse &) { return true; }, BinPick::every(), ranks, ranksonly);
 }
 
 // Item 29 "トレーナー実績": the stable's firsts in the period, with its four
@@ -627,8 +642,8 @@ int ZCalcTheory::calc_stablejisseki(ZTheory *, int index, int months, int *ranks
 {
     if (!stableloaded)
         stablesearch(months);
-    const auto entry =
-        periodcounts(stableruns, stablecount, months, [](const ZTheoryStableRaceHorse &) { return true; });
+    const auto entry = periodcounts(
+        stableruns, stablecount, months, [](const ZTheoryStableRaceHorse &) { return true; }, BinPick::every());
     Counts c[kRunners];
     Values v;
     for (int r = 0; r < horsecount; ++r) {

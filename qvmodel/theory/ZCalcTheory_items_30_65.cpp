@@ -116,10 +116,181 @@ template <class Fn> void ZCalcTheory::tallyhorse(Tally tallies[], Fn counted)
         eachbefore(horseruns[r], [&](const Horse &run) { tallies[r].add(run.chakujun, counted(r, run)); });
 }
 
-template <class Fn> void ZCalcTheory::tallyjockey(Tally tallies[], int months, Fn counted)
+// ---- The binned runs ------------------------------------------------------------------------
+
+ZCalcTheory::Tally ZCalcTheory::Bins::pick(const BinPick &p) const
+{
+    int n[kPlaces] = {}, sum = 0;
+    auto take = [&](const int(&places)[kPlaces]) {
+        for (int k = 0; k < kPlaces; ++k)
+            n[k] += places[k];
+    };
+    switch (p.of) {
+    case BinPick::Of::season: take(season[1]); break;
+    case BinPick::Of::meeting: take(meeting[1]); break;
+    case BinPick::Of::raceclass: take(raceclass[1]); break;
+    case BinPick::Of::going: take(going[1]); break;
+    case BinPick::Of::frame: take(frame[1]); break;
+    case BinPick::Of::field: take(field[1]); break;
+    case BinPick::Of::distance:
+        for (int c = p.course; c < 2; ++c)
+            for (int at = p.place; at < 2; ++at)
+                for (int b = 0; b <= p.band && b < kBands; ++b) {
+                    take(distance[c][at][b]);
+                    sum += placesum[c][at][b];
+                }
+        break;
+    }
+    Tally t;
+    t.first = n[1], t.second = n[2], t.third = n[3], t.other = n[0] + n[4];
+    t.placed = n[1] + n[2] + n[3] + n[4];
+    t.placesum = sum;
+    return t;
+}
+
+ZCalcTheory::Bins &ZCalcTheory::Bins::operator+=(const Bins &o)
+{
+    auto add = [](auto &to, const auto &from) {
+        static_assert(sizeof to == sizeof from && sizeof to % sizeof(int) == 0);
+        int *d = reinterpret_cast<int *>(&to);
+        const int *f = reinterpret_cast<const int *>(&from);
+        for (std::size_t i = 0; i < sizeof to / sizeof(int); ++i)
+            d[i] += f[i];
+    };
+    add(distance, o.distance), add(placesum, o.placesum);
+    add(season, o.season), add(meeting, o.meeting), add(raceclass, o.raceclass);
+    add(going, o.going), add(frame, o.frame), add(field, o.field);
+    return *this;
+}
+
+qv::model::Counts ZCalcTheory::countsof(const Tally &t, bool placed)
+{
+    qv::model::Counts c;
+    c.first = t.first, c.second = t.second, c.third = t.third;
+    // The runs without a place are the unplaced runs less those placed 4th or later.
+    c.other = placed ? t.other - (t.runs() - t.placed) : t.other;
+    return c;
+}
+
+template <class Run>
+bool ZCalcTheory::binlists(RunList list, const std::vector<Run> lists[], int n, const int *months, int count)
+{
+    int from[5];
+    for (int i = 0; i < count; ++i)
+        from[i] = ZUtil::beforemonth(racedate, months[i]);
+    for (int i = 1; i < count; ++i)
+        if (from[i] > from[i - 1])
+            return false;
+    BinMemo &memo = *binmemo_;
+    if (memo.size + count > BinMemo::kEntries)
+        memo.clear();
+    BinMemo::Entry *entry = memo.entries + memo.size;
+    const int raceseason = season(racedate), fieldband = band(horsecount);
+    for (int k = 0; k < n; ++k) {
+        // Each run goes to the shortest period that holds it; the longer
+        // periods then add the shorter ones.
+        Bins segment[5] = {};
+        const int group = framegroup(k);
+        int last = racedate;
+        bool ordered = true;
+        // The walk of eachinperiod over the longest period, written out so
+        // that the bins of a run stay in one loop body.
+        const std::vector<Run> &runs = lists[k];
+        for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+            const Run &run = *it;
+            if (!before(run.date))
+                continue;
+            if (run.date < from[count - 1])
+                break;
+            ordered &= run.date <= last;
+            last = run.date;
+            int s = 0;
+            for (int i = 0; i + 1 < count; ++i)
+                s += run.date < from[i];
+            Bins &b = segment[s];
+            const int place = run.chakujun, p = Bins::placebin(place);
+            const bool on = run.coursetype == coursetype, at = run.placeno == placeno;
+            const int off = run.distance > distance ? run.distance - distance : distance - run.distance;
+            const int bandno = (off > 0) + (off > 200) + (off > 400) + (off > 600);
+            ++b.distance[on][at][bandno][p];
+            b.placesum[on][at][bandno] += place;
+            ++b.season[season(run.date) == raceseason][p];
+            ++b.meeting[at & (run.kai == kai)][p];
+            // No sire item asks the race class.
+            if constexpr (!std::is_same_v<Run, Sire>)
+                ++b.raceclass[run.raceclass == raceclass][p];
+            if constexpr (std::is_same_v<Run, Jockey>) {
+                ++b.going[run.baba == baba][p];
+                ++b.frame[rungroup(run.gate, run.tosu) == group][p];
+                ++b.field[band(run.tosu) == fieldband][p];
+            }
+        }
+        if (!ordered && count > 1)
+            return false;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                segment[i] += segment[i - 1];
+            entry[i].bins[k] = segment[i];
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        entry[i].list = list, entry[i].months = months[i];
+    memo.size += count;
+    return true;
+}
+
+const ZCalcTheory::Bins *ZCalcTheory::binned(RunList list, int months, const BinPick &pick)
+{
+    const bool jockeyonly =
+        pick.of == BinPick::Of::going || pick.of == BinPick::Of::frame || pick.of == BinPick::Of::field;
+    if (!tallybins || pick.band < 0 || list == RunList::horse || (jockeyonly && list != RunList::jockey) ||
+        (pick.of == BinPick::Of::raceclass && list == RunList::sire) ||
+        binitems_[static_cast<std::size_t>(list) % std::size(binitems_)] < kBinnedItems)
+        return nullptr;
+    // Made on first use: a simulation makes a calculator a race, and its
+    // theories rarely bin.
+    if (!binmemo_)
+        binmemo_ = std::make_unique<BinMemo>();
+    BinMemo &memo = *binmemo_;
+    auto find = [&]() -> const Bins * {
+        for (int i = 0; i < memo.size; ++i)
+            if (memo.entries[i].list == list && memo.entries[i].months == months)
+                return memo.entries[i].bins;
+        return nullptr;
+    };
+    if (const Bins *kept = find())
+        return kept;
+    bool &unordered = memo.unordered[static_cast<std::size_t>(list) % std::size(memo.unordered)];
+    if (unordered)
+        return nullptr;
+    // The periods the catalogue offers are binned in one walk; another
+    // period alone.
+    static constexpr int kPeriods[] = {1, 3, 6, 12, 24};
+    const bool offered = std::find(std::begin(kPeriods), std::end(kPeriods), months) != std::end(kPeriods);
+    const int *periods = offered ? kPeriods : &months;
+    const int count = offered ? static_cast<int>(std::size(kPeriods)) : 1;
+    bool done = false;
+    switch (list) {
+    case RunList::jockey: done = binlists(list, jockeyruns, horsecount, periods, count); break;
+    case RunList::stable: done = binlists(list, stableruns, stablecount, periods, count); break;
+    case RunList::sire: done = binlists(list, sireruns, sirecount, periods, count); break;
+    case RunList::horse: break;
+    }
+    unordered = !done;
+    return done ? find() : nullptr;
+}
+
+// ---- Helpers ---------------------------------------------------------------------------------
+
+template <class Fn> void ZCalcTheory::tallyjockey(Tally tallies[], int months, const BinPick &pick, Fn counted)
 {
     if (!jockeyloaded)
         jockeysearch(months);
+    if (const Bins *bins = binned(RunList::jockey, months, pick)) {
+        for (int r = 0; r < horsecount; ++r)
+            tallies[r] = bins[r].pick(pick);
+        return;
+    }
     // Counted in a local tally, kept in registers rather than stored back at
     // every run.
     for (int r = 0; r < horsecount; ++r) {
@@ -129,12 +300,15 @@ template <class Fn> void ZCalcTheory::tallyjockey(Tally tallies[], int months, F
     }
 }
 
-template <class Fn> void ZCalcTheory::tallystable(Tally tallies[], int months, Fn counted)
+template <class Fn> void ZCalcTheory::tallystable(Tally tallies[], int months, const BinPick &pick, Fn counted)
 {
     if (!stableloaded)
         stablesearch(months);
     Tally entry[kRunners];
-    for (int k = 0; k < stablecount; ++k) {
+    const Bins *bins = binned(RunList::stable, months, pick);
+    for (int k = 0; k < stablecount && bins; ++k)
+        entry[k] = bins[k].pick(pick);
+    for (int k = 0; k < stablecount && !bins; ++k) {
         Tally t;
         eachinperiod(stableruns[k], months, [&](const Stable &run) { t.add(run.chakujun, counted(run)); });
         entry[k] = t;
@@ -144,12 +318,16 @@ template <class Fn> void ZCalcTheory::tallystable(Tally tallies[], int months, F
             tallies[r] = entry[k];
 }
 
-template <class Fn> void ZCalcTheory::tallysire(Tally tallies[], int months, bool ranksonly, Fn counted)
+template <class Fn>
+void ZCalcTheory::tallysire(Tally tallies[], int months, bool ranksonly, const BinPick &pick, Fn counted)
 {
     if (!sireloaded)
         siresearch(months, ranksonly);
     Tally entry[kRunners];
-    for (int k = 0; k < sirecount; ++k) {
+    const Bins *bins = binned(RunList::sire, months, pick);
+    for (int k = 0; k < sirecount && bins; ++k)
+        entry[k] = bins[k].pick(pick);
+    for (int k = 0; k < sirecount && !bins; ++k) {
         Tally t;
         eachinperiod(sireruns[k], months, [&](const Sire &run) { t.add(run.chakujun, counted(run)); });
         entry[k] = t;
@@ -462,7 +640,7 @@ int ZCalcTheory::calc_horseracejisseki(ZTheory *, int index, int range, int *ran
 int ZCalcTheory::calc_jockey3chakunai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [](int, const Jockey &) { return true; });
+    tallyjockey(t, months, BinPick::every(), [](int, const Jockey &) { return true; });
     return rankby(index, t, Measure::top3, ranks, ranksonly);
 }
 
@@ -471,7 +649,7 @@ int ZCalcTheory::calc_jockey3chakunai(ZTheory *, int index, int months, int *ran
 int ZCalcTheory::calc_jockeykyori3chakunai(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months,
+    tallyjockey(t, months, BinPick::oncourse(range),
                 [&](int, const Jockey &run) { return (run.coursetype == coursetype) & inband(run.distance, range); });
     return rankby(index, t, Measure::top3, ranks, ranksonly);
 }
@@ -480,7 +658,8 @@ int ZCalcTheory::calc_jockeykyori3chakunai(ZTheory *, int index, int range, int 
 int ZCalcTheory::calc_jockeyseason(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [&](int, const Jockey &run) { return season(run.date) == season(racedate); });
+    tallyjockey(t, months, BinPick::of_kind(BinPick::Of::season),
+                [&](int, const Jockey &run) { return season(run.date) == season(racedate); });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -489,7 +668,8 @@ int ZCalcTheory::calc_jockeyseason(ZTheory *, int index, int months, int *ranks,
 int ZCalcTheory::calc_jockeykaisai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [&](int, const Jockey &run) { return (run.placeno == placeno) & (run.kai == kai); });
+    tallyjockey(t, months, BinPick::of_kind(BinPick::Of::meeting),
+                [&](int, const Jockey &run) { return (run.placeno == placeno) & (run.kai == kai); });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -501,7 +681,8 @@ int ZCalcTheory::calc_jockeywaku(ZTheory *, int index, int months, int *ranks, b
     int groups[kRunners]; // not computed per run
     for (int r = 0; r < horsecount; ++r)
         groups[r] = framegroup(r);
-    tallyjockey(t, months, [&](int r, const Jockey &run) { return rungroup(run.gate, run.tosu) == groups[r]; });
+    tallyjockey(t, months, BinPick::of_kind(BinPick::Of::frame),
+                [&](int r, const Jockey &run) { return rungroup(run.gate, run.tosu) == groups[r]; });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -510,7 +691,8 @@ int ZCalcTheory::calc_jockeywaku(ZTheory *, int index, int months, int *ranks, b
 int ZCalcTheory::calc_jockeytosu(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [&](int, const Jockey &run) { return band(run.tosu) == band(horsecount); });
+    tallyjockey(t, months, BinPick::of_kind(BinPick::Of::field),
+                [&](int, const Jockey &run) { return band(run.tosu) == band(horsecount); });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -519,7 +701,7 @@ int ZCalcTheory::calc_jockeytosu(ZTheory *, int index, int months, int *ranks, b
 int ZCalcTheory::calc_jockeybasyojisseki(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [&](int, const Jockey &run) { return run.placeno == placeno; });
+    tallyjockey(t, months, {.place = true}, [&](int, const Jockey &run) { return run.placeno == placeno; });
     return rankby(index, t, Measure::average, ranks, ranksonly);
 }
 
@@ -527,7 +709,8 @@ int ZCalcTheory::calc_jockeybasyojisseki(ZTheory *, int index, int months, int *
 int ZCalcTheory::calc_jockeybabatekisei(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months, [&](int, const Jockey &run) { return run.baba == baba; });
+    tallyjockey(t, months, BinPick::of_kind(BinPick::Of::going),
+                [&](int, const Jockey &run) { return run.baba == baba; });
     return rankby(index, t, Measure::score, ranks, ranksonly);
 }
 
@@ -536,7 +719,7 @@ int ZCalcTheory::calc_jockeybabatekisei(ZTheory *, int index, int months, int *r
 int ZCalcTheory::calc_jockeykyoritekisei(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallyjockey(t, months,
+    tallyjockey(t, months, BinPick::oncourse(range),
                 [&](int, const Jockey &run) { return (run.coursetype == coursetype) & inband(run.distance, range); });
     return rankby(index, t, Measure::average, ranks, ranksonly);
 }
@@ -548,7 +731,7 @@ int ZCalcTheory::calc_jockeykyoritekisei(ZTheory *, int index, int range, int mo
 int ZCalcTheory::calc_stable3chakunai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [](const Stable &) { return true; });
+    tallystable(t, months, BinPick::every(), [](const Stable &) { return true; });
     return rankby(index, t, Measure::top3, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -557,7 +740,7 @@ int ZCalcTheory::calc_stable3chakunai(ZTheory *, int index, int months, int *ran
 int ZCalcTheory::calc_stableshouritsu(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [](const Stable &) { return true; });
+    tallystable(t, months, BinPick::every(), [](const Stable &) { return true; });
     return rankby(index, t, Measure::winrate, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -566,7 +749,8 @@ int ZCalcTheory::calc_stableshouritsu(ZTheory *, int index, int months, int *ran
 int ZCalcTheory::calc_stableseason(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [&](const Stable &run) { return season(run.date) == season(racedate); });
+    tallystable(t, months, BinPick::of_kind(BinPick::Of::season),
+                [&](const Stable &run) { return season(run.date) == season(racedate); });
     return rankby(index, t, Measure::score, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -575,7 +759,8 @@ int ZCalcTheory::calc_stableseason(ZTheory *, int index, int months, int *ranks,
 int ZCalcTheory::calc_stablekaisai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [&](const Stable &run) { return (run.placeno == placeno) & (run.kai == kai); });
+    tallystable(t, months, BinPick::of_kind(BinPick::Of::meeting),
+                [&](const Stable &run) { return (run.placeno == placeno) & (run.kai == kai); });
     return rankby(index, t, Measure::score, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -584,7 +769,7 @@ int ZCalcTheory::calc_stablekaisai(ZTheory *, int index, int months, int *ranks,
 int ZCalcTheory::calc_stableracejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [&](const Stable &run) {
+    tallystable(t, months, BinPick::oncourse(range, true), [&](const Stable &run) {
         return (run.placeno == placeno) & (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::wins, ranks, ranksonly, 3, stablename, "厩舎名");
@@ -595,7 +780,7 @@ int ZCalcTheory::calc_stableracejisseki(ZTheory *, int index, int range, int mon
 int ZCalcTheory::calc_stablekyorijisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months,
+    tallystable(t, months, BinPick::oncourse(range),
                 [&](const Stable &run) { return (run.coursetype == coursetype) & inband(run.distance, range); });
     return rankby(index, t, Measure::winrate, ranks, ranksonly, 3, stablename, "厩舎名");
 }
@@ -605,7 +790,7 @@ int ZCalcTheory::calc_stablekyorijisseki(ZTheory *, int index, int range, int mo
 int ZCalcTheory::calc_stablekyorijisseki(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months, [&](const Stable &run) { return run.placeno == placeno; });
+    tallystable(t, months, {.place = true}, [&](const Stable &run) { return run.placeno == placeno; });
     return rankby(index, t, Measure::average, ranks, ranksonly, 3, stablename, "厩舎名");
 }
 
@@ -614,7 +799,7 @@ int ZCalcTheory::calc_stablekyorijisseki(ZTheory *, int index, int months, int *
 int ZCalcTheory::calc_stablekyoritekisei(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallystable(t, months,
+    tallystable(t, months, BinPick::oncourse(range),
                 [&](const Stable &run) { return (run.coursetype == coursetype) & inband(run.distance, range); });
     return rankby(index, t, Measure::average, ranks, ranksonly, 3, stablename, "厩舎名");
 }
@@ -625,7 +810,8 @@ int ZCalcTheory::calc_stablekyoritekisei(ZTheory *, int index, int range, int mo
 int ZCalcTheory::calc_sireseason(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallysire(t, months, ranksonly, [&](const Sire &run) { return season(run.date) == season(racedate); });
+    tallysire(t, months, ranksonly, BinPick::of_kind(BinPick::Of::season),
+              [&](const Sire &run) { return season(run.date) == season(racedate); });
     return rankby(index, t, Measure::score, ranks, ranksonly, 3, sirename, "父馬");
 }
 
@@ -634,7 +820,8 @@ int ZCalcTheory::calc_sireseason(ZTheory *, int index, int months, int *ranks, b
 int ZCalcTheory::calc_sirekaisai(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallysire(t, months, ranksonly, [&](const Sire &run) { return (run.placeno == placeno) & (run.kai == kai); });
+    tallysire(t, months, ranksonly, BinPick::of_kind(BinPick::Of::meeting),
+              [&](const Sire &run) { return (run.placeno == placeno) & (run.kai == kai); });
     return rankby(index, t, Measure::score, ranks, ranksonly, 3, sirename, "父馬");
 }
 
@@ -643,7 +830,7 @@ int ZCalcTheory::calc_sirekaisai(ZTheory *, int index, int months, int *ranks, b
 int ZCalcTheory::calc_sireracejisseki(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallysire(t, months, ranksonly, [&](const Sire &run) {
+    tallysire(t, months, ranksonly, BinPick::oncourse(range, true), [&](const Sire &run) {
         return (run.placeno == placeno) & (run.coursetype == coursetype) & inband(run.distance, range);
     });
     return rankby(index, t, Measure::wins, ranks, ranksonly, 3, sirename, "父馬");
@@ -654,7 +841,7 @@ int ZCalcTheory::calc_sireracejisseki(ZTheory *, int index, int range, int month
 int ZCalcTheory::calc_sirekyorijisseki(ZTheory *, int index, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallysire(t, months, ranksonly, [&](const Sire &run) { return run.placeno == placeno; });
+    tallysire(t, months, ranksonly, {.place = true}, [&](const Sire &run) { return run.placeno == placeno; });
     return rankby(index, t, Measure::average, ranks, ranksonly, 3, sirename, "父馬");
 }
 
@@ -663,7 +850,7 @@ int ZCalcTheory::calc_sirekyorijisseki(ZTheory *, int index, int months, int *ra
 int ZCalcTheory::calc_sirekyoritekisei(ZTheory *, int index, int range, int months, int *ranks, bool ranksonly)
 {
     Tally t[kRunners];
-    tallysire(t, months, ranksonly,
+    tallysire(t, months, ranksonly, BinPick::oncourse(range),
               [&](const Sire &run) { return (run.coursetype == coursetype) & inband(run.distance, range); });
     return rankby(index, t, Measure::average, ranks, ranksonly, 3, sirename, "父馬");
 }

@@ -44,6 +44,27 @@ struct ZCalcTheory::RunFilter {
     {
         return {.course = course, .from = distance - range, .to = distance + range, .placed = true};
     }
+    // The bins that hold the runs this filter takes in the race (band -1:
+    // none do; the runs with a place are taken from them by countsof).
+    BinPick bins(const ZCalcTheory &race) const
+    {
+        const BinPick none{.band = -1};
+        BinPick p{.course = course != 0, .place = place >= 0};
+        if ((course != 0 && course != race.coursetype) || (place >= 0 && place != race.placeno))
+            return none;
+        if (from != INT_MIN || to != INT_MAX) {
+            const long long range = static_cast<long long>(race.distance) - from;
+            if (range < 0 || range > 600 || to != race.distance + range)
+                return none;
+            p.band = BinPick::band_of(static_cast<int>(range));
+        }
+        if (raceclass >= 0) {
+            if (raceclass != race.raceclass || p.course || p.place || p.band != BinPick::kAnyDistance)
+                return none;
+            p.of = BinPick::Of::raceclass;
+        }
+        return p;
+    }
 };
 
 // ---- Helpers ------------------------------------------------------------------------------
@@ -67,7 +88,12 @@ void ZCalcTheory::placecounts(RunList list, int months, const RunFilter &keep, C
     placememo_->keep(key, out, horsecount);
 }
 
-void ZCalcTheory::forgetplacecounts() { placememo_->clear(); }
+void ZCalcTheory::forgetplacecounts()
+{
+    placememo_->clear();
+    if (binmemo_)
+        binmemo_->clear();
+}
 
 void ZCalcTheory::countplaces(RunList list, int months, const RunFilter &keep, Counts *out)
 {
@@ -85,18 +111,28 @@ void ZCalcTheory::countplaces(RunList list, int months, const RunFilter &keep, C
     case RunList::jockey:
         if (!jockeyloaded)
             jockeysearch(months);
+        if (const BinPick pick = keep.bins(*this); const Bins *bins = binned(list, months, pick)) {
+            for (int r = 0; r < horsecount; ++r)
+                out[r] = countsof(bins[r].pick(pick), keep.placed);
+            return;
+        }
         for (int r = 0; r < horsecount; ++r) {
             qv::model::PlaceTally t;
             eachinperiod(jockeyruns[r], months, [&](const Jockey &run) { tally(run, t); });
             out[r] = t.counts();
         }
         return;
-    case RunList::stable: break;
+    case RunList::stable:
+    case RunList::sire: break;
     }
     if (!stableloaded)
         stablesearch(months);
     Counts stable[kRunners];
-    for (int k = 0; k < stablecount; ++k) {
+    const BinPick pick = keep.bins(*this);
+    const Bins *bins = binned(RunList::stable, months, pick);
+    for (int k = 0; k < stablecount && bins; ++k)
+        stable[k] = countsof(bins[k].pick(pick), keep.placed);
+    for (int k = 0; k < stablecount && !bins; ++k) {
         qv::model::PlaceTally t;
         eachinperiod(stableruns[k], months, [&](const Stable &run) { tally(run, t); });
         stable[k] = t.counts();
