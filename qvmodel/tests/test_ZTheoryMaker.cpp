@@ -155,6 +155,38 @@ TEST_F(Search, CandidatesInItemOrderWithParameterOneOutside)
     EXPECT_EQ(m.gatoth(PARAMS{0, 5}).value, 5);
 }
 
+// A gene's code counts the candidates the genes before it left, whatever
+// order they were taken in.
+TEST_F(Search, AGenesCodeStepsPastTheCandidatesTakenBeforeIt)
+{
+    ZTheoryMaker m(&db);
+    struct Case {
+        std::vector<int> codes;
+        std::vector<int> positions;
+    };
+    const Case cases[] = {
+        {{5, 5, 5, 0, 0, 4, 3, 913}, {5, 6, 7, 0, 1, 9, 8, 920}},
+        {{920, 0, 918, 1, 0, 915, 2, 4}, {920, 0, 919, 2, 1, 918, 5, 8}},
+        {{3, 2, 1, 0, 0, 0, 0, 0}, {3, 2, 1, 0, 4, 5, 6, 7}},
+    };
+    for (const Case &c : cases) {
+        GAPARAMS g;
+        for (std::size_t i = 0; i < 8; ++i)
+            g.params[i] = {static_cast<std::uint16_t>(c.codes[i]), static_cast<std::uint8_t>(i + 1)};
+        int positions[8];
+        _tagTHITEM items[8];
+        ASSERT_TRUE(m.gatoth(&g, positions, items)) << c.codes[0];
+        EXPECT_EQ(std::vector<int>(positions, positions + 8), c.positions) << c.codes[0];
+        EXPECT_EQ(items[7].value, 8);
+    }
+    // 920 candidates are left for gene 1: codes 0 to 919.
+    GAPARAMS beyond = genome({0, 920});
+    int positions[8];
+    _tagTHITEM items[8];
+    EXPECT_FALSE(m.gatoth(&beyond, positions, items));
+    EXPECT_EQ(positions[0], -1);
+}
+
 TEST_F(Search, TheDataFileRoundTripsWithItsSize)
 {
     ZTheoryMaker m(&db);
@@ -382,8 +414,8 @@ TEST_F(Search, TheEvaluationEqualsThePlainScoringOverRandomGenomes)
     }
 }
 
-// Over enough races each genome's races are shared out in slices: the same
-// generations and best genome on one thread and on several.
+// The threads take the races a few at a time: the same generations and best
+// genome on one thread and on several.
 TEST_F(Search, ASearchOverRandomRacesIsTheSameOnOneAndOnSeveralThreads)
 {
     TheorySearchData d = random_data(300);
@@ -394,7 +426,33 @@ TEST_F(Search, ASearchOverRandomRacesIsTheSameOnOneAndOnSeveralThreads)
     }
 }
 
-// A generation adds up its genomes slice by slice of the races: the best
+// One searcher keeps its threads from search to search, also when the next
+// search asks for fewer or more: every search the same as on one thread, over
+// fewer races than threads and over a count the threads' shares do not
+// divide.
+TEST_F(Search, SearchesOnOneSearcherWithChangingThreadsAreTheSameAsOnOne)
+{
+    for (int races : {3, 301}) {
+        TheorySearchData d = random_data(races);
+        const Run one = search(d, ZTheoryResult::kPlace, 1228, 1, 5);
+        ZTheoryMaker m(&db);
+        load(m, d);
+        m.setparam(ZTheoryResult::kPlace, options, 1.0, 1.0);
+        m.setcallback(&Trace::callback);
+        for (int threads : {15, 4, 40, 1, 15}) {
+            m.setseed(1228);
+            m.setthreads(threads);
+            Trace::generations.clear();
+            Trace::stop_after = 5;
+            m.exec();
+            EXPECT_EQ(Trace::generations, one.generations) << races << " races, " << threads << " threads";
+            EXPECT_EQ(m.getbest(), one.best) << races << " races, " << threads << " threads";
+        }
+        m.setcallback(nullptr);
+    }
+}
+
+// A generation adds up each thread's totals of its genomes: the best
 // genome's figures are those of evaluating it over every race at once.
 TEST_F(Search, TheSlicedTotalsOfTheBestGenomeEqualItsEvaluation)
 {

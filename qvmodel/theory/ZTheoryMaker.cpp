@@ -19,9 +19,10 @@
 #include <functional>
 #include <limits>
 #include <mutex>
-#include <numeric>
 #include <string_view>
 #include <thread>
+
+#include <time.h>
 
 namespace {
 
@@ -81,6 +82,15 @@ void summary_payouts(ConstRecord payouts, qv::Field field, ZHaitoInfo &h)
     qv::model::payout_slots(s, {rm::TRENHAI1, rm::TRENHAI2, rm::TRENHAI3}, h.sanrencode, h.sanrenhaito, 3);
 }
 
+// The points depend on the weights alone: once a genome, not once a race.
+void genome_points(const _tagTHITEM items[ZTheoryMaker::kGenes], ZTheoryResult::Points &points)
+{
+    long long weight[ZTheoryMaker::kGenes];
+    for (int g = 0; g < ZTheoryMaker::kGenes; ++g)
+        weight[g] = items[g].value;
+    ZTheoryResult::makepoints(weight, ZTheoryMaker::kGenes, points);
+}
+
 } // namespace
 
 // ---- Construction ------------------------------------------------------------------
@@ -132,6 +142,7 @@ void ZTheoryMaker::copy_from(const ZTheoryMaker &o)
     state_ = o.state_;
     threads_ = o.threads_;
     workers_.clear();
+    crew_.reset();
 }
 
 ZTheoryMaker::~ZTheoryMaker() { set_SCP_callback(nullptr); }
@@ -437,20 +448,26 @@ bool ZTheoryMaker::gatoth(const GAPARAMS *genome, int positions[8], _tagTHITEM i
 
 bool ZTheoryMaker::decode(const GAPARAMS &genome, int positions[8], _tagTHITEM items[8]) const
 {
-    std::vector<int> remaining(candidates_.size());
-    std::iota(remaining.begin(), remaining.end(), 0);
+    // Gene g's code counts the candidates the genes before it left: it steps
+    // past the ones taken, lowest first (a generation decodes 50 genomes
+    // between its rounds, so no list of the candidates left is built).
+    std::size_t taken[kGenes];
     for (int g = 0; g < kGenes; ++g) {
-        const PARAMS &gene = genome.params[g];
-        if (gene.code >= remaining.size()) {
+        std::size_t index = genome.params[g].code;
+        if (index + static_cast<std::size_t>(g) >= candidates_.size()) {
             std::fill_n(items, kGenes, _tagTHITEM{-1, 0, 0, 0, 0});
             std::fill_n(positions, kGenes, -1);
             return false;
         }
-        const ZThItem &c = candidates_[static_cast<std::size_t>(remaining[gene.code])];
+        int at = 0;
+        for (; at < g && taken[at] <= index; ++at)
+            ++index;
+        std::copy_backward(taken + at, taken + g, taken + g + 1);
+        taken[at] = index;
+        const ZThItem &c = candidates_[index];
         items[g] = c.item;
-        items[g].value = gene.weight;
+        items[g].value = genome.params[g].weight;
         positions[g] = c.position;
-        remaining.erase(remaining.begin() + gene.code);
     }
     return true;
 }
@@ -501,22 +518,19 @@ void ZTheoryMaker::evaluate(const GAPARAMS &genome, EVALVALUE &out, ZTheoryResul
     _tagTHITEM items[kGenes];
     ZKaishuTotal total;
     // Without ready data the tables may belong to another race set.
-    if (ready_ && decode(genome, positions, items))
-        tally(positions, items, 0, races_.size(), total, work);
+    if (ready_ && decode(genome, positions, items)) {
+        ZTheoryResult::Points points;
+        genome_points(items, points);
+        tally(positions, points, 0, races_.size(), total, work);
+    }
     rates(total, out);
 }
 
-void ZTheoryMaker::tally(const int positions[8], const _tagTHITEM items[8], std::size_t first, std::size_t last,
-                         ZKaishuTotal &total, ZTheoryResult &work) const
+void ZTheoryMaker::tally(const int positions[8], const ZTheoryResult::Points &points, std::size_t first,
+                         std::size_t last, ZKaishuTotal &total, ZTheoryResult &work) const
 {
     const std::size_t rowbytes = static_cast<std::size_t>(candcount_) * kRankRow;
     last = std::min({last, races_.size(), payouts_.size()});
-    // The points depend on the weights alone: once for every race.
-    long long weight[kGenes];
-    for (int g = 0; g < kGenes; ++g)
-        weight[g] = items[g].value;
-    ZTheoryResult::Points points;
-    ZTheoryResult::makepoints(weight, kGenes, points);
     for (std::size_t r = first; r < last; ++r) {
         const unsigned char *block = ranks_.data() + r * rowbytes;
         const unsigned char *rows[kGenes];
@@ -549,89 +563,151 @@ void ZTheoryMaker::rates(const ZKaishuTotal &total, EVALVALUE &out) const
     out.fitness = out.hitrate * hitweight_ + out.recoveryrate * recoveryweight_;
 }
 
-// Threads kept for a whole search, so that a generation neither starts nor
-// joins threads: run hands a job to every helper and to the caller (index 0)
-// and returns when every helper that took the job has finished it. The job
-// takes its tasks from a shared counter, so when the caller's share is done
-// so are the tasks: a helper that wakes only then (a loaded machine had no
-// core for it) skips the round instead of holding the generation back.
+// Threads kept from search to search, so that a generation neither starts
+// nor joins threads: run hands a job to the caller (index 0) and to the
+// first helpers (1 to n), and returns when every helper that took the job has
+// finished it. The job takes its tasks from a shared counter, so when the
+// caller's share is done so are the tasks: a helper that wakes only then (a
+// loaded machine had no core for it) skips the round instead of holding the
+// generation back.
+//
+// A generation lasts a few milliseconds on every core, so the hand-over is
+// worth more than a mutex: each helper waits on a word of its own (a
+// condition variable made each woken helper take the lock after the one
+// before, and the last of fifteen began a millisecond late), spinning a
+// little before it sleeps, since the next generation follows within a tenth
+// of a millisecond. Helpers a search does not ask for go on sleeping.
 class ZTheoryMaker::Crew {
 public:
     using Job = std::function<void(std::size_t)>;
 
-    explicit Crew(int helpers)
+    explicit Crew(std::size_t helpers) : seats_(helpers)
     {
-        for (int i = 0; i < helpers; ++i)
-            threads_.emplace_back([this, i] { serve(static_cast<std::size_t>(i) + 1); });
+        for (std::size_t i = 0; i < helpers; ++i)
+            threads_.emplace_back([this, i] { serve(i + 1); });
     }
     Crew(const Crew &) = delete;
     Crew &operator=(const Crew &) = delete;
     ~Crew()
     {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            stop_ = true;
+        stop_.store(true, std::memory_order_relaxed);
+        for (Seat &seat : seats_) {
+            seat.round.fetch_add(1, std::memory_order_release);
+            seat.round.notify_one();
         }
-        wake_.notify_all();
         for (std::thread &t : threads_)
             t.join();
     }
-    std::size_t size() const { return threads_.size() + 1; }
-    void run(const Job &job)
+    std::size_t helpers() const { return threads_.size(); }
+    void run(const Job &job, std::size_t helpers)
     {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            job_ = &job;
-            open_ = true;
-            ++round_;
+        helpers = std::min(helpers, seats_.size());
+        job_ = &job;
+        gate_.store(kOpen, std::memory_order_release);
+        for (std::size_t i = 0; i < helpers; ++i) {
+            seats_[i].round.fetch_add(1, std::memory_order_release);
+            seats_[i].round.notify_one();
         }
-        wake_.notify_all();
         job(0);
-        std::unique_lock<std::mutex> hold(lock_);
-        open_ = false;
-        done_.wait(hold, [this] { return running_ == 0; });
+        // Closed, no helper enters; those inside finish the tasks they took.
+        gate_.fetch_and(~kOpen, std::memory_order_acq_rel);
+        await(gate_, [](unsigned inside) { return inside == 0; });
         job_ = nullptr;
     }
 
 private:
+    static constexpr unsigned kOpen = 1u << 31;
+    // How long a thread spins before it sleeps on its word: longer than the
+    // caller's work between two generations, short against a generation.
+    static constexpr long long kSpinNanoseconds = 100000;
+
+    struct alignas(64) Seat {
+        std::atomic<unsigned> round{0};
+    };
+
+    static long long nanoseconds()
+    {
+        timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    template <class Ready> static unsigned await(std::atomic<unsigned> &word, Ready ready)
+    {
+        unsigned v = word.load(std::memory_order_acquire);
+        if (!ready(v)) {
+            const long long until = nanoseconds() + kSpinNanoseconds;
+            for (unsigned i = 1; !ready(v) && ((i & 63) != 0 || nanoseconds() < until); ++i) {
+                __builtin_ia32_pause();
+                v = word.load(std::memory_order_acquire);
+            }
+        }
+        while (!ready(v)) {
+            word.wait(v, std::memory_order_acquire);
+            v = word.load(std::memory_order_acquire);
+        }
+        return v;
+    }
     void serve(std::size_t index)
     {
-        unsigned long seen = 0;
+        std::atomic<unsigned> &round = seats_[index - 1].round;
+        unsigned seen = 0;
         for (;;) {
-            const Job *job;
-            {
-                std::unique_lock<std::mutex> hold(lock_);
-                wake_.wait(hold, [&] { return stop_ || round_ != seen; });
-                if (stop_)
-                    return;
-                seen = round_;
-                if (!open_)
-                    continue;
-                job = job_;
-                ++running_;
-            }
-            (*job)(index);
-            std::lock_guard<std::mutex> hold(lock_);
-            if (--running_ == 0)
-                done_.notify_one();
+            seen = await(round, [seen](unsigned r) { return r != seen; });
+            if (stop_.load(std::memory_order_relaxed))
+                return;
+            // In only while the gate is open: the job and its tasks live
+            // until the caller has seen every helper out.
+            unsigned g = gate_.load(std::memory_order_relaxed);
+            bool in = false;
+            while ((g & kOpen) != 0 &&
+                   !(in = gate_.compare_exchange_weak(g, g + 1, std::memory_order_acquire, std::memory_order_relaxed)))
+                ;
+            if (!in)
+                continue;
+            (*job_)(index);
+            // The last one out of a closed gate wakes the caller.
+            if (gate_.fetch_sub(1, std::memory_order_release) == 1)
+                gate_.notify_one();
         }
     }
 
-    std::mutex lock_;
-    std::condition_variable wake_, done_;
+    std::vector<Seat> seats_;
     const Job *job_ = nullptr;
-    std::size_t running_ = 0;
-    unsigned long round_ = 0;
-    bool open_ = false, stop_ = false;
+    // kOpen while the caller runs its share, plus the helpers inside.
+    alignas(64) std::atomic<unsigned> gate_{0};
+    std::atomic<bool> stop_{false};
     std::vector<std::thread> threads_;
 };
 
-void ZTheoryMaker::evaluate_all(const GAPARAMS *population, EVALVALUE *values, Crew *crew)
+// What a generation's evaluation keeps for the next: the same buffers every
+// generation, so that the caller's work between two rounds, which the
+// helpers wait for, touches no fresh pages.
+struct ZTheoryMaker::Round {
+    struct Genome {
+        bool valid = false;
+        int positions[kGenes] = {};
+        ZTheoryResult::Points points;
+    };
+    // Each thread's totals of every genome, in lines of the cache of its own,
+    // cleared by the thread itself when it joins a generation (the caller
+    // clearing them waited for the lines of fifteen caches).
+    struct alignas(64) Totals {
+        unsigned long generation = 0; // the generation they count
+        ZKaishuTotal genome[kPopulation];
+    };
+    unsigned long generation = 0;
+    std::vector<int> todo;
+    std::vector<Genome> genomes;
+    std::vector<Totals> totals;
+};
+
+void ZTheoryMaker::evaluate_all(const GAPARAMS *population, EVALVALUE *values, Round &round)
 {
     // Which genomes repeat an earlier one; the draws of the search happen
     // outside, so the order of evaluation cannot change a result.
     int first[kPopulation];
-    std::vector<int> todo;
+    std::vector<int> &todo = round.todo;
+    todo.clear();
     for (int i = 0; i < kPopulation; ++i) {
         first[i] = i;
         for (int k = 0; k < i; ++k)
@@ -642,55 +718,72 @@ void ZTheoryMaker::evaluate_all(const GAPARAMS *population, EVALVALUE *values, C
         if (first[i] == i)
             todo.push_back(i);
     }
-    if (!crew || todo.size() <= 1 || !ready_) {
+    if (todo.size() <= 1 || !ready_) {
         for (int i : todo)
             evaluate(population[i], values[i], *calc_->getresult());
     } else {
-        // Each genome's races in slices, so that the threads finish together;
-        // the slices' totals are integers and add up to one thread's.
-        struct Genome {
-            bool valid;
-            int positions[kGenes];
+        std::vector<Round::Genome> &genomes = round.genomes;
+        genomes.resize(todo.size());
+        for (std::size_t k = 0; k < todo.size(); ++k) {
             _tagTHITEM items[kGenes];
-        };
-        std::vector<Genome> genomes(todo.size());
-        for (std::size_t k = 0; k < todo.size(); ++k)
-            genomes[k].valid = decode(population[todo[k]], genomes[k].positions, genomes[k].items);
-        const std::size_t races = races_.size();
-        const std::size_t slices = std::clamp<std::size_t>(races / 64, 1, 16);
-        const std::size_t count = todo.size();
-        // One line of the cache per slice's totals: no thread writes another's.
-        struct alignas(64) Slice {
-            ZKaishuTotal total;
-        };
-        std::vector<Slice> totals(count * slices);
-        while (workers_.size() < crew->size())
+            genomes[k].valid = decode(population[todo[k]], genomes[k].positions, items);
+            if (genomes[k].valid)
+                genome_points(items, genomes[k].points);
+        }
+        const std::size_t races = std::min(races_.size(), payouts_.size());
+        const std::size_t count = genomes.size();
+        const std::size_t helpers = crew_ ? std::min(helpers_, crew_->helpers()) : 0;
+        // A place for every helper of the crew: one late for a round of an
+        // earlier search may come into this one.
+        const std::size_t seats = crew_ ? crew_->helpers() + 1 : 1;
+        if (round.totals.size() < seats)
+            round.totals.resize(seats);
+        while (workers_.size() < seats)
             workers_.push_back(std::make_unique<ZTheoryResult>(db_));
-        // Slice by slice, every genome of a slice before the next: the
-        // threads read the rank rows of the same races meanwhile.
-        std::atomic<std::size_t> next{0};
-        const Crew::Job work = [&](std::size_t worker) {
+        const unsigned long generation = ++round.generation;
+        // A thread takes a few races at a time and runs every genome over
+        // them: their rank rows are read from memory once a generation, by
+        // one thread, and stay in its cache for the other genomes (genome by
+        // genome over slices of races, each thread read the rows another
+        // thread had just read). The counter has a line of its own, since
+        // the threads read the job's other values all the time.
+        struct alignas(64) Counter {
+            std::atomic<std::size_t> next{0};
+        } counter;
+        const Crew::Job work = [&, races, count, generation](std::size_t worker) {
             ZTheoryResult &result = *workers_[worker];
-            for (std::size_t task; (task = next.fetch_add(1, std::memory_order_relaxed)) < totals.size();) {
-                const Genome &g = genomes[task % count];
-                const std::size_t slice = task / count;
-                if (g.valid)
-                    tally(g.positions, g.items, races * slice / slices, races * (slice + 1) / slices,
-                          totals[task].total, result);
+            Round::Totals &mine = round.totals[worker];
+            // A helper may come in twice (late for one round, it found the
+            // next one open): its totals of the first time stay.
+            if (mine.generation != generation) {
+                std::fill_n(mine.genome, count, ZKaishuTotal{});
+                mine.generation = generation;
+            }
+            const Round::Genome *g = genomes.data();
+            for (std::size_t from; (from = counter.next.fetch_add(kRacesATask, std::memory_order_relaxed)) < races;) {
+                const std::size_t to = std::min(from + kRacesATask, races);
+                for (std::size_t k = 0; k < count; ++k)
+                    if (g[k].valid)
+                        tally(g[k].positions, g[k].points, from, to, mine.genome[k], result);
             }
         };
-        crew->run(work);
+        if (helpers > 0)
+            crew_->run(work, helpers);
+        else
+            work(0);
+        // Integers: the threads' totals add up to one thread's.
         for (std::size_t k = 0; k < count; ++k) {
             ZKaishuTotal sum;
-            for (std::size_t p = 0; p < slices; ++p) {
-                const ZKaishuTotal &t = totals[p * count + k].total;
-                sum.racecnt += t.racecnt;
-                sum.tekicnt += t.tekicnt;
-                sum.kingaku += t.kingaku;
-                sum.haito += t.haito;
-                sum.maxhaito = std::max(sum.maxhaito, t.maxhaito);
+            for (const Round::Totals &t : round.totals) {
+                if (t.generation != generation)
+                    continue;
+                sum.racecnt += t.genome[k].racecnt;
+                sum.tekicnt += t.genome[k].tekicnt;
+                sum.kingaku += t.genome[k].kingaku;
+                sum.haito += t.genome[k].haito;
+                sum.maxhaito = std::max(sum.maxhaito, t.genome[k].maxhaito);
             }
-            rates(sum, values[todo[static_cast<std::size_t>(k)]]);
+            rates(sum, values[todo[k]]);
         }
     }
     for (int i = 0; i < kPopulation; ++i)
@@ -716,11 +809,14 @@ void ZTheoryMaker::exec()
     for (GAPARAMS &g : population)
         gamake(&g);
     const int threads = threads_ > 0 ? threads_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    // One thread too goes slice by slice: the rank rows of a slice's races
-    // stay in the cache for every genome.
-    Crew crew(std::clamp(threads, 1, kPopulation) - 1);
+    // The crew stays for the next search; a search on fewer threads leaves
+    // the other helpers asleep.
+    helpers_ = static_cast<std::size_t>(std::clamp(threads, 1, kPopulation) - 1);
+    if (helpers_ > 0 && (!crew_ || crew_->helpers() < helpers_))
+        crew_ = std::make_unique<Crew>(helpers_);
+    Round round;
     for (int generation = 1;; ++generation) {
-        evaluate_all(population.data(), values.data(), &crew);
+        evaluate_all(population.data(), values.data(), round);
         int leader = 0;
         auto consider = [&](int i) {
             if (values[i].fitness > besteval_.fitness) {

@@ -27,6 +27,7 @@
 #include "qvmodel/theory/ZHaitoInfo.h"
 #include "qvmodel/theory/ZKaishu.h"
 #include "qvmodel/theory/ZThItem.h"
+#include "qvmodel/theory/ZTheoryResult.h"
 #include "qvbase/records.h"
 
 #include <array>
@@ -38,7 +39,6 @@
 
 class ZHorseDB;
 class ZTheory;
-class ZTheoryResult;
 class ZCalcTheory;
 namespace qv::model {
 class RunCache;
@@ -144,7 +144,8 @@ public:
     // Another source; used as it stands (exec does not seed it).
     void setrandom(Random source);
     // Threads of calc's ranking and of a generation's evaluation: 0 all
-    // cores, 1 the caller only.
+    // cores, 1 the caller only. The evaluation's threads are kept from one
+    // exec to the next (asleep in between) and end with the searcher.
     void setthreads(int threads) { threads_ = threads; }
     const std::vector<ZThItem> &getcandidates() const { return candidates_; }
     int getracecount() const { return static_cast<int>(races_.size()); }
@@ -160,6 +161,9 @@ public:
     const ZHaitoInfo *payout(int race) const;
 
 private:
+    // Races a thread of a generation takes at a time, to run every genome
+    // over them.
+    static constexpr std::size_t kRacesATask = 8;
     struct RaceTables {
         int marks[kRankRow] = {};
         int frames[kRankRow] = {};
@@ -171,20 +175,23 @@ private:
     // Decodes against the current candidate list.
     bool decode(const GAPARAMS &genome, int positions[8], _tagTHITEM items[8]) const;
     void evaluate(const GAPARAMS &genome, EVALVALUE &out, ZTheoryResult &work) const;
-    // The totals of a decoded genome over the races from first to before
-    // last: integer sums, so that slices of the race set add up to the whole.
-    void tally(const int positions[8], const _tagTHITEM items[8], std::size_t first, std::size_t last,
+    // Adds the races from first to before last, scored by a decoded genome
+    // (its candidates' positions and its weights' points), to its totals:
+    // integer sums, so that any split of the race set adds up to the whole.
+    void tally(const int positions[8], const ZTheoryResult::Points &points, std::size_t first, std::size_t last,
                ZKaishuTotal &total, ZTheoryResult &work) const;
     // The rates and the fitness of totals.
     void rates(const ZKaishuTotal &total, EVALVALUE &out) const;
     // calc's ranking on threads threads (more than one), each with a
     // calculator of its own over the shared runs: the same tables.
     void rankinparallel(const std::vector<_tagTHITEM> &work, qv::model::RunCache &cache, int threads);
-    // The threads of one search (ZTheoryMaker.cpp).
+    // The threads of the searches (ZTheoryMaker.cpp).
     class Crew;
+    // What a generation's evaluation keeps for the next (ZTheoryMaker.cpp).
+    struct Round;
     // Evaluates a population: each genome once, repeats copied; on the
-    // crew's threads when there is one.
-    void evaluate_all(const GAPARAMS *population, EVALVALUE *values, Crew *crew);
+    // caller and helpers_ of the crew's threads.
+    void evaluate_all(const GAPARAMS *population, EVALVALUE *values, Round &round);
     void copy_from(const ZTheoryMaker &other);
 
     ZHorseDB *db_;
@@ -210,6 +217,9 @@ private:
     unsigned seed_ = 0, state_ = 0;
     int threads_ = 1;
     std::vector<std::unique_ptr<ZTheoryResult>> workers_;
+    // Declared last: its threads end before the results they score on.
+    std::unique_ptr<Crew> crew_;
+    std::size_t helpers_ = 0;
 };
 
 #endif
