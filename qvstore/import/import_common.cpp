@@ -1311,6 +1311,22 @@ const char *FileImport::next()
     return record_.data();
 }
 
+bool FileImport::read_at(int i, int bytes, char *out) const
+{
+    const auto want = static_cast<std::size_t>(bytes);
+    const off_t at = static_cast<off_t>(i) * size_;
+    std::size_t got = 0;
+    while (file_ && got < want) {
+        const ssize_t r = ::pread(::fileno(file_), out + got, want - got, at + static_cast<off_t>(got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += static_cast<std::size_t>(r);
+    }
+    return got == want || fail(QVB_ERR_READ_RECORD, "レコードを読み切れませんでした");
+}
+
 bool FileImport::skip(int i)
 {
     ++skipped_;

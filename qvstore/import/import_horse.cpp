@@ -8,8 +8,10 @@
 
 #include "qvutil/qvutil.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qv::store::imp {
@@ -23,6 +25,97 @@ constexpr OutcomeTexts kHorseTexts{"競走馬情報処理..追加(%s)", "競走�
 constexpr OutcomeTexts kPastRunTexts{"過去5走情報処理..追加(%s)", "過去5走情報処理..置換(%s)",
                                      "過去5走情報処理..SKIP(%s)"};
 
+// A season's horse file holds most horses twice (before the season and at
+// its end). A horse whose row is not stored when its first record comes is
+// decided by the file alone: the make-date rule over its records, in file
+// order, leaves the row of the last record it lets through. Such a horse is
+// written once, at its first record, with that record's values (so its row
+// takes the place the first insert gives it), and its later records write
+// no row; each still has its own outcome and lists its names, as it would
+// have. A horse with two records of one make date, which the update answer
+// decides, goes the usual way.
+class HorseOrder {
+public:
+    // Reads the codes and make dates of the file's records: the first bytes
+    // of each, up to its make date (the rest stays blank).
+    bool read(FileImport &f)
+    {
+        const int n = f.count();
+        std::vector<char> head(static_cast<std::size_t>(f.record_size()), 0);
+        code_.assign(static_cast<std::size_t>(n), -1);
+        mkdate_.assign(static_cast<std::size_t>(n), 0);
+        first_.assign(static_cast<std::size_t>(n), -1);
+        last_.assign(static_cast<std::size_t>(n), -1);
+        written_.assign(static_cast<std::size_t>(n), 0);
+        settled_.assign(static_cast<std::size_t>(n), 0);
+        struct Seen {
+            int first, mkdate; // its first record, the make date its row holds
+        };
+        std::unordered_map<int, Seen> seen;
+        seen.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            if (!f.read_at(i, kHead, head.data()))
+                return false;
+            const qv::ConstRecord rec(head.data());
+            if (!record_keys_valid(f.kind(), rec))
+                continue;
+            const auto at = static_cast<std::size_t>(i);
+            const int mkdate = rec.number(Horse::MKDATE);
+            code_[at] = rec.number(Horse::UMACD);
+            mkdate_[at] = mkdate;
+            auto [it, added] = seen.try_emplace(code_[at], Seen{i, mkdate});
+            first_[at] = it->second.first;
+            int &last = last_[static_cast<std::size_t>(it->second.first)];
+            if (added)
+                last = i;
+            else if (last < 0) // decided by the update answer
+                continue;
+            else if (mkdate == it->second.mkdate)
+                last = -1;
+            else if (mkdate > it->second.mkdate) {
+                written_[at] = 1;
+                it->second.mkdate = mkdate;
+                last = i;
+            }
+        }
+        return true;
+    }
+    // True when record i has the code and make date read before: a file that
+    // changed meanwhile is refused rather than half followed.
+    bool same(int i, qv::ConstRecord rec) const
+    {
+        const auto at = static_cast<std::size_t>(i);
+        return first_[at] >= 0 && code_[at] == rec.number(Horse::UMACD) && mkdate_[at] == rec.number(Horse::MKDATE);
+    }
+    // At a horse's first record: the record whose values its row ends with,
+    // or -1 when the make dates do not decide alone.
+    int last_of(int i) const
+    {
+        const auto at = static_cast<std::size_t>(i);
+        return first_[at] == i ? last_[at] : -1;
+    }
+    // The horse of first record i is written once, from the record last_of(i).
+    void settle(int i) { settled_[static_cast<std::size_t>(i)] = 1; }
+    // True when record i is a later record of a horse written at its first;
+    // *written then tells whether the make-date rule lets it through.
+    bool settled(int i, bool *written) const
+    {
+        const auto at = static_cast<std::size_t>(i);
+        *written = written_[at] != 0;
+        return first_[at] != i && settled_[static_cast<std::size_t>(first_[at])] != 0;
+    }
+
+private:
+    // The keys a record is checked by lie before the end of its make date.
+    static constexpr int kHead = std::max(Horse::UMACD.end(), Horse::MKDATE.end());
+    std::vector<int> code_, mkdate_; // by record
+    std::vector<int> first_;         // the horse's first record; -1 for a record skipped for its keys
+    std::vector<int> last_;          // by first record, as last_of
+    std::vector<char> written_, settled_;
+};
+
+constexpr const char *kFileChanged = "取り込み中にファイルが変わりました";
+
 bool run_horses(FileImport &f)
 {
     Params horse, family;
@@ -32,14 +125,49 @@ bool run_horses(FileImport &f)
     family.finish();
     KeyedTable horses, families;
     NameList dams, owners, breeders;
+    HorseOrder order;
     if (!horses.prepare(horse, "QVHORSE", {"UMACD"}) || !families.prepare(family, "QVHORSEFM", {"UMACD"}) ||
         !dams.prepare("QVHMLIST", "UMACD", "BAMEI") || !owners.prepare("QVBANUSILIST", "BANUSI") ||
-        !breeders.prepare("QVSEISANLIST", "SEISAN"))
+        !breeders.prepare("QVSEISANLIST", "SEISAN") || !order.read(f))
         return false;
 
+    // The dam is listed by its code as it stands, blanks kept.
+    auto list_names = [&](qv::ConstRecord rec) {
+        return dams.add(rec.terminated(Horse::MCODE), trimmed(rec, Horse::MNAME)) &&
+               owners.add(trimmed(rec, Horse::BANUSI)) && breeders.add(trimmed(rec, Horse::SEISAN));
+    };
+    std::vector<char> last(static_cast<std::size_t>(f.record_size()));
     return each_record(f, [&](qv::ConstRecord rec, int i) {
+        if (!order.same(i, rec))
+            return FileImport::fail(QVB_ERR_READ_RECORD, kFileChanged);
+        bool written = false;
+        if (order.settled(i, &written)) {
+            // Its row holds the horse's last record already. A record let
+            // through whose values equal the row's lists names listed then.
+            const Outcome o = written ? Outcome::Replaced : Outcome::Kept;
+            if (written && !list_names(rec))
+                return false;
+            report_record(f, i, kHorseTexts.of(o), [&] { return trimmed(rec, Horse::KBAMEI); });
+            return true;
+        }
         horse.fill(rec);
         family.fill(rec);
+        if (const int to = order.last_of(i); to >= 0 && horses.absent()) {
+            if (to != i) {
+                if (!f.read_at(to, f.record_size(), last.data()))
+                    return false;
+                // Held against what was read before when its turn comes.
+                const qv::ConstRecord final_record(last.data());
+                horse.fill(final_record);
+                family.fill(final_record);
+            }
+            order.settle(i);
+            if (!horses.write(Outcome::Added, QVB_ERR_INSERT, QVB_ERR_UPDATE) ||
+                !families.write(Outcome::Added, QVB_ERR_INSERT, QVB_ERR_UPDATE) || !list_names(rec))
+                return false;
+            report_record(f, i, kHorseTexts.of(Outcome::Added), [&] { return trimmed(rec, Horse::KBAMEI); });
+            return true;
+        }
         // A horse filed again as it stands, with a newer make date, takes the
         // make date alone; any other goes by the make-date rule.
         bool refreshed = false;
@@ -51,10 +179,8 @@ bool run_horses(FileImport &f)
             if ((!refreshed && !horses.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE)) ||
                 !families.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
-            // The dam is listed by its code as it stands, blanks kept. A horse
-            // refreshed as it stood listed its names when it was written.
-            if (!refreshed && (!dams.add(rec.terminated(Horse::MCODE), trimmed(rec, Horse::MNAME)) ||
-                               !owners.add(trimmed(rec, Horse::BANUSI)) || !breeders.add(trimmed(rec, Horse::SEISAN))))
+            // A horse refreshed as it stood listed its names when it was written.
+            if (!refreshed && !list_names(rec))
                 return false;
         }
         report_record(f, i, kHorseTexts.of(o), [&] { return trimmed(rec, Horse::KBAMEI); });
