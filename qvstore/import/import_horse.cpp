@@ -42,6 +42,7 @@ public:
     {
         const int n = f.count();
         std::vector<char> head(static_cast<std::size_t>(f.record_size()), 0);
+        heads_.assign(static_cast<std::size_t>(n) * kHead, 0);
         code_.assign(static_cast<std::size_t>(n), -1);
         mkdate_.assign(static_cast<std::size_t>(n), 0);
         first_.assign(static_cast<std::size_t>(n), -1);
@@ -60,6 +61,7 @@ public:
             if (!record_keys_valid(f.kind(), rec))
                 continue;
             const auto at = static_cast<std::size_t>(i);
+            std::memcpy(&heads_[at * kHead], head.data(), kHead);
             const int mkdate = rec.number(Horse::MKDATE);
             code_[at] = rec.number(Horse::UMACD);
             mkdate_[at] = mkdate;
@@ -80,8 +82,12 @@ public:
         }
         return true;
     }
-    // True when record i has the code and make date read before: a file that
-    // changed meanwhile is refused rather than half followed.
+    // False for a record skipped for its keys.
+    bool valid(int i) const { return first_[static_cast<std::size_t>(i)] >= 0; }
+    // The first bytes of record i as read (the fields up to its make date).
+    qv::ConstRecord head(int i) const { return qv::ConstRecord(&heads_[static_cast<std::size_t>(i) * kHead]); }
+    // True when record i, read whole, has the code and make date read
+    // before: a file that changed meanwhile is refused rather than mixed.
     bool same(int i, qv::ConstRecord rec) const
     {
         const auto at = static_cast<std::size_t>(i);
@@ -106,8 +112,12 @@ public:
     }
 
 private:
-    // The keys a record is checked by lie before the end of its make date.
-    static constexpr int kHead = std::max(Horse::UMACD.end(), Horse::MKDATE.end());
+    // Every field of a record that is not read whole (its keys, name and the
+    // names it lists) lies before the end of its make date.
+    static constexpr int kHead = Horse::MKDATE.end();
+    static_assert(Horse::UMACD.end() <= kHead && Horse::KBAMEI.end() <= kHead && Horse::MCODE.end() <= kHead &&
+                  Horse::MNAME.end() <= kHead && Horse::BANUSI.end() <= kHead && Horse::SEISAN.end() <= kHead);
+    std::vector<char> heads_;
     std::vector<int> code_, mkdate_; // by record
     std::vector<int> first_;         // the horse's first record; -1 for a record skipped for its keys
     std::vector<int> last_;          // by first record, as last_of
@@ -136,38 +146,50 @@ bool run_horses(FileImport &f)
         return dams.add(rec.terminated(Horse::MCODE), trimmed(rec, Horse::MNAME)) &&
                owners.add(trimmed(rec, Horse::BANUSI)) && breeders.add(trimmed(rec, Horse::SEISAN));
     };
-    std::vector<char> last(static_cast<std::size_t>(f.record_size()));
-    return each_record(f, [&](qv::ConstRecord rec, int i) {
-        if (!order.same(i, rec))
-            return FileImport::fail(QVB_ERR_READ_RECORD, kFileChanged);
+    // Only the records that are written are read whole, each once; the
+    // others are known by their first bytes.
+    std::vector<char> whole(static_cast<std::size_t>(f.record_size()));
+    auto read_whole = [&](int i) {
+        if (!f.read_at(i, f.record_size(), whole.data()))
+            return false;
+        return order.same(i, qv::ConstRecord(whole.data())) || FileImport::fail(QVB_ERR_READ_RECORD, kFileChanged);
+    };
+    const int code = horse.find("UMACD");
+    for (int i = 0; i < f.count(); ++i) {
+        if (!order.valid(i)) {
+            if (!f.skip(i))
+                return false;
+            continue;
+        }
+        const qv::ConstRecord head = order.head(i);
+        auto name = [&] { return trimmed(head, Horse::KBAMEI); };
         bool written = false;
         if (order.settled(i, &written)) {
             // Its row holds the horse's last record already. A record let
             // through whose values equal the row's lists names listed then.
-            const Outcome o = written ? Outcome::Replaced : Outcome::Kept;
-            if (written && !list_names(rec))
+            if (written && !list_names(head))
                 return false;
-            report_record(f, i, kHorseTexts.of(o), [&] { return trimmed(rec, Horse::KBAMEI); });
-            return true;
+            report_record(f, i, kHorseTexts.of(written ? Outcome::Replaced : Outcome::Kept), name);
+            continue;
         }
-        horse.fill(rec);
-        family.fill(rec);
+        horse.fill_one(code, head);
         if (const int to = order.last_of(i); to >= 0 && horses.absent()) {
-            if (to != i) {
-                if (!f.read_at(to, f.record_size(), last.data()))
-                    return false;
-                // Held against what was read before when its turn comes.
-                const qv::ConstRecord final_record(last.data());
-                horse.fill(final_record);
-                family.fill(final_record);
-            }
+            if (!read_whole(to))
+                return false;
+            horse.fill(qv::ConstRecord(whole.data()));
+            family.fill(qv::ConstRecord(whole.data()));
             order.settle(i);
             if (!horses.write(Outcome::Added, QVB_ERR_INSERT, QVB_ERR_UPDATE) ||
-                !families.write(Outcome::Added, QVB_ERR_INSERT, QVB_ERR_UPDATE) || !list_names(rec))
+                !families.write(Outcome::Added, QVB_ERR_INSERT, QVB_ERR_UPDATE) || !list_names(head))
                 return false;
-            report_record(f, i, kHorseTexts.of(Outcome::Added), [&] { return trimmed(rec, Horse::KBAMEI); });
-            return true;
+            report_record(f, i, kHorseTexts.of(Outcome::Added), name);
+            continue;
         }
+        if (!read_whole(i))
+            return false;
+        const qv::ConstRecord rec(whole.data());
+        horse.fill(rec);
+        family.fill(rec);
         // A horse filed again as it stands, with a newer make date, takes the
         // make date alone; any other goes by the make-date rule.
         bool refreshed = false;
@@ -183,9 +205,9 @@ bool run_horses(FileImport &f)
             if (!refreshed && !list_names(rec))
                 return false;
         }
-        report_record(f, i, kHorseTexts.of(o), [&] { return trimmed(rec, Horse::KBAMEI); });
-        return true;
-    });
+        report_record(f, i, kHorseTexts.of(o), name);
+    }
+    return true;
 }
 
 // A past run is stored only under a whole race code: a two-digit place, the

@@ -620,19 +620,19 @@ int change_file_at_first_record(int current, int, const char *)
 
 } // namespace
 
-// A horse file that changes while a run imports it is refused whole, with
-// nothing of it stored, rather than followed by the order read at its start.
+// A horse file whose records change while a run imports it (after the
+// first bytes of each were read, before a record is read whole) is refused
+// whole, with nothing of it stored, rather than mixed.
 TEST_F(ImportPaths, AHorseFileChangedWhileARunImportsItStoresNothing)
 {
-    // The last record changes once the first is imported: a later record of
-    // the first horse, or the record the second horse's row ends with.
-    for (bool later : {true, false}) {
-        SCOPED_TRACE(later ? "a later record" : "the last record of a horse");
+    // The last record, the one the second horse's row ends with, changes
+    // once the first horse is imported.
+    {
         const std::string horses =
-            file("changing_uma.qv2", {listed_horse(later ? "1000001" : "1000002", "エー", "馬主イチ", "ハハ", 20030410),
-                                      listed_horse(later ? "1000002" : "1000001", "ビー", "馬主ニ", "ハハ", 20030410),
+            file("changing_uma.qv2", {listed_horse("1000002", "ビー", "馬主ニ", "ハハ", 20030410),
+                                      listed_horse("1000001", "エー", "馬主イチ", "ハハ", 20030410),
                                       listed_horse("1000001", "エー新", "馬主ゴ", "ハハ", 20030420)});
-        fresh(later ? "later.db" : "last.db");
+        fresh("changing.db");
         ASSERT_EQ(QVB_begin_run(), 0);
         g_changed_file = horses;
         EXPECT_EQ(QVB_register(QVB_DATA_HORSE, horses.c_str(), change_file_at_first_record, nullptr), -1);
