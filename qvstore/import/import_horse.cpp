@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qv::store::imp {
@@ -25,6 +26,29 @@ constexpr OutcomeTexts kHorseTexts{"競走馬情報処理..追加(%s)", "競走�
 constexpr OutcomeTexts kPastRunTexts{"過去5走情報処理..追加(%s)", "過去5走情報処理..置換(%s)",
                                      "過去5走情報処理..SKIP(%s)"};
 
+// The fields of a record that is not read whole, side by side: its code,
+// name and the names it lists.
+struct Head {
+    static constexpr qv::Field UMACD{"UMACD", 0, Horse::UMACD.width};
+    static constexpr qv::Field KBAMEI{"KBAMEI", UMACD.end(), Horse::KBAMEI.width};
+    static constexpr qv::Field MCODE{"MCODE", KBAMEI.end(), Horse::MCODE.width};
+    static constexpr qv::Field MNAME{"MNAME", MCODE.end(), Horse::MNAME.width};
+    static constexpr qv::Field BANUSI{"BANUSI", MNAME.end(), Horse::BANUSI.width};
+    static constexpr qv::Field SEISAN{"SEISAN", BANUSI.end(), Horse::SEISAN.width};
+    static constexpr int kSize = SEISAN.end();
+    static constexpr std::pair<qv::Field, qv::Field> kFrom[] = {{UMACD, Horse::UMACD},   {KBAMEI, Horse::KBAMEI},
+                                                                {MCODE, Horse::MCODE},   {MNAME, Horse::MNAME},
+                                                                {BANUSI, Horse::BANUSI}, {SEISAN, Horse::SEISAN}};
+};
+
+// The dam is listed by its code as it stands, blanks kept. F names the
+// fields: Horse in a whole record, Head in the kept part of one.
+template <class F> bool list_names(NameList &dams, NameList &owners, NameList &breeders, qv::ConstRecord rec)
+{
+    return dams.add(rec.terminated(F::MCODE), trimmed(rec, F::MNAME)) && owners.add(trimmed(rec, F::BANUSI)) &&
+           breeders.add(trimmed(rec, F::SEISAN));
+}
+
 // A season's horse file holds most horses twice (before the season and at
 // its end). A horse whose row is not stored when its first record comes is
 // decided by the file alone: the make-date rule over its records, in file
@@ -37,12 +61,13 @@ constexpr OutcomeTexts kPastRunTexts{"過去5走情報処理..追加(%s)", "過�
 class HorseOrder {
 public:
     // Reads the codes and make dates of the file's records: the first bytes
-    // of each, up to its make date (the rest stays blank).
+    // of each, up to its make date (the rest stays blank), whose name and
+    // listed names are kept.
     bool read(FileImport &f)
     {
         const int n = f.count();
         std::vector<char> head(static_cast<std::size_t>(f.record_size()), 0);
-        heads_.assign(static_cast<std::size_t>(n) * kHead, 0);
+        heads_.assign(static_cast<std::size_t>(n) * Head::kSize, 0);
         code_.assign(static_cast<std::size_t>(n), -1);
         mkdate_.assign(static_cast<std::size_t>(n), 0);
         first_.assign(static_cast<std::size_t>(n), -1);
@@ -61,7 +86,9 @@ public:
             if (!record_keys_valid(f.kind(), rec))
                 continue;
             const auto at = static_cast<std::size_t>(i);
-            std::memcpy(&heads_[at * kHead], head.data(), kHead);
+            for (const auto &[to, from] : Head::kFrom)
+                std::memcpy(&heads_[at * Head::kSize + static_cast<std::size_t>(to.off)], head.data() + from.off,
+                            static_cast<std::size_t>(from.width));
             const int mkdate = rec.number(Horse::MKDATE);
             code_[at] = rec.number(Horse::UMACD);
             mkdate_[at] = mkdate;
@@ -84,8 +111,8 @@ public:
     }
     // False for a record skipped for its keys.
     bool valid(int i) const { return first_[static_cast<std::size_t>(i)] >= 0; }
-    // The first bytes of record i as read (the fields up to its make date).
-    qv::ConstRecord head(int i) const { return qv::ConstRecord(&heads_[static_cast<std::size_t>(i) * kHead]); }
+    // The fields of record i kept from the first read (Head's).
+    qv::ConstRecord head(int i) const { return qv::ConstRecord(&heads_[static_cast<std::size_t>(i) * Head::kSize]); }
     // True when record i, read whole, has the code and make date read
     // before: a file that changed meanwhile is refused rather than mixed.
     bool same(int i, qv::ConstRecord rec) const
@@ -112,8 +139,7 @@ public:
     }
 
 private:
-    // Every field of a record that is not read whole (its keys, name and the
-    // names it lists) lies before the end of its make date.
+    // The keys and every field Head keeps lie before the end of the make date.
     static constexpr int kHead = Horse::MKDATE.end();
     static_assert(Horse::UMACD.end() <= kHead && Horse::KBAMEI.end() <= kHead && Horse::MCODE.end() <= kHead &&
                   Horse::MNAME.end() <= kHead && Horse::BANUSI.end() <= kHead && Horse::SEISAN.end() <= kHead);
@@ -141,11 +167,6 @@ bool run_horses(FileImport &f)
         !breeders.prepare("QVSEISANLIST", "SEISAN") || !order.read(f))
         return false;
 
-    // The dam is listed by its code as it stands, blanks kept.
-    auto list_names = [&](qv::ConstRecord rec) {
-        return dams.add(rec.terminated(Horse::MCODE), trimmed(rec, Horse::MNAME)) &&
-               owners.add(trimmed(rec, Horse::BANUSI)) && breeders.add(trimmed(rec, Horse::SEISAN));
-    };
     // Only the records that are written are read whole, each once; the
     // others are known by their first bytes.
     std::vector<char> whole(static_cast<std::size_t>(f.record_size()));
@@ -162,17 +183,17 @@ bool run_horses(FileImport &f)
             continue;
         }
         const qv::ConstRecord head = order.head(i);
-        auto name = [&] { return trimmed(head, Horse::KBAMEI); };
+        auto name = [&] { return trimmed(head, Head::KBAMEI); };
         bool written = false;
         if (order.settled(i, &written)) {
             // Its row holds the horse's last record already. A record let
             // through whose values equal the row's lists names listed then.
-            if (written && !list_names(head))
+            if (written && !list_names<Head>(dams, owners, breeders, head))
                 return false;
             report_record(f, i, kHorseTexts.of(written ? Outcome::Replaced : Outcome::Kept), name);
             continue;
         }
-        horse.fill_one(code, head);
+        horse.set_text(code, head.terminated(Head::UMACD)); // as the conversion reads it
         if (const int to = order.last_of(i); to >= 0 && horses.absent()) {
             if (!read_whole(to))
                 return false;
@@ -180,7 +201,8 @@ bool run_horses(FileImport &f)
             family.fill(qv::ConstRecord(whole.data()));
             order.settle(i);
             if (!horses.write(Outcome::Added, QVB_ERR_INSERT, QVB_ERR_UPDATE) ||
-                !families.write(Outcome::Added, QVB_ERR_INSERT, QVB_ERR_UPDATE) || !list_names(head))
+                !families.write(Outcome::Added, QVB_ERR_INSERT, QVB_ERR_UPDATE) ||
+                !list_names<Head>(dams, owners, breeders, head))
                 return false;
             report_record(f, i, kHorseTexts.of(Outcome::Added), name);
             continue;
@@ -202,7 +224,7 @@ bool run_horses(FileImport &f)
                 !families.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
                 return false;
             // A horse refreshed as it stood listed its names when it was written.
-            if (!refreshed && !list_names(rec))
+            if (!refreshed && !list_names<Horse>(dams, owners, breeders, rec))
                 return false;
         }
         report_record(f, i, kHorseTexts.of(o), name);
