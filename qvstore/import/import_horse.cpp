@@ -8,7 +8,6 @@
 
 #include "qvutil/qvutil.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
