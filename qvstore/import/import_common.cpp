@@ -770,13 +770,16 @@ std::array<std::uint64_t, 2> digest_values(Params &p, const std::vector<int> &sl
 
 } // namespace
 
+bool StoredRow::keys_known() const
+{
+    return memory_ && memory().on && !plain_updates() && static_cast<TableMemory *>(memory_)->complete && keyed_;
+}
+
 bool StoredRow::absent()
 {
-    if (!memory_ || !memory().on || plain_updates())
+    if (!keys_known())
         return false;
     const auto *table = static_cast<TableMemory *>(memory_);
-    if (!table->complete || !keyed_)
-        return false;
     key_.clear();
     append_values(key_, *p_, keys_, -1);
     return !table->stored_keys.contains(key_);

@@ -228,6 +228,9 @@ public:
     // Executes the table's insert of the slots: DB_OK or DB_FAIL.
     int insert(Statement &insert);
     void release();
+    // Inside a registration run: true when every key the table holds is
+    // known, so that absent() can tell a key not stored.
+    bool keys_known() const;
     // Inside a registration run: true when the key of the slots is certainly
     // not stored (the table's keys are all known, and it is not one).
     bool absent();
@@ -346,6 +349,7 @@ public:
     // Inside a registration run: true when the key of the slots is certainly
     // not stored, so that only this file can write its row.
     bool absent() { return stored_.absent(); }
+    bool keys_known() const { return stored_.keys_known(); }
 
 private:
     // The outcome of a probe's answer under the make-date rule.

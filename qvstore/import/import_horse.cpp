@@ -163,7 +163,35 @@ bool run_horses(FileImport &f)
     HorseOrder order;
     if (!horses.prepare(horse, "QVHORSE", {"UMACD"}) || !families.prepare(family, "QVHORSEFM", {"UMACD"}) ||
         !dams.prepare("QVHMLIST", "UMACD", "BAMEI") || !owners.prepare("QVBANUSILIST", "BANUSI") ||
-        !breeders.prepare("QVSEISANLIST", "SEISAN") || !order.read(f))
+        !breeders.prepare("QVSEISANLIST", "SEISAN"))
+        return false;
+
+    // A horse filed again as it stands, with a newer make date, takes the
+    // make date alone; any other goes by the make-date rule.
+    auto plain = [&](qv::ConstRecord rec, int i) {
+        horse.fill(rec);
+        family.fill(rec);
+        bool refreshed = false;
+        Outcome o = Outcome::Replaced;
+        if (!horses.refresh_or_decide(rec.number(Horse::MKDATE), &refreshed, o))
+            return false;
+        if (o != Outcome::Kept) {
+            // The family row follows the horse row: added or replaced with it.
+            if ((!refreshed && !horses.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE)) ||
+                !families.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
+                return false;
+            // A horse refreshed as it stood listed its names when it was written.
+            if (!refreshed && !list_names<Horse>(dams, owners, breeders, rec))
+                return false;
+        }
+        report_record(f, i, kHorseTexts.of(o), [&] { return trimmed(rec, Horse::KBAMEI); });
+        return true;
+    };
+    // Where no horse can be known absent (outside a run) nothing is settled
+    // by the file, and it is read once, in order.
+    if (!horses.keys_known())
+        return each_record(f, plain);
+    if (!order.read(f))
         return false;
 
     // Only the records that are written are read whole, each once; the
@@ -206,27 +234,8 @@ bool run_horses(FileImport &f)
             report_record(f, i, kHorseTexts.of(Outcome::Added), name);
             continue;
         }
-        if (!read_whole(i))
+        if (!read_whole(i) || !plain(qv::ConstRecord(whole.data()), i))
             return false;
-        const qv::ConstRecord rec(whole.data());
-        horse.fill(rec);
-        family.fill(rec);
-        // A horse filed again as it stands, with a newer make date, takes the
-        // make date alone; any other goes by the make-date rule.
-        bool refreshed = false;
-        Outcome o = Outcome::Replaced;
-        if (!horses.refresh_or_decide(rec.number(Horse::MKDATE), &refreshed, o))
-            return false;
-        if (o != Outcome::Kept) {
-            // The family row follows the horse row: added or replaced with it.
-            if ((!refreshed && !horses.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE)) ||
-                !families.write(o, QVB_ERR_INSERT, QVB_ERR_UPDATE))
-                return false;
-            // A horse refreshed as it stood listed its names when it was written.
-            if (!refreshed && !list_names<Horse>(dams, owners, breeders, rec))
-                return false;
-        }
-        report_record(f, i, kHorseTexts.of(o), name);
     }
     return true;
 }
