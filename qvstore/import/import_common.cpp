@@ -770,13 +770,16 @@ std::array<std::uint64_t, 2> digest_values(Params &p, const std::vector<int> &sl
 
 } // namespace
 
+bool StoredRow::keys_known() const
+{
+    return memory_ && memory().on && !plain_updates() && static_cast<TableMemory *>(memory_)->complete && keyed_;
+}
+
 bool StoredRow::absent()
 {
-    if (!memory_ || !memory().on || plain_updates())
+    if (!keys_known())
         return false;
     const auto *table = static_cast<TableMemory *>(memory_);
-    if (!table->complete || !keyed_)
-        return false;
     key_.clear();
     append_values(key_, *p_, keys_, -1);
     return !table->stored_keys.contains(key_);
@@ -1313,6 +1316,22 @@ const char *FileImport::next()
         return nullptr;
     }
     return record_.data();
+}
+
+bool FileImport::read_at(int i, int bytes, char *out) const
+{
+    const auto want = static_cast<std::size_t>(bytes);
+    const off_t at = static_cast<off_t>(i) * size_;
+    std::size_t got = 0;
+    while (file_ && got < want) {
+        const ssize_t r = ::pread(::fileno(file_), out + got, want - got, at + static_cast<off_t>(got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += static_cast<std::size_t>(r);
+    }
+    return got == want || fail(QVB_ERR_READ_RECORD, "レコードを読み切れませんでした");
 }
 
 bool FileImport::skip(int i)

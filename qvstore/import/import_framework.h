@@ -228,14 +228,17 @@ public:
     // Executes the table's insert of the slots: DB_OK or DB_FAIL.
     int insert(Statement &insert);
     void release();
+    // Inside a registration run: true when every key the table holds is
+    // known, so that absent() can tell a key not stored.
+    bool keys_known() const;
+    // Inside a registration run: true when the key of the slots is certainly
+    // not stored (the table's keys are all known, and it is not one).
+    bool absent();
 
 private:
     // The update of the columns no index holds and of the changed indexed
     // ones; null (1011) when it does not prepare.
     Statement *statement_for(const std::vector<bool> &changed);
-    // Inside a registration run: true when the key of the slots is certainly
-    // not stored (the table's keys are all known, and it is not one).
-    bool absent();
     // Inside a registration run: true when the run stored this key with
     // every slot's value but the make date, which is then recalled_. When
     // it stored the key with other values, in columns that hold the values
@@ -344,6 +347,10 @@ public:
     // Executes the insert (Added) or the update of what changed (Replaced);
     // false with the given error when it failed. Kept writes nothing.
     bool write(Outcome o, int insert_error, int update_error);
+    // Inside a registration run: true when the key of the slots is certainly
+    // not stored, so that only this file can write its row.
+    bool absent() { return stored_.absent(); }
+    bool keys_known() const { return stored_.keys_known(); }
 
 private:
     // The outcome of a probe's answer under the make-date rule.
@@ -392,6 +399,10 @@ public:
     int kind() const { return kind_; }
     // Reads the next record; null with last error 1007 when fewer bytes came.
     const char *next();
+    // Reads the first `bytes` bytes of record i (from 0) into out, leaving
+    // next() where it was; false (1007) when fewer came.
+    bool read_at(int i, int bytes, char *out) const;
+    int record_size() const { return size_; }
 
     // Counts record i (from 0) as skipped for its keys and reports it; false
     // (1007) once more than one record in kSkipShare was skipped (so also

@@ -566,3 +566,158 @@ TEST_F(ImportPaths, AHorseWrittenOverInARunIsAnsweredFromMemoryAfter)
         EXPECT_EQ(cell("select MNAME || MKDATE from QVHORSEFM where UMACD = '1000001'"), "ハハ20030430");
     }
 }
+
+namespace {
+
+// The rows of the horse tables with their rowids, in rowid order: a row
+// written once where the plain path inserts then replaces it must also take
+// the place of that insert.
+std::string horse_rowids(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string out;
+    for (const char *table : {"QVHORSE", "QVHORSEFM", "QVHMLIST", "QVBANUSILIST", "QVSEISANLIST"}) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, (std::string("select rowid, * from ") + table + " order by rowid").c_str(), -1, &st,
+                           nullptr);
+        out += std::string("== ") + table + "\n";
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const unsigned char *t = sqlite3_column_text(st, i);
+                out += (i ? "|" : "") + std::string(t ? reinterpret_cast<const char *>(t) : "NULL");
+            }
+            out += '\n';
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+qv::datagen::Record listed_horse(const char *code, const char *name, const char *owner, const char *dam_name,
+                                 int mkdate)
+{
+    qv::datagen::Record r(0);
+    r.text("UMACD", code)
+        .text("KBAMEI", name)
+        .text("MCODE", "7000001")
+        .text("MNAME", dam_name)
+        .text("BANUSI", owner)
+        .text("SEISAN", owner)
+        .num("MKDATE", mkdate);
+    return r;
+}
+
+} // namespace
+
+// A first registration writes a horse filed several times once, with the
+// values of its last record that the make-date rule lets through, and in
+// the place of its first record; every record keeps its outcome and lists
+// its names as the plain path does (a kept record lists none). Horses of
+// tied make dates, and a record skipped for its keys, go the usual way.
+TEST_F(ImportPaths, AHorseFiledSeveralTimesInAFirstRegistrationStoresWhatThePlainPathStores)
+{
+    const std::string horses =
+        file("several_uma.qv2",
+             {listed_horse("1000001", "エー", "馬主イチ", "ハハ", 20030410),
+              listed_horse("1000002", "ビー", "馬主ニ", "ハハ", 20030420),
+              listed_horse("1000001", "エー旧", "馬主サン", "ハハ", 20030405), // older: kept, lists nothing
+              listed_horse("1000003", "シー", "馬主ヨン", "ハハ", 20030401),
+              listed_horse("1000001", "エー新", "馬主ゴ", "ハハ", 20030420),
+              listed_horse("1000002", "ビー旧", "馬主ロク", "別のハハ", 20030410), // older: kept
+              listed_horse("10000X4", "読めない", "馬主ナナ", "ハハ", 20030401),   // skipped
+              listed_horse("1000001", "エー新", "馬主ゴ", "ハハ", 20030425),       // as it stood, newer
+              listed_horse("1000004", "ディー", "馬主ハチ", "ハハ", 20030415),
+              listed_horse("1000004", "ディー別", "馬主キュウ", "ハハ", 20030415), // a tie: the update answer
+              listed_horse("1000005", "イー", "馬主ジュウ", "ハハ", 20030401),
+              listed_horse("1000003", "シー新", "馬主ジュウイチ", "ハハ", 20030402)});
+    const std::string card_file = file("den1.qv2", {card(key("05", 20030412, 1), 20030410)});
+    for (bool in_place : {false, true}) {
+        SCOPED_TRACE(in_place ? "in place" : "a first registration");
+        auto steps = [&](bool run) {
+            calls = Calls{};
+            if (in_place) { // another table's row first: the run works in place
+                ASSERT_EQ(import(QVB_DATA_RACE_CARD, card_file), 0);
+            }
+            ASSERT_TRUE(!run || QVB_begin_run() == 0);
+            QVB_SetUpdateAnswer(on_answer); // the tie: replace
+            ASSERT_EQ(import(QVB_DATA_HORSE, horses), 0) << QVB_GetLastErrorText();
+            QVB_SetUpdateAnswer(nullptr);
+            EXPECT_EQ(calls.questions, 1);
+            ASSERT_TRUE(!run || QVB_end_run(1) == 0);
+            QVB_end();
+        };
+        qv::store::imp::set_plain_updates(true);
+        const std::string plain = fresh(in_place ? "plain_in_place.db" : "plain_first.db");
+        steps(false);
+        qv::store::imp::set_plain_updates(false);
+        const std::vector<std::string> want_texts = calls.texts();
+        const std::string fast = fresh(in_place ? "in_place.db" : "first.db");
+        steps(true);
+        EXPECT_TRUE(database_rows(fast) == database_rows(plain)) << "the run differs from the plain path";
+        EXPECT_EQ(horse_rowids(fast), horse_rowids(plain));
+        EXPECT_EQ(calls.texts(), want_texts);
+        db_path_ = fast;
+        if (reader_) {
+            sqlite3_close(reader_);
+            reader_ = nullptr;
+        }
+        EXPECT_EQ(cell("select KBAMEI || MKDATE from QVHORSE where UMACD = '1000001'"), "エー新20030425");
+        EXPECT_EQ(cell("select KBAMEI from QVHORSE where UMACD = '1000002'"), "ビー");
+        EXPECT_EQ(cell("select KBAMEI from QVHORSE where UMACD = '1000004'"), "ディー別");
+        EXPECT_EQ(cell("select group_concat(BANUSI, ',') from (select BANUSI from QVBANUSILIST order by rowid)"),
+                  "馬主イチ,馬主ニ,馬主ヨン,馬主ゴ,馬主ハチ,馬主キュウ,馬主ジュウ,馬主ジュウイチ");
+        EXPECT_EQ(cell("pragma integrity_check"), "ok");
+        EXPECT_EQ(cell("select count(*) from QVHORSE indexed by QVIX_HORSE_KBAMEI where KBAMEI = 'エー新'"), "1");
+    }
+}
+
+namespace {
+
+// Rewrites the make date of one record of a horse file when the import
+// reports its first record: the file changes between its reads.
+std::string g_changed_file;
+int change_file_at_first_record(int current, int, const char *)
+{
+    if (current != 1 || g_changed_file.empty())
+        return 1;
+    std::FILE *f = std::fopen(g_changed_file.c_str(), "r+b");
+    if (f) {
+        std::fseek(f, 2L * qv::store::layout::Horse::kSize + qv::store::layout::Horse::MKDATE.off, SEEK_SET);
+        std::fputs("20030430", f);
+        std::fclose(f);
+    }
+    g_changed_file.clear();
+    return 1;
+}
+
+} // namespace
+
+// A horse file whose records change while a run imports it (after the
+// first bytes of each were read, before a record is read whole) is refused
+// whole, with nothing of it stored, rather than mixed.
+TEST_F(ImportPaths, AHorseFileChangedWhileARunImportsItStoresNothing)
+{
+    // The last record, the one the second horse's row ends with, changes
+    // once the first horse is imported.
+    {
+        const std::string horses =
+            file("changing_uma.qv2", {listed_horse("1000002", "ビー", "馬主ニ", "ハハ", 20030410),
+                                      listed_horse("1000001", "エー", "馬主イチ", "ハハ", 20030410),
+                                      listed_horse("1000001", "エー新", "馬主ゴ", "ハハ", 20030420)});
+        fresh("changing.db");
+        ASSERT_EQ(QVB_begin_run(), 0);
+        g_changed_file = horses;
+        EXPECT_EQ(QVB_register(QVB_DATA_HORSE, horses.c_str(), change_file_at_first_record, nullptr), -1);
+        EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD);
+        EXPECT_EQ(QVB_end_run(1), 0);
+        QVB_end();
+        if (reader_) {
+            sqlite3_close(reader_);
+            reader_ = nullptr;
+        }
+        EXPECT_EQ(count("QVHORSE"), 0);
+        EXPECT_EQ(count("QVBANUSILIST"), 0);
+    }
+}
