@@ -4,6 +4,7 @@
 // count the 12 header bytes the system has always counted.
 #include "qvutil/qvutil.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,14 +14,17 @@ constexpr int32_t kMarker = 256;
 constexpr std::size_t kReserve = 16;
 constexpr int kCounted = 12;
 
-int32_t g_held = 0;
-int32_t g_peak = 0;
+// Blocks are made and freed on the searches' worker threads too.
+std::atomic<int32_t> g_held{0};
+std::atomic<int32_t> g_peak{0};
 
 void account(int64_t delta)
 {
-    g_held = static_cast<int32_t>(g_held + delta);
-    if (g_held > g_peak)
-        g_peak = g_held;
+    const int32_t held =
+        g_held.fetch_add(static_cast<int32_t>(delta), std::memory_order_relaxed) + static_cast<int32_t>(delta);
+    int32_t peak = g_peak.load(std::memory_order_relaxed);
+    while (held > peak && !g_peak.compare_exchange_weak(peak, held, std::memory_order_relaxed)) {
+    }
 }
 
 int32_t *header(void *block) { return reinterpret_cast<int32_t *>(static_cast<char *>(block) - kCounted); }
@@ -112,8 +116,8 @@ void *dup_data(const void *block)
 }
 
 int get_rec_size(const void *block) { return is_block(block) ? header(block)[1] : 0; }
-int get_alloc_memory_size() { return g_held; }
-int get_max_allocated_memory_size() { return g_peak; }
+int get_alloc_memory_size() { return g_held.load(std::memory_order_relaxed); }
+int get_max_allocated_memory_size() { return g_peak.load(std::memory_order_relaxed); }
 
 } // extern "C"
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,28 @@ TEST(RecordBlock, ImpossibleSizesFailWithoutCounting)
     EXPECT_EQ(alloc_data(-1, 1), nullptr);
     EXPECT_EQ(alloc_data(1 << 20, 1 << 20), nullptr);
     EXPECT_EQ(c.held(), 0);
+}
+
+// The searches make and free blocks on many threads at once: no change of
+// the held bytes may be lost, and the peak is at least what was held.
+TEST(RecordBlock, BlocksMadeOnManyThreadsAreAllCounted)
+{
+    Counters c;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 20000; ++i) {
+                void *a = alloc_data(16, 1 + i % 7);
+                void *b = dup_data(a);
+                release_data(a);
+                b = realloc_data(b, 16, 3);
+                release_data(b);
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(c.held(), 0);
+    EXPECT_GE(get_max_allocated_memory_size(), get_alloc_memory_size());
 }
 
 } // namespace
