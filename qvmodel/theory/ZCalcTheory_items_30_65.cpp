@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -191,8 +192,11 @@ bool ZCalcTheory::binlists(RunList list, const std::vector<Run> lists[], int n, 
         // periods then add the shorter ones.
         Bins segment[5] = {};
         const int group = framegroup(k);
-        int last = racedate;
-        bool ordered = true;
+        int last = racedate, s = 0;
+        // The first day of the run before's month; none yet: every date lies
+        // below it. 64 bits: the difference of two dates cannot overflow.
+        std::int64_t monthfrom = INT64_MAX;
+        bool ordered = true, sameseason = false;
         // The walk of eachinperiod over the longest period, written out so
         // that the bins of a run stay in one loop body.
         const std::vector<Run> &runs = lists[k];
@@ -204,9 +208,10 @@ bool ZCalcTheory::binlists(RunList list, const std::vector<Run> lists[], int n, 
                 break;
             ordered &= run.date <= last;
             last = run.date;
-            int s = 0;
-            for (int i = 0; i + 1 < count; ++i)
-                s += run.date < from[i];
+            // The runs come newest first: the period only ever lengthens
+            // (out of date order the bins of several periods are not used).
+            while (s + 1 < count && run.date < from[s])
+                ++s;
             Bins &b = segment[s];
             const int place = run.chakujun, p = Bins::placebin(place);
             const bool on = run.coursetype == coursetype, at = run.placeno == placeno;
@@ -214,7 +219,13 @@ bool ZCalcTheory::binlists(RunList list, const std::vector<Run> lists[], int n, 
             const int bandno = (off > 0) + (off > 200) + (off > 400) + (off > 600);
             ++b.distance[on][at][bandno][p];
             b.placesum[on][at][bandno] += place;
-            ++b.season[season(run.date) == raceseason][p];
+            // The season is that of the month: asked again only when a run
+            // leaves the month of the run before.
+            if (run.date < monthfrom || run.date - monthfrom > 99) {
+                monthfrom = run.date / 100 * 100;
+                sameseason = season(run.date) == raceseason;
+            }
+            ++b.season[sameseason][p];
             ++b.meeting[at & (run.kai == kai)][p];
             // No sire item asks the race class.
             if constexpr (!std::is_same_v<Run, Sire>)
