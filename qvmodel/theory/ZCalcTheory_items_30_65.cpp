@@ -11,7 +11,6 @@
 #include "qvmodel/theory/theory_internal.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -87,23 +86,6 @@ int arrow_points(int arrow)
 // Item 37: forecast odds of 99999 tenths or more (a horse without odds
 // among them) are shown as a star.
 constexpr int kStarOdds = 99999;
-
-// A place count's cell. Counts below 1000 are formatted once: an item
-// writes up to four of them per runner.
-std::string count_text(int n, int width)
-{
-    constexpr int kCached = 1000;
-    static const auto cached = [] {
-        std::vector<std::string> t[2];
-        for (int w = 0; w < 2; ++w)
-            for (int k = 0; k < kCached; ++k)
-                t[w].push_back(qv::model::count_cell(k, w == 0 ? 3 : 4));
-        return std::to_array(t);
-    }();
-    if (n < 0 || n >= kCached)
-        return qv::model::count_cell(n, width);
-    return cached[width == 4 ? 1 : 0][static_cast<std::size_t>(n)];
-}
 
 } // namespace
 
@@ -388,8 +370,13 @@ int ZCalcTheory::rankby(int index, const Tally tallies[], Measure measure, int *
             text(index, r, 0) = names[r];
         if (counts) {
             const int n[4] = {t.first, t.second, t.third, t.other};
-            for (int c = 0; c < 4; ++c)
-                text(index, r, at + c) = v.has[r] ? count_text(n[c], width) : "";
+            for (int c = 0; c < 4; ++c) {
+                std::string &cell = text(index, r, at + c);
+                if (v.has[r])
+                    qv::model::put_count_cell(cell, n[c], width);
+                else
+                    cell.clear();
+            }
         } else if (!v.has[r]) {
             text(index, r, at) = "";
         } else if (measure == Measure::average) {
@@ -468,7 +455,7 @@ int ZCalcTheory::calc_deme(ZTheory *, int index, int months, int *ranks, bool ra
     setcolumns(index, {"１着", "２着", "３着"});
     for (int r = 0; r < horsecount; ++r)
         for (int c = 0; c < 3; ++c)
-            text(index, r, c) = count_text(own[r][c], 3);
+            qv::model::put_count_cell(text(index, r, c), own[r][c], 3);
     return 0;
 }
 
