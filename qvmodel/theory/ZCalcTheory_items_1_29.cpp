@@ -153,10 +153,13 @@ void ZCalcTheory::countcolumns(int index, int first, const Counts counts[], cons
     for (int r = 0; r < horsecount; ++r) {
         const Counts &c = counts[r];
         const int n[4] = {c.first, c.second, c.third, c.other};
-        for (int j = 0; j < 4; ++j)
-            text(index, r, first + j) = v.has[r] ? qv::model::count_cell(n[j], width)
-                                        : zeros  ? qv::model::count_cell(0, width)
-                                                 : "";
+        for (int j = 0; j < 4; ++j) {
+            std::string &cell = text(index, r, first + j);
+            if (v.has[r] || zeros)
+                qv::model::put_count_cell(cell, v.has[r] ? n[j] : 0, width);
+            else
+                cell.clear();
+        }
     }
 }
 

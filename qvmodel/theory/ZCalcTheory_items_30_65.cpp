@@ -11,7 +11,7 @@
 #include "qvmodel/theory/theory_internal.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -86,23 +86,6 @@ int arrow_points(int arrow)
 // Item 37: forecast odds of 99999 tenths or more (a horse without odds
 // among them) are shown as a star.
 constexpr int kStarOdds = 99999;
-
-// A place count's cell. Counts below 1000 are formatted once: an item
-// writes up to four of them per runner.
-std::string count_text(int n, int width)
-{
-    constexpr int kCached = 1000;
-    static const auto cached = [] {
-        std::vector<std::string> t[2];
-        for (int w = 0; w < 2; ++w)
-            for (int k = 0; k < kCached; ++k)
-                t[w].push_back(qv::model::count_cell(k, w == 0 ? 3 : 4));
-        return std::to_array(t);
-    }();
-    if (n < 0 || n >= kCached)
-        return qv::model::count_cell(n, width);
-    return cached[width == 4 ? 1 : 0][static_cast<std::size_t>(n)];
-}
 
 } // namespace
 
@@ -191,8 +174,11 @@ bool ZCalcTheory::binlists(RunList list, const std::vector<Run> lists[], int n, 
         // periods then add the shorter ones.
         Bins segment[5] = {};
         const int group = framegroup(k);
-        int last = racedate;
-        bool ordered = true;
+        int last = racedate, s = 0;
+        // The first day of the run before's month; none yet: every date lies
+        // below it. 64 bits: the difference of two dates cannot overflow.
+        std::int64_t monthfrom = INT64_MAX;
+        bool ordered = true, sameseason = false;
         // The walk of eachinperiod over the longest period, written out so
         // that the bins of a run stay in one loop body.
         const std::vector<Run> &runs = lists[k];
@@ -204,9 +190,10 @@ bool ZCalcTheory::binlists(RunList list, const std::vector<Run> lists[], int n, 
                 break;
             ordered &= run.date <= last;
             last = run.date;
-            int s = 0;
-            for (int i = 0; i + 1 < count; ++i)
-                s += run.date < from[i];
+            // The runs come newest first: the period only ever lengthens
+            // (out of date order the bins of several periods are not used).
+            while (s + 1 < count && run.date < from[s])
+                ++s;
             Bins &b = segment[s];
             const int place = run.chakujun, p = Bins::placebin(place);
             const bool on = run.coursetype == coursetype, at = run.placeno == placeno;
@@ -214,7 +201,13 @@ bool ZCalcTheory::binlists(RunList list, const std::vector<Run> lists[], int n, 
             const int bandno = (off > 0) + (off > 200) + (off > 400) + (off > 600);
             ++b.distance[on][at][bandno][p];
             b.placesum[on][at][bandno] += place;
-            ++b.season[season(run.date) == raceseason][p];
+            // The season is that of the month: asked again only when a run
+            // leaves the month of the run before.
+            if (run.date < monthfrom || run.date - monthfrom > 99) {
+                monthfrom = run.date / 100 * 100;
+                sameseason = season(run.date) == raceseason;
+            }
+            ++b.season[sameseason][p];
             ++b.meeting[at & (run.kai == kai)][p];
             // No sire item asks the race class.
             if constexpr (!std::is_same_v<Run, Sire>)
@@ -377,8 +370,13 @@ int ZCalcTheory::rankby(int index, const Tally tallies[], Measure measure, int *
             text(index, r, 0) = names[r];
         if (counts) {
             const int n[4] = {t.first, t.second, t.third, t.other};
-            for (int c = 0; c < 4; ++c)
-                text(index, r, at + c) = v.has[r] ? count_text(n[c], width) : "";
+            for (int c = 0; c < 4; ++c) {
+                std::string &cell = text(index, r, at + c);
+                if (v.has[r])
+                    qv::model::put_count_cell(cell, n[c], width);
+                else
+                    cell.clear();
+            }
         } else if (!v.has[r]) {
             text(index, r, at) = "";
         } else if (measure == Measure::average) {
@@ -457,7 +455,7 @@ int ZCalcTheory::calc_deme(ZTheory *, int index, int months, int *ranks, bool ra
     setcolumns(index, {"１着", "２着", "３着"});
     for (int r = 0; r < horsecount; ++r)
         for (int c = 0; c < 3; ++c)
-            text(index, r, c) = count_text(own[r][c], 3);
+            qv::model::put_count_cell(text(index, r, c), own[r][c], 3);
     return 0;
 }
 

@@ -218,8 +218,13 @@ void ZCalcTheory::placecolumns(int index, const Counts *counts, const bool *has,
             text(index, r, 0) = stablename[r];
         const Counts &c = counts[r];
         const int n[4] = {c.first, c.second, c.third, c.other};
-        for (int j = 0; j < 4; ++j)
-            text(index, r, first + j) = has[r] || always ? qv::model::count_cell(n[j], width) : "";
+        for (int j = 0; j < 4; ++j) {
+            std::string &cell = text(index, r, first + j);
+            if (has[r] || always)
+                qv::model::put_count_cell(cell, n[j], width);
+            else
+                cell.clear();
+        }
     }
 }
 

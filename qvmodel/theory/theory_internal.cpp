@@ -142,6 +142,12 @@ std::string place_cell(double v) { return point_cell(t(v), 2, t(v * 10) % 10, 1)
 
 std::string count_cell(int n, int width) { return int_cell(n, width == 4 ? 4 : 3); }
 
+void put_count_cell(std::string &out, int n, int width)
+{
+    out.clear();
+    put_int(out, n, width == 4 ? 4 : 3, false);
+}
+
 std::string run_cell(int place, int runners)
 {
     std::string out;

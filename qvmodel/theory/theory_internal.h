@@ -199,6 +199,9 @@ std::string ratio_cell(double v);
 std::string place_cell(double v);
 // One place count, "%3d" or "%4d" by width.
 std::string count_cell(int n, int width);
+// The same written over out: a cell's string keeps its buffer, and no
+// string is made for it (an item writes up to four a runner).
+void put_count_cell(std::string &out, int n, int width);
 // "%2d/%2d": one run's place (or popularity) over its runner count.
 std::string run_cell(int place, int runners);
 
