@@ -49,6 +49,17 @@
 
 namespace qv::test {
 
+// Runs one statement on the program's connection and commits it; false when
+// it did not run.
+inline bool exec(const std::string &sql)
+{
+    QVHSTMT h = QVB_sqldirect_nofetch(sql.c_str());
+    const bool done = h != nullptr;
+    QVB_freehstmt(h);
+    QVB_commit(1);
+    return done;
+}
+
 // One request as a window sent it, copied.
 struct RecordedRequest {
     qv::desk::OpenMessage message{};

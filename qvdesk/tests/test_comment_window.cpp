@@ -31,6 +31,7 @@
 using namespace qv::desk;
 using comment::CommentTexts;
 using qv::test::DeskFixture;
+using qv::test::exec;
 using qv::test::on_modal;
 
 namespace {
@@ -44,15 +45,6 @@ qv::test::DeskRootOptions season()
     o.races_per_meeting = 12;
     o.real_days = false;
     return o;
-}
-
-bool exec(const std::string &sql)
-{
-    QVHSTMT h = QVB_sqldirect_nofetch(sql.c_str());
-    const bool done = h != nullptr;
-    QVB_freehstmt(h);
-    QVB_commit(1);
-    return done;
 }
 
 // "%d" followed by the counter word of the header.

@@ -37,18 +37,10 @@
 
 using namespace qv::desk;
 using qv::test::DeskFixture;
+using qv::test::exec;
 using qv::test::on_modal;
 
 namespace {
-
-bool exec(const std::string &sql)
-{
-    QVHSTMT h = QVB_sqldirect_nofetch(sql.c_str());
-    const bool done = h != nullptr;
-    QVB_freehstmt(h);
-    QVB_commit(1);
-    return done;
-}
 
 // No data file of the root brings base times: each course of the runs gets
 // its slowest time as one, so that the runs have indexes.

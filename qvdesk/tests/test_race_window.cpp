@@ -40,18 +40,10 @@
 
 using namespace qv::desk;
 using qv::test::DeskFixture;
+using qv::test::exec;
 using qv::test::on_modal;
 
 namespace {
-
-bool exec(const std::string &sql)
-{
-    QVHSTMT h = QVB_sqldirect_nofetch(sql.c_str());
-    const bool done = h != nullptr;
-    QVB_freehstmt(h);
-    QVB_commit(1);
-    return done;
-}
 
 // The newest real day's races, as a pick of results or of race cards.
 std::vector<std::string> newest_day(ZHorseDB &db, bool results)

@@ -27,6 +27,7 @@
 using namespace qv::desk;
 using qv::test::DeskFixture;
 using qv::test::DeskRootOptions;
+using qv::test::exec;
 using qv::test::ModalDriver;
 using qv::test::TestFrame;
 
@@ -37,15 +38,6 @@ DeskRootOptions small_root()
     DeskRootOptions o;
     o.real_days = false;
     return o;
-}
-
-bool exec(const std::string &sql)
-{
-    QVHSTMT h = QVB_sqldirect_nofetch(sql.c_str());
-    const bool done = h != nullptr;
-    QVB_freehstmt(h);
-    QVB_commit(1);
-    return done;
 }
 
 // CP932 texts of the editor (the tests' sources are ASCII).

@@ -104,7 +104,29 @@ protected:
         EXPECT_EQ(QVB_set_DBcode(), 1);
         return db_path_;
     }
+    // cell and count read the file at path from now on, afresh.
+    void look_at(const std::string &path)
+    {
+        db_path_ = path;
+        if (reader_) {
+            sqlite3_close(reader_);
+            reader_ = nullptr;
+        }
+    }
 };
+
+// Horse 1000001 of family 7000001 with the given name, dam, sire and make date.
+qv::datagen::Record horse(const char *name, const char *dam, const char *sire, int mkdate)
+{
+    qv::datagen::Record r(0);
+    r.text("UMACD", "1000001")
+        .text("KBAMEI", name)
+        .text("MCODE", "7000001")
+        .text("MNAME", dam)
+        .text("SYUBOCD", sire)
+        .num("MKDATE", mkdate);
+    return r;
+}
 
 } // namespace
 
@@ -440,16 +462,6 @@ TEST_F(ImportPaths, NameListsChangedByAnotherStatementAreFoundInARun)
 TEST_F(ImportPaths, AHorseFiledAgainWithOtherValuesInARunStoresWhatThePlainPathStores)
 {
     using qv::datagen::Record;
-    auto horse = [](const char *name, const char *dam, const char *sire, int mkdate) {
-        Record r(0);
-        r.text("UMACD", "1000001")
-            .text("KBAMEI", name)
-            .text("MCODE", "7000001")
-            .text("MNAME", dam)
-            .text("SYUBOCD", sire)
-            .num("MKDATE", mkdate);
-        return r;
-    };
     // As it stands, older with other values (kept), newer with other values,
     // the same again, then renamed by a later file.
     const std::string first = file(
@@ -481,11 +493,7 @@ TEST_F(ImportPaths, AHorseFiledAgainWithOtherValuesInARunStoresWhatThePlainPathS
         const std::string fast = fresh(in_place ? "in_place.db" : "first.db");
         steps(true, in_place);
         EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
-        db_path_ = fast;
-        if (reader_) {
-            sqlite3_close(reader_);
-            reader_ = nullptr;
-        }
+        look_at(fast);
         EXPECT_EQ(cell("pragma integrity_check"), "ok");
         EXPECT_EQ(cell("select UMACD from QVHORSE indexed by QVIX_HORSE_KBAMEI where KBAMEI = 'ディー'"), "1000001");
         EXPECT_EQ(cell("select count(*) from QVHORSE indexed by QVIX_HORSE_KBAMEI where KBAMEI = 'シー'"), "0");
@@ -501,16 +509,6 @@ TEST_F(ImportPaths, AHorseFiledAgainWithOtherValuesInARunStoresWhatThePlainPathS
 TEST_F(ImportPaths, AHorseWrittenOverInARunIsAnsweredFromMemoryAfter)
 {
     using qv::datagen::Record;
-    auto horse = [](const char *name, const char *dam, const char *sire, int mkdate) {
-        Record r(0);
-        r.text("UMACD", "1000001")
-            .text("KBAMEI", name)
-            .text("MCODE", "7000001")
-            .text("MNAME", dam)
-            .text("SYUBOCD", sire)
-            .num("MKDATE", mkdate);
-        return r;
-    };
     // Added, then written over by a newer record with other values.
     const std::string first = file(
         "first_uma.qv2", {horse("エー", "ハハ", "9000001", 20030410), horse("ビー", "別のハハ", "9000002", 20030420)});
@@ -556,11 +554,7 @@ TEST_F(ImportPaths, AHorseWrittenOverInARunIsAnsweredFromMemoryAfter)
         steps(true, in_place);
         EXPECT_EQ(refreshes, 0) << "a repeat of the row as written over went to the engine";
         EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
-        db_path_ = fast;
-        if (reader_) {
-            sqlite3_close(reader_);
-            reader_ = nullptr;
-        }
+        look_at(fast);
         EXPECT_EQ(cell("pragma integrity_check"), "ok");
         EXPECT_EQ(cell("select KBAMEI || MKDATE from QVHORSE where UMACD = '1000001'"), "エー20030430");
         EXPECT_EQ(cell("select MNAME || MKDATE from QVHORSEFM where UMACD = '1000001'"), "ハハ20030430");
@@ -658,11 +652,7 @@ TEST_F(ImportPaths, AHorseFiledSeveralTimesInAFirstRegistrationStoresWhatThePlai
         EXPECT_TRUE(database_rows(fast) == database_rows(plain)) << "the run differs from the plain path";
         EXPECT_EQ(horse_rowids(fast), horse_rowids(plain));
         EXPECT_EQ(calls.texts(), want_texts);
-        db_path_ = fast;
-        if (reader_) {
-            sqlite3_close(reader_);
-            reader_ = nullptr;
-        }
+        look_at(fast);
         EXPECT_EQ(cell("select KBAMEI || MKDATE from QVHORSE where UMACD = '1000001'"), "エー新20030425");
         EXPECT_EQ(cell("select KBAMEI from QVHORSE where UMACD = '1000002'"), "ビー");
         EXPECT_EQ(cell("select KBAMEI from QVHORSE where UMACD = '1000004'"), "ディー別");
@@ -713,10 +703,7 @@ TEST_F(ImportPaths, AHorseFileChangedWhileARunImportsItStoresNothing)
         EXPECT_EQ(QVB_GetLastError(), QVB_ERR_READ_RECORD);
         EXPECT_EQ(QVB_end_run(1), 0);
         QVB_end();
-        if (reader_) {
-            sqlite3_close(reader_);
-            reader_ = nullptr;
-        }
+        look_at(db_path_);
         EXPECT_EQ(count("QVHORSE"), 0);
         EXPECT_EQ(count("QVBANUSILIST"), 0);
     }
