@@ -67,12 +67,8 @@ bool make_root()
     ready = 0;
     if (!bench::races::open_database() || !bench::races::ensure_race_cards())
         return false;
-    QVHSTMT h = QVB_sqldirect("select RACECD from QVDEN2 group by RACECD order by count(*) desc, RACECD limit 1");
-    char code[32] = {};
-    if (h)
-        QVB_sqlgetdata(h, 1, code, sizeof code);
-    QVB_freehstmt(h);
-    g_race.assign(code, std::strlen(code));
+    g_race =
+        bench::races::first_value("select RACECD from QVDEN2 group by RACECD order by count(*) desc, RACECD limit 1");
     QVB_end();
     if (g_race.size() != 12)
         return false;

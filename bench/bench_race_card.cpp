@@ -88,20 +88,12 @@ bool make_root()
     ready = 0;
     if (!bench::races::open_database() || !bench::races::ensure_race_cards())
         return false;
-    QVHSTMT h = QVB_sqldirect("select max(RACECD) from QVDEN1");
-    char code[32] = {};
-    if (h)
-        QVB_sqlgetdata(h, 1, code, sizeof code);
-    QVB_freehstmt(h);
-    g_race.assign(code, std::strlen(code));
-    int runners = 0;
-    if (g_race.size() == 12) {
-        h = QVB_sqldirect(("select count(*) from QVDEN2 where RACECD = '" + g_race + "'").c_str());
-        char count[32] = {};
-        if (h && QVB_sqlgetdata(h, 1, count, sizeof count) >= 0)
-            runners = std::atoi(count);
-        QVB_freehstmt(h);
-    }
+    g_race = bench::races::first_value("select max(RACECD) from QVDEN1");
+    const int runners =
+        g_race.size() == 12
+            ? std::atoi(
+                  bench::races::first_value("select count(*) from QVDEN2 where RACECD = '" + g_race + "'").c_str())
+            : 0;
     if (runners > 0 && !give_comments(g_race))
         return false;
     QVB_end();

@@ -34,15 +34,7 @@ namespace {
 
 std::string g_race; // the last race with a result and a card
 
-std::string first_value(const char *sql)
-{
-    QVHSTMT h = QVB_sqldirect(sql);
-    char value[64] = {};
-    if (h)
-        QVB_sqlgetdata(h, 1, value, sizeof value);
-    QVB_freehstmt(h);
-    return std::string(value, std::strlen(value));
-}
+using bench::races::first_value;
 
 bool make_root()
 {

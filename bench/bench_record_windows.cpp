@@ -35,15 +35,7 @@ namespace {
 std::string g_horse, g_jockey, g_sire;
 int g_runs = 0;
 
-std::string first_value(const char *sql, int column = 1)
-{
-    QVHSTMT h = QVB_sqldirect(sql);
-    char value[64] = {};
-    if (h)
-        QVB_sqlgetdata(h, column, value, sizeof value);
-    QVB_freehstmt(h);
-    return value;
-}
+using bench::races::first_value;
 
 bool make_root()
 {

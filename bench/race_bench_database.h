@@ -168,6 +168,18 @@ inline bool open_database()
 // The last season, whose horses, sires, jockeys and stables the database holds.
 inline const Season &last_season() { return seasons().back(); }
 
+// Column `column` of the first row of a statement on the connection; empty
+// when there is none.
+inline std::string first_value(const std::string &sql, int column = 1)
+{
+    QVHSTMT h = QVB_sqldirect(sql.c_str());
+    char value[64] = {};
+    if (h)
+        QVB_sqlgetdata(h, column, value, sizeof value);
+    QVB_freehstmt(h);
+    return value;
+}
+
 // Registers the race cards of the last season's races (kinds 5 and 12)
 // through the importers once, for the benchmarks of race cards: a card and
 // the result of the same race then stand side by side. Needs the connection
