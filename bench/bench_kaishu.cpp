@@ -14,6 +14,7 @@
 //   its frame made to its window shown; goal: under 100 ms.
 // Offscreen unless QT_QPA_PLATFORM says otherwise. ASCII only (Qt).
 #include "bench/race_bench_database.h"
+#include "bench/bench_theories.h"
 #include "qvdesk/app.h"
 #include "qvdesk/desk_message.h"
 #include "qvdesk/kaishu_dlg.h"
@@ -90,17 +91,6 @@ Desk &desk()
         return;                                                                                                        \
     }
 
-// Eight items of every group, as the simulation's own benchmark takes them.
-ZTheory eight_items()
-{
-    ZTheory t;
-    t.settitle("bench");
-    for (auto [no, p1, p2] :
-         {std::tuple{13, 0, 0}, {24, 0, 12}, {44, 0, 12}, {61, 0, 12}, {79, 0, 0}, {92, 0, 12}, {1, 0, 5}, {22, 0, 12}})
-        t.additem(no, 10, p1, p2);
-    return t;
-}
-
 // ZKaishu alone, or the race-by-race record without the dialog
 // (ZOutcomeKaishu), over the races with the options' bets.
 template <class Run> double plain_run(Desk &d, ZTheory &theory)
@@ -126,7 +116,7 @@ double race_ms = 0; // the direct run's median time a race, for the cancel's goa
 void BM_RunThroughTheProgressDialog(benchmark::State &state)
 {
     NEED_DESK(state, d);
-    ZTheory theory = eight_items();
+    ZTheory theory = bench::simulation_theory();
     std::vector<double> direct, window, record, ratios, record_ratios;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
@@ -186,7 +176,7 @@ int stop_races(int a, int, const char *)
 void BM_CancelAtARandomMoment(benchmark::State &state)
 {
     NEED_DESK(state, d);
-    ZTheory theory = eight_items();
+    ZTheory theory = bench::simulation_theory();
     {
         const COptionProperty options;
         ZKaishu k(&d.app.m_db);

@@ -7,6 +7,7 @@
 //
 //   build/bench/bench_prediction [--benchmark_filter=...]
 #include "bench/race_bench_database.h"
+#include "bench/bench_theories.h"
 #include "qvmodel/theory/ZCalcTheory.h"
 #include "qvmodel/theory/ZTheory.h"
 
@@ -57,24 +58,6 @@ public:
     }
 };
 
-// Average time 3 races, 着順評価 5 races, 勝率 and 連対率, the jockey's win
-// rate and its class win rate over 12 months, the trainer's win rate over
-// 12 months and the sire at the course over 24 months.
-ZTheory eight_items()
-{
-    ZTheory t;
-    t.settitle("八項目");
-    t.additem(1, 20, 0, 3);
-    t.additem(8, 15, 0, 5);
-    t.additem(13, 15, 0, 0);
-    t.additem(12, 10, 0, 0);
-    t.additem(24, 10, 0, 12);
-    t.additem(92, 10, 0, 12);
-    t.additem(44, 10, 0, 12);
-    t.additem(61, 10, 0, 24);
-    return t;
-}
-
 // The last 16-runner race of the last season.
 const std::string *race_of_sixteen()
 {
@@ -100,7 +83,7 @@ const std::string *race_of_sixteen()
 void BM_EightItemsOverALoadedRace(benchmark::State &state)
 {
     NEED_RACE(state, code);
-    ZTheory theory = eight_items();
+    ZTheory theory = bench::prediction_theory();
     Loaded calc(nullptr);
     if (!calc.load(*code, 24) || calc.runners() != 16) {
         state.SkipWithError("race not found");
@@ -121,7 +104,7 @@ BENCHMARK(BM_EightItemsOverALoadedRace)->Unit(benchmark::kMicrosecond);
 void BM_ExecWithTheDatabase(benchmark::State &state)
 {
     NEED_RACE(state, code);
-    ZTheory theory = eight_items();
+    ZTheory theory = bench::prediction_theory();
     ZCalcTheory calc(nullptr);
     for (auto _ : state)
         if (calc.exec(&theory, *code, 0, 0, nullptr, false) != 0)

@@ -7,6 +7,7 @@
 // 100 ms). Offscreen unless QT_QPA_PLATFORM says otherwise; the root and
 // settings are made in $QV_BENCH_DIR (default: the current folder).
 #include "bench/race_bench_database.h"
+#include "bench/bench_theories.h"
 #include "qvdesk/app.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/open_request.h"
@@ -37,23 +38,6 @@ using Clock = std::chrono::steady_clock;
 
 std::string g_race; // the last 16-runner race of the last season
 
-// The eight items of bench_prediction: the horse's own runs, the jockey, the
-// trainer and the sire.
-ZTheory eight_items()
-{
-    ZTheory t;
-    t.settitle("\x94\xaa\x8d\x80\x96\xda"); // "eight items"
-    t.additem(1, 20, 0, 3);
-    t.additem(8, 15, 0, 5);
-    t.additem(13, 15, 0, 0);
-    t.additem(12, 10, 0, 0);
-    t.additem(24, 10, 0, 12);
-    t.additem(92, 10, 0, 12);
-    t.additem(44, 10, 0, 12);
-    t.additem(61, 10, 0, 24);
-    return t;
-}
-
 bool make_root()
 {
     static int ready = -1;
@@ -74,7 +58,7 @@ bool make_root()
 
 struct Desk {
     qv::desk::CQvDeskApp app;
-    ZTheory theory = eight_items();
+    ZTheory theory = bench::prediction_theory();
     const char *error = nullptr;
     Desk()
     {

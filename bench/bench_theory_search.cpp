@@ -20,6 +20,7 @@
 //
 //   build/bench/bench_theory_search [--benchmark_filter=...]
 #include "bench/race_bench_database.h"
+#include "bench/bench_theories.h"
 #include "qvbase/qvbase.h"
 #include "qvmodel/theory/ZCalcTheory.h"
 #include "qvmodel/theory/ZKaishu.h"
@@ -149,23 +150,12 @@ protected:
     std::unique_ptr<ZCalcTheory> makecalc() override { return std::make_unique<TimedCalc>(nullptr); }
 };
 
-// Eight items of every group, registered ones first.
-ZTheory eight_items()
-{
-    ZTheory t;
-    t.settitle("bench");
-    for (auto [no, p1, p2] :
-         {std::tuple{13, 0, 0}, {24, 0, 12}, {44, 0, 12}, {61, 0, 12}, {79, 0, 0}, {92, 0, 12}, {1, 0, 5}, {22, 0, 12}})
-        t.additem(no, 10, p1, p2);
-    return t;
-}
-
 // cached: each entity's runs read once for the run (the simulation's way),
 // else once per race (the baseline, as before).
 void simulate(benchmark::State &state, bool cached)
 {
     NEED_RACES(state, codes);
-    ZTheory theory = eight_items();
+    ZTheory theory = bench::simulation_theory();
     ZTheoryOption options[5];
     ZTheoryResult::defaultoptions(options);
     double total = 0, database = 0;
