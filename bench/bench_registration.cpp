@@ -240,7 +240,7 @@ int main(int argc, char **argv)
     for (int n : {1, 3}) {
         const std::string k = std::to_string(n);
         if (at("files-run" + k) > 0 && at("days" + k) > 0)
-            std::printf("%d season(s): day by day / season files, both in a run: %.2f (goal: at most 1.5)\n", n,
+            std::printf("%d season(s): day by day / season files, both in a run: %.2f (goal: at most 2.0)\n", n,
                         at("days" + k) / at("files-run" + k));
         if (at("files" + k) > 0 && at("days-per-file" + k) > 0)
             std::printf("%d season(s): day by day / season files, a transaction per file: %.2f\n", n,

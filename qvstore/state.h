@@ -74,6 +74,10 @@ struct RememberedRow {
     // A digest of every slot but the keys and the make date, as bound: the
     // rows of a few seasons stay small in memory.
     std::array<std::uint64_t, 2> digest{};
+    // A digest of the record bytes the values were converted from, the make
+    // date aside (zero when the writer gave none): a repeat of those bytes is
+    // known before any conversion.
+    std::array<std::uint64_t, 2> source{};
     int mkdate = 0;
     int shape = -1; // the column set of the statement that wrote it
     sqlite3_int64 rowid = 0;

@@ -8,6 +8,7 @@
 #include "qvutil/qvutil.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -768,6 +769,53 @@ std::array<std::uint64_t, 2> digest_values(Params &p, const std::vector<int> &sl
     return d.value();
 }
 
+// A 128-bit digest of record bytes, 16 at a time over two lanes (the body
+// of a well-mixed 128-bit hash), each part led by its length. Never zero,
+// which stands for no source.
+std::array<std::uint64_t, 2> source_digest(std::initializer_list<std::string_view> parts)
+{
+    constexpr std::uint64_t c1 = 0x87c37b91114253d5ULL, c2 = 0x4cf5ad432745937fULL;
+    std::uint64_t h1 = 0x243f6a8885a308d3ULL, h2 = 0x13198a2e03707344ULL, total = 0;
+    auto block = [&](std::uint64_t k1, std::uint64_t k2) {
+        h1 ^= std::rotl(k1 * c1, 31) * c2;
+        h1 = (std::rotl(h1, 27) + h2) * 5 + 0x52dce729;
+        h2 ^= std::rotl(k2 * c2, 33) * c1;
+        h2 = (std::rotl(h2, 31) + h1) * 5 + 0x38495ab5;
+    };
+    for (std::string_view part : parts) {
+        const char *p = part.data();
+        std::size_t n = part.size();
+        total += n;
+        block(n, ~n);
+        for (; n >= 16; p += 16, n -= 16) {
+            std::uint64_t k[2];
+            std::memcpy(k, p, 16);
+            block(k[0], k[1]);
+        }
+        if (n) {
+            std::uint64_t k[2] = {0, 0};
+            std::memcpy(k, p, n);
+            block(k[0], k[1]);
+        }
+    }
+    auto fmix = [](std::uint64_t k) {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdULL;
+        k ^= k >> 33;
+        k *= 0xc4ceb9fe1a85ec53ULL;
+        return k ^ (k >> 33);
+    };
+    h1 ^= total;
+    h2 ^= total;
+    h1 += h2;
+    h2 += h1;
+    h1 = fmix(h1);
+    h2 = fmix(h2);
+    h1 += h2;
+    h2 += h1;
+    return {h1 | (h2 == 0 && h1 == 0), h2};
+}
+
 } // namespace
 
 bool StoredRow::keys_known() const
@@ -827,6 +875,7 @@ void StoredRow::remember()
         table->keys[memory().own_rowid] = key_;
     }
     row.digest = digest_values(*p_, values_, mkdate_slot_);
+    row.source = source_;
     row.mkdate = p_->integer(mkdate_slot_);
     row.shape = shape_;
     row.rowid = memory().own_rowid;
@@ -846,11 +895,40 @@ int StoredRow::set_make_date()
     key_.clear();
     append_values(key_, *p_, keys_, -1);
     auto it = rows.find(key_);
-    if (it != rows.end() && it->second.rowid == memory().own_rowid && it->second.shape == shape_)
+    if (it != rows.end() && it->second.rowid == memory().own_rowid && it->second.shape == shape_) {
         it->second.mkdate = p_->integer(mkdate_slot_);
-    else
+        it->second.source = source_; // the slots hold its values, converted from these bytes
+    } else
         remember();
     return DB_OK;
+}
+
+void StoredRow::set_source(std::initializer_list<std::string_view> parts) { source_ = source_digest(parts); }
+
+int StoredRow::refresh_repeat()
+{
+    if (source_ == std::array<std::uint64_t, 2>{} || !memory_ || !memory().on || plain_updates() || !set_mkdate_.get())
+        return 0;
+    key_.clear();
+    append_values(key_, *p_, keys_, -1);
+    auto *table = static_cast<TableMemory *>(memory_);
+    auto it = table->rows.find(key_);
+    if (it == table->rows.end() || it->second.shape != shape_ || it->second.source != source_ ||
+        it->second.rowid <= 0 || it->second.rowid > INT_MAX || it->second.mkdate >= p_->integer(mkdate_slot_))
+        return 0;
+    release();
+    rowid_ = static_cast<int>(it->second.rowid);
+    OwnWrite own;
+    if (db_execute(set_mkdate_.get()) != DB_OK)
+        return DB_FAIL;
+    if (memory().own_rows != 1 || memory().own_rowid != it->second.rowid) {
+        // Not where it was remembered: nothing of the table is trusted, and
+        // the stored row decides after the conversion.
+        table->clear();
+        return 0;
+    }
+    it->second.mkdate = p_->integer(mkdate_slot_);
+    return 1;
 }
 
 int StoredRow::insert(Statement &insert)

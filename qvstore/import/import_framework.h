@@ -15,7 +15,9 @@
 #include "qvstore/import/layouts/layout.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -217,6 +219,15 @@ public:
     // question). 1 done, 0 when that is not the case (nothing written), or
     // DB_FAIL.
     int refresh_make_date();
+    // The record bytes the slots are (or will be) converted from, the make
+    // date aside: an importer that gives them gives them for every record,
+    // before refresh_repeat.
+    void set_source(std::initializer_list<std::string_view> parts);
+    // Before the conversion, with the key and MKDATE slots filled: when the
+    // run stored this key from the same bytes with an older make date, the
+    // row gets the MKDATE slot alone. 1 done, 0 when that is not the case
+    // (nothing written; convert and go on), or DB_FAIL.
+    int refresh_repeat();
     // Columns of the held row by their slot: an integer (0 for NULL), a text
     // (empty for NULL).
     int integer(int slot) const;
@@ -284,6 +295,7 @@ private:
     bool keyed_ = false; // its keys are those the table's key set is kept by
     std::string key_;
     Statement set_mkdate_;
+    std::array<std::uint64_t, 2> source_{}; // zero: none given
 };
 
 // ---- What a registration run stored (import_common.cpp) --------------------------

@@ -708,3 +708,75 @@ TEST_F(ImportPaths, AHorseFileChangedWhileARunImportsItStoresNothing)
         EXPECT_EQ(count("QVBANUSILIST"), 0);
     }
 }
+
+namespace {
+
+// Horse `code` named `name` by sire `sire`, with one past run finished in
+// place `finish`.
+qv::datagen::Record runner(const char *code, const char *name, const char *sire, const char *finish, int mkdate)
+{
+    qv::datagen::Record r = horse(name, "ハハ", sire, mkdate);
+    r.text("UMACD", code);
+    r.block("past_run", 0)
+        .key(key("05", 20030412, 11, 3, 6))
+        .text("TOKU15", "皐月賞")
+        .num("KYORI", 2000)
+        .num("TOSU", 18)
+        .text("CYAKJUN", finish)
+        .text("KISYU", "武 豊");
+    return r;
+}
+
+} // namespace
+
+// Inside a run a past run filed again byte for byte takes its newer make
+// date before its block is converted. The record's own columns of the row
+// count as its bytes too: a changed block, a renamed horse (the last change
+// of one horse) and a new sire (of the other) are written as the plain path
+// writes them.
+TEST_F(ImportPaths, APastRunFiledAgainAsItStoodTakesItsMakeDateAndAChangeIsWritten)
+{
+    auto day = [&](const char *name, int mkdate, const char *a_name, const char *b_sire, const char *finish) {
+        return file(name, {runner("1000001", a_name, "9000001", finish, mkdate),
+                           runner("1000003", "シー", b_sire, finish, mkdate)});
+    };
+    const std::vector<std::string> days = {
+        day("d1_uma.qv2", 20030413, "エー", "9000001", "03"),
+        day("d2_uma.qv2", 20030420, "エー", "9000001", "03"), // as they stood: the make date
+        day("d3_uma.qv2", 20030427, "エー", "9000001", "01"), // the blocks changed
+        day("d4_uma.qv2", 20030504, "ビー", "9000002", "01"), // renamed, another sire
+        day("d5_uma.qv2", 20030410, "ビー", "9000002", "01"), // older: kept
+        day("d6_uma.qv2", 20030511, "ビー", "9000002", "01"),
+    };
+    const std::string other =
+        file("other_uma.qv2", {qv::datagen::Record(0).text("UMACD", "1000002").num("MKDATE", 20030101)});
+    auto steps = [&](bool run, bool in_place) {
+        if (in_place) {
+            ASSERT_EQ(import(0, other), 0);
+        }
+        ASSERT_TRUE(!run || QVB_begin_run() == 0);
+        for (const std::string &p : days) {
+            ASSERT_TRUE(!run || QVB_begin_archive() == 0);
+            ASSERT_EQ(import(0, p), 0) << QVB_GetLastErrorText();
+            ASSERT_EQ(import(QVB_DATA_HORSE_PAST_RUNS, p), 0) << QVB_GetLastErrorText();
+            ASSERT_TRUE(!run || QVB_end_archive(1) == 0);
+        }
+        ASSERT_TRUE(!run || QVB_end_run(1) == 0);
+        QVB_end();
+    };
+    for (bool in_place : {false, true}) {
+        SCOPED_TRACE(in_place ? "in place" : "a first registration");
+        qv::store::imp::set_plain_updates(true);
+        const std::string plain = fresh(in_place ? "plain_in_place.db" : "plain_first.db");
+        steps(false, in_place);
+        qv::store::imp::set_plain_updates(false);
+        const std::string want = database_rows(plain);
+        const std::string fast = fresh(in_place ? "in_place.db" : "first.db");
+        steps(true, in_place);
+        EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
+        look_at(fast);
+        EXPECT_EQ(cell("select group_concat(KBAMEI || SYUBOCD || CYAKJUN || MKDATE, ' ') from "
+                       "(select * from QVSEI2 order by UMACD)"),
+                  "ビー90000010120030511 シー90000020120030511");
+    }
+}
