@@ -113,6 +113,25 @@ protected:
             reader_ = nullptr;
         }
     }
+    // steps(run, in_place) on the plain path, then in a run, in a first
+    // registration and in place: the run's tables must equal the plain
+    // path's (want), and checks(want) then reads the run's file.
+    template <class Steps, class Checks> void against_plain_path(Steps steps, Checks checks)
+    {
+        for (bool in_place : {false, true}) {
+            SCOPED_TRACE(in_place ? "in place" : "a first registration");
+            qv::store::imp::set_plain_updates(true);
+            const std::string plain = fresh(in_place ? "plain_in_place.db" : "plain_first.db");
+            steps(false, in_place);
+            qv::store::imp::set_plain_updates(false);
+            const std::string want = database_rows(plain);
+            const std::string fast = fresh(in_place ? "in_place.db" : "first.db");
+            steps(true, in_place);
+            EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
+            look_at(fast);
+            checks(want);
+        }
+    }
 };
 
 // Horse 1000001 of family 7000001 with the given name, dam, sire and make date.
@@ -482,24 +501,14 @@ TEST_F(ImportPaths, AHorseFiledAgainWithOtherValuesInARunStoresWhatThePlainPathS
         ASSERT_TRUE(!run || QVB_end_run(1) == 0);
         QVB_end();
     };
-    for (bool in_place : {false, true}) {
-        SCOPED_TRACE(in_place ? "in place" : "a first registration");
-        qv::store::imp::set_plain_updates(true);
-        const std::string plain = fresh(in_place ? "plain_in_place.db" : "plain_first.db");
-        steps(false, in_place);
-        qv::store::imp::set_plain_updates(false);
-        const std::string want = database_rows(plain);
-        ASSERT_NE(want.find("ディー"), std::string::npos);
-        const std::string fast = fresh(in_place ? "in_place.db" : "first.db");
-        steps(true, in_place);
-        EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
-        look_at(fast);
+    against_plain_path(steps, [&](const std::string &want) {
+        EXPECT_NE(want.find("ディー"), std::string::npos);
         EXPECT_EQ(cell("pragma integrity_check"), "ok");
         EXPECT_EQ(cell("select UMACD from QVHORSE indexed by QVIX_HORSE_KBAMEI where KBAMEI = 'ディー'"), "1000001");
         EXPECT_EQ(cell("select count(*) from QVHORSE indexed by QVIX_HORSE_KBAMEI where KBAMEI = 'シー'"), "0");
         EXPECT_EQ(cell("select UMACD from QVHORSE indexed by QVIX_HORSE_SYUBOCD where SYUBOCD = '9000003'"), "1000001");
         EXPECT_EQ(cell("select MNAME || MKDATE from QVHORSEFM where UMACD = '1000001'"), "別のハハ20030413");
-    }
+    });
 }
 
 // Inside a run a horse written over with other values is remembered as it
@@ -542,23 +551,13 @@ TEST_F(ImportPaths, AHorseWrittenOverInARunIsAnsweredFromMemoryAfter)
         ASSERT_TRUE(!run || QVB_end_run(1) == 0);
         QVB_end();
     };
-    for (bool in_place : {false, true}) {
-        SCOPED_TRACE(in_place ? "in place" : "a first registration");
-        qv::store::imp::set_plain_updates(true);
-        const std::string plain = fresh(in_place ? "plain_in_place.db" : "plain_first.db");
-        steps(false, in_place);
-        qv::store::imp::set_plain_updates(false);
-        const std::string want = database_rows(plain);
-        ASSERT_NE(want.find("20030430"), std::string::npos);
-        const std::string fast = fresh(in_place ? "in_place.db" : "first.db");
-        steps(true, in_place);
+    against_plain_path(steps, [&](const std::string &want) {
+        EXPECT_NE(want.find("20030430"), std::string::npos);
         EXPECT_EQ(refreshes, 0) << "a repeat of the row as written over went to the engine";
-        EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
-        look_at(fast);
         EXPECT_EQ(cell("pragma integrity_check"), "ok");
         EXPECT_EQ(cell("select KBAMEI || MKDATE from QVHORSE where UMACD = '1000001'"), "エー20030430");
         EXPECT_EQ(cell("select MNAME || MKDATE from QVHORSEFM where UMACD = '1000001'"), "ハハ20030430");
-    }
+    });
 }
 
 namespace {
@@ -764,19 +763,9 @@ TEST_F(ImportPaths, APastRunFiledAgainAsItStoodTakesItsMakeDateAndAChangeIsWritt
         ASSERT_TRUE(!run || QVB_end_run(1) == 0);
         QVB_end();
     };
-    for (bool in_place : {false, true}) {
-        SCOPED_TRACE(in_place ? "in place" : "a first registration");
-        qv::store::imp::set_plain_updates(true);
-        const std::string plain = fresh(in_place ? "plain_in_place.db" : "plain_first.db");
-        steps(false, in_place);
-        qv::store::imp::set_plain_updates(false);
-        const std::string want = database_rows(plain);
-        const std::string fast = fresh(in_place ? "in_place.db" : "first.db");
-        steps(true, in_place);
-        EXPECT_TRUE(database_rows(fast) == want) << "the run differs from the plain path";
-        look_at(fast);
+    against_plain_path(steps, [&](const std::string &) {
         EXPECT_EQ(cell("select group_concat(KBAMEI || SYUBOCD || CYAKJUN || MKDATE, ' ') from "
                        "(select * from QVSEI2 order by UMACD)"),
                   "ビー90000010120030511 シー90000020120030511");
-    }
+    });
 }
