@@ -13,10 +13,8 @@
 // - the recovery-rate window of a 1,000-race run with about 300 hits, from
 //   its frame made to its window shown; goal: under 100 ms.
 // Offscreen unless QT_QPA_PLATFORM says otherwise. ASCII only (Qt).
-#include "bench/race_bench_database.h"
+#include "bench/desk_bench.h"
 #include "bench/bench_theories.h"
-#include "qvdesk/app.h"
-#include "qvdesk/desk_message.h"
 #include "qvdesk/kaishu_dlg.h"
 #include "qvdesk/kaishu_frame.h"
 #include "qvdesk/main_frame.h"
@@ -35,7 +33,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -44,37 +41,28 @@
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+using bench::desk::clock_type;
+using bench::desk::median;
+using bench::desk::ms;
 using namespace qv::desk;
 
 constexpr int kRaces = 1000;
 
-double ms(clock_type::duration t) { return std::chrono::duration<double, std::milli>(t).count(); }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
+// The program, and the codes of 1,000 races spread over the last season.
 struct Desk {
-    CQvDeskApp app;
+    bench::desk::Desk &program;
+    CQvDeskApp &app;
     std::string codes;
     bool ok = false;
-    Desk()
+    Desk() : program(bench::desk::program("kaishu")), app(program.app)
     {
-        if (!bench::races::open_database())
+        if (!program.ok)
             return;
         qv::Block races(get_race2cmd_nk("TF=20220101&TT=20221231"));
         const int n = races.count();
         for (int i = 0; n > 0 && i < kRaces; ++i)
             codes.append(races.record(static_cast<int>(static_cast<long long>(i) * n / kRaces)), 12);
-        QVB_end();
-        if (codes.size() != 12u * kRaces || bench::races::program_root("kaishu").empty() || !app.InitInstance())
-            return;
-        set_desk_message_box([](QWidget *, const std::string &, const std::string &, bool) { return false; });
-        QCoreApplication::processEvents();
-        ok = true;
+        ok = codes.size() == 12u * kRaces;
     }
 };
 

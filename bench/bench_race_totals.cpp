@@ -5,11 +5,9 @@
 // of the same search alone. Each round runs the window and then exec alone,
 // so the two figures interleave; medians of the rounds. Offscreen unless
 // QT_QPA_PLATFORM says otherwise. ASCII only (Qt).
-#include "bench/race_bench_database.h"
+#include "bench/desk_bench.h"
 #include "qvbase/qvbase.h"
-#include "qvdesk/app.h"
 #include "qvdesk/commands.h"
-#include "qvdesk/desk_message.h"
 #include "qvdesk/find_frame.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/race_total_frame.h"
@@ -24,44 +22,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+using bench::desk::clock_type;
+using bench::desk::Desk;
+using bench::desk::median;
+using bench::desk::ms;
 
-double ms(clock_type::duration t) { return std::chrono::duration<double, std::milli>(t).count(); }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-struct Desk {
-    qv::desk::CQvDeskApp app;
-    bool ok = false;
-    Desk()
-    {
-        if (!bench::races::open_database())
-            return;
-        QVB_end();
-        if (bench::races::program_root("race_totals").empty() || !app.InitInstance())
-            return;
-        qv::desk::set_desk_message_box([](QWidget *, const std::string &, const std::string &, bool) { return false; });
-        QCoreApplication::processEvents();
-        ok = true;
-    }
-};
-
-Desk &desk()
-{
-    static Desk *d = new Desk;
-    return *d;
-}
+Desk &desk() { return bench::desk::program("race_totals"); }
 
 // The races of the date search from 2013-01-01 to `to`.
 int races_until(Desk &d, int to)

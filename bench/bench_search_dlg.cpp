@@ -8,9 +8,7 @@
 // own goal of 100 ms belongs to the search class). Offscreen unless
 // QT_QPA_PLATFORM says otherwise; the root and settings are made in
 // $QV_BENCH_DIR. ASCII only (Qt).
-#include "bench/race_bench_database.h"
-#include "qvdesk/app.h"
-#include "qvdesk/desk_message.h"
+#include "bench/desk_bench.h"
 #include "qvdesk/main_frame.h"
 #include "qvdesk/search_dlg.h"
 #include "qvmodel/search/ZSearchHorse.h"
@@ -23,9 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,30 +28,10 @@ namespace {
 
 using qv::desk::search::SearchPage;
 
-struct Desk {
-    qv::desk::CQvDeskApp app;
-    bool ok = false;
-    int requests = 0;
-    Desk()
-    {
-        if (!bench::races::open_database())
-            return;
-        QVB_end();
-        if (bench::races::program_root("search").empty() || !app.InitInstance())
-            return;
-        app.main_frame()->set_request_observer([this](const qv::desk::OpenChild &) { ++requests; });
-        // The question above 10,000 runs is declined; nothing waits.
-        qv::desk::set_desk_message_box([](QWidget *, const std::string &, const std::string &, bool) { return false; });
-        QCoreApplication::processEvents();
-        ok = true;
-    }
-};
+using bench::desk::Desk;
 
-Desk &desk()
-{
-    static Desk *d = new Desk;
-    return *d;
-}
+// The question above 10,000 runs is declined (every message box is); nothing waits.
+Desk &desk() { return bench::desk::program("search"); }
 
 // A horse name's first character: a prefix many horses share.
 std::string name_prefix(Desk &d)
@@ -71,26 +46,21 @@ std::string name_prefix(Desk &d)
 // Interleaved rounds of the search button through the dialog and of the search alone as
 // the dialog calls it (alone returns the count); the medians and their
 // difference as counters.
-template <class Alone> void rounds(benchmark::State &state, Desk &d, CSearchDlg &dialog, Alone alone)
+template <class Alone> void rounds(benchmark::State &state, CSearchDlg &dialog, Alone alone)
 {
-    using clock = std::chrono::steady_clock;
-    auto ms = [](clock::duration t) { return std::chrono::duration<double, std::milli>(t).count(); };
+    using bench::desk::clock_type;
+    using bench::desk::median;
+    using bench::desk::ms;
     std::vector<double> through, own;
     int found = 0;
     for (auto _ : state) {
-        const int before = d.requests;
-        auto start = clock::now();
+        auto start = clock_type::now();
         dialog.OnOK();
-        through.push_back(ms(clock::now() - start));
-        (void)before;
-        start = clock::now();
+        through.push_back(ms(clock_type::now() - start));
+        start = clock_type::now();
         found = alone();
-        own.push_back(ms(clock::now() - start));
+        own.push_back(ms(clock_type::now() - start));
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
     state.counters["dialog_ms"] = median(through);
     state.counters["search_ms"] = median(own);
     state.counters["added_ms"] = median(through) - median(own);
@@ -112,7 +82,7 @@ void BM_HorseNamePrefix(benchmark::State &state)
         state.SkipWithError("no dialog");
         return;
     }
-    rounds(state, d, dialog, [&] {
+    rounds(state, dialog, [&] {
         page.RunSearch(1);
         return page.RunSearch(0);
     });
@@ -135,7 +105,7 @@ void BM_RunnerCount(benchmark::State &state)
         state.SkipWithError("no dialog");
         return;
     }
-    rounds(state, d, dialog, [&] {
+    rounds(state, dialog, [&] {
         page.RunSearch(1);
         ZSearchRaceHorse runs(&d.app.m_db);
         runs.addparam(page.objects().condition(4), 1);
@@ -158,7 +128,7 @@ void BM_TenYearDateSearch(benchmark::State &state)
         state.SkipWithError("no dialog");
         return;
     }
-    rounds(state, d, dialog, [&] {
+    rounds(state, dialog, [&] {
         page.RunSearch(1);
         return page.RunSearch(0);
     });
