@@ -49,16 +49,8 @@
 
 namespace qv::test {
 
-// Runs one statement on the program's connection and commits it; false when
-// it did not run.
-inline bool exec(const std::string &sql)
-{
-    QVHSTMT h = QVB_sqldirect_nofetch(sql.c_str());
-    const bool done = h != nullptr;
-    QVB_freehstmt(h);
-    QVB_commit(1);
-    return done;
-}
+// Runs one statement on the program's connection and commits it.
+using qv::datagen::exec;
 
 // One request as a window sent it, copied.
 struct RecordedRequest {

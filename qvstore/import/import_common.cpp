@@ -903,7 +903,11 @@ int StoredRow::set_make_date()
     return DB_OK;
 }
 
-void StoredRow::set_source(std::initializer_list<std::string_view> parts) { source_ = source_digest(parts); }
+void StoredRow::set_source(std::initializer_list<std::string_view> parts)
+{
+    // Only a run's memory keeps it: outside one no digest is made.
+    source_ = memory_ && memory().on && !plain_updates() ? source_digest(parts) : std::array<std::uint64_t, 2>{};
+}
 
 int StoredRow::refresh_repeat()
 {

@@ -294,22 +294,17 @@ bool run_past_runs(FileImport &f)
             if (!complete_race_key(key))
                 continue;
             race_code(key, p.text(racecd));
-            // A block filed again byte for byte takes the newer make date
-            // before it is converted.
+            // A run filed again as it stands takes the newer make date alone:
+            // a block filed again byte for byte before it is converted.
             stored.set_source({std::string_view(run.data(), PastRun::kSize), rec.bytes(Horse::UMACD),
                                rec.bytes(Horse::KBAMEI), rec.bytes(Horse::SYUBOCD)});
-            if (const int repeated = stored.refresh_repeat(); repeated != 0) {
-                if (repeated == DB_FAIL)
-                    return FileImport::fail(QVB_ERR_SQL);
-                if (reporting())
-                    reports.emplace_back(text_of(kPastRunTexts.of(Outcome::Replaced), past_run_desc(run, rec, desc)));
-                continue;
+            int refreshed = stored.refresh_repeat();
+            if (refreshed == 0) {
+                p.fill(run);
+                std::memcpy(p.text(dataflg), "0", 2);
+                p.integer(negahi) = key.number(layout::RaceKey::DATE);
+                refreshed = stored.refresh_make_date();
             }
-            p.fill(run);
-            std::memcpy(p.text(dataflg), "0", 2);
-            p.integer(negahi) = key.number(layout::RaceKey::DATE);
-            // A run filed again as it stands takes the newer make date alone.
-            int refreshed = stored.refresh_make_date();
             if (refreshed == DB_FAIL)
                 return FileImport::fail(QVB_ERR_SQL);
             if (refreshed == 1) {

@@ -591,14 +591,8 @@ std::string horse_rowids(const std::string &path)
 qv::datagen::Record listed_horse(const char *code, const char *name, const char *owner, const char *dam_name,
                                  int mkdate)
 {
-    qv::datagen::Record r(0);
-    r.text("UMACD", code)
-        .text("KBAMEI", name)
-        .text("MCODE", "7000001")
-        .text("MNAME", dam_name)
-        .text("BANUSI", owner)
-        .text("SEISAN", owner)
-        .num("MKDATE", mkdate);
+    qv::datagen::Record r = horse(name, dam_name, "", mkdate);
+    r.text("UMACD", code).text("BANUSI", owner).text("SEISAN", owner);
     return r;
 }
 

@@ -36,8 +36,8 @@ struct DeskRootOptions {
     }
 };
 
-namespace desk_root_detail {
-
+// Runs one statement on the program's connection and commits it; false when
+// it did not run.
 inline bool exec(const std::string &sql)
 {
     QVHSTMT h = QVB_sqldirect_nofetch(sql.c_str());
@@ -46,6 +46,8 @@ inline bool exec(const std::string &sql)
     QVB_commit(1);
     return done;
 }
+
+namespace desk_root_detail {
 
 // The user files of the season: its first horse watched, one theory, three
 // tickets on its last race. They are written by the first instance only
@@ -132,10 +134,10 @@ inline bool make_desk_root(const std::filesystem::path &root, const DeskRootOpti
             ok = ok && register_folder(day, true);
     ok = QVB_end_run(ok ? 1 : 0) == 0 && ok;
     if (ok && o.result_first_year > 0)
-        ok = desk_root_detail::exec("delete from QVYEAR") &&
-             desk_root_detail::exec(qv::format("insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) "
-                                               "values (%d, %d, 0, 0)",
-                                               o.result_first_year, o.result_last_year));
+        ok = exec("delete from QVYEAR") &&
+             exec(qv::format("insert into QVYEAR (MINYEARSEI, MAXYEARSEI, MINYEARDEN, MAXYEARDEN) "
+                             "values (%d, %d, 0, 0)",
+                             o.result_first_year, o.result_last_year));
     QVB_end();
     if (!ok) {
         error = "cannot register the data of " + db;
